@@ -1,0 +1,752 @@
+-- Company database (one file per company, copied from the template built from this script).
+-- Dates are ISO text, yyyy-MM-dd or yyyy-MM-dd hh:mm:ss, so they sort and compare as text.
+-- Number columns default to 0: the order, delivery and receipt code adds to them without
+-- reading first, and readers count a missing amount as 0.
+-- Keys are the largest existing value + 1, taken by the program inside its transaction,
+-- so key columns carry no AUTOINCREMENT.
+-- The template is current: it already holds every column that the upgrade adds to older
+-- company files, so each upgrade probe finds its column.
+
+-- ---------------------------------------------------------------- documents
+
+-- One row per document: orders, delivery bills (Sale), receipts and the types of other writers.
+CREATE TABLE Voucher (
+    VoucherID INTEGER PRIMARY KEY,
+    TransactionType TEXT,
+    -- text: order numbers are typed freely, with an optional prefix (A125)
+    VchNo TEXT,
+    Date TEXT,
+    DeliveryDate TEXT,
+    SeriesID INTEGER DEFAULT 0,
+    SeriesName TEXT,
+    DeliveryModeID INTEGER DEFAULT 0,
+    DeliveryModeName TEXT,
+    AccountID INTEGER DEFAULT 0,
+    AccountName TEXT,
+    TotalQty REAL DEFAULT 0,
+    NoOfItems REAL DEFAULT 0,
+    Total1 REAL DEFAULT 0,
+    TotalDiscountPercentage REAL DEFAULT 0,
+    Discount REAL DEFAULT 0,
+    NetAmount REAL DEFAULT 0,
+    Advance REAL DEFAULT 0,
+    TotalAmount REAL DEFAULT 0,
+    BillSundryAmount REAL DEFAULT 0,
+    -- a Quick Bill keeps the VoucherID of its order here
+    ItemID INTEGER DEFAULT 0,
+    LongNarration TEXT,
+    PurchaseBillNo TEXT,
+    -- text, not a date: the null repair blanks it with a zero-length text
+    PurchaseBillDate TEXT,
+    CashDetails1 TEXT,
+    CashDetails2 TEXT,
+    CashDetails3 TEXT,
+    GRRRNo TEXT,
+    ItemsAmount REAL DEFAULT 0,
+    BasicAmount REAL DEFAULT 0,
+    SaleTypeID INTEGER DEFAULT 0,
+    PurchaseTypeID INTEGER DEFAULT 0,
+    OriginalInvoiceNo TEXT,
+    -- free day-month-year text, as other programs store it
+    OriginalInvoiceDate TEXT,
+    Station TEXT,
+    ON1 REAL DEFAULT 0,
+    -- ON2 holds the tax of an order, or the order VoucherID on a Sale and a delivery receipt
+    ON2 REAL DEFAULT 0,
+    ON3 REAL DEFAULT 0,
+    ON16 REAL DEFAULT 0,
+    OT1 TEXT,
+    OT2 TEXT,
+    OT3 TEXT,
+    OT4 TEXT,
+    -- payment split of an order (added to older files by the upgrade)
+    CashAmt REAL DEFAULT 0,
+    CardAmt REAL DEFAULT 0,
+    WalletAmt REAL DEFAULT 0,
+    ChequeAmt REAL DEFAULT 0,
+    CreditAmt REAL DEFAULT 0,
+    CardTransactionNo TEXT,
+    WalletTransactionNo TEXT,
+    ChequeNo TEXT,
+    ChequeDate TEXT,
+    BankName TEXT,
+    CardNo TEXT,
+    CardAccountID INTEGER DEFAULT 0,
+    WalletAccountID INTEGER DEFAULT 0,
+    BankAccountID INTEGER DEFAULT 0,
+    CardExpiryDate TEXT,
+    -- GST columns (added to older files by the upgrade, which back-fills EntryDate = Date)
+    EntryDate TEXT,
+    BookletNo TEXT,
+    HSNCode TEXT,
+    SGSTPercentage REAL DEFAULT 0,
+    CGSTPercentage REAL DEFAULT 0,
+    IGSTPercentage REAL DEFAULT 0,
+    SGSTAmount REAL DEFAULT 0,
+    CGSTAmount REAL DEFAULT 0,
+    IGSTAmount REAL DEFAULT 0,
+    TaxSystem TEXT,
+    TaxPercentage REAL DEFAULT 0,
+    TaxAmount REAL DEFAULT 0,
+    StateCode TEXT,
+    GSTIN TEXT,
+    AdharCardNo TEXT,
+    TaxCategory TEXT,
+    AdditionalTaxPercentage REAL DEFAULT 0,
+    AdditionalTaxOn TEXT,
+    AdditionalTaxPercentage1 REAL DEFAULT 0,
+    AdditionalTaxAmount REAL DEFAULT 0,
+    ZeroTaxType TEXT,
+    SubType TEXT,
+    VatAmount REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    MarginDiscountAmount REAL DEFAULT 0,
+    PartyID INTEGER DEFAULT 0,
+    PartyName TEXT
+);
+-- registers, balances and the default dates all filter on type and date
+CREATE INDEX ix_Voucher_TransactionType_Date ON Voucher (TransactionType, Date);
+CREATE INDEX ix_Voucher_AccountID ON Voucher (AccountID);
+
+-- One row per garment line of an order. TransactionID comes from a per-window
+-- counter and the lines are rewritten on every save, so it is not a primary key.
+CREATE TABLE "Transaction" (
+    TransactionID INTEGER DEFAULT 0,
+    VoucherID INTEGER DEFAULT 0,
+    Date TEXT,
+    VchNo TEXT,
+    TransactionType TEXT,
+    SeriesID INTEGER DEFAULT 0,
+    SeriesName TEXT,
+    DeliveryModeID INTEGER DEFAULT 0,
+    DeliveryModeName TEXT,
+    AccountID INTEGER DEFAULT 0,
+    AccountName TEXT,
+    Qty REAL DEFAULT 0,
+    ItemID INTEGER DEFAULT 0,
+    ItemName TEXT,
+    Colour TEXT,
+    Remarks TEXT,
+    BasicAmount REAL DEFAULT 0,
+    DiscountRate REAL DEFAULT 0,
+    DiscountAmt REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    NoOfTags REAL DEFAULT 0,
+    ON3 REAL DEFAULT 0,
+    Status TEXT,
+    -- garment counts: delivered, sent to the store, brought back. Delivery and transfers
+    -- add to them, and a Null counter would hide the line from the transfer windows.
+    ON15 REAL DEFAULT 0,
+    ON16 REAL DEFAULT 0,
+    ON17 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0,
+    DeliveredOn TEXT,
+    OT2 TEXT,
+    OT3 TEXT,
+    OT4 TEXT,
+    OT5 TEXT,
+    OT6 TEXT,
+    OM1 TEXT,
+    EntryDate TEXT,
+    SubType TEXT
+);
+CREATE INDEX ix_Transaction_VoucherID ON "Transaction" (VoucherID);
+CREATE INDEX ix_Transaction_AccountID ON "Transaction" (AccountID);
+CREATE INDEX ix_Transaction_ItemID ON "Transaction" (ItemID);
+
+-- One row per job of a garment line, no key of its own.
+CREATE TABLE Details (
+    VoucherID INTEGER DEFAULT 0,
+    Date TEXT,
+    VchNo TEXT,
+    TransactionType TEXT,
+    SeriesID INTEGER DEFAULT 0,
+    SeriesName TEXT,
+    DeliveryModeID INTEGER DEFAULT 0,
+    DeliveryModeName TEXT,
+    AccountID INTEGER DEFAULT 0,
+    AccountName TEXT,
+    TransactionID INTEGER DEFAULT 0,
+    Qty REAL DEFAULT 0,
+    ItemID INTEGER DEFAULT 0,
+    ItemName TEXT,
+    Colour TEXT,
+    Remarks TEXT,
+    JobID INTEGER DEFAULT 0,
+    JobName TEXT,
+    JobShortName TEXT,
+    Qty1 REAL DEFAULT 0,
+    Price REAL DEFAULT 0,
+    Amount REAL DEFAULT 0,
+    BasicAmount REAL DEFAULT 0,
+    DiscountRate REAL DEFAULT 0,
+    DiscountAmt REAL DEFAULT 0,
+    Subtotal REAL DEFAULT 0,
+    NoOfTags REAL DEFAULT 0,
+    OT3 TEXT,
+    -- tax figures of the job. The order form without GST writes none of them
+    -- and the bills read them as 0.
+    ON1 REAL DEFAULT 0, ON2 REAL DEFAULT 0, ON3 REAL DEFAULT 0, ON4 REAL DEFAULT 0, ON5 REAL DEFAULT 0,
+    ON6 REAL DEFAULT 0, ON7 REAL DEFAULT 0, ON8 REAL DEFAULT 0, ON9 REAL DEFAULT 0, ON10 REAL DEFAULT 0,
+    ON11 REAL DEFAULT 0, ON12 REAL DEFAULT 0, ON13 REAL DEFAULT 0,
+    EntryDate TEXT,
+    SubType TEXT
+);
+CREATE INDEX ix_Details_VoucherID ON Details (VoucherID);
+CREATE INDEX ix_Details_TransactionID ON Details (TransactionID);
+CREATE INDEX ix_Details_ItemID ON Details (ItemID);
+CREATE INDEX ix_Details_JobID ON Details (JobID);
+
+-- Money postings of a voucher. Customer balances sum Amount by AccountID and date.
+CREATE TABLE Tran (
+    VoucherID INTEGER DEFAULT 0,
+    Date TEXT,
+    TranType TEXT,
+    AccountID INTEGER DEFAULT 0,
+    AccountName TEXT,
+    Amount REAL DEFAULT 0,
+    DC TEXT,
+    ShortNarration TEXT,
+    ON1 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0,
+    EntryDate TEXT,
+    SubType TEXT
+);
+CREATE INDEX ix_Tran_VoucherID ON Tran (VoucherID);
+CREATE INDEX ix_Tran_AccountID ON Tran (AccountID);
+
+-- Bill references: the bill row of an order and the receipt adjustments against it,
+-- tied by RefID (the order VoucherID). Ref1 takes the adjustments of the second book.
+CREATE TABLE Ref (
+    RefID INTEGER DEFAULT 0,
+    VoucherID INTEGER DEFAULT 0,
+    Date TEXT,
+    VchNo REAL DEFAULT 0,
+    TransactionType TEXT,
+    AccountID INTEGER DEFAULT 0,
+    AccountName TEXT,
+    Method TEXT,
+    RefNo REAL DEFAULT 0,
+    RefAmount REAL DEFAULT 0,
+    DC TEXT,
+    DueDate TEXT,
+    ON1 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0,
+    ON4 REAL DEFAULT 0,
+    OT5 TEXT,
+    OT6 TEXT
+);
+CREATE INDEX ix_Ref_RefID ON Ref (RefID);
+CREATE INDEX ix_Ref_VoucherID ON Ref (VoucherID);
+CREATE INDEX ix_Ref_AccountID ON Ref (AccountID);
+
+CREATE TABLE Ref1 (
+    RefID INTEGER DEFAULT 0,
+    VoucherID INTEGER DEFAULT 0,
+    Date TEXT,
+    VchNo REAL DEFAULT 0,
+    TransactionType TEXT,
+    AccountID INTEGER DEFAULT 0,
+    AccountName TEXT,
+    Method TEXT,
+    RefNo REAL DEFAULT 0,
+    RefAmount REAL DEFAULT 0,
+    DC TEXT,
+    DueDate TEXT,
+    ON1 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0,
+    ON4 REAL DEFAULT 0,
+    OT5 TEXT,
+    OT6 TEXT
+);
+CREATE INDEX ix_Ref1_RefID ON Ref1 (RefID);
+CREATE INDEX ix_Ref1_VoucherID ON Ref1 (VoucherID);
+CREATE INDEX ix_Ref1_AccountID ON Ref1 (AccountID);
+
+-- Photos of an order, one row per photo.
+CREATE TABLE BillSundryTransaction1 (
+    VoucherID INTEGER DEFAULT 0,
+    OT1 TEXT,
+    OT2 TEXT,
+    OT3 TEXT,
+    OT4 TEXT,
+    OM1 TEXT
+);
+CREATE INDEX ix_BillSundryTransaction1_VoucherID ON BillSundryTransaction1 (VoucherID);
+
+-- Tax lines: one row per bill, HSN code and rate set. The returns program reads them
+-- by period and stamps the return classes in OT11 and OT12.
+CREATE TABLE VAT (
+    VoucherID INTEGER DEFAULT 0,
+    Date TEXT,
+    TransactionType TEXT,
+    PartyID INTEGER DEFAULT 0,
+    AccountID INTEGER DEFAULT 0,
+    PartyName TEXT,
+    AccountName TEXT,
+    TaxableAmt REAL DEFAULT 0,
+    TaxationType TEXT,
+    Region TEXT,
+    InputTaxCredit TEXT,
+    PurchaseTypeID INTEGER DEFAULT 0,
+    SaleTypeID INTEGER DEFAULT 0,
+    SubType TEXT,
+    OT3 TEXT,
+    OT4 TEXT,
+    -- GST columns (added to older files by the upgrade)
+    EntryDate TEXT,
+    HSNCode TEXT,
+    SGSTPercentage REAL DEFAULT 0,
+    CGSTPercentage REAL DEFAULT 0,
+    IGSTPercentage REAL DEFAULT 0,
+    SGSTAmount REAL DEFAULT 0,
+    CGSTAmount REAL DEFAULT 0,
+    IGSTAmount REAL DEFAULT 0,
+    TaxSystem TEXT,
+    TaxPercentage REAL DEFAULT 0,
+    TaxAmount REAL DEFAULT 0,
+    StateCode TEXT,
+    GSTIN TEXT,
+    AdharCardNo TEXT,
+    -- the bill total, repeated on every line of the bill
+    TotalAmount REAL DEFAULT 0,
+    PurchaseBillNo TEXT,
+    TaxCategory TEXT,
+    AdditionalTaxPercentage REAL DEFAULT 0,
+    AdditionalTaxOn TEXT,
+    AdditionalTaxPercentage1 REAL DEFAULT 0,
+    AdditionalTaxAmount REAL DEFAULT 0,
+    -- the numeric value of the GST bill number, so bills sort as numbers
+    VchNo REAL DEFAULT 0,
+    ZeroTaxType TEXT,
+    OT11 TEXT, OT12 TEXT, OT13 TEXT, OT14 TEXT, OT15 TEXT, OT16 TEXT, OT17 TEXT, OT18 TEXT, OT19 TEXT, OT20 TEXT
+);
+CREATE INDEX ix_VAT_VoucherID ON VAT (VoucherID);
+
+-- Item lines of documents written by other programs. Only the GST item-wise listing reads it.
+CREATE TABLE Inventory (
+    TransactionType TEXT,
+    EntryDate TEXT,
+    -- numeric where the number is, so the listing sorts bills as numbers
+    VchNo REAL DEFAULT 0,
+    VoucherID INTEGER DEFAULT 0,
+    SaleTypeID INTEGER DEFAULT 0,
+    PartyID INTEGER DEFAULT 0,
+    PartyName TEXT,
+    ItemID INTEGER DEFAULT 0,
+    HSNCode TEXT,
+    ItemName TEXT,
+    PrimaryUnitName TEXT,
+    Qty REAL DEFAULT 0,
+    SelectedPrice REAL DEFAULT 0,
+    BasicAmount REAL DEFAULT 0,
+    DiscountAmt REAL DEFAULT 0,
+    ON16 REAL DEFAULT 0,
+    TaxableAmt REAL DEFAULT 0,
+    IGSTPercentage REAL DEFAULT 0,
+    IGSTAmount REAL DEFAULT 0,
+    CGSTPercentage REAL DEFAULT 0,
+    CGSTAmount REAL DEFAULT 0,
+    SGSTPercentage REAL DEFAULT 0,
+    SGSTAmount REAL DEFAULT 0,
+    AdditionalTaxPercentage REAL DEFAULT 0,
+    AdditionalTaxAmount REAL DEFAULT 0
+);
+CREATE INDEX ix_Inventory_VoucherID ON Inventory (VoucherID);
+
+-- ---------------------------------------------------------------- masters
+
+-- Customers and ledger accounts.
+CREATE TABLE Account (
+    AccountID INTEGER PRIMARY KEY,
+    AccountName TEXT,
+    OpBal REAL DEFAULT 0,
+    DC TEXT,
+    Address TEXT,
+    Address2 TEXT,
+    Area TEXT,
+    City TEXT,
+    State TEXT,
+    Phone TEXT,
+    Mobile1 TEXT,
+    Mobile2 TEXT,
+    Email TEXT,
+    Remarks TEXT,
+    Reference TEXT,
+    Occupation TEXT,
+    ITPAN TEXT,
+    DOB TEXT,
+    DOA TEXT,
+    -- 0 = no category: a Null would drop the customer from the category query
+    CategoryID INTEGER DEFAULT 0,
+    CategoryName TEXT,
+    DeliveryModeID INTEGER DEFAULT 0,
+    DeliveryModeName TEXT,
+    Tag TEXT,
+    -- neither customer window writes the group, so new customers land in Sundry Debtors
+    AccountsGroupID INTEGER DEFAULT 16,
+    AccountsGroupName TEXT DEFAULT 'Sundry Debtors',
+    TINNo TEXT,
+    CSTNo TEXT,
+    TDSCategoryID INTEGER DEFAULT 0,
+    PayeeID INTEGER DEFAULT 0,
+    HalfYearlyDR REAL DEFAULT 0,
+    AnnualDR REAL DEFAULT 0,
+    TDSCategoryName TEXT,
+    PayeeName TEXT,
+    -- GSTIN, Aadhaar number, GST state code, GST class (added to older files by the upgrade)
+    OT21 TEXT,
+    OT22 TEXT,
+    OT23 TEXT,
+    PartyType TEXT
+);
+-- customers are searched by the start of the name or a number: NOCASE lets a LIKE prefix search use these
+CREATE INDEX ix_Account_AccountName ON Account (AccountName COLLATE NOCASE);
+CREATE INDEX ix_Account_Phone ON Account (Phone COLLATE NOCASE);
+CREATE INDEX ix_Account_Mobile1 ON Account (Mobile1 COLLATE NOCASE);
+CREATE INDEX ix_Account_Mobile2 ON Account (Mobile2 COLLATE NOCASE);
+
+-- The tree of account groups, by UnderGroupID (0 = a primary group).
+CREATE TABLE AccountsGroup (
+    AccountsGroupID INTEGER PRIMARY KEY,
+    AccountsGroupName TEXT,
+    UnderGroupID INTEGER DEFAULT 0
+);
+
+-- Customer categories with their bill discount.
+CREATE TABLE Category (
+    CategoryID INTEGER PRIMARY KEY,
+    CategoryName TEXT,
+    DiscountRate REAL DEFAULT 0
+);
+
+CREATE TABLE DeliveryMode (
+    DeliveryModeID INTEGER PRIMARY KEY,
+    DeliveryModeName TEXT
+);
+
+-- Garment items.
+CREATE TABLE Items (
+    ItemID INTEGER PRIMARY KEY,
+    ItemName TEXT,
+    ItemShortName TEXT,
+    NoOfTags REAL DEFAULT 0,
+    OT1 TEXT,
+    VatSlabID INTEGER DEFAULT 0
+);
+
+-- Jobs with their GST rates: ON1 SGST %, ON2 CGST %, ON3 IGST %, ON4 additional tax %.
+CREATE TABLE Job (
+    JobID INTEGER PRIMARY KEY,
+    JobName TEXT,
+    JobShortName TEXT,
+    OT1 TEXT,
+    OT3 TEXT,
+    ON1 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0,
+    ON3 REAL DEFAULT 0,
+    ON4 REAL DEFAULT 0
+);
+
+-- The rate card: one row per item and job. The item master rewrites an item card
+-- whole and keeps the JobRateID values, so they are not a primary key.
+CREATE TABLE JobRate (
+    JobRateID INTEGER DEFAULT 0,
+    ItemID INTEGER DEFAULT 0,
+    ItemName TEXT,
+    ItemShortName TEXT,
+    NoOfTags REAL DEFAULT 0,
+    JobID INTEGER DEFAULT 0,
+    JobName TEXT,
+    JobShortName TEXT,
+    Rate REAL DEFAULT 0,
+    DefaultJob TEXT
+);
+CREATE INDEX ix_JobRate_ItemID ON JobRate (ItemID);
+CREATE INDEX ix_JobRate_JobID ON JobRate (JobID);
+
+-- Order series.
+CREATE TABLE Series (
+    SeriesID INTEGER PRIMARY KEY,
+    SeriesName TEXT
+);
+
+-- Tax treatment of a kind of purchase. Unregistered dealers are marked in both
+-- TaxationType and TransactionType, because readers test one or the other.
+CREATE TABLE PurchaseType (
+    PurchaseTypeID INTEGER PRIMARY KEY,
+    Region TEXT,
+    TaxationType TEXT,
+    TransactionType TEXT,
+    TypeOfCentralTransaction TEXT,
+    InputTaxCredit TEXT
+);
+
+-- Tax treatment of a kind of sale.
+CREATE TABLE SaleType (
+    SaleTypeID INTEGER PRIMARY KEY,
+    Region TEXT,
+    TaxationType TEXT,
+    TypeOfCentralTransaction TEXT,
+    InputTaxCredit TEXT
+);
+
+CREATE TABLE VATSlab (
+    VATSlabID INTEGER PRIMARY KEY,
+    TaxCategory TEXT
+);
+
+-- ---------------------------------------------------------------- company and settings
+
+-- The company heading. Only the first row is used.
+CREATE TABLE Company (
+    CompanyName TEXT,
+    DealsIn TEXT,
+    Address TEXT,
+    Address2 TEXT,
+    City TEXT,
+    phone TEXT,
+    Mobile TEXT,
+    email TEXT,
+    WebSite TEXT,
+    ITPAN TEXT,
+    TINNo TEXT,
+    CSTNo TEXT,
+    DutyType TEXT,
+    OT4 TEXT,
+    DLNo1 TEXT,
+    DLNo2 TEXT,
+    SubName TEXT,
+    Stockist TEXT,
+    -- contact, state and GST details (added to older files by the upgrade).
+    -- ISDCode holds the country name and Country the dialling code.
+    ContactPerson TEXT,
+    State TEXT,
+    StateCode TEXT,
+    GSTNo TEXT,
+    Pincode TEXT,
+    Distt TEXT,
+    Area TEXT,
+    InstalledBy TEXT,
+    InstalledByMobile TEXT,
+    ISDCode TEXT,
+    Country TEXT,
+    CountryIndex REAL DEFAULT 0,
+    OM1 TEXT, OM2 TEXT, OM3 TEXT, OM4 TEXT, OM5 TEXT, OM6 TEXT, OM7 TEXT, OM8 TEXT, OM9 TEXT, OM10 TEXT,
+    OM11 TEXT, OM12 TEXT, OM13 TEXT, OM14 TEXT, OM15 TEXT, OM16 TEXT, OM17 TEXT, OM18 TEXT, OM19 TEXT, OM20 TEXT,
+    OM21 TEXT, OM22 TEXT, OM23 TEXT, OM24 TEXT, OM25 TEXT, OM26 TEXT, OM27 TEXT, OM28 TEXT, OM29 TEXT, OM30 TEXT,
+    ON1 REAL DEFAULT 0, ON2 REAL DEFAULT 0, ON3 REAL DEFAULT 0, ON4 REAL DEFAULT 0, ON5 REAL DEFAULT 0,
+    ON6 REAL DEFAULT 0, ON7 REAL DEFAULT 0, ON8 REAL DEFAULT 0, ON9 REAL DEFAULT 0, ON10 REAL DEFAULT 0,
+    ON11 REAL DEFAULT 0, ON12 REAL DEFAULT 0, ON13 REAL DEFAULT 0, ON14 REAL DEFAULT 0, ON15 REAL DEFAULT 0,
+    ON16 REAL DEFAULT 0, ON17 REAL DEFAULT 0, ON18 REAL DEFAULT 0, ON19 REAL DEFAULT 0, ON20 REAL DEFAULT 0
+);
+
+-- Only the first row is used.
+CREATE TABLE FinancialYear (
+    StartDate TEXT,
+    EndDate TEXT
+);
+
+-- The one settings row of the company. ON = numbers, OT = text, OM = long text, OD1 = a date.
+CREATE TABLE Options (
+    ON1 REAL DEFAULT 0, ON2 REAL DEFAULT 0, ON3 REAL DEFAULT 0, ON4 REAL DEFAULT 0, ON5 REAL DEFAULT 0,
+    ON6 REAL DEFAULT 0, ON7 REAL DEFAULT 0, ON8 REAL DEFAULT 0, ON9 REAL DEFAULT 0, ON10 REAL DEFAULT 0,
+    ON11 REAL DEFAULT 0, ON12 REAL DEFAULT 0, ON13 REAL DEFAULT 0, ON14 REAL DEFAULT 0,
+    OT1 TEXT, OT2 TEXT, OT3 TEXT, OT4 TEXT, OT5 TEXT, OT6 TEXT, OT7 TEXT, OT8 TEXT,
+    OT9 TEXT, OT10 TEXT, OT11 TEXT, OT12 TEXT, OT13 TEXT, OT14 TEXT, OT15 TEXT, OT16 TEXT,
+    OM1 TEXT,
+    OM2 TEXT,
+    OM3 TEXT,
+    OM7 TEXT,
+    OD1 TEXT,
+    BillFooter1 TEXT,
+    BillFooter2 TEXT,
+    BillFooter3 TEXT,
+    BillFooter4 TEXT,
+    PrintCompanyName TEXT,
+    AllowRestrictedEntries TEXT,
+    MaintainBillingDetails TEXT,
+    AskForBillPrinting TEXT,
+    PartyLastPrice TEXT,
+    ItemValuationPrice TEXT,
+    ClosingStockValuation TEXT,
+    PrintWhat TEXT
+);
+
+-- One row: the numbering scheme of each voucher kind.
+CREATE TABLE VoucherNumbering (
+    Purchase TEXT,
+    Sale TEXT,
+    PurchaseReturn TEXT,
+    SaleReturn TEXT,
+    Payment TEXT,
+    Receipt TEXT,
+    Journal TEXT,
+    Contra TEXT,
+    DebitNote TEXT,
+    CreditNote TEXT,
+    TDSDeduction TEXT,
+    TDSChallan TEXT
+);
+
+-- ---------------------------------------------------------------- users and rights
+
+CREATE TABLE Users (
+    UserID INTEGER PRIMARY KEY,
+    UserName TEXT,
+    UserFullName TEXT,
+    UserPosition TEXT,
+    -- a salted hash, never the typed password
+    Password TEXT
+);
+
+CREATE TABLE Position (
+    PositionID INTEGER PRIMARY KEY,
+    PositionName TEXT
+);
+
+-- Rights: one row per position and entry. Only "N" denies, so no defaults here.
+CREATE TABLE UserProfile (
+    Position TEXT,
+    Entry TEXT,
+    "Add" TEXT,
+    Modify TEXT,
+    "Delete" TEXT,
+    View TEXT,
+    Print TEXT
+);
+CREATE INDEX ix_UserProfile_Position_Entry ON UserProfile (Position, Entry);
+
+-- One row per sign-in, kept when the user is deleted.
+CREATE TABLE Login (
+    LoginNo INTEGER PRIMARY KEY,
+    UserID INTEGER DEFAULT 0,
+    LoginTime TEXT
+);
+
+-- ---------------------------------------------------------------- other
+
+-- The Cash Negative row keeps the tutorial tab that the login shows next.
+CREATE TABLE Warning (
+    Event TEXT,
+    ON1 REAL DEFAULT 0
+);
+
+-- SMS templates, one row per template. ON1 = 1 marks the default of its process,
+-- ON2 = 1 enables it: a new template starts disabled.
+CREATE TABLE ByProducts (
+    ProcessID INTEGER PRIMARY KEY,
+    ProcessName TEXT,
+    OM1 TEXT,
+    ON1 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0
+);
+
+-- The saved list of the tag check, in list order by ON6.
+CREATE TABLE Barcode (
+    OT1 TEXT,
+    ON1 REAL DEFAULT 0,
+    ON2 REAL DEFAULT 0,
+    OT2 TEXT,
+    ON3 REAL DEFAULT 0,
+    ON4 REAL DEFAULT 0,
+    ON5 REAL DEFAULT 0,
+    OT3 TEXT,
+    OT4 TEXT,
+    ON6 REAL DEFAULT 0
+);
+
+-- Staging rows of the built-in report designs, emptied and refilled by each report.
+-- C1-C9 carry the company heading.
+CREATE TABLE Printing (
+    T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT, T6 TEXT, T7 TEXT, T8 TEXT, T9 TEXT, T10 TEXT,
+    T11 TEXT, T12 TEXT, T13 TEXT, T14 TEXT, T15 TEXT, T16 TEXT, T17 TEXT, T18 TEXT, T19 TEXT, T20 TEXT,
+    T21 TEXT, T22 TEXT, T23 TEXT, T24 TEXT, T25 TEXT, T26 TEXT, T27 TEXT, T28 TEXT, T29 TEXT, T30 TEXT,
+    T31 TEXT, T32 TEXT, T33 TEXT, T34 TEXT, T35 TEXT, T36 TEXT, T37 TEXT, T38 TEXT, T39 TEXT, T40 TEXT,
+    T41 TEXT, T42 TEXT, T43 TEXT, T44 TEXT, T45 TEXT, T46 TEXT, T47 TEXT, T48 TEXT, T49 TEXT, T50 TEXT,
+    C1 TEXT, C2 TEXT, C3 TEXT, C4 TEXT, C5 TEXT, C6 TEXT, C7 TEXT, C8 TEXT, C9 TEXT, C10 TEXT,
+    C11 TEXT, C12 TEXT, C13 TEXT, C14 TEXT, C15 TEXT, C16 TEXT, C17 TEXT, C18 TEXT, C19 TEXT, C20 TEXT,
+    C21 TEXT, C22 TEXT, C23 TEXT, C24 TEXT, C25 TEXT, C26 TEXT, C27 TEXT, C28 TEXT, C29 TEXT, C30 TEXT,
+    C31 TEXT, C32 TEXT, C33 TEXT, C34 TEXT, C35 TEXT, C36 TEXT, C37 TEXT, C38 TEXT, C39 TEXT, C40 TEXT,
+    N1 REAL DEFAULT 0, N2 REAL DEFAULT 0, N3 REAL DEFAULT 0, N4 REAL DEFAULT 0, N5 REAL DEFAULT 0,
+    N6 REAL DEFAULT 0, N7 REAL DEFAULT 0, N8 REAL DEFAULT 0, N9 REAL DEFAULT 0, N10 REAL DEFAULT 0,
+    N11 REAL DEFAULT 0, N12 REAL DEFAULT 0, N13 REAL DEFAULT 0, N14 REAL DEFAULT 0, N15 REAL DEFAULT 0,
+    N16 REAL DEFAULT 0, N17 REAL DEFAULT 0, N18 REAL DEFAULT 0, N19 REAL DEFAULT 0, N20 REAL DEFAULT 0,
+    N21 REAL DEFAULT 0, N22 REAL DEFAULT 0, N23 REAL DEFAULT 0, N24 REAL DEFAULT 0, N25 REAL DEFAULT 0,
+    N26 REAL DEFAULT 0, N27 REAL DEFAULT 0, N28 REAL DEFAULT 0, N29 REAL DEFAULT 0, N30 REAL DEFAULT 0,
+    N31 REAL DEFAULT 0, N32 REAL DEFAULT 0, N33 REAL DEFAULT 0, N34 REAL DEFAULT 0, N35 REAL DEFAULT 0,
+    N36 REAL DEFAULT 0, N37 REAL DEFAULT 0, N38 REAL DEFAULT 0, N39 REAL DEFAULT 0, N40 REAL DEFAULT 0,
+    M1 TEXT, M2 TEXT, M3 TEXT, M4 TEXT, M5 TEXT, M6 TEXT, M7 TEXT, M8 TEXT, M9 TEXT, M10 TEXT,
+    M11 TEXT, M12 TEXT, M13 TEXT, M14 TEXT, M15 TEXT, M16 TEXT, M17 TEXT, M18 TEXT, M19 TEXT, M20 TEXT,
+    M21 TEXT, M22 TEXT, M23 TEXT, M24 TEXT, M25 TEXT, M26 TEXT, M27 TEXT, M28 TEXT, M29 TEXT, M30 TEXT,
+    M31 TEXT, M32 TEXT, M33 TEXT, M34 TEXT, M35 TEXT, M36 TEXT, M37 TEXT, M38 TEXT, M39 TEXT, M40 TEXT,
+    FromDate TEXT,
+    ToDate TEXT
+);
+
+-- ---------------------------------------------------------------- shipped rows
+
+-- Account groups. The ledger pick list leaves out group 15 (stock has no ledger of its
+-- own here), and parties live under 16 and 17.
+INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES
+    (1, 'Capital Account', 0),
+    (2, 'Current Assets', 0),
+    (3, 'Current Liabilities', 0),
+    (4, 'Fixed Assets', 0),
+    (5, 'Investments', 0),
+    (6, 'Loans (Liability)', 0),
+    (7, 'Sales Account', 0),
+    (8, 'Purchase Account', 0),
+    (9, 'Direct Incomes', 0),
+    (10, 'Indirect Incomes', 0),
+    (11, 'Direct Expenses', 0),
+    (12, 'Indirect Expenses', 0),
+    (13, 'Cash-in-Hand', 2),
+    (14, 'Bank Accounts', 2),
+    (15, 'Stock-in-Hand', 2),
+    (16, 'Sundry Debtors', 2),
+    (17, 'Sundry Creditors', 3),
+    (18, 'Duties & Taxes', 3),
+    (19, 'Reserves & Surplus', 1),
+    (20, 'Loans & Advances (Asset)', 2),
+    (21, 'Suspense Account', 0);
+
+-- The one settings row. Numbers not listed stay 0: order form without GST, F9 book switch
+-- allowed, ask what to print after an order, no GST bill renumbering.
+INSERT INTO Options (
+    ON1, ON6,
+    OT1, OT2, OT3, OT4, OT5,
+    OT6, OT7, OT8, OT9, OT10,
+    OT11, OT12, OT13, OT14, OT15,
+    OM1, OM2, OM3, OM7,
+    BillFooter1, BillFooter2, BillFooter3, BillFooter4,
+    PrintCompanyName, AllowRestrictedEntries, MaintainBillingDetails, AskForBillPrinting,
+    PartyLastPrice, ItemValuationPrice, ClosingStockValuation, PrintWhat
+) VALUES (
+    -- orders are promised two days out (a Sunday moves to Monday), and receipts ask before printing
+    2, 1,
+    -- preview before printing an order, all jobs offered, type-ahead on, Sundays off,
+    -- ask before creating a new customer from the order form
+    'N', 'N', 'N', 'Y', 'Ask me before creating',
+    -- automatic SMS texts and switches: none until the shop sets up a gateway
+    '', '', '', '', '',
+    'N', 'N', 'N', 'N', 'N',
+    -- empty gateway address = no SMS. OM7 is read by nothing and names the shop country.
+    '', '', '', 'India',
+    -- customer search by name, no grace days on tags, item search on both names
+    'AccountName', '0', 'Both', '',
+    'Y', 'N', 'N', 'N',
+    'N', 'SelfVal', '0', '0'
+);
+
+-- One row: every kind numbered automatically, so the receipt window checks for duplicate numbers.
+INSERT INTO VoucherNumbering (
+    Purchase, Sale, PurchaseReturn, SaleReturn, Payment, Receipt,
+    Journal, Contra, DebitNote, CreditNote, TDSDeduction, TDSChallan
+) VALUES (
+    'Automatic', 'Automatic', 'Automatic', 'Automatic', 'Automatic', 'Automatic',
+    'Automatic', 'Automatic', 'Automatic', 'Automatic', 'Automatic', 'Automatic'
+);
+
+-- Without this row the login never moves on to the next tutorial tab.
+INSERT INTO Warning (Event, ON1) VALUES ('Cash Negative', 0);

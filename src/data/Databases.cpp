@@ -1,0 +1,176 @@
+#include "data/Databases.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/Schema.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace data {
+
+namespace {
+
+struct Handle
+{
+    std::shared_ptr<db::Database> db;
+    const char *name;
+};
+
+Handle g_company{nullptr, "company"};
+Handle g_companyList{nullptr, "company list"};
+Handle g_sms{nullptr, "SMS"};
+Handle g_report{nullptr, "report"};
+Handle g_package{nullptr, "branding"};
+
+db::Database &require(Handle &h)
+{
+    if (!h.db || !h.db->isOpen())
+        throw db::DbError(db::err::Generic,
+                          QStringLiteral("The %1 database is not open.").arg(QLatin1String(h.name)));
+    return *h.db;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// Keeps the handle when it is open on the same, still existing file; else opens afresh.
+// On a failure the handle is closed, so nothing keeps working on a previous file.
+void openOn(Handle &h, const QString &file, const QString &password)
+{
+    if (h.db && h.db->isOpen() && QFileInfo::exists(file) && sameFile(h.db->path(), file))
+        return;
+    h.db.reset();
+    h.db = db::Database::open(file, password);
+}
+
+} // namespace
+
+db::Database &CompanyDb() { return require(g_company); }
+db::Database &CompanyListDb() { return require(g_companyList); }
+db::Database &SmsDb() { return require(g_sms); }
+db::Database &ReportConn() { return require(g_report); }
+db::Database &PackageConn() { return require(g_package); }
+
+bool isCompanyDatabaseOpen() { return g_company.db && g_company.db->isOpen(); }
+bool isPackageDatabaseOpen() { return g_package.db && g_package.db->isOpen(); }
+
+bool OpenCompanyDatabase()
+{
+    try {
+        openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword());
+        return true;
+    } catch (const db::DbError &e) {
+        ui::informationMessageBox(e.number(), e.description());
+        return false;
+    }
+}
+
+bool OpenCompanyListDatabase()
+{
+    try {
+        openOn(g_companyList, companyListDatabaseFile(), platform::Settings::companyPassword());
+        return true;
+    } catch (const db::DbError &e) {
+        ui::informationMessageBox(e.number(), e.description());
+        return false;
+    }
+}
+
+bool OpenSmsDatabase()
+{
+    try {
+        openOn(g_sms, smsDatabaseFile(), platform::Settings::companyPassword());
+        return true;
+    } catch (const db::DbError &e) {
+        ReportDatabaseError(e.number(), e.description());
+        return false;
+    }
+}
+
+bool OpenReportDatabase()
+{
+    try {
+        openOn(g_report, reportDatabaseFile(), platform::Settings::reportPassword());
+        return true;
+    } catch (const db::DbError &e) {
+        ui::message(e.description(), ui::Buttons::Ok, ui::Icon::Exclamation,
+                    QString::number(e.number()));
+        return false;
+    }
+}
+
+bool OpenPackageDatabase()
+{
+    const QString file = packageDatabaseFile();
+    if (!QFileInfo::exists(file)) {
+        g_package.db.reset();
+        return false;
+    }
+    try {
+        openOn(g_package, file, platform::Settings::packagePassword());
+        return true;
+    } catch (const db::DbError &e) {
+        ui::message(QString::number(e.number()) + QLatin1Char('\n') + e.description());
+        return false;
+    }
+}
+
+db::Recordset OpenCompanyRecordset(const QString &sql, const db::Params &params)
+{
+    return CompanyDb().query(sql, params);
+}
+
+db::Recordset OpenCompanyListRecordset(const QString &sql, const db::Params &params)
+{
+    return CompanyListDb().query(sql, params);
+}
+
+db::Recordset OpenPackageRecordset(const QString &sql, const db::Params &params)
+{
+    return PackageConn().query(sql, params);
+}
+
+int ExecuteOnCompany(const QString &sql, const db::Params &params)
+{
+    return CompanyDb().execute(sql, params);
+}
+
+void CloseCompanyDatabase() { g_company.db.reset(); }
+void CloseCompanyListDatabase() { g_companyList.db.reset(); }
+void CloseSmsDatabase() { g_sms.db.reset(); }
+void CloseReportDatabase() { g_report.db.reset(); }
+void ClosePackageDatabase() { g_package.db.reset(); }
+
+void CloseAllDatabases()
+{
+    CloseCompanyDatabase();
+    CloseCompanyListDatabase();
+    CloseSmsDatabase();
+    CloseReportDatabase();
+    ClosePackageDatabase();
+}
+
+void EnsureProgramDatabases()
+{
+    const QString password = platform::Settings::companyPassword();
+    if (!QFileInfo::exists(companyListDatabaseFile()))
+        createDatabaseFromSchema(companyListDatabaseFile(), password, SchemaKind::CompanyList);
+    if (!QFileInfo::exists(smsDatabaseFile()))
+        createDatabaseFromSchema(smsDatabaseFile(), password, SchemaKind::Sms);
+    if (!QFileInfo::exists(reportDatabaseFile())) {
+        QDir().mkpath(QFileInfo(reportDatabaseFile()).absolutePath());
+        createDatabaseFromSchema(reportDatabaseFile(), platform::Settings::reportPassword(),
+                                 SchemaKind::Report);
+    }
+}
+
+} // namespace data

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <memory>
+
+// The database handles of the program and the procedures that open them.
+//
+// Each handle stays open while it is on the file its opener names and is reopened when
+// that file changes (the company database follows DataPath). The company database is one
+// connection for readers and writers alike, so no reader ever works on another company
+// than DataPath names.
+namespace data {
+
+// The open handles; each throws DbError when its database is not open.
+db::Database &CompanyDb();
+db::Database &CompanyListDb();
+db::Database &SmsDb();
+db::Database &ReportConn();
+db::Database &PackageConn();
+// The same connections under the names some callers use.
+inline db::Database &CompanyConn() { return CompanyDb(); }
+inline db::Database &CompanyListConn() { return CompanyListDb(); }
+
+bool isCompanyDatabaseOpen();
+bool isPackageDatabaseOpen();
+
+// Openers. The company and company-list openers show "Information Message No. : " on a
+// failure, the SMS opener the shared error reporter, the report opener a box with the
+// description under the error number. Each returns whether its handle is open.
+bool OpenCompanyDatabase();
+bool OpenCompanyListDatabase();
+bool OpenSmsDatabase();
+bool OpenReportDatabase();
+// False, silently, when "Package.mdb" does not exist.
+bool OpenPackageDatabase();
+
+// Static results on the three connections; errors reach the caller as DbError.
+db::Recordset OpenCompanyRecordset(const QString &sql, const db::Params &params = {});
+db::Recordset OpenCompanyListRecordset(const QString &sql, const db::Params &params = {});
+db::Recordset OpenPackageRecordset(const QString &sql, const db::Params &params = {});
+// Runs one statement on the company database; errors reach the caller.
+int ExecuteOnCompany(const QString &sql, const db::Params &params = {});
+
+// Closing, for the commands that replace or release a file (company close, compaction,
+// restore, the SMS and branding readers).
+void CloseCompanyDatabase();
+void CloseCompanyListDatabase();
+void CloseSmsDatabase();
+void CloseReportDatabase();
+void ClosePackageDatabase();
+void CloseAllDatabases();
+
+// Creates the program-wide databases that are missing (company list, SMS, report
+// scratch) from their schema files. Throws DbError.
+void EnsureProgramDatabases();
+
+} // namespace data

@@ -1,0 +1,22 @@
+#include "data/Globals.h"
+
+#include "platform/core/AppFolder.h"
+
+#include <QDir>
+
+namespace data {
+
+QString DataPath;
+
+QString companyDatabaseFile()
+{
+    return QDir::cleanPath(QDir(DataPath).filePath(CompanyDatabaseName));
+}
+
+QString companyListDatabaseFile() { return platform::appPath(CompanyListDatabaseName); }
+QString smsDatabaseFile() { return platform::appPath(SmsDatabaseName); }
+QString reportDatabaseFile() { return platform::appPath(ReportDatabaseName); }
+QString packageDatabaseFile() { return platform::appPath(PackageDatabaseName); }
+QString templateFile() { return platform::appPath(TemplateName); }
+
+} // namespace data

@@ -1,0 +1,230 @@
+#include "data/Upgrade.h"
+
+#include "data/Databases.h"
+#include "data/ReceiptRepair.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QStringList>
+
+namespace data {
+
+namespace {
+
+struct Column
+{
+    QString name;
+    QString type;
+};
+
+struct Group
+{
+    QString table;
+    QString probeColumn;
+    QList<Column> columns;
+};
+
+const QString Text = QStringLiteral("TEXT");
+const QString Memo = QStringLiteral("TEXT");
+const QString Double = QStringLiteral("REAL DEFAULT 0");
+const QString Date = QStringLiteral("TEXT");
+
+void add(QList<Column> &cols, const QString &type, std::initializer_list<const char *> names)
+{
+    for (const char *n : names)
+        cols.append({QString::fromLatin1(n), type});
+}
+
+void addRange(QList<Column> &cols, const QString &type, const char *prefix, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        cols.append({QString::fromLatin1(prefix) + QString::number(i), type});
+}
+
+Group companyGroup()
+{
+    Group g{QStringLiteral("Company"), QStringLiteral("State"), {}};
+    add(g.columns, Text, {"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt",
+                          "Area", "InstalledBy", "InstalledByMobile", "ISDCode", "Country"});
+    add(g.columns, Double, {"CountryIndex"});
+    addRange(g.columns, Memo, "OM", 1, 30);
+    addRange(g.columns, Double, "ON", 1, 5);
+    return g;
+}
+
+Group companyNumberGroup()
+{
+    Group g{QStringLiteral("Company"), QStringLiteral("ON6"), {}};
+    addRange(g.columns, Double, "ON", 6, 20);
+    return g;
+}
+
+Group voucherPaymentGroup()
+{
+    Group g{QStringLiteral("Voucher"), QStringLiteral("CashAmt"), {}};
+    add(g.columns, Double, {"CashAmt", "CardAmt", "WalletAmt", "ChequeAmt", "CreditAmt"});
+    add(g.columns, Text, {"CardTransactionNo", "WalletTransactionNo", "ChequeNo"});
+    add(g.columns, Date, {"ChequeDate"});
+    add(g.columns, Text, {"BankName", "CardNo"});
+    add(g.columns, Double, {"CardAccountID", "WalletAccountID", "BankAccountID"});
+    add(g.columns, Text, {"CardExpiryDate"});
+    return g;
+}
+
+Group accountGroup()
+{
+    Group g{QStringLiteral("Account"), QStringLiteral("OT21"), {}};
+    add(g.columns, Text, {"OT21", "OT22", "OT23", "PartyType"});
+    return g;
+}
+
+Group vatGroup()
+{
+    Group g{QStringLiteral("VAT"), QStringLiteral("HSNCode"), {}};
+    add(g.columns, Date, {"EntryDate"});
+    add(g.columns, Text, {"HSNCode"});
+    add(g.columns, Double, {"SGSTPercentage", "CGSTPercentage", "IGSTPercentage", "SGSTAmount",
+                            "CGSTAmount", "IGSTAmount"});
+    add(g.columns, Text, {"TaxSystem"});
+    add(g.columns, Double, {"TaxPercentage", "TaxAmount"});
+    add(g.columns, Text, {"StateCode", "GSTIN", "AdharCardNo"});
+    add(g.columns, Double, {"TotalAmount"});
+    add(g.columns, Text, {"PurchaseBillNo", "TaxCategory"});
+    add(g.columns, Double, {"AdditionalTaxPercentage"});
+    add(g.columns, Text, {"AdditionalTaxOn"});
+    add(g.columns, Double, {"AdditionalTaxPercentage1", "AdditionalTaxAmount", "VchNo"});
+    add(g.columns, Text, {"ZeroTaxType"});
+    addRange(g.columns, Text, "OT", 11, 20);
+    return g;
+}
+
+Group entryDateGroup()
+{
+    Group g{QStringLiteral("Voucher"), QStringLiteral("EntryDate"), {}};
+    add(g.columns, Date, {"EntryDate"});
+    add(g.columns, Text, {"BookletNo", "HSNCode"});
+    add(g.columns, Double, {"SGSTPercentage", "CGSTPercentage", "IGSTPercentage", "SGSTAmount",
+                            "CGSTAmount", "IGSTAmount"});
+    add(g.columns, Text, {"TaxSystem"});
+    add(g.columns, Double, {"TaxPercentage", "TaxAmount"});
+    add(g.columns, Text, {"StateCode", "GSTIN", "AdharCardNo", "TaxCategory"});
+    add(g.columns, Double, {"AdditionalTaxPercentage"});
+    add(g.columns, Text, {"AdditionalTaxOn"});
+    add(g.columns, Double, {"AdditionalTaxPercentage1", "AdditionalTaxAmount"});
+    add(g.columns, Text, {"ZeroTaxType", "SubType"});
+    add(g.columns, Double, {"VatAmount", "Subtotal", "MarginDiscountAmount", "PartyID"});
+    add(g.columns, Text, {"PartyName"});
+    return g;
+}
+
+Group pathGroup()
+{
+    Group g{QStringLiteral("Path"), QStringLiteral("BackupPath"), {}};
+    add(g.columns, Memo, {"BackupPath"});
+    addRange(g.columns, Text, "OT", 1, 20);
+    addRange(g.columns, Memo, "OM", 1, 20);
+    addRange(g.columns, Date, "OD", 1, 20);
+    addRange(g.columns, Double, "ON", 1, 20);
+    return g;
+}
+
+enum class Probe { Present, Missing, Failed };
+
+// Selecting a column the table lacks fails with 3061: that, and only that, means the
+// group has not been applied yet.
+Probe probe(db::Database &database, const Group &g, db::DbError *failure = nullptr)
+{
+    try {
+        database.query(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+                           .arg(db::quoteName(g.probeColumn), db::quoteName(g.table)));
+        return Probe::Present;
+    } catch (const db::DbError &e) {
+        if (e.number() == db::err::TooFewParameters)
+            return Probe::Missing;
+        if (failure)
+            *failure = e;
+        return Probe::Failed;
+    }
+}
+
+// Adds the group's columns that the table lacks; returns the names added.
+QStringList addMissing(db::Database &database, const QString &table, const QList<Column> &cols)
+{
+    QStringList added;
+    const QStringList have = database.columns(table);
+    auto has = [&](const QString &name) {
+        for (const QString &h : have)
+            if (h.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const Column &c : cols) {
+        if (has(c.name))
+            continue;
+        database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                             .arg(db::quoteName(table), db::quoteName(c.name), c.type));
+        added << c.name;
+    }
+    return added;
+}
+
+void applyGroup(db::Database &database, const Group &g)
+{
+    if (probe(database, g) != Probe::Missing)
+        return;
+    db::Transaction tx(database);
+    addMissing(database, g.table, g.columns);
+    tx.commit();
+}
+
+} // namespace
+
+void AddCompanyColumns(db::Database &database) { applyGroup(database, companyGroup()); }
+void AddCompanyNumberColumns(db::Database &database) { applyGroup(database, companyNumberGroup()); }
+void AddVoucherPaymentColumns(db::Database &database) { applyGroup(database, voucherPaymentGroup()); }
+void AddAccountColumns(db::Database &database) { applyGroup(database, accountGroup()); }
+void AddVatGstColumns(db::Database &database) { applyGroup(database, vatGroup()); }
+
+void AddEntryDateColumns(db::Database &database)
+{
+    const Group g = entryDateGroup();
+    db::DbError failure(0, QString());
+    const Probe p = probe(database, g, &failure);
+    if (p == Probe::Present)
+        return;
+    if (p == Probe::Failed) {
+        ui::message(QString::number(failure.number()) + QStringLiteral("  ")
+                    + failure.description());
+        return;
+    }
+    db::Transaction tx(database);
+    // A table whose EntryDate was already there keeps its dates as they are.
+    const auto fill = [&](const QString &table, const QList<Column> &cols) {
+        if (addMissing(database, table, cols).contains(QStringLiteral("EntryDate")))
+            database.execute(QStringLiteral("UPDATE %1 SET EntryDate = Date").arg(db::quoteName(table)));
+    };
+    fill(g.table, g.columns);
+    const QList<Column> dated{{QStringLiteral("EntryDate"), Date}, {QStringLiteral("SubType"), Text}};
+    for (const char *table : {"Transaction", "Tran", "Details"})
+        fill(QString::fromLatin1(table), dated);
+    tx.commit();
+}
+
+void UpgradeCompanyDatabase()
+{
+    RepairReceipts();
+    db::Database &database = CompanyDb();
+    AddCompanyColumns(database);
+    AddCompanyNumberColumns(database);
+    AddVoucherPaymentColumns(database);
+    AddAccountColumns(database);
+    AddVatGstColumns(database);
+    AddEntryDateColumns(database);
+}
+
+void UpgradeCompanyListDatabase()
+{
+    OpenCompanyListDatabase();
+    applyGroup(CompanyListDb(), pathGroup());
+}
+
+} // namespace data

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+using Params = QVariantList;
+
+// One open database file. Values always travel as bound parameters ("?" in the SQL);
+// text that names a table or column comes from our own code only.
+//
+// Dates go in as QDate/QDateTime and are stored as ISO text, so they compare and sort as
+// text. Every error is thrown as DbError with the number the windows show.
+class Database
+{
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file. A missing file, a wrong password or a file that is not a
+    // database throws, and nothing is written to the file.
+    static std::shared_ptr<Database> open(const QString &path, const QString &password);
+    // Creates a new file; throws when the file exists already.
+    static std::shared_ptr<Database> create(const QString &path, const QString &password);
+
+    QString path() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // Runs one statement; returns the number of rows it changed.
+    int execute(const QString &sql, const Params &params = {});
+    // Runs one statement and keeps every row it returns (a static result).
+    Recordset query(const QString &sql, const Params &params = {});
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString &sql, const Params &params = {});
+    // Runs several statements separated by ";" without parameters (schema scripts).
+    void executeScript(const QString &script);
+
+    qint64 lastInsertId() const;
+    bool inTransaction() const;
+    QStringList columns(const QString &table);
+    bool hasTable(const QString &table);
+    bool hasColumn(const QString &table, const QString &column);
+
+    // Rebuilds the file in place, dropping free pages.
+    void vacuum();
+    // Writes a compacted copy of the whole database into a new file with a password.
+    void exportTo(const QString &path, const QString &password);
+    // "ok" when the engine finds the file sound, else its first complaint.
+    QString integrityCheck();
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    friend class Transaction;
+    Database(sqlite3 *db, const QString &path);
+    static std::shared_ptr<Database> openFile(const QString &path, const QString &password,
+                                              bool create);
+    sqlite3_stmt *prepare(const QString &sql);
+    void release(const QString &sql, sqlite3_stmt *stmt);
+    void bind(sqlite3_stmt *stmt, const Params &params);
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    int m_savepoints = 0;
+};
+
+// Quotes a table or column name of our own for SQL: "[name]".
+QString quoteName(const QString &name);
+
+} // namespace db

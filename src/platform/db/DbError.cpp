@@ -1,0 +1,51 @@
+#include "platform/db/DbError.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+DbError::DbError(int number, const QString &description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+{
+}
+
+int errorNumberFor(int sqliteCode, const QString &message)
+{
+    const int primary = sqliteCode & 0xff;
+    if (message.contains(QLatin1String("no such column"), Qt::CaseInsensitive))
+        return err::TooFewParameters;
+    if (message.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
+        return err::TableNotFound;
+    if (message.contains(QLatin1String("duplicate column"), Qt::CaseInsensitive))
+        return err::FieldExists;
+    switch (primary) {
+    case SQLITE_CONSTRAINT:
+        return err::DuplicateKey;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return err::Locked;
+    case SQLITE_NOTADB:
+        return err::NotValidPassword;
+    case SQLITE_CORRUPT:
+        return err::CorruptDatabase;
+    case SQLITE_FULL:
+        return err::DiskFull;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+        return err::CannotOpenFile;
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+        return err::InvalidArgument;
+    case SQLITE_ERROR:
+        if (message.contains(QLatin1String("syntax error"), Qt::CaseInsensitive)
+            || message.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive))
+            return err::SyntaxError;
+        return err::Generic;
+    default:
+        return err::Generic;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace db {
+
+// Error numbers the windows test and show, in the numbering the shop's staff know from
+// the error boxes.
+namespace err {
+constexpr int InvalidUseOfNull = 94;
+constexpr int Generic = 3000;
+constexpr int InvalidArgument = 3001;
+constexpr int DiskFull = 3026;
+constexpr int FileNotFound = 3024;
+constexpr int NotValidPassword = 3031;
+constexpr int InvalidPath = 3044;
+constexpr int CorruptDatabase = 3049;
+constexpr int CannotOpenFile = 3051;
+constexpr int TooFewParameters = 3061; // a SELECT names a column the table lacks
+constexpr int SyntaxError = 3075;
+constexpr int TableNotFound = 3078;
+constexpr int DuplicateKey = 3022;
+constexpr int Locked = 3218;
+constexpr int ItemNotFound = 3265;    // a field name the recordset lacks
+constexpr int FieldExists = 3380;
+constexpr int NoCurrentRecord = 3021;
+} // namespace err
+
+class DbError : public std::runtime_error
+{
+public:
+    DbError(int number, const QString &description);
+
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+// Maps an engine result code and message to our error number.
+int errorNumberFor(int sqliteCode, const QString &message);
+
+} // namespace db

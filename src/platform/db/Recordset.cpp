@@ -1,0 +1,118 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/DbError.h"
+
+#include <cmath>
+
+namespace db {
+
+Recordset::Recordset() : m_rows(std::make_shared<const QVector<QVector<QVariant>>>()) {}
+
+Recordset::Recordset(QStringList names, QVector<QVector<QVariant>> rows)
+    : m_names(std::move(names)),
+      m_rows(std::make_shared<const QVector<QVector<QVariant>>>(std::move(rows)))
+{
+    for (int i = m_names.size() - 1; i >= 0; --i)
+        m_index.insert(m_names.at(i).toLower(), i); // the first of equal names wins
+}
+
+bool Recordset::hasField(const QString &name) const
+{
+    return m_index.contains(name.toLower());
+}
+
+int Recordset::indexOf(const QString &name) const
+{
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return it.value();
+}
+
+QVariant Recordset::value(int index) const
+{
+    if (m_pos < 0 || m_pos >= recordCount())
+        throw DbError(err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (index < 0 || index >= m_names.size())
+        throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return (*m_rows)[m_pos].at(index);
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    return value(indexOf(name));
+}
+
+QVariant Recordset::at(int row, const QString &name) const
+{
+    const int i = indexOf(name);
+    if (row < 0 || row >= recordCount())
+        throw DbError(err::NoCurrentRecord, QStringLiteral("No current record."));
+    return (*m_rows)[row].at(i);
+}
+
+QString Recordset::text(const QString &name) const { return variantText(value(name)); }
+double Recordset::number(const QString &name) const { return variantNumber(value(name)); }
+qint64 Recordset::id(const QString &name) const { return qint64(std::llround(number(name))); }
+QDate Recordset::date(const QString &name) const { return variantDate(value(name)); }
+QDateTime Recordset::dateTime(const QString &name) const { return variantDateTime(value(name)); }
+
+QString variantText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        // Whole numbers read as "12", not "12.0".
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+double variantNumber(const QVariant &v)
+{
+    if (v.isNull())
+        return 0.0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toDouble();
+    default: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    }
+}
+
+QDate variantDate(const QVariant &v)
+{
+    if (v.isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime variantDateTime(const QVariant &v)
+{
+    if (v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString s = v.toString().trimmed();
+    if (s.size() <= 10)
+        return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    return dt;
+}
+
+} // namespace db

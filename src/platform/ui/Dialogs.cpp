@@ -1,0 +1,191 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+Responder &responder()
+{
+    static Responder r;
+    return r;
+}
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons toQt(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+Answer fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    default:
+        return Answer::Ok;
+    }
+}
+
+QWidget *parentOr(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+
+} // namespace
+
+void setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+QString programTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Lorvane") : name;
+}
+
+Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+               QWidget *parent)
+{
+    Dialog d;
+    d.kind = Dialog::Kind::Message;
+    d.text = text;
+    d.title = title.isEmpty() ? programTitle() : title;
+    d.icon = icon;
+    d.buttons = buttons;
+    if (responder())
+        return responder()(d).answer;
+    QMessageBox box(toQt(icon), d.title, text, toQt(buttons), parentOr(parent));
+    return fromQt(box.exec());
+}
+
+bool inputBox(const QString &prompt, const QString &title, QString &value, QWidget *parent)
+{
+    Dialog d;
+    d.kind = Dialog::Kind::Input;
+    d.text = prompt;
+    d.title = title.isEmpty() ? programTitle() : title;
+    d.value = value;
+    if (responder()) {
+        const Reply r = responder()(d);
+        if (r.accepted)
+            value = r.text;
+        return r.accepted;
+    }
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(parentOr(parent), d.title, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = typed;
+    return ok;
+}
+
+static QString fileDialog(Dialog::Kind kind, const QString &caption, const QString &start,
+                          const QString &filter, QWidget *parent)
+{
+    Dialog d;
+    d.kind = kind;
+    d.title = caption;
+    d.value = start;
+    d.filter = filter;
+    if (responder()) {
+        const Reply r = responder()(d);
+        return r.accepted ? r.text : QString();
+    }
+    switch (kind) {
+    case Dialog::Kind::Folder:
+        return QFileDialog::getExistingDirectory(parentOr(parent), caption, start);
+    case Dialog::Kind::OpenFile:
+        return QFileDialog::getOpenFileName(parentOr(parent), caption, start, filter);
+    default:
+        return QFileDialog::getSaveFileName(parentOr(parent), caption, start, filter);
+    }
+}
+
+QString chooseFolder(const QString &caption, const QString &start, QWidget *parent)
+{
+    return fileDialog(Dialog::Kind::Folder, caption, start, QString(), parent);
+}
+
+QString openFile(const QString &caption, const QString &start, const QString &filter,
+                 QWidget *parent)
+{
+    return fileDialog(Dialog::Kind::OpenFile, caption, start, filter, parent);
+}
+
+QString saveFile(const QString &caption, const QString &start, const QString &filter,
+                 QWidget *parent)
+{
+    return fileDialog(Dialog::Kind::SaveFile, caption, start, filter, parent);
+}
+
+QString errorBoxText(int number, const QString &description, bool trailingBlank)
+{
+    QString t = QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n')
+                + description + QStringLiteral("\n\n")
+                + QStringLiteral("If you continuously experience such errors then please "
+                                 "contact your Program vendor.");
+    if (trailingBlank)
+        t += QLatin1Char(' ');
+    return t;
+}
+
+void errorBox(int number, const QString &description, bool trailingBlank, QWidget *parent)
+{
+    message(errorBoxText(number, description, trailingBlank), Buttons::Ok, Icon::None,
+            QString(), parent);
+}
+
+void informationMessageBox(int number, const QString &description, QWidget *parent)
+{
+    message(QStringLiteral("Information Message No. : ") + QString::number(number)
+                + QLatin1Char('\n') + description,
+            Buttons::Ok, Icon::None, QString(), parent);
+}
+
+void infoBox(int number, const QString &description, QWidget *parent)
+{
+    message(QStringLiteral("Info No. : ") + QString::number(number) + QLatin1Char('\n')
+                + description,
+            Buttons::Ok, Icon::None, QString(), parent);
+}
+
+} // namespace ui

@@ -1,0 +1,122 @@
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Schema.h"
+#include "platform/core/Settings.h"
+#include "support/DialogScript.h"
+#include "support/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace data;
+
+class Openers : public ::testing::Test
+{
+protected:
+    test::TestApp app;
+};
+
+TEST_F(Openers, EveryDatabaseOpensWithTheSettingsPasswords)
+{
+    app.createCompany();
+    EXPECT_TRUE(OpenCompanyListDatabase());
+    EXPECT_TRUE(OpenSmsDatabase());
+    EXPECT_TRUE(OpenReportDatabase());
+    EXPECT_EQ(CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Options")).toInt(), 1);
+    EXPECT_EQ(CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Path")).toInt(), 1);
+    EXPECT_TRUE(SmsDb().hasTable(QStringLiteral("Printing6")));
+    EXPECT_TRUE(ReportConn().hasTable(QStringLiteral("Cake")));
+
+    // The template and the report scratch database take different passwords.
+    EXPECT_THROW(db::Database::open(templateFile(), platform::Settings::reportPassword()), db::DbError);
+    EXPECT_NO_THROW(db::Database::open(templateFile(), platform::Settings::companyPassword()));
+}
+
+TEST_F(Openers, TheCompanyHandleFollowsDataPath)
+{
+    const QString first = app.createCompany(1);
+    ExecuteOnCompany(QStringLiteral("UPDATE Options SET OT1 = ?"), {QStringLiteral("first")});
+    const QString second = app.createCompany(2);
+    EXPECT_EQ(CompanyDb().path(), companyDatabaseFile());
+    EXPECT_TRUE(CompanyDb().path().startsWith(second));
+    EXPECT_NE(OpenCompanyRecordset(QStringLiteral("SELECT OT1 FROM Options")).text(QStringLiteral("OT1")),
+              QStringLiteral("first"));
+
+    DataPath = first;
+    ASSERT_TRUE(OpenCompanyDatabase());
+    EXPECT_EQ(OpenCompanyRecordset(QStringLiteral("SELECT OT1 FROM Options")).text(QStringLiteral("OT1")),
+              QStringLiteral("first"));
+}
+
+TEST_F(Openers, FailuresShowTheirBoxesAndLeaveNoStaleHandle)
+{
+    app.createCompany(1);
+    test::DialogScript dialogs;
+    DataPath = app.path(QStringLiteral("Data 9"));
+    EXPECT_FALSE(OpenCompanyDatabase());
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Information Message No. : 3024\n")));
+    EXPECT_FALSE(isCompanyDatabaseOpen());
+    EXPECT_THROW(OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options")), db::DbError);
+
+    // A wrong password in the settings fails the same way.
+    platform::Settings::setValue(QStringLiteral("Databases/Password"), QStringLiteral("nope"));
+    CloseCompanyListDatabase();
+    EXPECT_FALSE(OpenCompanyListDatabase());
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Information Message No. : 3031\n")));
+
+    // The report scratch opener: the description under the number as title.
+    QFile::remove(reportDatabaseFile());
+    QDir(app.path(QStringLiteral("Report"))).removeRecursively();
+    CloseReportDatabase();
+    EXPECT_FALSE(OpenReportDatabase());
+    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("3024"));
+    EXPECT_EQ(dialogs.shown.last().icon, ui::Icon::Exclamation);
+
+    // The SMS opener goes through the shared error reporter.
+    QFile::remove(smsDatabaseFile());
+    CloseSmsDatabase();
+    EXPECT_FALSE(OpenSmsDatabase());
+    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Info No. : 3024"));
+}
+
+TEST_F(Openers, PackageDatabaseIsOptional)
+{
+    EXPECT_FALSE(OpenPackageDatabase());
+    EXPECT_FALSE(isPackageDatabaseOpen());
+    EXPECT_THROW(OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop")), db::DbError);
+
+    createDatabaseFromSchema(packageDatabaseFile(), platform::Settings::packagePassword(), SchemaKind::Package);
+    EXPECT_TRUE(OpenPackageDatabase());
+    EXPECT_TRUE(OpenPackageDatabase());
+    EXPECT_EQ(OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop")).recordCount(), 0);
+}
+
+TEST_F(Openers, MissingProgramDatabasesAreCreatedWithTheirShippedRows)
+{
+    for (const QString &f : {companyListDatabaseFile(), smsDatabaseFile(), reportDatabaseFile()})
+        QFile::remove(f);
+    EnsureProgramDatabases();
+    ASSERT_TRUE(OpenCompanyListDatabase());
+    EXPECT_EQ(CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Path")).toInt(), 1);
+    EXPECT_EQ(CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Company")).toInt(), 0);
+    EXPECT_TRUE(OpenSmsDatabase());
+    EXPECT_TRUE(OpenReportDatabase());
+    // A second call leaves the existing files alone.
+    CompanyListDb().execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES (?)"), {QStringLiteral("x")});
+    EnsureProgramDatabases();
+    EXPECT_EQ(CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Printing4")).toInt(), 1);
+}
+
+TEST_F(Openers, ExecuteOnCompanyRaisesTheEngineError)
+{
+    app.createCompany();
+    try {
+        ExecuteOnCompany(QStringLiteral("DELETE FROM NoSuchTable"));
+        FAIL() << "no error";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.number(), 3078);
+    }
+}

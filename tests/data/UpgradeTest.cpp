@@ -1,0 +1,166 @@
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Upgrade.h"
+#include "support/DialogScript.h"
+#include "support/OldDatabase.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+
+namespace {
+
+QStringList range(const char *prefix, int from, int to)
+{
+    QStringList l;
+    for (int i = from; i <= to; ++i)
+        l << QString::fromLatin1(prefix) + QString::number(i);
+    return l;
+}
+
+// The tables and columns each upgrade step is responsible for.
+struct GroupCase
+{
+    const char *name;
+    QString table;
+    QStringList columns;
+};
+
+const QList<GroupCase> &groups()
+{
+    static const QList<GroupCase> g = {
+        {"company", QStringLiteral("Company"),
+         QStringList{"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt", "Area",
+                     "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"}
+             + range("OM", 1, 30) + range("ON", 1, 5)},
+        {"company numbers", QStringLiteral("Company"), range("ON", 6, 20)},
+        {"payments", QStringLiteral("Voucher"),
+         {"CashAmt", "CardAmt", "WalletAmt", "ChequeAmt", "CreditAmt", "CardTransactionNo",
+          "WalletTransactionNo", "ChequeNo", "ChequeDate", "BankName", "CardNo", "CardAccountID",
+          "WalletAccountID", "BankAccountID", "CardExpiryDate"}},
+        {"account", QStringLiteral("Account"), {"OT21", "OT22", "OT23", "PartyType"}},
+        {"vat", QStringLiteral("VAT"),
+         QStringList{"EntryDate", "HSNCode", "SGSTPercentage", "CGSTPercentage", "IGSTPercentage",
+                     "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem", "TaxPercentage",
+                     "TaxAmount", "StateCode", "GSTIN", "AdharCardNo", "TotalAmount",
+                     "PurchaseBillNo", "TaxCategory", "AdditionalTaxPercentage", "AdditionalTaxOn",
+                     "AdditionalTaxPercentage1", "AdditionalTaxAmount", "VchNo", "ZeroTaxType"}
+             + range("OT", 11, 20)},
+        {"entry date", QStringLiteral("Voucher"),
+         {"EntryDate", "BookletNo", "HSNCode", "SGSTPercentage", "CGSTPercentage",
+          "IGSTPercentage", "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem",
+          "TaxPercentage", "TaxAmount", "StateCode", "GSTIN", "AdharCardNo", "TaxCategory",
+          "AdditionalTaxPercentage", "AdditionalTaxOn", "AdditionalTaxPercentage1",
+          "AdditionalTaxAmount", "ZeroTaxType", "SubType", "VatAmount", "Subtotal",
+          "MarginDiscountAmount", "PartyID", "PartyName"}},
+    };
+    return g;
+}
+
+class Upgrade : public ::testing::Test
+{
+protected:
+    void SetUp() override { app.createCompany(); }
+    test::TestApp app;
+};
+
+} // namespace
+
+TEST_F(Upgrade, ACurrentTemplateIsLeftUnchanged)
+{
+    const QStringList before = test::schemaColumns(CompanyDb());
+    UpgradeCompanyDatabase();
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(test::schemaColumns(CompanyDb()), before);
+}
+
+TEST_F(Upgrade, EachMissingGroupIsAddedBack)
+{
+    const QStringList current = test::schemaColumns(CompanyDb());
+    for (const GroupCase &g : groups()) {
+        SCOPED_TRACE(g.name);
+        test::dropColumns(CompanyDb(), g.table, g.columns);
+        EXPECT_FALSE(CompanyDb().hasColumn(g.table, g.columns.first()));
+        UpgradeCompanyDatabase();
+        for (const QString &c : g.columns)
+            EXPECT_TRUE(CompanyDb().hasColumn(g.table, c)) << c.toStdString();
+    }
+    // Group 6 also adds EntryDate and SubType to three more tables; put all back as new.
+    for (const char *t : {"Transaction", "Tran", "Details"})
+        test::dropColumns(CompanyDb(), QString::fromLatin1(t), {"EntryDate", "SubType"});
+    test::dropColumns(CompanyDb(), QStringLiteral("Voucher"), {"EntryDate"});
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(test::schemaColumns(CompanyDb()), current);
+}
+
+TEST_F(Upgrade, EntryDateIsCopiedFromDateOnAllFourTables)
+{
+    db::Database &d = CompanyDb();
+    for (const char *t : {"Transaction", "Tran", "Details"})
+        test::dropColumns(d, QString::fromLatin1(t), {"EntryDate", "SubType"});
+    test::dropColumns(d, QStringLiteral("Voucher"), groups().last().columns);
+    const QStringList tables{"Voucher", "Transaction", "Tran", "Details"};
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString t = db::quoteName(tables[i]);
+        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t), {1, QDate(2024, 4, 1 + i)});
+        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t), {2, QVariant()});
+    }
+    UpgradeCompanyDatabase();
+    for (int i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(tables[i].toStdString());
+        const db::Recordset rs = d.query(
+            QStringLiteral("SELECT EntryDate, SubType FROM %1 ORDER BY VoucherID").arg(db::quoteName(tables[i])));
+        ASSERT_EQ(rs.recordCount(), 2);
+        EXPECT_EQ(rs.at(0, QStringLiteral("EntryDate")).toString(), QDate(2024, 4, 1 + i).toString(Qt::ISODate));
+        EXPECT_TRUE(rs.at(0, QStringLiteral("SubType")).isNull());
+        EXPECT_TRUE(rs.at(1, QStringLiteral("EntryDate")).isNull());
+    }
+}
+
+TEST_F(Upgrade, AHalfUpgradedDatabaseGetsOnlyItsMissingColumns)
+{
+    // The probe column State is missing but ContactPerson is there.
+    test::dropColumns(CompanyDb(), QStringLiteral("Company"), {"State", "GSTNo", "ON3"});
+    CompanyDb().execute(QStringLiteral("INSERT INTO Company (ContactPerson) VALUES (?)"), {QStringLiteral("Asha")});
+    EXPECT_NO_THROW(UpgradeCompanyDatabase());
+    for (const char *c : {"State", "GSTNo", "ON3"})
+        EXPECT_TRUE(CompanyDb().hasColumn(QStringLiteral("Company"), QString::fromLatin1(c))) << c;
+    EXPECT_EQ(CompanyDb().scalar(QStringLiteral("SELECT ContactPerson FROM Company")).toString(),
+              QStringLiteral("Asha"));
+}
+
+TEST_F(Upgrade, TheCompanyListGainsItsEightyOneColumns)
+{
+    ASSERT_TRUE(OpenCompanyListDatabase());
+    const QStringList group = QStringList{"BackupPath"} + range("OT", 1, 20) + range("OM", 1, 20)
+                              + range("OD", 1, 20) + range("ON", 1, 20);
+    ASSERT_EQ(group.size(), 81);
+    CompanyListDb().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"), {QStringLiteral("/shop/data")});
+    test::dropColumns(CompanyListDb(), QStringLiteral("Path"), group);
+    const int before = CompanyListDb().columns(QStringLiteral("Path")).size();
+    UpgradeCompanyListDatabase();
+    EXPECT_EQ(CompanyListDb().columns(QStringLiteral("Path")).size(), before + 81);
+    for (const QString &c : group)
+        EXPECT_TRUE(CompanyListDb().hasColumn(QStringLiteral("Path"), c)) << c.toStdString();
+    EXPECT_EQ(CompanyListDb().scalar(QStringLiteral("SELECT DefaultPath FROM Path")).toString(),
+              QStringLiteral("/shop/data"));
+    const QStringList after = test::schemaColumns(CompanyListDb());
+    UpgradeCompanyListDatabase();
+    EXPECT_EQ(test::schemaColumns(CompanyListDb()), after);
+}
+
+TEST_F(Upgrade, AFailingStatementReachesTheCallerAndRollsItsGroupBack)
+{
+    test::dropColumns(CompanyDb(), QStringLiteral("Account"), {"OT21", "OT22", "OT23", "PartyType"});
+    // Account as a view: the probe finds OT21 missing, and the engine refuses to alter a view.
+    CompanyDb().execute(QStringLiteral("ALTER TABLE Account RENAME TO Account_gone"));
+    CompanyDb().execute(QStringLiteral("CREATE VIEW Account AS SELECT * FROM Account_gone"));
+    try {
+        UpgradeCompanyDatabase();
+        FAIL() << "no error";
+    } catch (const db::DbError &e) {
+        EXPECT_NE(e.number(), 0);
+    }
+    EXPECT_FALSE(CompanyDb().inTransaction());
+}

@@ -1,0 +1,169 @@
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using db::Database;
+using db::DbError;
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = dir.filePath(QStringLiteral("t.mdb"));
+        auto d = Database::create(file, QStringLiteral("secret"));
+        d->executeScript(QStringLiteral(
+            "CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, AccountName TEXT, "
+            "Balance REAL DEFAULT 0, Date TEXT);"
+            "CREATE TABLE \"Transaction\" (VoucherID INTEGER, Amount REAL DEFAULT 0);"));
+    }
+
+    QTemporaryDir dir;
+    QString file;
+};
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, OpeningRefusesWrongPasswordMissingFileAndNonDatabaseWithoutWriting)
+{
+    const QByteArray before = fileHash(file);
+    EXPECT_EQ(errorOf([&] { Database::open(file, QStringLiteral("wrong")); }), 3031);
+    EXPECT_EQ(fileHash(file), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+
+    EXPECT_EQ(errorOf([&] { Database::open(dir.filePath(QStringLiteral("none.mdb")), QStringLiteral("x")); }),
+              3024);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.mdb"))));
+
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QByteArray textBefore = fileHash(text);
+    EXPECT_EQ(errorOf([&] { Database::open(text, QStringLiteral("secret")); }), 3031);
+    EXPECT_EQ(fileHash(text), textBefore);
+
+    EXPECT_NO_THROW(Database::open(file, QStringLiteral("secret")));
+}
+
+TEST_F(DatabaseTest, ValuesTravelAsParametersAndReadBackTyped)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    const QString name = QStringLiteral("O'Brien \"Laundry\" %_ 洗衣 ; DROP TABLE Account");
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Balance, Date) VALUES (?,?,?,?)"),
+               {qint64(5000000000LL), name, 12.5, QDate(2024, 3, 31)});
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?,?)"), {2, QVariant()});
+
+    db::Recordset rs = d->query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? "), {name});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.id(QStringLiteral("accountid")), 5000000000LL);
+    EXPECT_EQ(rs.text(QStringLiteral("ACCOUNTNAME")), name);
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("Balance")), 12.5);
+    EXPECT_EQ(rs.date(QStringLiteral("Date")), QDate(2024, 3, 31));
+    EXPECT_EQ(rs.value(QStringLiteral("Date")).toString(), QStringLiteral("2024-03-31"));
+
+    rs = d->query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {2});
+    EXPECT_TRUE(rs.isNull(QStringLiteral("AccountName")));
+    EXPECT_EQ(rs.text(QStringLiteral("AccountName")), QString());
+    EXPECT_EQ(rs.number(QStringLiteral("Balance")), 0.0); // number columns default to 0
+
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 2);
+    EXPECT_TRUE(d->scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = 99")).isNull());
+}
+
+TEST_F(DatabaseTest, EngineErrorsBecomeTheNumbersTheWindowsTest)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    struct Case
+    {
+        const char *sql;
+        int number;
+    } cases[] = {
+        {"SELECT State FROM Account", 3061},
+        {"SELECT * FROM Nowhere", 3078},
+        {"ALTER TABLE Account ADD COLUMN AccountName TEXT", 3380},
+        {"SELEC * FROM Account", 3075},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(errorOf([&] { d->query(QString::fromLatin1(c.sql)); }), c.number) << c.sql;
+
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)"));
+    EXPECT_EQ(errorOf([&] { d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)")); }), 3022);
+    EXPECT_EQ(errorOf([&] { d->execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {}); }), 3001);
+
+    db::Recordset rs = d->query(QStringLiteral("SELECT * FROM Account"));
+    EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("NoSuchField")); }), 3265);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("AccountID")); }), 3021);
+}
+
+TEST_F(DatabaseTest, TransactionsAreAllOrNothingAndNest)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    try {
+        db::Transaction tx(*d);
+        d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (1, 10)"));
+        d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (1, 'x', 'too many')"));
+        tx.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM \"Transaction\"")).toInt(), 0);
+    EXPECT_FALSE(d->inTransaction());
+
+    {
+        db::Transaction outer(*d);
+        d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (1, 10)"));
+        {
+            db::Transaction inner(*d);
+            d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (2, 20)"));
+            // inner is dropped without commit: only its row goes
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT sum(Amount) FROM \"Transaction\"")).toDouble(), 10.0);
+}
+
+TEST_F(DatabaseTest, CompactionAndExportKeepTheRowsAndThePassword)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    for (int i = 1; i <= 200; ++i)
+        d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, ?)"),
+                   {i, QString(200, QLatin1Char('a'))});
+    d->execute(QStringLiteral("DELETE FROM Account WHERE AccountID > 10"));
+    d->vacuum();
+    EXPECT_EQ(d->integrityCheck(), QStringLiteral("ok"));
+
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    d->exportTo(copy, QStringLiteral("other"));
+    EXPECT_EQ(errorOf([&] { Database::open(copy, QStringLiteral("secret")); }), 3031);
+    auto c = Database::open(copy, QStringLiteral("other"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 10);
+    EXPECT_EQ(errorOf([&] { d->exportTo(copy, QStringLiteral("x")); }), 3051);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+namespace test {
+
+// Answers the program's dialogs during a test and records what they showed. Outside a
+// DialogScript any dialog fails the running test: a box nobody expected is a fault.
+class DialogScript
+{
+public:
+    DialogScript();
+    ~DialogScript();
+
+    // Replies used in order; when none is queued, message boxes get `defaultAnswer` and
+    // input and file dialogs are cancelled.
+    void answer(ui::Answer a);
+    void answerText(const QString &text);
+    void cancel();
+    ui::Answer defaultAnswer = ui::Answer::Ok;
+
+    QList<ui::Dialog> shown;
+    QStringList texts() const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    int count() const { return int(shown.size()); }
+
+    static void installDefault();
+
+private:
+    QQueue<ui::Reply> m_replies;
+};
+
+} // namespace test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace test {
+
+// A throw-away application folder: settings, template and the program-wide databases,
+// laid out as the build lays out build/app. The databases are real SQLCipher files.
+class TestApp
+{
+public:
+    TestApp();
+    ~TestApp();
+
+    QString folder() const;
+    QString path(const QString &relative) const;
+
+    // Makes the company folder "Data N" from the template as the program does, points
+    // DataPath at it, and opens and upgrades its database. Returns the folder.
+    QString createCompany(int number = 1);
+    // Copies the template into a folder without opening it; returns the database file.
+    QString copyTemplateTo(const QString &folder) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace test
