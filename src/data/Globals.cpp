@@ -7,6 +7,14 @@
 namespace data {
 
 QString DataPath;
+QString CurrentUserPosition;
+QString CurrentUserName;
+int ModifyMode = 0;
+qint64 ModifyAccountID = 0;
+qint64 ModifyItemID = 0;
+int ReportNumber = 0;
+QString ReportFileName;
+QString ReportTableName;
 
 QString companyDatabaseFile()
 {

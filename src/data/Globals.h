@@ -8,6 +8,22 @@ namespace data {
 // company creation and restore; read by everything that opens the company database.
 extern QString DataPath;
 
+// The signed-in user's position, set by the login window; windows pass it to UserRight.
+extern QString CurrentUserPosition;
+extern QString CurrentUserName;
+
+// Hand-over values: set by an opener just before it shows a window, read by that window
+// only while it loads. ModifyMode 1 opens the record handed over, 0 a new entry.
+extern int ModifyMode;
+extern qint64 ModifyAccountID;
+extern qint64 ModifyItemID;
+
+// Report hand-over values, read by the report preview while it loads: a built-in design
+// number, or 1001 for a report file fed from a staging table of the company list.
+extern int ReportNumber;
+extern QString ReportFileName;
+extern QString ReportTableName;
+
 // File names of the databases, relative to their folders.
 inline const QString CompanyDatabaseName = QStringLiteral("Revirorera12.mdb");
 inline const QString CompanyListDatabaseName = QStringLiteral("Varevorer12.mdb");

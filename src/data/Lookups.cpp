@@ -1,0 +1,153 @@
+#include "data/Lookups.h"
+
+#include "data/Databases.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QRegularExpression>
+
+namespace data {
+
+namespace {
+
+// Names reach the SQL text, so only plain identifiers of our own pass.
+QString name(const QString &identifier)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(identifier).hasMatch())
+        throw db::DbError(db::err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return db::quoteName(identifier);
+}
+
+QVariant textOrEmpty(const db::Recordset &rs)
+{
+    if (rs.isEmpty() || rs.value(0).isNull())
+        return QString();
+    return rs.value(0);
+}
+
+QVariant asStored(const db::Recordset &rs)
+{
+    return rs.value(0); // throws 3021 when there is no row
+}
+
+db::Recordset oneColumn(const QString &table, const QString &key, qint64 id,
+                        const QString &column)
+{
+    return CompanyDb().query(QStringLiteral("SELECT %1 AS a FROM %2 WHERE %3 = ?")
+                                 .arg(name(column), name(table), name(key)),
+                             {id});
+}
+
+} // namespace
+
+QVariant UserRight(const QString &position, const QString &entry, const QString &action)
+{
+    static const QStringList actions{QStringLiteral("Add"), QStringLiteral("Modify"),
+                                     QStringLiteral("Delete"), QStringLiteral("View"),
+                                     QStringLiteral("Print")};
+    const db::Recordset rs = CompanyDb().query(
+        QStringLiteral("SELECT * FROM UserProfile WHERE Position = ? AND Entry = ?"),
+        {position, entry});
+    if (rs.isEmpty() || !actions.contains(action))
+        return QString();
+    return rs.value(action);
+}
+
+bool isAllowed(const QString &position, const QString &entry, const QString &action)
+{
+    return UserRight(position, entry, action).toString() != QLatin1String("N");
+}
+
+qint64 NextId(const QString &table, const QString &column)
+{
+    const QVariant max = CompanyDb().scalar(
+        QStringLiteral("SELECT max(%1) FROM %2").arg(name(column), name(table)));
+    return max.isNull() ? 1 : qint64(db::variantNumber(max)) + 1;
+}
+
+qint64 NextAccountID() { return NextId(QStringLiteral("Account"), QStringLiteral("AccountID")); }
+qint64 NextVoucherID() { return NextId(QStringLiteral("Voucher"), QStringLiteral("VoucherID")); }
+
+QVariant AccountField(qint64 accountId, const QString &column)
+{
+    return textOrEmpty(oneColumn(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId, column));
+}
+
+QVariant VoucherField(qint64 voucherId, const QString &column)
+{
+    return textOrEmpty(oneColumn(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId, column));
+}
+
+QVariant CompanyField(const QString &column)
+{
+    return textOrEmpty(CompanyDb().query(
+        QStringLiteral("SELECT %1 AS a FROM Company LIMIT 1").arg(name(column))));
+}
+
+QVariant ItemField(qint64 itemId, const QString &column)
+{
+    return asStored(oneColumn(QStringLiteral("Items"), QStringLiteral("ItemID"), itemId, column));
+}
+
+QVariant JobField(qint64 jobId, const QString &column)
+{
+    return asStored(oneColumn(QStringLiteral("Job"), QStringLiteral("JobID"), jobId, column));
+}
+
+QVariant AccountNameOf(qint64 accountId)
+{
+    return asStored(oneColumn(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId,
+                              QStringLiteral("AccountName")));
+}
+
+QVariant ItemNameOf(qint64 itemId)
+{
+    return asStored(oneColumn(QStringLiteral("Items"), QStringLiteral("ItemID"), itemId,
+                              QStringLiteral("ItemName")));
+}
+
+QVariant JobNameOf(qint64 jobId)
+{
+    return asStored(oneColumn(QStringLiteral("Job"), QStringLiteral("JobID"), jobId,
+                              QStringLiteral("JobName")));
+}
+
+double TagCount(qint64 voucherId)
+{
+    // The item's current tag count, not the one copied onto the line when it was saved.
+    const db::Recordset rs = CompanyDb().query(
+        QStringLiteral("SELECT t.Qty AS Qty, i.NoOfTags AS NoOfTags FROM [Transaction] t "
+                       "JOIN Items i ON i.ItemID = t.ItemID WHERE t.VoucherID = ?"),
+        {voucherId});
+    double sum = 0;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVariant qty = rs.at(r, QStringLiteral("Qty"));
+        const QVariant tags = rs.at(r, QStringLiteral("NoOfTags"));
+        if (qty.isNull() || tags.isNull())
+            throw db::DbError(db::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        sum += db::variantNumber(qty) * db::variantNumber(tags);
+    }
+    return sum;
+}
+
+QString JobNamesOf(qint64 voucherId, qint64 transactionId)
+{
+    const db::Recordset rs = CompanyDb().query(
+        QStringLiteral("SELECT JobName FROM Details WHERE VoucherID = ? AND TransactionID = ?"),
+        {voucherId, transactionId});
+    QStringList names;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        names << db::variantText(rs.at(r, QStringLiteral("JobName")));
+    return names.join(QStringLiteral(", "));
+}
+
+void OpenAccountRecord(qint64 accountId)
+{
+    try {
+        CompanyDb().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {accountId});
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+} // namespace data

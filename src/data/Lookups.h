@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Small shared queries on the company database: the rights lookup, the next free key and
+// single-column lookups. Column and table names come from our own code; values are bound.
+// Errors reach the caller as DbError.
+namespace data {
+
+// The right of `position` for `entry` and `action` ("Add", "Modify", "Delete", "View",
+// "Print", with that case): the stored text (Null stays Null), an empty text when no row
+// matches or the action is none of the five. Only "N" denies.
+QVariant UserRight(const QString &position, const QString &entry, const QString &action);
+// True unless the right is "N": the test every window makes.
+bool isAllowed(const QString &position, const QString &entry, const QString &action);
+
+// The largest key + 1, or 1 for an empty table. Take it inside the saving transaction.
+qint64 NextId(const QString &table, const QString &column);
+qint64 NextAccountID();
+qint64 NextVoucherID();
+
+// A column of one row; an empty text when there is no row or the value is Null.
+QVariant AccountField(qint64 accountId, const QString &column);
+QVariant VoucherField(qint64 voucherId, const QString &column);
+QVariant CompanyField(const QString &column);
+// A column as stored (Null stays Null); no row throws the no-current-record error 3021.
+QVariant ItemField(qint64 itemId, const QString &column);
+QVariant JobField(qint64 jobId, const QString &column);
+QVariant AccountNameOf(qint64 accountId);
+QVariant ItemNameOf(qint64 itemId);
+QVariant JobNameOf(qint64 jobId);
+
+// Tags of an order: each garment line's Qty times its item's current NoOfTags.
+double TagCount(qint64 voucherId);
+// The job names of a garment line joined by ", ".
+QString JobNamesOf(qint64 voucherId, qint64 transactionId);
+// Reads the account row; a failure shows the standard error box.
+void OpenAccountRecord(qint64 accountId);
+
+} // namespace data

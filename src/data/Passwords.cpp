@@ -1,0 +1,76 @@
+#include "data/Passwords.h"
+
+#include "platform/db/Database.h"
+
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace data {
+
+namespace {
+
+constexpr int kIterations = 60000;
+constexpr int kKeyLength = 32;
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                              password.toUpper().toUtf8(), salt, iterations,
+                                              kKeyLength);
+}
+
+bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+} // namespace
+
+QString hashPassword(const QString &password)
+{
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
+    return QStringList{kScheme, QString::number(kIterations),
+                       QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(derive(password, salt, kIterations).toBase64())}
+        .join(QLatin1Char('$'));
+}
+
+bool isPasswordHash(const QString &stored)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    return parts.size() == 4 && parts[0] == kScheme && parts[1].toInt() > 0;
+}
+
+bool verifyPassword(const QString &typed, const QString &stored)
+{
+    if (!isPasswordHash(stored))
+        return typed.compare(stored, Qt::CaseInsensitive) == 0;
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    return constantTimeEqual(derive(typed, salt, parts[1].toInt()), expected);
+}
+
+bool checkUserPassword(db::Database &database, qint64 userId, const QString &typed)
+{
+    const QString stored = database
+                               .scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"),
+                                       {userId})
+                               .toString();
+    if (!verifyPassword(typed, stored))
+        return false;
+    if (!isPasswordHash(stored))
+        database.execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserID = ?"),
+                         {hashPassword(typed), userId});
+    return true;
+}
+
+} // namespace data
