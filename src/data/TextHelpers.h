@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Text helpers of the entry windows; none touches a database.
+namespace data {
+
+// Key filters: each returns the key to keep, or 0 to drop it (a Qt key event's text
+// character). They are typing aids only; values reach SQL as bound parameters anyway.
+int KeyPressYesNo(int key);      // y Y n N and Backspace
+int KeyPressNoQuotes(int key);   // drops ' # [ ]
+int KeyPressDecimal(int key);    // digits, "." and Backspace
+int KeyPressNumberList(int key); // digits , - . and Backspace
+
+// Lower-cases the text, then upper-cases its first letter and every letter after a blank;
+// outer blanks are removed.
+QString ProperCase(const QString &text);
+// Removes ` ~ ! # & \ / ' [ ] (texts that go into messages and upload requests).
+QString StripSpecials(const QString &text);
+// Removes the 24 punctuation characters that cannot stand in a file name or message.
+QString StripAllSpecials(const QString &text);
+// Null gives 0; any other value is read from its leading number ("1,250.00" gives 1,
+// "12 50" gives 1250, "abc" gives 0); "&H" and "&O" read hexadecimal and octal.
+double NumOrZero(const QVariant &value);
+// "Jan".."Dec" (exact case) give 1..12; any other text comes back unchanged.
+QVariant MonthNumber(const QString &text);
+// The GST state code of an Indian state name (upper-cased first); empty when unknown.
+QString StateCode(const QString &name);
+
+// Reads a typed day-month-year ("5-3-2020", "05/03/20", "5.Mar.2020", "3/25/2020").
+// Returns an invalid date when the text holds no valid date; `error` is set when a part is
+// not a number (the caller shows the box).
+QDate ParseTypedDateText(const QString &text, bool *conversionError = nullptr);
+
+} // namespace data

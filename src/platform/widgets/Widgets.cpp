@@ -1,0 +1,1 @@
+// Shared widgets live beside this file, one class per .h/.cpp pair.
