@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -103,6 +104,16 @@ void resetFieldColours(QWidget *window)
         if (isTextBox(w))
             setBase(w, w->hasFocus() ? FocusedFieldColour : UnfocusedFieldColour);
     }
+}
+
+QLabel *headingLabel(const QString &text, int pointSize)
+{
+    auto *heading = new QLabel(text);
+    QFont font = heading->font();
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    heading->setFont(font);
+    return heading;
 }
 
 bool askCancelTransaction(const QString &title)

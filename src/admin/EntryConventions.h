@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 // The entry habits of the administration windows, in one place: Enter moves to the next
@@ -36,6 +37,9 @@ void setCancelButton(QWidget *window, QAbstractButton *button);
 
 // Gives every text box of the window the field colour (the focused one keeps white).
 void resetFieldColours(QWidget *window);
+
+// The bold heading over a window's fields.
+QLabel *headingLabel(const QString &text, int pointSize = 16);
 
 // "Do you want to Cancel Transaction?" with Yes and No; true on Yes.
 bool askCancelTransaction(const QString &title = QString());

@@ -179,11 +179,7 @@ void frmOptions::buildWindow()
 
     auto *right = new QVBoxLayout;
     auto *top = new QHBoxLayout;
-    auto *heading = new QLabel(Caption);
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto *heading = admin::headingLabel(Caption);
     top->addWidget(heading);
     top->addStretch();
     top->addWidget(cmdUpdate);

@@ -8,6 +8,7 @@
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -61,11 +62,7 @@ frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
 
 void frmPosition::buildWindow()
 {
-    auto *heading = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto *heading = admin::headingLabel(QStringLiteral("USER POSITION ENTRY FORM"));
 
     fraPositionInformation = new QGroupBox(QStringLiteral("Position Information"));
     txtPositionName = new QLineEdit;
@@ -181,10 +178,13 @@ bool frmPosition::eventFilter(QObject *watched, QEvent *event)
             }
         }
     } else if (event->type() == QEvent::FocusOut && watched == txtPositionName) {
-        // Only when the user moves on, not when a box or another window takes the focus.
+        // Only when the user moves on to another field, not when a box or another window
+        // takes the focus; Save checks the name itself and Cancel drops it.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)
+        const QWidget *next = QApplication::focusWidget();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+             reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) &&
+            next != cmdAdd && next != cmdClose)
             txtPositionName_LostFocus();
     }
     return QWidget::eventFilter(watched, event);

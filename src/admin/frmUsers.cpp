@@ -50,11 +50,7 @@ void frmUsers::buildWindow()
     QPalette white = fraUser->palette();
     white.setColor(QPalette::Window, Qt::white);
     fraUser->setPalette(white);
-    auto *heading = new QLabel(Caption);
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(14);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto *heading = admin::headingLabel(Caption, 14);
     txtUserName = new QLineEdit;
     txtUserName->setMaxLength(15);
     cboPosition = new QComboBox;
@@ -222,21 +218,14 @@ void frmUsers::cmdUpdate_Click()
             info(QStringLiteral("Fill up all the required fields."));
             return;
         }
-        try {
-            admin::updateUser(m_openedId, m_openedName, txtUserName->text(),
-                              cboPosition->currentText(), txtPassword->text());
-        } catch (const admin::Refusal &r) {
-            r.show();
-            if (r.text.endsWith(QStringLiteral(" already exists!"))) {
-                txtUserName->setFocus();
-                txtUserName->selectAll();
-            }
-            return;
-        }
+        admin::updateUser(m_openedId, m_openedName, txtUserName->text(), cboPosition->currentText(),
+                          txtPassword->text());
         info(QStringLiteral("User updated"));
         toIdle();
     } catch (const admin::Refusal &r) {
-        r.show();
+        r.show(); // the user stays open, the name ready to be typed again
+        txtUserName->setFocus();
+        txtUserName->selectAll();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

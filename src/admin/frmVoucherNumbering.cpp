@@ -34,11 +34,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
 
 void frmVoucherNumbering::buildWindow()
 {
-    auto *heading = new QLabel(Caption);
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto *heading = admin::headingLabel(Caption);
 
     lstVoucherType = new QListWidget;
     lstVoucherType->addItems(admin::voucherKinds());
