@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The people who may sign in to the company. Passwords are kept only as salted hashes:
+// they are never read back into a box, and an empty password on a change keeps the
+// stored one.
+namespace admin {
+
+inline const QString SuperUserPosition = QStringLiteral("SUPER USER");
+
+struct UserRow
+{
+    qint64 id = 0;
+    QString name;
+    QString position;
+};
+
+// The positions a new or opened user may be given: every position, in the order they were
+// made, and "SUPER USER" last when the signed-in user holds it.
+QStringList positionChoices(const QString &signedInPosition);
+
+// The user of that name, letter case ignored.
+std::optional<UserRow> findUser(const QString &name);
+std::optional<UserRow> findUser(qint64 userId);
+qint64 nextUserId();
+
+// Each runs in one transaction. They throw Refusal for a rule of the shop and DbError for
+// a database failure; nothing is written then.
+qint64 addUser(const QString &name, const QString &position, const QString &password);
+// `openedName` is the name the user had when opened; an empty `newPassword` keeps the
+// stored password.
+void updateUser(qint64 userId, const QString &openedName, const QString &name,
+                const QString &position, const QString &newPassword);
+// Refuses the last user, the last "SUPER USER" and the user who is signed in.
+void checkUserMayBeDeleted(qint64 userId);
+void deleteUser(qint64 userId);
+
+} // namespace admin

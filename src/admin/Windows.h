@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the administration windows by name: frmOptions, frmUsers, frmPosition and
+// frmVoucherNumbering keep one instance, every opening of frmSeries makes a new one.
+void registerAdminWindows();

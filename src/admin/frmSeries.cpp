@@ -1,0 +1,256 @@
+#include "admin/frmSeries.h"
+
+#include "admin/EntryConventions.h"
+#include "admin/Refusal.h"
+#include "admin/Series.h"
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/TextHelpers.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void info(const QString &text)
+{
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
+}
+
+} // namespace
+
+frmSeries::frmSeries(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSeries"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    buildWindow();
+    admin::installEntryConventions(this);
+    Form_Load();
+}
+
+void frmSeries::buildWindow()
+{
+    auto *heading = new QLabel(QStringLiteral("CREATE NEW SERIES"));
+    heading->setFont(QFont(QStringLiteral("Tw Cen MT Condensed"), 18, QFont::Bold));
+
+    fraInformation = new QGroupBox;
+    txtSeriesName = new QLineEdit;
+    txtSeriesName->setFont(QFont(QStringLiteral("Trebuchet MS"), 12, QFont::Bold));
+    data::installKeyFilter(txtSeriesName, data::KeyPressNoQuotes);
+    auto *info = new QHBoxLayout(fraInformation);
+    info->addWidget(new QLabel(QStringLiteral("Series Name")));
+    info->addWidget(txtSeriesName);
+
+    LV1 = new QTreeWidget;
+    LV1->setRootIsDecorated(false);
+    LV1->setFont(QFont(QStringLiteral("Trebuchet MS"), 9, QFont::Bold));
+    LV1->setHeaderLabels({QStringLiteral("SeriesID"), QStringLiteral("Series")});
+    LV1->setColumnHidden(0, true);
+    LV1->header()->setStretchLastSection(true);
+
+    cmdAdd = new QPushButton(admin::caption::New);
+    cmdUpdate = new QPushButton(admin::caption::Update);
+    cmdDelete = new QPushButton(admin::caption::Delete);
+    cmdClose = new QPushButton(admin::caption::Close);
+    const QFont buttonFont(QStringLiteral("Trebuchet MS"), 11, QFont::Bold);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) {
+        b->setFont(buttonFont);
+        buttons->addWidget(b);
+    }
+    txtSeriesID = new QLineEdit(this);
+    txtSeriesID->setReadOnly(true);
+    txtSeriesID->hide();
+
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(heading);
+    main->addWidget(fraInformation);
+    main->addWidget(LV1);
+    main->addLayout(buttons);
+    resize(474, 451);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmSeries::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmSeries::cmdUpdate_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmSeries::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmSeries::cmdClose_Click);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmSeries::LV1_DblClick);
+}
+
+void frmSeries::Form_Load()
+{
+    data::StripeListView(LV1);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move((s.width() - width()) / 2, std::max(0, (s.height() - 133 - height()) / 2));
+    }
+    ClearTextBoxes();
+    try {
+        if (data::OpenCompanyDatabase())
+            FillSeriesList();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    fraInformation->setEnabled(false);
+    admin::resetFieldColours(this);
+}
+
+void frmSeries::FillSeriesList()
+{
+    LV1->clear();
+    const db::Recordset rs = admin::listSeries();
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        auto *item = new QTreeWidgetItem(LV1);
+        item->setText(0, db::variantText(rs.at(r, QStringLiteral("SeriesID"))));
+        item->setText(1, db::variantText(rs.at(r, QStringLiteral("SeriesName"))));
+    }
+}
+
+void frmSeries::ClearTextBoxes()
+{
+    txtSeriesID->clear();
+    txtSeriesName->clear();
+}
+
+void frmSeries::toBrowsing()
+{
+    ClearTextBoxes();
+    FillSeriesList();
+    cmdAdd->setText(admin::caption::New);
+    cmdAdd->setEnabled(true);
+    cmdUpdate->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    cmdClose->setText(admin::caption::Close);
+    fraInformation->setEnabled(false);
+}
+
+void frmSeries::cmdAdd_Click()
+{
+    if (cmdAdd->text() == admin::caption::New) {
+        fraInformation->setEnabled(true);
+        cmdDelete->setEnabled(false);
+        cmdUpdate->setEnabled(false);
+        ClearTextBoxes();
+        txtSeriesName->setFocus();
+        cmdAdd->setText(admin::caption::Save);
+        cmdClose->setText(admin::caption::Cancel);
+        admin::resetFieldColours(this);
+        return;
+    }
+    try {
+        const qint64 id = admin::addSeries(txtSeriesName->text());
+        txtSeriesID->setText(QString::number(id));
+        info(QStringLiteral("New Series has been Added."));
+        toBrowsing();
+    } catch (const admin::Refusal &r) {
+        r.show();
+        txtSeriesName->setFocus();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmSeries::cmdUpdate_Click()
+{
+    if (txtSeriesID->text().isEmpty()) {
+        info(QStringLiteral("No Series to update"));
+        return;
+    }
+    try {
+        admin::renameSeries(txtSeriesID->text().toLongLong(), txtSeriesName->text());
+        toBrowsing();
+        info(QStringLiteral("Series Updated"));
+    } catch (const admin::Refusal &r) {
+        r.show();
+        txtSeriesName->setFocus();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmSeries::cmdDelete_Click()
+{
+    if (txtSeriesID->text().isEmpty()) {
+        info(QStringLiteral("No Series to Delete."));
+        return;
+    }
+    try {
+        const qint64 id = txtSeriesID->text().toLongLong();
+        if (admin::seriesInUse(id)) {
+            ui::message(
+                QStringLiteral("This Series has been used in Transaction and can not be deleted"),
+                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
+            return;
+        }
+        const QString name = db::variantText(admin::seriesName(id));
+        if (ui::message(QStringLiteral("Series Name: ") + name + QLatin1Char('\n') +
+                            QStringLiteral("Are you sure you want to Delete this Series?"),
+                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return;
+        admin::deleteSeries(id);
+        toBrowsing();
+        info(QStringLiteral("Series Deleted"));
+    } catch (const admin::Refusal &r) {
+        r.show();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmSeries::cmdClose_Click()
+{
+    if (cmdClose->text() != admin::caption::Cancel) {
+        close();
+        return;
+    }
+    if (!admin::askCancelTransaction())
+        return;
+    cmdAdd->setText(admin::caption::New);
+    cmdAdd->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    cmdUpdate->setEnabled(true);
+    cmdClose->setText(admin::caption::Close);
+    ClearTextBoxes();
+    fraInformation->setEnabled(false);
+}
+
+void frmSeries::LV1_DblClick()
+{
+    if (cmdAdd->text() == admin::caption::Save) {
+        info(QStringLiteral("Save your transaction first"));
+        return;
+    }
+    QTreeWidgetItem *item = LV1->currentItem();
+    if (LV1->topLevelItemCount() == 0 || !item)
+        return;
+    try {
+        const qint64 id = item->text(0).toLongLong();
+        const QVariant name = admin::seriesName(id);
+        if (name.isNull()) { // deleted in another series window meanwhile
+            FillSeriesList();
+            return;
+        }
+        fraInformation->setEnabled(true);
+        txtSeriesID->setText(QString::number(id));
+        txtSeriesName->setText(db::variantText(name));
+        txtSeriesName->setFocus();
+        txtSeriesName->selectAll();
+        cmdClose->setText(admin::caption::Cancel);
+        cmdAdd->setEnabled(false);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}

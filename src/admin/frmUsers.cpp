@@ -1,0 +1,273 @@
+#include "admin/frmUsers.h"
+
+#include "admin/EntryConventions.h"
+#include "admin/Refusal.h"
+#include "admin/Users.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("User's Information");
+const QString Entry = QStringLiteral("User");
+
+void info(const QString &text)
+{
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Information, Caption);
+}
+
+} // namespace
+
+frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUsers"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Caption);
+    buildWindow();
+    admin::installEntryConventions(this);
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &frmUsers::escapePressed);
+    Form_Load();
+}
+
+void frmUsers::buildWindow()
+{
+    fraUser = new QFrame;
+    fraUser->setAutoFillBackground(true);
+    QPalette white = fraUser->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    fraUser->setPalette(white);
+    auto *heading = admin::headingLabel(Caption, 14);
+    txtUserName = new QLineEdit;
+    txtUserName->setMaxLength(15);
+    cboPosition = new QComboBox;
+    cboPosition->setEditable(false);
+    txtPassword = new QLineEdit;
+    txtPassword->setMaxLength(15);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("User Name:"), txtUserName);
+    form->addRow(QStringLiteral("Position:"), cboPosition);
+    form->addRow(QStringLiteral("Password:"), txtPassword);
+    auto *panel = new QVBoxLayout(fraUser);
+    panel->addWidget(heading);
+    panel->addLayout(form);
+
+    cmdAdd = new QPushButton(admin::caption::New);
+    cmdUpdate = new QPushButton(admin::caption::Search);
+    cmdDelete = new QPushButton(admin::caption::Delete);
+    cmdClose = new QPushButton(admin::caption::Close);
+    txtUserID = new QLineEdit(this);
+    txtUserID->setReadOnly(true);
+    txtUserID->hide();
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose})
+        buttons->addWidget(b);
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(fraUser);
+    main->addLayout(buttons);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmUsers::cmdUpdate_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmUsers::cmdClose_Click);
+}
+
+void frmUsers::Form_Load()
+{
+    try {
+        if (!data::OpenCompanyDatabase())
+            return;
+        const QString p = data::CurrentUserPosition;
+        cmdAdd->setVisible(data::isAllowed(p, Entry, QStringLiteral("Add")));
+        cmdUpdate->setVisible(data::isAllowed(p, Entry, QStringLiteral("Modify")));
+        cmdDelete->setVisible(data::isAllowed(p, Entry, QStringLiteral("Delete")));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    move(13, 13);
+    fraUser->setEnabled(false);
+    m_newEntry = 0;
+}
+
+bool frmUsers::allowed(const QString &action)
+{
+    if (data::isAllowed(data::CurrentUserPosition, Entry, action))
+        return true;
+    ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
+    return false;
+}
+
+void frmUsers::ClearUserFields()
+{
+    txtUserName->clear();
+    txtPassword->clear();
+    txtPassword->setPlaceholderText(QString());
+    txtUserID->clear();
+}
+
+bool frmUsers::FillPositionList()
+{
+    cboPosition->clear();
+    cboPosition->addItems(admin::positionChoices(data::CurrentUserPosition));
+    cboPosition->setCurrentIndex(cboPosition->count() > 0 ? 0 : -1);
+    return cboPosition->count() > 0;
+}
+
+void frmUsers::toIdle()
+{
+    ClearUserFields();
+    m_newEntry = 0;
+    m_openedId = 0;
+    m_openedName.clear();
+    cmdAdd->setText(admin::caption::New);
+    cmdAdd->setEnabled(true);
+    cmdUpdate->setText(admin::caption::Search);
+    cmdUpdate->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    fraUser->setEnabled(false);
+}
+
+void frmUsers::cmdAdd_Click()
+{
+    try {
+        if (!allowed(QStringLiteral("Add")))
+            return;
+        if (cmdAdd->text() == admin::caption::New) {
+            // A user always gets a position; without one there is nothing to give.
+            if (!FillPositionList()) {
+                info(QStringLiteral("No Position has been created. Create a Position first."));
+                return;
+            }
+            fraUser->setEnabled(true);
+            cmdDelete->setEnabled(false);
+            cmdUpdate->setEnabled(false);
+            ClearUserFields();
+            txtUserName->setFocus();
+            cmdAdd->setText(admin::caption::Save);
+            m_newEntry = 1;
+            txtUserID->setText(QString::number(admin::nextUserId()));
+            return;
+        }
+        if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty() ||
+            cboPosition->currentIndex() < 0) {
+            info(QStringLiteral("Fill up all the required fields."));
+            return;
+        }
+        const qint64 id =
+            admin::addUser(txtUserName->text(), cboPosition->currentText(), txtPassword->text());
+        txtUserID->setText(QString::number(id));
+        info(QStringLiteral("New user has been added."));
+        toIdle();
+        close();
+    } catch (const admin::Refusal &r) {
+        r.show();
+    } catch (const db::DbError &e) {
+        info(e.description());
+    }
+}
+
+void frmUsers::cmdUpdate_Click()
+{
+    try {
+        if (!allowed(QStringLiteral("Modify")))
+            return;
+        if (cmdUpdate->text() == admin::caption::Search) {
+            QString answer;
+            ui::inputBox(QStringLiteral("Enter User Name: "), Caption, answer);
+            const std::optional<admin::UserRow> user = admin::findUser(answer);
+            if (!user) {
+                info(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"));
+                return;
+            }
+            if (data::CurrentUserPosition != admin::SuperUserPosition &&
+                (user->position.isEmpty() || data::CurrentUserPosition != user->position)) {
+                ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
+                return;
+            }
+            FillPositionList();
+            txtUserID->setText(QString::number(user->id));
+            txtUserName->setText(user->name);
+            txtPassword->clear();
+            txtPassword->setPlaceholderText(QStringLiteral("(unchanged)"));
+            const int i =
+                cboPosition->findText(user->position, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            cboPosition->setCurrentIndex(i >= 0 ? i : (cboPosition->count() > 0 ? 0 : -1));
+            cmdUpdate->setText(admin::caption::Update);
+            fraUser->setEnabled(true);
+            cmdAdd->setEnabled(false);
+            m_openedId = user->id;
+            m_openedName = user->name;
+            return;
+        }
+        if (txtUserName->text().isEmpty() || cboPosition->currentIndex() < 0) {
+            info(QStringLiteral("Fill up all the required fields."));
+            return;
+        }
+        admin::updateUser(m_openedId, m_openedName, txtUserName->text(), cboPosition->currentText(),
+                          txtPassword->text());
+        info(QStringLiteral("User updated"));
+        toIdle();
+    } catch (const admin::Refusal &r) {
+        r.show(); // the user stays open, the name ready to be typed again
+        txtUserName->setFocus();
+        txtUserName->selectAll();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmUsers::cmdDelete_Click()
+{
+    try {
+        if (!allowed(QStringLiteral("Delete")))
+            return;
+        // Only the user opened by Search is deleted, whatever the name box now holds.
+        if (m_openedId == 0 || txtUserName->text().isEmpty()) {
+            info(QStringLiteral("No user to delete."));
+            return;
+        }
+        admin::checkUserMayBeDeleted(m_openedId);
+        const std::optional<admin::UserRow> user = admin::findUser(m_openedId);
+        if (ui::message(QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
+                            QStringLiteral("Are you sure you want to Delete this user?"),
+                        ui::Buttons::YesNo, ui::Icon::Question, Caption) != ui::Answer::Yes)
+            return;
+        admin::deleteUser(m_openedId);
+        ClearUserFields();
+        info(QStringLiteral("User Deleted."));
+        toIdle();
+    } catch (const admin::Refusal &r) {
+        r.show();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmUsers::cmdClose_Click()
+{
+    close();
+}
+
+void frmUsers::escapePressed()
+{
+    if (m_newEntry != 1)
+        return;
+    if (ui::message(QStringLiteral("Cancel operation?"), ui::Buttons::YesNo, ui::Icon::Question,
+                    Caption) == ui::Answer::Yes)
+        toIdle();
+}

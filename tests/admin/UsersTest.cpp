@@ -1,0 +1,235 @@
+#include "AdminFixture.h"
+
+#include "admin/Positions.h"
+#include "admin/Refusal.h"
+#include "admin/Users.h"
+#include "admin/frmUsers.h"
+#include "data/Passwords.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+class Users : public AdminTest
+{
+protected:
+    void SetUp() override
+    {
+        AdminTest::SetUp();
+        // The company's first user, as company creation leaves it.
+        exec(QStringLiteral(
+                 "INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
+                 "VALUES (1, 'ADMIN', 'ADMIN', 'SUPER USER', ?)"),
+             {data::hashPassword(QStringLiteral("admin pw"))});
+        admin::addPosition(QStringLiteral("CLERK"), {});
+        admin::addPosition(QStringLiteral("PACKER"), {});
+    }
+    QString stored(const QString &column, qint64 id)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserID = ?").arg(column), {id})
+            .toString();
+    }
+    bool signIn(qint64 id, const QString &typed)
+    {
+        return data::checkUserPassword(data::CompanyDb(), id, typed);
+    }
+    void search(frmUsers *w, const QString &name)
+    {
+        dialogs.answerText(name);
+        w->cmdUpdate->click();
+    }
+    int users() { return scalar(QStringLiteral("SELECT count(*) FROM Users")).toInt(); }
+};
+
+TEST_F(Users, ANewUserIsStoredWithAHashedPasswordAndCanSignIn)
+{
+    Window<frmUsers> w;
+    EXPECT_FALSE(w->fraUser->isEnabled());
+    w->cmdAdd->click();
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save"));
+    EXPECT_FALSE(w->cmdUpdate->isEnabled());
+    // Every position, and the administrator's own last.
+    QStringList offered;
+    for (int i = 0; i < w->cboPosition->count(); ++i)
+        offered << w->cboPosition->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"CLERK", "PACKER", "SUPER USER"}));
+    EXPECT_EQ(w->txtUserID->text(), QStringLiteral("2"));
+
+    w->txtUserName->setText(QStringLiteral("Ravi's"));
+    w->cboPosition->setCurrentIndex(1);
+    w->txtPassword->setText(QStringLiteral("Se'cret 1"));
+    w->cmdAdd->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("New user has been added."));
+    EXPECT_TRUE(w.closed());
+
+    EXPECT_EQ(stored("UserName", 2), QStringLiteral("Ravi's"));
+    EXPECT_EQ(stored("UserFullName", 2), QStringLiteral("Ravi's"));
+    EXPECT_EQ(stored("UserPosition", 2), QStringLiteral("PACKER"));
+    EXPECT_TRUE(data::isPasswordHash(stored("Password", 2)));
+    EXPECT_FALSE(stored("Password", 2).contains(QStringLiteral("cret"), Qt::CaseInsensitive));
+    EXPECT_TRUE(signIn(2, QStringLiteral("se'CRET 1")));
+    EXPECT_FALSE(signIn(2, QStringLiteral("Secret 1")));
+}
+
+TEST_F(Users, SavingIsRefusedWithoutEveryFieldOrUnderATakenName)
+{
+    Window<frmUsers> w;
+    w->cmdAdd->click();
+    w->txtUserName->setText(QStringLiteral("admin"));
+    w->cmdAdd->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Fill up all the required fields."));
+    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("User's Information"));
+    w->txtPassword->setText(QStringLiteral("x"));
+    w->cmdAdd->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Username : admin already exists"));
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save")); // the entry stays open
+    EXPECT_EQ(users(), 1);
+
+    // Esc asks before it drops the entry.
+    dialogs.answer(ui::Answer::Yes);
+    w->escapePressed();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Cancel operation?"));
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
+    EXPECT_TRUE(w->cmdUpdate->isEnabled());
+    w->escapePressed(); // nothing to cancel now
+    EXPECT_EQ(dialogs.count(), 3);
+}
+
+TEST_F(Users, WithoutAPositionToGiveNoUserIsMade)
+{
+    data::CurrentUserPosition = QStringLiteral("CLERK");
+    exec(QStringLiteral("DELETE FROM Position"));
+    Window<frmUsers> w;
+    w->cmdAdd->click();
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("No Position has been created. Create a Position first."));
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
+    EXPECT_FALSE(w->fraUser->isEnabled());
+    EXPECT_THROW(admin::addUser(QStringLiteral("RAVI"), QString(), QStringLiteral("pw")),
+                 admin::Refusal);
+    EXPECT_EQ(users(), 1);
+    // Only the administrator may hand out the administrator's position.
+    EXPECT_EQ(admin::positionChoices(QStringLiteral("CLERK")), QStringList());
+    EXPECT_EQ(admin::positionChoices(QStringLiteral("Super User")), QStringList());
+}
+
+TEST_F(Users, UpdateKeepsTheStoredPasswordUnlessANewOneIsTyped)
+{
+    const qint64 id =
+        admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("first"));
+    const QString firstHash = stored("Password", id);
+    Window<frmUsers> w;
+    search(w.get(), QStringLiteral("ravi"));
+    EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(w->txtUserName->text(), QStringLiteral("RAVI"));
+    EXPECT_EQ(w->cboPosition->currentText(), QStringLiteral("CLERK"));
+    EXPECT_EQ(w->txtPassword->text(), QString()); // never loaded back
+
+    w->cboPosition->setCurrentText(QStringLiteral("PACKER"));
+    w->cmdUpdate->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("User updated"));
+    EXPECT_EQ(stored("UserPosition", id), QStringLiteral("PACKER"));
+    EXPECT_EQ(stored("Password", id), firstHash);
+    EXPECT_TRUE(signIn(id, QStringLiteral("first")));
+    EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Search"));
+
+    search(w.get(), QStringLiteral("RAVI"));
+    w->txtUserName->setText(QStringLiteral("Ravi K"));
+    w->txtPassword->setText(QStringLiteral("second"));
+    w->cmdUpdate->click();
+    EXPECT_EQ(stored("UserName", id), QStringLiteral("Ravi K"));
+    EXPECT_EQ(stored("UserFullName", id), QStringLiteral("Ravi K"));
+    EXPECT_TRUE(data::isPasswordHash(stored("Password", id)));
+    EXPECT_TRUE(signIn(id, QStringLiteral("second")));
+    EXPECT_FALSE(signIn(id, QStringLiteral("first")));
+}
+
+TEST_F(Users, RenamesToATakenNameAndDemotingTheLastAdministratorAreRefused)
+{
+    const qint64 id =
+        admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+    Window<frmUsers> w;
+    search(w.get(), QStringLiteral("RAVI"));
+    w->txtUserName->setText(QStringLiteral("Admin"));
+    w->cmdUpdate->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("User Name: Admin already exists!"));
+    w->txtUserName->setText(QStringLiteral("ravi")); // only the case differs: still taken
+    w->cmdUpdate->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("User Name: ravi already exists!"));
+    EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update")); // still open
+    EXPECT_EQ(stored("UserName", id), QStringLiteral("RAVI"));
+
+    EXPECT_THROW(admin::updateUser(1, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"),
+                                   QStringLiteral("CLERK"), QString()),
+                 admin::Refusal);
+    EXPECT_EQ(stored("UserPosition", 1), QStringLiteral("SUPER USER"));
+}
+
+TEST_F(Users, DeletionKeepsAUserTheAdministratorAndTheOneSignedIn)
+{
+    data::CurrentUserName = QStringLiteral("admin");
+    Window<frmUsers> w;
+    search(w.get(), QStringLiteral("ADMIN"));
+    w->cmdDelete->click();
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("One User must be available to operate the software"));
+
+    const qint64 clerk =
+        admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+    w->cmdDelete->click(); // the signed-in user
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("signed in")));
+    data::CurrentUserName = QStringLiteral("RAVI");
+    w->cmdDelete->click(); // the last administrator
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("last SUPER USER")));
+    EXPECT_EQ(users(), 2);
+    EXPECT_THROW(admin::deleteUser(1), admin::Refusal);
+
+    // A second administrator may go, after the question, which shows no trace of a password.
+    const qint64 second =
+        admin::addUser(QStringLiteral("OWNER"), QStringLiteral("SUPER USER"), QStringLiteral("pw"));
+    w->cmdClose->click();
+    Window<frmUsers> again;
+    search(again.get(), QStringLiteral("owner"));
+    again->txtUserName->setText(QStringLiteral("RAVI")); // Delete acts on the user opened
+    dialogs.answer(ui::Answer::No);
+    again->cmdDelete->click();
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("User Name: OWNER\nAre you sure you want to Delete this user?"));
+    EXPECT_EQ(users(), 3);
+    dialogs.answer(ui::Answer::Yes);
+    again->cmdDelete->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("User Deleted."));
+    EXPECT_EQ(stored("UserName", clerk), QStringLiteral("RAVI"));
+    EXPECT_EQ(stored("UserName", second), QString());
+    for (const QString &text : dialogs.texts())
+        EXPECT_FALSE(text.contains(QLatin1Char('*'))) << text.toStdString();
+}
+
+TEST_F(Users, AClerkOpensOnlyUsersOfTheSamePositionAndRightsBindTheCommands)
+{
+    admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+    admin::addUser(QStringLiteral("ASHA"), QStringLiteral("PACKER"), QStringLiteral("pw"));
+    data::CurrentUserPosition = QStringLiteral("CLERK");
+    exec(QStringLiteral("UPDATE UserProfile SET [Add] = 'N', [Delete] = 'N' "
+                        "WHERE Position = 'CLERK' AND Entry = 'User'"));
+    Window<frmUsers> w;
+    EXPECT_TRUE(w->cmdAdd->isHidden());
+    EXPECT_FALSE(w->cmdUpdate->isHidden());
+    EXPECT_TRUE(w->cmdDelete->isHidden());
+
+    search(w.get(), QStringLiteral("ASHA"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
+    EXPECT_EQ(w->txtUserName->text(), QString());
+    search(w.get(), QStringLiteral("nobody"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("User Name: nobody not found!"));
+    search(w.get(), QStringLiteral("RAVI"));
+    EXPECT_EQ(w->txtUserName->text(), QStringLiteral("RAVI"));
+
+    // A hidden command refuses when it is reached all the same.
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
+    w->cmdAdd_Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
+    EXPECT_EQ(users(), 3);
+}
