@@ -3,7 +3,7 @@
 LORVANE_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher libssl-dev
   libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   libzbar-dev poppler-utils

@@ -2,23 +2,31 @@
 
 #include "platform/db/Database.h"
 
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace data {
 
 namespace {
 
-constexpr int kIterations = 60000;
+constexpr int kIterations = 100000;
 constexpr int kKeyLength = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              password.toUpper().toUtf8(), salt, iterations,
-                                              kKeyLength);
+    const QByteArray text = password.toUpper().toUtf8();
+    QByteArray key(kKeyLength, Qt::Uninitialized);
+    if (iterations <= 0
+        || PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
+                             reinterpret_cast<const unsigned char *>(salt.constData()),
+                             int(salt.size()), iterations, EVP_sha256(), kKeyLength,
+                             reinterpret_cast<unsigned char *>(key.data()))
+               != 1)
+        return QByteArray();
+    return key;
 }
 
 bool constantTimeEqual(const QByteArray &a, const QByteArray &b)

@@ -30,10 +30,13 @@ TestApp::TestApp()
         root.mkpath(QString::fromLatin1(sub));
     copyOrFail(built + QStringLiteral("/Settings.ini"), path(QStringLiteral("Settings.ini")));
     copyOrFail(built + QStringLiteral("/MasterDB/mstdb.mst"), path(QStringLiteral("MasterDB/mstdb.mst")));
+    const QString seed = QStringLiteral(LORVANE_TEST_SEED_DIR);
+    copyOrFail(seed + QStringLiteral("/Varevorer12.mdb"), path(data::CompanyListDatabaseName));
+    copyOrFail(seed + QStringLiteral("/SMS.mdb"), path(data::SmsDatabaseName));
+    copyOrFail(seed + QStringLiteral("/dbCake.mdb"), path(data::ReportDatabaseName));
     platform::setAppFolder(m_dir.path());
     data::CloseAllDatabases();
     data::DataPath.clear();
-    data::EnsureProgramDatabases();
 }
 
 TestApp::~TestApp()

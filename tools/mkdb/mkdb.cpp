@@ -1,5 +1,5 @@
-// Writes the company template: mkdb APP_FOLDER OUTPUT_FILE
-// The password is the one the application folder's settings file holds.
+// Writes a database from its schema: mkdb APP_FOLDER OUTPUT_FILE [company|companylist|sms|report]
+// The password is the one the application folder's settings file holds for that database.
 #include "data/Schema.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
@@ -13,8 +13,20 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mkdb APP_FOLDER OUTPUT_FILE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: mkdb APP_FOLDER OUTPUT_FILE [company|companylist|sms|report]\n");
+        return 2;
+    }
+    const QString kindName = argc == 4 ? QString::fromLatin1(argv[3]) : QStringLiteral("company");
+    data::SchemaKind kind = data::SchemaKind::Company;
+    if (kindName == QLatin1String("companylist"))
+        kind = data::SchemaKind::CompanyList;
+    else if (kindName == QLatin1String("sms"))
+        kind = data::SchemaKind::Sms;
+    else if (kindName == QLatin1String("report"))
+        kind = data::SchemaKind::Report;
+    else if (kindName != QLatin1String("company")) {
+        std::fprintf(stderr, "mkdb: unknown kind %s\n", argv[3]);
         return 2;
     }
     platform::setAppFolder(QString::fromLocal8Bit(argv[1]));
@@ -22,8 +34,10 @@ int main(int argc, char **argv)
     const QString temp = out + QStringLiteral(".new");
     QFile::remove(temp);
     try {
-        data::createDatabaseFromSchema(temp, platform::Settings::companyPassword(),
-                                       data::SchemaKind::Company);
+        const QString password = kind == data::SchemaKind::Report
+                                     ? platform::Settings::reportPassword()
+                                     : platform::Settings::companyPassword();
+        data::createDatabaseFromSchema(temp, password, kind);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "mkdb: %s\n", qPrintable(e.description()));
         return 1;
