@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace data {
@@ -35,7 +37,9 @@ QString condition(Bound bound)
     case Bound::Before:
         return QStringLiteral(" AND Date < ?2");
     case Bound::BeforeVoucher:
-        return QStringLiteral(" AND VoucherID < ?2");
+        // "+" keeps the planner on the covering index of the customer's documents rather
+        // than a range of row ids that reads every wide Voucher row of the customer.
+        return QStringLiteral(" AND +VoucherID < ?2");
     case Bound::Between:
         return QStringLiteral(" AND Date >= ?2 AND Date < ?3");
     }
@@ -58,49 +62,62 @@ double paisa(double amount)
     return std::round(amount * 100.0) / 100.0 + 0.0; // + 0.0 turns -0 into 0
 }
 
+enum class Sums {
+    Balance,  // opening balance (standard book) + orders - receipts
+    Orders,   // orders only
+    Receipts, // receipts only, as a positive total
+};
+
 struct Query
 {
-    bool opening = false;
-    QString orderTypes;   // empty: no orders
-    QString receiptTypes; // empty: no receipts
-    Bound bound = Bound::None;
+    Sums sums;
+    bool secondBook;
+    Bound bound;
 };
 
 // One statement for the whole balance: the opening balance and both sums come from the
-// covering indexes of Account, Voucher and Tran in a single step.
-QString statement(const Query &q)
+// covering indexes of Account, Voucher and Tran in a single step. The opening balance is
+// Null when the account has no row, and so is then the whole result.
+QString buildStatement(const Query &q)
 {
-    QStringList parts;
-    if (q.opening)
-        parts << QStringLiteral("(SELECT CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) "
-                                "ELSE -IFNULL(OpBal, 0) END FROM Account WHERE AccountID = ?1)");
-    else
-        parts << QStringLiteral("0");
-    if (!q.orderTypes.isEmpty())
-        parts << QStringLiteral("(SELECT TOTAL(TotalAmount) FROM Voucher WHERE AccountID = ?1 "
+    QString opening = QStringLiteral("0");
+    if (q.sums == Sums::Balance && !q.secondBook)
+        opening = QStringLiteral("(SELECT CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) "
+                                 "ELSE -IFNULL(OpBal, 0) END FROM Account WHERE AccountID = ?1)");
+    QString orders = QStringLiteral("0");
+    if (q.sums != Sums::Receipts)
+        orders = QStringLiteral("(SELECT TOTAL(TotalAmount) FROM Voucher WHERE AccountID = ?1 "
                                 "AND TransactionType IN (%1)%2)")
-                     .arg(q.orderTypes, condition(q.bound));
-    else
-        parts << QStringLiteral("0");
-    if (!q.receiptTypes.isEmpty())
-        parts << QStringLiteral("(SELECT TOTAL(Amount) FROM Tran WHERE AccountID = ?1 "
-                                "AND TranType IN (%1)%2)")
-                     .arg(q.receiptTypes, condition(q.bound));
-    else
-        parts << QStringLiteral("0");
-    return QStringLiteral("SELECT ") + parts.join(QStringLiteral(", "));
+                     .arg(q.secondBook ? SecondOrders : StandardOrders, condition(q.bound));
+    QString receipts = QStringLiteral("0");
+    if (q.sums != Sums::Orders)
+        receipts = QStringLiteral("(SELECT TOTAL(Amount) FROM Tran WHERE AccountID = ?1 "
+                                  "AND TranType IN (%1)%2)")
+                       .arg(q.secondBook ? SecondReceipts : StandardReceipts, condition(q.bound));
+    if (q.sums == Sums::Receipts)
+        return QStringLiteral("SELECT %1").arg(receipts);
+    return QStringLiteral("SELECT %1 + %2 - %3").arg(opening, orders, receipts);
+}
+
+// Balances are asked for in loops over every customer: each statement text is built once.
+const QString &statement(const Query &q)
+{
+    static QHash<int, QString> built;
+    const int key = int(q.sums) * 100 + int(q.secondBook) * 10 + int(q.bound);
+    auto it = built.find(key);
+    if (it == built.end())
+        it = built.insert(key, buildStatement(q));
+    return *it;
 }
 
 double run(db::Database &database, const Query &q, const db::Params &params)
 {
-    const db::Recordset rs = database.query(statement(q), params);
-    const QVariant opening = rs.value(0);
-    if (q.opening && opening.isNull())
+    const QVariant result = database.scalar(statement(q), params);
+    if (result.isNull())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The customer's account was not "
                                          "found.)"));
-    return paisa(db::variantNumber(opening) + db::variantNumber(rs.value(1)) -
-                 db::variantNumber(rs.value(2)));
+    return paisa(db::variantNumber(result));
 }
 
 template <typename F> std::optional<double> trapped(F &&sum, ui::Icon icon = ui::Icon::None)
@@ -134,42 +151,35 @@ double CustomerBalances::balance(qint64 accountId) const
 
 double CustomerBalances::asOn(qint64 accountId, const QDate &date, bool secondBook) const
 {
-    Query q{!secondBook, secondBook ? SecondOrders : StandardOrders,
-            secondBook ? SecondReceipts : StandardReceipts, Bound::None};
     if (!date.isValid())
-        return run(m_db, q, {accountId});
-    q.bound = Bound::Before;
-    return run(m_db, q, {accountId, dayAfter(date)});
+        return run(m_db, {Sums::Balance, secondBook, Bound::None}, {accountId});
+    return run(m_db, {Sums::Balance, secondBook, Bound::Before}, {accountId, dayAfter(date)});
 }
 
 double CustomerBalances::before(qint64 accountId, const QDate &date, bool secondBook) const
 {
     // "Combined Receipt" counts here as in every other balance, so that the opening of a
     // period plus its movements is always its closing balance.
-    const Query q{!secondBook, secondBook ? SecondOrders : StandardOrders,
-                  secondBook ? SecondReceipts : StandardReceipts, Bound::Before};
-    return run(m_db, q, {accountId, dayOf(date)});
+    return run(m_db, {Sums::Balance, secondBook, Bound::Before}, {accountId, dayOf(date)});
 }
 
 double CustomerBalances::beforeVoucher(qint64 accountId, qint64 voucherId) const
 {
-    const Query q{true, StandardOrders, StandardReceipts, Bound::BeforeVoucher};
-    return run(m_db, q, {accountId, voucherId});
+    return run(m_db, {Sums::Balance, false, Bound::BeforeVoucher}, {accountId, voucherId});
 }
 
 double CustomerBalances::ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
                                        bool secondBook) const
 {
-    const Query q{false, secondBook ? SecondOrders : StandardOrders, QString(), Bound::Between};
-    return run(m_db, q, {accountId, dayOf(from), dayAfter(to)});
+    return run(m_db, {Sums::Orders, secondBook, Bound::Between},
+               {accountId, dayOf(from), dayAfter(to)});
 }
 
 double CustomerBalances::receiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
                                          bool secondBook) const
 {
-    // The receipts are the only sum here, so the result is their positive total.
-    const Query q{false, QString(), secondBook ? SecondReceipts : StandardReceipts, Bound::Between};
-    return -run(m_db, q, {accountId, dayOf(from), dayAfter(to)}) + 0.0;
+    return run(m_db, {Sums::Receipts, secondBook, Bound::Between},
+               {accountId, dayOf(from), dayAfter(to)});
 }
 
 double CustomerBalances::orderBalanceDue(qint64 voucherId) const
