@@ -259,8 +259,9 @@ QStringList companyIndexStatements()
 
 void EnsureIndexes(db::Database &database)
 {
+    static const QStringList statements = companyIndexStatements(); // read once per run
     db::Transaction tx(database);
-    for (const QString &statement : companyIndexStatements()) {
+    for (const QString &statement : statements) {
         try {
             database.execute(statement);
         } catch (const db::DbError &e) {

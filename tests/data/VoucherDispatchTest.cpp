@@ -226,8 +226,9 @@ TEST(VoucherDispatchDecision, OrderFormByItsColumnsAndRights)
         const VoucherDispatch d = decideVoucherDispatch(QStringLiteral("Order Form"), {}, {},
                                                         [&](const QString &) { return r.right; });
         EXPECT_EQ(d.outcome, r.outcome) << r.right.toString().toStdString();
-        if (r.outcome == Outcome::Refused)
+        if (r.outcome == Outcome::Refused) {
             EXPECT_FALSE(d.setsModifyMode || d.setsModifyVoucher);
+        }
     }
 }
 
