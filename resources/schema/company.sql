@@ -105,8 +105,8 @@ CREATE TABLE Voucher (
     PartyName TEXT
 );
 -- registers, balances and the default dates all filter on type and date
-CREATE INDEX ix_Voucher_TransactionType_Date ON Voucher (TransactionType, Date);
-CREATE INDEX ix_Voucher_AccountID ON Voucher (AccountID);
+CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_Date ON Voucher (TransactionType, Date);
+CREATE INDEX IF NOT EXISTS ix_Voucher_AccountID ON Voucher (AccountID);
 
 -- One row per garment line of an order. TransactionID comes from a per-window
 -- counter and the lines are rewritten on every save, so it is not a primary key.
@@ -150,9 +150,9 @@ CREATE TABLE "Transaction" (
     EntryDate TEXT,
     SubType TEXT
 );
-CREATE INDEX ix_Transaction_VoucherID ON "Transaction" (VoucherID);
-CREATE INDEX ix_Transaction_AccountID ON "Transaction" (AccountID);
-CREATE INDEX ix_Transaction_ItemID ON "Transaction" (ItemID);
+CREATE INDEX IF NOT EXISTS ix_Transaction_VoucherID ON "Transaction" (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Transaction_AccountID ON "Transaction" (AccountID);
+CREATE INDEX IF NOT EXISTS ix_Transaction_ItemID ON "Transaction" (ItemID);
 
 -- One row per job of a garment line, no key of its own.
 CREATE TABLE Details (
@@ -192,10 +192,10 @@ CREATE TABLE Details (
     EntryDate TEXT,
     SubType TEXT
 );
-CREATE INDEX ix_Details_VoucherID ON Details (VoucherID);
-CREATE INDEX ix_Details_TransactionID ON Details (TransactionID);
-CREATE INDEX ix_Details_ItemID ON Details (ItemID);
-CREATE INDEX ix_Details_JobID ON Details (JobID);
+CREATE INDEX IF NOT EXISTS ix_Details_VoucherID ON Details (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Details_TransactionID ON Details (TransactionID);
+CREATE INDEX IF NOT EXISTS ix_Details_ItemID ON Details (ItemID);
+CREATE INDEX IF NOT EXISTS ix_Details_JobID ON Details (JobID);
 
 -- Money postings of a voucher. Customer balances sum Amount by AccountID and date.
 CREATE TABLE Tran (
@@ -212,8 +212,8 @@ CREATE TABLE Tran (
     EntryDate TEXT,
     SubType TEXT
 );
-CREATE INDEX ix_Tran_VoucherID ON Tran (VoucherID);
-CREATE INDEX ix_Tran_AccountID ON Tran (AccountID);
+CREATE INDEX IF NOT EXISTS ix_Tran_VoucherID ON Tran (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Tran_AccountID ON Tran (AccountID);
 
 -- Bill references: the bill row of an order and the receipt adjustments against it,
 -- tied by RefID (the order VoucherID). Ref1 takes the adjustments of the second book.
@@ -236,9 +236,9 @@ CREATE TABLE Ref (
     OT5 TEXT,
     OT6 TEXT
 );
-CREATE INDEX ix_Ref_RefID ON Ref (RefID);
-CREATE INDEX ix_Ref_VoucherID ON Ref (VoucherID);
-CREATE INDEX ix_Ref_AccountID ON Ref (AccountID);
+CREATE INDEX IF NOT EXISTS ix_Ref_RefID ON Ref (RefID);
+CREATE INDEX IF NOT EXISTS ix_Ref_VoucherID ON Ref (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Ref_AccountID ON Ref (AccountID);
 
 CREATE TABLE Ref1 (
     RefID INTEGER DEFAULT 0,
@@ -259,9 +259,9 @@ CREATE TABLE Ref1 (
     OT5 TEXT,
     OT6 TEXT
 );
-CREATE INDEX ix_Ref1_RefID ON Ref1 (RefID);
-CREATE INDEX ix_Ref1_VoucherID ON Ref1 (VoucherID);
-CREATE INDEX ix_Ref1_AccountID ON Ref1 (AccountID);
+CREATE INDEX IF NOT EXISTS ix_Ref1_RefID ON Ref1 (RefID);
+CREATE INDEX IF NOT EXISTS ix_Ref1_VoucherID ON Ref1 (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Ref1_AccountID ON Ref1 (AccountID);
 
 -- Photos of an order, one row per photo.
 CREATE TABLE BillSundryTransaction1 (
@@ -272,7 +272,7 @@ CREATE TABLE BillSundryTransaction1 (
     OT4 TEXT,
     OM1 TEXT
 );
-CREATE INDEX ix_BillSundryTransaction1_VoucherID ON BillSundryTransaction1 (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_BillSundryTransaction1_VoucherID ON BillSundryTransaction1 (VoucherID);
 
 -- Tax lines: one row per bill, HSN code and rate set. The returns program reads them
 -- by period and stamps the return classes in OT11 and OT12.
@@ -321,7 +321,7 @@ CREATE TABLE VAT (
     ZeroTaxType TEXT,
     OT11 TEXT, OT12 TEXT, OT13 TEXT, OT14 TEXT, OT15 TEXT, OT16 TEXT, OT17 TEXT, OT18 TEXT, OT19 TEXT, OT20 TEXT
 );
-CREATE INDEX ix_VAT_VoucherID ON VAT (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_VAT_VoucherID ON VAT (VoucherID);
 
 -- Item lines of documents written by other programs. Only the GST item-wise listing reads it.
 CREATE TABLE Inventory (
@@ -352,7 +352,7 @@ CREATE TABLE Inventory (
     AdditionalTaxPercentage REAL DEFAULT 0,
     AdditionalTaxAmount REAL DEFAULT 0
 );
-CREATE INDEX ix_Inventory_VoucherID ON Inventory (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Inventory_VoucherID ON Inventory (VoucherID);
 
 -- ---------------------------------------------------------------- masters
 
@@ -401,10 +401,10 @@ CREATE TABLE Account (
     PartyType TEXT
 );
 -- customers are searched by the start of the name or a number: NOCASE lets a LIKE prefix search use these
-CREATE INDEX ix_Account_AccountName ON Account (AccountName COLLATE NOCASE);
-CREATE INDEX ix_Account_Phone ON Account (Phone COLLATE NOCASE);
-CREATE INDEX ix_Account_Mobile1 ON Account (Mobile1 COLLATE NOCASE);
-CREATE INDEX ix_Account_Mobile2 ON Account (Mobile2 COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_AccountName ON Account (AccountName COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Phone ON Account (Phone COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Mobile1 ON Account (Mobile1 COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Mobile2 ON Account (Mobile2 COLLATE NOCASE);
 
 -- The tree of account groups, by UnderGroupID (0 = a primary group).
 CREATE TABLE AccountsGroup (
@@ -462,8 +462,8 @@ CREATE TABLE JobRate (
     Rate REAL DEFAULT 0,
     DefaultJob TEXT
 );
-CREATE INDEX ix_JobRate_ItemID ON JobRate (ItemID);
-CREATE INDEX ix_JobRate_JobID ON JobRate (JobID);
+CREATE INDEX IF NOT EXISTS ix_JobRate_ItemID ON JobRate (ItemID);
+CREATE INDEX IF NOT EXISTS ix_JobRate_JobID ON JobRate (JobID);
 
 -- Order series.
 CREATE TABLE Series (
@@ -615,7 +615,7 @@ CREATE TABLE UserProfile (
     View TEXT,
     Print TEXT
 );
-CREATE INDEX ix_UserProfile_Position_Entry ON UserProfile (Position, Entry);
+CREATE INDEX IF NOT EXISTS ix_UserProfile_Position_Entry ON UserProfile (Position, Entry);
 
 -- One row per sign-in, kept when the user is deleted.
 CREATE TABLE Login (
@@ -750,3 +750,20 @@ INSERT INTO VoucherNumbering (
 
 -- Without this row the login never moves on to the next tutorial tab.
 INSERT INTO Warning (Event, ON1) VALUES ('Cash Negative', 0);
+
+-- ---------------------------------------------------------------- indexes of the shared queries
+-- Customer balances and item counts are summed afresh at every call, so each sum reads
+-- only the index entries of its own account or item. The upgrade re-runs every
+-- CREATE INDEX IF NOT EXISTS of this script on older company files.
+
+-- orders of a customer by type and date; VoucherID is the row id, so "before a voucher"
+-- is answered from the index too
+CREATE INDEX IF NOT EXISTS ix_Voucher_Account_Type_Date ON Voucher (AccountID, TransactionType, Date, TotalAmount);
+-- receipts of a customer by type and date
+CREATE INDEX IF NOT EXISTS ix_Tran_Account_Type_Date ON Tran (AccountID, TranType, Date, Amount, VoucherID);
+-- pending and delivered pieces of an item by book and order date
+CREATE INDEX IF NOT EXISTS ix_Transaction_Item_Type_Date ON "Transaction" (ItemID, TransactionType, Date, Qty, ON15);
+-- the first and latest document of the company (default report dates)
+CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
+-- a quick bill names its order in ItemID
+CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, TransactionType);

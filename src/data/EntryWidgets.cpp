@@ -35,17 +35,24 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-            // Clipboard and other shortcuts count as control characters.
-            return m_filter(key->key() - Qt::Key_A + 1) == 0;
+        const int k = key->key();
+        // Enter, Escape and Tab put nothing into the text; they belong to the window (next
+        // field, cancel, focus), so they always pass.
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab ||
+            k == Qt::Key_Backtab)
+            return false;
+        if (key->modifiers() & Qt::AltModifier)
+            return false; // accelerators, not typing
+        if (key->modifiers() & Qt::ControlModifier) {
+            // Ctrl+letter is the control character of that letter (Ctrl+V = 22), which the
+            // strict filters drop; other Ctrl keys (Ctrl+Left...) only move the cursor.
+            if (k >= Qt::Key_A && k <= Qt::Key_Z)
+                return m_filter(k - Qt::Key_A + 1) == 0;
+            return false;
         }
         int code = 0;
-        if (key->key() == Qt::Key_Backspace)
+        if (k == Qt::Key_Backspace)
             code = 8;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = 13;
-        else if (key->key() == Qt::Key_Escape)
-            code = 27;
         else if (!key->text().isEmpty())
             code = key->text().at(0).unicode();
         else
@@ -61,16 +68,18 @@ private:
 
 void FillComboWithIds(QComboBox *combo, const QString &sql, bool addNA, const db::Params &params)
 {
-    combo->clear();
-    if (addNA)
-        combo->addItem(QStringLiteral("N.A."), qint64(0));
     try {
+        // A statement that fails leaves the list as it was.
         const db::Recordset rs = CompanyDb().query(sql, params);
+        combo->clear();
+        if (addNA)
+            combo->addItem(QStringLiteral("N.A."), qint64(0));
         for (int r = 0; r < rs.recordCount(); ++r) {
             const QVariant text = rs.row(r).value(1);
             if (text.isNull())
                 continue;
-            combo->addItem(db::variantText(text), qint64(std::llround(NumOrZero(rs.row(r).value(0)))));
+            combo->addItem(db::variantText(text),
+                           qint64(std::llround(NumOrZero(rs.row(r).value(0)))));
         }
     } catch (const db::DbError &e) {
         showFailure(e);
@@ -79,11 +88,11 @@ void FillComboWithIds(QComboBox *combo, const QString &sql, bool addNA, const db
 
 void FillCombo(QComboBox *combo, const QString &sql, bool addNA, const db::Params &params)
 {
-    combo->clear();
-    if (addNA)
-        combo->addItem(QStringLiteral("N.A."));
     try {
         const db::Recordset rs = CompanyDb().query(sql, params);
+        combo->clear();
+        if (addNA)
+            combo->addItem(QStringLiteral("N.A."));
         for (int r = 0; r < rs.recordCount(); ++r) {
             const QVariant text = rs.row(r).value(0);
             if (!text.isNull())

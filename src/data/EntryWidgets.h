@@ -22,7 +22,7 @@ extern bool ComboTypeAheadBusy;
 
 // Refills the combo from `sql` (id first, text second) on the company database; rows with
 // a Null text add nothing. "N.A." with id 0 first when addNA. A failure shows the number
-// and description and keeps the entries added so far.
+// and description and leaves the list as it was.
 void FillComboWithIds(QComboBox *combo, const QString &sql, bool addNA,
                       const db::Params &params = {});
 // Texts only, from the first column.
@@ -38,7 +38,8 @@ void ComboTypeAhead(QComboBox *combo);
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
 
-// Installs a key filter (KeyPressYesNo, KeyPressDecimal...) on a text box.
+// Installs a key filter (KeyPressYesNo, KeyPressDecimal...) on a text box. Enter, Escape
+// and Tab always pass to the window; Ctrl+letter counts as its control character.
 void installKeyFilter(QLineEdit *edit, int (*filter)(int));
 
 // Reads a typed day-month-year into the picker and returns its value; a text that is no

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
 
 namespace data {
@@ -17,6 +19,9 @@ extern QString CurrentUserName;
 extern int ModifyMode;
 extern qint64 ModifyAccountID;
 extern qint64 ModifyItemID;
+// The voucher row to reopen, positioned on it (the order windows' record buttons position
+// it on the order to show among the orders of its type).
+extern db::Recordset ModifyVoucher;
 
 // Report hand-over values, read by the report preview while it loads: a built-in design
 // number, or 1001 for a report file fed from a staging table of the company list.

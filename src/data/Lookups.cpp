@@ -14,7 +14,8 @@ QString name(const QString &identifier)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(identifier).hasMatch())
-        throw db::DbError(db::err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+        throw db::DbError(db::err::ItemNotFound,
+                          QStringLiteral("Item not found in this collection."));
     return db::quoteName(identifier);
 }
 
@@ -30,8 +31,7 @@ QVariant asStored(const db::Recordset &rs)
     return rs.value(0); // throws 3021 when there is no row
 }
 
-db::Recordset oneColumn(const QString &table, const QString &key, qint64 id,
-                        const QString &column)
+db::Recordset oneColumn(const QString &table, const QString &key, qint64 id, const QString &column)
 {
     return CompanyDb().query(QStringLiteral("SELECT %1 AS a FROM %2 WHERE %3 = ?")
                                  .arg(name(column), name(table), name(key)),
@@ -46,7 +46,9 @@ QVariant UserRight(const QString &position, const QString &entry, const QString 
                                      QStringLiteral("Delete"), QStringLiteral("View"),
                                      QStringLiteral("Print")};
     const db::Recordset rs = CompanyDb().query(
-        QStringLiteral("SELECT * FROM UserProfile WHERE Position = ? AND Entry = ?"),
+        // Positions and entries match regardless of case, as the shop's staff type them.
+        QStringLiteral("SELECT * FROM UserProfile WHERE Position = ? COLLATE NOCASE "
+                       "AND Entry = ? COLLATE NOCASE ORDER BY rowid"),
         {position, entry});
     if (rs.isEmpty() || !actions.contains(action))
         return QString();
@@ -60,28 +62,36 @@ bool isAllowed(const QString &position, const QString &entry, const QString &act
 
 qint64 NextId(const QString &table, const QString &column)
 {
-    const QVariant max = CompanyDb().scalar(
-        QStringLiteral("SELECT max(%1) FROM %2").arg(name(column), name(table)));
+    const QVariant max =
+        CompanyDb().scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(name(column), name(table)));
     return max.isNull() ? 1 : qint64(db::variantNumber(max)) + 1;
 }
 
-qint64 NextAccountID() { return NextId(QStringLiteral("Account"), QStringLiteral("AccountID")); }
-qint64 NextVoucherID() { return NextId(QStringLiteral("Voucher"), QStringLiteral("VoucherID")); }
+qint64 NextAccountID()
+{
+    return NextId(QStringLiteral("Account"), QStringLiteral("AccountID"));
+}
+qint64 NextVoucherID()
+{
+    return NextId(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+}
 
 QVariant AccountField(qint64 accountId, const QString &column)
 {
-    return textOrEmpty(oneColumn(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId, column));
+    return textOrEmpty(
+        oneColumn(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId, column));
 }
 
 QVariant VoucherField(qint64 voucherId, const QString &column)
 {
-    return textOrEmpty(oneColumn(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId, column));
+    return textOrEmpty(
+        oneColumn(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId, column));
 }
 
 QVariant CompanyField(const QString &column)
 {
-    return textOrEmpty(CompanyDb().query(
-        QStringLiteral("SELECT %1 AS a FROM Company LIMIT 1").arg(name(column))));
+    return textOrEmpty(
+        CompanyDb().query(QStringLiteral("SELECT %1 AS a FROM Company LIMIT 1").arg(name(column))));
 }
 
 QVariant ItemField(qint64 itemId, const QString &column)
@@ -133,7 +143,8 @@ double TagCount(qint64 voucherId)
 QString JobNamesOf(qint64 voucherId, qint64 transactionId)
 {
     const db::Recordset rs = CompanyDb().query(
-        QStringLiteral("SELECT JobName FROM Details WHERE VoucherID = ? AND TransactionID = ?"),
+        QStringLiteral("SELECT JobName FROM Details WHERE VoucherID = ? AND TransactionID = ? "
+                       "ORDER BY rowid"),
         {voucherId, transactionId});
     QStringList names;
     for (int r = 0; r < rs.recordCount(); ++r)

@@ -10,7 +10,8 @@ namespace data {
 
 // The right of `position` for `entry` and `action` ("Add", "Modify", "Delete", "View",
 // "Print", with that case): the stored text (Null stays Null), an empty text when no row
-// matches or the action is none of the five. Only "N" denies.
+// matches or the action is none of the five. Position and entry match regardless of case.
+// Only "N" denies.
 QVariant UserRight(const QString &position, const QString &entry, const QString &action);
 // True unless the right is "N": the test every window makes.
 bool isAllowed(const QString &position, const QString &entry, const QString &action);

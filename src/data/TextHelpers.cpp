@@ -27,8 +27,8 @@ int KeyPressDecimal(int key)
 
 int KeyPressNumberList(int key)
 {
-    return ((key >= '0' && key <= '9') || key == ',' || key == '-' || key == '.'
-            || key == Backspace)
+    return ((key >= '0' && key <= '9') || key == ',' || key == '-' || key == '.' ||
+            key == Backspace)
                ? key
                : 0;
 }
@@ -83,17 +83,18 @@ double NumOrZero(const QVariant &value)
     // Blanks, tabs and line feeds are skipped wherever they stand.
     QString s;
     for (const QChar c : value.toString())
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
             s += c;
-    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)
-        || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         const int base = s.at(1).toUpper() == QLatin1Char('H') ? 16 : 8;
         qint64 v = 0;
         for (int i = 2; i < s.size(); ++i) {
             const int d = QString(s.at(i)).toInt(nullptr, 16);
-            const bool digit = s.at(i).isDigit() || (base == 16 && QStringLiteral("abcdefABCDEF").contains(s.at(i)));
-            if (!digit || d >= base)
+            const bool digit = s.at(i).isDigit() ||
+                               (base == 16 && QStringLiteral("abcdefABCDEF").contains(s.at(i)));
+            // Past 2^53 a double no longer holds every value; stop before overflowing.
+            if (!digit || d >= base || v > (qint64(1) << 53) / base)
                 break;
             v = v * base + d;
         }
@@ -117,7 +118,8 @@ double NumOrZero(const QVariant &value)
     }
     if (!digits)
         return 0;
-    if (i < s.size() && (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
+    if (i < s.size() &&
+        (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
         QString exp = QStringLiteral("e");
         int j = i + 1;
         if (j < s.size() && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
@@ -145,16 +147,41 @@ QVariant MonthNumber(const QString &text)
 QString StateCode(const QString &name)
 {
     static const QHash<QString, QString> codes{
-        {"JAMMU & KASHMIR", "01"}, {"HIMACHAL PRADESH", "02"}, {"PUNJAB", "03"},
-        {"CHANDIGARH", "04"}, {"UTTARAKHAND", "05"}, {"HARYANA", "06"}, {"DELHI", "07"},
-        {"RAJASTHAN", "08"}, {"UTTAR PRADESH", "09"}, {"BIHAR", "10"}, {"SIKKIM", "11"},
-        {"ARUNACHAL PRADESH", "12"}, {"NAGALAND", "13"}, {"MANIPUR", "14"}, {"MIZORAM", "15"},
-        {"TRIPURA", "16"}, {"MEGHALAYA", "17"}, {"ASSAM", "18"}, {"WEST BENGAL", "19"},
-        {"JHARKHAND", "20"}, {"ODISHA", "21"}, {"CHHATTISGARH", "22"},
-        {"MADHYA PRADESH", "23"}, {"GUJARAT", "24"}, {"DAMAN & DIU", "25"},
-        {"DADRA & NAGAR HAVELI", "26"}, {"MAHARASHTRA", "27"}, {"KARNATAKA", "29"},
-        {"GOA", "30"}, {"LAKSHDWEEP", "31"}, {"KERALA", "32"}, {"TAMIL NADU", "33"},
-        {"PONDICHERRY", "34"}, {"ANDAMAN & NICOBAR ISLANDS", "35"}, {"TELENGANA", "36"},
+        {"JAMMU & KASHMIR", "01"},
+        {"HIMACHAL PRADESH", "02"},
+        {"PUNJAB", "03"},
+        {"CHANDIGARH", "04"},
+        {"UTTARAKHAND", "05"},
+        {"HARYANA", "06"},
+        {"DELHI", "07"},
+        {"RAJASTHAN", "08"},
+        {"UTTAR PRADESH", "09"},
+        {"BIHAR", "10"},
+        {"SIKKIM", "11"},
+        {"ARUNACHAL PRADESH", "12"},
+        {"NAGALAND", "13"},
+        {"MANIPUR", "14"},
+        {"MIZORAM", "15"},
+        {"TRIPURA", "16"},
+        {"MEGHALAYA", "17"},
+        {"ASSAM", "18"},
+        {"WEST BENGAL", "19"},
+        {"JHARKHAND", "20"},
+        {"ODISHA", "21"},
+        {"CHHATTISGARH", "22"},
+        {"MADHYA PRADESH", "23"},
+        {"GUJARAT", "24"},
+        {"DAMAN & DIU", "25"},
+        {"DADRA & NAGAR HAVELI", "26"},
+        {"MAHARASHTRA", "27"},
+        {"KARNATAKA", "29"},
+        {"GOA", "30"},
+        {"LAKSHDWEEP", "31"},
+        {"KERALA", "32"},
+        {"TAMIL NADU", "33"},
+        {"PONDICHERRY", "34"},
+        {"ANDAMAN & NICOBAR ISLANDS", "35"},
+        {"TELENGANA", "36"},
         {"ANDHRA PRADESH", "37"},
         // The returns and the government's lists give "Other Territory" the code 97.
         {"OTHER TERRITORY", "97"}};
@@ -170,6 +197,7 @@ QDate ParseTypedDateText(const QString &text, bool *conversionError)
     };
     const auto whole = [&](const QString &part, bool *ok) {
         const double d = part.trimmed().toDouble(ok);
+        *ok = *ok && std::isfinite(d); // "inf" and "nan" are no numbers a person types
         return *ok ? d : 0.0;
     };
     int first = -1, last = -1;
@@ -209,6 +237,9 @@ QDate ParseTypedDateText(const QString &text, bool *conversionError)
         year += 2000;
     if (month > 12 && day <= 12)
         std::swap(day, month);
+    // Out-of-range parts are no date at all (and must not reach an int conversion).
+    if (!(day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 100 && year <= 9999))
+        return QDate();
     return QDate(int(year), int(month), int(day));
 }
 

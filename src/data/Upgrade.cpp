@@ -2,8 +2,10 @@
 
 #include "data/Databases.h"
 #include "data/ReceiptRepair.h"
+#include "data/Schema.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace data {
@@ -43,8 +45,9 @@ void addRange(QList<Column> &cols, const QString &type, const char *prefix, int 
 Group companyGroup()
 {
     Group g{QStringLiteral("Company"), QStringLiteral("State"), {}};
-    add(g.columns, Text, {"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt",
-                          "Area", "InstalledBy", "InstalledByMobile", "ISDCode", "Country"});
+    add(g.columns, Text,
+        {"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "InstalledBy",
+         "InstalledByMobile", "ISDCode", "Country"});
     add(g.columns, Double, {"CountryIndex"});
     addRange(g.columns, Memo, "OM", 1, 30);
     addRange(g.columns, Double, "ON", 1, 5);
@@ -82,8 +85,9 @@ Group vatGroup()
     Group g{QStringLiteral("VAT"), QStringLiteral("HSNCode"), {}};
     add(g.columns, Date, {"EntryDate"});
     add(g.columns, Text, {"HSNCode"});
-    add(g.columns, Double, {"SGSTPercentage", "CGSTPercentage", "IGSTPercentage", "SGSTAmount",
-                            "CGSTAmount", "IGSTAmount"});
+    add(g.columns, Double,
+        {"SGSTPercentage", "CGSTPercentage", "IGSTPercentage", "SGSTAmount", "CGSTAmount",
+         "IGSTAmount"});
     add(g.columns, Text, {"TaxSystem"});
     add(g.columns, Double, {"TaxPercentage", "TaxAmount"});
     add(g.columns, Text, {"StateCode", "GSTIN", "AdharCardNo"});
@@ -102,8 +106,9 @@ Group entryDateGroup()
     Group g{QStringLiteral("Voucher"), QStringLiteral("EntryDate"), {}};
     add(g.columns, Date, {"EntryDate"});
     add(g.columns, Text, {"BookletNo", "HSNCode"});
-    add(g.columns, Double, {"SGSTPercentage", "CGSTPercentage", "IGSTPercentage", "SGSTAmount",
-                            "CGSTAmount", "IGSTAmount"});
+    add(g.columns, Double,
+        {"SGSTPercentage", "CGSTPercentage", "IGSTPercentage", "SGSTAmount", "CGSTAmount",
+         "IGSTAmount"});
     add(g.columns, Text, {"TaxSystem"});
     add(g.columns, Double, {"TaxPercentage", "TaxAmount"});
     add(g.columns, Text, {"StateCode", "GSTIN", "AdharCardNo", "TaxCategory"});
@@ -178,11 +183,26 @@ void applyGroup(db::Database &database, const Group &g)
 
 } // namespace
 
-void AddCompanyColumns(db::Database &database) { applyGroup(database, companyGroup()); }
-void AddCompanyNumberColumns(db::Database &database) { applyGroup(database, companyNumberGroup()); }
-void AddVoucherPaymentColumns(db::Database &database) { applyGroup(database, voucherPaymentGroup()); }
-void AddAccountColumns(db::Database &database) { applyGroup(database, accountGroup()); }
-void AddVatGstColumns(db::Database &database) { applyGroup(database, vatGroup()); }
+void AddCompanyColumns(db::Database &database)
+{
+    applyGroup(database, companyGroup());
+}
+void AddCompanyNumberColumns(db::Database &database)
+{
+    applyGroup(database, companyNumberGroup());
+}
+void AddVoucherPaymentColumns(db::Database &database)
+{
+    applyGroup(database, voucherPaymentGroup());
+}
+void AddAccountColumns(db::Database &database)
+{
+    applyGroup(database, accountGroup());
+}
+void AddVatGstColumns(db::Database &database)
+{
+    applyGroup(database, vatGroup());
+}
 
 void AddEntryDateColumns(db::Database &database)
 {
@@ -192,20 +212,63 @@ void AddEntryDateColumns(db::Database &database)
     if (p == Probe::Present)
         return;
     if (p == Probe::Failed) {
-        ui::message(QString::number(failure.number()) + QStringLiteral("  ")
-                    + failure.description());
+        ui::message(QString::number(failure.number()) + QStringLiteral("  ") +
+                    failure.description());
         return;
     }
     db::Transaction tx(database);
     // A table whose EntryDate was already there keeps its dates as they are.
     const auto fill = [&](const QString &table, const QList<Column> &cols) {
         if (addMissing(database, table, cols).contains(QStringLiteral("EntryDate")))
-            database.execute(QStringLiteral("UPDATE %1 SET EntryDate = Date").arg(db::quoteName(table)));
+            database.execute(
+                QStringLiteral("UPDATE %1 SET EntryDate = Date").arg(db::quoteName(table)));
     };
     fill(g.table, g.columns);
-    const QList<Column> dated{{QStringLiteral("EntryDate"), Date}, {QStringLiteral("SubType"), Text}};
+    const QList<Column> dated{{QStringLiteral("EntryDate"), Date},
+                              {QStringLiteral("SubType"), Text}};
     for (const char *table : {"Transaction", "Tran", "Details"})
         fill(QString::fromLatin1(table), dated);
+    tx.commit();
+}
+
+QStringList companyIndexStatements()
+{
+    // Comments go first: a comment may well mention the statement it explains.
+    QString code;
+    for (const QString &line : schemaScript(SchemaKind::Company).split(QLatin1Char('\n'))) {
+        bool quoted = false;
+        int cut = int(line.size());
+        for (int i = 0; i < line.size(); ++i) {
+            if (line.at(i) == QLatin1Char('\''))
+                quoted = !quoted;
+            else if (!quoted && line.mid(i, 2) == QLatin1String("--")) {
+                cut = i;
+                break;
+            }
+        }
+        code += line.left(cut) + QLatin1Char('\n');
+    }
+    static const QRegularExpression index(
+        QStringLiteral("\\bCREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\b[^;]*"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    for (auto it = index.globalMatch(code); it.hasNext();)
+        statements << it.next().captured(0).simplified();
+    return statements;
+}
+
+void EnsureIndexes(db::Database &database)
+{
+    static const QStringList statements = companyIndexStatements(); // read once per run
+    db::Transaction tx(database);
+    for (const QString &statement : statements) {
+        try {
+            database.execute(statement);
+        } catch (const db::DbError &e) {
+            if (e.number() != db::err::TooFewParameters && e.number() != db::err::TableNotFound)
+                throw;
+        }
+    }
     tx.commit();
 }
 
@@ -219,6 +282,7 @@ void UpgradeCompanyDatabase()
     AddAccountColumns(database);
     AddVatGstColumns(database);
     AddEntryDateColumns(database);
+    EnsureIndexes(database);
 }
 
 void UpgradeCompanyListDatabase()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace db {
 class Database;
 }
@@ -21,6 +23,12 @@ void AddVatGstColumns(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
 // row's Date into its new EntryDate.
 void AddEntryDateColumns(db::Database &database);
+// Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
+// EXISTS of the schema script), so files made from an older template sum as fast as new
+// ones. An index whose table or column the file does not have is left out.
+void EnsureIndexes(db::Database &database);
+// The CREATE INDEX IF NOT EXISTS statements of the company schema script.
+QStringList companyIndexStatements();
 
 // Opens the company list database and adds the columns of its Path row.
 void UpgradeCompanyListDatabase();

@@ -26,6 +26,8 @@ TEST_F(Lookups, RightsDenyOnlyOnN)
     EXPECT_TRUE(UserRight(p, e, QStringLiteral("Delete")).isNull());
     EXPECT_EQ(UserRight(p, e, QStringLiteral("view")).toString(), QString());
     EXPECT_EQ(UserRight(QStringLiteral("OTHER"), e, QStringLiteral("View")).toString(), QString());
+    EXPECT_EQ(UserRight(QStringLiteral("clerk"), QStringLiteral("CUSTOMER"), QStringLiteral("Modify")).toString(),
+              QStringLiteral("N"));
     EXPECT_FALSE(isAllowed(p, e, QStringLiteral("View")));
     EXPECT_TRUE(isAllowed(p, e, QStringLiteral("Delete")));
     EXPECT_TRUE(isAllowed(p, e, QStringLiteral("Print")));

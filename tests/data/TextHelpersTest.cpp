@@ -71,6 +71,17 @@ TEST(TextHelpers, KeyFilters)
     installKeyFilter(&edit, KeyPressDecimal);
     QTest::keyClicks(&edit, QStringLiteral("1a.2.3/"));
     EXPECT_EQ(edit.text(), QStringLiteral("1.2.3"));
+
+    // Keys that type nothing reach the window: Enter (next field), and cursor moves.
+    int entered = 0;
+    QObject::connect(&edit, &QLineEdit::returnPressed, [&] { ++entered; });
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(entered, 1);
+    edit.setCursorPosition(5);
+    QTest::keyClick(&edit, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_LT(edit.cursorPosition(), 5);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier); // control character 22: dropped
+    EXPECT_EQ(edit.text(), QStringLiteral("1.2.3"));
 }
 
 TEST(TextHelpers, TypedDates)
@@ -85,6 +96,7 @@ TEST(TextHelpers, TypedDates)
         {"5/3/59", QDate(2059, 3, 5)},    {"5/3/60", QDate(1960, 3, 5)},
         {"5/3/200", QDate(2200, 3, 5)},   {"13/25/2020", QDate()},
         {"5-3", QDate()},                 {"31/2/2021", QDate()},
+        {"5/3/99999", QDate()},           {"99999999999/3/2020", QDate()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseTypedDateText(QString::fromLatin1(c.text)), c.date) << c.text;
@@ -108,6 +120,13 @@ TEST(ComboHelpers, IdsTypeAheadAndNA)
     EXPECT_EQ(combo.itemText(0), QStringLiteral("N.A."));
     EXPECT_EQ(ComboIndexOfId(&combo, 3), 2);
     EXPECT_EQ(ComboIndexOfId(&combo, 42), 0);
+    {
+        // A statement that fails shows its error and keeps the list as it was.
+        test::DialogScript dialogs;
+        FillComboWithIds(&combo, QStringLiteral("SELECT NoSuchColumn, SeriesName FROM Series"), false);
+        EXPECT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(combo.count(), 3);
+    }
     combo.setCurrentIndex(1);
     EXPECT_EQ(ComboSelectedId(&combo), 9);
     combo.setCurrentIndex(-1);

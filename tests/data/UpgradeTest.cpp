@@ -164,3 +164,29 @@ TEST_F(Upgrade, AFailingStatementReachesTheCallerAndRollsItsGroupBack)
     }
     EXPECT_FALSE(CompanyDb().inTransaction());
 }
+
+TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
+{
+    db::Database &d = CompanyDb();
+    const auto indexes = [&] {
+        QStringList names;
+        const db::Recordset rs = d.query(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            names << rs.at(r, QStringLiteral("name")).toString();
+        return names;
+    };
+    const QStringList all = indexes();
+    ASSERT_EQ(all.size(), companyIndexStatements().size());
+    EXPECT_TRUE(all.contains(QStringLiteral("ix_Tran_Account_Type_Date")));
+
+    // A file made before the indexes existed, whose garment lines even lack ON15: every
+    // index its tables allow comes back, the one on the missing column is left out.
+    for (const QString &name : all)
+        d.execute(QStringLiteral("DROP INDEX %1").arg(db::quoteName(name)));
+    test::dropColumns(d, QStringLiteral("Transaction"), {"ON15"});
+    UpgradeCompanyDatabase();
+    QStringList expected = all;
+    expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
+    EXPECT_EQ(indexes(), expected);
+}

@@ -1,0 +1,101 @@
+#include "data/WebPost.h"
+
+#include "platform/core/Settings.h"
+#include "platform/net/Http.h"
+
+#include <QUrl>
+
+namespace data {
+
+namespace {
+
+// The form body every post carries; the services read their data from the query.
+const QByteArray FixedBody = "param1=value2&param2=value2";
+
+bool isThisComputer(const QString &host)
+{
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
+           host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+// The caller's query text, split into its fields as a person reads it.
+QList<QPair<QString, QString>> splitQuery(const QString &query)
+{
+    QList<QPair<QString, QString>> fields;
+    if (query.isEmpty())
+        return fields;
+    for (const QString &piece : query.split(QLatin1Char('&'))) {
+        const int eq = int(piece.indexOf(QLatin1Char('=')));
+        if (eq >= 0)
+            fields.append({piece.left(eq), piece.mid(eq + 1)});
+        else if (!fields.isEmpty())
+            fields.last().second += QLatin1Char('&') + piece;
+        else
+            fields.append({piece, QString()});
+    }
+    return fields;
+}
+
+QByteArray encodeQuery(const QList<QPair<QString, QString>> &fields)
+{
+    QByteArray out;
+    for (const auto &f : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(f.first) + '=' + QUrl::toPercentEncoding(f.second);
+    }
+    return out;
+}
+
+} // namespace
+
+QString VendorAddress(const QString &path)
+{
+    QString host = platform::Settings::webHost();
+    if (host.isEmpty())
+        return QString();
+    if (!host.contains(QLatin1String("://")))
+        host = QStringLiteral("https://") + host;
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return path.startsWith(QLatin1Char('/')) ? host + path : host + QLatin1Char('/') + path;
+}
+
+QUrl HttpPostUrl(const QString &address, const QList<QPair<QString, QString>> &query)
+{
+    // A "?" starts the query; everything after it, "#" included, is the caller's data.
+    const QString trimmed = address.trimmed();
+    const int mark = int(trimmed.indexOf(QLatin1Char('?')));
+    QUrl url(mark < 0 ? trimmed : trimmed.left(mark), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    if (!isThisComputer(url.host()))
+        url.setScheme(QStringLiteral("https"));
+
+    QList<QPair<QString, QString>> fields =
+        splitQuery(mark < 0 ? QString() : trimmed.mid(mark + 1));
+    fields += query;
+    const QByteArray encoded = encodeQuery(fields);
+    QByteArray full = url.toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (!encoded.isEmpty())
+        full += '?' + encoded;
+    return QUrl::fromEncoded(full, QUrl::StrictMode);
+}
+
+QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query)
+{
+    const QUrl url = HttpPostUrl(address, query);
+    if (!url.isValid() || url.isEmpty())
+        return QString(); // no host set, or no web address: nothing is sent
+    const net::Reply reply = net::post(url, FixedBody);
+    return reply.ok ? QString::fromUtf8(reply.body) : QString();
+}
+
+QString HttpPost(const QString &address)
+{
+    return HttpPost(address, {});
+}
+
+} // namespace data

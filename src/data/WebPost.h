@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+// The synchronous web post of the release check, the login window's forms and the bill
+// link shortener. The callers build an address with its parameters in the query and get
+// the reply text back.
+namespace data {
+
+// The address of one of the vendor's services: the host of the settings file (Web/Host,
+// "https://" unless it names a scheme) followed by `path` ("/testapi/json.php?...").
+// Empty when no host is set: then nothing is sent to the vendor.
+QString VendorAddress(const QString &path);
+
+// Sends one POST to the address and returns the reply body as text; an empty text when
+// the address is empty, the request fails or the server answers other than 2xx.
+//
+// The query's values are taken as the caller wrote them, unencoded; each key and value is
+// URL-encoded here (a piece without "=" belongs to the value before it, so "A & B" stays
+// one value). Plain http is used only for this computer itself (127.0.0.1, localhost);
+// any other http address is sent over https. The body is the fixed form text the vendor's
+// services expect; the User-Agent names this program and its version.
+QString HttpPost(const QString &address);
+// The same with the query's fields apart from the address, for values that may hold "&"
+// or "=" themselves.
+QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query);
+// The address HttpPost sends to, encoded and on https as above; invalid for an address
+// that is empty, relative, or not a web address.
+QUrl HttpPostUrl(const QString &address, const QList<QPair<QString, QString>> &query = {});
+
+} // namespace data
