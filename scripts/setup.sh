@@ -7,6 +7,7 @@ LORVANE_PACKAGES=(
   libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   libzbar-dev poppler-utils
+  unzip
 )
 
 lorvane_jobs() {

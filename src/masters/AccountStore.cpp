@@ -1,0 +1,197 @@
+#include "masters/AccountStore.h"
+
+#include "data/Databases.h"
+#include "data/Lookups.h"
+#include "platform/db/Transaction.h"
+
+namespace masters {
+
+namespace {
+
+const QString WithinB2B = QStringLiteral("Within State B2B Party");
+const QString WithinConsumer = QStringLiteral("Within State Consumer");
+const QString OutB2B = QStringLiteral("Out of State B2B Party");
+const QString OutConsumer = QStringLiteral("Out of State Consumer");
+const QString Composite = QStringLiteral("Composite Dealer");
+const QString NotApplicable = QStringLiteral("N.A.");
+
+QVariant dateOrNull(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// The columns a save and an update write, in the order of their values below.
+const QStringList &writtenColumns()
+{
+    static const QStringList c{"AccountName",
+                               "OpBal",
+                               "DC",
+                               "Address",
+                               "Address2",
+                               "Area",
+                               "City",
+                               "CategoryID",
+                               "CategoryName",
+                               "Phone",
+                               "Mobile1",
+                               "Mobile2",
+                               "Email",
+                               "DOB",
+                               "DOA",
+                               "Reference",
+                               "Remarks",
+                               "Occupation",
+                               "DeliveryModeID",
+                               "DeliveryModeName",
+                               "OT21",
+                               "OT22",
+                               "OT23",
+                               "State",
+                               "ITPAN",
+                               "PartyType"};
+    return c;
+}
+
+db::Params writtenValues(const AccountRecord &a)
+{
+    return {a.accountName, a.opBal,       a.dc,         a.address,         a.address2,
+            a.area,        a.city,        a.categoryId, a.categoryName,    a.phone,
+            a.mobile1,     a.mobile2,     a.email,      dateOrNull(a.dob), dateOrNull(a.doa),
+            a.reference,   a.remarks,     a.occupation, a.deliveryModeId,  a.deliveryModeName,
+            a.gstNo,       a.adharCardNo, a.stateCode,  a.state,           a.panNo,
+            a.partyType};
+}
+
+void noRow()
+{
+    throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+} // namespace
+
+const QStringList &partyTypes()
+{
+    static const QStringList types{WithinB2B,   WithinConsumer, OutB2B,
+                                   OutConsumer, Composite,      NotApplicable};
+    return types;
+}
+
+QString partyTypeEntry(const QString &stored, bool isNull)
+{
+    if (isNull)
+        return WithinB2B;
+    if (stored == WithinB2B || stored == QLatin1String("Vat Party"))
+        return WithinB2B;
+    if (stored == WithinConsumer || stored == QLatin1String("Retail Party"))
+        return WithinConsumer;
+    if (stored == OutB2B || stored == QLatin1String("Out of State Party"))
+        return OutB2B;
+    if (stored == OutConsumer)
+        return OutConsumer;
+    if (stored == Composite || stored == QLatin1String("TOT Dealer"))
+        return Composite;
+    return NotApplicable;
+}
+
+std::optional<AccountRecord> loadAccount(qint64 accountId)
+{
+    const db::Recordset rs = data::OpenCompanyRecordset(
+        QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {accountId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    AccountRecord a;
+    a.accountId = rs.id("AccountID");
+    a.accountName = rs.text("AccountName");
+    a.opBal = rs.number("OpBal");
+    a.dc = rs.text("DC");
+    a.dcIsNull = rs.isNull("DC");
+    a.address = rs.text("Address");
+    a.address2 = rs.text("Address2");
+    a.area = rs.text("Area");
+    a.city = rs.text("City");
+    a.state = rs.text("State");
+    a.stateCode = rs.text("OT23");
+    a.phone = rs.text("Phone");
+    a.mobile1 = rs.text("Mobile1");
+    a.mobile2 = rs.text("Mobile2");
+    a.gstNo = rs.text("OT21");
+    a.adharCardNo = rs.text("OT22");
+    a.panNo = rs.text("ITPAN");
+    a.email = rs.text("Email");
+    a.remarks = rs.text("Remarks");
+    a.partyType = partyTypeEntry(rs.text("PartyType"), rs.isNull("PartyType"));
+    a.dob = rs.date("DOB");
+    a.doa = rs.date("DOA");
+    a.categoryId = rs.id("CategoryID");
+    a.categoryName = rs.text("CategoryName");
+    a.deliveryModeId = rs.id("DeliveryModeID");
+    a.deliveryModeName = rs.text("DeliveryModeName");
+    a.reference = rs.text("Reference");
+    a.occupation = rs.text("Occupation");
+    a.tag = rs.text("Tag");
+    a.accountsGroupName = rs.text("AccountsGroupName");
+    return a;
+}
+
+qint64 addAccount(const AccountRecord &account)
+{
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    const qint64 id = data::NextAccountID();
+    QStringList marks;
+    for (int i = 0; i < writtenColumns().size() + 2; ++i)
+        marks << QStringLiteral("?");
+    db::Params values{id, QStringLiteral("Y")};
+    values += writtenValues(account);
+    db.execute(
+        QStringLiteral("INSERT INTO Account (AccountID, Tag, %1) VALUES (%2)")
+            .arg(writtenColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
+    t.commit();
+    return id;
+}
+
+void updateAccount(const AccountRecord &account)
+{
+    db::Database &db = data::CompanyDb();
+    QStringList sets;
+    for (const QString &c : writtenColumns())
+        sets << c + QStringLiteral(" = ?");
+    db::Params values = writtenValues(account);
+    values << account.accountId;
+    db::Transaction t(db);
+    if (db.execute(QStringLiteral("UPDATE Account SET %1 WHERE AccountID = ?")
+                       .arg(sets.join(QStringLiteral(", "))),
+                   values) == 0)
+        noRow();
+    t.commit();
+}
+
+AccountUse accountUse(qint64 accountId)
+{
+    db::Database &db = data::CompanyDb();
+    const auto used = [&](const char *table) {
+        return !db.query(QStringLiteral("SELECT 1 FROM %1 WHERE AccountID = ? LIMIT 1")
+                             .arg(db::quoteName(QString::fromLatin1(table))),
+                         {accountId})
+                    .isEmpty();
+    };
+    if (used("Tran"))
+        return AccountUse::Posting;
+    if (used("Transaction"))
+        return AccountUse::OrderLine;
+    if (used("Voucher"))
+        return AccountUse::Voucher;
+    return AccountUse::None;
+}
+
+void deleteAccount(qint64 accountId)
+{
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    if (db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId}) == 0)
+        noRow();
+    t.commit();
+}
+
+} // namespace masters

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Customers in the company's Account table: reading one, saving a new one, rewriting one,
+// the test for use in documents, and deleting one. Errors reach the caller as DbError.
+namespace masters {
+
+struct AccountRecord
+{
+    qint64 accountId = 0;
+    QString accountName;
+    double opBal = 0;
+    QString dc = QStringLiteral("D");
+    QString address, address2, area, city, state;
+    QString stateCode; // OT23
+    QString phone, mobile1, mobile2;
+    QString gstNo;       // OT21
+    QString adharCardNo; // OT22
+    QString panNo;       // ITPAN
+    QString email, remarks;
+    QString partyType;
+    QDate dob, doa; // invalid = none
+    qint64 categoryId = 0;
+    QString categoryName;
+    qint64 deliveryModeId = 0;
+    QString deliveryModeName;
+    QString reference, occupation;
+    // Read only: what the window shows and the delete question names.
+    QString tag;
+    QString accountsGroupName;
+    bool dcIsNull = false;
+};
+
+// The party types offered, in their order.
+const QStringList &partyTypes();
+// The entry a stored party type shows as; older names show under their present ones, an
+// unknown text as "N.A." and Null as "Within State B2B Party".
+QString partyTypeEntry(const QString &stored, bool isNull);
+
+// The account, or nothing when no row has that id.
+std::optional<AccountRecord> loadAccount(qint64 accountId);
+// Stores a new customer under the next AccountID, taken inside the saving transaction, and
+// returns that id. New customers carry Tag "Y".
+qint64 addAccount(const AccountRecord &account);
+// Rewrites the customer's row; its Tag is kept. No row with that id throws 3021.
+void updateAccount(const AccountRecord &account);
+
+enum class AccountUse { None, Posting, OrderLine, Voucher };
+// The first document table that names the account: postings, order lines, vouchers.
+AccountUse accountUse(qint64 accountId);
+// Deletes the account; no row with that id throws 3021.
+void deleteAccount(qint64 accountId);
+
+} // namespace masters

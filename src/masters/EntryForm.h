@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+// The conventions every data-entry window shares, written once: Enter moves to the next
+// field, a text box selects its whole text and turns white on focus (light grey again when
+// it loses it), a field may have its own Enter and focus actions, and the New/Save/Update
+// and Close/Cancel buttons follow the mode of the entry. It knows nothing of the database,
+// so it can serve any window.
+namespace masters {
+
+inline const QColor FocusedFieldColour(0xFF, 0xFF, 0xFF);
+// &H00F3F3ED: red 237, green 243, blue 243.
+inline const QColor UnfocusedFieldColour(0xED, 0xF3, 0xF3);
+
+enum class EntryMode { Idle, Adding, Editing };
+
+class EntryForm : public QObject
+{
+public:
+    explicit EntryForm(QWidget *window);
+
+    // A field in which Enter moves the focus to the next control in tab order.
+    void addField(QWidget *field);
+    // A text box: a field that selects its text and takes the field colours.
+    void addTextBox(QLineEdit *box);
+    // Runs when Enter is pressed in the field, before the focus moves; returning false
+    // keeps the focus in the field.
+    void onEnter(QWidget *field, std::function<bool()> action);
+    void onFocus(QWidget *field, std::function<void()> action);
+    void onFocusOut(QWidget *field, std::function<void()> action);
+    // A key (Qt::Key_F3...) with its own action in the field; the key goes no further.
+    void onKey(QWidget *field, int key, std::function<void()> action);
+    // Drops typed characters the filter refuses (it returns 0 for them), for fields that
+    // take their keys themselves, such as editable combo boxes.
+    void filterKeys(QWidget *field, int (*filter)(int));
+    // Every text box back to the unfocused colour.
+    void resetFieldColours();
+
+    // The four master buttons and the areas that are open only while an entry is made.
+    void setButtons(QAbstractButton *add, QAbstractButton *update, QAbstractButton *remove,
+                    QAbstractButton *close);
+    void setEntryAreas(const QList<QWidget *> &areas) { m_areas = areas; }
+    // Captions and enabled states: idle "&New" / "&Close" with the entry closed; adding
+    // "&Save" / "&Cancel" with Update and Delete disabled; editing "&New" disabled /
+    // "&Cancel". Buttons hidden by rights stay hidden.
+    void setMode(EntryMode mode);
+    EntryMode mode() const { return m_mode; }
+
+    // Stops every action; a window calls it as it is destroyed, since its fields still send
+    // focus events then.
+    void release() { m_released = true; }
+
+    // Moves the focus from `field` to the next control, as Tab does.
+    static void moveToNext(QWidget *field);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QWidget *field);
+    QWidget *fieldOf(QObject *watched) const;
+
+    QWidget *m_window;
+    QList<QPointer<QLineEdit>> m_textBoxes;
+    QHash<QObject *, QWidget *> m_fields; // watched object -> field (a combo's line edit too)
+    QHash<QWidget *, std::function<bool()>> m_enter;
+    QHash<QWidget *, std::function<void()>> m_focus;
+    QHash<QWidget *, std::function<void()>> m_focusOut;
+    QHash<QWidget *, QHash<int, std::function<void()>>> m_keys;
+    QHash<QWidget *, int (*)(int)> m_filters;
+    QAbstractButton *m_add = nullptr;
+    QAbstractButton *m_update = nullptr;
+    QAbstractButton *m_remove = nullptr;
+    QAbstractButton *m_close = nullptr;
+    QList<QWidget *> m_areas;
+    EntryMode m_mode = EntryMode::Idle;
+    bool m_released = false;
+};
+
+// "Do you want to Cancel Transaction?" with Yes and No; true on Yes.
+bool askCancelTransaction();
+
+// Closes a window, and the MDI frame around it when it has one.
+void closeEntryWindow(QWidget *window);
+
+} // namespace masters

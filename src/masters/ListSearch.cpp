@@ -1,0 +1,277 @@
+#include "masters/ListSearch.h"
+
+#include "data/Databases.h"
+#include "masters/MastersText.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+
+#include <sqlite3.h>
+
+namespace masters {
+
+namespace {
+
+const QChar Escape = QLatin1Char('\\');
+
+// Above every character a name can hold: the upper end of a prefix range.
+QString highest()
+{
+    return QString::fromUcs4(U"\U0010FFFF");
+}
+
+struct SearchColumn
+{
+    QString entry;   // as offered in the list
+    QString compare; // SQL expression searched, from our own code
+};
+
+// A prefix condition on `expression`. The range (compared without regard to case, as the
+// column's index is built) lets the engine use the index; LIKE decides.
+QString prefixCondition(const QString &expression, const QString &typed, db::Params &params,
+                        bool indexed)
+{
+    QString sql = expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    params << startsWithPattern(typed);
+    const QString prefix = literalPrefix(typed);
+    if (indexed && !prefix.isEmpty()) {
+        sql +=
+            QStringLiteral(" AND %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE").arg(expression);
+        params << prefix << prefix + highest();
+    }
+    return sql;
+}
+
+// The first column of every row as a key. A search may find every customer of a large shop,
+// so the keys are stepped straight into a vector rather than through a recordset of rows.
+QVector<qint64> readKeys(const QString &sql, const db::Params &params)
+{
+    db::Database &db = data::CompanyDb();
+    sqlite3 *handle = db.handle();
+    const auto fail = [handle](int rc) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        throw db::DbError(db::errorNumberFor(rc, message), message);
+    };
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(stmt, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray value = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()),
+                                   SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        }
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    QVector<qint64> keys;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        keys.append(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    return keys;
+}
+
+// Reads rows by key in chunks and returns them in the order of `ids`.
+QVector<QStringList> rowsByKey(const QVector<qint64> &ids, const QString &select,
+                               const std::function<QStringList(const db::Recordset &, int)> &map)
+{
+    QHash<qint64, QStringList> found;
+    constexpr int Chunk = 500; // below the engine's limit of bound values
+    for (int first = 0; first < ids.size(); first += Chunk) {
+        const int n = int(std::min<qsizetype>(Chunk, ids.size() - first));
+        QStringList marks;
+        db::Params params;
+        for (int i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            params << ids.at(first + i);
+        }
+        const db::Recordset rs =
+            data::OpenCompanyRecordset(select.arg(marks.join(QLatin1Char(','))), params);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            found.insert(rs.row(r).at(0).toLongLong(), map(rs, r));
+    }
+    QVector<QStringList> rows;
+    rows.reserve(ids.size());
+    for (const qint64 id : ids) {
+        const auto it = found.constFind(id);
+        if (it != found.constEnd())
+            rows.append(*it);
+    }
+    return rows;
+}
+
+QString cellText(const db::Recordset &rs, int row, const QString &name)
+{
+    return db::variantText(rs.at(row, name));
+}
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QString() : plainNumber(db::variantNumber(v));
+}
+
+} // namespace
+
+QString startsWithPattern(const QString &typed)
+{
+    QString pattern;
+    pattern.reserve(typed.size() + 1);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('*'))
+            pattern += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            pattern += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == Escape)
+            pattern += QString(Escape) + c;
+        else
+            pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+QString literalPrefix(const QString &typed)
+{
+    const qsizetype wild = typed.indexOf(QRegularExpression(QStringLiteral("[*?]")));
+    return wild < 0 ? typed : typed.left(wild);
+}
+
+// ---- address book ------------------------------------------------------------------
+
+namespace {
+
+const QVector<SearchColumn> &accountColumns()
+{
+    static const QVector<SearchColumn> c{{"Customer Name", "AccountName"},
+                                         {"Address", "Address"},
+                                         {"Area", "Area"},
+                                         {"City", "City"},
+                                         {"Phone", "Phone"},
+                                         {"Mobile1", "Mobile1"},
+                                         {"Mobile2", "Mobile2"},
+                                         {"CategoryName", "CategoryName"},
+                                         {"Occupation", "Occupation"},
+                                         {"Remarks", "Remarks"},
+                                         {"Ref. By", "Reference"}};
+    return c;
+}
+
+} // namespace
+
+const QStringList &accountSearchFields()
+{
+    static const QStringList fields = [] {
+        QStringList f;
+        for (const SearchColumn &c : accountColumns())
+            f << c.entry;
+        return f;
+    }();
+    return fields;
+}
+
+const QStringList &dateFilterEntries()
+{
+    static const QStringList entries{QStringLiteral("Anniversaries This Month"),
+                                     QStringLiteral("Birthdays This Month"),
+                                     QStringLiteral("Show All")};
+    return entries;
+}
+
+QVector<qint64> searchAccounts(const QString &field, const QString &text, DateFilter filter,
+                               int month)
+{
+    const int i = int(accountSearchFields().indexOf(field));
+    if (i < 0)
+        return {};
+    const QString column = accountColumns().at(i).compare;
+    // The name, phone and mobile columns have indexes built without regard to case.
+    static const QStringList indexed{"AccountName", "Phone", "Mobile1", "Mobile2"};
+    db::Params params;
+    QString sql = QStringLiteral("SELECT AccountID FROM Account WHERE ") +
+                  prefixCondition(column, text, params, indexed.contains(column));
+    if (filter != DateFilter::ShowAll) {
+        sql += QStringLiteral(" AND CAST(strftime('%m', %1) AS INTEGER) = ?")
+                   .arg(filter == DateFilter::BirthdaysThisMonth ? QStringLiteral("DOB")
+                                                                 : QStringLiteral("DOA"));
+        params << month;
+    }
+    sql += QStringLiteral(" ORDER BY AccountName COLLATE NOCASE, AccountID");
+    return readKeys(sql, params);
+}
+
+QVector<QStringList> accountRows(const QVector<qint64> &ids)
+{
+    return rowsByKey(
+        ids,
+        QStringLiteral("SELECT AccountID, AccountName, Address, Area, City, Phone, Mobile1, "
+                       "Mobile2, DOB, DOA FROM Account WHERE AccountID IN (%1)"),
+        [](const db::Recordset &rs, int r) {
+            QStringList row{QString::number(rs.row(r).at(0).toLongLong())};
+            for (const char *name :
+                 {"AccountName", "Address", "Area", "City", "Phone", "Mobile1", "Mobile2"})
+                row << cellText(rs, r, QString::fromLatin1(name));
+            for (const char *name : {"DOB", "DOA"})
+                row << shownDate(db::variantDate(rs.at(r, QString::fromLatin1(name))));
+            return row;
+        });
+}
+
+// ---- items list ----------------------------------------------------------------------
+
+namespace {
+
+// A whole number of tags compares as "2", not as the engine's "2.0".
+const QString TagsText = QStringLiteral(
+    "(CASE WHEN NoOfTags = CAST(NoOfTags AS INTEGER) THEN CAST(CAST(NoOfTags AS INTEGER) AS TEXT) "
+    "ELSE CAST(NoOfTags AS TEXT) END)");
+
+} // namespace
+
+const QStringList &itemSearchFields()
+{
+    static const QStringList fields{QStringLiteral("ItemName"), QStringLiteral("ItemShortName"),
+                                    QStringLiteral("NoOfTags")};
+    return fields;
+}
+
+QVector<qint64> searchItems(const QString &field, const QString &text)
+{
+    db::Params params;
+    QString sql = QStringLiteral("SELECT ItemID FROM Items WHERE ");
+    if (field == QLatin1String("ItemName"))
+        sql += prefixCondition(QStringLiteral("ItemName"), text, params, false) +
+               QStringLiteral(" ORDER BY ItemName COLLATE NOCASE, ItemID");
+    else if (field == QLatin1String("ItemShortName"))
+        sql += prefixCondition(QStringLiteral("ItemShortName"), text, params, false) +
+               QStringLiteral(" ORDER BY ItemShortName COLLATE NOCASE, ItemID");
+    else if (field == QLatin1String("NoOfTags"))
+        sql += prefixCondition(TagsText, text, params, false) +
+               QStringLiteral(" ORDER BY NoOfTags, ItemID");
+    else
+        return {};
+    return readKeys(sql, params);
+}
+
+QVector<QStringList> itemRows(const QVector<qint64> &ids)
+{
+    return rowsByKey(ids,
+                     QStringLiteral("SELECT ItemID, ItemName, ItemShortName, NoOfTags FROM Items "
+                                    "WHERE ItemID IN (%1)"),
+                     [](const db::Recordset &rs, int r) {
+                         return QStringList{QString::number(rs.row(r).at(0).toLongLong()),
+                                            cellText(rs, r, QStringLiteral("ItemName")),
+                                            cellText(rs, r, QStringLiteral("ItemShortName")),
+                                            numberText(rs.at(r, QStringLiteral("NoOfTags")))};
+                     });
+}
+
+} // namespace masters

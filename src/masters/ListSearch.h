@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "platform/db/Database.h"
+
+// The searches of the address book and the items list. A search keeps the keys of the rows
+// it found, in list order, so that paging shows that result without searching again; the
+// rows of a page are read by their keys. The searched column is one of a fixed list; the
+// typed text is always a bound value.
+namespace masters {
+
+// A search text as a LIKE pattern that finds the values beginning with it: "*" and "?"
+// typed act as wildcards, "%", "_" and "\" stand for themselves; "\" escapes.
+QString startsWithPattern(const QString &typed);
+// The part of the typed text before its first wildcard.
+QString literalPrefix(const QString &typed);
+
+// ---- address book ------------------------------------------------------------------
+
+// The search fields offered, in their order ("Customer Name" first).
+const QStringList &accountSearchFields();
+enum class DateFilter { AnniversariesThisMonth, BirthdaysThisMonth, ShowAll };
+const QStringList &dateFilterEntries();
+
+// AccountIDs of the accounts whose field begins with the text (regardless of letter case
+// for the Latin letters), narrowed to a month's birthdays or anniversaries, in name order.
+// An unknown field finds nothing.
+QVector<qint64> searchAccounts(const QString &field, const QString &text, DateFilter filter,
+                               int month);
+// The list rows of these accounts in the given order: ID, Customer, Address, Area, City,
+// Phone, Mobile1, Mobile2, D.O.B., D.O.A. Keys without a row are left out.
+QVector<QStringList> accountRows(const QVector<qint64> &ids);
+
+// ---- items list ----------------------------------------------------------------------
+
+const QStringList &itemSearchFields();
+// ItemIDs of the items whose chosen column begins with the text, sorted by that column.
+QVector<qint64> searchItems(const QString &field, const QString &text);
+// Item ID, Item Name, Short Name, No. of Tags.
+QVector<QStringList> itemRows(const QVector<qint64> &ids);
+
+} // namespace masters

@@ -1,0 +1,130 @@
+#include "masters/LookupStore.h"
+
+#include "data/Databases.h"
+#include "data/Lookups.h"
+#include "platform/db/Transaction.h"
+
+namespace masters {
+
+namespace {
+
+[[noreturn]] void noRow()
+{
+    throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+QString q(const QString &name)
+{
+    return db::quoteName(name);
+}
+
+} // namespace
+
+const LookupDefinition &categoryDefinition()
+{
+    static const LookupDefinition def{
+        QStringLiteral("Category"),
+        QStringLiteral("CategoryID"),
+        QStringLiteral("CategoryName"),
+        QStringLiteral("DiscountRate"),
+        {QStringLiteral("Account")},
+        {{QStringLiteral("Account"),
+          QStringLiteral("This Category has been used in Customers and can not be deleted")}}};
+    return def;
+}
+
+const LookupDefinition &deliveryModeDefinition()
+{
+    static const LookupDefinition def{
+        QStringLiteral("DeliveryMode"),
+        QStringLiteral("DeliveryModeID"),
+        QStringLiteral("DeliveryModeName"),
+        QString(),
+        {QStringLiteral("Account"), QStringLiteral("Transaction")},
+        {{QStringLiteral("Account"),
+          QStringLiteral("This DeliveryMode has been used in Customers and can not be deleted")},
+         {QStringLiteral("Transaction"),
+          QStringLiteral(
+              "This DeliveryMode has been used in Transaction and can not be deleted")}}};
+    return def;
+}
+
+db::Recordset lookupRows(const LookupDefinition &def)
+{
+    // Names sort regardless of case, as the shop reads them.
+    return data::OpenCompanyRecordset(
+        QStringLiteral("SELECT * FROM %1 ORDER BY %2 COLLATE NOCASE, %3")
+            .arg(q(def.table), q(def.nameColumn), q(def.keyColumn)));
+}
+
+db::Recordset lookupRow(const LookupDefinition &def, qint64 key)
+{
+    return data::OpenCompanyRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(q(def.table), q(def.keyColumn)), {key});
+}
+
+qint64 addLookup(const LookupDefinition &def, const QString &name, double rate)
+{
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    const qint64 key = data::NextId(def.table, def.keyColumn);
+    if (def.rateColumn.isEmpty())
+        db.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                       .arg(q(def.table), q(def.keyColumn), q(def.nameColumn)),
+                   {key, name});
+    else
+        db.execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                       .arg(q(def.table), q(def.keyColumn), q(def.nameColumn), q(def.rateColumn)),
+                   {key, name, rate});
+    t.commit();
+    return key;
+}
+
+void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, double rate)
+{
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    int changed = 0;
+    if (def.rateColumn.isEmpty())
+        changed = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                 .arg(q(def.table), q(def.nameColumn), q(def.keyColumn)),
+                             {name, key});
+    else
+        changed = db.execute(
+            QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                .arg(q(def.table), q(def.nameColumn), q(def.rateColumn), q(def.keyColumn)),
+            {name, rate, key});
+    if (changed == 0)
+        noRow();
+    // The copies follow on every update, changed or not.
+    for (const QString &table : def.copyTables)
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                       .arg(q(table), q(def.nameColumn), q(def.keyColumn)),
+                   {name, key});
+    t.commit();
+}
+
+QString lookupUseMessage(const LookupDefinition &def, qint64 key)
+{
+    for (const auto &[table, message] : def.useChecks) {
+        const db::Recordset rs = data::OpenCompanyRecordset(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(q(table), q(def.keyColumn)),
+            {key});
+        if (!rs.isEmpty())
+            return message;
+    }
+    return QString();
+}
+
+void deleteLookup(const LookupDefinition &def, qint64 key)
+{
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    if (db.execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(def.table), q(def.keyColumn)),
+            {key}) == 0)
+        noRow();
+    t.commit();
+}
+
+} // namespace masters

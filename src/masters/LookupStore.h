@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "platform/db/Recordset.h"
+
+// The two small lookup tables that customers and orders name beside their keys: customer
+// categories (with their discount) and delivery modes. Each command is one transaction.
+// Errors reach the caller as DbError.
+namespace masters {
+
+struct LookupDefinition
+{
+    QString table;
+    QString keyColumn;
+    QString nameColumn;
+    QString rateColumn;     // empty: the table has no rate
+    QStringList copyTables; // tables that keep the name beside the key, in update order
+    QVector<QPair<QString, QString>> useChecks; // table naming the key, refusal message
+};
+
+const LookupDefinition &categoryDefinition();
+const LookupDefinition &deliveryModeDefinition();
+
+// Every row in name order (key, name and the rate when there is one).
+db::Recordset lookupRows(const LookupDefinition &def);
+// One row; empty when the key has none.
+db::Recordset lookupRow(const LookupDefinition &def, qint64 key);
+// Adds a row under the next key and returns the key.
+qint64 addLookup(const LookupDefinition &def, const QString &name, double rate = 0);
+// Rewrites the row and copies the name into every copy table's rows with that key. A key
+// without a row throws 3021 and changes nothing.
+void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, double rate = 0);
+// The refusal message of the first table that still names the key; empty when none does.
+QString lookupUseMessage(const LookupDefinition &def, qint64 key);
+// Deletes the row; a key without a row throws 3021.
+void deleteLookup(const LookupDefinition &def, qint64 key);
+
+} // namespace masters

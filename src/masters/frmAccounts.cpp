@@ -1,0 +1,615 @@
+#include "masters/frmAccounts.h"
+
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/TextHelpers.h"
+#include "masters/EntryForm.h"
+#include "masters/MastersText.h"
+#include "masters/Windows.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace masters;
+
+namespace {
+
+const QString Entry = QStringLiteral("Customer");
+
+void showError(const db::DbError &e)
+{
+    ui::errorBox(e.number(), e.description());
+}
+
+QComboBox *suggestionCombo(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QComboBox *dropDownList(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QLineEdit *textBox(QWidget *parent, const char *name, int maxLength = 50)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+} // namespace
+
+frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAccounts"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1014, 565); // 15210 x 8475 twips
+
+    fraCreateAccount = new QFrame(this);
+    fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
+    auto *grid = new QGridLayout(fraCreateAccount);
+
+    // Created in tab order: Enter walks through them in this order.
+    txtAccountName = textBox(fraCreateAccount, "txtAccountName");
+    txtOPBal = textBox(fraCreateAccount, "txtOPBal", 0);
+    cboDC = dropDownList(fraCreateAccount, "cboDC");
+    cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
+    cboAddress = suggestionCombo(fraCreateAccount, "cboAddress");
+    cboAddress2 = suggestionCombo(fraCreateAccount, "cboAddress2");
+    cboArea = suggestionCombo(fraCreateAccount, "cboArea");
+    cboCity = suggestionCombo(fraCreateAccount, "cboCity");
+    cboState = suggestionCombo(fraCreateAccount, "cboState");
+    txtStateCode = textBox(fraCreateAccount, "txtStateCode");
+    txtPhone = textBox(fraCreateAccount, "txtPhone", 0);
+    txtMobile1 = textBox(fraCreateAccount, "txtMobile1");
+    txtMobile2 = textBox(fraCreateAccount, "txtMobile2");
+    txtGSTNo = textBox(fraCreateAccount, "txtGSTNo");
+    txtAdharCardNo = textBox(fraCreateAccount, "txtAdharCardNo");
+    txtPANNo = textBox(fraCreateAccount, "txtPANNo");
+    txtEmail = textBox(fraCreateAccount, "txtEmail");
+    txtRemarks = textBox(fraCreateAccount, "txtRemarks");
+    cboPartyType = dropDownList(fraCreateAccount, "cboPartyType");
+    cboPartyType->addItems(partyTypes());
+    txtDOB = textBox(fraCreateAccount, "txtDOB");
+    txtDOA = textBox(fraCreateAccount, "txtDOA");
+    cboCategoryName = dropDownList(fraCreateAccount, "cboCategoryName");
+    cboOccupation = suggestionCombo(fraCreateAccount, "cboOccupation");
+    cboReference = suggestionCombo(fraCreateAccount, "cboReference");
+    cboDeliveryModeName = dropDownList(fraCreateAccount, "cboDeliveryModeName");
+
+    const auto place = [&](QWidget *w, const QString &label, int row, int column, int span = 1) {
+        grid->addWidget(new QLabel(label, fraCreateAccount), row, column, 1, span);
+        grid->addWidget(w, row + 1, column, 1, span);
+    };
+    place(txtAccountName, QStringLiteral("Customer Name"), 0, 0, 2);
+    auto *balance = new QHBoxLayout;
+    balance->addWidget(txtOPBal);
+    balance->addWidget(cboDC);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Op.Bal                Dr. / Cr. "), fraCreateAccount), 0, 2);
+    grid->addLayout(balance, 1, 2);
+    auto *heading = new QLabel(QStringLiteral("Contact Infomation"), fraCreateAccount);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 2, 0, 1, 3);
+    const QList<QPair<QWidget *, QString>> fields{{cboAddress, "House No."},
+                                                  {cboAddress2, "Ward No."},
+                                                  {cboArea, "Road / Area"},
+                                                  {cboCity, "City"},
+                                                  {cboState, "State"},
+                                                  {txtStateCode, "State Code"},
+                                                  {txtPhone, "Phone(s)"},
+                                                  {txtMobile1, "Mobile 1"},
+                                                  {txtMobile2, "Mobile 2"},
+                                                  {txtGSTNo, "GST No."},
+                                                  {txtAdharCardNo, "Adhar Card No."},
+                                                  {txtPANNo, "PAN No."},
+                                                  {txtEmail, "Email "},
+                                                  {txtRemarks, "Remarks"},
+                                                  {cboPartyType, "Party Type"},
+                                                  {txtDOB, "Date of Birth"},
+                                                  {txtDOA, "Date of Anniversary"},
+                                                  {cboCategoryName, "Category"},
+                                                  {cboOccupation, "Occupation"},
+                                                  {cboReference, "Ref By"},
+                                                  {cboDeliveryModeName, "Prefered Delivery Mode"}};
+    for (int i = 0; i < fields.size(); ++i)
+        place(fields.at(i).first, fields.at(i).second, 3 + (i / 3) * 2, i % 3);
+    grid->setRowStretch(3 + 7 * 2, 1);
+
+    // Holders of the customer on screen, never seen.
+    auto *hidden = new QFrame(this);
+    hidden->setVisible(false);
+    txtAccountID = textBox(hidden, "txtAccountID", 0);
+    txtAccountsGroupID = textBox(hidden, "txtAccountsGroupID", 0);
+    txtTag = textBox(hidden, "txtTag", 0);
+    for (QLineEdit *e : {txtAccountID, txtAccountsGroupID, txtTag}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdAdd);
+    auto *title = new QLabel(QStringLiteral("CUSTOMER"), this);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    buttons->addWidget(title);
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch(1);
+    buttons->addWidget(hidden);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(fraCreateAccount, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    // Entry conventions.
+    m_form = new EntryForm(this);
+    m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
+    m_form->setEntryAreas({fraCreateAccount});
+    for (QWidget *w : {static_cast<QWidget *>(cboDC), static_cast<QWidget *>(cboState),
+                       static_cast<QWidget *>(txtStateCode), static_cast<QWidget *>(txtGSTNo),
+                       static_cast<QWidget *>(txtAdharCardNo), static_cast<QWidget *>(txtPANNo)})
+        m_form->addField(w);
+    for (QLineEdit *e : {txtAccountName, txtOPBal, txtPhone, txtMobile1, txtMobile2, txtEmail,
+                         txtRemarks, txtDOB, txtDOA})
+        m_form->addTextBox(e);
+    for (QLineEdit *e : {txtAccountName, txtStateCode, txtPhone, txtMobile1, txtMobile2, txtGSTNo,
+                         txtAdharCardNo, txtEmail, txtRemarks})
+        data::installKeyFilter(e, data::KeyPressNoQuotes);
+    data::installKeyFilter(txtOPBal, data::KeyPressDecimal);
+    data::installKeyFilter(txtDOB, KeyPressDate);
+    data::installKeyFilter(txtDOA, KeyPressDate);
+    for (QComboBox *c : {cboAddress, cboAddress2, cboArea, cboCity, cboOccupation, cboReference}) {
+        m_form->filterKeys(c, data::KeyPressNoQuotes);
+        // Suggestions are offered as the user types; the box itself starts empty.
+        m_form->onFocus(c, [c] { c->lineEdit()->selectAll(); });
+    }
+    for (QComboBox *c : {cboCategoryName, cboDeliveryModeName, cboPartyType})
+        m_form->onFocus(c, [c] { data::ComboDropDown(c); });
+
+    m_form->onEnter(txtAccountName, [this] {
+        txtAccountName->setText(txtAccountName->text().toUpper());
+        return true;
+    });
+    for (QComboBox *c : {cboAddress, cboAddress2, cboArea, cboCity})
+        m_form->onEnter(c, [c] {
+            c->setEditText(c->currentText().toUpper());
+            return true;
+        });
+    m_form->onEnter(txtEmail, [this] {
+        txtEmail->setText(txtEmail->text().toLower());
+        return true;
+    });
+    m_form->onEnter(txtRemarks, [this] {
+        txtRemarks->setText(txtRemarks->text().toUpper());
+        return true;
+    });
+    m_form->onEnter(txtDOB, [this] { return dateBoxEnter(txtDOB); });
+    m_form->onEnter(txtDOA, [this] { return dateBoxEnter(txtDOA); });
+    // A new customer needs a name before the entry goes on.
+    m_form->onFocusOut(txtAccountName, [this] {
+        if (m_form->mode() != EntryMode::Adding || !txtAccountName->text().isEmpty())
+            return;
+        QTimer::singleShot(0, this, [this] {
+            QWidget *now = QApplication::focusWidget();
+            if (now && now != txtAccountName && fraCreateAccount->isAncestorOf(now))
+                txtAccountName->setFocus();
+        });
+    });
+    m_form->onKey(cboCategoryName, Qt::Key_F3, [this] {
+        PendingRefresh = 3;
+        m_focusAfterF3 = true;
+        showSharedWindow(QStringLiteral("frmCategory"));
+    });
+    m_form->onKey(cboDeliveryModeName, Qt::Key_F3, [this] {
+        PendingRefresh = 4;
+        m_focusAfterF3 = true;
+        showSharedWindow(QStringLiteral("frmDeliveryMode"));
+    });
+
+    // Loading.
+    data::OpenCompanyDatabase();
+    try {
+        if (!allowed("Add"))
+            cmdAdd->setVisible(false);
+    } catch (const db::DbError &e) {
+        showError(e);
+    }
+    cboDC->setCurrentIndex(0);
+    LockAccountEntry();
+    if (data::ModifyMode != 1) {
+        ClearTextBoxes();
+        return;
+    }
+    if (data::ModifyAccountID == 0)
+        return;
+    try {
+        const std::optional<AccountRecord> account = loadAccount(data::ModifyAccountID);
+        if (!account)
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        if (!LoadAccountFields(*account)) {
+            // A customer shown only in part is not opened for change.
+            ClearTextBoxes();
+            return;
+        }
+    } catch (const db::DbError &e) {
+        showError(e);
+        ClearTextBoxes();
+        return;
+    }
+    UnlockAccountEntry();
+    m_form->setMode(EntryMode::Editing);
+    txtAccountName->setFocus();
+    txtAccountName->selectAll();
+}
+
+bool frmAccounts::allowed(const char *action) const
+{
+    return data::isAllowed(data::CurrentUserPosition, Entry, QString::fromLatin1(action));
+}
+
+void frmAccounts::fillCategoryList()
+{
+    data::FillComboWithIds(cboCategoryName,
+                           QStringLiteral("SELECT CategoryID, CategoryName FROM Category "
+                                          "ORDER BY CategoryName COLLATE NOCASE, CategoryID"),
+                           true);
+}
+
+void frmAccounts::fillDeliveryModeList()
+{
+    data::FillComboWithIds(
+        cboDeliveryModeName,
+        QStringLiteral("SELECT DeliveryModeID, DeliveryModeName FROM DeliveryMode "
+                       "ORDER BY DeliveryModeName COLLATE NOCASE, DeliveryModeID"),
+        true);
+}
+
+void frmAccounts::fillSuggestionLists(bool withState)
+{
+    const auto fill = [](QComboBox *c, const char *column) {
+        data::FillCombo(c,
+                        QStringLiteral("SELECT DISTINCT %1 FROM Account ORDER BY %1")
+                            .arg(QString::fromLatin1(column)),
+                        false);
+        c->setEditText(QString());
+    };
+    fill(cboAddress, "Address");
+    fill(cboAddress2, "Address2");
+    fill(cboCity, "City");
+    if (withState)
+        fill(cboState, "State");
+    fill(cboReference, "Reference");
+    fill(cboArea, "Area");
+    fill(cboOccupation, "Occupation");
+}
+
+bool frmAccounts::LoadAccountFields(const AccountRecord &a)
+{
+    if (!allowed("View"))
+        return true; // nothing shown, as the right says
+    const QString modify =
+        data::UserRight(data::CurrentUserPosition, Entry, QStringLiteral("Modify")).toString();
+    if (modify == QLatin1String("N"))
+        cmdUpdate->setVisible(false);
+    else if (modify == QLatin1String("Y"))
+        cmdUpdate->setVisible(true);
+    if (!allowed("Delete"))
+        cmdDelete->setVisible(false);
+
+    fillCategoryList();
+    fillDeliveryModeList();
+    fillSuggestionLists(false);
+
+    txtAccountID->setText(QString::number(a.accountId));
+    txtAccountName->setText(a.accountName);
+    txtOPBal->setText(plainNumber(a.opBal));
+    // An account without a side is a debit, as the order forms create them.
+    const int side = a.dcIsNull ? 0 : cboDC->findText(a.dc);
+    if (side < 0) {
+        ui::errorBox(380, QStringLiteral("Invalid property value"));
+        return false;
+    }
+    cboDC->setCurrentIndex(side);
+    cboAddress->setEditText(a.address);
+    cboAddress2->setEditText(a.address2);
+    cboArea->setEditText(a.area);
+    cboCity->setEditText(a.city);
+    cboCategoryName->setCurrentIndex(data::ComboIndexOfId(cboCategoryName, a.categoryId));
+    cboDeliveryModeName->setCurrentIndex(
+        data::ComboIndexOfId(cboDeliveryModeName, a.deliveryModeId));
+    txtPhone->setText(a.phone);
+    txtMobile1->setText(a.mobile1);
+    txtMobile2->setText(a.mobile2);
+    txtEmail->setText(a.email);
+    txtRemarks->setText(a.remarks);
+    cboReference->setEditText(a.reference);
+    cboOccupation->setEditText(a.occupation);
+    txtDOB->setText(shownDate(a.dob));
+    txtDOA->setText(shownDate(a.doa));
+    txtTag->setText(a.tag);
+    txtGSTNo->setText(a.gstNo);
+    txtAdharCardNo->setText(a.adharCardNo);
+    txtStateCode->setText(a.stateCode);
+    cboState->setEditText(a.state);
+    txtPANNo->setText(a.panNo);
+    cboPartyType->setCurrentIndex(int(partyTypes().indexOf(a.partyType)));
+    return true;
+}
+
+AccountRecord frmAccounts::SaveAccountFields() const
+{
+    AccountRecord a;
+    a.accountId = txtAccountID->text().toLongLong();
+    a.accountName = txtAccountName->text();
+    a.opBal = typedNumber(txtOPBal->text());
+    a.dc = cboDC->currentText();
+    a.address = cboAddress->currentText();
+    a.address2 = cboAddress2->currentText();
+    a.area = cboArea->currentText();
+    a.city = cboCity->currentText();
+    a.categoryId = data::ComboSelectedId(cboCategoryName);
+    a.categoryName = cboCategoryName->currentText();
+    a.phone = txtPhone->text();
+    a.mobile1 = txtMobile1->text();
+    a.mobile2 = txtMobile2->text();
+    a.email = txtEmail->text();
+    a.dob = typedDate(txtDOB->text());
+    a.doa = typedDate(txtDOA->text());
+    a.reference = cboReference->currentText();
+    a.remarks = txtRemarks->text();
+    a.occupation = cboOccupation->currentText();
+    a.deliveryModeId = data::ComboSelectedId(cboDeliveryModeName);
+    a.deliveryModeName = cboDeliveryModeName->currentText();
+    a.gstNo = txtGSTNo->text();
+    a.adharCardNo = txtAdharCardNo->text();
+    a.stateCode = txtStateCode->text();
+    a.state = cboState->currentText();
+    a.panNo = txtPANNo->text();
+    a.partyType = cboPartyType->currentText();
+    return a;
+}
+
+void frmAccounts::ClearTextBoxes()
+{
+    for (QLineEdit *e : {txtAccountName, txtOPBal, txtStateCode, txtPhone, txtMobile1, txtMobile2,
+                         txtGSTNo, txtAdharCardNo, txtPANNo, txtEmail, txtRemarks, txtDOB, txtDOA,
+                         txtAccountID, txtAccountsGroupID, txtTag})
+        e->clear();
+}
+
+void frmAccounts::LockAccountEntry()
+{
+    m_form->setMode(EntryMode::Idle);
+}
+
+void frmAccounts::UnlockAccountEntry()
+{
+    fraCreateAccount->setEnabled(true);
+}
+
+bool frmAccounts::dateBoxEnter(QLineEdit *box)
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    const QDate d = typedDate(text);
+    if (!d.isValid()) {
+        ui::message(QStringLiteral("Date not valid!!!"), ui::Buttons::Ok, ui::Icon::Information);
+        return false;
+    }
+    box->setText(shownDate(d));
+    return true;
+}
+
+void frmAccounts::cmdAdd_Click()
+{
+    if (m_form->mode() != EntryMode::Adding) {
+        // New
+        UnlockAccountEntry();
+        ClearTextBoxes();
+        m_form->setMode(EntryMode::Adding);
+        txtAccountName->setFocus();
+        fillCategoryList();
+        fillDeliveryModeList();
+        fillSuggestionLists(true);
+        return;
+    }
+    // Save
+    try {
+        if (!allowed("Add"))
+            return; // the button is hidden; the command is refused as well
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    if (cboDC->currentText().isEmpty() || txtAccountName->text().isEmpty()) {
+        if (txtAccountName->text().isEmpty()) {
+            ui::message(QStringLiteral("Fill up Account Name"), ui::Buttons::Ok,
+                        ui::Icon::Information);
+            txtAccountName->setFocus();
+        }
+        return;
+    }
+    try {
+        const qint64 id = addAccount(SaveAccountFields());
+        txtAccountID->setText(QString::number(id));
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    ui::message(QStringLiteral("New Account has been Added."), ui::Buttons::Ok,
+                ui::Icon::Information);
+    ClearTextBoxes();
+    LockAccountEntry();
+}
+
+void frmAccounts::cmdUpdate_Click()
+{
+    try {
+        if (!allowed("Modify"))
+            return;
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    if (txtAccountID->text().isEmpty()) {
+        ui::message(QStringLiteral("No Account to update !"), ui::Buttons::Ok,
+                    ui::Icon::Information);
+        return;
+    }
+    if (cboDC->currentText().isEmpty() || txtAccountName->text().isEmpty()) {
+        if (txtAccountName->text().isEmpty()) {
+            ui::message(QStringLiteral("Fill up Account Name"), ui::Buttons::Ok,
+                        ui::Icon::Information);
+            txtAccountName->setFocus();
+        }
+        return;
+    }
+    try {
+        updateAccount(SaveAccountFields());
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    ClearTextBoxes();
+    LockAccountEntry();
+    ui::message(QStringLiteral("Account updated"), ui::Buttons::Ok, ui::Icon::Information);
+}
+
+void frmAccounts::cmdDelete_Click()
+{
+    try {
+        if (!allowed("Delete"))
+            return;
+        if (txtAccountID->text().isEmpty()) {
+            ui::message(QStringLiteral("No Account to delete."), ui::Buttons::Ok,
+                        ui::Icon::Information);
+            return;
+        }
+        const qint64 id = txtAccountID->text().toLongLong();
+        const std::optional<AccountRecord> stored = loadAccount(id);
+        if (!stored)
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        if (stored->tag == QLatin1String("N")) {
+            ui::message(QStringLiteral("This is a pre-defined master and you can not delete it"),
+                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
+            return;
+        }
+        if (accountUse(id) != AccountUse::None) {
+            ui::message(
+                QStringLiteral("This master has been used in transaction and can not be deleted"),
+                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
+            return;
+        }
+        const QString question = QStringLiteral("Account Name: ") + stored->accountName +
+                                 QStringLiteral("\nAddress: ") + stored->address +
+                                 QStringLiteral("\nAccount Group: ") + stored->accountsGroupName +
+                                 QStringLiteral("\nAre you sure you want to Delete this Contact?");
+        if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return;
+        deleteAccount(id);
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    ClearTextBoxes();
+    LockAccountEntry();
+    ui::message(QStringLiteral("Account deleted."), ui::Buttons::Ok, ui::Icon::Information);
+}
+
+void frmAccounts::cmdClose_Click()
+{
+    if (m_form->mode() == EntryMode::Idle) {
+        closeEntryWindow(this);
+        return;
+    }
+    if (!askCancelTransaction())
+        return;
+    ClearTextBoxes();
+    LockAccountEntry();
+}
+
+void frmAccounts::Form_Activate()
+{
+    QComboBox *list = PendingRefresh == 3   ? cboCategoryName
+                      : PendingRefresh == 4 ? cboDeliveryModeName
+                                            : nullptr;
+    if (!list)
+        return;
+    // The list is read again at every return, since a master may have changed meanwhile;
+    // what the user had chosen stays chosen while it is still listed.
+    const qint64 chosen = list->currentIndex() >= 0 ? data::ComboSelectedId(list) : -1;
+    if (list == cboCategoryName)
+        fillCategoryList();
+    else
+        fillDeliveryModeList();
+    const int index = chosen < 0 ? -1 : list->findData(chosen);
+    list->setCurrentIndex(index);
+    if (m_focusAfterF3) {
+        m_focusAfterF3 = false;
+        list->setFocus();
+    }
+}
+
+void frmAccounts::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activationHooked)
+        Form_Activate();
+}
+
+void frmAccounts::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Inside the main window the frame around the window tells when it becomes active.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_activationHooked) {
+        m_activationHooked = true;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        Form_Activate();
+                });
+    }
+}
+
+frmAccounts::~frmAccounts()
+{
+    m_form->release();
+}

@@ -1,0 +1,97 @@
+#include "masters/frmAddressBook.h"
+
+#include "data/EntryWidgets.h"
+#include "data/TextHelpers.h"
+#include "masters/EntryForm.h"
+#include "masters/ListSearch.h"
+#include "data/VoucherDispatch.h"
+#include "masters/frmAccounts.h"
+#include "platform/widgets/PagedList.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace masters;
+
+namespace {
+
+frmAddressBook::SmsPanelInstaller &installer()
+{
+    static frmAddressBook::SmsPanelInstaller i;
+    return i;
+}
+
+} // namespace
+
+void frmAddressBook::setSmsPanelInstaller(SmsPanelInstaller i)
+{
+    installer() = std::move(i);
+}
+
+frmAddressBook::frmAddressBook(QWidget *parent)
+    : PagedListWindow(QStringLiteral("ADDRESS BOOK"), QStringLiteral("Page No. :"), 20, parent)
+{
+    setObjectName(QStringLiteral("frmAddressBook"));
+    pagedList->setCheckable(true);
+    pagedList->setColumns({"ID", "Customer", "Address", "Area", "City", "Phone", "Mobile1",
+                           "Mobile2", "D.O.B.", "D.O.A."},
+                          {31, 200, 160, 110, 100, 100, 95, 95, 80, 80});
+    cboSearch->addItems(accountSearchFields());
+    cboSearch->setCurrentIndex(0);
+
+    cboAnniversary = new QComboBox(this);
+    cboAnniversary->setObjectName(QStringLiteral("cboAnniversary"));
+    cboAnniversary->addItems(dateFilterEntries());
+    searchBar()->insertWidget(2, cboAnniversary, 1);
+    form()->addField(cboAnniversary);
+    data::installKeyFilter(txtSearch, data::KeyPressNoQuotes);
+
+    cmdSMS = new QPushButton(QStringLiteral("&SMS"), this);
+    cmdSMS->setObjectName(QStringLiteral("cmdSMS"));
+    fraSMS = new QFrame(this);
+    fraSMS->setObjectName(QStringLiteral("fraSMS"));
+    fraSMS->setFrameShape(QFrame::StyledPanel);
+    new QVBoxLayout(fraSMS);
+    searchBar()->addWidget(cmdSMS);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(this->layout()))
+        layout->insertWidget(layout->indexOf(pagedList) + 1, fraSMS);
+    connect(cmdSMS, &QPushButton::clicked, this,
+            [this] { fraSMS->setVisible(!fraSMS->isVisible()); });
+
+    // Loading.
+    fraSMS->setVisible(false);
+    cboAnniversary->setCurrentIndex(int(dateFilterEntries().indexOf(QStringLiteral("Show All"))));
+    if (installer())
+        installer()(this);
+    SearchList();
+}
+
+QVector<qint64> frmAddressBook::search()
+{
+    const auto filter = DateFilter(std::max(0, cboAnniversary->currentIndex()));
+    const int m = month > 0 ? month : QDate::currentDate().month();
+    return searchAccounts(cboSearch->currentText(), txtSearch->text(), filter, m);
+}
+
+QVector<QStringList> frmAddressBook::rows(const QVector<qint64> &keys)
+{
+    return accountRows(keys);
+}
+
+void frmAddressBook::openRow(qint64 key)
+{
+    data::OpenAccountForModify(key);
+}
+
+QWidget *frmAddressBook::newMasterWindow()
+{
+    // A new customer window of its own, not the shared one another customer may be open in.
+    auto *w = new frmAccounts;
+    w->cmdAdd_Click();
+    return w;
+}

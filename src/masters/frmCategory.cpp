@@ -1,0 +1,15 @@
+#include "masters/frmCategory.h"
+
+frmCategory::frmCategory(QWidget *parent)
+    : LookupMasterWindow(
+          masters::categoryDefinition(), QStringLiteral("Category"),
+          QStringLiteral("CATEGORY ENTRY FORM"), QStringLiteral("Category "),
+          QStringLiteral("txtCategoryName"), QStringLiteral("txtCategoryID"),
+          {QStringLiteral("CategoryID"), QStringLiteral("Category"), QStringLiteral("DIscount %")},
+          parent)
+{
+    setObjectName(QStringLiteral("frmCategory"));
+    txtCategoryName = m_name;
+    txtDiscountRate = m_rate;
+    txtCategoryID = m_key;
+}

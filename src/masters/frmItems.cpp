@@ -1,0 +1,559 @@
+#include "masters/frmItems.h"
+
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/TextHelpers.h"
+#include "masters/EntryForm.h"
+#include "masters/MastersText.h"
+#include "masters/Windows.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace masters;
+
+namespace {
+
+const QString Entry = QStringLiteral("Items");
+
+// Columns of the rate list.
+enum { ColJobName = 0, ColJobID = 1, ColRate = 2, ColJobRateID = 3, ColDefault = 4 };
+
+void showError(const db::DbError &e)
+{
+    ui::errorBox(e.number(), e.description());
+}
+
+void information(const QString &text)
+{
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
+}
+
+QLineEdit *textBox(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(50);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *caption, const char *name)
+{
+    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+frmItems::frmItems(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmItems"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1014, 565); // 15210 x 8475 twips
+
+    // Created in tab order.
+    fraItem = new QFrame(this);
+    fraItem->setObjectName(QStringLiteral("fraItem"));
+    auto *itemGrid = new QGridLayout(fraItem);
+    txtItemName = textBox(fraItem, "txtItemName");
+    txtItemShortName = textBox(fraItem, "txtItemShortName");
+    txtNoOfTags = textBox(fraItem, "txtNoOfTags");
+    itemGrid->addWidget(new QLabel(QStringLiteral("Item Name"), fraItem), 0, 0);
+    itemGrid->addWidget(new QLabel(QStringLiteral("Short Name"), fraItem), 0, 1);
+    itemGrid->addWidget(new QLabel(QStringLiteral("No. of Tags"), fraItem), 0, 2);
+    itemGrid->addWidget(txtItemName, 1, 0);
+    itemGrid->addWidget(txtItemShortName, 1, 1);
+    itemGrid->addWidget(txtNoOfTags, 1, 2);
+    itemGrid->setColumnStretch(0, 3);
+    itemGrid->setColumnStretch(1, 2);
+    itemGrid->setColumnStretch(2, 1);
+
+    fraRateCard = new QFrame(this);
+    fraRateCard->setObjectName(QStringLiteral("fraRateCard"));
+    auto *cardGrid = new QGridLayout(fraRateCard);
+    cboJobName = new QComboBox(fraRateCard);
+    cboJobName->setObjectName(QStringLiteral("cboJobName"));
+    txtRate = textBox(fraRateCard, "txtRate");
+    chkDefaultJob = new QCheckBox(QStringLiteral("Show this job by Default"), fraRateCard);
+    chkDefaultJob->setObjectName(QStringLiteral("chkDefaultJob"));
+    cmdAddItem = button(fraRateCard, "Add &Item", "cmdAddItem");
+    LV2 = new QTreeWidget(fraRateCard);
+    LV2->setObjectName(QStringLiteral("LV2"));
+    LV2->setRootIsDecorated(false);
+    LV2->setUniformRowHeights(true);
+    LV2->setAllColumnsShowFocus(true);
+    LV2->setHeaderLabels({QStringLiteral("Job Name"), QStringLiteral("JobID"),
+                          QStringLiteral("Rate"), QStringLiteral("JobRateID"),
+                          QStringLiteral("Default")});
+    LV2->setColumnWidth(ColJobName, 567);
+    LV2->setColumnHidden(ColJobID, true);
+    LV2->setColumnWidth(ColRate, 160);
+    LV2->setColumnHidden(ColJobRateID, true);
+    LV2->setColumnWidth(ColDefault, 100);
+    LV2->headerItem()->setTextAlignment(ColRate, Qt::AlignRight);
+    LV2->headerItem()->setTextAlignment(ColDefault, Qt::AlignCenter);
+    data::StripeListView(LV2);
+    cardGrid->addWidget(new QLabel(QStringLiteral("Job Name"), fraRateCard), 0, 0);
+    cardGrid->addWidget(new QLabel(QStringLiteral("Rate"), fraRateCard), 0, 1);
+    cardGrid->addWidget(cboJobName, 1, 0);
+    cardGrid->addWidget(txtRate, 1, 1);
+    cardGrid->addWidget(chkDefaultJob, 1, 2);
+    cardGrid->addWidget(cmdAddItem, 1, 3);
+    cardGrid->addWidget(LV2, 2, 0, 1, 4);
+    cardGrid->setColumnStretch(0, 3);
+
+    auto *hidden = new QFrame(this);
+    hidden->setVisible(false);
+    txtItemID = new QLineEdit(hidden);
+    txtItemID->setObjectName(QStringLiteral("txtItemID"));
+    txtItemID->setReadOnly(true);
+    txtItemID->setFocusPolicy(Qt::NoFocus);
+
+    cmdAdd = button(this, "&New", "cmdAdd");
+    cmdUpdate = button(this, "&Update", "cmdUpdate");
+    cmdDelete = button(this, "De&lete", "cmdDelete");
+    cmdClose = button(this, "&Close", "cmdClose");
+    auto *buttons = new QVBoxLayout;
+    auto *heading = new QLabel(QStringLiteral("ITEMS"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setAlignment(Qt::AlignCenter);
+    buttons->addWidget(heading);
+    for (QPushButton *b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(hidden);
+
+    auto *panels = new QVBoxLayout;
+    panels->addWidget(fraItem);
+    panels->addWidget(fraRateCard, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(panels, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdAddItem, &QPushButton::clicked, this, [this] { cmdAddItem_Click(); });
+    connect(LV2, &QTreeWidget::itemDoubleClicked, this, [this] { LV2_DblClick(); });
+
+    m_form = new EntryForm(this);
+    m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
+    m_form->setEntryAreas({fraItem, fraRateCard});
+    m_form->addTextBox(txtItemName);
+    m_form->addTextBox(txtRate);
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtItemShortName), static_cast<QWidget *>(txtNoOfTags),
+          static_cast<QWidget *>(chkDefaultJob), static_cast<QWidget *>(LV2)})
+        m_form->addField(w);
+    data::installKeyFilter(txtItemName, data::KeyPressNoQuotes);
+    data::installKeyFilter(txtRate, data::KeyPressDecimal);
+    m_form->onFocus(cboJobName, [this] { data::ComboDropDown(cboJobName); });
+    m_form->onEnter(txtItemName, [this] {
+        txtItemName->setText(masterNameOnEnter(txtItemName->text()));
+        return true;
+    });
+    m_form->onKey(LV2, Qt::Key_Delete, [this] { LV2_KeyDelete(); });
+    m_form->onKey(cboJobName, Qt::Key_F3, [this] {
+        PendingRefresh = 3;
+        m_focusAfterF3 = true;
+        showSharedWindow(QStringLiteral("frmJob"));
+    });
+    // A new item's name must be given, and should not repeat another item's.
+    m_form->onFocusOut(txtItemName, [this] {
+        if (m_form->mode() != EntryMode::Adding)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            QWidget *now = QApplication::focusWidget();
+            if (!now || now == txtItemName ||
+                !(fraItem->isAncestorOf(now) || fraRateCard->isAncestorOf(now)))
+                return;
+            if (txtItemName->text().isEmpty()) {
+                txtItemName->setFocus();
+                return;
+            }
+            try {
+                if (itemNameExists(txtItemName->text())) {
+                    ui::message(QStringLiteral("Master Already Exists"), ui::Buttons::Ok,
+                                ui::Icon::Information, QStringLiteral("Cannot Create Item"));
+                    txtItemName->setFocus();
+                }
+            } catch (const db::DbError &e) {
+                showError(e);
+            }
+        });
+    });
+
+    // Loading.
+    data::OpenCompanyDatabase();
+    try {
+        if (!allowed("Add"))
+            cmdAdd->setVisible(false);
+    } catch (const db::DbError &e) {
+        showError(e);
+    }
+    ClearItemFields();
+    m_form->setMode(EntryMode::Idle);
+    if (data::ModifyMode != 1 || data::ModifyItemID == 0)
+        return;
+    try {
+        const db::Recordset item = itemRow(data::ModifyItemID);
+        if (item.isEmpty())
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        if (!LoadItemFields(item))
+            return;
+    } catch (const db::DbError &e) {
+        // An item shown only in part is not opened for change: its update would rewrite
+        // the rate card from what is on screen.
+        showError(e);
+        ClearItemFields();
+        m_form->setMode(EntryMode::Idle);
+        return;
+    }
+    txtItemName->setFocus();
+    txtItemName->selectAll();
+}
+
+bool frmItems::allowed(const char *action) const
+{
+    return data::isAllowed(data::CurrentUserPosition, Entry, QString::fromLatin1(action));
+}
+
+void frmItems::fillJobList()
+{
+    data::FillComboWithIds(cboJobName,
+                           QStringLiteral("SELECT JobID, JobName FROM Job ORDER BY JobName COLLATE "
+                                          "NOCASE, JobID"),
+                           false);
+    cboJobName->setCurrentIndex(-1);
+}
+
+bool frmItems::LoadItemFields(const db::Recordset &item)
+{
+    m_form->setMode(EntryMode::Editing);
+    if (!allowed("View")) {
+        // Nothing is shown; only Cancel leads on.
+        fraItem->setEnabled(false);
+        fraRateCard->setEnabled(false);
+        return true;
+    }
+    const QString modify =
+        data::UserRight(data::CurrentUserPosition, Entry, QStringLiteral("Modify")).toString();
+    if (modify == QLatin1String("N"))
+        cmdUpdate->setVisible(false);
+    else if (modify == QLatin1String("Y"))
+        cmdUpdate->setVisible(true);
+    if (!allowed("Delete"))
+        cmdDelete->setVisible(false);
+
+    ClearItemFields();
+    txtItemID->setText(QString::number(item.id(QStringLiteral("ItemID"))));
+    txtItemName->setText(item.text(QStringLiteral("ItemName")));
+    txtItemShortName->setText(item.text(QStringLiteral("ItemShortName")));
+    txtNoOfTags->setText(plainNumber(item.number(QStringLiteral("NoOfTags"))));
+    fillJobList();
+    const db::Recordset card = rateRows(item.id(QStringLiteral("ItemID")));
+    QList<QTreeWidgetItem *> rows;
+    for (int r = 0; r < card.recordCount(); ++r) {
+        auto *row = new QTreeWidgetItem(
+            QStringList{db::variantText(card.at(r, QStringLiteral("JobName"))),
+                        QString::number(card.at(r, QStringLiteral("JobID")).toLongLong()),
+                        plainNumber(db::variantNumber(card.at(r, QStringLiteral("Rate")))),
+                        QString::number(card.at(r, QStringLiteral("JobRateID")).toLongLong()),
+                        db::variantText(card.at(r, QStringLiteral("DefaultJob")))});
+        row->setTextAlignment(ColRate, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(ColDefault, Qt::AlignCenter);
+        rows << row;
+    }
+    LV2->addTopLevelItems(rows);
+    return true;
+}
+
+void frmItems::ClearItemFields()
+{
+    for (QLineEdit *e : {txtItemName, txtItemShortName, txtNoOfTags, txtRate, txtItemID})
+        e->clear();
+    LV2->clear();
+    endRowEdit();
+}
+
+void frmItems::endRowEdit()
+{
+    m_editRow = -1;
+    cmdAddItem->setText(QStringLiteral("Add &Item"));
+}
+
+ItemRecord frmItems::itemFields() const
+{
+    ItemRecord item;
+    item.itemId = txtItemID->text().toLongLong();
+    item.itemName = txtItemName->text();
+    item.itemShortName = txtItemShortName->text();
+    item.noOfTags = typedNumber(txtNoOfTags->text());
+    return item;
+}
+
+QVector<RateRow> frmItems::rateCard() const
+{
+    QVector<RateRow> card;
+    for (int r = 0; r < LV2->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *row = LV2->topLevelItem(r);
+        RateRow rate;
+        rate.jobName = row->text(ColJobName);
+        rate.jobId = row->text(ColJobID).toLongLong();
+        rate.rate = typedNumber(row->text(ColRate));
+        rate.jobRateId = row->text(ColJobRateID).toLongLong();
+        rate.defaultJob =
+            row->text(ColDefault).isEmpty() ? QStringLiteral("N") : row->text(ColDefault);
+        card << rate;
+    }
+    return card;
+}
+
+void frmItems::cmdAdd_Click()
+{
+    if (m_form->mode() != EntryMode::Adding) {
+        ClearItemFields();
+        m_form->setMode(EntryMode::Adding);
+        txtItemName->setFocus();
+        fillJobList();
+        return;
+    }
+    try {
+        if (!allowed("Add"))
+            return; // the button is hidden; the command is refused as well
+        if (txtItemName->text().isEmpty()) {
+            information(QStringLiteral("Fill up Item Name"));
+            txtItemName->setFocus();
+            return;
+        }
+        if (itemNameExists(txtItemName->text())) {
+            ui::message(QStringLiteral("Master Already Exists"), ui::Buttons::Ok,
+                        ui::Icon::Information, QStringLiteral("Cannot Create Item"));
+            txtItemName->setFocus();
+            return;
+        }
+        if (txtNoOfTags->text().isEmpty())
+            txtNoOfTags->setText(QStringLiteral("1"));
+        txtItemID->setText(QString::number(addItem(itemFields(), rateCard())));
+    } catch (const db::DbError &e) {
+        txtItemID->clear();
+        showError(e);
+        return;
+    }
+    information(QStringLiteral("New Product has been Added."));
+    ClearItemFields();
+    m_form->setMode(EntryMode::Idle);
+}
+
+void frmItems::setRow(QTreeWidgetItem *row, bool markDefault)
+{
+    row->setText(ColJobName, cboJobName->currentText());
+    row->setText(ColJobID, QString::number(data::ComboSelectedId(cboJobName)));
+    row->setText(ColRate, QString::number(typedNumber(txtRate->text()), 'f', 2));
+    row->setText(ColDefault, markDefault ? QStringLiteral("Y") : QStringLiteral("N"));
+    row->setTextAlignment(ColRate, Qt::AlignRight | Qt::AlignVCenter);
+    row->setTextAlignment(ColDefault, Qt::AlignCenter);
+}
+
+void frmItems::cmdAddItem_Click()
+{
+    if (cboJobName->currentIndex() < 0) {
+        cboJobName->setFocus();
+        return;
+    }
+    const qint64 jobId = data::ComboSelectedId(cboJobName);
+    const QString jobName = cboJobName->currentText();
+    // A job stands on a card once: the same job, or another of the very same name.
+    for (int r = 0; r < LV2->topLevelItemCount(); ++r) {
+        if (r == m_editRow)
+            continue;
+        const QTreeWidgetItem *row = LV2->topLevelItem(r);
+        if (row->text(ColJobID).toLongLong() == jobId ||
+            row->text(ColJobName).compare(jobName, Qt::CaseInsensitive) == 0) {
+            ui::message(QStringLiteral("Job Already Exists"), ui::Buttons::Ok, ui::Icon::Critical);
+            cboJobName->setFocus();
+            return;
+        }
+    }
+    const bool markDefault = chkDefaultJob->isChecked();
+    if (markDefault)
+        for (int r = 0; r < LV2->topLevelItemCount(); ++r)
+            LV2->topLevelItem(r)->setText(ColDefault, QStringLiteral("N"));
+    if (m_editRow >= 0 && m_editRow < LV2->topLevelItemCount()) {
+        setRow(LV2->topLevelItem(m_editRow), markDefault);
+        txtRate->clear();
+        endRowEdit();
+        return;
+    }
+    auto *row = new QTreeWidgetItem;
+    setRow(row, markDefault);
+    LV2->addTopLevelItem(row);
+    if (markDefault)
+        chkDefaultJob->setChecked(false);
+    txtRate->clear();
+    cboJobName->setFocus();
+}
+
+void frmItems::LV2_DblClick()
+{
+    QTreeWidgetItem *row = LV2->currentItem();
+    if (LV2->topLevelItemCount() == 0 || !row)
+        return;
+    cboJobName->setCurrentIndex(data::ComboIndexOfId(cboJobName, row->text(ColJobID).toLongLong()));
+    txtRate->setText(row->text(ColRate));
+    chkDefaultJob->setChecked(row->text(ColDefault) == QLatin1String("Y"));
+    m_editRow = LV2->indexOfTopLevelItem(row);
+    cmdAddItem->setText(QStringLiteral("Update &Item"));
+}
+
+void frmItems::LV2_KeyDelete()
+{
+    QTreeWidgetItem *row = LV2->currentItem();
+    if (LV2->topLevelItemCount() == 0 || !row)
+        return;
+    if (m_form->mode() != EntryMode::Adding) {
+        try {
+            if (rateUsed(txtItemID->text().toLongLong(), row->text(ColJobID).toLongLong())) {
+                ui::message(QStringLiteral(
+                                "This Job has been used in Order Challans\nIt can not be deleted"),
+                            ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Entry Exists"));
+                return;
+            }
+        } catch (const db::DbError &e) {
+            showError(e);
+            return;
+        }
+    }
+    // A row edit in progress refers to rows by position.
+    endRowEdit();
+    delete row;
+}
+
+void frmItems::cmdUpdate_Click()
+{
+    try {
+        if (!allowed("Modify"))
+            return;
+        if (txtItemID->text().isEmpty()) {
+            information(QStringLiteral("No Item to Update"));
+            return;
+        }
+        if (txtItemName->text().isEmpty()) {
+            information(QStringLiteral("Fill up Item Name"));
+            txtItemName->setFocus();
+            return;
+        }
+        if (txtNoOfTags->text().isEmpty())
+            txtNoOfTags->setText(QStringLiteral("1"));
+        updateItem(itemFields(), rateCard());
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    ClearItemFields();
+    m_form->setMode(EntryMode::Idle);
+    information(QStringLiteral("Product updated"));
+}
+
+void frmItems::cmdDelete_Click()
+{
+    try {
+        if (!allowed("Delete"))
+            return;
+        if (txtItemID->text().isEmpty()) {
+            information(QStringLiteral("No Item to delete."));
+            return;
+        }
+        const qint64 id = txtItemID->text().toLongLong();
+        if (itemUsed(id)) {
+            ui::message(
+                QStringLiteral("This master has been used in transaction and can not be deleted"),
+                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
+            return;
+        }
+        const db::Recordset item = itemRow(id);
+        if (item.isEmpty())
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        if (ui::message(QStringLiteral("Item Name: ") + item.text(QStringLiteral("ItemName")) +
+                            QStringLiteral("\n\nAre you sure you want to Delete this Item?"),
+                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return;
+        deleteItem(id);
+    } catch (const db::DbError &e) {
+        showError(e);
+        return;
+    }
+    ClearItemFields();
+    m_form->setMode(EntryMode::Idle);
+    information(QStringLiteral("Item Deleted."));
+}
+
+void frmItems::cmdClose_Click()
+{
+    if (m_form->mode() == EntryMode::Idle) {
+        closeEntryWindow(this);
+        return;
+    }
+    if (!askCancelTransaction())
+        return;
+    ClearItemFields();
+    m_form->setMode(EntryMode::Idle);
+}
+
+void frmItems::Form_Activate()
+{
+    if (PendingRefresh != 3)
+        return;
+    // A job made meanwhile is offered; the job chosen stays chosen while it is listed.
+    const qint64 chosen = cboJobName->currentIndex() >= 0 ? data::ComboSelectedId(cboJobName) : -1;
+    fillJobList();
+    cboJobName->setCurrentIndex(chosen < 0 ? -1 : cboJobName->findData(chosen));
+    if (m_focusAfterF3) {
+        m_focusAfterF3 = false;
+        cboJobName->setFocus();
+    }
+}
+
+void frmItems::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activationHooked)
+        Form_Activate();
+}
+
+void frmItems::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_activationHooked) {
+        m_activationHooked = true;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        Form_Activate();
+                });
+    }
+}
+
+frmItems::~frmItems()
+{
+    m_form->release();
+}

@@ -1,0 +1,48 @@
+#include "masters/frmItemsList.h"
+
+#include "masters/ListSearch.h"
+#include "data/VoucherDispatch.h"
+#include "masters/frmItems.h"
+#include "platform/widgets/PagedList.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace masters;
+
+frmItemsList::frmItemsList(QWidget *parent)
+    : PagedListWindow(QStringLiteral("List Of Items"), QStringLiteral("Watch Window No. :"), 26,
+                      parent)
+{
+    setObjectName(QStringLiteral("frmItemsList"));
+    pagedList->setSpaceOpens(true);
+    pagedList->setColumns({"Item ID", "Item Name", "Short Name", "No. of Tags"},
+                          {0, 400, 250, 120});
+    cboSearch->addItems(itemSearchFields());
+    cboSearch->setCurrentIndex(0);
+    // Every change of the text searches again.
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { SearchList(); });
+    SearchList();
+}
+
+QVector<qint64> frmItemsList::search()
+{
+    return searchItems(cboSearch->currentText(), txtSearch->text());
+}
+
+QVector<QStringList> frmItemsList::rows(const QVector<qint64> &keys)
+{
+    return itemRows(keys);
+}
+
+void frmItemsList::openRow(qint64 key)
+{
+    data::OpenItemForModify(key);
+}
+
+QWidget *frmItemsList::newMasterWindow()
+{
+    auto *w = new frmItems;
+    w->cmdAdd_Click();
+    return w;
+}

@@ -1,0 +1,253 @@
+#include "platform/widgets/PagedList.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+namespace {
+
+const QColor LinkColour(0x00, 0x00, 0xFF);
+const QColor CurrentLinkColour(0xFF, 0x00, 0x00);
+
+QFont linkFont()
+{
+    QFont f(QStringLiteral("Trebuchet MS"));
+    f.setPointSizeF(14.25);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+QVector<PageLink> pageLinks(int recordCount, int pageSize, int page)
+{
+    QVector<PageLink> links;
+    if (pageSize <= 0 || recordCount <= 0)
+        return links;
+    const int pages = (recordCount + pageSize - 1) / pageSize;
+    const int start = (page / 5) * 5 + 1; // first page number of the group shown
+    if (start > 1)
+        links.append({QStringLiteral("<<-"), start - 2, false});
+    for (int n = start; n <= pages && n <= start + 4; ++n)
+        links.append({QString::number(n), n - 1, n == page + 1});
+    if (pages > start + 4)
+        links.append({QStringLiteral("->>"), start + 4, false});
+    return links;
+}
+
+PagedList::PagedList(QWidget *parent) : QWidget(parent)
+{
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("fraWindow"));
+    auto *bar = new QHBoxLayout(m_frame);
+    bar->setContentsMargins(4, 2, 4, 2);
+    m_results = new QLabel(QStringLiteral("0"), m_frame);
+    m_results->setObjectName(QStringLiteral("T_Results"));
+    m_showing = new QLabel(QStringLiteral("0"), m_frame);
+    m_showing->setObjectName(QStringLiteral("T_Showing_Records"));
+    m_pageCaption = new QLabel(QStringLiteral("Page No. :"), m_frame);
+    bar->addWidget(new QLabel(QStringLiteral("Results :"), m_frame));
+    bar->addWidget(m_results);
+    bar->addSpacing(20);
+    bar->addWidget(new QLabel(QStringLiteral("Showing :"), m_frame));
+    bar->addWidget(m_showing);
+    bar->addSpacing(20);
+    bar->addWidget(m_pageCaption);
+    m_linkRow = new QHBoxLayout;
+    m_linkRow->setSpacing(6);
+    bar->addLayout(m_linkRow);
+    bar->addStretch(1);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lv1"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->installEventFilter(this);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    layout->addWidget(m_list, 1);
+}
+
+void PagedList::setColumns(const QStringList &headings, const QList<int> &widths)
+{
+    m_list->setColumnCount(int(headings.size()));
+    m_list->setHeaderLabels(headings);
+    for (int c = 0; c < widths.size() && c < headings.size(); ++c) {
+        if (widths.at(c) <= 0)
+            m_list->setColumnHidden(c, true);
+        else
+            m_list->setColumnWidth(c, widths.at(c));
+    }
+}
+
+void PagedList::setPageCaption(const QString &caption)
+{
+    m_pageCaption->setText(caption);
+}
+
+void PagedList::setResult(int recordCount, RowFetcher fetch)
+{
+    m_count = std::max(0, recordCount);
+    m_fetch = std::move(fetch);
+}
+
+void PagedList::addRows(const QVector<QStringList> &rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        auto *item = new QTreeWidgetItem(row);
+        if (m_checkable)
+            item->setCheckState(0, Qt::Unchecked);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+}
+
+void PagedList::fillListPage(int page)
+{
+    m_list->clear();
+    page = std::max(0, page);
+    if (m_count > 0 && m_fetch) {
+        const int first = m_pageSize * page;
+        if (first < m_count)
+            addRows(m_fetch(first, std::min(m_pageSize, m_count - first)));
+    }
+    m_page = page;
+    m_results->setText(QString::number(m_count));
+    if (m_count == 0)
+        m_showing->setText(QStringLiteral("0"));
+    else
+        m_showing->setText(QStringLiteral("%1 - %2")
+                               .arg(m_pageSize * page + 1)
+                               .arg(std::min(m_pageSize * (page + 1), m_count)));
+    rebuildLinks();
+}
+
+void PagedList::fillWholeList()
+{
+    m_list->clear();
+    if (m_count > 0 && m_fetch)
+        addRows(m_fetch(0, m_count));
+}
+
+void PagedList::rebuildLinks()
+{
+    // A link may be rebuilt from its own click, so the old ones go once that event is done.
+    for (QLabel *label : std::as_const(m_linkLabels)) {
+        m_linkRow->removeWidget(label);
+        label->hide();
+        label->removeEventFilter(this);
+        label->deleteLater();
+    }
+    m_linkLabels.clear();
+    m_links = pageLinks(m_count, m_pageSize, m_page);
+    for (int i = 0; i < m_links.size(); ++i) {
+        auto *label = new QLabel(m_links.at(i).caption, m_frame);
+        label->setObjectName(QStringLiteral("T_Page"));
+        label->setFont(linkFont());
+        label->setCursor(Qt::PointingHandCursor);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, m_links.at(i).current ? CurrentLinkColour : LinkColour);
+        label->setPalette(p);
+        label->installEventFilter(this);
+        m_linkRow->addWidget(label);
+        m_linkLabels.append(label);
+    }
+}
+
+void PagedList::clickPageLink(int index)
+{
+    if (index < 0 || index >= m_links.size())
+        return;
+    const int page = m_links.at(index).page;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    fillListPage(page);
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+int PagedList::rowCount() const
+{
+    return m_list->topLevelItemCount();
+}
+
+QString PagedList::selectedKey() const
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    const QTreeWidgetItem *item = selected.isEmpty() ? m_list->currentItem() : selected.first();
+    return item ? item->text(0) : QString();
+}
+
+QStringList PagedList::rowTexts(int row) const
+{
+    QStringList texts;
+    const QTreeWidgetItem *item = m_list->topLevelItem(row);
+    for (int c = 1; item && c < m_list->columnCount(); ++c)
+        texts.append(item->text(c));
+    return texts;
+}
+
+QStringList PagedList::headings() const
+{
+    QStringList texts;
+    for (int c = 1; c < m_list->columnCount(); ++c)
+        texts.append(m_list->headerItem()->text(c));
+    return texts;
+}
+
+QStringList PagedList::checkedKeys() const
+{
+    QStringList keys;
+    for (int r = 0; r < m_list->topLevelItemCount(); ++r)
+        if (m_list->topLevelItem(r)->checkState(0) == Qt::Checked)
+            keys.append(m_list->topLevelItem(r)->text(0));
+    return keys;
+}
+
+void PagedList::openSelected()
+{
+    if (rowCount() == 0)
+        return;
+    const QString key = selectedKey();
+    if (!key.isEmpty())
+        emit rowOpened(key);
+}
+
+bool PagedList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            (m_spaceOpens && key->key() == Qt::Key_Space)) {
+            openSelected();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const int index = int(m_linkLabels.indexOf(qobject_cast<QLabel *>(watched)));
+        if (index >= 0 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            clickPageLink(index);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace widgets

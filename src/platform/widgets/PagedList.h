@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QTreeWidget;
+
+namespace widgets {
+
+// One link of a paged list's page bar: its caption ("3", "<<-", "->>"), the page index
+// (from 0) it shows, and whether it is the page on screen.
+struct PageLink
+{
+    QString caption;
+    int page = 0;
+    bool current = false;
+    bool operator==(const PageLink &) const = default;
+};
+
+// The page links for page `page` (from 0) of `recordCount` records, `pageSize` a page:
+// page numbers in fixed groups of five (1-5, 6-10 ...), "<<-" before a group that is not
+// the first, "->>" after it when more pages follow.
+QVector<PageLink> pageLinks(int recordCount, int pageSize, int page);
+
+// A report list shown a page at a time: the counters "Results :" and "Showing :", a row
+// of page links and the list itself. The list's rows come from a fetcher over the stored
+// result of the last search, so paging runs no search again.
+class PagedList : public QWidget
+{
+    Q_OBJECT
+public:
+    // Rows `first` to `first + count - 1` of the stored result; a row's first text is its
+    // key, the others its columns. It may return fewer rows (the end, or a failure it has
+    // reported itself).
+    using RowFetcher = std::function<QVector<QStringList>(int first, int count)>;
+
+    explicit PagedList(QWidget *parent = nullptr);
+
+    QTreeWidget *list() const { return m_list; }
+    // The frame with the counters and the page links.
+    QFrame *counterFrame() const { return m_frame; }
+    QLabel *resultsLabel() const { return m_results; }
+    QLabel *showingLabel() const { return m_showing; }
+
+    // Column headings; column 0 holds the key. A width of 0 hides the column.
+    void setColumns(const QStringList &headings, const QList<int> &widths = {});
+    void setCheckable(bool checkable) { m_checkable = checkable; }
+    // The caption before the page links ("Page No. :").
+    void setPageCaption(const QString &caption);
+    void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : 1; }
+    int pageSize() const { return m_pageSize; }
+    // Space opens a row as Enter does.
+    void setSpaceOpens(bool opens) { m_spaceOpens = opens; }
+
+    // Replaces the stored result; shows nothing until a fill runs.
+    void setResult(int recordCount, RowFetcher fetch);
+    int recordCount() const { return m_count; }
+    // The page shown by the last paged fill (from 0).
+    int currentPage() const { return m_page; }
+
+    // Fills one page and rebuilds the counters and the links.
+    void fillListPage(int page);
+    // Puts every record into the list; the counters and links stay as they were.
+    void fillWholeList();
+
+    // The links on screen, in order, and a click on one of them.
+    QList<QLabel *> pageLinkLabels() const { return m_linkLabels; }
+    QVector<PageLink> shownLinks() const { return m_links; }
+    void clickPageLink(int index);
+
+    int rowCount() const;
+    // The key (first column) of the selected row, or of the current one; empty when none.
+    QString selectedKey() const;
+    // A row's texts as shown, from column 1 on; and the headings from column 1 on.
+    QStringList rowTexts(int row) const;
+    QStringList headings() const;
+    // The keys of the ticked rows.
+    QStringList checkedKeys() const;
+
+signals:
+    // A row was double-clicked or Enter (or Space) was pressed on it.
+    void rowOpened(const QString &key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addRows(const QVector<QStringList> &rows);
+    void rebuildLinks();
+    void openSelected();
+
+    QFrame *m_frame;
+    QLabel *m_results;
+    QLabel *m_showing;
+    QLabel *m_pageCaption;
+    QHBoxLayout *m_linkRow;
+    QTreeWidget *m_list;
+    QList<QLabel *> m_linkLabels;
+    QVector<PageLink> m_links;
+    RowFetcher m_fetch;
+    int m_count = 0;
+    int m_page = 0;
+    int m_pageSize = 20;
+    bool m_checkable = false;
+    bool m_spaceOpens = false;
+};
+
+} // namespace widgets

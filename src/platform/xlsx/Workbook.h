@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+// A small layer over libxlsxwriter: a workbook written to one file, its sheets, and cells
+// filled one by one or a row at a time. Nothing is written to disk before save().
+namespace xlsx {
+
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class Workbook;
+
+class Sheet
+{
+public:
+    // Rows and columns count from 0 (A1 is 0, 0).
+    void setText(int row, int column, const QString &text);
+    void setNumber(int row, int column, double value);
+    // One cell per entry from `firstColumn` on; an empty text leaves its cell empty.
+    void setRow(int row, int firstColumn, const QStringList &texts);
+    // Every cell, empty ones included, in bold type.
+    void setAllBold(bool bold);
+    // Widths fitted to the longest text written into each column (at save).
+    void fitColumns(bool fit = true) { m_fit = fit; }
+    void setColumnWidth(int column, double characters);
+
+private:
+    friend class Workbook;
+    Sheet(Workbook *book, void *sheet) : m_book(book), m_sheet(sheet) {}
+    void measure(int column, double characters);
+    void finish();
+
+    Workbook *m_book;
+    void *m_sheet;
+    bool m_bold = false;
+    bool m_fit = false;
+    int m_lastColumn = -1;
+    QVector<double> m_widths; // fitted widths, 0 = nothing written
+    QVector<double> m_fixed;  // widths set by the caller, 0 = none
+};
+
+class Workbook
+{
+public:
+    // Prepares a workbook for `path`; the file is written by save().
+    explicit Workbook(const QString &path);
+    ~Workbook();
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    QString path() const { return m_path; }
+    // Adds a sheet; an empty name gives Excel's "Sheet1", "Sheet2"...
+    Sheet &addSheet(const QString &name = QString());
+    // Writes the file. Throws Error when it cannot be written (no file is left behind).
+    void save();
+
+private:
+    friend class Sheet;
+    void *boldFormat();
+    void check(int result, const QString &what);
+
+    QString m_path;
+    void *m_book = nullptr;
+    void *m_bold = nullptr;
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
+    bool m_failed = false;
+};
+
+} // namespace xlsx

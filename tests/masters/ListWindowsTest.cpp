@@ -1,0 +1,227 @@
+#include "MastersFixture.h"
+#include "XlsxReader.h"
+
+#include "data/Globals.h"
+#include "masters/ListSearch.h"
+#include "masters/frmAccounts.h"
+#include "masters/frmAddressBook.h"
+#include "masters/frmItems.h"
+#include "masters/frmItemsList.h"
+#include "platform/widgets/PagedList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using ListWindows = MastersTest;
+
+namespace {
+
+QStringList column(const QTreeWidget *list, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        texts << list->topLevelItem(r)->text(c);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(ListWindows, TheAddressBookFindsNamesByTheirStartAsTyped)
+{
+    for (const char *name :
+         {"Ravi Kumar", "RAJ MEHTA", "raman iyer", "Kumar Ravi", "D'Souza \"Jo\"", "100% Pure",
+          "100 Percent", "A_B Traders", "AXB Traders"})
+        addAccount(QString::fromUtf8(name));
+    addAccount(QStringLiteral("ज्योति शर्मा"));
+    addAccount(QStringLiteral("Жанна"));
+
+    const auto names = [](const QString &typed) {
+        QStringList found;
+        for (const QStringList &row : masters::accountRows(
+                 masters::searchAccounts("Customer Name", typed, masters::DateFilter::ShowAll, 1)))
+            found << row.at(1);
+        return found;
+    };
+    EXPECT_EQ(names("ra"), QStringList({"RAJ MEHTA", "raman iyer", "Ravi Kumar"}));
+    EXPECT_EQ(names("D'Souza \""), QStringList({"D'Souza \"Jo\""}));
+    EXPECT_EQ(names("100%"), QStringList({"100% Pure"}));
+    EXPECT_EQ(names("A_B"), QStringList({"A_B Traders"}));
+    EXPECT_EQ(names("a?b"),
+              QStringList({"A_B Traders", "AXB Traders"})); // "?" and "*" are wildcards
+    EXPECT_EQ(names("*Kumar"), QStringList({"Kumar Ravi", "Ravi Kumar"}));
+    EXPECT_EQ(names(QStringLiteral("ज्यो")), QStringList({QStringLiteral("ज्योति शर्मा")}));
+    EXPECT_EQ(names(QStringLiteral("Жан")), QStringList({QStringLiteral("Жанна")}));
+    EXPECT_EQ(names("umar"), QStringList());
+    EXPECT_EQ(names("").size(), 11);
+}
+
+TEST_F(ListWindows, TheAddressBookSearchesItsFieldsAndThisMonthsDates)
+{
+    addAccount("NO DATES", "City, Mobile2", {"PUNE", "999"});
+    addAccount("JUNE BIRTHDAY", "City, DOB, DOA", {"Pune", "1990-06-15", "2015-01-02"});
+    addAccount("JUNE WEDDING", "City, DOA, Reference", {"NASIK", "2001-06-30", "Ravi"});
+
+    auto *w = show(new frmAddressBook);
+    EXPECT_FALSE(w->fraSMS->isVisible());
+    EXPECT_EQ(w->cboSearch->currentText(), "Customer Name");
+    EXPECT_EQ(w->cboAnniversary->currentText(), "Show All");
+    EXPECT_EQ(w->T_Results->text(), "3");
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE BIRTHDAY", "JUNE WEDDING", "NO DATES"}));
+    EXPECT_EQ(w->lv1->topLevelItem(0)->text(8), "15-06-1990");
+    EXPECT_EQ(w->lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+
+    w->month = 6;
+    w->cboAnniversary->setCurrentText("Birthdays This Month");
+    EXPECT_EQ(w->lv1->topLevelItemCount(), 3); // nothing new until OK
+    w->cmdOK_Click();
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE BIRTHDAY"}));
+    w->cboAnniversary->setCurrentText("Anniversaries This Month");
+    w->cmdOK_Click();
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE WEDDING"}));
+
+    w->cboAnniversary->setCurrentText("Show All");
+    w->cboSearch->setCurrentText("City");
+    w->txtSearch->setText("pu");
+    w->cmdOK_Click();
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE BIRTHDAY", "NO DATES"}));
+    w->cboSearch->setCurrentText("Ref. By");
+    w->txtSearch->setText("");
+    w->cmdOK_Click();
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE WEDDING"})); // a Null field is never listed
+
+    // A typed apostrophe never reaches the search; Enter moves on without searching.
+    w->txtSearch->setFocus();
+    QTest::keyClicks(w->txtSearch, "o'k");
+    EXPECT_EQ(w->txtSearch->text(), "ok");
+    QTest::keyClick(w->txtSearch, Qt::Key_Return);
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE WEDDING"}));
+
+    w->cmdSMS->click();
+    EXPECT_TRUE(w->fraSMS->isVisible());
+}
+
+TEST_F(ListWindows, TheAddressBookPagesItsResultAndTheWholeListWhenFastSearchIsOff)
+{
+    for (int i = 1; i <= 45; ++i)
+        addAccount(QStringLiteral("CUSTOMER %1").arg(i, 2, 10, QLatin1Char('0')));
+    auto *w = show(new frmAddressBook);
+    EXPECT_EQ(w->lv1->topLevelItemCount(), 20);
+    EXPECT_EQ(w->T_Results->text(), "45");
+    EXPECT_EQ(w->T_Showing_Records->text(), "1 - 20");
+    ASSERT_EQ(w->pagedList->pageLinkLabels().size(), 3);
+
+    // Paging shows the stored result: a customer saved meanwhile appears after a search.
+    addAccount("CUSTOMER 99");
+    QTest::mouseClick(w->pagedList->pageLinkLabels().at(2), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"CUSTOMER 41", "CUSTOMER 42", "CUSTOMER 43",
+                                              "CUSTOMER 44", "CUSTOMER 45"}));
+    EXPECT_EQ(w->T_Showing_Records->text(), "41 - 45");
+
+    w->chkEnableFastSearch->setChecked(false);
+    w->cmdOK_Click();
+    EXPECT_EQ(w->lv1->topLevelItemCount(), 46);
+    EXPECT_EQ(w->T_Showing_Records->text(), "41 - 45"); // the counters keep their values
+}
+
+TEST_F(ListWindows, PrintWritesThePageShownIntoAWorkbookAndOpensIt)
+{
+    for (int i = 1; i <= 25; ++i)
+        addAccount(QStringLiteral("CUSTOMER %1").arg(i, 2, 10, QLatin1Char('0')),
+                   "Address, Mobile1, DOB",
+                   {QStringLiteral("H%1").arg(i),
+                    QStringLiteral("98000000%1").arg(i, 2, 10, QLatin1Char('0')), "1990-01-31"});
+    auto *w = show(new frmAddressBook);
+    w->cmdSendToExcel_Click();
+    ASSERT_EQ(shellActions.size(), 1);
+    EXPECT_EQ(shellActions[0].kind, shell::Action::Kind::Document);
+    EXPECT_EQ(shellActions[0].target, w->lastExportPath());
+    EXPECT_TRUE(w->lastExportPath().startsWith(app.path("Temp/ADDRESS BOOK ")));
+
+    const SheetContents sheet = readFirstSheet(w->lastExportPath());
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.cells.value("A1"), "ADDRESS");
+    EXPECT_EQ(sheet.cells.value("B1"), "BOOK");
+    EXPECT_EQ(sheet.cells.value("A3"), "Customer");
+    EXPECT_EQ(sheet.cells.value("I3"), "D.O.A.");
+    EXPECT_EQ(sheet.cells.value("A4"), "CUSTOMER 01");
+    EXPECT_EQ(sheet.cells.value("B4"), "H1");
+    EXPECT_EQ(sheet.cells.value("F4"), "9800000001"); // a number stays text, as shown
+    EXPECT_EQ(sheet.cells.value("H4"), "31-01-1990");
+    EXPECT_EQ(sheet.cells.value("A23"), "CUSTOMER 20");
+    EXPECT_FALSE(sheet.cells.contains("A24")); // only the page shown
+    EXPECT_FALSE(sheet.cells.contains("J3"));  // the key column is not copied
+    EXPECT_TRUE(sheet.allBold);
+
+    // An empty list copies nothing.
+    w->txtSearch->setText("nobody");
+    w->cmdOK_Click();
+    w->cmdSendToExcel_Click();
+    EXPECT_EQ(shellActions.size(), 1);
+}
+
+TEST_F(ListWindows, TheAddressBookOpensACustomerAndStartsANewOne)
+{
+    const qint64 id = addAccount("OPEN ME");
+    auto *w = show(new frmAddressBook);
+    w->lv1->setCurrentItem(w->lv1->topLevelItem(0));
+    QTest::keyClick(w->lv1, Qt::Key_Return);
+    QList<frmAccounts *> masters = openWindows<frmAccounts>();
+    ASSERT_EQ(masters.size(), 1);
+    EXPECT_EQ(masters[0]->txtAccountID->text(), QString::number(id));
+    EXPECT_EQ(data::ModifyMode, 1);
+    EXPECT_TRUE(w->isVisible()); // the list stays open
+
+    w->cmdNew_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openWindows<frmAddressBook>().isEmpty());
+    masters = openWindows<frmAccounts>();
+    ASSERT_EQ(masters.size(), 2); // a new window, not the shared one
+    EXPECT_EQ(data::ModifyMode, 0);
+    frmAccounts *fresh = masters[0]->txtAccountID->text().isEmpty() ? masters[0] : masters[1];
+    EXPECT_EQ(fresh->cmdAdd->text(), "&Save");
+}
+
+TEST_F(ListWindows, TheItemsListSearchesAsTheUserTypes)
+{
+    addItem("Shirt", 2);
+    addItem("Saree", 20);
+    addItem("silk saree", 1);
+    addItem("Coat", 25);
+    db().execute("UPDATE Items SET ItemShortName = 'SH' WHERE ItemName = 'Shirt'");
+
+    auto *w = show(new frmItemsList);
+    EXPECT_EQ(w->pagedList->pageSize(), 26);
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"Coat", "Saree", "Shirt", "silk saree"}));
+    QTest::keyClicks(w->txtSearch, "s");
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"Saree", "Shirt", "silk saree"}));
+    QTest::keyClicks(w->txtSearch, "i");
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"silk saree"}));
+    EXPECT_EQ(w->T_Results->text(), "1");
+
+    w->cboSearch->setCurrentText("NoOfTags");
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"silk saree"})); // nothing until the text changes
+    w->txtSearch->setText("2");
+    EXPECT_EQ(column(w->lv1, 1), QStringList({"Shirt", "Saree", "Coat"})); // by number of tags
+    EXPECT_EQ(column(w->lv1, 3), QStringList({"2", "20", "25"}));
+
+    // Space opens the item in the shared item master.
+    w->lv1->setCurrentItem(w->lv1->topLevelItem(1));
+    QTest::keyClick(w->lv1, Qt::Key_Space);
+    const QList<frmItems *> items = openWindows<frmItems>();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->txtItemName->text(), "Saree");
+
+    w->cmdSendToExcel_Click();
+    const SheetContents sheet = readFirstSheet(w->lastExportPath());
+    EXPECT_EQ(sheet.cells.value("A1"), "LIST OF");
+    EXPECT_EQ(sheet.cells.value("B1"), "ITEMS");
+    EXPECT_EQ(sheet.cells.value("C3"), "No. of Tags");
+    EXPECT_EQ(sheet.cells.value("C5"), "20");
+}

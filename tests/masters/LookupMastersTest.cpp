@@ -1,0 +1,175 @@
+#include "MastersFixture.h"
+
+#include "masters/LookupStore.h"
+#include "masters/frmCategory.h"
+#include "masters/frmDeliveryMode.h"
+#include "support/OldDatabase.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using LookupMasters = MastersTest;
+
+namespace {
+
+QStringList listed(const QTreeWidget *list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->topLevelItem(r)->text(c);
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+void openRow(masters::LookupMasterWindow *w, int row)
+{
+    w->LV1->setCurrentItem(w->LV1->topLevelItem(row));
+    w->LV1_DblClick();
+}
+
+} // namespace
+
+TEST_F(LookupMasters, ACategoryIsAddedOpenedRenamedIntoItsCustomersAndDeleted)
+{
+    auto *w = show(new frmCategory);
+    EXPECT_FALSE(w->fraInformation->isEnabled());
+    test::DialogScript dialogs;
+
+    w->cmdAdd_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w->txtCategoryName);
+    QTest::keyClicks(w->txtCategoryName, "Gold [VIP]'s");
+    EXPECT_EQ(w->txtCategoryName->text(), "Gold VIPs"); // ] ' # [ cannot be typed
+    QTest::keyClick(w->txtCategoryName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDiscountRate);
+    QTest::keyClicks(w->txtDiscountRate, "-12.5");
+    w->cmdAdd_Click();
+    w->cmdAdd_Click();
+    w->txtCategoryName->setText("Bronze"); // empty discount: 0
+    w->cmdAdd_Click();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({"New Category has been Added.", "New Category has been Added."}));
+    EXPECT_EQ(listed(w->LV1), QStringList({"2|Bronze|0.00", "1|Gold VIPs|12.50"}));
+
+    // Customers carry the name beside the key; orders are left alone.
+    const qint64 customer = addAccount("A", "CategoryID, CategoryName", {1, "Gold VIPs"});
+    addAccount("B", "CategoryID, CategoryName", {2, "Bronze"});
+
+    openRow(w, 1);
+    EXPECT_EQ(w->txtCategoryName->text(), "Gold VIPs");
+    EXPECT_EQ(w->txtDiscountRate->text(), "12.5");
+    EXPECT_EQ(w->cmdClose->text(), "&Cancel");
+    EXPECT_FALSE(w->cmdAdd->isEnabled());
+    const QString name = QStringLiteral("O'Neil \"Gold\" 100%_ सोना");
+    w->txtCategoryName->setText(name);
+    w->cmdUpdate_Click();
+    EXPECT_EQ(dialogs.lastText(), "Category Updated");
+    EXPECT_EQ(value("SELECT CategoryName FROM Category WHERE CategoryID = 1").toString(), name);
+    EXPECT_EQ(value("SELECT CategoryName FROM Account WHERE AccountID = ?", {customer}).toString(),
+              name);
+    EXPECT_EQ(value("SELECT CategoryName FROM Account WHERE CategoryID = 2").toString(), "Bronze");
+
+    // A category a customer names stays; an unused one goes after the question.
+    openRow(w, 1);
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.lastText(),
+              "This Category has been used in Customers and can not be deleted");
+    EXPECT_EQ(dialogs.shown.last().title, "Can Not Delete");
+    EXPECT_EQ(w->cmdClose->text(), "&Cancel"); // still open for editing
+    db().execute("UPDATE Account SET CategoryID = 0");
+    dialogs.answer(ui::Answer::No);
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.lastText(),
+              "Category Name: " + name + "\nAre you sure you want to Delete this Category?");
+    EXPECT_EQ(count("Category"), 2);
+    dialogs.answer(ui::Answer::Yes);
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.lastText(), "Category Deleted");
+    EXPECT_EQ(listed(w->LV1), QStringList({"2|Bronze|0.00"}));
+    EXPECT_EQ(w->cmdClose->text(), "&Close");
+}
+
+TEST_F(LookupMasters, ADeliveryModeRenameReachesCustomersAndGarmentLinesButNotOrders)
+{
+    db().execute("INSERT INTO DeliveryMode (DeliveryModeID, DeliveryModeName) VALUES (4, 'Home')");
+    addAccount("A", "DeliveryModeID, DeliveryModeName", {4, "Home"});
+    db().execute(
+        "INSERT INTO [Transaction] (TransactionID, VoucherID, DeliveryModeID, DeliveryModeName) "
+        "VALUES (1, 1, 4, 'Home')");
+    db().execute(
+        "INSERT INTO Voucher (VoucherID, DeliveryModeID, DeliveryModeName) VALUES (1, 4, 'Home')");
+
+    auto *w = show(new frmDeliveryMode);
+    openRow(w, 0);
+    w->txtDeliveryModeName->setText("Home Delivery");
+    test::DialogScript dialogs;
+    w->cmdUpdate_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList({"DeliveryMode Updated"}));
+    EXPECT_EQ(value("SELECT DeliveryModeName FROM Account").toString(), "Home Delivery");
+    EXPECT_EQ(value("SELECT DeliveryModeName FROM [Transaction]").toString(), "Home Delivery");
+    EXPECT_EQ(value("SELECT DeliveryModeName FROM Voucher").toString(), "Home");
+
+    // Customers are looked at first, garment lines after them.
+    openRow(w, 0);
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.lastText(),
+              "This DeliveryMode has been used in Customers and can not be deleted");
+    db().execute("UPDATE Account SET DeliveryModeID = 0");
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.lastText(),
+              "This DeliveryMode has been used in Transaction and can not be deleted");
+    EXPECT_EQ(count("DeliveryMode"), 1);
+}
+
+TEST_F(LookupMasters, AFailedRenameChangesNothing)
+{
+    db().execute(
+        "INSERT INTO DeliveryMode (DeliveryModeID, DeliveryModeName) VALUES (1, 'Pickup')");
+    addAccount("A", "DeliveryModeID, DeliveryModeName", {1, "Pickup"});
+    test::dropColumns(db(), "Transaction", {"DeliveryModeName"}); // the last copy will fail
+
+    auto *w = show(new frmDeliveryMode);
+    openRow(w, 0);
+    w->txtDeliveryModeName->setText("Counter");
+    test::DialogScript dialogs;
+    w->cmdUpdate_Click();
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Error No. : "));
+    EXPECT_EQ(value("SELECT DeliveryModeName FROM DeliveryMode").toString(), "Pickup");
+    EXPECT_EQ(value("SELECT DeliveryModeName FROM Account").toString(), "Pickup");
+    // The entry stays open with what was typed.
+    EXPECT_EQ(w->txtDeliveryModeName->text(), "Counter");
+    EXPECT_EQ(w->cmdClose->text(), "&Cancel");
+}
+
+TEST_F(LookupMasters, TheModesFollowTheButtons)
+{
+    db().execute("INSERT INTO Category (CategoryID, CategoryName) VALUES (5, 'Gold')");
+    auto *w = show(new frmCategory);
+    test::DialogScript dialogs;
+    w->cmdUpdate_Click();
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList({"No Category to update", "No Category to Delete."}));
+
+    w->cmdAdd_Click();
+    openRow(w, 0); // while adding nothing opens
+    EXPECT_EQ(dialogs.lastText(), "Save your transaction first");
+    EXPECT_TRUE(w->txtCategoryID->text().isEmpty());
+    w->cmdAdd_Click();
+    EXPECT_EQ(dialogs.lastText(), "Fill up Category Name");
+    w->txtCategoryName->setText("   "); // blanks count as a name
+    dialogs.answer(ui::Answer::Yes);
+    w->cmdClose_Click();
+    EXPECT_EQ(dialogs.lastText(), "Do you want to Cancel Transaction?");
+    EXPECT_EQ(w->cmdAdd->text(), "&New");
+    EXPECT_EQ(count("Category"), 1);
+
+    w->cmdClose_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openWindows<frmCategory>().isEmpty());
+}
