@@ -5,9 +5,8 @@
 #include "printing/Reports.h"
 #include "printing/WindowHelpers.h"
 
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
@@ -23,9 +22,6 @@ frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->hide();
     connect(cmdClose, &QPushButton::clicked, this, &frmCRViewer::cmdClose_Click);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +64,15 @@ void frmCRViewer::LoadReportFile(const QString &fileName, const QString &tableNa
                                  const QString &sectionName, const QString &pictureField)
 {
     m_report.emplace(printing::OpenReportFile(fileName, tableName, sectionName, pictureField));
+}
+
+void frmCRViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmCRViewer::cmdClose_Click()

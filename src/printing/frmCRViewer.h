@@ -30,6 +30,9 @@ public:
     report::ViewerWidget *CRViewer1 = nullptr;
     QPushButton *cmdClose = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void LoadReportFile(const QString &fileName, const QString &tableName,
                         const QString &sectionName, const QString &pictureField);

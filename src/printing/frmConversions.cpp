@@ -10,8 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,9 +91,6 @@ frmConversions::frmConversions(QWidget *parent) : QWidget(parent)
     m_hoverTexts.insert(Command1, QStringLiteral("Quits conversions"));
     connect(Command2, &QPushButton::clicked, this, &frmConversions::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmConversions::Command1_Click);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, Command1, &QPushButton::click);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -166,8 +163,19 @@ void frmConversions::Command1_Click()
 
 void frmConversions::mouseMoveEvent(QMouseEvent *event)
 {
-    setStatus(QString()); // over the window's background
+    // Moves that a control passes on are not over the window's background.
+    if (!childAt(event->position().toPoint()))
+        setStatus(QString());
     QWidget::mouseMoveEvent(event);
+}
+
+void frmConversions::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command1->click(); // the cancel button
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool frmConversions::eventFilter(QObject *watched, QEvent *event)
