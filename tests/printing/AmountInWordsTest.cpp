@@ -1,5 +1,5 @@
-#include "platform/db/DbError.h"
 #include "printing/AmountInWords.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 

@@ -67,9 +67,11 @@ TEST(Code39, AScannerReadsWhatWasDrawn)
         {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
         {"NOPQRSTUVWXYZ", "NOPQRSTUVWXYZ"},
         {"A-B.C D$E/F+G%H", "A-B.C D$E/F+G%H"},
-        {"ord7b", "ORD7B"},         // lower case draws the capitals
-        {"AB#C@D", "ABCD"},         // outside the set: no bars, no room
-        {"12\xc3\xa9" "3", "123"},  // above code 90 after upper-casing
+        {"ord7b", "ORD7B"}, // lower case draws the capitals
+        {"AB#C@D", "ABCD"}, // outside the set: no bars, no room
+        {"12\xc3\xa9"
+         "3",
+         "123"}, // above code 90 after upper-casing
     };
     for (const auto &c : cases) {
         const BarcodeSurface s = drawn(QString::fromUtf8(c.text));
@@ -90,7 +92,8 @@ TEST(Code39, TheSavedOrderPictureScans)
 
     // A later drawing for the same order replaces the file.
     EXPECT_EQ(SaveBarcodePicture(QStringLiteral("00042")), path);
-    EXPECT_EQ(QDir(app.path(QStringLiteral("Bar"))).entryList(QDir::Files), QStringList{"00042.jpg"});
+    EXPECT_EQ(QDir(app.path(QStringLiteral("Bar"))).entryList(QDir::Files),
+              QStringList{"00042.jpg"});
 }
 
 TEST(Code39, ThePatternsAreTheSymbologys)
@@ -108,8 +111,8 @@ TEST(Code39, ThePatternsAreTheSymbologys)
         const QString p = code39Pattern(code);
         if (p.isEmpty())
             continue;
-        const int units = int(p.count(QLatin1Char('1'))) * 2 + int(p.count(QLatin1Char('2'))) * 3
-                          + int(p.count(QLatin1Char(' ')));
+        const int units = int(p.count(QLatin1Char('1'))) * 2 + int(p.count(QLatin1Char('2'))) * 3 +
+                          int(p.count(QLatin1Char(' ')));
         EXPECT_EQ(units, 13) << code;
     }
 }

@@ -3,10 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -32,26 +32,59 @@ TEST(Conversions, TheWindowsFactorsGiveTheseValues)
         const char *typed;
         QList<QPair<const char *, const char *>> results;
     } cases[] = {
-        {"Centi", "1", {{"Centi", "1"}, {"Milli", "10"}, {"Metre", "0.01"}, {"Kilo", "0"}, {"Inch", "0.3937"},
-                        {"Feet", "0.0328"}, {"Yard", "0.0109"}, {"Mile", "0"}}},
-        {"Mile", "1", {{"Inch", "63360"}, {"Feet", "5280"}, {"Yard", "1760"}, {"Kilo", "1.609"},
-                       {"Metre", "1609"}, {"Centi", "160900"}}},
-        {"Kilo", "1", {{"Mile", "0.6215"}, {"Yard", "1093.6133"}, {"Feet", "3280.8399"},
-                       {"Inch", "39370.0787"}}},
+        {"Centi",
+         "1",
+         {{"Centi", "1"},
+          {"Milli", "10"},
+          {"Metre", "0.01"},
+          {"Kilo", "0"},
+          {"Inch", "0.3937"},
+          {"Feet", "0.0328"},
+          {"Yard", "0.0109"},
+          {"Mile", "0"}}},
+        {"Mile",
+         "1",
+         {{"Inch", "63360"},
+          {"Feet", "5280"},
+          {"Yard", "1760"},
+          {"Kilo", "1.609"},
+          {"Metre", "1609"},
+          {"Centi", "160900"}}},
+        {"Kilo",
+         "1",
+         {{"Mile", "0.6215"},
+          {"Yard", "1093.6133"},
+          {"Feet", "3280.8399"},
+          {"Inch", "39370.0787"}}},
         {"Centig", "100", {{"Faren", "212"}}},
         {"Faren", "-40", {{"Centig", "-40"}}},
         {"Faren", "98.6", {{"Centig", "37"}}},
-        {"Days", "1", {{"Secs", "86400"}, {"Mins", "1440"}, {"Hours", "24"}, {"Months", "0.0329"},
-                       {"Years", "0.0027"}}},
+        {"Days",
+         "1",
+         {{"Secs", "86400"},
+          {"Mins", "1440"},
+          {"Hours", "24"},
+          {"Months", "0.0329"},
+          {"Years", "0.0027"}}},
         {"Months", "1", {{"Days", "30.4167"}, {"Years", "0.0833"}}},
-        {"Stone", "2", {{"Ounce", "448"}, {"Pound", "28"}, {"Ton", "0.0125"}, {"Gram", "12700.352"},
-                        {"Kilos", "12.712"}, {"Tonne", "0.0127"}}},
+        {"Stone",
+         "2",
+         {{"Ounce", "448"},
+          {"Pound", "28"},
+          {"Ton", "0.0125"},
+          {"Gram", "12700.352"},
+          {"Kilos", "12.712"},
+          {"Tonne", "0.0127"}}},
         {"Ton", "1", {{"Pound", "2240"}, {"Stone", "160"}, {"Kilos", "1016"}}},
         {"Gram", "1", {{"Ounce", "0.035"}, {"Kilos", "0.001"}}},
         {"Ounce", "1", {{"Gram", "28.349"}}},
-        {"Letre", "1", {{"Millil", "1000"}, {"Pint", "1.76"}, {"Quart", "0.88"}, {"Gallon", "0.22"}}},
+        {"Letre",
+         "1",
+         {{"Millil", "1000"}, {"Pint", "1.76"}, {"Quart", "0.88"}, {"Gallon", "0.22"}}},
         {"Pint", "1", {{"Quart", "0.5"}, {"Gallon", "0.125"}}},
-        {"SHectare", "1", {{"SMetre", "10000"}, {"SKilo", "0.01"}, {"Sacre", "2.471"}, {"Smile", "0.0039"}}},
+        {"SHectare",
+         "1",
+         {{"SMetre", "10000"}, {"SKilo", "0.01"}, {"Sacre", "2.471"}, {"Smile", "0.0039"}}},
         {"SKilo", "1", {{"SHectare", "100"}, {"Sacre", "247.1"}}},
         {"Smile", "1", {{"SHectare", "259"}, {"SKilo", "2.59"}, {"Sacre", "640"}}},
         {"Sacre", "1", {{"Sfeet", "43560"}, {"SInch", "6272640"}, {"SMetre", "4047.1073"}}},
@@ -81,7 +114,8 @@ TEST(Conversions, TextThatIsNotANumberOrOutOfRangeChangesNothing)
     ASSERT_TRUE(values.convertFrom(unitIndex("Tonne"), QStringLiteral("2"), QLocale::c()));
     for (const char *typed : {"", "abc", "1.2.3", "12kg", "922337203685477.5808",
                               "900000000000000" /* in grams it would not fit */}) {
-        EXPECT_FALSE(values.convertFrom(unitIndex("Tonne"), QLatin1String(typed), QLocale::c())) << typed;
+        EXPECT_FALSE(values.convertFrom(unitIndex("Tonne"), QLatin1String(typed), QLocale::c()))
+            << typed;
         EXPECT_EQ(held(values, "Tonne"), QStringLiteral("2")) << typed;
         EXPECT_EQ(held(values, "Gram"), QStringLiteral("2000000")) << typed;
     }
@@ -147,16 +181,18 @@ TEST_F(ConversionsWindow, EnterConvertsAndRewritesEveryField)
     typeAndEnter("Pound", QStringLiteral("five"));
     EXPECT_EQ(w->field("Pound")->text(), QStringLiteral("five"));
     EXPECT_EQ(w->field("Kilos")->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->statusText(), QStringLiteral("Type in a number in the pounds box and press enter."));
+    EXPECT_EQ(w->statusText(),
+              QStringLiteral("Type in a number in the pounds box and press enter."));
 }
 
 TEST_F(ConversionsWindow, CopiesTheResultsOfTheTabOnShow)
 {
     QApplication::clipboard()->clear();
     QTest::mouseClick(w->Command2, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("Conversion for mass...\r\n\r\nThe following masses, all have the same "
-                             "value:\r\n\r\n0 g\r\n0 kg\r\n0 t\r\n0 oz\r\n0 lb\r\n0 st\r\n0 long tons"));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("Conversion for mass...\r\n\r\nThe following masses, all have the same "
+                       "value:\r\n\r\n0 g\r\n0 kg\r\n0 t\r\n0 oz\r\n0 lb\r\n0 st\r\n0 long tons"));
     EXPECT_TRUE(w->statusText().isEmpty());
 
     typeAndEnter("Faren", QStringLiteral("98.6"));

@@ -19,9 +19,10 @@ db::Database &company()
 
 QVariant valueOf(const char *table, const char *column, const char *key, int id)
 {
-    return company().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                .arg(QLatin1String(column), QLatin1String(table), QLatin1String(key)),
-                            {id});
+    return company().scalar(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(QLatin1String(column), QLatin1String(table), QLatin1String(key)),
+        {id});
 }
 
 } // namespace
@@ -34,20 +35,24 @@ protected:
         app.createCompany();
         db::Database &db = company();
         // Orders of an older file: Nulls in the repaired columns and in VchNo.
-        db.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, PurchaseBillNo, "
-                                  "PurchaseBillDate, CashDetails1, CashDetails2, CashDetails3, "
-                                  "LongNarration) VALUES (9001, NULL, NULL, NULL, 'cash', NULL, NULL, NULL)"));
-        db.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, PurchaseBillNo, LongNarration) "
-                                  "VALUES (9002, '17', 'B-7', 'kept')"));
+        db.execute(QStringLiteral(
+            "INSERT INTO Voucher (VoucherID, VchNo, PurchaseBillNo, "
+            "PurchaseBillDate, CashDetails1, CashDetails2, CashDetails3, "
+            "LongNarration) VALUES (9001, NULL, NULL, NULL, 'cash', NULL, NULL, NULL)"));
+        db.execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, PurchaseBillNo, LongNarration) "
+                           "VALUES (9002, '17', 'B-7', 'kept')"));
         // Customers: Nulls, the stray "1", and texts that only look like it.
-        db.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Address, City, "
-                                  "Address2, State, Phone, ITPAN, TINNo, CSTNo, TDSCategoryID, "
-                                  "TDSCategoryName, PayeeID, PayeeName, HalfYearlyDR, AnnualDR) VALUES "
-                                  "(9001, 'Asha', NULL, '1', '01', '10', '1 ', 'Pune', '', NULL, 1, "
-                                  "NULL, NULL, NULL, NULL, NULL)"));
+        db.execute(
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, Address, City, "
+                           "Address2, State, Phone, ITPAN, TINNo, CSTNo, TDSCategoryID, "
+                           "TDSCategoryName, PayeeID, PayeeName, HalfYearlyDR, AnnualDR) VALUES "
+                           "(9001, 'Asha', NULL, '1', '01', '10', '1 ', 'Pune', '', NULL, 1, "
+                           "NULL, NULL, NULL, NULL, NULL)"));
         db.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, OT1) "
                                   "VALUES (9001, 'Saree', NULL, NULL)"));
-        db.execute(QStringLiteral("INSERT INTO PurchaseType (PurchaseTypeID, Region) VALUES (9001, NULL)"));
+        db.execute(QStringLiteral(
+            "INSERT INTO PurchaseType (PurchaseTypeID, Region) VALUES (9001, NULL)"));
     }
 
     void clickRemoveNull()
@@ -66,25 +71,36 @@ TEST_F(NullRepair, BlanksTheListedColumnsAndNothingElse)
     ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("OK")});
     EXPECT_EQ(dialogs.shown[0].icon, ui::Icon::None);
 
-    for (const char *column : {"PurchaseBillNo", "PurchaseBillDate", "CashDetails2", "CashDetails3",
-                               "LongNarration"}) {
+    for (const char *column :
+         {"PurchaseBillNo", "PurchaseBillDate", "CashDetails2", "CashDetails3", "LongNarration"}) {
         const QVariant v = valueOf("Voucher", column, "VoucherID", 9001);
         EXPECT_TRUE(!v.isNull() && v.toString().isEmpty()) << column;
     }
-    EXPECT_EQ(valueOf("Voucher", "CashDetails1", "VoucherID", 9001).toString(), QStringLiteral("cash"));
+    EXPECT_EQ(valueOf("Voucher", "CashDetails1", "VoucherID", 9001).toString(),
+              QStringLiteral("cash"));
     EXPECT_TRUE(valueOf("Voucher", "VchNo", "VoucherID", 9001).isNull());
-    EXPECT_EQ(valueOf("Voucher", "PurchaseBillNo", "VoucherID", 9002).toString(), QStringLiteral("B-7"));
+    EXPECT_EQ(valueOf("Voucher", "PurchaseBillNo", "VoucherID", 9002).toString(),
+              QStringLiteral("B-7"));
 
     const struct
     {
         const char *column;
         QVariant after;
     } account[] = {
-        {"Address", QString("")},   {"City", QString("")},        {"Address2", QString("01")},
-        {"State", QString("10")},   {"Phone", QString("1 ")},     {"ITPAN", QString("Pune")},
-        {"TINNo", QString("")},     {"CSTNo", QString("")},       {"TDSCategoryID", 1},
-        {"TDSCategoryName", QString("")}, {"PayeeID", 0},         {"PayeeName", QString("")},
-        {"HalfYearlyDR", 0},        {"AnnualDR", 0},
+        {"Address", QString("")},
+        {"City", QString("")},
+        {"Address2", QString("01")},
+        {"State", QString("10")},
+        {"Phone", QString("1 ")},
+        {"ITPAN", QString("Pune")},
+        {"TINNo", QString("")},
+        {"CSTNo", QString("")},
+        {"TDSCategoryID", 1},
+        {"TDSCategoryName", QString("")},
+        {"PayeeID", 0},
+        {"PayeeName", QString("")},
+        {"HalfYearlyDR", 0},
+        {"AnnualDR", 0},
     };
     for (const auto &c : account) {
         const QVariant v = valueOf("Account", c.column, "AccountID", 9001);
@@ -107,7 +123,8 @@ TEST_F(NullRepair, AFailureIsReportedAndUndoesTheWholeRepair)
     test::DialogScript dialogs;
     clickRemoveNull();
     ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QLatin1String("Error No. : "))) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QLatin1String("Error No. : ")))
+        << dialogs.lastText().toStdString();
     EXPECT_NE(dialogs.lastText(), QStringLiteral("OK"));
     // The Voucher and Account passes ran before the failing one: nothing of them stays.
     EXPECT_TRUE(valueOf("Voucher", "PurchaseBillNo", "VoucherID", 9001).isNull());

@@ -1,5 +1,5 @@
-#include "platform/db/Recordset.h"
 #include "printing/PictureField.h"
+#include "platform/db/Recordset.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -36,12 +36,14 @@ TEST(PictureField, LoadsTheBytesOfTheFieldWithoutAnyFile)
     qputenv("TMPDIR", temp.path().toLocal8Bit());
 
     QImage target;
-    ASSERT_TRUE(LoadPictureFromField(target, rowWith(pngBytes(Qt::red)), QStringLiteral("splashpicture")));
+    ASSERT_TRUE(
+        LoadPictureFromField(target, rowWith(pngBytes(Qt::red)), QStringLiteral("splashpicture")));
     EXPECT_EQ(target.size(), QSize(6, 4));
     EXPECT_EQ(QColor(target.pixel(0, 0)), QColor(Qt::red));
 
     QLabel label;
-    EXPECT_TRUE(LoadPictureFromField(&label, rowWith(pngBytes(Qt::blue)), QStringLiteral("SplashPicture")));
+    EXPECT_TRUE(
+        LoadPictureFromField(&label, rowWith(pngBytes(Qt::blue)), QStringLiteral("SplashPicture")));
     EXPECT_EQ(label.pixmap().size(), QSize(6, 4));
 
     // Empty, Null, not a picture, no such field, no current row: false, the target unchanged.
@@ -61,6 +63,8 @@ TEST(PictureField, LoadsTheBytesOfTheFieldWithoutAnyFile)
         EXPECT_FALSE(LoadPictureFromField(&label, c.rows, QLatin1String(c.field)));
         EXPECT_EQ(label.pixmap().toImage().pixelColor(0, 0), QColor(Qt::blue));
     }
-    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(temp.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
     qputenv("TMPDIR", previous);
 }

@@ -111,7 +111,8 @@ protected:
     }
     QImage headerPicture() const
     {
-        const auto pictures = viewer()->document().pages.value(0).objects(QStringLiteral("picCake"));
+        const auto pictures =
+            viewer()->document().pages.value(0).objects(QStringLiteral("picCake"));
         return pictures.isEmpty() ? QImage() : pictures.first()->picture;
     }
 
@@ -120,9 +121,10 @@ protected:
 
 TEST_F(Preview, ABuiltInDesignShowsTheCompanysPrintingRows)
 {
-    FillStagingTable(data::CompanyDb(), "Printing",
-                     {StagingRow().set("T1", "January").set("N1", 1200).set("C1", "Sparkle Cleaners"),
-                      StagingRow().set("t1", "February").set("n1", 950.5)});
+    FillStagingTable(
+        data::CompanyDb(), "Printing",
+        {StagingRow().set("T1", "January").set("N1", 1200).set("C1", "Sparkle Cleaners"),
+         StagingRow().set("t1", "February").set("n1", 950.5)});
     data::ReportNumber = 22;
     printing::ShowReportViewer();
     frmCRViewer *w = viewer();
@@ -173,7 +175,8 @@ TEST_F(Preview, TheOrdersBarcodeGoesIntoTheReportHeader)
 
     // No name, a missing file or a name outside the folder "Bar" keep the layout's picture.
     for (const char *c15 : {"", "00077.jpg", "../Settings.ini"}) {
-        FillStagingTable(data::CompanyListDb(), "Printing2", jobs("Asha", QLatin1String(c15), {"Shirt"}));
+        FillStagingTable(data::CompanyListDb(), "Printing2",
+                         jobs("Asha", QLatin1String(c15), {"Shirt"}));
         askForFile("Order.rpt", "Printing2");
         EXPECT_EQ(headerPicture(), solid(Qt::red)) << c15;
     }

@@ -31,7 +31,8 @@ QString run(const QString &program, const QStringList &args)
 
 int pdfPages(const QString &pdf)
 {
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {pdf}));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -132,14 +133,16 @@ TEST(ReportEngine, PagesBreakWithHeadersGroupsAndTotals)
     QStringList rowsSeen;
     for (int p = 0; p < doc.pageCount(); ++p) {
         const Page &page = doc.pages[p];
-        EXPECT_TRUE(page.text().contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())));
+        EXPECT_TRUE(
+            page.text().contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pageCount())));
         EXPECT_EQ(page.text().contains(QLatin1String("Order Register")), p == 0);
         EXPECT_TRUE(page.text().endsWith(QLatin1String("Lorvane")));
         for (const PlacedItem &item : page.items) {
             if (item.section != QLatin1String("PF")) {
                 EXPECT_LE(item.rect.bottom(), footerTop + 1e-6) << item.text.toStdString();
             }
-            if (item.section == QLatin1String("Row") && item.text.startsWith(QLatin1String("Order")))
+            if (item.section == QLatin1String("Row") &&
+                item.text.startsWith(QLatin1String("Order")))
                 rowsSeen << item.text;
         }
     }
@@ -268,7 +271,8 @@ TEST(ReportEngine, APdfFileHoldsEveryPageAndText)
 
     // The page is the layout's own size: 120 x 80 mm.
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    const auto size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
     EXPECT_NEAR(size.captured(1).toDouble(), 120 / 25.4 * 72, 1);
     EXPECT_NEAR(size.captured(2).toDouble(), 80 / 25.4 * 72, 1);

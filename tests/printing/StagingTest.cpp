@@ -41,10 +41,11 @@ protected:
 // Each print replaces the whole table, in every home of a staging table.
 TEST_F(Staging, ATableHoldsOnlyTheLastPrintsRows)
 {
-    const QList<QPair<db::Database *, QString>> homes{{&data::CompanyDb(), QStringLiteral("Printing")},
-                                                      {&data::CompanyListDb(), QStringLiteral("Printing")},
-                                                      {&data::CompanyListDb(), QStringLiteral("Printing2")},
-                                                      {&data::ReportConn(), QStringLiteral("Cake")}};
+    const QList<QPair<db::Database *, QString>> homes{
+        {&data::CompanyDb(), QStringLiteral("Printing")},
+        {&data::CompanyListDb(), QStringLiteral("Printing")},
+        {&data::CompanyListDb(), QStringLiteral("Printing2")},
+        {&data::ReportConn(), QStringLiteral("Cake")}};
     for (const auto &[database, table] : homes) {
         SCOPED_TRACE(table.toStdString());
         FillStagingTable(*database, table, rowsOf({"first", "second", "third"}));
@@ -79,15 +80,15 @@ TEST_F(Staging, TheSchemaHoldsEveryColumnTheFillersWrite)
             out << prefix + QString::number(i);
         return out;
     };
-    QStringList companyPrinting = columns("T", 1, 50) + columns("C", 1, 40) + columns("N", 1, 40)
-                                  + columns("M", 1, 40) + QStringList{"FromDate", "ToDate"};
-    QStringList listPrinting = columns("T", 1, 19) + columns("T", 21, 25) + columns("T", 31, 35)
-                               + columns("C", 1, 10) + QStringList{"C15"} + columns("N", 1, 6)
-                               + columns("M", 1, 13);
-    QStringList printing2 = columns("T", 1, 41) + columns("C", 1, 15) + columns("N", 1, 17)
-                            + columns("M", 1, 12);
-    QStringList cake = columns("T", 1, 20) + columns("N", 1, 9) + columns("M", 1, 9)
-                       + QStringList{"Filename"};
+    QStringList companyPrinting = columns("T", 1, 50) + columns("C", 1, 40) + columns("N", 1, 40) +
+                                  columns("M", 1, 40) + QStringList{"FromDate", "ToDate"};
+    QStringList listPrinting = columns("T", 1, 19) + columns("T", 21, 25) + columns("T", 31, 35) +
+                               columns("C", 1, 10) + QStringList{"C15"} + columns("N", 1, 6) +
+                               columns("M", 1, 13);
+    QStringList printing2 =
+        columns("T", 1, 41) + columns("C", 1, 15) + columns("N", 1, 17) + columns("M", 1, 12);
+    QStringList cake =
+        columns("T", 1, 20) + columns("N", 1, 9) + columns("M", 1, 9) + QStringList{"Filename"};
     EXPECT_EQ(companyPrinting.size(), 172);
     const QList<QPair<db::Database *, QPair<QString, QStringList>>> tables{
         {&data::CompanyDb(), {"Printing", companyPrinting}},

@@ -17,6 +17,7 @@
 // the rows of a staging table. Layouts are JSON files of our own; all sizes are millimetres.
 //
 //   {
+//     "comment": "...",                        free text for the reader
 //     "table": "dao",                          name that field formulas use: "{dao.C15}"
 //     "page": {"size": "A4", "orientation": "portrait",      or "width"/"height" in mm
 //              "margins": 10},                 one number, or {"left","top","right","bottom"}
