@@ -159,9 +159,27 @@ TEST(ReportEngine, PagesBreakWithHeadersGroupsAndTotals)
     EXPECT_TRUE(all.contains(QLatin1String("Grand total 465,232.50")));
     EXPECT_TRUE(all.contains(QLatin1String("Lines 30")));
     EXPECT_TRUE(all.contains(QLatin1String("20,010.00")));
-    // A group header never ends a page: its first line follows it on the same page.
-    for (const Page &page : doc.pages)
-        EXPECT_FALSE(page.items.last().section == QLatin1String("GH"));
+}
+
+TEST(ReportEngine, AGroupHeaderNeverEndsAPage)
+{
+    // Room for a second header after three lines, but not for its first line.
+    const char *json = R"({"page": {"width": 100, "height": 40, "margins": 5}, "sections": [
+      {"name": "GH", "kind": "groupHeader", "group": "T2", "height": 6, "items": [
+        {"type": "text", "text": "Customer {T2}", "x": 0, "y": 0, "w": 80, "h": 5}]},
+      {"name": "Row", "kind": "detail", "height": 5, "items": [
+        {"type": "field", "field": "T1", "x": 0, "y": 0, "w": 80, "h": 5}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("Groups.rpt")));
+    QList<QVariantList> values;
+    for (int i = 0; i < 12; ++i)
+        values << QVariantList{QStringLiteral("Order %1").arg(i), QString::number(i / 3)};
+    r.setDataSource(rowsOf({"T1", "T2"}, values));
+    const Document doc = r.format();
+    ASSERT_EQ(doc.pageCount(), 4);
+    for (const Page &page : doc.pages) {
+        EXPECT_EQ(page.items.first().section, QStringLiteral("GH"));
+        EXPECT_EQ(page.items.last().section, QStringLiteral("Row"));
+    }
 }
 
 TEST(ReportEngine, AnEmptyTablePrintsTheHeadingsOnOnePage)

@@ -189,8 +189,15 @@ private:
     void placeGroup(SectionKind kind, int level, int first, int last)
     {
         const int row = kind == SectionKind::GroupHeader ? first : last;
+        // A group header keeps the group's first line with it on its page.
+        double keepWith = 0;
+        if (kind == SectionKind::GroupHeader)
+            for (const Section &s : m_layout.sections())
+                if (s.kind == SectionKind::Detail ||
+                    (s.kind == SectionKind::GroupHeader && s.groupLevel > level))
+                    keepWith += s.height;
         for (const Section *s : sectionsOf(kind, level))
-            place(build(*s, row, first, last));
+            place(build(*s, row, first, last), keepWith);
     }
 
     QVariant valueAt(int row, const QString &column) const
@@ -322,11 +329,11 @@ private:
         m_y += band.height;
     }
 
-    void place(const Band &band)
+    void place(const Band &band, double keepWith = 0)
     {
         const bool breakNow = band.section->newPageBefore || m_breakPending;
         m_breakPending = false;
-        if (m_pageHasBody && (breakNow || m_y + band.height > m_bodyBottom + Epsilon))
+        if (m_pageHasBody && (breakNow || m_y + band.height + keepWith > m_bodyBottom + Epsilon))
             newPage(band.row);
         put(band);
         m_pageHasBody = true;
