@@ -1,0 +1,148 @@
+#include "platform/report/Document.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace report {
+
+QString Page::text() const
+{
+    QStringList lines;
+    for (const PlacedItem &item : items)
+        if (!item.text.isEmpty())
+            lines << item.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<const PlacedItem *> Page::objects(const QString &name) const
+{
+    QList<const PlacedItem *> out;
+    for (const PlacedItem &item : items)
+        if (item.name.compare(name, Qt::CaseInsensitive) == 0)
+            out << &item;
+    return out;
+}
+
+QString Document::text() const
+{
+    QStringList out;
+    for (const Page &p : pages)
+        out << p.text();
+    return out.join(QLatin1Char('\n'));
+}
+
+void Document::renderPage(QPainter &painter, int index, double k) const
+{
+    if (index < 0 || index >= pages.size())
+        return;
+    const auto scaled = [k](const QRectF &r) {
+        return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PlacedItem &item : pages[index].items) {
+        switch (item.kind) {
+        case ItemKind::Text:
+        case ItemKind::Field: {
+            if (item.text.isEmpty())
+                break;
+            painter.setFont(item.font);
+            painter.setPen(item.color);
+            const int flags = int(item.align) | (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+            painter.drawText(scaled(item.rect), flags, item.text);
+            break;
+        }
+        case ItemKind::Line: {
+            QPen pen(item.color, std::max(item.penWidth * k, 1.0));
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(QLineF(item.line.p1() * k, item.line.p2() * k));
+            break;
+        }
+        case ItemKind::Box: {
+            if (item.penWidth > 0)
+                painter.setPen(QPen(item.color, std::max(item.penWidth * k, 1.0)));
+            else
+                painter.setPen(Qt::NoPen);
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(scaled(item.rect));
+            painter.setBrush(Qt::NoBrush);
+            break;
+        }
+        case ItemKind::Picture: {
+            if (item.picture.isNull())
+                break;
+            QRectF target = scaled(item.rect);
+            if (!item.stretch) {
+                QSizeF size =
+                    QSizeF(item.picture.size()).scaled(target.size(), Qt::KeepAspectRatio);
+                target = QRectF(target.x() + (target.width() - size.width()) / 2,
+                                target.y() + (target.height() - size.height()) / 2, size.width(),
+                                size.height());
+            }
+            painter.drawImage(target, item.picture);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool Document::print(QPrinter &printer) const
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout);
+    if (!title.isEmpty())
+        printer.setDocName(title);
+    int first = 1, last = pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double k = printer.resolution() / 25.4;
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            printer.newPage();
+        renderPage(painter, p - 1, k);
+    }
+    return painter.end();
+}
+
+bool Document::exportPdf(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(pageLayout);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Lorvane"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return false;
+        }
+        const double k = writer.resolution() / 25.4;
+        for (int p = 0; p < pageCount(); ++p) {
+            if (p > 0)
+                writer.newPage();
+            renderPage(painter, p, k);
+        }
+        if (!painter.end()) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit();
+}
+
+} // namespace report

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/report/Layout.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+// One object as placed on a page: the text resolved, the picture chosen. Positions are
+// millimetres from the paper's top left corner.
+struct PlacedItem
+{
+    ItemKind kind = ItemKind::Text;
+    QString name;
+    QString section;
+    QRectF rect;
+    QLineF line;
+    QString text;
+    QFont font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    bool wrap = false;
+    QColor color = Qt::black;
+    QColor fill;
+    double penWidth = 0.25;
+    QImage picture;
+    bool stretch = false;
+};
+
+struct Page
+{
+    QList<PlacedItem> items;
+    // The texts of the page, one item a line, top to bottom as placed.
+    QString text() const;
+    // The placed items of a named object on this page.
+    QList<const PlacedItem *> objects(const QString &name) const;
+};
+
+// A formatted report: every page laid out, ready to draw on any device.
+class Document
+{
+public:
+    QPageLayout pageLayout;
+    QString title;
+    QList<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    bool isEmpty() const { return pages.isEmpty(); }
+    QString text() const;
+
+    // Draws one page; the painter's origin is the paper's top left corner.
+    void renderPage(QPainter &painter, int index, double dotsPerMm) const;
+    // Prints the pages the printer's range asks for (all when none); false when the
+    // printer cannot be started.
+    bool print(QPrinter &printer) const;
+    // Writes a PDF file; false when the file cannot be written (nothing half-written stays).
+    bool exportPdf(const QString &path) const;
+};
+
+} // namespace report

@@ -1,0 +1,453 @@
+#include "platform/report/Report.h"
+
+#include "platform/core/AppFolder.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// Texts are measured at one fixed resolution, so a report breaks its pages alike on the
+// screen, on paper and in a PDF file.
+constexpr double MeasureDpi = 1200;
+constexpr double Epsilon = 1e-6;
+const QChar PageMark(0xE000);
+const QChar PagesMark(0xE001);
+
+const QImage &measureDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(MeasureDpi / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return image;
+}
+
+QString columnOf(const QString &field)
+{
+    static const QRegularExpression formula(
+        QStringLiteral("^\\{(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)\\}$"));
+    const auto m = formula.match(field);
+    return m.hasMatch() ? m.captured(1) : field;
+}
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString plainNumber(double d)
+{
+    if (std::floor(d) == d && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    QString s = QString::number(d, 'f', 6);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+QString formattedNumber(double d, const QString &format)
+{
+    const int point = int(format.indexOf(QLatin1Char('.')));
+    int decimals = 0;
+    if (point >= 0)
+        for (int i = point + 1; i < format.size(); ++i)
+            if (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'))
+                ++decimals;
+    QString s = QString::number(std::fabs(d), 'f', decimals);
+    const bool negative = d < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (format.contains(QLatin1Char(','))) {
+        const int dot = int(s.indexOf(QLatin1Char('.')));
+        for (int i = (dot < 0 ? int(s.size()) : dot) - 3; i > 0; i -= 3)
+            s.insert(i, QLatin1Char(','));
+    }
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QDateTime dateOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString t = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+    return dt;
+}
+
+struct Band
+{
+    const Section *section = nullptr;
+    int row = -1;
+    double height = 0;
+    QList<PlacedItem> items; // y relative to the band's top
+};
+
+class Formatter
+{
+public:
+    Formatter(const Layout &layout, const db::Recordset &rows,
+              const QHash<QString, FormatHandler> &handlers)
+        : m_layout(layout), m_rows(rows), m_handlers(handlers)
+    {
+        m_page = layout.pageSizeMm();
+        m_margins = layout.marginsMm();
+        for (const Section &s : layout.sections()) {
+            if (s.kind == SectionKind::PageFooter)
+                m_footerHeight += s.height;
+        }
+        m_bodyBottom = m_page.height() - m_margins.bottom() - m_footerHeight;
+    }
+
+    Document run()
+    {
+        m_doc.pageLayout = m_layout.pageLayout();
+        m_doc.title = m_layout.sourceName();
+        const int n = m_rows.recordCount();
+        const int levels = m_layout.groupLevels();
+
+        m_doc.pages.append(Page());
+        m_y = m_margins.top();
+        for (const Section *s : sectionsOf(SectionKind::ReportHeader))
+            place(build(*s, n > 0 ? 0 : -1, 0, n - 1));
+        placePageHeaders(n > 0 ? 0 : -1);
+
+        QVector<int> groupStart(levels, 0);
+        QStringList previous;
+        for (int r = 0; r < n; ++r) {
+            QStringList keys;
+            for (const QString &column : m_layout.groupColumns())
+                keys << db::variantText(m_rows.at(r, column));
+            int changed = levels;
+            if (r == 0)
+                changed = 0;
+            else
+                for (int l = 0; l < levels; ++l)
+                    if (keys[l] != previous[l]) {
+                        changed = l;
+                        break;
+                    }
+            if (r > 0)
+                for (int l = levels - 1; l >= changed; --l)
+                    placeGroup(SectionKind::GroupFooter, l, groupStart[l], r - 1);
+            for (int l = changed; l < levels; ++l) {
+                groupStart[l] = r;
+                placeGroup(SectionKind::GroupHeader, l, r, r);
+            }
+            for (const Section *s : sectionsOf(SectionKind::Detail))
+                place(build(*s, r, 0, n - 1));
+            previous = keys;
+        }
+        if (n > 0)
+            for (int l = levels - 1; l >= 0; --l)
+                placeGroup(SectionKind::GroupFooter, l, groupStart[l], n - 1);
+        for (const Section *s : sectionsOf(SectionKind::ReportFooter))
+            place(build(*s, n - 1, 0, n - 1));
+        finishPage();
+
+        const QString count = QString::number(m_doc.pages.size());
+        for (int p = 0; p < m_doc.pages.size(); ++p)
+            for (PlacedItem &item : m_doc.pages[p].items)
+                if (item.text.contains(PageMark) || item.text.contains(PagesMark)) {
+                    item.text.replace(PageMark, QString::number(p + 1));
+                    item.text.replace(PagesMark, count);
+                }
+        return m_doc;
+    }
+
+private:
+    QList<const Section *> sectionsOf(SectionKind kind, int level = -1) const
+    {
+        QList<const Section *> out;
+        for (const Section &s : m_layout.sections())
+            if (s.kind == kind && (level < 0 || s.groupLevel == level))
+                out << &s;
+        return out;
+    }
+
+    void placeGroup(SectionKind kind, int level, int first, int last)
+    {
+        const int row = kind == SectionKind::GroupHeader ? first : last;
+        // A group header keeps the group's first line with it on its page.
+        double keepWith = 0;
+        if (kind == SectionKind::GroupHeader)
+            for (const Section &s : m_layout.sections())
+                if (s.kind == SectionKind::Detail ||
+                    (s.kind == SectionKind::GroupHeader && s.groupLevel > level))
+                    keepWith += s.height;
+        for (const Section *s : sectionsOf(kind, level))
+            place(build(*s, row, first, last), keepWith);
+    }
+
+    QVariant valueAt(int row, const QString &column) const
+    {
+        return row < 0 ? QVariant() : m_rows.at(row, column);
+    }
+
+    QString resolveText(const QString &text, int row) const
+    {
+        const QList<Placeholder> marks = placeholdersOf(text);
+        if (marks.isEmpty())
+            return text;
+        QString out;
+        int at = 0;
+        for (const Placeholder &p : marks) {
+            out += text.mid(at, p.start - at);
+            if (p.page)
+                out += PageMark;
+            else if (p.pages)
+                out += PagesMark;
+            else
+                out += formatValue(valueAt(row, p.column), QString());
+            at = p.start + p.length;
+        }
+        return out + text.mid(at);
+    }
+
+    QString fieldText(const Item &item, int row, int first, int last) const
+    {
+        QVariant value;
+        if (item.aggregate == Aggregate::None) {
+            value = valueAt(row, item.column);
+        } else {
+            double sum = 0;
+            int count = 0;
+            for (int r = std::max(first, 0); r <= last; ++r) {
+                const QVariant v = m_rows.at(r, item.column);
+                if (v.isNull())
+                    continue;
+                ++count;
+                sum += db::variantNumber(v);
+            }
+            value = item.aggregate == Aggregate::Sum ? QVariant(sum) : QVariant(count);
+        }
+        const QString text = formatValue(value, item.format, item.blankWhenZero);
+        return text.isEmpty() ? text : item.prefix + text + item.suffix;
+    }
+
+    QImage defaultPicture(const QString &file)
+    {
+        if (file.isEmpty())
+            return {};
+        auto it = m_pictures.find(file);
+        if (it == m_pictures.end())
+            it = m_pictures.insert(file, QImage(platform::appPath(file)));
+        return *it;
+    }
+
+    Band build(const Section &section, int row, int first, int last)
+    {
+        SectionFormat format(m_layout, section, m_rows, row);
+        const auto handler = m_handlers.constFind(section.name.toLower());
+        if (!section.name.isEmpty() && handler != m_handlers.constEnd() && *handler)
+            (*handler)(format);
+
+        Band band;
+        band.section = &section;
+        band.row = row;
+        band.height = section.height;
+        const double left = m_margins.left();
+        for (const Item &item : section.items) {
+            if (item.suppress)
+                continue;
+            PlacedItem p;
+            p.kind = item.kind;
+            p.name = item.name;
+            p.section = section.name;
+            p.rect = QRectF(left + item.x, item.y, item.w, item.h);
+            p.font = item.font;
+            p.align = item.align;
+            p.wrap = item.wrap;
+            p.color = item.color;
+            p.fill = item.fill;
+            p.penWidth = item.penWidth;
+            p.stretch = item.stretch;
+            switch (item.kind) {
+            case ItemKind::Text:
+                p.text = resolveText(item.text, row);
+                break;
+            case ItemKind::Field:
+                p.text = fieldText(item, row, first, last);
+                break;
+            case ItemKind::Line:
+                p.line = QLineF(left + item.x, item.y, left + item.x2, item.y2);
+                break;
+            case ItemKind::Box:
+                break;
+            case ItemKind::Picture: {
+                const auto set = format.formattedPictures().constFind(item.name.toLower());
+                p.picture =
+                    set != format.formattedPictures().constEnd() ? *set : defaultPicture(item.file);
+                break;
+            }
+            }
+            if (item.canGrow && !p.text.isEmpty()) {
+                const double k = MeasureDpi / 25.4;
+                const QFontMetricsF fm(item.font, &measureDevice());
+                const QRectF need = fm.boundingRect(QRectF(0, 0, item.w * k, 1e7),
+                                                    int(Qt::TextWordWrap | item.align), p.text);
+                const double height = need.height() / k;
+                if (height > item.h + Epsilon) {
+                    p.rect.setHeight(height);
+                    band.height = std::max(band.height, section.height + height - item.h);
+                }
+            }
+            band.items << p;
+        }
+        return band;
+    }
+
+    void put(const Band &band)
+    {
+        Page &page = m_doc.pages.last();
+        for (PlacedItem item : band.items) {
+            item.rect.translate(0, m_y);
+            item.line.translate(0, m_y);
+            page.items << item;
+        }
+        m_y += band.height;
+    }
+
+    void place(const Band &band, double keepWith = 0)
+    {
+        const bool breakNow = band.section->newPageBefore || m_breakPending;
+        m_breakPending = false;
+        if (m_pageHasBody && (breakNow || m_y + band.height + keepWith > m_bodyBottom + Epsilon))
+            newPage(band.row);
+        put(band);
+        m_pageHasBody = true;
+        m_lastRow = band.row;
+        if (band.section->newPageAfter)
+            m_breakPending = true;
+    }
+
+    void placePageHeaders(int row)
+    {
+        for (const Section *s : sectionsOf(SectionKind::PageHeader))
+            put(build(*s, row, 0, m_rows.recordCount() - 1));
+    }
+
+    void finishPage()
+    {
+        m_y = m_page.height() - m_margins.bottom() - m_footerHeight;
+        for (const Section *s : sectionsOf(SectionKind::PageFooter)) {
+            Band band = build(*s, m_lastRow, 0, m_rows.recordCount() - 1);
+            band.height = s->height; // the footer's room is fixed
+            put(band);
+        }
+    }
+
+    void newPage(int row)
+    {
+        finishPage();
+        m_doc.pages.append(Page());
+        m_y = m_margins.top();
+        m_pageHasBody = false;
+        placePageHeaders(row);
+    }
+
+    const Layout &m_layout;
+    const db::Recordset &m_rows;
+    const QHash<QString, FormatHandler> &m_handlers;
+    QSizeF m_page;
+    QMarginsF m_margins;
+    double m_footerHeight = 0;
+    double m_bodyBottom = 0;
+    double m_y = 0;
+    bool m_pageHasBody = false;
+    bool m_breakPending = false;
+    int m_lastRow = -1;
+    QHash<QString, QImage> m_pictures;
+    Document m_doc;
+};
+
+} // namespace
+
+SectionFormat::SectionFormat(const Layout &layout, const Section &section,
+                             const db::Recordset &rows, int row)
+    : m_layout(layout), m_section(section), m_rows(rows), m_row(row)
+{}
+
+QVariant SectionFormat::fieldValue(const QString &field) const
+{
+    if (m_row < 0)
+        return {};
+    return m_rows.at(m_row, columnOf(field));
+}
+
+void SectionFormat::setFormattedPicture(const QString &objectName, const QImage &picture)
+{
+    m_pictures.insert(objectName.toLower(), picture);
+}
+
+Report::Report(Layout layout) : m_layout(std::move(layout)) {}
+
+void Report::setFormatHandler(const QString &sectionName, FormatHandler handler)
+{
+    if (handler)
+        m_handlers.insert(sectionName.toLower(), std::move(handler));
+    else
+        m_handlers.remove(sectionName.toLower());
+}
+
+bool Report::hasFormatHandler(const QString &sectionName) const
+{
+    return m_handlers.contains(sectionName.toLower());
+}
+
+Document Report::format() const
+{
+    for (const QString &column : m_layout.columnsUsed())
+        if (!m_rows.hasField(column))
+            throw ReportError(err::UnknownColumn,
+                              QStringLiteral("The report layout \"%1\" names the column %2, which "
+                                             "its table does not have.")
+                                  .arg(m_layout.sourceName(), column));
+    return Formatter(m_layout, m_rows, m_handlers).run();
+}
+
+QString formatValue(const QVariant &value, const QString &format, bool blankWhenZero)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const bool numeric = format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
+    if (isNumberType(value) || numeric) {
+        bool ok = isNumberType(value);
+        const double d = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
+        if (ok) {
+            if (blankWhenZero && d == 0)
+                return {};
+            return numeric ? formattedNumber(d, format) : plainNumber(d);
+        }
+        return value.toString();
+    }
+    if (!format.isEmpty()) {
+        const QDateTime dt = dateOf(value);
+        if (dt.isValid())
+            return dt.toString(format);
+    }
+    return value.toString();
+}
+
+} // namespace report

@@ -1,0 +1,199 @@
+#include "platform/report/ViewerWidget.h"
+
+#include "platform/core/AppFolder.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+} // namespace
+
+ViewerWidget::ViewerWidget(QWidget *parent)
+    : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_printer->setFullPage(true);
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ViewerWidget::paintPreview);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ViewerWidget::updatePageLabel);
+
+    m_print = toolButton(this, tr("Print"), tr("Print the report"));
+    m_export = toolButton(this, tr("Export"), tr("Export the report to a PDF file"));
+    auto *first = toolButton(this, QStringLiteral("|<"), tr("First page"));
+    auto *previous = toolButton(this, QStringLiteral("<"), tr("Previous page"));
+    auto *next = toolButton(this, QStringLiteral(">"), tr("Next page"));
+    auto *last = toolButton(this, QStringLiteral(">|"), tr("Last page"));
+    auto *zoomOut = toolButton(this, QStringLiteral("-"), tr("Zoom out"));
+    auto *zoomIn = toolButton(this, QStringLiteral("+"), tr("Zoom in"));
+    auto *width = toolButton(this, tr("Page width"), tr("Fit the page width"));
+    auto *whole = toolButton(this, tr("Whole page"), tr("Show the whole page"));
+    m_pageLabel = new QLabel(this);
+
+    connect(m_print, &QToolButton::clicked, this, &ViewerWidget::choosePrinterAndPrint);
+    connect(m_export, &QToolButton::clicked, this, &ViewerWidget::chooseFileAndExport);
+    connect(first, &QToolButton::clicked, this, [this] { m_preview->setCurrentPage(1); });
+    connect(previous, &QToolButton::clicked, this,
+            [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+    connect(next, &QToolButton::clicked, this,
+            [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+    connect(last, &QToolButton::clicked, this,
+            [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+    connect(zoomOut, &QToolButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    connect(zoomIn, &QToolButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
+    connect(width, &QToolButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
+    connect(whole, &QToolButton::clicked, m_preview, &QPrintPreviewWidget::fitInView);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    for (QWidget *w : {static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_export)})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    for (QWidget *w : {first, previous})
+        bar->addWidget(w);
+    bar->addWidget(m_pageLabel);
+    for (QWidget *w : {next, last})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    for (QWidget *w : {zoomOut, zoomIn, width, whole})
+        bar->addWidget(w);
+    bar->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_preview, 1);
+    clear();
+}
+
+ViewerWidget::~ViewerWidget() = default;
+
+void ViewerWidget::setDocument(const Document &document)
+{
+    m_document = document;
+    m_hasDocument = true;
+    m_printer->setPageLayout(m_document.pageLayout);
+    m_printer->setDocName(m_document.title);
+    m_print->setEnabled(!m_document.isEmpty());
+    m_export->setEnabled(!m_document.isEmpty());
+    m_preview->updatePreview();
+    m_preview->setCurrentPage(1);
+    updatePageLabel();
+}
+
+void ViewerWidget::clear()
+{
+    m_document = Document();
+    m_hasDocument = false;
+    m_print->setEnabled(false);
+    m_export->setEnabled(false);
+    m_preview->updatePreview();
+    updatePageLabel();
+}
+
+void ViewerWidget::setZoomPercent(double percent)
+{
+    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_preview->setZoomFactor(percent / 100.0);
+}
+
+void ViewerWidget::fitToWidth()
+{
+    m_preview->fitToWidth();
+}
+
+int ViewerWidget::pageCount() const
+{
+    return m_preview->pageCount();
+}
+
+int ViewerWidget::currentPage() const
+{
+    return m_preview->currentPage();
+}
+
+bool ViewerWidget::printTo(QPrinter &printer) const
+{
+    return m_document.print(printer);
+}
+
+bool ViewerWidget::exportTo(const QString &path) const
+{
+    return m_document.exportPdf(path);
+}
+
+void ViewerWidget::paintPreview(QPrinter *printer)
+{
+    QPainter painter(printer);
+    const double k = printer->resolution() / 25.4;
+    for (int p = 0; p < m_document.pageCount(); ++p) {
+        if (p > 0)
+            printer->newPage();
+        m_document.renderPage(painter, p, k);
+    }
+}
+
+void ViewerWidget::updatePageLabel()
+{
+    const int count = m_hasDocument ? m_preview->pageCount() : 0;
+    m_pageLabel->setText(count > 0 ? tr("Page %1 of %2").arg(m_preview->currentPage()).arg(count)
+                                   : QString());
+}
+
+void ViewerWidget::choosePrinterAndPrint()
+{
+    if (m_document.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(m_document.pageLayout);
+    printer.setDocName(m_document.title);
+    printer.setFromTo(1, m_document.pageCount());
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, m_document.pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!printTo(printer))
+        ui::message(
+            tr("The report could not be sent to the printer \"%1\".").arg(printer.printerName()),
+            ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+}
+
+void ViewerWidget::chooseFileAndExport()
+{
+    if (m_document.isEmpty())
+        return;
+    const QString name = QFileInfo(m_document.title).completeBaseName();
+    const QString start = platform::appPath(QStringLiteral("PDFs/") +
+                                            (name.isEmpty() ? QStringLiteral("Report") : name) +
+                                            QStringLiteral(".pdf"));
+    QString path = ui::saveFile(tr("Export"), start, tr("PDF files (*.pdf)"), this);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    if (!exportTo(path))
+        ui::message(tr("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(path)),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+}
+
+} // namespace report

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/report/Document.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolButton;
+
+namespace report {
+
+// The report viewer: the pages of a formatted report on screen, with its own buttons to
+// print to any installed printer, export a PDF file, page and zoom.
+class ViewerWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ViewerWidget(QWidget *parent = nullptr);
+    ~ViewerWidget() override;
+
+    void setDocument(const Document &document);
+    void clear();
+    const Document &document() const { return m_document; }
+    bool hasDocument() const { return m_hasDocument; }
+
+    void setZoomPercent(double percent);
+    void fitToWidth();
+    int pageCount() const;
+    int currentPage() const;
+    QPrintPreviewWidget *preview() const { return m_preview; }
+
+    // What the Print and Export buttons do once the printer or the file is chosen.
+    bool printTo(QPrinter &printer) const;
+    bool exportTo(const QString &path) const;
+
+    QToolButton *printButton() const { return m_print; }
+    QToolButton *exportButton() const { return m_export; }
+
+private:
+    void choosePrinterAndPrint();
+    void chooseFileAndExport();
+    void updatePageLabel();
+    void paintPreview(QPrinter *printer);
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget *m_preview = nullptr;
+    QToolButton *m_print = nullptr;
+    QToolButton *m_export = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    Document m_document;
+    bool m_hasDocument = false;
+};
+
+} // namespace report

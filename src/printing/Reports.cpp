@@ -1,0 +1,134 @@
+#include "printing/Reports.h"
+
+#include "data/Databases.h"
+#include "platform/core/AppFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+namespace printing {
+
+namespace {
+
+const QString PictureObject = QStringLiteral("picCake");
+
+// A barcode file name from a staging row; only a plain file name of the folder "Bar".
+QString barcodeFileOf(const QString &value)
+{
+    if (value.isEmpty() || value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\\')) ||
+        value == QLatin1String("..") || value == QLatin1String("."))
+        return {};
+    return platform::appPath(QStringLiteral("Bar/") + value);
+}
+
+} // namespace
+
+QString DesignNameOf(int reportNumber)
+{
+    static const QHash<int, QString> designs{
+        {10, QStringLiteral("crtLedger")},
+        {13, QStringLiteral("crtOutStainding")},
+        {22, QStringLiteral("crtMonthlySummary")},
+        {38, QStringLiteral("crtLedgerContinous")},
+        {600, QStringLiteral("crtOrderList")},
+        {601, QStringLiteral("crtOrderRegister")},
+        {605, QStringLiteral("crtGroupedPendencyReport")},
+        {608, QStringLiteral("crtOrderDetails")},
+        {609, QStringLiteral("crtReceiptRegister")},
+        {610, QStringLiteral("crtLedger")},
+        {611, QStringLiteral("crtTaxReport")},
+        {612, QStringLiteral("crtAccountsGroupDetails")},
+    };
+    return designs.value(reportNumber);
+}
+
+report::Layout LoadDesign(const QString &designName)
+{
+    QFile file(QStringLiteral(":/reports/designs/") + designName + QStringLiteral(".rpt"));
+    if (designName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw report::ReportError(
+            report::err::FileNotFound,
+            QStringLiteral("The report design %1 is not available.").arg(designName));
+    return report::Layout::fromJson(file.readAll(), designName);
+}
+
+report::Layout LoadReportLayout(const QString &fileName)
+{
+    return report::Layout::fromFile(platform::appPath(fileName));
+}
+
+bool ServeBarcodePicture(report::Report &r, const QString &sectionName, const QString &pictureField)
+{
+    if (sectionName.isEmpty())
+        return false;
+    const report::Section *section = r.layout().section(sectionName);
+    if (!section)
+        return false;
+    const QString alias = r.layout().tableAlias();
+    bool watched = false;
+    for (const report::Item &item : section->items)
+        if (item.isField() &&
+            item.formulaName(alias).compare(pictureField, Qt::CaseInsensitive) == 0)
+            watched = true;
+    r.setFormatHandler(sectionName, {});
+    if (!watched)
+        return false;
+
+    // Each formatting looks the picture up afresh; the same file serves every page.
+    auto cache = std::make_shared<QHash<QString, QImage>>();
+    r.setFormatHandler(sectionName, [alias, pictureField, cache](report::SectionFormat &f) {
+        for (const report::Item &item : f.objects()) {
+            if (!item.isField() ||
+                item.formulaName(alias).compare(pictureField, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString path = barcodeFileOf(db::variantText(f.value(item)));
+            if (path.isEmpty() || !QFileInfo::exists(path))
+                continue;
+            auto it = cache->find(path);
+            if (it == cache->end())
+                it = cache->insert(path, QImage(path));
+            if (!it->isNull())
+                f.setFormattedPicture(PictureObject, *it);
+        }
+    });
+    return true;
+}
+
+report::Report OpenReportFile(const QString &fileName, const QString &tableName,
+                              const QString &sectionName, const QString &pictureField)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    data::OpenCompanyListDatabase();
+    report::Report r(LoadReportLayout(fileName));
+    if (!plainName.match(tableName).hasMatch())
+        throw db::DbError(db::err::TableNotFound,
+                          QStringLiteral("The table '%1' could not be found.").arg(tableName));
+    r.setDataSource(
+        data::CompanyListDb().query(QStringLiteral("Select * From ") + db::quoteName(tableName)));
+    ServeBarcodePicture(r, sectionName, pictureField);
+    return r;
+}
+
+void PrintReport(const report::Report &r)
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        throw report::ReportError(report::err::NoPrinter,
+                                  QStringLiteral("No printer is installed."));
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    PrintReport(r, printer);
+}
+
+void PrintReport(const report::Report &r, QPrinter &printer)
+{
+    const report::Document document = r.format();
+    if (!document.print(printer))
+        throw report::ReportError(report::err::NoPrinter,
+                                  QStringLiteral("The report could not be sent to the printer %1.")
+                                      .arg(printer.printerName()));
+}
+
+} // namespace printing

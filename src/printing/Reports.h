@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QString>
+
+class QPrinter;
+
+// The program's report layouts: the built-in designs chosen by report number (embedded in
+// the program) and the report files of the application folder ("Order.rpt"...).
+namespace printing {
+
+// The report number that stands for any report file of the application folder.
+constexpr int ReportFileNumber = 1001;
+
+// The built-in design of a report number ("crtLedger" for 10 and 610), or an empty text.
+QString DesignNameOf(int reportNumber);
+// The built-in design's layout. Throws ReportError 3024 when the program has no such design.
+report::Layout LoadDesign(const QString &designName);
+// A report file, relative to the application folder. Throws ReportError (3024 missing).
+report::Layout LoadReportLayout(const QString &fileName);
+
+// The barcode picture of report files: when the section "RHa" carries the field object
+// "{dao.C15}", each formatting of that section shows the picture "Bar\<C15>" of the
+// application folder in the picture object "picCake"; an empty C15 or a missing file
+// leaves the layout's own picture. Returns whether the section is watched.
+bool ServeBarcodePicture(report::Report &report, const QString &sectionName = QStringLiteral("RHa"),
+                         const QString &pictureField = QStringLiteral("{dao.C15}"));
+
+// A report file over a table of the company list database, with its barcode picture
+// served: what the preview shows for 1001, and what a window prints or exports without
+// the preview. Opens the company list database. Throws DbError / ReportError.
+report::Report OpenReportFile(const QString &fileName, const QString &tableName,
+                              const QString &sectionName = QStringLiteral("RHa"),
+                              const QString &pictureField = QStringLiteral("{dao.C15}"));
+
+// Prints a whole report on the default printer. Throws ReportError when no printer is
+// installed or the printer refuses the job.
+void PrintReport(const report::Report &report);
+// The same on a given printer (tests give a PDF printer).
+void PrintReport(const report::Report &report, QPrinter &printer);
+
+} // namespace printing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// The staging tables that the printed documents are drawn from: "Printing" of the company
+// database (built-in designs), "Printing" and "Printing2" of the company list database
+// (report files) and "Cake" of the report scratch database (tags and stickers).
+//
+// The filling rule: a print replaces the whole table, so the table holds the rows of the
+// last print only. Column names are matched regardless of case ("t1" and "T1" are one).
+namespace printing {
+
+// One printed line: the columns the document uses, in the order they are set.
+class StagingRow
+{
+public:
+    StagingRow &set(const QString &column, const QVariant &value);
+    const QList<QPair<QString, QVariant>> &values() const { return m_values; }
+
+private:
+    QList<QPair<QString, QVariant>> m_values;
+};
+
+// Empties the table and adds one row per printed line, all in one transaction: a failure
+// leaves the table as the previous print left it. Throws DbError (a table that is not a
+// staging table, a column the table lacks).
+void FillStagingTable(db::Database &database, const QString &table, const QList<StagingRow> &rows);
+
+// True for the names of the staging tables above.
+bool isStagingTable(const QString &table);
+
+} // namespace printing

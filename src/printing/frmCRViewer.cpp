@@ -1,0 +1,81 @@
+#include "printing/frmCRViewer.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "printing/Reports.h"
+#include "printing/WindowHelpers.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCRViewer"));
+    setWindowTitle(QStringLiteral("Report"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    CRViewer1 = new report::ViewerWidget(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    // The Close button lies under the viewer: Escape presses it.
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->hide();
+    connect(cmdClose, &QPushButton::clicked, this, &frmCRViewer::cmdClose_Click);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CRViewer1);
+    resize(900, 700);
+}
+
+frmCRViewer::~frmCRViewer() = default;
+
+void frmCRViewer::Form_Load()
+{
+    CRViewer1->clear();
+    m_report.reset();
+    data::OpenCompanyDatabase();
+    const printing::WaitCursor wait;
+
+    const int number = data::ReportNumber;
+    const QString design = printing::DesignNameOf(number);
+    if (!design.isEmpty()) {
+        const db::Recordset rows =
+            data::CompanyDb().query(QStringLiteral("Select * From Printing"));
+        auto it = m_designs.find(design);
+        if (it == m_designs.end())
+            it = m_designs.insert(design, printing::LoadDesign(design));
+        m_report.emplace(*it);
+        m_report->setDataSource(rows);
+    } else if (number == printing::ReportFileNumber) {
+        LoadReportFile(data::ReportFileName, data::ReportTableName, QStringLiteral("RHa"),
+                       QStringLiteral("{dao.C15}"));
+    } else {
+        throw report::ReportError(db::err::InvalidArgument,
+                                  QStringLiteral("There is no report numbered %1.").arg(number));
+    }
+    const report::Document document = m_report->format();
+    CRViewer1->setDocument(document);
+    CRViewer1->setZoomPercent(115);
+}
+
+void frmCRViewer::LoadReportFile(const QString &fileName, const QString &tableName,
+                                 const QString &sectionName, const QString &pictureField)
+{
+    m_report.emplace(printing::OpenReportFile(fileName, tableName, sectionName, pictureField));
+}
+
+void frmCRViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmCRViewer::cmdClose_Click()
+{
+    printing::closeWindow(this);
+}
