@@ -43,11 +43,18 @@ template <typename F> void guarded(F &&f)
     }
 }
 
-// The vendor's addresses, from the web services' host when one is set.
+// The vendor's web address and support mail, as the installation's settings name them.
 QString vendorHost()
 {
     const QUrl url = vendorUrl(QStringLiteral("/"));
     return url.isValid() ? url.host() : QString();
+}
+
+QString supportMail()
+{
+    const QString mail =
+        platform::Settings::value(QStringLiteral("Web/SupportMail")).toString().trimmed();
+    return mail.contains(QLatin1Char('@')) && !mail.contains(QLatin1Char('?')) ? mail : QString();
 }
 
 } // namespace
@@ -214,8 +221,7 @@ void MdiMain::buildStatusBar()
     st1->setObjectName(QStringLiteral("st1"));
     const QString host = vendorHost();
     const QStringList panels{host.isEmpty() ? QString() : host, QStringLiteral("CAPS"),
-                             host.isEmpty() ? QString() : QStringLiteral("support@") + host,
-                             QStringLiteral("NUM"),
+                             supportMail(), QStringLiteral("NUM"),
                              QStringLiteral("Counter and books for laundry and dry cleaning")};
     for (const QString &text : panels) {
         auto *panel = new QLabel(text, st1);
@@ -471,9 +477,9 @@ void MdiMain::mnuRemoveNull_Click()
 
 void MdiMain::mnuSendFeedback_Click()
 {
-    const QString host = vendorHost();
-    if (!host.isEmpty())
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:support@") + host));
+    const QString mail = supportMail();
+    if (!mail.isEmpty())
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + mail));
 }
 
 void MdiMain::startReportsProgramLater()
