@@ -159,16 +159,27 @@ void runCommand(const QString &id, MdiMain &main)
     const Command *c = find(id);
     if (!c)
         return;
-    try {
+    runGuarded([&] {
         // A command the user's rights deny is refused here too, not only left off the ribbon.
-        if (!commandAllowed(id, data::CurrentUserPosition))
-            return;
-        c->run(main);
+        if (commandAllowed(id, data::CurrentUserPosition))
+            c->run(main);
+    });
+}
+
+void runGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     } catch (const std::exception &e) {
         ui::errorBox(0, QString::fromLocal8Bit(e.what()));
     }
+}
+
+void openGuarded(const QString &name)
+{
+    runGuarded([&] { ui::openWindow(name); });
 }
 
 QString orderFormName(const QVariant &on8, const QVariant &on9)

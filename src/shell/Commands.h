@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 
 // The command dispatch of the main window: one table from a ribbon button's id to what it
@@ -63,6 +65,11 @@ void writeReportsHandOver(const QString &dataPath);
 QString reportsProgramPath();
 // Milliseconds between writing the hand-over and starting the program.
 inline constexpr int ReportsProgramDelay = 3000;
+
+// Runs a command; a failure ends it in the standard error box and the window stays as it was.
+void runGuarded(const std::function<void()> &command);
+// Opens a window by name, as a guarded command.
+void openGuarded(const QString &name);
 
 // Calls a slot or invokable method by name; false (with a warning) when the window lacks it.
 bool invokeWindowMethod(QWidget *window, const char *method);

@@ -1,5 +1,6 @@
 #include "shell/Globals.h"
 
+#include "data/Databases.h"
 #include "platform/core/Settings.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,17 @@ QUrl vendorUrl(const QString &path, const QString &query)
     if (!query.isEmpty())
         url.setQuery(query);
     return url;
+}
+
+std::optional<db::Recordset> readDevelop()
+{
+    if (!data::OpenPackageDatabase())
+        return std::nullopt;
+    struct Release
+    {
+        ~Release() { data::ClosePackageDatabase(); }
+    } release;
+    return data::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
 }
 
 } // namespace shell

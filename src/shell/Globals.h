@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 // Program-wide values of the application shell.
 namespace shell {
@@ -28,5 +32,9 @@ QString programFileName();
 // only for 127.0.0.1, where tests run their server). Invalid when no host is set, and then
 // nothing may be sent.
 QUrl vendorUrl(const QString &path, const QString &query = QString());
+
+// The rows of the branding database's Develop table, read and the file released again;
+// none when the database is absent or cannot be opened (its opener has said why).
+std::optional<db::Recordset> readDevelop();
 
 } // namespace shell

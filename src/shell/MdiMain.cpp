@@ -31,18 +31,6 @@ namespace {
 
 MdiMain *g_main = nullptr;
 
-// Runs a menu command; an error ends it in the standard error box.
-template <typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
-    } catch (const std::exception &e) {
-        ui::errorBox(0, QString::fromLocal8Bit(e.what()));
-    }
-}
-
 // The vendor's web address and support mail, as the installation's settings name them.
 QString vendorHost()
 {
@@ -85,7 +73,7 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     ui::setWindowHost([this](QWidget *w) { showChild(w); });
 
     // The load step.
-    guarded([this] {
+    runGuarded([this] {
         ShowCompanyClosedState();
         UnfocusedFieldColour = QStringLiteral("15987693");
         FocusedFieldColour = 16777215;
@@ -357,12 +345,12 @@ void MdiMain::closeEvent(QCloseEvent *event)
 
 void MdiMain::mnuCreateCompany_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmCreateCompany")); });
+    openGuarded(QStringLiteral("frmCreateCompany"));
 }
 
 void MdiMain::mnuCompanyInfo_Click()
 {
-    guarded([] {
+    runGuarded([] {
         QWidget *w = ui::createWindow(QStringLiteral("frmCreateCompany"));
         if (!w)
             return;
@@ -373,37 +361,37 @@ void MdiMain::mnuCompanyInfo_Click()
 
 void MdiMain::mnuOptions_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmOptions")); });
+    openGuarded(QStringLiteral("frmOptions"));
 }
 
 void MdiMain::mnuBackup_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmBackup")); });
+    openGuarded(QStringLiteral("frmBackup"));
 }
 
 void MdiMain::mnuRestore_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmRestore")); });
+    openGuarded(QStringLiteral("frmRestore"));
 }
 
 void MdiMain::mnuUser_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmUsers")); });
+    openGuarded(QStringLiteral("frmUsers"));
 }
 
 void MdiMain::mnuUserProfile_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmPosition")); });
+    openGuarded(QStringLiteral("frmPosition"));
 }
 
 void MdiMain::mnuChangeDatabasePath_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmChangeDatabasePath")); });
+    openGuarded(QStringLiteral("frmChangeDatabasePath"));
 }
 
 void MdiMain::mnuExit_Click()
 {
-    guarded([this] {
+    runGuarded([this] {
         if (m_items.value(QStringLiteral("mnuClose"))->isEnabled()) {
             ui::message(QStringLiteral("First Close the Company"), ui::Buttons::Ok,
                         ui::Icon::Critical);
@@ -415,22 +403,22 @@ void MdiMain::mnuExit_Click()
 
 void MdiMain::mnuCategory_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmCategory")); });
+    openGuarded(QStringLiteral("frmCategory"));
 }
 
 void MdiMain::mnuDeliveryMode_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmDeliveryMode")); });
+    openGuarded(QStringLiteral("frmDeliveryMode"));
 }
 
 void MdiMain::mnuJob_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmJob")); });
+    openGuarded(QStringLiteral("frmJob"));
 }
 
 void MdiMain::mnuOrderForm_Click()
 {
-    guarded([] {
+    runGuarded([] {
         data::ModifyMode = 0;
         const db::Recordset options =
             data::OpenCompanyRecordset(QStringLiteral("SELECT ON8, ON9 FROM Options"));
@@ -442,37 +430,37 @@ void MdiMain::mnuOrderForm_Click()
 
 void MdiMain::mnuOrderRegister_Click()
 {
-    guarded([] { openOrderRegister({}); });
+    runGuarded([] { openOrderRegister({}); });
 }
 
 void MdiMain::mnuClose_Click()
 {
-    guarded([this] { ShowCompanyClosedState(); });
+    runGuarded([this] { ShowCompanyClosedState(); });
 }
 
 void MdiMain::mnuLedger_Click()
 {
-    guarded([this] { showSingle(QStringLiteral("frmLedger")); });
+    runGuarded([this] { showSingle(QStringLiteral("frmLedger")); });
 }
 
 void MdiMain::mnuAmountReceivable_Click()
 {
-    guarded([this] { showSingle(QStringLiteral("frmOutstandingRecievable")); });
+    runGuarded([this] { showSingle(QStringLiteral("frmOutstandingRecievable")); });
 }
 
 void MdiMain::mnuCalendar_Click()
 {
-    guarded([this] { showSingle(QStringLiteral("frmCalendar")); });
+    runGuarded([this] { showSingle(QStringLiteral("frmCalendar")); });
 }
 
 void MdiMain::mnuConversion_Click()
 {
-    guarded([this] { showSingle(QStringLiteral("frmConversions")); });
+    runGuarded([this] { showSingle(QStringLiteral("frmConversions")); });
 }
 
 void MdiMain::mnuRemoveNull_Click()
 {
-    guarded([] { ui::openWindow(QStringLiteral("frmRemoveNull")); });
+    openGuarded(QStringLiteral("frmRemoveNull"));
 }
 
 void MdiMain::mnuSendFeedback_Click()

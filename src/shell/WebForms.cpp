@@ -37,21 +37,14 @@ std::optional<FormFields> installationFields()
     const QString ledgers = count(QStringLiteral("SELECT Count(VoucherID) FROM Tran"));
 
     QString bCompany, bMobile, bEmail, bWebsite, bContact, bFranchisee;
-    if (data::OpenPackageDatabase()) {
-        struct Release
-        {
-            ~Release() { data::ClosePackageDatabase(); }
-        } release;
-        const db::Recordset develop =
-            data::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
-        if (!develop.isEmpty()) {
-            bCompany = develop.text(QStringLiteral("Company"));
-            bMobile = develop.text(QStringLiteral("Mobile"));
-            bEmail = develop.text(QStringLiteral("email"));
-            bWebsite = develop.text(QStringLiteral("WebSite"));
-            bContact = develop.text(QStringLiteral("ContactPErson"));
-            bFranchisee = develop.text(QStringLiteral("TINNo"));
-        }
+    const std::optional<db::Recordset> develop = readDevelop();
+    if (develop && !develop->isEmpty()) {
+        bCompany = develop->text(QStringLiteral("Company"));
+        bMobile = develop->text(QStringLiteral("Mobile"));
+        bEmail = develop->text(QStringLiteral("email"));
+        bWebsite = develop->text(QStringLiteral("WebSite"));
+        bContact = develop->text(QStringLiteral("ContactPErson"));
+        bFranchisee = develop->text(QStringLiteral("TINNo"));
     }
 
     const db::Recordset company =

@@ -430,16 +430,9 @@ void frmLogin::prepareInformationArea()
 
 void frmLogin::GetLabel()
 {
-    if (!data::OpenPackageDatabase())
-        return;
-    struct Release
-    {
-        ~Release() { data::ClosePackageDatabase(); }
-    } release;
-    const db::Recordset develop =
-        data::OpenPackageRecordset(QStringLiteral("SELECT WebSite FROM Develop"));
-    if (!develop.isEmpty() && !develop.isNull(QStringLiteral("WebSite")))
-        lblWebsite->setText(develop.text(QStringLiteral("WebSite")));
+    const std::optional<db::Recordset> develop = readDevelop();
+    if (develop && !develop->isEmpty() && !develop->isNull(QStringLiteral("WebSite")))
+        lblWebsite->setText(develop->text(QStringLiteral("WebSite")));
 }
 
 void frmLogin::showHelpline()
@@ -547,6 +540,28 @@ void frmLogin::cmdCancel_Click()
     close();
 }
 
+bool frmLogin::sendForm(const std::function<FormFields(const FormFields &)> &fields,
+                        const QString &success, const QString &failure)
+{
+    std::optional<FormFields> installation;
+    try {
+        installation = installationFields();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return false;
+    }
+    if (!installation)
+        return false;
+    const QString reply = postToVendor(fields(*installation));
+    if (!isReference(reply)) {
+        ui::message(failure, ui::Buttons::Ok, ui::Icon::Information);
+        return false;
+    }
+    ui::message(success + QStringLiteral("\nReference ID = ") + reply, ui::Buttons::Ok,
+                ui::Icon::Information);
+    return true;
+}
+
 void frmLogin::PostJobRequirement()
 {
     JobRequirement job;
@@ -561,56 +576,28 @@ void frmLogin::PostJobRequirement()
     job.qualification = cboQualification->currentText();
     job.specificQualification = txtSpecificQualification->text();
     job.jobDescription = txtJobDescription->toPlainText();
-    std::optional<FormFields> installation;
-    try {
-        installation = installationFields();
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
-        return;
-    }
-    if (!installation)
-        return;
-    const QString reply = postToVendor(jobRequirementFields(*installation, job));
-    if (!isReference(reply)) {
-        ui::message(QStringLiteral("Make sure your internet connection is working\n"
-                                   "Can not connect to job server"),
-                    ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    ui::message(QStringLiteral("Thanks for posting your job requirements\nReference ID = ") + reply,
-                ui::Buttons::Ok, ui::Icon::Information);
-    fraJob->hide();
+    if (sendForm([&](const FormFields &common) { return jobRequirementFields(common, job); },
+                 QStringLiteral("Thanks for posting your job requirements"),
+                 QStringLiteral("Make sure your internet connection is working\n"
+                                "Can not connect to job server")))
+        fraJob->hide();
 }
 
 void frmLogin::PostLeads()
 {
     const QList<QLineEdit *> boxes{txtBusinessName,  txtAddress,   txtCity,  txtState,
                                    txtContactPerson, txtContactNo, txtEmail, txtNatureofBusiness};
-    Lead lead{txtBusinessName->text(), txtAddress->text(),         txtCity->text(),
-              txtState->text(),        txtContactPerson->text(),   txtContactNo->text(),
-              txtEmail->text(),        txtNatureofBusiness->text()};
-    std::optional<FormFields> installation;
-    try {
-        installation = installationFields();
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
+    const Lead lead{txtBusinessName->text(), txtAddress->text(),         txtCity->text(),
+                    txtState->text(),        txtContactPerson->text(),   txtContactNo->text(),
+                    txtEmail->text(),        txtNatureofBusiness->text()};
+    if (!sendForm([&](const FormFields &common) { return leadFields(common, lead); },
+                  QStringLiteral("Thanks for sharing software leads with us.\n"
+                                 "Upon successful conversion of this lead, you will get a silver "
+                                 "coin\nShare more contacts and get a chance to win Gold Coin on "
+                                 "successful conversion of 10 leads"),
+                  QStringLiteral("Make sure your internet connection is working\n"
+                                 "Can not connect to leads server\nPlease try again")))
         return;
-    }
-    if (!installation)
-        return;
-    const QString reply = postToVendor(leadFields(*installation, lead));
-    if (!isReference(reply)) {
-        ui::message(QStringLiteral("Make sure your internet connection is working\n"
-                                   "Can not connect to leads server\nPlease try again"),
-                    ui::Buttons::Ok, ui::Icon::Information);
-        return;
-    }
-    ui::message(QStringLiteral("Thanks for sharing software leads with us.\n"
-                               "Upon successful conversion of this lead, you will get a silver "
-                               "coin\nShare more contacts and get a chance to win Gold Coin on "
-                               "successful conversion of 10 leads\nReference ID = ") +
-                    reply,
-                ui::Buttons::Ok, ui::Icon::Information);
     for (QLineEdit *box : boxes)
         box->clear();
     fraFriends->hide();

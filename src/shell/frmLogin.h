@@ -1,7 +1,11 @@
 #pragma once
 
+#include "shell/WebForms.h"
+
 #include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -73,6 +77,9 @@ private:
     QFrame *buildLeadsPanel(QWidget *parent);
     void prepareInformationArea();
     void showHelpline();
+    // Sends a web form with the installation's fields; tells the user how it went.
+    bool sendForm(const std::function<FormFields(const FormFields &)> &fields,
+                  const QString &success, const QString &failure);
 
     int m_selectedTab = -1;
     QButtonGroup *m_timings, *m_gender;

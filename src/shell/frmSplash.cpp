@@ -208,13 +208,10 @@ void frmSplash::LoadSplashPicture()
         return;
     }
     // The opener shows its own box when the branding database cannot be opened.
-    if (!data::OpenPackageDatabase())
+    const std::optional<db::Recordset> develop = readDevelop();
+    if (!develop)
         throw LoadError{0, QString()};
-    struct Release
-    {
-        ~Release() { data::ClosePackageDatabase(); }
-    } release;
-    const db::Recordset rs = data::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
+    const db::Recordset &rs = *develop;
     if (rs.isEmpty()) {
         useAlternative();
         return;
