@@ -1,0 +1,10 @@
+#include "shell/Windows.h"
+
+namespace shell {
+
+void registerAllWindows()
+{
+    registerShellWindows();
+}
+
+} // namespace shell

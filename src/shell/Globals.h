@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Program-wide values of the application shell.
+namespace shell {
+
+// The program's identifier in every request to the vendor's services.
+extern QString SoftwareId;
+// Set by the release check while the splash loads; shown in the main window's caption.
+extern QString ProgramVersion;
+inline const QString ReleaseVersion = QStringLiteral("200127");
+// The signed-in user's UserID, set by the login for the rest of the run.
+extern qint64 CurrentUserID;
+// How many companies the start screen listed when the open company was chosen; the start
+// screen stores it before it shows the login window.
+extern double ListedCompanyCount;
+
+// The entry windows' field colours, set once when the main window loads.
+extern int FocusedFieldColour;       // 16777215, white
+extern QString UnfocusedFieldColour; // "15987693", the light grey &HF3F3ED
+
+// The running program's file name without its extension.
+QString programFileName();
+
+// An address on the vendor's web services: https on the host of the settings (plain http
+// only for 127.0.0.1, where tests run their server). Invalid when no host is set, and then
+// nothing may be sent.
+QUrl vendorUrl(const QString &path, const QString &query = QString());
+
+// The rows of the branding database's Develop table, read and the file released again;
+// none when the database is absent or cannot be opened (its opener has said why).
+std::optional<db::Recordset> readDevelop();
+
+} // namespace shell

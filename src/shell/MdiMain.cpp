@@ -1,0 +1,479 @@
+#include "shell/MdiMain.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "platform/core/Settings.h"
+#include "platform/db/DbError.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Ribbon.h"
+#include "shell/Commands.h"
+#include "shell/Globals.h"
+#include "shell/RibbonPictures.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+
+MdiMain *g_main = nullptr;
+
+// The vendor's web address and support mail, as the installation's settings name them.
+QString vendorHost()
+{
+    const QUrl url = vendorUrl(QStringLiteral("/"));
+    return url.isValid() ? url.host() : QString();
+}
+
+QString supportMail()
+{
+    const QString mail =
+        platform::Settings::value(QStringLiteral("Web/SupportMail")).toString().trimmed();
+    return mail.contains(QLatin1Char('@')) && !mail.contains(QLatin1Char('?')) ? mail : QString();
+}
+
+} // namespace
+
+MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
+{
+    g_main = this;
+    setObjectName(QStringLiteral("MdiMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1024, 720);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ACPRibbon2 = new widgets::Ribbon(central);
+    ACPRibbon2->setObjectName(QStringLiteral("ACPRibbon2"));
+    ACPRibbon2->hide();
+    mdiArea = new QMdiArea(central);
+    mdiArea->setBackground(palette().brush(QPalette::Dark));
+    layout->addWidget(ACPRibbon2);
+    layout->addWidget(mdiArea, 1);
+    setCentralWidget(central);
+    connect(ACPRibbon2, &widgets::Ribbon::ButtonClick, this, &MdiMain::ACPRibbon2_ButtonClick);
+
+    buildMenus();
+    buildStatusBar();
+    ui::setWindowHost([this](QWidget *w) { showChild(w); });
+
+    // The load step.
+    runGuarded([this] {
+        ShowCompanyClosedState();
+        UnfocusedFieldColour = QStringLiteral("15987693");
+        FocusedFieldColour = 16777215;
+    });
+}
+
+MdiMain::~MdiMain()
+{
+    if (g_main == this) {
+        g_main = nullptr;
+        ui::setWindowHost(nullptr);
+    }
+}
+
+MdiMain *MdiMain::instance()
+{
+    return g_main;
+}
+
+MdiMain *showMainWindow()
+{
+    MdiMain *main = MdiMain::instance();
+    if (!main)
+        main = new MdiMain;
+    main->showMaximized();
+    return main;
+}
+
+QAction *MdiMain::addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    m_items.insert(QLatin1String(name), a);
+    return a;
+}
+
+void MdiMain::buildMenus()
+{
+    // Six menus, defined hidden and never shown: none of their items can be chosen, and
+    // they carry no shortcut keys.
+    QMenuBar *bar = menuBar();
+    bar->setNativeMenuBar(false);
+    const auto topMenu = [this, bar](const char *name, const QString &caption) {
+        QMenu *m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        m->menuAction()->setVisible(false);
+        m_menus.insert(QLatin1String(name), m);
+        return m;
+    };
+    mnuCompany = topMenu("mnuCompany", QStringLiteral("&Company"));
+    mnuAdministration = topMenu("mnuAdministration", QStringLiteral("&Administration"));
+    mnuTransaction = topMenu("mnuTransaction", QStringLiteral("&Transaction"));
+    mnuDisplay = topMenu("mnuDisplay", QStringLiteral("&Display"));
+    mnuUtilities = topMenu("mnuUtilities", QStringLiteral("&Utilities"));
+    mnuhelp = topMenu("mnuhelp", QStringLiteral("&Help"));
+    bar->hide();
+
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                             void (MdiMain::*handler)() = nullptr) {
+        QAction *a = addItem(menu, name, caption);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+    };
+    item(mnuCompany, "mnuCreateCompany", QStringLiteral("&New"), &MdiMain::mnuCreateCompany_Click);
+    item(mnuCompany, "mnuOpen", QStringLiteral("&Open"), &MdiMain::mnuOpen_Click);
+    item(mnuCompany, "mnuCompanyInfo", QStringLiteral("Company &Info"),
+         &MdiMain::mnuCompanyInfo_Click);
+    item(mnuCompany, "mnuClose", QStringLiteral("&Close"), &MdiMain::mnuClose_Click);
+    item(mnuCompany, "mnuBackup", QStringLiteral("&Backup"), &MdiMain::mnuBackup_Click);
+    item(mnuCompany, "mnuRestore", QStringLiteral("&Restore"), &MdiMain::mnuRestore_Click);
+    item(mnuCompany, "mnuDeleteCompany", QStringLiteral("&Delete Company"),
+         &MdiMain::mnuDeleteCompany_Click);
+    item(mnuCompany, "mnuChangeDatabasePath", QStringLiteral("Change Database &Path"),
+         &MdiMain::mnuChangeDatabasePath_Click);
+    item(mnuCompany, "mnuChangeFinancialYear", QStringLiteral("Change &Financial Year"));
+    item(mnuCompany, "mnuExit", QStringLiteral("E&xit"), &MdiMain::mnuExit_Click);
+
+    item(mnuAdministration, "mnuUser", QStringLiteral("&User"), &MdiMain::mnuUser_Click);
+    item(mnuAdministration, "mnuUserProfile", QStringLiteral("User &Profile"),
+         &MdiMain::mnuUserProfile_Click);
+    item(mnuAdministration, "mnuOptions", QStringLiteral("&Options"), &MdiMain::mnuOptions_Click);
+    item(mnuAdministration, "mnuShowHomeScreen", QStringLiteral("Show &Home Screen"));
+    item(mnuAdministration, "mnuVoucherNumbering", QStringLiteral("&Voucher Numbering"));
+    item(mnuAdministration, "mnuCategory", QStringLiteral("&Category"),
+         &MdiMain::mnuCategory_Click);
+    item(mnuAdministration, "mnuDeliveryMode", QStringLiteral("&Delivery Mode"),
+         &MdiMain::mnuDeliveryMode_Click);
+    item(mnuAdministration, "mnuJob", QStringLiteral("&Job"), &MdiMain::mnuJob_Click);
+
+    item(mnuTransaction, "mnuOrderForm", QStringLiteral("&Order Form"),
+         &MdiMain::mnuOrderForm_Click);
+
+    item(mnuDisplay, "mnuOrderRegister", QStringLiteral("&Order Register"),
+         &MdiMain::mnuOrderRegister_Click);
+    item(mnuDisplay, "mnuQuickBillRegister", QStringLiteral("&Quick Bill Register"));
+    item(mnuDisplay, "mnuBillRegister", QStringLiteral("&Bill Register"));
+    item(mnuDisplay, "mnuDailyTransactions", QStringLiteral("Daily &Transactions"));
+    item(mnuDisplay, "mnuPartyDetails", QStringLiteral("&Party Details"));
+    item(mnuDisplay, "mnuPendencyReport", QStringLiteral("Pendency Report"));
+    item(mnuDisplay, "mnuPendencyReportOrderWise", QStringLiteral("Pendency Report Order Wise"));
+    item(mnuDisplay, "mnuDeliveryReportOrdeWise", QStringLiteral("Delivery Report Order Wise"));
+    item(mnuDisplay, "mnuBalanceSheet", QStringLiteral("&Balance Sheet"));
+    item(mnuDisplay, "mnuProfitLoss", QStringLiteral("&Profit and Loss"));
+    item(mnuDisplay, "mnuTradingAccount", QStringLiteral("&Trading Account"));
+    item(mnuDisplay, "mnuTrialBalance", QStringLiteral("Trial Balance"));
+    item(mnuDisplay, "mnuDayBookViewer", QStringLiteral("Day Book"));
+    item(mnuDisplay, "mnuLedger", QStringLiteral("&Ledger"), &MdiMain::mnuLedger_Click);
+    item(mnuDisplay, "mnuCashViewer", QStringLiteral("Cash/Bank Book"));
+    item(mnuDisplay, "mnuAccountBooks", QStringLiteral("Account Books"));
+    QMenu *outstanding = mnuDisplay->addMenu(QStringLiteral("O&utstanding Analysis"));
+    outstanding->menuAction()->setObjectName(QStringLiteral("mnuOutstandingAnalysis"));
+    outstanding->setObjectName(QStringLiteral("mnuOutstandingAnalysis"));
+    m_menus.insert(QStringLiteral("mnuOutstandingAnalysis"), outstanding);
+    item(outstanding, "mnuAmountReceivable", QStringLiteral("Amount &Receivable"),
+         &MdiMain::mnuAmountReceivable_Click);
+    item(mnuDisplay, "mnuMonthlySummary", QStringLiteral("Monthly Summary"));
+
+    // No calculator is started by this program; the item stays without a command.
+    item(mnuUtilities, "mnuCalculator", QStringLiteral("&Calculator"));
+    item(mnuUtilities, "mnuCalendar", QStringLiteral("Ca&lendar"), &MdiMain::mnuCalendar_Click);
+    item(mnuUtilities, "mnuConversion", QStringLiteral("C&onversion House"),
+         &MdiMain::mnuConversion_Click);
+
+    item(mnuhelp, "mnuRemoveNull", QStringLiteral("Remove null"), &MdiMain::mnuRemoveNull_Click);
+    item(mnuhelp, "mnuSendFeedback", QStringLiteral("Send &Feedback"),
+         &MdiMain::mnuSendFeedback_Click);
+}
+
+void MdiMain::buildStatusBar()
+{
+    st1 = statusBar();
+    st1->setObjectName(QStringLiteral("st1"));
+    const QString host = vendorHost();
+    const QStringList panels{host.isEmpty() ? QString() : host, QStringLiteral("CAPS"),
+                             supportMail(), QStringLiteral("NUM"),
+                             QStringLiteral("Counter and books for laundry and dry cleaning")};
+    for (const QString &text : panels) {
+        auto *panel = new QLabel(text, st1);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        st1->addPermanentWidget(panel, text.size() > 10 ? 1 : 0);
+    }
+}
+
+void MdiMain::ShowCompanyClosedState()
+{
+    ACPRibbon2->hide();
+    const QHash<QString, bool> states = closedMenuStates();
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        setItemEnabled(it.key(), it.value());
+    setWindowTitle(programFileName());
+}
+
+void MdiMain::ShowCompanyOpenState()
+{
+    applyOpenState(openMenuStates(data::CurrentUserPosition));
+}
+
+void MdiMain::applyOpenState(const MenuStates &states)
+{
+    ACPRibbon2->show();
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it)
+        setItemEnabled(it.key(), it.value());
+    m_items.value(QStringLiteral("mnuUserProfile"))->setVisible(states.userProfileVisible);
+}
+
+void MdiMain::setItemEnabled(const QString &name, bool enabled)
+{
+    // A menu keeps its flag on the menu widget: a hidden title's action reads disabled, and
+    // a submenu's action follows its parent menu.
+    if (QMenu *menu = m_menus.value(name))
+        menu->setEnabled(enabled);
+    else if (QAction *item = m_items.value(name))
+        item->setEnabled(enabled);
+}
+
+bool MdiMain::isItemEnabled(const QString &name) const
+{
+    if (QMenu *menu = m_menus.value(name))
+        return menu->isEnabled();
+    const QAction *item = m_items.value(name);
+    return item && item->isEnabled();
+}
+
+void MdiMain::MakeMenuOn()
+{
+    applyRibbon(ribbonPlan(data::CurrentUserPosition));
+}
+
+void MdiMain::applyRibbon(const RibbonPlan &plan)
+{
+    ACPRibbon2->show();
+    ACPRibbon2->setTheme(widgets::Ribbon::Blue);
+    mdiArea->setBackground(QBrush(ACPRibbon2->backColor(), ACPRibbon2->loadBackground()));
+    if (ImageList1.isEmpty())
+        ImageList1 = ribbonPictures();
+    ACPRibbon2->setImageList(ImageList1);
+    ACPRibbon2->setButtonCenter(false);
+    for (const RibbonTab &t : plan.tabs)
+        ACPRibbon2->addTab(t.id, t.caption);
+    for (const RibbonCategory &c : plan.categories)
+        ACPRibbon2->addCat(c.id, c.tab, c.caption, c.dialogButton);
+    for (const RibbonButton &b : plan.buttons)
+        ACPRibbon2->addButton(b.id, b.category, b.caption, b.picture, false, b.toolTip);
+    ACPRibbon2->refresh();
+}
+
+void MdiMain::ACPRibbon2_ButtonClick(const QString &id, const QString &)
+{
+    runCommand(id, *this);
+}
+
+void MdiMain::showChild(QWidget *window)
+{
+    for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
+        if (sub->widget() == window) {
+            sub->show();
+            window->show();
+            mdiArea->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    // Closing a child window ends it, as the windows expect.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const Qt::WindowFlags flags = (window->windowFlags() & Qt::FramelessWindowHint)
+                                      ? Qt::FramelessWindowHint
+                                      : Qt::WindowFlags();
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize size = window->size();
+    QMdiSubWindow *sub = mdiArea->addSubWindow(window, flags);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(QIcon());
+    QPointer<QWidget> frame(sub);
+    connect(window, &QObject::destroyed, this, [frame] {
+        if (frame)
+            QMetaObject::invokeMethod(frame.data(), &QWidget::close, Qt::QueuedConnection);
+    });
+    sub->show();
+    window->show();
+    // A window that chose its own size keeps it inside the frame.
+    if (sized)
+        sub->resize(sub->size() - window->size() + size);
+    mdiArea->setActiveSubWindow(sub);
+}
+
+QList<QWidget *> MdiMain::childWindows() const
+{
+    QList<QWidget *> out;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList())
+        if (sub->widget())
+            out << sub->widget();
+    return out;
+}
+
+void MdiMain::showSingle(const QString &name)
+{
+    QPointer<QWidget> &w = m_single[name];
+    if (!w)
+        w = ui::createWindow(name);
+    ui::showWindow(w);
+}
+
+void MdiMain::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program; open windows go without a question.
+    event->accept();
+}
+
+void MdiMain::mnuCreateCompany_Click()
+{
+    openGuarded(QStringLiteral("frmCreateCompany"));
+}
+
+void MdiMain::mnuCompanyInfo_Click()
+{
+    runGuarded([] {
+        QWidget *w = ui::createWindow(QStringLiteral("frmCreateCompany"));
+        if (!w)
+            return;
+        invokeWindowMethod(w, "ModifyFields");
+        ui::showWindow(w);
+    });
+}
+
+void MdiMain::mnuOptions_Click()
+{
+    openGuarded(QStringLiteral("frmOptions"));
+}
+
+void MdiMain::mnuBackup_Click()
+{
+    openGuarded(QStringLiteral("frmBackup"));
+}
+
+void MdiMain::mnuRestore_Click()
+{
+    openGuarded(QStringLiteral("frmRestore"));
+}
+
+void MdiMain::mnuUser_Click()
+{
+    openGuarded(QStringLiteral("frmUsers"));
+}
+
+void MdiMain::mnuUserProfile_Click()
+{
+    openGuarded(QStringLiteral("frmPosition"));
+}
+
+void MdiMain::mnuChangeDatabasePath_Click()
+{
+    openGuarded(QStringLiteral("frmChangeDatabasePath"));
+}
+
+void MdiMain::mnuExit_Click()
+{
+    runGuarded([this] {
+        if (m_items.value(QStringLiteral("mnuClose"))->isEnabled()) {
+            ui::message(QStringLiteral("First Close the Company"), ui::Buttons::Ok,
+                        ui::Icon::Critical);
+            return;
+        }
+        close();
+    });
+}
+
+void MdiMain::mnuCategory_Click()
+{
+    openGuarded(QStringLiteral("frmCategory"));
+}
+
+void MdiMain::mnuDeliveryMode_Click()
+{
+    openGuarded(QStringLiteral("frmDeliveryMode"));
+}
+
+void MdiMain::mnuJob_Click()
+{
+    openGuarded(QStringLiteral("frmJob"));
+}
+
+void MdiMain::mnuOrderForm_Click()
+{
+    runGuarded([] {
+        data::ModifyMode = 0;
+        const db::Recordset options =
+            data::OpenCompanyRecordset(QStringLiteral("SELECT ON8, ON9 FROM Options"));
+        const QVariant on8 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON8"));
+        const QVariant on9 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON9"));
+        ui::openWindow(orderFormName(on8, on9));
+    });
+}
+
+void MdiMain::mnuOrderRegister_Click()
+{
+    runGuarded([] { openOrderRegister({}); });
+}
+
+void MdiMain::mnuClose_Click()
+{
+    runGuarded([this] { ShowCompanyClosedState(); });
+}
+
+void MdiMain::mnuLedger_Click()
+{
+    runGuarded([this] { showSingle(QStringLiteral("frmLedger")); });
+}
+
+void MdiMain::mnuAmountReceivable_Click()
+{
+    runGuarded([this] { showSingle(QStringLiteral("frmOutstandingRecievable")); });
+}
+
+void MdiMain::mnuCalendar_Click()
+{
+    runGuarded([this] { showSingle(QStringLiteral("frmCalendar")); });
+}
+
+void MdiMain::mnuConversion_Click()
+{
+    runGuarded([this] { showSingle(QStringLiteral("frmConversions")); });
+}
+
+void MdiMain::mnuRemoveNull_Click()
+{
+    openGuarded(QStringLiteral("frmRemoveNull"));
+}
+
+void MdiMain::mnuSendFeedback_Click()
+{
+    const QString mail = supportMail();
+    if (!mail.isEmpty())
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + mail));
+}
+
+void MdiMain::startReportsProgramLater()
+{
+    QTimer::singleShot(ReportsProgramDelay, this,
+                       [] { shell::startProgram(reportsProgramPath()); });
+}
+
+} // namespace shell

@@ -1,0 +1,45 @@
+#include "shell/Startup.h"
+
+#include "data/Databases.h"
+#include "data/Upgrade.h"
+#include "platform/core/Settings.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Globals.h"
+#include "shell/Windows.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+
+namespace shell {
+
+bool startUp()
+{
+    try {
+        SoftwareId = QStringLiteral("lorvane");
+        platform::Settings::ensureExists();
+        data::EnsureProgramDatabases();
+        // A company list that cannot be opened has shown its own box; start-up goes on.
+        if (data::OpenCompanyListDatabase())
+            data::UpgradeCompanyListDatabase();
+        auto *splash = new frmSplash;
+        splash->show();
+        splash->repaint();
+        return true;
+    } catch (const db::DbError &e) {
+        ui::informationMessageBox(e.number(), e.description());
+    } catch (const std::exception &e) {
+        ui::informationMessageBox(0, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+int Main()
+{
+    registerAllWindows();
+    if (!startUp())
+        return 1;
+    return QApplication::exec();
+}
+
+} // namespace shell

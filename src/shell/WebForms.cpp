@@ -1,0 +1,122 @@
+#include "shell/WebForms.h"
+
+#include "data/Databases.h"
+#include "data/Lookups.h"
+#include "platform/net/Http.h"
+#include "shell/Globals.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace shell {
+
+namespace {
+
+QString count(const QString &sql)
+{
+    const QVariant v = data::CompanyDb().scalar(sql);
+    return v.isNull() ? QString() : QString::number(qint64(db::variantNumber(v)));
+}
+
+FormFields join(const char *operation, const FormFields &installation, const FormFields &panel)
+{
+    FormFields out{{QLatin1String(operation), QLatin1String(operation)}};
+    out << installation << panel;
+    return out;
+}
+
+} // namespace
+
+std::optional<FormFields> installationFields()
+{
+    const QString accounts = count(QStringLiteral("SELECT Count(AccountID) FROM Account"));
+    const QString items = count(QStringLiteral("SELECT Count(ItemID) FROM Items"));
+    const QString vouchers = count(QStringLiteral("SELECT Count(VoucherID) FROM Voucher"));
+    const QString ledgers = count(QStringLiteral("SELECT Count(VoucherID) FROM Tran"));
+
+    QString bCompany, bMobile, bEmail, bWebsite, bContact, bFranchisee;
+    const std::optional<db::Recordset> develop = readDevelop();
+    if (develop && !develop->isEmpty()) {
+        bCompany = develop->text(QStringLiteral("Company"));
+        bMobile = develop->text(QStringLiteral("Mobile"));
+        bEmail = develop->text(QStringLiteral("email"));
+        bWebsite = develop->text(QStringLiteral("WebSite"));
+        bContact = develop->text(QStringLiteral("ContactPErson"));
+        bFranchisee = develop->text(QStringLiteral("TINNo"));
+    }
+
+    const db::Recordset company =
+        data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company"));
+    if (company.isEmpty())
+        return std::nullopt;
+    const auto c = [&](const char *column) { return company.text(QLatin1String(column)); };
+    return FormFields{
+        {QStringLiteral("companyname"), c("CompanyName")},
+        {QStringLiteral("address"), c("Address")},
+        {QStringLiteral("address2"), c("Address2")},
+        {QStringLiteral("city"), c("City")},
+        {QStringLiteral("phone"), c("phone")},
+        {QStringLiteral("mobile"), c("Mobile")},
+        {QStringLiteral("email"), c("email")},
+        {QStringLiteral("website"), c("WebSite")},
+        {QStringLiteral("software"), SoftwareId},
+        {QStringLiteral("entrydate"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))},
+        {QStringLiteral("accountmasters"), accounts},
+        {QStringLiteral("itemmasters"), items},
+        {QStringLiteral("vouchers"), vouchers},
+        {QStringLiteral("ledgers"), ledgers},
+        {QStringLiteral("totalcompanies"),
+         QString::number(qint64(std::llround(ListedCompanyCount)))},
+        {QStringLiteral("bcompanyname"), bCompany},
+        {QStringLiteral("bmobile"), bMobile},
+        {QStringLiteral("bemail"), bEmail},
+        {QStringLiteral("bwebsite"), bWebsite},
+        {QStringLiteral("bcontactperson"), bContact},
+        {QStringLiteral("franchiseecode"), bFranchisee},
+        {QStringLiteral("gstno"), data::CompanyField(QStringLiteral("DutyType")).toString()},
+    };
+}
+
+FormFields jobRequirementFields(const FormFields &installation, const JobRequirement &job)
+{
+    return join("addjob", installation,
+                {{QStringLiteral("jobprofile"), job.jobProfile},
+                 {QStringLiteral("timings"), job.timings},
+                 {QStringLiteral("gender"), job.gender},
+                 {QStringLiteral("qualification"), job.qualification},
+                 {QStringLiteral("qualification1"), job.specificQualification},
+                 {QStringLiteral("jobdescription"), job.jobDescription}});
+}
+
+FormFields leadFields(const FormFields &installation, const Lead &lead)
+{
+    return join("addfriend", installation,
+                {{QStringLiteral("businessname"), lead.businessName},
+                 {QStringLiteral("businessaddress"), lead.address},
+                 {QStringLiteral("businesscity"), lead.city},
+                 {QStringLiteral("businessstate"), lead.state},
+                 {QStringLiteral("contactpersonname"), lead.contactPerson},
+                 {QStringLiteral("contactpersonno"), lead.contactNo},
+                 {QStringLiteral("contactemail"), lead.email},
+                 {QStringLiteral("natureofbusiness"), lead.natureOfBusiness}});
+}
+
+QString postToVendor(const FormFields &fields)
+{
+    const QUrl url = vendorUrl(QStringLiteral("/testapi/"));
+    if (!url.isValid())
+        return QString();
+    const net::Reply reply = net::post(url, net::formBody(fields));
+    return reply.ok ? QString::fromUtf8(reply.body) : QString();
+}
+
+bool isReference(const QString &reply)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch m = number.match(reply);
+    return m.hasMatch() && m.captured(1).toDouble() > 0;
+}
+
+} // namespace shell

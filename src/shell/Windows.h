@@ -1,0 +1,11 @@
+#pragma once
+
+namespace shell {
+
+// Registers the shell's own windows by name ("frmLogin").
+void registerShellWindows();
+
+// Registers the windows of every library of the program; called once at start-up.
+void registerAllWindows();
+
+} // namespace shell

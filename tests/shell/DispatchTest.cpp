@@ -1,0 +1,242 @@
+#include "ShellFixture.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "platform/core/AppFolder.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Ribbon.h"
+#include "shell/Commands.h"
+#include "shell/MdiMain.h"
+#include "support/DialogScript.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace test;
+
+namespace {
+
+StandIn *lastOpen(shell::MdiMain &main, const QString &name)
+{
+    StandIn *found = nullptr;
+    for (QWidget *w : main.childWindows())
+        if (w->objectName() == name)
+            found = qobject_cast<StandIn *>(w);
+    return found;
+}
+
+} // namespace
+
+TEST_F(ShellTest, EachRibbonButtonOpensItsWindow)
+{
+    struct Case
+    {
+        const char *id, *window;
+        bool newEntry; // the command starts a new entry (ModifyMode 0)
+    };
+    const Case cases[] = {
+        {"21", "frmAddressBook", true},
+        {"22", "frmCategory", false},
+        {"24", "frmDeliveryMode", false},
+        {"25", "frmItemsList", true},
+        {"26", "frmJob", false},
+        {"27", "frmSeries", false},
+        {"32", "frmDeliveryGST", true},
+        {"34", "frmQuickPayment", false},
+        {"41", "frmOrderList", false},
+        {"44", "frmReceiptRegister", false},
+        {"51", "frmSummary", false},
+        {"53", "frmOrderDetails", false},
+        {"54", "frmOutstandingRecievable", false},
+        {"55", "frmCustomerStatement", false},
+        {"101", "frmStore", false},
+        {"102", "frmShop", false},
+        {"107", "frmStockChecking", false},
+        {"108", "frmSMSTemplate", false},
+        {"205", "frmOutstandingRecievableSummary", false},
+        {"301", "frmTaxReport", false},
+        {"303", "frmDeliveryList", false},
+        {"304", "frmPending", false},
+        {"2", "frmCreateCompany", false},
+    };
+    createMain();
+    main->MakeMenuOn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QLatin1String(c.id), window = QLatin1String(c.window);
+        data::ModifyMode = 1;
+        QAbstractButton *button = main->ACPRibbon2->button(id);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        // Every click opens one more independent window.
+        EXPECT_EQ(countOpen(window), 2);
+        StandIn *w = lastOpen(*main, window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        if (c.newEntry) {
+            EXPECT_EQ(w->modifyModeAtLoad, 0);
+        }
+    }
+    // "My Info" opens the company window for editing the open company.
+    EXPECT_TRUE(lastOpen(*main, QStringLiteral("frmCreateCompany"))->modifyFieldsCalled);
+}
+
+TEST_F(ShellTest, SingleWindowsComeToTheFrontInsteadOfOpeningAgain)
+{
+    data::CurrentUserPosition = shell::SuperUser;
+    createMain();
+    main->MakeMenuOn();
+    for (const char *id : {"3", "6", "7"}) {
+        QTest::mouseClick(main->ACPRibbon2->button(QLatin1String(id)), Qt::LeftButton);
+        QTest::mouseClick(main->ACPRibbon2->button(QLatin1String(id)), Qt::LeftButton);
+    }
+    for (const QString &name : singleWindowNames())
+        EXPECT_EQ(countOpen(name), 1) << name.toStdString();
+
+    // The hidden menus keep their ledger and balances windows once, apart from the ribbon's.
+    main->ACPRibbon2_ButtonClick(QStringLiteral("54"), QString());
+    main->mnuAmountReceivable_Click();
+    main->mnuAmountReceivable_Click();
+    main->mnuCalendar_Click();
+    main->mnuCalendar_Click();
+    EXPECT_EQ(countOpen(QStringLiteral("frmOutstandingRecievable")), 2);
+    EXPECT_EQ(countOpen(QStringLiteral("frmCalendar")), 1);
+    // and no shortcut key of the hidden menus does anything.
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F11),
+                                    QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::Key_F5)})
+        QTest::keySequence(main, key);
+    EXPECT_EQ(countOpen(QStringLiteral("frmLedger")), 0);
+}
+
+TEST_F(ShellTest, OrderButtonOpensTheFormTheOptionsChoose)
+{
+    struct Case
+    {
+        QVariant on8, on9;
+        const char *form;
+    };
+    const Case cases[] = {
+        {1, 1, "frmOrderFormGST1"},         {1, 0, "frmOrderFormGST"},
+        {1, QVariant(), "frmOrderFormGST"}, {0, 1, "frmOrderForm"},
+        {QVariant(), 1, "frmOrderForm"},    {2, 1, "frmOrderForm"},
+    };
+    createMain();
+    main->MakeMenuOn();
+    for (const Case &c : cases) {
+        data::ExecuteOnCompany(QStringLiteral("UPDATE Options SET ON8 = ?, ON9 = ?"),
+                               {c.on8, c.on9});
+        data::ModifyMode = 1; // left behind by a document opened for modification
+        const int before = countOpen(QLatin1String(c.form));
+        QTest::mouseClick(main->ACPRibbon2->button(QStringLiteral("31")), Qt::LeftButton);
+        EXPECT_EQ(countOpen(QLatin1String(c.form)), before + 1) << c.form;
+        EXPECT_EQ(lastOpen(*main, QLatin1String(c.form))->modifyModeAtLoad, 0);
+    }
+    EXPECT_EQ(shell::orderFormName(QStringLiteral("1"), QStringLiteral("1")),
+              QStringLiteral("frmOrderFormGST1"));
+}
+
+TEST_F(ShellTest, RegisterButtonsOpenTheRegisterSetUpAndFilled)
+{
+    struct Case
+    {
+        const char *id, *header;
+        int status;
+        bool statusHidden;
+    };
+    const Case cases[] = {
+        {"42", "ORDER REGISTER", 0, false},       {"103", "DUE REGISTER", 1, true},
+        {"104", "DELIVERY REGISTER", 2, true},    {"105", "ORDERS MOVED TO STORE", 3, true},
+        {"106", "ORDERS BRING TO SHOP", 4, true},
+    };
+    createMain();
+    main->MakeMenuOn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        QTest::mouseClick(main->ACPRibbon2->button(QLatin1String(c.id)), Qt::LeftButton);
+        StandIn *w = lastOpen(*main, QStringLiteral("frmOrderRegister"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->searched);
+        EXPECT_FALSE(w->visibleAtSearch); // filled before it is shown
+        EXPECT_EQ(w->headerAtSearch, QLatin1String(c.header));
+        EXPECT_EQ(w->statusAtSearch, c.status);
+        EXPECT_EQ(w->findChild<QComboBox *>(QStringLiteral("cboStatus"))->isHidden(),
+                  c.statusHidden);
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(countOpen(QStringLiteral("frmOrderRegister")), 5);
+}
+
+TEST_F(ShellTest, DispatchIgnoresUnknownIdsAndRefusesWhatTheRightsDeny)
+{
+    setRight(QStringLiteral("CLERK"), QStringLiteral("Order Register"), QStringLiteral("N"));
+    setRight(QStringLiteral("CLERK"), QStringLiteral("To Store"), QStringLiteral("N"));
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    createMain();
+    for (const char *id : {"9", "021", "52", "1", "10", " 21", "41", "42", "302", "101", "7"})
+        main->ACPRibbon2_ButtonClick(QLatin1String(id), QStringLiteral("Customers"));
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Printing4")).toInt(), 0);
+    main->ACPRibbon2_ButtonClick(QStringLiteral("102"), QString());
+    main->ACPRibbon2_ButtonClick(QStringLiteral("56"), QString());
+    EXPECT_EQ(openWindows(), QStringList({"frmShop", "frmLedger"}));
+}
+
+TEST_F(ShellTest, ExitRefusesWhileACompanyIsOpen)
+{
+    createMain();
+    main->ShowCompanyOpenState();
+    {
+        DialogScript dialogs;
+        main->ACPRibbon2_ButtonClick(QStringLiteral("11"), QString());
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("First Close the Company"));
+        EXPECT_EQ(dialogs.shown[0].icon, ui::Icon::Critical);
+    }
+    EXPECT_TRUE(main->isVisible());
+    main->ShowCompanyClosedState();
+    main->ACPRibbon2_ButtonClick(QStringLiteral("11"), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+}
+
+TEST_F(ShellTest, OmbrelHandOverWritesOneRowAndStartsTheProgramLater)
+{
+    QStringList started;
+    shell::setRecorder([&](const shell::Action &a) {
+        if (a.kind == shell::Action::Kind::Program)
+            started << a.target;
+        return true;
+    });
+    data::OpenCompanyListDatabase();
+    data::CompanyListDb().execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES ('old')"));
+    createMain();
+    main->MakeMenuOn();
+    QAbstractButton *ombrel = main->ACPRibbon2->button(QStringLiteral("302"));
+    ASSERT_NE(ombrel, nullptr);
+
+    const QString path = app.path(QStringLiteral("Shop's Data 1"));
+    data::DataPath = app.path(QStringLiteral("Data 7"));
+    QTest::mouseClick(ombrel, Qt::LeftButton);
+    data::DataPath = path;
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(ombrel, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 1000); // the window keeps responding during the wait
+
+    const db::Recordset rows =
+        data::CompanyListDb().query(QStringLiteral("SELECT m1 FROM Printing4"));
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text(QStringLiteral("m1")), path);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.size() == 2; }, 5000));
+    EXPECT_EQ(started.value(0), shell::reportsProgramPath());
+    EXPECT_EQ(QFileInfo(shell::reportsProgramPath()).dir().absolutePath(),
+              QDir(platform::appFolder()).absolutePath());
+}

@@ -1,0 +1,222 @@
+#include "ShellFixture.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Passwords.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Ribbon.h"
+#include "shell/Globals.h"
+#include "shell/MdiMain.h"
+#include "shell/SignIn.h"
+#include "shell/frmLogin.h"
+#include "support/DialogScript.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace test;
+
+namespace {
+
+class Login : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        data::ExecuteOnCompany(QStringLiteral("DELETE FROM Company"));
+        data::ExecuteOnCompany(
+            QStringLiteral("INSERT INTO Company (CompanyName, City, InstalledBy, "
+                           "InstalledByMobile) VALUES ('Fresh Wash', 'Pune', 'Asha', '98200')"));
+        data::ExecuteOnCompany(QStringLiteral("DELETE FROM FinancialYear"));
+        data::ExecuteOnCompany(
+            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+            {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+        addUser(QStringLiteral("admin"), QStringLiteral("Secret"), shell::SuperUser);
+        createMain();
+        login = qobject_cast<shell::frmLogin *>(ui::openWindow(QStringLiteral("frmLogin")));
+        ASSERT_NE(login, nullptr);
+    }
+
+    void signIn(const QString &name, const QString &password)
+    {
+        QTest::mouseClick(login->txtUserName, Qt::LeftButton);
+        login->txtUserName->selectAll();
+        if (name.isEmpty())
+            login->txtUserName->clear();
+        else
+            QTest::keyClicks(login->txtUserName, name);
+        login->txtPassword->selectAll();
+        if (password.isEmpty())
+            login->txtPassword->clear();
+        else
+            QTest::keyClicks(login->txtPassword, password);
+        QTest::mouseClick(login->cmdLogin, Qt::LeftButton);
+    }
+
+    int loginRows()
+    {
+        return data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Login")).toInt();
+    }
+
+    QPointer<shell::frmLogin> login;
+};
+
+} // namespace
+
+TEST_F(Login, GoodSignInRecordsItAndLeavesTheUserAtTheRibbon)
+{
+    EXPECT_EQ(login->lblH1->text(), QStringLiteral("Asha"));
+    EXPECT_EQ(login->lblH2->text(), QStringLiteral("98200"));
+    EXPECT_EQ(login->txtPassword->echoMode(), QLineEdit::Normal); // the hint shows in clear
+    data::ExecuteOnCompany(QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (4, 0)"));
+
+    signIn(QStringLiteral("ADMIN"), QStringLiteral("secret"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(login.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty()); // its frame went with it
+    EXPECT_EQ(data::CurrentUserPosition, shell::SuperUser);
+    EXPECT_EQ(shell::CurrentUserID, 1);
+    const QString expected =
+        shell::programFileName() +
+        QStringLiteral(" #200127    [Fresh Wash, Pune] [FY = 01-04-24 to 31-03-25] User=ADMIN "
+                       "[SUPER USER]  @") +
+        QDir::toNativeSeparators(company);
+    EXPECT_EQ(main->windowTitle(), expected);
+    const db::Recordset rows = data::OpenCompanyRecordset(
+        QStringLiteral("SELECT LoginNo, UserID, LoginTime FROM Login ORDER BY LoginNo"));
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.at(1, QStringLiteral("LoginNo")).toInt(), 5);
+    EXPECT_EQ(rows.at(1, QStringLiteral("UserID")).toInt(), 1);
+    EXPECT_LT(db::variantDateTime(rows.at(1, QStringLiteral("LoginTime")))
+                  .secsTo(QDateTime::currentDateTime()),
+              60);
+    EXPECT_TRUE(main->ACPRibbon2->isVisible());
+    EXPECT_NE(main->ACPRibbon2->button(QStringLiteral("7")), nullptr); // Profile: SUPER USER
+    EXPECT_TRUE(main->menuItem(QStringLiteral("mnuClose"))->isEnabled());
+}
+
+TEST_F(Login, FailedAttemptsSayWhyAndChangeNothing)
+{
+    struct Case
+    {
+        QString name, password, message;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("x"), QStringLiteral("Invalid User Name")},
+        {QString(), QString(), QStringLiteral("Invalid User Name")},
+        {QStringLiteral("admin"), QString(), QStringLiteral("Invalid Password")},
+        {QStringLiteral("admin"), QStringLiteral("wrong"), QStringLiteral("Access Denied!")},
+        {QStringLiteral("nobody"), QStringLiteral("Secret"), QStringLiteral("Access Denied!")},
+        {QStringLiteral("' OR 1=1 --"), QStringLiteral("x"), QStringLiteral("Access Denied!")},
+        {QStringLiteral("admin' OR '1'='1"), QStringLiteral("Secret"),
+         QStringLiteral("Access Denied!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " / " + c.password.toStdString());
+        DialogScript dialogs;
+        signIn(c.name, c.password);
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.lastText(), c.message);
+        EXPECT_EQ(dialogs.shown[0].icon, c.message == QLatin1String("Access Denied!")
+                                             ? ui::Icon::Exclamation
+                                             : ui::Icon::None);
+        ASSERT_FALSE(login.isNull());
+        EXPECT_TRUE(login->isVisible());
+    }
+    EXPECT_EQ(loginRows(), 0);
+    EXPECT_FALSE(main->ACPRibbon2->isVisible());
+    EXPECT_TRUE(data::CurrentUserPosition != shell::SuperUser);
+}
+
+TEST_F(Login, PlainStoredPasswordSignsInAndIsReplacedByItsHash)
+{
+    addUser(QStringLiteral("Ravi"), QStringLiteral("Pass1"), QStringLiteral("COUNTER"), false);
+    signIn(QStringLiteral("ravi"), QStringLiteral("PASS1"));
+    EXPECT_EQ(data::CurrentUserPosition, QStringLiteral("COUNTER"));
+    const QString stored =
+        data::CompanyDb()
+            .scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 2"))
+            .toString();
+    EXPECT_TRUE(data::isPasswordHash(stored));
+    EXPECT_EQ(main->ACPRibbon2->button(QStringLiteral("7")), nullptr);
+}
+
+TEST_F(Login, AUserWithoutPositionIsReportedAndNotSignedIn)
+{
+    addUser(QStringLiteral("ghost"), QStringLiteral("x"), QVariant());
+    DialogScript dialogs;
+    signIn(QStringLiteral("ghost"), QStringLiteral("x"));
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error No. : 94\n")));
+    EXPECT_FALSE(login.isNull());
+    EXPECT_EQ(loginRows(), 0);
+    EXPECT_FALSE(main->ACPRibbon2->isVisible());
+}
+
+TEST_F(Login, EscapeClosesAnOpenFormFirstThenCancelsTheLogin)
+{
+    main->ShowCompanyOpenState();
+    login->cmdPostFree_Click();
+    QTest::keyClick(login->txtUserName, Qt::Key_Escape);
+    EXPECT_TRUE(login->fraJob->isHidden());
+    ASSERT_FALSE(login.isNull());
+    QTest::keyClick(login->txtUserName, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(login.isNull());
+    EXPECT_FALSE(main->ACPRibbon2->isVisible());
+    EXPECT_EQ(main->windowTitle(), shell::programFileName());
+}
+
+TEST_F(Login, EnterMovesOnAndThePasswordIsMaskedOnceTyped)
+{
+    login->txtUserName->setFocus();
+    QTest::keyClick(login->txtUserName, Qt::Key_Return);
+    EXPECT_TRUE(login->txtPassword->hasFocus());
+    QTest::keyClicks(login->txtPassword, QStringLiteral("a'#b"));
+    EXPECT_EQ(login->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(login->txtPassword->text().endsWith(QStringLiteral("ab")));
+}
+
+TEST_F(Login, CaptionOfACompanyWithoutCityOrYear)
+{
+    shell::CompanyHeading heading;
+    heading.companyName = QStringLiteral("Fresh Wash");
+    EXPECT_EQ(shell::signedInCaption(heading, QStringLiteral("u"), QStringLiteral("P"),
+                                     QStringLiteral("D")),
+              shell::programFileName() +
+                  QStringLiteral(" #200127    [Fresh Wash, ] [FY = 30-12-99 to 30-12-99] "
+                                 "User=u [P]  @D"));
+}
+
+TEST_F(Login, EachOpeningAdvancesTheTutorialTab)
+{
+    delete login.data();
+    struct Case
+    {
+        QVariant stored;
+        int shown, next;
+    };
+    const Case cases[] = {{QVariant(), 0, 1}, {3, 3, 4}, {7, 7, 0}, {12, 0, 1}};
+    for (const Case &c : cases) {
+        data::ExecuteOnCompany(QStringLiteral("UPDATE Warning SET ON1 = ? WHERE Event = ?"),
+                               {c.stored, QStringLiteral("Cash Negative")});
+        shell::frmLogin window;
+        EXPECT_EQ(window.selectedTab(), c.shown);
+        EXPECT_FALSE(window.galleries[c.shown]->isHidden());
+        EXPECT_EQ(
+            data::CompanyDb()
+                .scalar(QStringLiteral("SELECT ON1 FROM Warning WHERE Event = 'Cash Negative'"))
+                .toInt(),
+            c.next);
+        EXPECT_TRUE(window.fraInformation->isHidden());
+    }
+}

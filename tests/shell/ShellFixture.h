@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/TestApp.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace shell {
+class MdiMain;
+}
+
+namespace test {
+
+// A stand-in for a window another library builds: it records how it was set up. The
+// order register's stand-in carries the header and status controls the dispatch sets.
+class StandIn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StandIn(const QString &name);
+    Q_INVOKABLE void DoSearch();
+    Q_INVOKABLE void ModifyFields();
+
+    int modifyModeAtLoad = -1;
+    bool searched = false;
+    bool visibleAtSearch = false;
+    QString headerAtSearch;
+    int statusAtSearch = -1;
+    bool modifyFieldsCalled = false;
+};
+
+// Every window the main window's commands open, registered as stand-ins.
+QStringList standInNames();
+// The windows the program keeps once.
+QStringList singleWindowNames();
+void registerStandIns(const QStringList &names = standInNames());
+
+// A company, a signed-in position and the main window.
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    shell::MdiMain *createMain();
+    // Names of the windows open inside the main window, by class/object name.
+    QStringList openWindows() const;
+    int countOpen(const QString &name) const;
+    void setRight(const QString &position, const QString &entry, const QVariant &view);
+    void addUser(const QString &name, const QString &password, const QVariant &position,
+                 bool hashed = true);
+    void setWebHost(const QString &host);
+
+    TestApp app;
+    QString company;
+    QPointer<shell::MdiMain> main;
+};
+
+} // namespace test

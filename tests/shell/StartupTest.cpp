@@ -1,0 +1,74 @@
+#include "ShellFixture.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/frmSplash.h"
+#include "support/DialogScript.h"
+#include "support/OldDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace test;
+
+namespace {
+
+shell::frmSplash *shownSplash()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<shell::frmSplash *>(w))
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ShellTest, StartUpBringsTheCompanyListUpToDateAndShowsTheSplash)
+{
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    dropColumns(data::CompanyListDb(), QStringLiteral("Path"),
+                {QStringLiteral("BackupPath"), QStringLiteral("OT1"), QStringLiteral("OM20")});
+    data::CloseCompanyListDatabase();
+    shell::SoftwareId.clear();
+
+    ASSERT_TRUE(shell::startUp());
+    EXPECT_EQ(shell::SoftwareId, QStringLiteral("lorvane"));
+    for (const char *column : {"BackupPath", "OT1", "OM20", "OD20", "ON20"})
+        EXPECT_TRUE(data::CompanyListDb().hasColumn(QStringLiteral("Path"), QLatin1String(column)))
+            << column;
+    ASSERT_NE(shownSplash(), nullptr);
+    EXPECT_TRUE(shownSplash()->isVisible());
+}
+
+TEST_F(ShellTest, AnUnreadableCompanyListGivesOneBoxAndTheSplashStillShows)
+{
+    data::CloseCompanyListDatabase();
+    QFile list(data::companyListDatabaseFile());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write(QByteArray(4096, 'x'));
+    list.close();
+
+    DialogScript dialogs;
+    EXPECT_TRUE(shell::startUp());
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Information Message No. : ")));
+    EXPECT_NE(shownSplash(), nullptr);
+}
+
+TEST_F(ShellTest, AProgramDatabaseThatCannotBeCreatedStopsTheStart)
+{
+    data::CloseAllDatabases();
+    QDir(app.path(QStringLiteral("Report"))).removeRecursively();
+    QFile blocker(app.path(QStringLiteral("Report")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    DialogScript dialogs;
+    EXPECT_FALSE(shell::startUp());
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Information Message No. : ")));
+    EXPECT_EQ(shownSplash(), nullptr);
+}
