@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#ifdef LORVANE_BENCH_ZLIB
 #include <zlib.h>
+#endif
 
 #include <stdexcept>
 
@@ -92,6 +94,7 @@ const QByteArray &input()
     return buffer;
 }
 
+#ifdef LORVANE_BENCH_ZLIB
 // zlib level 1 with the gzip header and trailer, into `out` (reused when large enough).
 void gzip1(const QByteArray &in, QByteArray &out)
 {
@@ -121,6 +124,18 @@ void gunzip(const QByteArray &in, qsizetype size, QByteArray &out)
         throw std::runtime_error("inflate failed");
     inflateEnd(&z);
 }
+#else
+// Without zlib's headers: Qt's deflate at level 1; it always writes fresh memory.
+void gzip1(const QByteArray &in, QByteArray &out)
+{
+    out = qCompress(in, 1);
+}
+
+void gunzip(const QByteArray &in, qsizetype, QByteArray &out)
+{
+    out = qUncompress(in);
+}
+#endif
 
 void report(benchmark::State &state, qsizetype coded)
 {

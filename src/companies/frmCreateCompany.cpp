@@ -84,10 +84,10 @@ frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
             c->setCompleter(nullptr);
             c->setInsertPolicy(QComboBox::NoInsert);
             c->lineEdit()->setMaxLength(255);
+            // Keys reach the combo first and then its text box; both are watched.
             c->lineEdit()->installEventFilter(this);
-        } else {
-            c->installEventFilter(this);
         }
+        c->installEventFilter(this);
         return c;
     };
     txtCompanyName = line();
@@ -208,9 +208,10 @@ frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
 
 void frmCreateCompany::loadWindow()
 {
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        if (!e->parent() || !qobject_cast<QComboBox *>(e->parent()))
-            e->clear();
+    for (QLineEdit *e : {txtCompanyName, txtAddress, txtAddress2, txtCity, txtPinCode, txtSubName,
+                         txtMobile, txtPhone, txtEmail, txtWebsite, txtTechnicianName, txtGSTNo,
+                         txtITPAN, txtInstalledBy, txtInstalledByMobile, txtUserName, txtPassword})
+        e->clear();
     cboState->setEditText(QString());
     cboDistt->setEditText(QString());
     try {
@@ -422,13 +423,14 @@ bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == cboState->lineEdit() && (key == Qt::Key_Delete || key == Qt::Key_Backspace))
+        const bool state = watched == cboState || watched == cboState->lineEdit();
+        if (state && (key == Qt::Key_Delete || key == Qt::Key_Backspace))
             data::ComboTypeAheadBusy = true;
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             break;
         if (watched == txtCompanyName) {
             txtCompanyName->setText(properUnlessCapitals(txtCompanyName->text()));
-        } else if (watched == cboState->lineEdit()) {
+        } else if (state) {
             const QString state = properUnlessCapitals(cboState->currentText());
             data::ComboTypeAheadBusy = true;
             cboState->setEditText(state);

@@ -59,9 +59,9 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("Star Wash Pvt. Ltd."));
     QTest::keyClicks(w->txtCity, QStringLiteral("Pune"));
     QTest::keyClicks(w->txtMobile, QStringLiteral("9876543210"));
-    QTest::keyClicks(w->cboState->lineEdit(), QStringLiteral("maha"));
+    QTest::keyClicks(w->cboState, QStringLiteral("maha"));
     EXPECT_EQ(w->cboState->currentText(), QStringLiteral("maharashtra"));
-    QTest::keyClick(w->cboState->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(w->cboState, Qt::Key_Return);
     EXPECT_EQ(w->cboState->currentText(), QStringLiteral("Maharashtra"));
     EXPECT_EQ(w->txtSubName->text(), QStringLiteral("27"));
     QTest::keyClicks(w->txtGSTNo, QStringLiteral("27AAAAA0000A1Z5"));
@@ -282,7 +282,7 @@ TEST_F(Creation, TheFieldsCheckAndHelpAsTheyAreTyped)
     // A state code typed already stays.
     w->txtSubName->setText(QStringLiteral("99"));
     w->cboState->setEditText(QStringLiteral("kerala"));
-    QTest::keyClick(w->cboState->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(w->cboState, Qt::Key_Return);
     EXPECT_EQ(w->cboState->currentText(), QStringLiteral("Kerala"));
     EXPECT_EQ(w->txtSubName->text(), QStringLiteral("99"));
 
