@@ -189,7 +189,6 @@ TEST_F(StartScreen, TheDataPathWindowShowsAndStoresThePath)
     QPointer<frmChangeDatabasePath> w = openWindow<frmChangeDatabasePath>("frmChangeDatabasePath");
     EXPECT_EQ(w->txtPath->text(), QString());
 
-    // Cancelling the picker empties the box.
     dialogs.answerText(app.path(QStringLiteral("Shop")));
     QTest::mouseClick(w->cmdChange, Qt::LeftButton);
     EXPECT_EQ(QDir::fromNativeSeparators(w->txtPath->text()), app.path(QStringLiteral("Shop")));
@@ -200,7 +199,7 @@ TEST_F(StartScreen, TheDataPathWindowShowsAndStoresThePath)
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(companies::storedDataPath().toString(), app.path(QStringLiteral("Shop")));
 
-    // A path longer than fifty characters is kept whole.
+    // A path longer than fifty characters is kept whole; cancelling the picker empties the box.
     const QString deep =
         app.path(QStringLiteral("a-rather-long-folder-name/and-another-long-one/shop"));
     w = openWindow<frmChangeDatabasePath>("frmChangeDatabasePath");
