@@ -1,6 +1,7 @@
 #include "shell/Windows.h"
 
 #include "admin/Windows.h"
+#include "companies/Windows.h"
 #include "masters/Windows.h"
 #include "printing/Windows.h"
 
@@ -9,6 +10,7 @@ namespace shell {
 void registerAllWindows()
 {
     registerShellWindows();
+    companies::registerCompaniesWindows();
     registerMastersWindows();
     registerAdminWindows();
     registerPrintingWindows();

@@ -11,7 +11,6 @@ namespace shell {
 QString SoftwareId;
 QString ProgramVersion;
 qint64 CurrentUserID = 0;
-double ListedCompanyCount = 0;
 int FocusedFieldColour = 0;
 QString UnfocusedFieldColour;
 

@@ -17,10 +17,6 @@ extern QString ProgramVersion;
 inline const QString ReleaseVersion = QStringLiteral("200127");
 // The signed-in user's UserID, set by the login for the rest of the run.
 extern qint64 CurrentUserID;
-// How many companies the start screen listed when the open company was chosen; the start
-// screen stores it before it shows the login window.
-extern double ListedCompanyCount;
-
 // The entry windows' field colours, set once when the main window loads.
 extern int FocusedFieldColour;       // 16777215, white
 extern QString UnfocusedFieldColour; // "15987693", the light grey &HF3F3ED

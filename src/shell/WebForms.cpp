@@ -1,3 +1,4 @@
+#include "companies/CompanyStore.h"
 #include "shell/WebForms.h"
 
 #include "data/Databases.h"
@@ -68,7 +69,7 @@ std::optional<FormFields> installationFields()
         {QStringLiteral("vouchers"), vouchers},
         {QStringLiteral("ledgers"), ledgers},
         {QStringLiteral("totalcompanies"),
-         QString::number(qint64(std::llround(ListedCompanyCount)))},
+         QString::number(qint64(std::llround(companies::ListedCompanyCount)))},
         {QStringLiteral("bcompanyname"), bCompany},
         {QStringLiteral("bmobile"), bMobile},
         {QStringLiteral("bemail"), bEmail},

@@ -1,3 +1,4 @@
+#include "companies/CompanyStore.h"
 #include "ShellFixture.h"
 
 #include "data/Databases.h"
@@ -33,7 +34,7 @@ protected:
         data::ExecuteOnCompany(
             QStringLiteral("INSERT INTO Company (CompanyName, City, phone, Mobile, DutyType) "
                            "VALUES ('Fresh & Clean', 'Pune', '555', '999', '27AAA')"));
-        shell::ListedCompanyCount = 3;
+        companies::ListedCompanyCount = 3;
         server.handler = [this](const HttpServer::Request &) {
             HttpServer::Response r;
             r.body = reply;

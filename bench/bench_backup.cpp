@@ -1,0 +1,249 @@
+// The compressed backup coder on 64 MiB of company-database pages, next to zlib's level 1
+// in gzip framing (what "gzip -1" does) on the same bytes in the same run.
+#include "companies/HuffmanCoder.h"
+#include "data/Schema.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#ifdef LORVANE_BENCH_ZLIB
+#include <zlib.h>
+#endif
+
+#include <stdexcept>
+
+namespace {
+
+constexpr qsizetype BufferSize = qsizetype(64) << 20;
+
+// An unencrypted company database filled with orders, their garment lines and customers,
+// repeated to 64 MiB: the pages a company file holds under its encryption.
+QByteArray companyPages()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("company.db"));
+    data::createDatabaseFromSchema(file, QString(), data::SchemaKind::Company);
+    {
+        auto db = db::Database::open(file, QString());
+        db->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+        QRandomGenerator rng(2024);
+        const char *items[] = {"Shirt",   "Saree", "Trouser", "Blazer",    "Bedsheet",
+                               "Curtain", "Kurta", "Jacket",  "Suit 2 Pc", "Blanket"};
+        const char *colours[] = {"White", "Blue", "Black", "Red", "Green", "Cream", "Grey"};
+        const char *names[] = {"Ramesh Kumar",   "Sunita Sharma", "Anil Gupta",   "Priya Nair",
+                               "Mohammed Iqbal", "Kavita Rao",    "Suresh Patel", "Neha Singh"};
+        db::Transaction t(*db);
+        for (int a = 1; a <= 4000; ++a)
+            db->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1, "
+                                       "Address, City, OpBal) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {a, QStringLiteral("%1 %2").arg(QLatin1String(names[a % 8])).arg(a),
+                         QStringLiteral("9%1").arg(rng.bounded(100000000, 999999999)),
+                         QStringLiteral("%1, Sector %2").arg(rng.bounded(1, 999)).arg(a % 60),
+                         QStringLiteral("New Delhi"), 0.0});
+        qint64 line = 1;
+        for (int v = 1; v <= 40000; ++v) {
+            const int account = rng.bounded(1, 4001);
+            const QString date = QStringLiteral("2024-%1-%2")
+                                     .arg(1 + v / 3500, 2, 10, QLatin1Char('0'))
+                                     .arg(1 + v % 28, 2, 10, QLatin1Char('0'));
+            const int lines = rng.bounded(1, 6);
+            double total = 0;
+            for (int l = 0; l < lines; ++l, ++line) {
+                const double amount = rng.bounded(30, 900);
+                total += amount;
+                db->execute(
+                    QStringLiteral("INSERT INTO [Transaction] (TransactionID, VoucherID, "
+                                   "Date, VchNo, TransactionType, AccountID, AccountName, "
+                                   "Qty, ItemID, ItemName, Colour, Remarks, BasicAmount, "
+                                   "Subtotal, NoOfTags) VALUES "
+                                   "(?, ?, ?, ?, 'Order Form', ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                    {line, v, date, QString::number(v), account,
+                     QStringLiteral("Customer %1").arg(account), rng.bounded(1, 4), l + 1,
+                     QLatin1String(items[rng.bounded(10)]), QLatin1String(colours[rng.bounded(7)]),
+                     rng.bounded(4) == 0 ? QStringLiteral("Stain on collar") : QString(), amount,
+                     amount});
+            }
+            db->execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                       "Date, DeliveryDate, AccountID, AccountName, TotalQty, "
+                                       "NetAmount, TotalAmount) VALUES "
+                                       "(?, 'Order Form', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {v, QString::number(v), date, date, account,
+                         QStringLiteral("Customer %1").arg(account), lines, total, total});
+        }
+        t.commit();
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the generated database");
+    const QByteArray pages = in.readAll();
+    QByteArray buffer;
+    buffer.reserve(BufferSize);
+    while (buffer.size() < BufferSize)
+        buffer.append(pages.left(BufferSize - buffer.size()));
+    return buffer;
+}
+
+const QByteArray &input()
+{
+    static const QByteArray buffer = companyPages();
+    return buffer;
+}
+
+#ifdef LORVANE_BENCH_ZLIB
+// zlib level 1 with the gzip header and trailer, into `out` (reused when large enough).
+void gzip1(const QByteArray &in, QByteArray &out)
+{
+    z_stream z{};
+    deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    out.resize(qsizetype(deflateBound(&z, uLong(in.size()))));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        throw std::runtime_error("deflate failed");
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+}
+
+void gunzip(const QByteArray &in, qsizetype size, QByteArray &out)
+{
+    z_stream z{};
+    inflateInit2(&z, 15 + 16);
+    out.resize(size);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+        throw std::runtime_error("inflate failed");
+    inflateEnd(&z);
+}
+#else
+// Without zlib's headers: Qt's deflate at level 1; it always writes fresh memory.
+void gzip1(const QByteArray &in, QByteArray &out)
+{
+    out = qCompress(in, 1);
+}
+
+void gunzip(const QByteArray &in, qsizetype, QByteArray &out)
+{
+    out = qUncompress(in);
+}
+#endif
+
+void report(benchmark::State &state, qsizetype coded)
+{
+    state.SetBytesProcessed(state.iterations() * input().size());
+    state.counters["ratio"] = double(coded) / double(input().size());
+    state.counters["MB/s"] = benchmark::Counter(double(input().size()) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Arg 1: the output buffer is kept from one run to the next, so only the coder is timed.
+// Arg 0: every run writes into fresh memory, as a backup or restore does, and pays the
+// operating system's first touch of each page.
+bool reuse(const benchmark::State &state)
+{
+    return state.range(0) == 1;
+}
+
+void BM_HuffmanEncode(benchmark::State &state)
+{
+    const QByteArray &in = input();
+    QByteArray out;
+    for (auto _ : state) {
+        if (!reuse(state))
+            out = QByteArray();
+        companies::huffman::encode(in.constData(), in.size(), out);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    report(state, out.size());
+}
+
+void BM_HuffmanDecode(benchmark::State &state)
+{
+    const QByteArray &in = input();
+    const QByteArray coded = companies::huffman::encode(in.constData(), in.size());
+    QByteArray out;
+    for (auto _ : state) {
+        if (!reuse(state))
+            out = QByteArray();
+        companies::huffman::decode(coded.constData(), coded.size(), out);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    if (out != in)
+        state.SkipWithError("round trip differs");
+    report(state, coded.size());
+}
+
+void BM_Gzip1Encode(benchmark::State &state)
+{
+    const QByteArray &in = input();
+    QByteArray out;
+    for (auto _ : state) {
+        if (!reuse(state))
+            out = QByteArray();
+        gzip1(in, out);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    report(state, out.size());
+}
+
+void BM_Gzip1Decode(benchmark::State &state)
+{
+    const QByteArray &in = input();
+    QByteArray coded;
+    gzip1(in, coded);
+    QByteArray out;
+    for (auto _ : state) {
+        if (!reuse(state))
+            out = QByteArray();
+        gunzip(coded, in.size(), out);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    if (out != in)
+        state.SkipWithError("round trip differs");
+    report(state, coded.size());
+}
+
+BENCHMARK(BM_HuffmanEncode)
+    ->ArgName("reuse")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_Gzip1Encode)
+    ->ArgName("reuse")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_HuffmanDecode)
+    ->ArgName("reuse")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_Gzip1Decode)
+    ->ArgName("reuse")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    input(); // built once, outside the timings
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,177 @@
+#include "companies/CompanyCreation.h"
+
+#include "companies/CompanyLists.h"
+#include "companies/CompanyStore.h"
+#include "companies/FileOps.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/Passwords.h"
+#include "data/Upgrade.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace companies {
+
+namespace {
+
+// Updates the first row of `table`, or adds one when the table is empty.
+void writeFirstRow(db::Database &database, const QString &table, const QStringList &columns,
+                   const db::Params &values)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << db::quoteName(c) + QStringLiteral(" = ?");
+    const int changed = database.execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
+            .arg(db::quoteName(table), sets.join(QStringLiteral(", "))),
+        values);
+    if (changed > 0)
+        return;
+    QStringList names, marks;
+    for (const QString &c : columns) {
+        names << db::quoteName(c);
+        marks << QStringLiteral("?");
+    }
+    database.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(db::quoteName(table), names.join(QStringLiteral(", ")),
+                              marks.join(QStringLiteral(", "))),
+                     values);
+}
+
+// Empty text, never Null, for an empty field.
+QVariant text(const QString &s)
+{
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
+} // namespace
+
+QString isdCodeOf(const QString &countryEntry)
+{
+    const int brace = countryEntry.indexOf(QLatin1Char('{'));
+    if (brace < 1)
+        return countryEntry;
+    return countryEntry.left(brace - 1);
+}
+
+QString countryCodeOf(const QString &countryEntry)
+{
+    const int brace = countryEntry.indexOf(QLatin1Char('{'));
+    if (brace < 0)
+        return QString();
+    QString code = countryEntry.mid(brace + 1);
+    code.remove(QLatin1Char('}'));
+    return code;
+}
+
+void SaveFields(db::Database &database, const CompanyFields &f)
+{
+    const QStringList &countries = countryEntries();
+    const QString entry = countries.value(f.CountryIndex);
+    db::Transaction transaction(database);
+    writeFirstRow(database, QStringLiteral("Company"),
+                  {QStringLiteral("CompanyName"),
+                   QStringLiteral("DealsIn"),
+                   QStringLiteral("Address"),
+                   QStringLiteral("Address2"),
+                   QStringLiteral("City"),
+                   QStringLiteral("phone"),
+                   QStringLiteral("Mobile"),
+                   QStringLiteral("email"),
+                   QStringLiteral("WebSite"),
+                   QStringLiteral("GSTNo"),
+                   QStringLiteral("ITPAN"),
+                   QStringLiteral("ContactPerson"),
+                   QStringLiteral("Pincode"),
+                   QStringLiteral("State"),
+                   QStringLiteral("StateCode"),
+                   QStringLiteral("Distt"),
+                   QStringLiteral("Area"),
+                   QStringLiteral("InstalledBy"),
+                   QStringLiteral("InstalledByMobile"),
+                   QStringLiteral("ISDCode"),
+                   QStringLiteral("Country"),
+                   QStringLiteral("CountryIndex")},
+                  {text(f.CompanyName),
+                   text(QString()),
+                   text(f.Address),
+                   text(f.Address2),
+                   text(f.City),
+                   text(f.phone),
+                   text(f.Mobile),
+                   text(f.email),
+                   text(f.WebSite),
+                   text(f.GSTNo),
+                   text(f.ITPAN),
+                   text(f.ContactPerson),
+                   text(f.Pincode),
+                   text(f.State),
+                   text(f.StateCode),
+                   text(f.Distt),
+                   text(f.Area),
+                   text(f.InstalledBy),
+                   text(f.InstalledByMobile),
+                   text(isdCodeOf(entry)),
+                   text(countryCodeOf(entry)),
+                   f.CountryIndex});
+    writeFirstRow(database, QStringLiteral("FinancialYear"),
+                  {QStringLiteral("StartDate"), QStringLiteral("EndDate")},
+                  {f.StartDate, f.EndDate});
+    transaction.commit();
+}
+
+CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPath,
+                             const QString &userName, const QString &password)
+{
+    const QString templateFile = data::templateFile();
+    if (!QFileInfo(templateFile).isFile())
+        throw db::DbError(fileerr::FileNotFound,
+                          QStringLiteral("mstdb.mst File does not exist at \n%1")
+                              .arg(QDir::toNativeSeparators(templateFile)));
+
+    const NewCompanyFolder made = makeCreationFolder(dataPath, NextCompanyId());
+    const QString previousDataPath = data::DataPath;
+    try {
+        copyFileAtomically(templateFile, QDir(made.folder).filePath(data::CompanyDatabaseName));
+
+        data::CloseCompanyDatabase();
+        data::DataPath = made.folder;
+        if (!data::OpenCompanyDatabase())
+            throw AlreadyReported{};
+        data::UpgradeCompanyDatabase();
+
+        db::Database &company = data::CompanyDb();
+        {
+            db::Transaction transaction(company);
+            SaveFields(company, fields);
+            const qint64 userId = data::NextId(QStringLiteral("Users"), QStringLiteral("UserID"));
+            company.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, "
+                                           "UserPosition, Password) VALUES (?, ?, ?, ?, ?)"),
+                            {userId, userName, userName, QStringLiteral("SUPER USER"),
+                             data::hashPassword(password)});
+            transaction.commit();
+        }
+
+        // The list row comes last: a company is listed only once it is whole.
+        db::Database &list = data::CompanyListDb();
+        db::Transaction transaction(list);
+        list.execute(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, City, phone, "
+                                    "Mobile, email, WebSite, CSTNo, Path, StartDate, EndDate) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {made.companyNumber, text(fields.CompanyName), text(fields.City),
+                      text(fields.phone), text(fields.Mobile), text(fields.email),
+                      text(fields.WebSite), text(QString()), made.folder, fields.StartDate,
+                      fields.EndDate});
+        transaction.commit();
+    } catch (...) {
+        data::CloseCompanyDatabase();
+        data::DataPath = previousDataPath;
+        made.remove();
+        throw;
+    }
+    return {made.folder, made.companyNumber};
+}
+
+} // namespace companies

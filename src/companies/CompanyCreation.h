@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// Making a new company and writing a company's own details: the work behind the company
+// window, apart from its controls.
+namespace companies {
+
+// The company's own row and its financial year, as the window's fields hold them.
+struct CompanyFields
+{
+    QString CompanyName;
+    QString Address;
+    QString Address2;
+    QString City;
+    QString Pincode;
+    QString State;
+    QString StateCode;
+    QString Distt;
+    QString Area;
+    QString Mobile;
+    QString phone;
+    QString email;
+    QString WebSite;
+    QString ContactPerson;
+    QString GSTNo;
+    QString ITPAN;
+    QString InstalledBy;
+    QString InstalledByMobile;
+    int CountryIndex = 95;
+    QDate StartDate;
+    QDate EndDate;
+};
+
+// The parts of a country entry "India   {91}": the name with the blanks before the brace
+// less one ("India  "), and the dialling code ("91").
+QString isdCodeOf(const QString &countryEntry);
+QString countryCodeOf(const QString &countryEntry);
+
+// Writes the first Company row and the first FinancialYear row (adding them when the
+// tables are empty), in one transaction. Empty fields are written as empty text; DealsIn
+// is always written empty. Throws DbError.
+void SaveFields(db::Database &database, const CompanyFields &fields);
+
+// Raised when a step has already shown its own box (the database openers do).
+struct AlreadyReported
+{
+};
+
+struct CreatedCompany
+{
+    QString folder;
+    int companyNumber = 0;
+};
+
+// Makes the company: the next company number, its folder under `dataPath` (the stored
+// data path; "" or Null stands for the application folder), the template copied into it,
+// the database opened (DataPath names the folder) and upgraded, its Company and
+// FinancialYear rows and first user (the password stored only as a hash) in one
+// transaction, and last its row in the company list. A failure takes the new folder away
+// again and leaves DataPath as it was. Throws DbError or AlreadyReported.
+CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPath,
+                             const QString &userName, const QString &password);
+
+} // namespace companies

@@ -1,0 +1,193 @@
+#include "companies/DataFiles.h"
+
+#include "companies/CompanyStore.h"
+#include "companies/FileOps.h"
+#include "companies/HuffmanCoder.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/TextHelpers.h"
+#include "platform/core/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace companies {
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Opens a finished copy with the password and has the engine check every page.
+void checkCopy(const QString &file, const QString &password, const QString &what)
+{
+    auto copy = db::Database::open(file, password);
+    const QString result = copy->integrityCheck();
+    if (result != QLatin1String("ok"))
+        throw db::DbError(db::err::CorruptDatabase,
+                          QStringLiteral("%1 is damaged: %2").arg(what, result));
+}
+
+QVariant field(const db::Recordset &rs, const char *name)
+{
+    const QString n = QString::fromLatin1(name);
+    return rs.isEmpty() || !rs.hasField(n) ? QVariant() : rs.value(n);
+}
+
+} // namespace
+
+void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
+{
+    const QFileInfo info(databaseFile);
+    if (!info.isFile())
+        throw db::DbError(db::err::FileNotFound,
+                          QStringLiteral("Could not find file '%1'.").arg(native(databaseFile)));
+    const QString temp = info.dir().filePath(QStringLiteral("tmp") + info.fileName());
+    if (QFileInfo::exists(temp))
+        throw db::DbError(db::err::CannotOpenFile,
+                          QStringLiteral("Database '%1' already exists.").arg(native(temp)));
+
+    // Nothing of ours may hold the file while it is replaced.
+    data::CloseCompanyDatabase();
+    {
+        auto source = db::Database::open(databaseFile, password);
+        source->exportTo(temp, password);
+    }
+    try {
+        checkCopy(temp, password, QStringLiteral("The compacted copy"));
+        // Closing the last connection folds the engine's log into the file and removes it;
+        // a log still there means another program has the company open.
+        if (hasDatabaseSideFiles(databaseFile))
+            throw db::DbError(db::err::Locked,
+                              QStringLiteral("The company file '%1' is in use by another program.")
+                                  .arg(native(databaseFile)));
+        replaceFile(temp, databaseFile);
+    } catch (...) {
+        removeDatabaseFile(temp);
+        throw;
+    }
+}
+
+QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when)
+{
+    const QString name = data::StripAllSpecials(companyName) + QLatin1Char('_') +
+                         when.toString(QStringLiteral("ddMMyy")) + QLatin1Char('_') +
+                         when.toString(QStringLiteral("hhmm")) + QStringLiteral("bk.bkp");
+    return QDir(folder).filePath(name);
+}
+
+void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile)
+{
+    const QString source = QDir(sourceFolder).filePath(data::CompanyDatabaseName);
+    if (!QFileInfo(source).isFile())
+        throw db::DbError(fileerr::FileNotFound,
+                          QStringLiteral("File not found: '%1'").arg(native(source)));
+    const QFileInfo target(backupFile);
+    if (!target.dir().exists())
+        throw db::DbError(
+            fileerr::PathNotFound,
+            QStringLiteral("Path not found: '%1'").arg(native(target.absolutePath())));
+
+    const QString password = platform::Settings::companyPassword();
+    const QString temp = unusedFileName(target.absolutePath(), target.fileName());
+    try {
+        {
+            // The engine reads one consistent state, even while the company is open.
+            auto database = db::Database::open(source, password);
+            database->exportTo(temp, password);
+        }
+        checkCopy(temp, password, QStringLiteral("The backup copy"));
+        replaceFile(temp, backupFile);
+    } catch (...) {
+        removeDatabaseFile(temp);
+        throw;
+    }
+}
+
+BackupKind backupKindOf(const QString &file)
+{
+    if (file.endsWith(QLatin1String("bkp"), Qt::CaseInsensitive))
+        return BackupKind::Plain;
+    if (file.endsWith(QLatin1String(".bk"), Qt::CaseInsensitive))
+        return BackupKind::Compressed;
+    return BackupKind::None;
+}
+
+RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
+                                  clsHuffman &coder)
+{
+    if (kind == BackupKind::None)
+        throw db::DbError(db::err::InvalidArgument,
+                          QStringLiteral("'%1' is no backup file.").arg(native(backupFile)));
+    if (!QFileInfo(backupFile).isFile())
+        throw db::DbError(fileerr::FileNotFound,
+                          QStringLiteral("File not found: '%1'").arg(native(backupFile)));
+
+    const NewCompanyFolder made = makeRestoreFolder(root, NextCompanyId());
+    RestoredCompany restored;
+    restored.folder = made.folder;
+    restored.companyNumber = made.companyNumber;
+    const QString password = platform::Settings::companyPassword();
+    const QString temp = QDir(made.folder).filePath(QStringLiteral("Revirorera12_bk.mdb"));
+    try {
+        if (kind == BackupKind::Compressed)
+            coder.DecodeFile(backupFile, temp);
+        else
+            copyFileAtomically(backupFile, temp);
+
+        db::Recordset company, year;
+        {
+            auto database = db::Database::open(temp, password);
+            const QString result = database->integrityCheck();
+            if (result != QLatin1String("ok"))
+                throw db::DbError(db::err::CorruptDatabase,
+                                  QStringLiteral("The backup is damaged: %1").arg(result));
+            company = database->query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+            year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
+        }
+        replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
+
+        if (!company.isEmpty()) {
+            db::Database &list = data::CompanyListDb();
+            db::Transaction transaction(list);
+            list.execute(QStringLiteral(
+                             "INSERT INTO Company (CompanyID, CompanyName, DealsIn, Address, "
+                             "Address2, City, phone, Mobile, email, WebSite, CSTNo, ITPAN, "
+                             "TINNo, DLNo1, DLNo2, SubName, Stockist, Path, StartDate, EndDate) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {made.companyNumber,
+                          field(company, "CompanyName"),
+                          field(company, "DealsIn").isNull()
+                              ? QVariant()
+                              : QVariant(field(company, "DealsIn").toString().left(50)),
+                          field(company, "Address"),
+                          field(company, "Address2"),
+                          field(company, "City"),
+                          field(company, "phone"),
+                          field(company, "Mobile"),
+                          field(company, "email"),
+                          field(company, "WebSite"),
+                          field(company, "CSTNo"),
+                          field(company, "ITPAN"),
+                          field(company, "TINNo"),
+                          field(company, "DLNo1"),
+                          field(company, "DLNo2"),
+                          field(company, "SubName"),
+                          field(company, "Stockist"),
+                          made.folder,
+                          field(year, "StartDate"),
+                          field(year, "EndDate")});
+            transaction.commit();
+            restored.registered = true;
+        }
+    } catch (...) {
+        removeDatabaseFile(temp);
+        made.remove();
+        throw;
+    }
+    return restored;
+}
+
+} // namespace companies

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace companies {
+
+class clsHuffman;
+
+// Compacts a company database: a compacted copy is written beside it as "tmp" followed by
+// its name, with the same password, checked by the engine, and only then moved over the
+// original in one step. On any failure the original stays as it was; a temporary file
+// already there (left by an earlier failure) makes it fail. The company handle is closed
+// first, so the program itself does not hold the file. Throws DbError.
+void CompactRepairAccessDB(const QString &databaseFile, const QString &password);
+
+// The backup file of a company: the folder, the company name without punctuation, "_",
+// the date as ddMMyy, "_", the time as hhmm and "bk.bkp".
+QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when);
+// Writes a consistent copy of the company database of `sourceFolder` to `backupFile`,
+// replacing a file of that name: the engine copies it under a temporary name, the copy is
+// checked, then moved into place. Throws DbError.
+void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile);
+
+enum class BackupKind { None, Plain, Compressed };
+// A name ending in "bkp" is a plain copy, one ending in ".bk" a compressed container,
+// whatever their letter case.
+BackupKind backupKindOf(const QString &file);
+
+struct RestoredCompany
+{
+    QString folder;
+    int companyNumber = 0;
+    bool registered = false; // false when the database holds no Company row
+};
+
+// Turns a backup file into a new company folder under `root` (the stored data path):
+// the database is decoded or copied under a temporary name, must open with the password
+// and pass the engine's integrity check, and only then takes its name and is added to the
+// company list. A failure removes the new folder. Throws DbError or HuffmanError.
+RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
+                                  clsHuffman &coder);
+
+} // namespace companies

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+// File-system steps of the company windows. Each throws db::DbError with the number the
+// error boxes show, so one catch reports database and file failures alike.
+namespace companies {
+
+namespace fileerr {
+constexpr int FileNotFound = 53;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+} // namespace fileerr
+
+// Writes the whole file through a temporary file renamed over it at the end.
+void writeFileAtomically(const QString &file, const QByteArray &bytes);
+// Moves `from` onto `to` in one step, replacing `to`; both lie in the same folder.
+void replaceFile(const QString &from, const QString &to);
+// Copies a file to a temporary name beside `to` and moves it into place.
+void copyFileAtomically(const QString &from, const QString &to);
+// A database file together with the engine's side files ("-wal", "-shm", "-journal").
+void removeDatabaseFile(const QString &file);
+bool hasDatabaseSideFiles(const QString &file);
+// A name in `folder` that does not exist yet, made from `stem`.
+QString unusedFileName(const QString &folder, const QString &stem);
+
+// Closes a window, or the MDI frame that holds it.
+void closeWindow(QWidget *window);
+
+} // namespace companies

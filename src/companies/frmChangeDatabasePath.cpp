@@ -1,0 +1,91 @@
+#include "companies/frmChangeDatabasePath.h"
+
+#include "companies/FileOps.h"
+#include "data/Databases.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmChangeDatabasePath"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Database Path"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    resize(440, 297);
+
+    Label11 = new QLabel(QStringLiteral("Current Database Path"), this);
+    txtPath = new QLineEdit(this);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    // Read-only and never cut: a path cut short would name another folder.
+    txtPath->setReadOnly(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    txtPath->setFont(font);
+    QPalette p = txtPath->palette();
+    p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    txtPath->setPalette(p);
+    cmdChange = new QPushButton(QStringLiteral("&Change"), this);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdChange);
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label11);
+    layout->addWidget(txtPath);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { companies::closeWindow(this); });
+
+    try {
+        if (!data::OpenCompanyListDatabase())
+            return;
+        const db::Recordset rs =
+            data::OpenCompanyListRecordset(QStringLiteral("SELECT DefaultPath FROM Path LIMIT 1"));
+        if (rs.isEmpty())
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        txtPath->setText(QDir::toNativeSeparators(rs.text(QStringLiteral("DefaultPath"))));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+    }
+}
+
+void frmChangeDatabasePath::cmdChange_Click()
+{
+    txtPath->setText(QDir::toNativeSeparators(
+        ui::chooseFolder(QStringLiteral("Please Select a Folder"), QString(), this)));
+}
+
+void frmChangeDatabasePath::cmdSave_Click()
+{
+    try {
+        if (!data::OpenCompanyListDatabase())
+            return;
+        const int changed = data::CompanyListDb().execute(
+            QStringLiteral(
+                "UPDATE Path SET DefaultPath = ? WHERE rowid = (SELECT min(rowid) FROM Path)"),
+            {QDir::fromNativeSeparators(txtPath->text())});
+        if (changed == 0)
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+        return;
+    }
+    ui::message(QStringLiteral("Database Path Successfully Changed"), ui::Buttons::Ok,
+                ui::Icon::None, QString(), this);
+    companies::closeWindow(this);
+}

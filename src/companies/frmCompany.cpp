@@ -1,0 +1,196 @@
+#include "companies/frmCompany.h"
+
+#include "companies/FileOps.h"
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/Lookups.h"
+#include "data/TextHelpers.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Company Information");
+
+// The five boxes and their columns. The box labelled "City" keeps the second address
+// line and the one labelled "Mobile No." the City column, which the bill heading prints
+// on its fourth line; the GST number is the company's GSTNo.
+struct Binding
+{
+    const char *label;
+    const char *column;
+};
+const Binding Bindings[] = {{"Company Name", "CompanyName"},
+                            {"Address", "Address"},
+                            {"City", "Address2"},
+                            {"Mobile No.", "City"},
+                            {"GST No.", "GSTNo"}};
+
+} // namespace
+
+namespace companies {
+
+void UpdateTags()
+{
+    db::Database &database = data::CompanyDb();
+    db::Transaction transaction(database);
+    const db::Recordset orders = database.query(QStringLiteral(
+        "SELECT VoucherID FROM Voucher WHERE TransactionType IN ('Order Form', 'My Order')"));
+    for (int i = 0; i < orders.recordCount(); ++i) {
+        const qint64 id = orders.at(i, QStringLiteral("VoucherID")).toLongLong();
+        database.execute(QStringLiteral("UPDATE Voucher SET ON3 = ? WHERE VoucherID = ?"),
+                         {data::TagCount(id), id});
+    }
+    // Each garment line from the tags stored on the line itself; Null stays Null.
+    database.execute(QStringLiteral("UPDATE [Transaction] SET ON3 = Qty * NoOfTags "
+                                    "WHERE TransactionType IN ('Order Form', 'My Order')"));
+    transaction.commit();
+}
+
+void RefreshDetails()
+{
+    db::Database &database = data::CompanyDb();
+    db::Transaction transaction(database);
+    database.execute(QStringLiteral(
+        "DELETE FROM Details WHERE VoucherID NOT IN (SELECT VoucherID FROM [Transaction])"));
+    // Names match whatever their letter case, as the shop types them.
+    database.execute(QStringLiteral("DELETE FROM Details WHERE AccountName COLLATE NOCASE NOT IN "
+                                    "(SELECT AccountName FROM Account)"));
+    transaction.commit();
+}
+
+} // namespace companies
+
+frmCompany::frmCompany(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCompany"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Caption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto *heading = new QLabel(QStringLiteral("COMPANY INFO"), this);
+    QLineEdit **boxes[] = {&txtCompanyName, &txtAddress, &txtAddress2, &txtCity, &txtGSTNo};
+    auto *form = new QFormLayout;
+    for (int i = 0; i < 5; ++i) {
+        *boxes[i] = new QLineEdit(this);
+        (*boxes[i])->installEventFilter(this);
+        form->addRow(QString::fromLatin1(Bindings[i].label), *boxes[i]);
+    }
+    data::installKeyFilter(txtCompanyName, data::KeyPressNoQuotes);
+
+    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdTags = new QPushButton(QStringLiteral("Update Tags"), this);
+    Command1 = new QPushButton(QStringLiteral("Refresh Details"), this);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdUpdate, cmdClose, cmdTags, Command1})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { companies::closeWindow(this); });
+    connect(cmdTags, &QPushButton::clicked, this, [this] { cmdTags_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    ClearCompanyFields();
+    if (data::OpenCompanyDatabase())
+        LoadCompanyFields();
+}
+
+void frmCompany::ClearCompanyFields()
+{
+    for (QLineEdit *box : {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo})
+        box->clear();
+}
+
+void frmCompany::LoadCompanyFields()
+{
+    try {
+        const db::Recordset rs =
+            data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+        if (rs.isEmpty())
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
+        // A Null column shows as an empty box.
+        for (int i = 0; i < 5; ++i)
+            boxes[i]->setText(rs.text(QString::fromLatin1(Bindings[i].column)));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+    }
+}
+
+void frmCompany::cmdUpdate_Click()
+{
+    if (txtCompanyName->text().isEmpty()) {
+        ui::message(QStringLiteral("Fill up Company Name"), ui::Buttons::Ok, ui::Icon::Information,
+                    Caption, this);
+        txtCompanyName->setFocus();
+        return;
+    }
+    try {
+        QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
+        QStringList sets;
+        db::Params values;
+        for (int i = 0; i < 5; ++i) {
+            sets << db::quoteName(QString::fromLatin1(Bindings[i].column)) + QStringLiteral(" = ?");
+            values << boxes[i]->text();
+        }
+        const int changed = data::ExecuteOnCompany(
+            QStringLiteral("UPDATE Company SET %1 WHERE rowid = (SELECT min(rowid) FROM Company)")
+                .arg(sets.join(QStringLiteral(", "))),
+            values);
+        if (changed == 0)
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+        return;
+    }
+    ClearCompanyFields();
+    LoadCompanyFields();
+    ui::message(QStringLiteral("Company Updated"), ui::Buttons::Ok, ui::Icon::Information, Caption,
+                this);
+}
+
+void frmCompany::cmdTags_Click()
+{
+    try {
+        companies::UpdateTags();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+        return;
+    }
+    ui::message(QStringLiteral("OK"), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+}
+
+void frmCompany::Command1_Click()
+{
+    try {
+        companies::RefreshDetails();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+        return;
+    }
+    ui::message(QStringLiteral("OK"), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+}
+
+bool frmCompany::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,487 @@
+#include "companies/frmCreateCompany.h"
+
+#include "companies/CompanyLists.h"
+#include "companies/CompanyStore.h"
+#include "companies/FileOps.h"
+#include "companies/Windows.h"
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/Globals.h"
+#include "data/TextHelpers.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString CreateCaption = QStringLiteral("&Create Company");
+const QString SaveCaption = QStringLiteral("&Save Company Info");
+
+bool hasLowerCase(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isLower())
+            return true;
+    return false;
+}
+
+// Proper case, unless the text holds no lower-case letter (typed in capitals on purpose).
+QString properUnlessCapitals(const QString &text)
+{
+    return hasLowerCase(text) ? data::ProperCase(text) : text;
+}
+
+QDate sameDayInYear(const QDate &date, int year)
+{
+    const int day = std::min(date.day(), QDate(year, date.month(), 1).daysInMonth());
+    return QDate(year, date.month(), day);
+}
+
+QGroupBox *section(const QString &title, QFormLayout *&form, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    form = new QFormLayout(box);
+    return box;
+}
+
+} // namespace
+
+frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCreateCompany"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    lblHeader = new QLabel(QStringLiteral("Create a New Company"), this);
+    QFont headerFont = lblHeader->font();
+    headerFont.setPointSizeF(16);
+    headerFont.setBold(true);
+    lblHeader->setFont(headerFont);
+    lblPath = new QLabel(this);
+
+    auto line = [this](int maxLength = 255) {
+        auto *e = new QLineEdit(this);
+        e->setMaxLength(maxLength);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto combo = [this](bool editable) {
+        auto *c = new QComboBox(this);
+        c->setEditable(editable);
+        if (editable) {
+            c->setCompleter(nullptr);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->lineEdit()->setMaxLength(255);
+            // Keys reach the combo first and then its text box; both are watched.
+            c->lineEdit()->installEventFilter(this);
+        }
+        c->installEventFilter(this);
+        return c;
+    };
+    txtCompanyName = line();
+    txtAddress = line();
+    txtAddress2 = line();
+    txtCity = line();
+    txtPinCode = line();
+    cboCountry = combo(false);
+    cboCountry->addItems(companies::countryEntries());
+    cboState = combo(true);
+    cboState->addItems(companies::stateNames());
+    txtSubName = line();
+    cboDistt = combo(true);
+    cboDistt->addItems(companies::stateNames());
+    txtMobile = line();
+    txtPhone = line();
+    txtEmail = line();
+    txtWebsite = line();
+    txtTechnicianName = line();
+    txtGSTNo = line();
+    txtITPAN = line();
+    auto dateBox = [this](const QDate &d) {
+        auto *e = new QDateEdit(d, this);
+        e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        e->setCalendarPopup(true);
+        e->setToolTip(QStringLiteral("Click to Choose Date"));
+        e->installEventFilter(this);
+        return e;
+    };
+    dtpStartDate = dateBox(QDate(2019, 4, 1));
+    dtpEndDate = dateBox(QDate(2020, 3, 31));
+    txtInstalledBy = line();
+    txtInstalledByMobile = line();
+    txtUserName = line(15);
+    txtPassword = line(15);
+    lblTip = new QLabel(this);
+    lblTip->setObjectName(QStringLiteral("lblTip"));
+    lblTip->setAutoFillBackground(true);
+    lblTip->setFrameShape(QFrame::Box);
+    lblTip->hide();
+
+    data::installKeyFilter(txtCompanyName, data::KeyPressNoQuotes);
+
+    cmdAdd = new QPushButton(CreateCaption, this);
+    cmdClose = new QPushButton(QStringLiteral("&No Thanks, Close this"), this);
+
+    QFormLayout *f = nullptr;
+    auto *top = new QFormLayout;
+    top->addRow(QStringLiteral("Enter Name of Company / Firm / Organization "), txtCompanyName);
+    QGroupBox *address = section(QStringLiteral(" Address Details"), f, this);
+    f->addRow(QStringLiteral("Address Line 1"), txtAddress);
+    f->addRow(QStringLiteral("Address Line 2"), txtAddress2);
+    f->addRow(QStringLiteral("City"), txtCity);
+    f->addRow(QStringLiteral("Pin Code"), txtPinCode);
+    QGroupBox *area = section(QStringLiteral(" Area Details"), f, this);
+    f->addRow(QStringLiteral("Country {ISD}"), cboCountry);
+    f->addRow(QStringLiteral("State"), cboState);
+    f->addRow(QStringLiteral("State Code"), txtSubName);
+    f->addRow(QStringLiteral("Distt"), cboDistt);
+    QGroupBox *contact = section(QStringLiteral(" Contact Details"), f, this);
+    f->addRow(QStringLiteral("Mobile"), txtMobile);
+    f->addRow(QStringLiteral("Whatsapp"), txtPhone);
+    f->addRow(QStringLiteral("Email"), txtEmail);
+    f->addRow(QStringLiteral("Website"), txtWebsite);
+    f->addRow(QStringLiteral("Contact Person"), txtTechnicianName);
+    QGroupBox *tax = section(QStringLiteral(" Taxation Details"), f, this);
+    f->addRow(QStringLiteral("Tax No.\n(GST/VAT No.)"), txtGSTNo);
+    f->addRow(QStringLiteral("PAN No."), txtITPAN);
+    QGroupBox *year = section(QStringLiteral(" Financial Year Date Range"), f, this);
+    f->addRow(QStringLiteral("Financial Year Starting Date"), dtpStartDate);
+    f->addRow(QStringLiteral("Financial Year Will Close On"), dtpEndDate);
+    QGroupBox *install = section(QStringLiteral(" Software Installation Details"), f, this);
+    f->addRow(new QLabel(QStringLiteral("if you are not sure, leave these fields blank"), install));
+    f->addRow(QStringLiteral("Guidance and Training Engineer Name"), txtInstalledBy);
+    f->addRow(QStringLiteral("Guidance and Training Engineer Contact No."), txtInstalledByMobile);
+    fraSuperUser = section(QStringLiteral(" Make a Super User for this company"), f, this);
+    m_defaultUser = platform::Settings::defaultUserName();
+    m_defaultPassword = platform::Settings::defaultPassword();
+    f->addRow(new QLabel(QStringLiteral("By default the user name is %1 and the password is %2.")
+                             .arg(m_defaultUser, m_defaultPassword),
+                         fraSuperUser));
+    f->addRow(QStringLiteral("User Name:"), txtUserName);
+    f->addRow(QStringLiteral("Password:"), txtPassword);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(address);
+    left->addWidget(area);
+    left->addWidget(contact);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(tax);
+    right->addWidget(year);
+    right->addWidget(install);
+    right->addWidget(fraSuperUser);
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblHeader);
+    layout->addWidget(lblPath);
+    layout->addLayout(top);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(dtpStartDate, &QDateEdit::dateChanged, this, [this] { startDateChanged(); });
+    connect(cboState, &QComboBox::editTextChanged, this,
+            [this] { data::ComboTypeAhead(cboState); });
+
+    loadWindow();
+}
+
+void frmCreateCompany::loadWindow()
+{
+    for (QLineEdit *e : {txtCompanyName, txtAddress, txtAddress2, txtCity, txtPinCode, txtSubName,
+                         txtMobile, txtPhone, txtEmail, txtWebsite, txtTechnicianName, txtGSTNo,
+                         txtITPAN, txtInstalledBy, txtInstalledByMobile, txtUserName, txtPassword})
+        e->clear();
+    cboState->setEditText(QString());
+    cboDistt->setEditText(QString());
+    try {
+        // An empty or missing data path stands for the application folder, as it does for
+        // the start screen.
+        const QVariant stored = companies::storedDataPath();
+        m_dataPath = stored.isNull() ? QString() : stored.toString();
+        lblPath->setText(QStringLiteral("Current Database Path = ") + m_dataPath);
+        txtUserName->setText(m_defaultUser);
+        txtPassword->setText(m_defaultPassword);
+        m_companyNumber = companies::NextCompanyId();
+        fraSuperUser->show();
+        cboCountry->setCurrentIndex(companies::DefaultCountryIndex);
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+    }
+}
+
+bool frmCreateCompany::isDetailsMode() const
+{
+    return cmdAdd->text() == SaveCaption;
+}
+
+companies::CompanyFields frmCreateCompany::fields() const
+{
+    companies::CompanyFields f;
+    f.CompanyName = txtCompanyName->text();
+    f.Address = txtAddress->text();
+    f.Address2 = txtAddress2->text();
+    f.City = txtCity->text();
+    f.Pincode = txtPinCode->text();
+    f.State = cboState->currentText();
+    f.StateCode = txtSubName->text();
+    f.Distt = cboDistt->currentText();
+    f.Area = isDetailsMode() ? m_area : QString();
+    f.Mobile = txtMobile->text();
+    f.phone = txtPhone->text();
+    f.email = txtEmail->text();
+    f.WebSite = txtWebsite->text();
+    f.ContactPerson = txtTechnicianName->text();
+    f.GSTNo = txtGSTNo->text();
+    f.ITPAN = txtITPAN->text();
+    f.InstalledBy = txtInstalledBy->text();
+    f.InstalledByMobile = txtInstalledByMobile->text();
+    f.CountryIndex = std::max(0, cboCountry->currentIndex());
+    f.StartDate = dtpStartDate->date();
+    f.EndDate = dtpEndDate->date();
+    return f;
+}
+
+void frmCreateCompany::cmdAdd_Click()
+{
+    if (txtCompanyName->text().isEmpty()) {
+        ui::message(QStringLiteral("Fill up Company Name"), ui::Buttons::Ok, ui::Icon::Information,
+                    QString(), this);
+        txtCompanyName->setFocus();
+        return;
+    }
+    if (isDetailsMode()) {
+        saveDetails();
+        return;
+    }
+    if (txtUserName->text().isEmpty()) {
+        ui::message(QStringLiteral("Fill up user name."), ui::Buttons::Ok, ui::Icon::Information,
+                    QString(), this);
+        txtUserName->setFocus();
+        return;
+    }
+    if (txtPassword->text().isEmpty()) {
+        ui::message(QStringLiteral("Fill up Password."), ui::Buttons::Ok, ui::Icon::Information,
+                    QString(), this);
+        txtPassword->setFocus();
+        return;
+    }
+    create();
+}
+
+void frmCreateCompany::create()
+{
+    // Checked before anything is made, so a missing template leaves no empty folder.
+    if (!QFileInfo(data::templateFile()).isFile()) {
+        ui::message(QStringLiteral("mstdb.mst File does not exist at \n") +
+                        QDir::toNativeSeparators(data::templateFile()),
+                    ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        return;
+    }
+    const bool defaults =
+        txtUserName->text() == m_defaultUser && txtPassword->text() == m_defaultPassword;
+    try {
+        const companies::CreatedCompany created = companies::createCompany(
+            fields(), m_dataPath, txtUserName->text(), txtPassword->text());
+        m_companyNumber = created.companyNumber;
+    } catch (const companies::AlreadyReported &) {
+        return;
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+        return;
+    }
+
+    QString text = QStringLiteral("New Company has been successfully created.\n\nIn the next "
+                                  "screen you will be prompted to login to the company");
+    if (defaults)
+        text += QStringLiteral("\n\nBy Default: Username = ") + m_defaultUser +
+                QStringLiteral("   Password  =  ") + m_defaultPassword +
+                QStringLiteral(" is given");
+    ui::message(text, ui::Buttons::Ok, ui::Icon::Information,
+                QStringLiteral("Company Created Successfully"), this);
+
+    companies::closeWindow(ui::openSingleWindow(QStringLiteral("frmCompanyMaster")));
+    data::OpenCompanyDatabase();
+    ui::openWindow(QStringLiteral("frmLogin"));
+    companies::closeWindow(this);
+}
+
+void frmCreateCompany::ModifyFields()
+{
+    if (!data::OpenCompanyDatabase())
+        throw companies::AlreadyReported{};
+    const db::Recordset company =
+        data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+    if (!company.isEmpty()) {
+        const std::pair<const char *, QLineEdit *> boxes[] = {{"CompanyName", txtCompanyName},
+                                                              {"Address", txtAddress},
+                                                              {"Address2", txtAddress2},
+                                                              {"City", txtCity},
+                                                              {"phone", txtPhone},
+                                                              {"Mobile", txtMobile},
+                                                              {"email", txtEmail},
+                                                              {"WebSite", txtWebsite},
+                                                              {"GSTNo", txtGSTNo},
+                                                              {"ITPAN", txtITPAN},
+                                                              {"ContactPerson", txtTechnicianName},
+                                                              {"Pincode", txtPinCode}};
+        for (const auto &[column, box] : boxes)
+            if (!company.isNull(QLatin1String(column)))
+                box->setText(company.text(QLatin1String(column)));
+        if (!company.isNull(QStringLiteral("State")))
+            cboState->setEditText(company.text(QStringLiteral("State")));
+        if (!company.isNull(QStringLiteral("StateCode")))
+            txtSubName->setText(company.text(QStringLiteral("StateCode")));
+        if (!company.isNull(QStringLiteral("Distt")))
+            cboDistt->setEditText(company.text(QStringLiteral("Distt")));
+        m_area = company.text(QStringLiteral("Area"));
+        if (!company.isNull(QStringLiteral("InstalledBy")))
+            txtInstalledBy->setText(company.text(QStringLiteral("InstalledBy")));
+        if (!company.isNull(QStringLiteral("InstalledByMobile")))
+            txtInstalledByMobile->setText(company.text(QStringLiteral("InstalledByMobile")));
+        if (!company.isNull(QStringLiteral("CountryIndex"))) {
+            const int index = int(company.number(QStringLiteral("CountryIndex")));
+            if (index >= 0 && index < cboCountry->count())
+                cboCountry->setCurrentIndex(index);
+        }
+    }
+    const db::Recordset year =
+        data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
+    if (!year.isEmpty()) {
+        if (!year.isNull(QStringLiteral("StartDate")))
+            dtpStartDate->setDate(year.date(QStringLiteral("StartDate")));
+        // The end date as stored, not moved by the start date's change.
+        if (!year.isNull(QStringLiteral("EndDate")))
+            dtpEndDate->setDate(year.date(QStringLiteral("EndDate")));
+    }
+    cmdAdd->setText(SaveCaption);
+    fraSuperUser->hide();
+    txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
+    txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
+    lblPath->setText(QStringLiteral("Data Stored at : ") +
+                     QDir::toNativeSeparators(data::DataPath));
+}
+
+void frmCreateCompany::saveDetails()
+{
+    try {
+        companies::SaveFields(data::CompanyDb(), fields());
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+        return;
+    }
+    ui::message(QStringLiteral("Company Info Saved successfully"), ui::Buttons::Ok, ui::Icon::None,
+                QString(), this);
+    companies::closeWindow(this);
+}
+
+void frmCreateCompany::cmdClose_Click()
+{
+    if (!isDetailsMode())
+        ui::openWindow(QStringLiteral("frmCompanyMaster"));
+    companies::closeWindow(this);
+}
+
+void frmCreateCompany::startDateChanged()
+{
+    dtpEndDate->setDate(sameDayInYear(dtpEndDate->date(), dtpStartDate->date().year() + 1));
+}
+
+void frmCreateCompany::showCharacterCount(QLineEdit *field)
+{
+    lblTip->setText(QStringLiteral("No. of Characters = %1").arg(field->text().size()));
+    const QPoint below = field->mapTo(this, QPoint(0, field->height()));
+    lblTip->setGeometry(below.x(), below.y(), field->width(), lblTip->sizeHint().height());
+    lblTip->show();
+    lblTip->raise();
+}
+
+bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool counted =
+        watched == txtMobile || watched == txtPhone || watched == txtGSTNo || watched == txtITPAN;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool state = watched == cboState || watched == cboState->lineEdit();
+        if (state && (key == Qt::Key_Delete || key == Qt::Key_Backspace))
+            data::ComboTypeAheadBusy = true;
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            break;
+        if (watched == txtCompanyName) {
+            txtCompanyName->setText(properUnlessCapitals(txtCompanyName->text()));
+        } else if (state) {
+            const QString state = properUnlessCapitals(cboState->currentText());
+            data::ComboTypeAheadBusy = true;
+            cboState->setEditText(state);
+            data::ComboTypeAheadBusy = false;
+            if (!state.isEmpty() && txtSubName->text().isEmpty())
+                txtSubName->setText(data::StateCode(state));
+        }
+        focusNextChild();
+        return true;
+    }
+    case QEvent::KeyRelease:
+        if (counted)
+            showCharacterCount(static_cast<QLineEdit *>(watched));
+        if (watched == txtPassword && !m_passwordMasked) {
+            m_passwordMasked = true;
+            txtPassword->setEchoMode(QLineEdit::Password);
+        }
+        break;
+    case QEvent::FocusIn:
+        if (watched == txtUserName || watched == txtPassword) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (counted)
+            lblTip->hide();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace companies {
+
+QWidget *showCompanyDetails()
+{
+    auto *window = new frmCreateCompany;
+    try {
+        window->ModifyFields();
+    } catch (const AlreadyReported &) {
+        delete window;
+        return nullptr;
+    } catch (const db::DbError &e) {
+        delete window;
+        ui::errorBox(e.number(), e.description());
+        return nullptr;
+    }
+    ui::showWindow(window);
+    return window;
+}
+
+} // namespace companies
