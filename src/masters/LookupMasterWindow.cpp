@@ -3,9 +3,9 @@
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
 #include "masters/MastersText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -130,7 +130,7 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
     layout->addLayout(buttons);
     layout->addWidget(hidden);
 
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
     m_form->setEntryAreas({fraInformation});
     m_form->addTextBox(m_name);
@@ -145,7 +145,7 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
     ClearTextBoxes();
     data::OpenCompanyDatabase();
     FillList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     ResetFieldColours();
 }
 
@@ -194,9 +194,9 @@ void LookupMasterWindow::ResetFieldColours()
 
 void LookupMasterWindow::cmdAdd_Click()
 {
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         ClearTextBoxes();
-        m_form->setMode(EntryMode::Adding);
+        m_form->setMode(ui::EntryMode::Adding);
         ResetFieldColours();
         m_name->setFocus();
         return;
@@ -218,12 +218,12 @@ void LookupMasterWindow::cmdAdd_Click()
     information(QStringLiteral("New %1 has been Added.").arg(m_word));
     ClearTextBoxes();
     FillList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void LookupMasterWindow::LV1_DblClick()
 {
-    if (m_form->mode() == EntryMode::Adding) {
+    if (m_form->mode() == ui::EntryMode::Adding) {
         information(QStringLiteral("Save your transaction first"));
         return;
     }
@@ -239,7 +239,7 @@ void LookupMasterWindow::LV1_DblClick()
         showError(e);
         return;
     }
-    m_form->setMode(EntryMode::Editing);
+    m_form->setMode(ui::EntryMode::Editing);
     m_name->setFocus();
     m_name->selectAll();
 }
@@ -264,7 +264,7 @@ void LookupMasterWindow::cmdUpdate_Click()
     }
     ClearTextBoxes();
     FillList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("%1 Updated").arg(m_word));
 }
 
@@ -297,20 +297,20 @@ void LookupMasterWindow::cmdDelete_Click()
     }
     ClearTextBoxes();
     FillList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("%1 Deleted").arg(m_word));
 }
 
 void LookupMasterWindow::cmdClose_Click()
 {
-    if (m_form->mode() == EntryMode::Idle) {
-        closeEntryWindow(this);
+    if (m_form->mode() == ui::EntryMode::Idle) {
+        ui::closeEntryWindow(this);
         return;
     }
-    if (!askCancelTransaction())
+    if (!ui::askCancelTransaction())
         return;
     ClearTextBoxes();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 LookupMasterWindow::~LookupMasterWindow()

@@ -10,9 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace masters {
-
+namespace ui {
 class EntryForm;
+}
+namespace masters {
 
 // The one design of the category and delivery-mode masters: the whole table listed by
 // name, an entry area open only while a row is added or edited, the row's key in a hidden
@@ -54,7 +55,7 @@ private:
 
     const LookupDefinition &m_def;
     QString m_word;
-    EntryForm *m_form;
+    ui::EntryForm *m_form;
 };
 
 } // namespace masters

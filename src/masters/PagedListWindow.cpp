@@ -3,10 +3,10 @@
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
-#include "masters/EntryForm.h"
 #include "masters/ListExport.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
@@ -105,7 +105,7 @@ PagedListWindow::PagedListWindow(const QString &title, const QString &pageCaptio
     connect(pagedList, &widgets::PagedList::rowOpened, this,
             [this](const QString &key) { openRow(key.toLongLong()); });
 
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     for (QWidget *w : {static_cast<QWidget *>(txtSearch), static_cast<QWidget *>(cboSearch),
                        static_cast<QWidget *>(chkEnableFastSearch)})
         m_form->addField(w);
@@ -163,12 +163,12 @@ void PagedListWindow::cmdNew_Click()
     data::ModifyMode = 0;
     QWidget *master = newMasterWindow();
     ui::showWindow(master);
-    closeEntryWindow(this);
+    ui::closeEntryWindow(this);
 }
 
 void PagedListWindow::cmdClose_Click()
 {
-    closeEntryWindow(this);
+    ui::closeEntryWindow(this);
 }
 
 PagedListWindow::~PagedListWindow()

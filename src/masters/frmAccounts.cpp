@@ -5,10 +5,10 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -179,7 +179,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
     // Entry conventions.
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
     m_form->setEntryAreas({fraCreateAccount});
     for (QWidget *w : {static_cast<QWidget *>(cboDC), static_cast<QWidget *>(cboState),
@@ -224,7 +224,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     m_form->onEnter(txtDOA, [this] { return dateBoxEnter(txtDOA); });
     // A new customer needs a name before the entry goes on.
     m_form->onFocusOut(txtAccountName, [this] {
-        if (m_form->mode() != EntryMode::Adding || !txtAccountName->text().isEmpty())
+        if (m_form->mode() != ui::EntryMode::Adding || !txtAccountName->text().isEmpty())
             return;
         QTimer::singleShot(0, this, [this] {
             QWidget *now = QApplication::focusWidget();
@@ -274,7 +274,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
         return;
     }
     UnlockAccountEntry();
-    m_form->setMode(EntryMode::Editing);
+    m_form->setMode(ui::EntryMode::Editing);
     txtAccountName->setFocus();
     txtAccountName->selectAll();
 }
@@ -416,7 +416,7 @@ void frmAccounts::ClearTextBoxes()
 
 void frmAccounts::LockAccountEntry()
 {
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmAccounts::UnlockAccountEntry()
@@ -440,11 +440,11 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
 
 void frmAccounts::cmdAdd_Click()
 {
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         // New
         UnlockAccountEntry();
         ClearTextBoxes();
-        m_form->setMode(EntryMode::Adding);
+        m_form->setMode(ui::EntryMode::Adding);
         txtAccountName->setFocus();
         fillCategoryList();
         fillDeliveryModeList();
@@ -556,11 +556,11 @@ void frmAccounts::cmdDelete_Click()
 
 void frmAccounts::cmdClose_Click()
 {
-    if (m_form->mode() == EntryMode::Idle) {
-        closeEntryWindow(this);
+    if (m_form->mode() == ui::EntryMode::Idle) {
+        ui::closeEntryWindow(this);
         return;
     }
-    if (!askCancelTransaction())
+    if (!ui::askCancelTransaction())
         return;
     ClearTextBoxes();
     LockAccountEntry();

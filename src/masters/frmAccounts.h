@@ -9,7 +9,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
-namespace masters {
+namespace ui {
 class EntryForm;
 }
 
@@ -83,7 +83,7 @@ private:
     bool dateBoxEnter(QLineEdit *box);
     bool allowed(const char *action) const;
 
-    masters::EntryForm *m_form;
+    ui::EntryForm *m_form;
     bool m_activationHooked = false;
     bool m_focusAfterF3 = false;
 };

@@ -5,10 +5,10 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,7 +155,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     connect(cmdAddItem, &QPushButton::clicked, this, [this] { cmdAddItem_Click(); });
     connect(LV2, &QTreeWidget::itemDoubleClicked, this, [this] { LV2_DblClick(); });
 
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
     m_form->setEntryAreas({fraItem, fraRateCard});
     m_form->addTextBox(txtItemName);
@@ -179,7 +179,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     });
     // A new item's name must be given, and should not repeat another item's.
     m_form->onFocusOut(txtItemName, [this] {
-        if (m_form->mode() != EntryMode::Adding)
+        if (m_form->mode() != ui::EntryMode::Adding)
             return;
         QTimer::singleShot(0, this, [this] {
             QWidget *now = QApplication::focusWidget();
@@ -211,7 +211,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
         showError(e);
     }
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     if (data::ModifyMode != 1 || data::ModifyItemID == 0)
         return;
     try {
@@ -225,7 +225,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
         // the rate card from what is on screen.
         showError(e);
         ClearItemFields();
-        m_form->setMode(EntryMode::Idle);
+        m_form->setMode(ui::EntryMode::Idle);
         return;
     }
     txtItemName->setFocus();
@@ -248,7 +248,7 @@ void frmItems::fillJobList()
 
 bool frmItems::LoadItemFields(const db::Recordset &item)
 {
-    m_form->setMode(EntryMode::Editing);
+    m_form->setMode(ui::EntryMode::Editing);
     if (!allowed("View")) {
         // Nothing is shown; only Cancel leads on.
         fraItem->setEnabled(false);
@@ -330,9 +330,9 @@ QVector<RateRow> frmItems::rateCard() const
 
 void frmItems::cmdAdd_Click()
 {
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         ClearItemFields();
-        m_form->setMode(EntryMode::Adding);
+        m_form->setMode(ui::EntryMode::Adding);
         txtItemName->setFocus();
         fillJobList();
         return;
@@ -361,7 +361,7 @@ void frmItems::cmdAdd_Click()
     }
     information(QStringLiteral("New Product has been Added."));
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmItems::setRow(QTreeWidgetItem *row, bool markDefault)
@@ -430,7 +430,7 @@ void frmItems::LV2_KeyDelete()
     QTreeWidgetItem *row = LV2->currentItem();
     if (LV2->topLevelItemCount() == 0 || !row)
         return;
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         try {
             if (rateUsed(txtItemID->text().toLongLong(), row->text(ColJobID).toLongLong())) {
                 ui::message(QStringLiteral(
@@ -470,7 +470,7 @@ void frmItems::cmdUpdate_Click()
         return;
     }
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("Product updated"));
 }
 
@@ -503,20 +503,20 @@ void frmItems::cmdDelete_Click()
         return;
     }
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("Item Deleted."));
 }
 
 void frmItems::cmdClose_Click()
 {
-    if (m_form->mode() == EntryMode::Idle) {
-        closeEntryWindow(this);
+    if (m_form->mode() == ui::EntryMode::Idle) {
+        ui::closeEntryWindow(this);
         return;
     }
-    if (!askCancelTransaction())
+    if (!ui::askCancelTransaction())
         return;
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmItems::Form_Activate()

@@ -12,7 +12,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace masters {
+namespace ui {
 class EntryForm;
 }
 
@@ -71,7 +71,7 @@ private:
     void setRow(QTreeWidgetItem *row, bool markDefault);
     void endRowEdit();
 
-    masters::EntryForm *m_form;
+    ui::EntryForm *m_form;
     int m_editRow = -1;
     bool m_activationHooked = false;
     bool m_focusAfterF3 = false;

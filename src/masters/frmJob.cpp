@@ -3,10 +3,10 @@
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
 #include "masters/JobStore.h"
 #include "masters/MastersText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -146,7 +146,7 @@ frmJob::frmJob(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
     layout->addWidget(hidden);
 
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
     m_form->setEntryAreas({fraInformation});
     for (QLineEdit *e : {txtJobName, txtJobShortName, txtHSNCode})
@@ -168,7 +168,7 @@ frmJob::frmJob(QWidget *parent) : QWidget(parent)
     ClearTextBoxes();
     data::OpenCompanyDatabase();
     FillJobList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     ResetFieldColours();
 }
 
@@ -236,10 +236,10 @@ JobRecord fieldsOf(const frmJob &w)
 
 void frmJob::cmdAdd_Click()
 {
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         ClearTextBoxes();
         ResetFieldColours();
-        m_form->setMode(EntryMode::Adding);
+        m_form->setMode(ui::EntryMode::Adding);
         txtJobName->setFocus();
         return;
     }
@@ -259,12 +259,12 @@ void frmJob::cmdAdd_Click()
     information(QStringLiteral("New Job has been Added."));
     ClearTextBoxes();
     FillJobList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmJob::lv1_DblClick()
 {
-    if (m_form->mode() == EntryMode::Adding) {
+    if (m_form->mode() == ui::EntryMode::Adding) {
         information(QStringLiteral("Save your transaction first"));
         return;
     }
@@ -280,7 +280,7 @@ void frmJob::lv1_DblClick()
         showError(e);
         return;
     }
-    m_form->setMode(EntryMode::Editing);
+    m_form->setMode(ui::EntryMode::Editing);
     txtJobName->setFocus();
     txtJobName->selectAll();
 }
@@ -304,7 +304,7 @@ void frmJob::cmdUpdate_Click()
     }
     ClearTextBoxes();
     FillJobList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("Job Updated"));
 }
 
@@ -342,14 +342,14 @@ void frmJob::cmdDelete_Click()
     }
     ClearTextBoxes();
     FillJobList();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("Job Deleted"));
 }
 
 void frmJob::cmdClose_Click()
 {
     // This master asks nothing: Cancel drops the entry with the window.
-    closeEntryWindow(this);
+    ui::closeEntryWindow(this);
 }
 
 frmJob::~frmJob()

@@ -11,7 +11,7 @@ class QTreeWidget;
 namespace db {
 class Recordset;
 }
-namespace masters {
+namespace ui {
 class EntryForm;
 }
 
@@ -51,5 +51,5 @@ private:
     void ClearTextBoxes();
     void ResetFieldColours();
 
-    masters::EntryForm *m_form;
+    ui::EntryForm *m_form;
 };
