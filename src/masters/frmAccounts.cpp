@@ -7,17 +7,16 @@
 #include "data/TextHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -242,6 +241,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
         m_focusAfterF3 = true;
         showSharedWindow(QStringLiteral("frmDeliveryMode"));
     });
+    ui::onActivated(this, [this] { Form_Activate(); });
 
     // Loading.
     data::OpenCompanyDatabase();
@@ -585,27 +585,6 @@ void frmAccounts::Form_Activate()
     if (m_focusAfterF3) {
         m_focusAfterF3 = false;
         list->setFocus();
-    }
-}
-
-void frmAccounts::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activationHooked)
-        Form_Activate();
-}
-
-void frmAccounts::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Inside the main window the frame around the window tells when it becomes active.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_activationHooked) {
-        m_activationHooked = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        Form_Activate();
-                });
     }
 }
 

@@ -67,10 +67,6 @@ public:
     // 3 after F3 in the category list, 4 after F3 in the delivery-mode list; never reset.
     int PendingRefresh = 0;
 
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool LoadAccountFields(const masters::AccountRecord &account);
     masters::AccountRecord SaveAccountFields() const;
@@ -84,6 +80,5 @@ private:
     bool allowed(const char *action) const;
 
     ui::EntryForm *m_form;
-    bool m_activationHooked = false;
     bool m_focusAfterF3 = false;
 };

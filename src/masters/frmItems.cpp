@@ -7,19 +7,18 @@
 #include "data/TextHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -201,6 +200,8 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
             }
         });
     });
+
+    ui::onActivated(this, [this] { Form_Activate(); });
 
     // Loading.
     data::OpenCompanyDatabase();
@@ -530,26 +531,6 @@ void frmItems::Form_Activate()
     if (m_focusAfterF3) {
         m_focusAfterF3 = false;
         cboJobName->setFocus();
-    }
-}
-
-void frmItems::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activationHooked)
-        Form_Activate();
-}
-
-void frmItems::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_activationHooked) {
-        m_activationHooked = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        Form_Activate();
-                });
     }
 }
 
