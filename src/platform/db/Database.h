@@ -69,6 +69,11 @@ private:
     static std::shared_ptr<Database> openFile(const QString &path, const QString &password,
                                               bool create);
     sqlite3_stmt *prepare(const QString &sql);
+    // Prepares `sql` with `params` bound and hands the statement to `step`, which steps it
+    // and returns the engine's last code (SQLITE_DONE, or SQLITE_ROW when it stopped
+    // early). The statement goes back to the cache; on an error it is finalized and the
+    // error thrown.
+    template <typename Step> void run(const QString &sql, const Params &params, Step &&step);
     void release(const QString &sql, sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const Params &params);
     [[noreturn]] void fail(int code) const;
