@@ -294,6 +294,18 @@ QVariant Database::scalar(const QString &sql, const Params &params)
     return result;
 }
 
+QVector<qint64> Database::queryIds(const QString &sql, const Params &params)
+{
+    QVector<qint64> ids;
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ids.append(sqlite3_column_int64(stmt, 0));
+        return rc;
+    });
+    return ids;
+}
+
 void Database::executeScript(const QString &script)
 {
     if (!m_db)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     Recordset query(const QString &sql, const Params &params = {});
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString &sql, const Params &params = {});
+    // The first column of every row as a 64-bit integer (a null as 0), read straight into a
+    // vector: for long lists of keys, where a recordset of rows would be slow.
+    QVector<qint64> queryIds(const QString &sql, const Params &params = {});
     // Runs several statements separated by ";" without parameters (schema scripts).
     void executeScript(const QString &script);
 
