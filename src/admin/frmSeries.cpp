@@ -140,8 +140,8 @@ void frmSeries::cmdAdd_Click()
     if (m_form->mode() != ui::EntryMode::Adding) {
         m_form->setMode(ui::EntryMode::Adding);
         ClearTextBoxes();
-        txtSeriesName->setFocus();
         m_form->resetFieldColours();
+        txtSeriesName->setFocus();
         return;
     }
     try {

@@ -73,11 +73,13 @@ TEST(EntryForm, EnterWalksTheFieldsPressesButtonsAndEscCancels)
     QTest::keyClick(w.add, Qt::Key_Return);
     EXPECT_EQ(w.added, 1);
 
-    // Resetting the colours leaves the box being typed in white.
+    // After a reset the box that next gets the focus is the white one.
     w.name->setFocus();
     w.form->resetFieldColours();
-    EXPECT_EQ(w.name->palette().color(QPalette::Base), ui::FocusedFieldColour);
-    EXPECT_EQ(w.notes->palette().color(QPalette::Base), ui::UnfocusedFieldColour);
+    EXPECT_EQ(w.name->palette().color(QPalette::Base), ui::UnfocusedFieldColour);
+    w.notes->setFocus();
+    EXPECT_EQ(w.notes->palette().color(QPalette::Base), ui::FocusedFieldColour);
+    w.name->setFocus();
 
     QTest::keyClick(w.name, Qt::Key_Escape);
     EXPECT_EQ(w.closed, 1);

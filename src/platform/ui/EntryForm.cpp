@@ -86,7 +86,7 @@ void EntryForm::addTextBoxWidget(QWidget *box)
     watch(box);
     if (!isTextBox(box))
         m_textBoxes.append(box);
-    setBase(box, box->hasFocus() ? FocusedFieldColour : UnfocusedFieldColour);
+    setBase(box, UnfocusedFieldColour);
 }
 
 void EntryForm::addTextBox(QLineEdit *box)
@@ -143,7 +143,7 @@ void EntryForm::resetFieldColours()
 {
     for (const QPointer<QWidget> &box : std::as_const(m_textBoxes)) {
         if (box)
-            setBase(box, box->hasFocus() ? FocusedFieldColour : UnfocusedFieldColour);
+            setBase(box, UnfocusedFieldColour);
     }
 }
 

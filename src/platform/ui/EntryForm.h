@@ -79,7 +79,8 @@ public:
     // Drops typed characters the filter refuses (it returns 0 for them), for fields that
     // take their keys themselves, such as editable combo boxes.
     void filterKeys(QWidget *field, int (*filter)(int));
-    // Every text box back to the unfocused colour; the one with the focus stays white.
+    // Every text box back to the unfocused colour; a box turns white again as it next gets
+    // the focus, so a window resets before it moves the focus.
     void resetFieldColours();
 
     // The four master buttons and the areas that are open only while an entry is made.
