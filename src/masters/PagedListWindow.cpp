@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "masters/ListExport.h"
+#include "masters/MasterHelpers.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace masters {
-
-namespace {
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-} // namespace
 
 PagedListWindow::PagedListWindow(const QString &title, const QString &pageCaption, int pageSize,
                                  QWidget *parent)
