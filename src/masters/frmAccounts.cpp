@@ -5,6 +5,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
+#include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
 #include "platform/ui/Activation.h"
@@ -26,11 +27,6 @@ using namespace masters;
 namespace {
 
 const QString Entry = QStringLiteral("Customer");
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
 
 QComboBox *suggestionCombo(QWidget *parent, const char *name)
 {
@@ -284,6 +280,28 @@ bool frmAccounts::allowed(const char *action) const
     return data::isAllowed(data::CurrentUserPosition, Entry, QString::fromLatin1(action));
 }
 
+bool frmAccounts::mayDo(const char *action) const
+{
+    // The button is hidden without the right; the command is refused as well.
+    try {
+        return allowed(action);
+    } catch (const db::DbError &e) {
+        showError(e);
+        return false;
+    }
+}
+
+bool frmAccounts::readyToStore()
+{
+    if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
+        return true;
+    if (txtAccountName->text().isEmpty()) {
+        information(QStringLiteral("Fill up Account Name"));
+        txtAccountName->setFocus();
+    }
+    return false;
+}
+
 void frmAccounts::fillCategoryList()
 {
     data::FillComboWithIds(cboCategoryName,
@@ -324,14 +342,7 @@ bool frmAccounts::LoadAccountFields(const AccountRecord &a)
 {
     if (!allowed("View"))
         return true; // nothing shown, as the right says
-    const QString modify =
-        data::UserRight(data::CurrentUserPosition, Entry, QStringLiteral("Modify")).toString();
-    if (modify == QLatin1String("N"))
-        cmdUpdate->setVisible(false);
-    else if (modify == QLatin1String("Y"))
-        cmdUpdate->setVisible(true);
-    if (!allowed("Delete"))
-        cmdDelete->setVisible(false);
+    showChangeButtons(Entry, cmdUpdate, cmdDelete);
 
     fillCategoryList();
     fillDeliveryModeList();
@@ -431,7 +442,7 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
         return true;
     const QDate d = typedDate(text);
     if (!d.isValid()) {
-        ui::message(QStringLiteral("Date not valid!!!"), ui::Buttons::Ok, ui::Icon::Information);
+        information(QStringLiteral("Date not valid!!!"));
         return false;
     }
     box->setText(shownDate(d));
@@ -452,21 +463,8 @@ void frmAccounts::cmdAdd_Click()
         return;
     }
     // Save
-    try {
-        if (!allowed("Add"))
-            return; // the button is hidden; the command is refused as well
-    } catch (const db::DbError &e) {
-        showError(e);
+    if (!mayDo("Add") || !readyToStore())
         return;
-    }
-    if (cboDC->currentText().isEmpty() || txtAccountName->text().isEmpty()) {
-        if (txtAccountName->text().isEmpty()) {
-            ui::message(QStringLiteral("Fill up Account Name"), ui::Buttons::Ok,
-                        ui::Icon::Information);
-            txtAccountName->setFocus();
-        }
-        return;
-    }
     try {
         const qint64 id = addAccount(SaveAccountFields());
         txtAccountID->setText(QString::number(id));
@@ -474,34 +472,21 @@ void frmAccounts::cmdAdd_Click()
         showError(e);
         return;
     }
-    ui::message(QStringLiteral("New Account has been Added."), ui::Buttons::Ok,
-                ui::Icon::Information);
+    information(QStringLiteral("New Account has been Added."));
     ClearTextBoxes();
     LockAccountEntry();
 }
 
 void frmAccounts::cmdUpdate_Click()
 {
-    try {
-        if (!allowed("Modify"))
-            return;
-    } catch (const db::DbError &e) {
-        showError(e);
+    if (!mayDo("Modify"))
         return;
-    }
     if (txtAccountID->text().isEmpty()) {
-        ui::message(QStringLiteral("No Account to update !"), ui::Buttons::Ok,
-                    ui::Icon::Information);
+        information(QStringLiteral("No Account to update !"));
         return;
     }
-    if (cboDC->currentText().isEmpty() || txtAccountName->text().isEmpty()) {
-        if (txtAccountName->text().isEmpty()) {
-            ui::message(QStringLiteral("Fill up Account Name"), ui::Buttons::Ok,
-                        ui::Icon::Information);
-            txtAccountName->setFocus();
-        }
+    if (!readyToStore())
         return;
-    }
     try {
         updateAccount(SaveAccountFields());
     } catch (const db::DbError &e) {
@@ -510,17 +495,16 @@ void frmAccounts::cmdUpdate_Click()
     }
     ClearTextBoxes();
     LockAccountEntry();
-    ui::message(QStringLiteral("Account updated"), ui::Buttons::Ok, ui::Icon::Information);
+    information(QStringLiteral("Account updated"));
 }
 
 void frmAccounts::cmdDelete_Click()
 {
+    if (!mayDo("Delete"))
+        return;
     try {
-        if (!allowed("Delete"))
-            return;
         if (txtAccountID->text().isEmpty()) {
-            ui::message(QStringLiteral("No Account to delete."), ui::Buttons::Ok,
-                        ui::Icon::Information);
+            information(QStringLiteral("No Account to delete."));
             return;
         }
         const qint64 id = txtAccountID->text().toLongLong();
@@ -551,7 +535,7 @@ void frmAccounts::cmdDelete_Click()
     }
     ClearTextBoxes();
     LockAccountEntry();
-    ui::message(QStringLiteral("Account deleted."), ui::Buttons::Ok, ui::Icon::Information);
+    information(QStringLiteral("Account deleted."));
 }
 
 void frmAccounts::cmdClose_Click()

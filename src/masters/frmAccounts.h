@@ -78,6 +78,10 @@ private:
     void fillSuggestionLists(bool withState);
     bool dateBoxEnter(QLineEdit *box);
     bool allowed(const char *action) const;
+    // The right, with the error box when it cannot be read.
+    bool mayDo(const char *action) const;
+    // A name (and a side) before the customer is stored; says what is missing.
+    bool readyToStore();
 
     ui::EntryForm *m_form;
     bool m_focusAfterF3 = false;

@@ -5,6 +5,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
+#include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
 #include "platform/ui/Activation.h"
@@ -32,16 +33,6 @@ const QString Entry = QStringLiteral("Items");
 
 // Columns of the rate list.
 enum { ColJobName = 0, ColJobID = 1, ColRate = 2, ColJobRateID = 3, ColDefault = 4 };
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-void information(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
-}
 
 QLineEdit *textBox(QWidget *parent, const char *name)
 {
@@ -256,14 +247,7 @@ bool frmItems::LoadItemFields(const db::Recordset &item)
         fraRateCard->setEnabled(false);
         return true;
     }
-    const QString modify =
-        data::UserRight(data::CurrentUserPosition, Entry, QStringLiteral("Modify")).toString();
-    if (modify == QLatin1String("N"))
-        cmdUpdate->setVisible(false);
-    else if (modify == QLatin1String("Y"))
-        cmdUpdate->setVisible(true);
-    if (!allowed("Delete"))
-        cmdDelete->setVisible(false);
+    showChangeButtons(Entry, cmdUpdate, cmdDelete);
 
     ClearItemFields();
     txtItemID->setText(QString::number(item.id(QStringLiteral("ItemID"))));
