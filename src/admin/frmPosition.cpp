@@ -349,12 +349,7 @@ void frmPosition::cmdDelete_Click()
 
 void frmPosition::cmdClose_Click()
 {
-    if (m_form->mode() == ui::EntryMode::Idle) {
-        close();
-        return;
-    }
-    if (ui::askCancelTransaction())
-        toIdle();
+    m_form->closeOrCancel([this] { ClearPositionForm(); });
 }
 
 void frmPosition::lv1_DblClick()

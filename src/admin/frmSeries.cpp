@@ -206,14 +206,7 @@ void frmSeries::cmdDelete_Click()
 
 void frmSeries::cmdClose_Click()
 {
-    if (m_form->mode() == ui::EntryMode::Idle) {
-        close();
-        return;
-    }
-    if (!ui::askCancelTransaction())
-        return;
-    m_form->setMode(ui::EntryMode::Idle);
-    ClearTextBoxes();
+    m_form->closeOrCancel([this] { ClearTextBoxes(); });
 }
 
 void frmSeries::LV1_DblClick()

@@ -167,14 +167,10 @@ void MasterEntryWindow::cmdDelete_Click()
 
 void MasterEntryWindow::cmdClose_Click()
 {
-    if (!m_cancelAsks || m_form->mode() == ui::EntryMode::Idle) {
+    if (m_cancelAsks)
+        m_form->closeOrCancel([this] { ClearTextBoxes(); });
+    else
         ui::closeEntryWindow(this);
-        return;
-    }
-    if (!ui::askCancelTransaction())
-        return;
-    ClearTextBoxes();
-    m_form->setMode(ui::EntryMode::Idle);
 }
 
 MasterEntryWindow::~MasterEntryWindow()

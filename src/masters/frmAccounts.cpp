@@ -540,14 +540,7 @@ void frmAccounts::cmdDelete_Click()
 
 void frmAccounts::cmdClose_Click()
 {
-    if (m_form->mode() == ui::EntryMode::Idle) {
-        ui::closeEntryWindow(this);
-        return;
-    }
-    if (!ui::askCancelTransaction())
-        return;
-    ClearTextBoxes();
-    LockAccountEntry();
+    m_form->closeOrCancel([this] { ClearTextBoxes(); });
 }
 
 void frmAccounts::Form_Activate()

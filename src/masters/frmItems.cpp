@@ -494,14 +494,7 @@ void frmItems::cmdDelete_Click()
 
 void frmItems::cmdClose_Click()
 {
-    if (m_form->mode() == ui::EntryMode::Idle) {
-        ui::closeEntryWindow(this);
-        return;
-    }
-    if (!ui::askCancelTransaction())
-        return;
-    ClearItemFields();
-    m_form->setMode(ui::EntryMode::Idle);
+    m_form->closeOrCancel([this] { ClearItemFields(); });
 }
 
 void frmItems::Form_Activate()

@@ -112,6 +112,23 @@ TEST(EntryForm, ButtonsFollowTheModeAndCancelAsks)
     EXPECT_FALSE(ui::askCancelTransaction(QStringLiteral("Series")));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
     EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Series"));
+
+    // Cancel drops an open entry only when the question is answered Yes; Close closes.
+    w.show();
+    int dropped = 0;
+    w.form->setMode(ui::EntryMode::Adding);
+    dialogs.answer(ui::Answer::No);
+    w.form->closeOrCancel([&] { ++dropped; });
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(w.form->mode(), ui::EntryMode::Adding);
+    dialogs.answer(ui::Answer::Yes);
+    w.form->closeOrCancel([&] { ++dropped; });
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(w.form->mode(), ui::EntryMode::Idle);
+    EXPECT_EQ(dialogs.count(), 3);
+    w.form->closeOrCancel([&] { ++dropped; });
+    EXPECT_EQ(dialogs.count(), 3);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(Activation, ActionsRunAsTheirChildWindowBecomesActive)

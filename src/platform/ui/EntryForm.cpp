@@ -173,6 +173,18 @@ void EntryForm::setMode(EntryMode mode)
         area->setEnabled(mode != EntryMode::Idle);
 }
 
+void EntryForm::closeOrCancel(const std::function<void()> &dropEntry)
+{
+    if (m_mode == EntryMode::Idle) {
+        closeEntryWindow(m_window);
+        return;
+    }
+    if (!askCancelTransaction())
+        return;
+    dropEntry();
+    setMode(EntryMode::Idle);
+}
+
 void EntryForm::setCancelButton(QAbstractButton *button)
 {
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);

@@ -30,11 +30,10 @@ class QWidget;
 //     m_form->onEnter(txtName, [this] { ...; return true; }); // false keeps the focus
 //     m_form->setMode(ui::EntryMode::Idle);
 //
-// then New calls setMode(Adding), choosing a row setMode(Editing), Save/Update/Delete and
-// a confirmed Cancel (ui::askCancelTransaction()) setMode(Idle); Close in Idle mode calls
-// ui::closeEntryWindow(this). A window that registers actions capturing itself calls
-// release() in its destructor. A window's own event filter installed afterwards on a
-// control sees that control's keys first.
+// then New calls setMode(Adding), choosing a row setMode(Editing), Save/Update/Delete
+// setMode(Idle), and the Close/Cancel button closeOrCancel(). A window that registers
+// actions capturing itself calls release() in its destructor. A window's own event filter
+// installed afterwards on a control sees that control's keys first.
 namespace ui {
 
 // The button captions of an entry window.
@@ -92,6 +91,10 @@ public:
     // "&Cancel". Buttons hidden by rights stay hidden.
     void setMode(EntryMode mode);
     EntryMode mode() const { return m_mode; }
+    // The Close/Cancel button: with no entry open the window closes (closeEntryWindow);
+    // otherwise, once "Do you want to Cancel Transaction?" is answered Yes, `dropEntry`
+    // clears the entry and the mode goes back to Idle.
+    void closeOrCancel(const std::function<void()> &dropEntry);
 
     // Esc anywhere in the window presses `button` (its Close or Cancel button) while the
     // button is visible and enabled.
