@@ -36,12 +36,7 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
                                        const QStringList &headings, QWidget *parent)
     : MasterEntryWindow(word, parent), m_def(definition)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(474, 451); // 7110 x 6765 twips
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     m_title = new QLabel(title, this);
     m_title->setAlignment(Qt::AlignCenter);

@@ -17,7 +17,13 @@ namespace masters {
 
 MasterEntryWindow::MasterEntryWindow(const QString &word, QWidget *parent)
     : QWidget(parent), m_word(word)
-{}
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+}
 
 void MasterEntryWindow::createButtons()
 {
@@ -81,6 +87,11 @@ void MasterEntryWindow::cmdAdd_Click()
         return;
     }
     information(QStringLiteral("New %1 has been Added.").arg(m_word));
+    backToIdle();
+}
+
+void MasterEntryWindow::backToIdle()
+{
     ClearTextBoxes();
     FillList();
     m_form->setMode(ui::EntryMode::Idle);
@@ -126,9 +137,7 @@ void MasterEntryWindow::cmdUpdate_Click()
         showError(e);
         return;
     }
-    ClearTextBoxes();
-    FillList();
-    m_form->setMode(ui::EntryMode::Idle);
+    backToIdle();
     information(QStringLiteral("%1 Updated").arg(m_word));
 }
 
@@ -159,9 +168,7 @@ void MasterEntryWindow::cmdDelete_Click()
         showError(e);
         return;
     }
-    ClearTextBoxes();
-    FillList();
-    m_form->setMode(ui::EntryMode::Idle);
+    backToIdle();
     information(QStringLiteral("%1 Deleted").arg(m_word));
 }
 

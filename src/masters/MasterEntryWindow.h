@@ -40,7 +40,8 @@ public:
     QPushButton *cmdClose = nullptr;
 
 protected:
-    // `word` names the master in its messages ("Job", "Category", "DeliveryMode").
+    // `word` names the master in its messages ("Job", "Category", "DeliveryMode"). The
+    // window is white and is deleted when it closes.
     MasterEntryWindow(const QString &word, QWidget *parent);
 
     // The four buttons, "&New", "&Update", "&Delete" and "&Close", named as their members.
@@ -72,6 +73,10 @@ protected:
     bool m_cancelAsks = true;
 
 private:
+    // After a row is stored or deleted: the boxes emptied, the list read again, the entry
+    // closed.
+    void backToIdle();
+
     QString m_word;
     QTreeWidget *m_list = nullptr;
     QLineEdit *m_nameBox = nullptr;

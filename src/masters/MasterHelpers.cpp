@@ -1,11 +1,12 @@
 #include "masters/MasterHelpers.h"
 
+#include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QWidget>
+#include <QComboBox>
 
 namespace masters {
 
@@ -29,6 +30,17 @@ void showChangeButtons(const QString &entry, QWidget *update, QWidget *remove)
         update->setVisible(true);
     if (!data::isAllowed(data::CurrentUserPosition, entry, QStringLiteral("Delete")))
         remove->setVisible(false);
+}
+
+void refillAfterF3(QComboBox *list, const std::function<void()> &fill, bool &focusAgain)
+{
+    const qint64 chosen = list->currentIndex() >= 0 ? data::ComboSelectedId(list) : -1;
+    fill();
+    list->setCurrentIndex(chosen < 0 ? -1 : list->findData(chosen));
+    if (focusAgain) {
+        focusAgain = false;
+        list->setFocus();
+    }
 }
 
 } // namespace masters

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QComboBox;
 class QWidget;
 
 namespace db {
@@ -19,5 +22,10 @@ void information(const QString &text);
 // `entry` say: Modify "N" hides Update and "Y" shows it (any other value leaves it as it
 // is); no Delete right hides Delete.
 void showChangeButtons(const QString &entry, QWidget *update, QWidget *remove);
+// Back from the master window that F3 opened over a list of keyed rows: `fill` reads the
+// list again, since the master may have changed meanwhile; the row chosen stays chosen while
+// it is still listed, and the list takes the focus back when `focusAgain` is set (which is
+// then cleared).
+void refillAfterF3(QComboBox *list, const std::function<void()> &fill, bool &focusAgain);
 
 } // namespace masters

@@ -550,19 +550,16 @@ void frmAccounts::Form_Activate()
                                             : nullptr;
     if (!list)
         return;
-    // The list is read again at every return, since a master may have changed meanwhile;
-    // what the user had chosen stays chosen while it is still listed.
-    const qint64 chosen = list->currentIndex() >= 0 ? data::ComboSelectedId(list) : -1;
-    if (list == cboCategoryName)
-        fillCategoryList();
-    else
-        fillDeliveryModeList();
-    const int index = chosen < 0 ? -1 : list->findData(chosen);
-    list->setCurrentIndex(index);
-    if (m_focusAfterF3) {
-        m_focusAfterF3 = false;
-        list->setFocus();
-    }
+    // PendingRefresh stays set: the list is read again at every return.
+    refillAfterF3(
+        list,
+        [this, list] {
+            if (list == cboCategoryName)
+                fillCategoryList();
+            else
+                fillDeliveryModeList();
+        },
+        m_focusAfterF3);
 }
 
 frmAccounts::~frmAccounts()

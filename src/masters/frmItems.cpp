@@ -501,14 +501,8 @@ void frmItems::Form_Activate()
 {
     if (PendingRefresh != 3)
         return;
-    // A job made meanwhile is offered; the job chosen stays chosen while it is listed.
-    const qint64 chosen = cboJobName->currentIndex() >= 0 ? data::ComboSelectedId(cboJobName) : -1;
-    fillJobList();
-    cboJobName->setCurrentIndex(chosen < 0 ? -1 : cboJobName->findData(chosen));
-    if (m_focusAfterF3) {
-        m_focusAfterF3 = false;
-        cboJobName->setFocus();
-    }
+    refillAfterF3(
+        cboJobName, [this] { fillJobList(); }, m_focusAfterF3);
 }
 
 frmItems::~frmItems()

@@ -46,12 +46,7 @@ QString rateText(const db::Recordset &row, const char *column)
 frmJob::frmJob(QWidget *parent) : MasterEntryWindow(QStringLiteral("Job"), parent)
 {
     setObjectName(QStringLiteral("frmJob"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(473, 451); // 7095 x 6765 twips
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     auto *title = new QLabel(QStringLiteral("JOB ENTRY"), this);
     title->setAlignment(Qt::AlignCenter);
