@@ -227,16 +227,16 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
                 txtAccountName->setFocus();
         });
     });
-    m_form->onKey(cboCategoryName, Qt::Key_F3, [this] {
-        PendingRefresh = 3;
-        m_focusAfterF3 = true;
-        showSharedWindow(QStringLiteral("frmCategory"));
-    });
-    m_form->onKey(cboDeliveryModeName, Qt::Key_F3, [this] {
-        PendingRefresh = 4;
-        m_focusAfterF3 = true;
-        showSharedWindow(QStringLiteral("frmDeliveryMode"));
-    });
+    // F3 in a list brings its master window; coming back reads the list again.
+    const auto openMasterOnF3 = [this](QComboBox *list, int pending, const QString &master) {
+        m_form->onKey(list, Qt::Key_F3, [this, pending, master] {
+            PendingRefresh = pending;
+            m_focusAfterF3 = true;
+            showSharedWindow(master);
+        });
+    };
+    openMasterOnF3(cboCategoryName, 3, QStringLiteral("frmCategory"));
+    openMasterOnF3(cboDeliveryModeName, 4, QStringLiteral("frmDeliveryMode"));
     ui::onActivated(this, [this] { Form_Activate(); });
 
     // Loading.
