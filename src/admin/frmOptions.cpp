@@ -1,6 +1,5 @@
 #include "admin/frmOptions.h"
 
-#include "admin/EntryConventions.h"
 #include "admin/Options.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
@@ -8,6 +7,7 @@
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,7 +88,7 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent)
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     buildWindow();
     bindColumns();
-    admin::installEntryConventions(this);
+    (new ui::EntryForm(this))->addAllControls();
     Form_Load();
 }
 
@@ -179,7 +179,7 @@ void frmOptions::buildWindow()
 
     auto *right = new QVBoxLayout;
     auto *top = new QHBoxLayout;
-    auto *heading = admin::headingLabel(Caption);
+    auto *heading = ui::headingLabel(Caption);
     top->addWidget(heading);
     top->addStretch();
     top->addWidget(cmdUpdate);

@@ -1,12 +1,12 @@
 #include "admin/frmPosition.h"
 
-#include "admin/EntryConventions.h"
 #include "admin/Refusal.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,8 +41,11 @@ frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("USER POSITION ENTRY FORM"));
     buildWindow();
-    admin::installEntryConventions(this);
-    admin::setCancelButton(this, cmdClose);
+    m_form = new ui::EntryForm(this);
+    m_form->addAllControls();
+    m_form->setCancelButton(cmdClose);
+    m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
+    m_form->setEntryAreas({fraPositionInformation, fraRights});
     // After the shared habits, so that these keys reach the list and the boxes first.
     lv1->installEventFilter(this);
     txtSearch->installEventFilter(this);
@@ -56,13 +59,12 @@ frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    fraPositionInformation->setEnabled(false);
-    fraRights->setEnabled(false);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmPosition::buildWindow()
 {
-    auto *heading = admin::headingLabel(QStringLiteral("USER POSITION ENTRY FORM"));
+    auto *heading = ui::headingLabel(QStringLiteral("USER POSITION ENTRY FORM"));
 
     fraPositionInformation = new QGroupBox(QStringLiteral("Position Information"));
     txtPositionName = new QLineEdit;
@@ -116,10 +118,10 @@ void frmPosition::buildWindow()
     searchLayout->addLayout(searchRow);
     searchLayout->addWidget(lv1);
 
-    cmdAdd = new QPushButton(admin::caption::New);
-    cmdUpdate = new QPushButton(admin::caption::Update);
-    cmdDelete = new QPushButton(admin::caption::Delete);
-    cmdClose = new QPushButton(admin::caption::Close);
+    cmdAdd = new QPushButton(ui::caption::New);
+    cmdUpdate = new QPushButton(ui::caption::Update);
+    cmdDelete = new QPushButton(ui::caption::Delete);
+    cmdClose = new QPushButton(ui::caption::Close);
     txtPositionID = new QLineEdit(this);
     txtPositionID->setReadOnly(true);
     txtPositionID->hide();
@@ -251,30 +253,19 @@ bool frmPosition::mayChangeRights()
 
 void frmPosition::toIdle()
 {
-    cmdAdd->setText(admin::caption::New);
-    cmdAdd->setEnabled(true);
-    cmdUpdate->setEnabled(true);
-    cmdDelete->setEnabled(true);
-    cmdClose->setText(admin::caption::Close);
+    m_form->setMode(ui::EntryMode::Idle);
     ClearPositionForm();
-    fraPositionInformation->setEnabled(false);
-    fraRights->setEnabled(false);
 }
 
 void frmPosition::cmdAdd_Click()
 {
     try {
-        if (cmdAdd->text() == admin::caption::New) {
+        if (m_form->mode() != ui::EntryMode::Adding) {
             if (!mayChangeRights())
                 return;
             ClearPositionForm();
-            fraPositionInformation->setEnabled(true);
-            fraRights->setEnabled(true);
-            cmdUpdate->setEnabled(false);
-            cmdDelete->setEnabled(false);
+            m_form->setMode(ui::EntryMode::Adding);
             txtPositionName->setReadOnly(false);
-            cmdAdd->setText(admin::caption::Save);
-            cmdClose->setText(admin::caption::Cancel);
             txtPositionName->setFocus();
             return;
         }
@@ -358,17 +349,12 @@ void frmPosition::cmdDelete_Click()
 
 void frmPosition::cmdClose_Click()
 {
-    if (cmdClose->text() != admin::caption::Cancel) {
-        close();
-        return;
-    }
-    if (admin::askCancelTransaction())
-        toIdle();
+    m_form->closeOrCancel([this] { ClearPositionForm(); });
 }
 
 void frmPosition::lv1_DblClick()
 {
-    if (cmdAdd->text() == admin::caption::Save) {
+    if (m_form->mode() == ui::EntryMode::Adding) {
         info(QStringLiteral("Save your transaction first"));
         return;
     }
@@ -376,13 +362,10 @@ void frmPosition::lv1_DblClick()
     if (lv1->topLevelItemCount() == 0 || !item)
         return;
     try {
-        fraPositionInformation->setEnabled(true);
-        fraRights->setEnabled(true);
+        m_form->setMode(ui::EntryMode::Editing);
         LoadPositionRights(item->text(0).toLongLong());
         txtPositionName->setFocus();
         txtPositionName->selectAll();
-        cmdClose->setText(admin::caption::Cancel);
-        cmdAdd->setEnabled(false);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
@@ -390,7 +373,7 @@ void frmPosition::lv1_DblClick()
 
 void frmPosition::txtPositionName_LostFocus()
 {
-    if (cmdAdd->text() != admin::caption::Save)
+    if (m_form->mode() != ui::EntryMode::Adding)
         return;
     try {
         if (admin::positionNameExists(txtPositionName->text())) {

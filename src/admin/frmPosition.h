@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace ui {
+class EntryForm;
+}
+
 // Positions and the rights of each: the staff's roles and what each may do.
 class frmPosition : public QWidget
 {
@@ -55,4 +59,5 @@ private:
     void focusNameBoxAgain();
 
     QHash<QString, QHash<QString, QCheckBox *>> m_boxes;
+    ui::EntryForm *m_form;
 };

@@ -1,12 +1,12 @@
 #include "admin/frmSeries.h"
 
-#include "admin/EntryConventions.h"
 #include "admin/Refusal.h"
 #include "admin/Series.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -38,7 +38,10 @@ frmSeries::frmSeries(QWidget *parent) : QWidget(parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     buildWindow();
-    admin::installEntryConventions(this);
+    m_form = new ui::EntryForm(this);
+    m_form->addAllControls();
+    m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
+    m_form->setEntryAreas({fraInformation});
     Form_Load();
 }
 
@@ -62,10 +65,10 @@ void frmSeries::buildWindow()
     LV1->setColumnHidden(0, true);
     LV1->header()->setStretchLastSection(true);
 
-    cmdAdd = new QPushButton(admin::caption::New);
-    cmdUpdate = new QPushButton(admin::caption::Update);
-    cmdDelete = new QPushButton(admin::caption::Delete);
-    cmdClose = new QPushButton(admin::caption::Close);
+    cmdAdd = new QPushButton(ui::caption::New);
+    cmdUpdate = new QPushButton(ui::caption::Update);
+    cmdDelete = new QPushButton(ui::caption::Delete);
+    cmdClose = new QPushButton(ui::caption::Close);
     const QFont buttonFont(QStringLiteral("Trebuchet MS"), 11, QFont::Bold);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) {
@@ -104,8 +107,8 @@ void frmSeries::Form_Load()
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    fraInformation->setEnabled(false);
-    admin::resetFieldColours(this);
+    m_form->setMode(ui::EntryMode::Idle);
+    m_form->resetFieldColours();
 }
 
 void frmSeries::FillSeriesList()
@@ -129,25 +132,16 @@ void frmSeries::toBrowsing()
 {
     ClearTextBoxes();
     FillSeriesList();
-    cmdAdd->setText(admin::caption::New);
-    cmdAdd->setEnabled(true);
-    cmdUpdate->setEnabled(true);
-    cmdDelete->setEnabled(true);
-    cmdClose->setText(admin::caption::Close);
-    fraInformation->setEnabled(false);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmSeries::cmdAdd_Click()
 {
-    if (cmdAdd->text() == admin::caption::New) {
-        fraInformation->setEnabled(true);
-        cmdDelete->setEnabled(false);
-        cmdUpdate->setEnabled(false);
+    if (m_form->mode() != ui::EntryMode::Adding) {
+        m_form->setMode(ui::EntryMode::Adding);
         ClearTextBoxes();
+        m_form->resetFieldColours();
         txtSeriesName->setFocus();
-        cmdAdd->setText(admin::caption::Save);
-        cmdClose->setText(admin::caption::Cancel);
-        admin::resetFieldColours(this);
         return;
     }
     try {
@@ -212,24 +206,12 @@ void frmSeries::cmdDelete_Click()
 
 void frmSeries::cmdClose_Click()
 {
-    if (cmdClose->text() != admin::caption::Cancel) {
-        close();
-        return;
-    }
-    if (!admin::askCancelTransaction())
-        return;
-    cmdAdd->setText(admin::caption::New);
-    cmdAdd->setEnabled(true);
-    cmdDelete->setEnabled(true);
-    cmdUpdate->setEnabled(true);
-    cmdClose->setText(admin::caption::Close);
-    ClearTextBoxes();
-    fraInformation->setEnabled(false);
+    m_form->closeOrCancel([this] { ClearTextBoxes(); });
 }
 
 void frmSeries::LV1_DblClick()
 {
-    if (cmdAdd->text() == admin::caption::Save) {
+    if (m_form->mode() == ui::EntryMode::Adding) {
         info(QStringLiteral("Save your transaction first"));
         return;
     }
@@ -243,13 +225,11 @@ void frmSeries::LV1_DblClick()
             FillSeriesList();
             return;
         }
-        fraInformation->setEnabled(true);
+        m_form->setMode(ui::EntryMode::Editing);
         txtSeriesID->setText(QString::number(id));
         txtSeriesName->setText(db::variantText(name));
         txtSeriesName->setFocus();
         txtSeriesName->selectAll();
-        cmdClose->setText(admin::caption::Cancel);
-        cmdAdd->setEnabled(false);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

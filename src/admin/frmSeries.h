@@ -7,6 +7,10 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace ui {
+class EntryForm;
+}
+
 // The order series: a list, one name box and the buttons of a small master window.
 class frmSeries : public QWidget
 {
@@ -36,4 +40,6 @@ private:
     void FillSeriesList();
     void ClearTextBoxes();
     void toBrowsing();
+
+    ui::EntryForm *m_form;
 };

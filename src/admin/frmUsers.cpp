@@ -1,12 +1,12 @@
 #include "admin/frmUsers.h"
 
-#include "admin/EntryConventions.h"
 #include "admin/Refusal.h"
 #include "admin/Users.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,7 +36,7 @@ frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Caption);
     buildWindow();
-    admin::installEntryConventions(this);
+    (new ui::EntryForm(this))->addAllControls();
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &frmUsers::escapePressed);
@@ -50,7 +50,7 @@ void frmUsers::buildWindow()
     QPalette white = fraUser->palette();
     white.setColor(QPalette::Window, Qt::white);
     fraUser->setPalette(white);
-    auto *heading = admin::headingLabel(Caption, 14);
+    auto *heading = ui::headingLabel(Caption, 14);
     txtUserName = new QLineEdit;
     txtUserName->setMaxLength(15);
     cboPosition = new QComboBox;
@@ -66,10 +66,10 @@ void frmUsers::buildWindow()
     panel->addWidget(heading);
     panel->addLayout(form);
 
-    cmdAdd = new QPushButton(admin::caption::New);
-    cmdUpdate = new QPushButton(admin::caption::Search);
-    cmdDelete = new QPushButton(admin::caption::Delete);
-    cmdClose = new QPushButton(admin::caption::Close);
+    cmdAdd = new QPushButton(ui::caption::New);
+    cmdUpdate = new QPushButton(ui::caption::Search);
+    cmdDelete = new QPushButton(ui::caption::Delete);
+    cmdClose = new QPushButton(ui::caption::Close);
     txtUserID = new QLineEdit(this);
     txtUserID->setReadOnly(true);
     txtUserID->hide();
@@ -134,9 +134,9 @@ void frmUsers::toIdle()
     m_newEntry = 0;
     m_openedId = 0;
     m_openedName.clear();
-    cmdAdd->setText(admin::caption::New);
+    cmdAdd->setText(ui::caption::New);
     cmdAdd->setEnabled(true);
-    cmdUpdate->setText(admin::caption::Search);
+    cmdUpdate->setText(ui::caption::Search);
     cmdUpdate->setEnabled(true);
     cmdDelete->setEnabled(true);
     fraUser->setEnabled(false);
@@ -147,7 +147,7 @@ void frmUsers::cmdAdd_Click()
     try {
         if (!allowed(QStringLiteral("Add")))
             return;
-        if (cmdAdd->text() == admin::caption::New) {
+        if (cmdAdd->text() == ui::caption::New) {
             // A user always gets a position; without one there is nothing to give.
             if (!FillPositionList()) {
                 info(QStringLiteral("No Position has been created. Create a Position first."));
@@ -158,7 +158,7 @@ void frmUsers::cmdAdd_Click()
             cmdUpdate->setEnabled(false);
             ClearUserFields();
             txtUserName->setFocus();
-            cmdAdd->setText(admin::caption::Save);
+            cmdAdd->setText(ui::caption::Save);
             m_newEntry = 1;
             txtUserID->setText(QString::number(admin::nextUserId()));
             return;
@@ -186,7 +186,7 @@ void frmUsers::cmdUpdate_Click()
     try {
         if (!allowed(QStringLiteral("Modify")))
             return;
-        if (cmdUpdate->text() == admin::caption::Search) {
+        if (cmdUpdate->text() == ui::caption::Search) {
             QString answer;
             ui::inputBox(QStringLiteral("Enter User Name: "), Caption, answer);
             const std::optional<admin::UserRow> user = admin::findUser(answer);
@@ -207,7 +207,7 @@ void frmUsers::cmdUpdate_Click()
             const int i =
                 cboPosition->findText(user->position, Qt::MatchExactly | Qt::MatchCaseSensitive);
             cboPosition->setCurrentIndex(i >= 0 ? i : (cboPosition->count() > 0 ? 0 : -1));
-            cmdUpdate->setText(admin::caption::Update);
+            cmdUpdate->setText(ui::caption::Update);
             fraUser->setEnabled(true);
             cmdAdd->setEnabled(false);
             m_openedId = user->id;

@@ -1,10 +1,10 @@
 #include "admin/frmVoucherNumbering.h"
 
-#include "admin/EntryConventions.h"
 #include "admin/Refusal.h"
 #include "admin/VoucherNumbering.h"
 #include "data/Databases.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,8 +25,9 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Caption);
     buildWindow();
-    admin::installEntryConventions(this);
-    admin::setCancelButton(this, cmdClose);
+    auto *form = new ui::EntryForm(this);
+    form->addAllControls();
+    form->setCancelButton(cmdClose);
     move(0, 0);
     txtVoucherNumbering->clear();
     data::OpenCompanyDatabase();
@@ -34,7 +35,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
 
 void frmVoucherNumbering::buildWindow()
 {
-    auto *heading = admin::headingLabel(Caption);
+    auto *heading = ui::headingLabel(Caption);
 
     lstVoucherType = new QListWidget;
     lstVoucherType->addItems(admin::voucherKinds());
@@ -46,7 +47,7 @@ void frmVoucherNumbering::buildWindow()
     cboVoucherNumbering->setEnabled(false);
     cmdChange = new QPushButton(QStringLiteral("Change"));
     cmdOK = new QPushButton(QStringLiteral("OK"));
-    cmdClose = new QPushButton(admin::caption::Close);
+    cmdClose = new QPushButton(ui::caption::Close);
     // Nothing to change until a kind is chosen.
     cmdChange->setEnabled(false);
     cmdOK->setEnabled(false);

@@ -11,6 +11,7 @@
 #include "data/Upgrade.h"
 #include "platform/core/Settings.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -22,8 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -191,6 +190,11 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }
+    // Lists again whenever this window becomes the active child after another child was
+    // active (the data path window closing over it, for instance); message boxes of its own
+    // do not count, or a box shown while listing would come back for ever.
+    ui::onActivated(
+        this, [this] { Form_Activate(); }, ui::Activation::AfterAnotherWindow);
 }
 
 void frmCompanyMaster::lockPathBox(bool locked)
@@ -252,31 +256,6 @@ void frmCompanyMaster::Form_Activate()
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }
-}
-
-void frmCompanyMaster::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_hooked)
-        return;
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!frame)
-        return;
-    m_hooked = true;
-    // List again whenever this window becomes the active child after another child was
-    // active (the data path window closing over it, for instance); message boxes of its
-    // own do not count, or a box shown while listing would come back for ever.
-    connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
-        if (m_activateAgain) {
-            m_activateAgain = false;
-            Form_Activate();
-        }
-    });
-    if (QMdiArea *area = frame->mdiArea())
-        connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow *w) {
-            if (w && w != frame)
-                m_activateAgain = true;
-        });
 }
 
 void frmCompanyMaster::OpenSelectedCompany()

@@ -58,7 +58,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void fill();
@@ -70,7 +69,4 @@ private:
     void lockPathBox(bool locked);
     void showSelectedFolder();
     void openVideo(const char *settingKey);
-
-    bool m_hooked = false;
-    bool m_activateAgain = true;
 };

@@ -47,17 +47,57 @@ QByteArray encodeQuery(const QList<QPair<QString, QString>> &fields)
     return out;
 }
 
-} // namespace
+enum class PlainHttp { ToHttps, Refused };
 
-QString VendorAddress(const QString &path)
+// The scheme, host and port of the vendor's services as the settings name them; invalid
+// when no host is set or the setting is not a plain web host.
+QUrl vendorBase(PlainHttp plainHttp)
 {
     QString host = platform::Settings::webHost();
     if (host.isEmpty())
-        return QString();
-    if (!host.contains(QLatin1String("://")))
-        host = QStringLiteral("https://") + host;
+        return QUrl();
+    QString scheme;
+    const int sep = int(host.indexOf(QLatin1String("://")));
+    if (sep >= 0) {
+        scheme = host.left(sep).toLower();
+        host = host.mid(sep + 3);
+    }
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
+    QUrl url(QStringLiteral("https://") + host, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery())
+        return QUrl();
+    // Everything travels encrypted; plain http only to this computer.
+    const bool local = isThisComputer(url.host());
+    if (scheme.isEmpty())
+        scheme = local ? QStringLiteral("http") : QStringLiteral("https");
+    else if (scheme == QLatin1String("http") && !local && plainHttp == PlainHttp::ToHttps)
+        scheme = QStringLiteral("https");
+    if (scheme != QLatin1String("https") && !(local && scheme == QLatin1String("http")))
+        return QUrl();
+    url.setScheme(scheme);
+    return url;
+}
+
+} // namespace
+
+QUrl VendorUrl(const QString &path, const QString &query)
+{
+    QUrl url = vendorBase(PlainHttp::Refused);
+    if (!url.isValid())
+        return QUrl();
+    url.setPath(path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+QString VendorAddress(const QString &path)
+{
+    const QUrl base = vendorBase(PlainHttp::ToHttps);
+    if (!base.isValid())
+        return QString();
+    const QString host = base.toString();
     return path.startsWith(QLatin1Char('/')) ? host + path : host + QLatin1Char('/') + path;
 }
 

@@ -10,9 +10,15 @@
 // the reply text back.
 namespace data {
 
-// The address of one of the vendor's services: the host of the settings file (Web/Host,
-// "https://" unless it names a scheme) followed by `path` ("/testapi/json.php?...").
-// Empty when no host is set: then nothing is sent to the vendor.
+// The address of one of the vendor's services: https on the host of the settings file
+// (Web/Host), plain http only to this computer (127.0.0.1, localhost), where tests run
+// their server. Invalid when no host is set, and then nothing may be sent, or when the
+// setting is not a plain host (with its port) or names a scheme other than http and https;
+// a host set as "http://" for another computer is refused as well. `query` is encoded.
+QUrl VendorUrl(const QString &path, const QString &query = QString());
+// The same as text, `path` followed by its query as the caller wrote it
+// ("/testapi/json.php?..."), for HttpPost; a host set as "http://" for another computer is
+// taken on https here, as HttpPost would send it. Empty where no address can be made.
 QString VendorAddress(const QString &path);
 
 // Sends one POST to the address and returns the reply body as text; an empty text when

@@ -7,9 +7,6 @@
 #include <QRegularExpression>
 
 #include <functional>
-#include <memory>
-
-#include <sqlite3.h>
 
 namespace masters {
 
@@ -43,42 +40,6 @@ QString prefixCondition(const QString &expression, const QString &typed, db::Par
         params << prefix << prefix + highest();
     }
     return sql;
-}
-
-// The first column of every row as a key. A search may find every customer of a large shop,
-// so the keys are stepped straight into a vector rather than through a recordset of rows.
-QVector<qint64> readKeys(const QString &sql, const db::Params &params)
-{
-    db::Database &db = data::CompanyDb();
-    sqlite3 *handle = db.handle();
-    const auto fail = [handle](int rc) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        throw db::DbError(db::errorNumberFor(rc, message), message);
-    };
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(stmt, sqlite3_finalize);
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant &v = params.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray value = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()),
-                                   SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-        }
-        if (rc != SQLITE_OK)
-            fail(rc);
-    }
-    QVector<qint64> keys;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        keys.append(sqlite3_column_int64(stmt, 0));
-    if (rc != SQLITE_DONE)
-        fail(rc);
-    return keys;
 }
 
 // Reads rows by key in chunks and returns them in the order of `ids`.
@@ -205,7 +166,8 @@ QVector<qint64> searchAccounts(const QString &field, const QString &text, DateFi
         params << month;
     }
     sql += QStringLiteral(" ORDER BY AccountName COLLATE NOCASE, AccountID");
-    return readKeys(sql, params);
+    // A search may find every customer of a large shop: keys only, without a recordset.
+    return data::CompanyDb().queryIds(sql, params);
 }
 
 QVector<QStringList> accountRows(const QVector<qint64> &ids)
@@ -258,7 +220,7 @@ QVector<qint64> searchItems(const QString &field, const QString &text)
                QStringLiteral(" ORDER BY NoOfTags, ItemID");
     else
         return {};
-    return readKeys(sql, params);
+    return data::CompanyDb().queryIds(sql, params);
 }
 
 QVector<QStringList> itemRows(const QVector<qint64> &ids)

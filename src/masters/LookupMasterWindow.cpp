@@ -1,11 +1,10 @@
 #include "masters/LookupMasterWindow.h"
 
-#include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
+#include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,16 +20,6 @@ namespace masters {
 
 namespace {
 
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-void information(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
-}
-
 QFont entryFont()
 {
     QFont f(QStringLiteral("Trebuchet MS"));
@@ -45,14 +34,9 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
                                        const QString &title, const QString &nameLabel,
                                        const QString &nameBox, const QString &keyBox,
                                        const QStringList &headings, QWidget *parent)
-    : QWidget(parent), m_def(definition), m_word(word)
+    : MasterEntryWindow(word, parent), m_def(definition)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(474, 451); // 7110 x 6765 twips
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     m_title = new QLabel(title, this);
     m_title->setAlignment(Qt::AlignCenter);
@@ -93,7 +77,6 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
     if (headings.size() > 2)
         LV1->headerItem()->setTextAlignment(2, Qt::AlignRight);
     data::StripeListView(LV1);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_DblClick(); });
 
     auto *hidden = new QFrame(this);
     hidden->setVisible(false);
@@ -102,14 +85,7 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
     m_key->setReadOnly(true);
     m_key->setFocusPolicy(Qt::NoFocus);
 
-    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    createButtons();
     QFont buttonFont(QStringLiteral("Trebuchet MS"));
     buttonFont.setPointSizeF(11.25);
     buttonFont.setBold(true);
@@ -118,10 +94,6 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
         b->setFont(buttonFont);
         buttons->addWidget(b);
     }
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
@@ -130,23 +102,12 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
     layout->addLayout(buttons);
     layout->addWidget(hidden);
 
-    m_form = new EntryForm(this);
-    m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
-    m_form->setEntryAreas({fraInformation});
-    m_form->addTextBox(m_name);
-    data::installKeyFilter(m_name, data::KeyPressNoQuotes);
+    setUpEntry(LV1, m_name, m_key);
     if (m_rate) {
         m_form->addTextBox(m_rate);
         data::installKeyFilter(m_rate, data::KeyPressDecimal);
     }
-    m_form->addField(LV1);
-
-    // Loading.
-    ClearTextBoxes();
-    data::OpenCompanyDatabase();
-    FillList();
-    m_form->setMode(EntryMode::Idle);
-    ResetFieldColours();
+    loadEntry();
 }
 
 void LookupMasterWindow::FillList()
@@ -187,135 +148,35 @@ void LookupMasterWindow::ClearTextBoxes()
     m_key->clear();
 }
 
-void LookupMasterWindow::ResetFieldColours()
+db::Recordset LookupMasterWindow::readRow(qint64 key)
 {
-    m_form->resetFieldColours();
+    return lookupRow(m_def, key);
 }
 
-void LookupMasterWindow::cmdAdd_Click()
+QString LookupMasterWindow::rowName(const db::Recordset &row) const
 {
-    if (m_form->mode() != EntryMode::Adding) {
-        ClearTextBoxes();
-        m_form->setMode(EntryMode::Adding);
-        ResetFieldColours();
-        m_name->setFocus();
-        return;
-    }
-    if (m_name->text().isEmpty()) {
-        information(QStringLiteral("Fill up %1 Name").arg(m_word));
-        m_name->setFocus();
-        return;
-    }
-    ResetFieldColours();
-    try {
-        const qint64 key =
-            addLookup(m_def, m_name->text(), m_rate ? typedNumber(m_rate->text()) : 0);
-        m_key->setText(QString::number(key));
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    information(QStringLiteral("New %1 has been Added.").arg(m_word));
-    ClearTextBoxes();
-    FillList();
-    m_form->setMode(EntryMode::Idle);
+    return row.text(m_def.nameColumn);
 }
 
-void LookupMasterWindow::LV1_DblClick()
+qint64 LookupMasterWindow::addRow()
 {
-    if (m_form->mode() == EntryMode::Adding) {
-        information(QStringLiteral("Save your transaction first"));
-        return;
-    }
-    QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item)
-        return;
-    try {
-        const db::Recordset row = lookupRow(m_def, item->text(0).toLongLong());
-        if (row.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-        LoadFields(row);
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    m_form->setMode(EntryMode::Editing);
-    m_name->setFocus();
-    m_name->selectAll();
+    return addLookup(m_def, m_name->text(), m_rate ? typedNumber(m_rate->text()) : 0);
 }
 
-void LookupMasterWindow::cmdUpdate_Click()
+void LookupMasterWindow::updateRow()
 {
-    if (m_key->text().isEmpty()) {
-        information(QStringLiteral("No %1 to update").arg(m_word));
-        return;
-    }
-    if (m_name->text().isEmpty()) {
-        information(QStringLiteral("Fill up %1 Name").arg(m_word));
-        m_name->setFocus();
-        return;
-    }
-    try {
-        updateLookup(m_def, m_key->text().toLongLong(), m_name->text(),
-                     m_rate ? typedNumber(m_rate->text()) : 0);
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    ClearTextBoxes();
-    FillList();
-    m_form->setMode(EntryMode::Idle);
-    information(QStringLiteral("%1 Updated").arg(m_word));
+    updateLookup(m_def, m_key->text().toLongLong(), m_name->text(),
+                 m_rate ? typedNumber(m_rate->text()) : 0);
 }
 
-void LookupMasterWindow::cmdDelete_Click()
+QString LookupMasterWindow::useMessage(qint64 key)
 {
-    if (m_key->text().isEmpty()) {
-        information(QStringLiteral("No %1 to Delete.").arg(m_word));
-        return;
-    }
-    const qint64 key = m_key->text().toLongLong();
-    try {
-        const QString used = lookupUseMessage(m_def, key);
-        if (!used.isEmpty()) {
-            ui::message(used, ui::Buttons::Ok, ui::Icon::Critical,
-                        QStringLiteral("Can Not Delete"));
-            return;
-        }
-        const db::Recordset row = lookupRow(m_def, key);
-        if (row.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-        const QString question =
-            QStringLiteral("%1 Name: %2\nAre you sure you want to Delete this %1?")
-                .arg(m_word, row.text(m_def.nameColumn));
-        if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-            return;
-        deleteLookup(m_def, key);
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    ClearTextBoxes();
-    FillList();
-    m_form->setMode(EntryMode::Idle);
-    information(QStringLiteral("%1 Deleted").arg(m_word));
+    return lookupUseMessage(m_def, key);
 }
 
-void LookupMasterWindow::cmdClose_Click()
+void LookupMasterWindow::deleteRow(qint64 key)
 {
-    if (m_form->mode() == EntryMode::Idle) {
-        closeEntryWindow(this);
-        return;
-    }
-    if (!askCancelTransaction())
-        return;
-    ClearTextBoxes();
-    m_form->setMode(EntryMode::Idle);
-}
-
-LookupMasterWindow::~LookupMasterWindow()
-{
-    m_form->release();
+    deleteLookup(m_def, key);
 }
 
 } // namespace masters

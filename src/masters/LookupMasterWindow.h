@@ -1,39 +1,21 @@
 #pragma once
 
 #include "masters/LookupStore.h"
+#include "masters/MasterEntryWindow.h"
 
-#include <QWidget>
-
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 namespace masters {
 
-class EntryForm;
-
-// The one design of the category and delivery-mode masters: the whole table listed by
-// name, an entry area open only while a row is added or edited, the row's key in a hidden
-// box, and the New/Save, Update, Delete and Close/Cancel buttons.
-class LookupMasterWindow : public QWidget
+// The category and delivery-mode masters: a name (and for categories a discount rate) per
+// row of a lookup table.
+class LookupMasterWindow : public MasterEntryWindow
 {
     Q_OBJECT
 public:
-    ~LookupMasterWindow() override;
-    void cmdAdd_Click();
-    void LV1_DblClick();
-    void cmdUpdate_Click();
-    void cmdDelete_Click();
-    void cmdClose_Click();
+    void LV1_DblClick() { openListRow(); }
 
-    QFrame *fraInformation;
     QTreeWidget *LV1;
-    QPushButton *cmdAdd;
-    QPushButton *cmdUpdate;
-    QPushButton *cmdDelete;
-    QPushButton *cmdClose;
 
 protected:
     // `word` names the master in its messages ("Category", "DeliveryMode").
@@ -47,14 +29,17 @@ protected:
     QLabel *m_title;
 
 private:
-    void FillList();
-    void LoadFields(const db::Recordset &row);
-    void ClearTextBoxes();
-    void ResetFieldColours();
+    void ClearTextBoxes() override;
+    void FillList() override;
+    db::Recordset readRow(qint64 key) override;
+    void LoadFields(const db::Recordset &row) override;
+    QString rowName(const db::Recordset &row) const override;
+    qint64 addRow() override;
+    void updateRow() override;
+    QString useMessage(qint64 key) override;
+    void deleteRow(qint64 key) override;
 
     const LookupDefinition &m_def;
-    QString m_word;
-    EntryForm *m_form;
 };
 
 } // namespace masters

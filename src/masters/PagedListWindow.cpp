@@ -3,10 +3,11 @@
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
-#include "masters/EntryForm.h"
 #include "masters/ListExport.h"
+#include "masters/MasterHelpers.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace masters {
-
-namespace {
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-} // namespace
 
 PagedListWindow::PagedListWindow(const QString &title, const QString &pageCaption, int pageSize,
                                  QWidget *parent)
@@ -105,7 +97,7 @@ PagedListWindow::PagedListWindow(const QString &title, const QString &pageCaptio
     connect(pagedList, &widgets::PagedList::rowOpened, this,
             [this](const QString &key) { openRow(key.toLongLong()); });
 
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     for (QWidget *w : {static_cast<QWidget *>(txtSearch), static_cast<QWidget *>(cboSearch),
                        static_cast<QWidget *>(chkEnableFastSearch)})
         m_form->addField(w);
@@ -163,12 +155,12 @@ void PagedListWindow::cmdNew_Click()
     data::ModifyMode = 0;
     QWidget *master = newMasterWindow();
     ui::showWindow(master);
-    closeEntryWindow(this);
+    ui::closeEntryWindow(this);
 }
 
 void PagedListWindow::cmdClose_Click()
 {
-    closeEntryWindow(this);
+    ui::closeEntryWindow(this);
 }
 
 PagedListWindow::~PagedListWindow()

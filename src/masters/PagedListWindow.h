@@ -16,9 +16,10 @@ class QTreeWidget;
 namespace widgets {
 class PagedList;
 }
-namespace masters {
-
+namespace ui {
 class EntryForm;
+}
+namespace masters {
 
 // The design the address book and the items list share: a search bar over one master
 // table shown a page at a time, with New (a new record in the master window), OK (search),
@@ -66,11 +67,11 @@ protected:
 
     // The search bar's row, for the window's own controls.
     QHBoxLayout *searchBar() const { return m_searchBar; }
-    EntryForm *form() const { return m_form; }
+    ui::EntryForm *form() const { return m_form; }
 
 private:
     QHBoxLayout *m_searchBar;
-    EntryForm *m_form;
+    ui::EntryForm *m_form;
     QString m_lastExport;
 };
 

@@ -5,19 +5,19 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
+#include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,11 +27,6 @@ using namespace masters;
 namespace {
 
 const QString Entry = QStringLiteral("Customer");
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
 
 QComboBox *suggestionCombo(QWidget *parent, const char *name)
 {
@@ -179,7 +174,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
     // Entry conventions.
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
     m_form->setEntryAreas({fraCreateAccount});
     for (QWidget *w : {static_cast<QWidget *>(cboDC), static_cast<QWidget *>(cboState),
@@ -224,7 +219,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     m_form->onEnter(txtDOA, [this] { return dateBoxEnter(txtDOA); });
     // A new customer needs a name before the entry goes on.
     m_form->onFocusOut(txtAccountName, [this] {
-        if (m_form->mode() != EntryMode::Adding || !txtAccountName->text().isEmpty())
+        if (m_form->mode() != ui::EntryMode::Adding || !txtAccountName->text().isEmpty())
             return;
         QTimer::singleShot(0, this, [this] {
             QWidget *now = QApplication::focusWidget();
@@ -232,16 +227,17 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
                 txtAccountName->setFocus();
         });
     });
-    m_form->onKey(cboCategoryName, Qt::Key_F3, [this] {
-        PendingRefresh = 3;
-        m_focusAfterF3 = true;
-        showSharedWindow(QStringLiteral("frmCategory"));
-    });
-    m_form->onKey(cboDeliveryModeName, Qt::Key_F3, [this] {
-        PendingRefresh = 4;
-        m_focusAfterF3 = true;
-        showSharedWindow(QStringLiteral("frmDeliveryMode"));
-    });
+    // F3 in a list brings its master window; coming back reads the list again.
+    const auto openMasterOnF3 = [this](QComboBox *list, int pending, const QString &master) {
+        m_form->onKey(list, Qt::Key_F3, [this, pending, master] {
+            PendingRefresh = pending;
+            m_focusAfterF3 = true;
+            showSharedWindow(master);
+        });
+    };
+    openMasterOnF3(cboCategoryName, 3, QStringLiteral("frmCategory"));
+    openMasterOnF3(cboDeliveryModeName, 4, QStringLiteral("frmDeliveryMode"));
+    ui::onActivated(this, [this] { Form_Activate(); });
 
     // Loading.
     data::OpenCompanyDatabase();
@@ -274,7 +270,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
         return;
     }
     UnlockAccountEntry();
-    m_form->setMode(EntryMode::Editing);
+    m_form->setMode(ui::EntryMode::Editing);
     txtAccountName->setFocus();
     txtAccountName->selectAll();
 }
@@ -282,6 +278,28 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
 bool frmAccounts::allowed(const char *action) const
 {
     return data::isAllowed(data::CurrentUserPosition, Entry, QString::fromLatin1(action));
+}
+
+bool frmAccounts::mayDo(const char *action) const
+{
+    // The button is hidden without the right; the command is refused as well.
+    try {
+        return allowed(action);
+    } catch (const db::DbError &e) {
+        showError(e);
+        return false;
+    }
+}
+
+bool frmAccounts::readyToStore()
+{
+    if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
+        return true;
+    if (txtAccountName->text().isEmpty()) {
+        information(QStringLiteral("Fill up Account Name"));
+        txtAccountName->setFocus();
+    }
+    return false;
 }
 
 void frmAccounts::fillCategoryList()
@@ -324,14 +342,7 @@ bool frmAccounts::LoadAccountFields(const AccountRecord &a)
 {
     if (!allowed("View"))
         return true; // nothing shown, as the right says
-    const QString modify =
-        data::UserRight(data::CurrentUserPosition, Entry, QStringLiteral("Modify")).toString();
-    if (modify == QLatin1String("N"))
-        cmdUpdate->setVisible(false);
-    else if (modify == QLatin1String("Y"))
-        cmdUpdate->setVisible(true);
-    if (!allowed("Delete"))
-        cmdDelete->setVisible(false);
+    showChangeButtons(Entry, cmdUpdate, cmdDelete);
 
     fillCategoryList();
     fillDeliveryModeList();
@@ -416,7 +427,7 @@ void frmAccounts::ClearTextBoxes()
 
 void frmAccounts::LockAccountEntry()
 {
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmAccounts::UnlockAccountEntry()
@@ -431,7 +442,7 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
         return true;
     const QDate d = typedDate(text);
     if (!d.isValid()) {
-        ui::message(QStringLiteral("Date not valid!!!"), ui::Buttons::Ok, ui::Icon::Information);
+        information(QStringLiteral("Date not valid!!!"));
         return false;
     }
     box->setText(shownDate(d));
@@ -440,11 +451,11 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
 
 void frmAccounts::cmdAdd_Click()
 {
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         // New
         UnlockAccountEntry();
         ClearTextBoxes();
-        m_form->setMode(EntryMode::Adding);
+        m_form->setMode(ui::EntryMode::Adding);
         txtAccountName->setFocus();
         fillCategoryList();
         fillDeliveryModeList();
@@ -452,21 +463,8 @@ void frmAccounts::cmdAdd_Click()
         return;
     }
     // Save
-    try {
-        if (!allowed("Add"))
-            return; // the button is hidden; the command is refused as well
-    } catch (const db::DbError &e) {
-        showError(e);
+    if (!mayDo("Add") || !readyToStore())
         return;
-    }
-    if (cboDC->currentText().isEmpty() || txtAccountName->text().isEmpty()) {
-        if (txtAccountName->text().isEmpty()) {
-            ui::message(QStringLiteral("Fill up Account Name"), ui::Buttons::Ok,
-                        ui::Icon::Information);
-            txtAccountName->setFocus();
-        }
-        return;
-    }
     try {
         const qint64 id = addAccount(SaveAccountFields());
         txtAccountID->setText(QString::number(id));
@@ -474,34 +472,21 @@ void frmAccounts::cmdAdd_Click()
         showError(e);
         return;
     }
-    ui::message(QStringLiteral("New Account has been Added."), ui::Buttons::Ok,
-                ui::Icon::Information);
+    information(QStringLiteral("New Account has been Added."));
     ClearTextBoxes();
     LockAccountEntry();
 }
 
 void frmAccounts::cmdUpdate_Click()
 {
-    try {
-        if (!allowed("Modify"))
-            return;
-    } catch (const db::DbError &e) {
-        showError(e);
+    if (!mayDo("Modify"))
         return;
-    }
     if (txtAccountID->text().isEmpty()) {
-        ui::message(QStringLiteral("No Account to update !"), ui::Buttons::Ok,
-                    ui::Icon::Information);
+        information(QStringLiteral("No Account to update !"));
         return;
     }
-    if (cboDC->currentText().isEmpty() || txtAccountName->text().isEmpty()) {
-        if (txtAccountName->text().isEmpty()) {
-            ui::message(QStringLiteral("Fill up Account Name"), ui::Buttons::Ok,
-                        ui::Icon::Information);
-            txtAccountName->setFocus();
-        }
+    if (!readyToStore())
         return;
-    }
     try {
         updateAccount(SaveAccountFields());
     } catch (const db::DbError &e) {
@@ -510,17 +495,16 @@ void frmAccounts::cmdUpdate_Click()
     }
     ClearTextBoxes();
     LockAccountEntry();
-    ui::message(QStringLiteral("Account updated"), ui::Buttons::Ok, ui::Icon::Information);
+    information(QStringLiteral("Account updated"));
 }
 
 void frmAccounts::cmdDelete_Click()
 {
+    if (!mayDo("Delete"))
+        return;
     try {
-        if (!allowed("Delete"))
-            return;
         if (txtAccountID->text().isEmpty()) {
-            ui::message(QStringLiteral("No Account to delete."), ui::Buttons::Ok,
-                        ui::Icon::Information);
+            information(QStringLiteral("No Account to delete."));
             return;
         }
         const qint64 id = txtAccountID->text().toLongLong();
@@ -551,19 +535,12 @@ void frmAccounts::cmdDelete_Click()
     }
     ClearTextBoxes();
     LockAccountEntry();
-    ui::message(QStringLiteral("Account deleted."), ui::Buttons::Ok, ui::Icon::Information);
+    information(QStringLiteral("Account deleted."));
 }
 
 void frmAccounts::cmdClose_Click()
 {
-    if (m_form->mode() == EntryMode::Idle) {
-        closeEntryWindow(this);
-        return;
-    }
-    if (!askCancelTransaction())
-        return;
-    ClearTextBoxes();
-    LockAccountEntry();
+    m_form->closeOrCancel([this] { ClearTextBoxes(); });
 }
 
 void frmAccounts::Form_Activate()
@@ -573,40 +550,16 @@ void frmAccounts::Form_Activate()
                                             : nullptr;
     if (!list)
         return;
-    // The list is read again at every return, since a master may have changed meanwhile;
-    // what the user had chosen stays chosen while it is still listed.
-    const qint64 chosen = list->currentIndex() >= 0 ? data::ComboSelectedId(list) : -1;
-    if (list == cboCategoryName)
-        fillCategoryList();
-    else
-        fillDeliveryModeList();
-    const int index = chosen < 0 ? -1 : list->findData(chosen);
-    list->setCurrentIndex(index);
-    if (m_focusAfterF3) {
-        m_focusAfterF3 = false;
-        list->setFocus();
-    }
-}
-
-void frmAccounts::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activationHooked)
-        Form_Activate();
-}
-
-void frmAccounts::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Inside the main window the frame around the window tells when it becomes active.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_activationHooked) {
-        m_activationHooked = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        Form_Activate();
-                });
-    }
+    // PendingRefresh stays set: the list is read again at every return.
+    refillAfterF3(
+        list,
+        [this, list] {
+            if (list == cboCategoryName)
+                fillCategoryList();
+            else
+                fillDeliveryModeList();
+        },
+        m_focusAfterF3);
 }
 
 frmAccounts::~frmAccounts()

@@ -9,7 +9,7 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
-namespace masters {
+namespace ui {
 class EntryForm;
 }
 
@@ -67,10 +67,6 @@ public:
     // 3 after F3 in the category list, 4 after F3 in the delivery-mode list; never reset.
     int PendingRefresh = 0;
 
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool LoadAccountFields(const masters::AccountRecord &account);
     masters::AccountRecord SaveAccountFields() const;
@@ -82,8 +78,11 @@ private:
     void fillSuggestionLists(bool withState);
     bool dateBoxEnter(QLineEdit *box);
     bool allowed(const char *action) const;
+    // The right, with the error box when it cannot be read.
+    bool mayDo(const char *action) const;
+    // A name (and a side) before the customer is stored; says what is missing.
+    bool readyToStore();
 
-    masters::EntryForm *m_form;
-    bool m_activationHooked = false;
+    ui::EntryForm *m_form;
     bool m_focusAfterF3 = false;
 };

@@ -2,10 +2,10 @@
 
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
-#include "masters/ListSearch.h"
 #include "data/VoucherDispatch.h"
+#include "masters/ListSearch.h"
 #include "masters/frmAccounts.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QComboBox>

@@ -5,21 +5,21 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
+#include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -33,16 +33,6 @@ const QString Entry = QStringLiteral("Items");
 
 // Columns of the rate list.
 enum { ColJobName = 0, ColJobID = 1, ColRate = 2, ColJobRateID = 3, ColDefault = 4 };
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-void information(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
-}
 
 QLineEdit *textBox(QWidget *parent, const char *name)
 {
@@ -155,7 +145,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     connect(cmdAddItem, &QPushButton::clicked, this, [this] { cmdAddItem_Click(); });
     connect(LV2, &QTreeWidget::itemDoubleClicked, this, [this] { LV2_DblClick(); });
 
-    m_form = new EntryForm(this);
+    m_form = new ui::EntryForm(this);
     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
     m_form->setEntryAreas({fraItem, fraRateCard});
     m_form->addTextBox(txtItemName);
@@ -179,7 +169,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     });
     // A new item's name must be given, and should not repeat another item's.
     m_form->onFocusOut(txtItemName, [this] {
-        if (m_form->mode() != EntryMode::Adding)
+        if (m_form->mode() != ui::EntryMode::Adding)
             return;
         QTimer::singleShot(0, this, [this] {
             QWidget *now = QApplication::focusWidget();
@@ -202,6 +192,8 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
         });
     });
 
+    ui::onActivated(this, [this] { Form_Activate(); });
+
     // Loading.
     data::OpenCompanyDatabase();
     try {
@@ -211,7 +203,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
         showError(e);
     }
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     if (data::ModifyMode != 1 || data::ModifyItemID == 0)
         return;
     try {
@@ -225,7 +217,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
         // the rate card from what is on screen.
         showError(e);
         ClearItemFields();
-        m_form->setMode(EntryMode::Idle);
+        m_form->setMode(ui::EntryMode::Idle);
         return;
     }
     txtItemName->setFocus();
@@ -248,21 +240,14 @@ void frmItems::fillJobList()
 
 bool frmItems::LoadItemFields(const db::Recordset &item)
 {
-    m_form->setMode(EntryMode::Editing);
+    m_form->setMode(ui::EntryMode::Editing);
     if (!allowed("View")) {
         // Nothing is shown; only Cancel leads on.
         fraItem->setEnabled(false);
         fraRateCard->setEnabled(false);
         return true;
     }
-    const QString modify =
-        data::UserRight(data::CurrentUserPosition, Entry, QStringLiteral("Modify")).toString();
-    if (modify == QLatin1String("N"))
-        cmdUpdate->setVisible(false);
-    else if (modify == QLatin1String("Y"))
-        cmdUpdate->setVisible(true);
-    if (!allowed("Delete"))
-        cmdDelete->setVisible(false);
+    showChangeButtons(Entry, cmdUpdate, cmdDelete);
 
     ClearItemFields();
     txtItemID->setText(QString::number(item.id(QStringLiteral("ItemID"))));
@@ -330,9 +315,9 @@ QVector<RateRow> frmItems::rateCard() const
 
 void frmItems::cmdAdd_Click()
 {
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         ClearItemFields();
-        m_form->setMode(EntryMode::Adding);
+        m_form->setMode(ui::EntryMode::Adding);
         txtItemName->setFocus();
         fillJobList();
         return;
@@ -361,7 +346,7 @@ void frmItems::cmdAdd_Click()
     }
     information(QStringLiteral("New Product has been Added."));
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
 }
 
 void frmItems::setRow(QTreeWidgetItem *row, bool markDefault)
@@ -430,7 +415,7 @@ void frmItems::LV2_KeyDelete()
     QTreeWidgetItem *row = LV2->currentItem();
     if (LV2->topLevelItemCount() == 0 || !row)
         return;
-    if (m_form->mode() != EntryMode::Adding) {
+    if (m_form->mode() != ui::EntryMode::Adding) {
         try {
             if (rateUsed(txtItemID->text().toLongLong(), row->text(ColJobID).toLongLong())) {
                 ui::message(QStringLiteral(
@@ -470,7 +455,7 @@ void frmItems::cmdUpdate_Click()
         return;
     }
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("Product updated"));
 }
 
@@ -503,54 +488,21 @@ void frmItems::cmdDelete_Click()
         return;
     }
     ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->setMode(ui::EntryMode::Idle);
     information(QStringLiteral("Item Deleted."));
 }
 
 void frmItems::cmdClose_Click()
 {
-    if (m_form->mode() == EntryMode::Idle) {
-        closeEntryWindow(this);
-        return;
-    }
-    if (!askCancelTransaction())
-        return;
-    ClearItemFields();
-    m_form->setMode(EntryMode::Idle);
+    m_form->closeOrCancel([this] { ClearItemFields(); });
 }
 
 void frmItems::Form_Activate()
 {
     if (PendingRefresh != 3)
         return;
-    // A job made meanwhile is offered; the job chosen stays chosen while it is listed.
-    const qint64 chosen = cboJobName->currentIndex() >= 0 ? data::ComboSelectedId(cboJobName) : -1;
-    fillJobList();
-    cboJobName->setCurrentIndex(chosen < 0 ? -1 : cboJobName->findData(chosen));
-    if (m_focusAfterF3) {
-        m_focusAfterF3 = false;
-        cboJobName->setFocus();
-    }
-}
-
-void frmItems::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activationHooked)
-        Form_Activate();
-}
-
-void frmItems::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_activationHooked) {
-        m_activationHooked = true;
-        connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        Form_Activate();
-                });
-    }
+    refillAfterF3(
+        cboJobName, [this] { fillJobList(); }, m_focusAfterF3);
 }
 
 frmItems::~frmItems()

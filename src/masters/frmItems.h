@@ -12,7 +12,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace masters {
+namespace ui {
 class EntryForm;
 }
 
@@ -57,10 +57,6 @@ public:
     // 3 after F3 in the job list; never reset.
     int PendingRefresh = 0;
 
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool LoadItemFields(const db::Recordset &item);
     void ClearItemFields();
@@ -71,8 +67,7 @@ private:
     void setRow(QTreeWidgetItem *row, bool markDefault);
     void endRowEdit();
 
-    masters::EntryForm *m_form;
+    ui::EntryForm *m_form;
     int m_editRow = -1;
-    bool m_activationHooked = false;
     bool m_focusAfterF3 = false;
 };

@@ -1,12 +1,11 @@
 #include "masters/frmJob.h"
 
-#include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
-#include "masters/EntryForm.h"
 #include "masters/JobStore.h"
+#include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -21,16 +20,6 @@
 using namespace masters;
 
 namespace {
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-void information(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
-}
 
 QLineEdit *box(QWidget *parent, const char *name)
 {
@@ -54,15 +43,10 @@ QString rateText(const db::Recordset &row, const char *column)
 
 } // namespace
 
-frmJob::frmJob(QWidget *parent) : QWidget(parent)
+frmJob::frmJob(QWidget *parent) : MasterEntryWindow(QStringLiteral("Job"), parent)
 {
     setObjectName(QStringLiteral("frmJob"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(473, 451); // 7095 x 6765 twips
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
 
     auto *title = new QLabel(QStringLiteral("JOB ENTRY"), this);
     title->setAlignment(Qt::AlignCenter);
@@ -114,7 +98,6 @@ frmJob::frmJob(QWidget *parent) : QWidget(parent)
     lv1->setColumnWidth(1, 233);
     lv1->setColumnWidth(2, 167);
     data::StripeListView(lv1);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { lv1_DblClick(); });
 
     auto *hidden = new QFrame(this);
     hidden->setVisible(false);
@@ -123,21 +106,10 @@ frmJob::frmJob(QWidget *parent) : QWidget(parent)
     txtJobID->setReadOnly(true);
     txtJobID->setFocusPolicy(Qt::NoFocus);
 
-    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    createButtons();
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose})
         buttons->addWidget(b);
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -146,30 +118,23 @@ frmJob::frmJob(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
     layout->addWidget(hidden);
 
-    m_form = new EntryForm(this);
-    m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
-    m_form->setEntryAreas({fraInformation});
-    for (QLineEdit *e : {txtJobName, txtJobShortName, txtHSNCode})
+    setUpEntry(lv1, txtJobName, txtJobID);
+    // Cancel drops the entry with the window, asking nothing.
+    m_cancelAsks = false;
+    for (QLineEdit *e : {txtJobShortName, txtHSNCode})
         m_form->addTextBox(e);
     for (QWidget *w :
          {static_cast<QWidget *>(txtSGSTPercentage), static_cast<QWidget *>(txtCGSTPercentage),
           static_cast<QWidget *>(txtIGSTPercentage),
           static_cast<QWidget *>(txtAdditionalTaxPercentage),
-          static_cast<QWidget *>(chkPrintJobName), static_cast<QWidget *>(lv1)})
+          static_cast<QWidget *>(chkPrintJobName)})
         m_form->addField(w);
-    data::installKeyFilter(txtJobName, data::KeyPressNoQuotes);
     data::installKeyFilter(txtJobShortName, data::KeyPressNoQuotes);
     m_form->onEnter(txtJobName, [this] {
         txtJobName->setText(masterNameOnEnter(txtJobName->text()));
         return true;
     });
-
-    // Loading.
-    ClearTextBoxes();
-    data::OpenCompanyDatabase();
-    FillJobList();
-    m_form->setMode(EntryMode::Idle);
-    ResetFieldColours();
+    loadEntry();
 }
 
 void frmJob::FillJobList()
@@ -210,11 +175,6 @@ void frmJob::ClearTextBoxes()
         e->clear();
 }
 
-void frmJob::ResetFieldColours()
-{
-    m_form->resetFieldColours();
-}
-
 namespace {
 
 JobRecord fieldsOf(const frmJob &w)
@@ -234,125 +194,40 @@ JobRecord fieldsOf(const frmJob &w)
 
 } // namespace
 
-void frmJob::cmdAdd_Click()
+db::Recordset frmJob::readRow(qint64 key)
 {
-    if (m_form->mode() != EntryMode::Adding) {
-        ClearTextBoxes();
-        ResetFieldColours();
-        m_form->setMode(EntryMode::Adding);
-        txtJobName->setFocus();
-        return;
-    }
-    if (txtJobName->text().isEmpty()) {
-        information(QStringLiteral("Fill up Job Name"));
-        txtJobName->setFocus();
-        return;
-    }
-    ResetFieldColours();
-    try {
-        txtJobID->setText(QString::number(addJob(fieldsOf(*this))));
-    } catch (const db::DbError &e) {
-        txtJobID->clear();
-        showError(e);
-        return;
-    }
-    information(QStringLiteral("New Job has been Added."));
-    ClearTextBoxes();
-    FillJobList();
-    m_form->setMode(EntryMode::Idle);
+    return jobRow(key);
 }
 
-void frmJob::lv1_DblClick()
+QString frmJob::rowName(const db::Recordset &row) const
 {
-    if (m_form->mode() == EntryMode::Adding) {
-        information(QStringLiteral("Save your transaction first"));
-        return;
-    }
-    QTreeWidgetItem *item = lv1->currentItem();
-    if (lv1->topLevelItemCount() == 0 || !item)
-        return;
-    try {
-        const db::Recordset row = jobRow(item->text(0).toLongLong());
-        if (row.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-        LoadJobFields(row);
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    m_form->setMode(EntryMode::Editing);
-    txtJobName->setFocus();
-    txtJobName->selectAll();
+    return row.text(QStringLiteral("JobName"));
 }
 
-void frmJob::cmdUpdate_Click()
+qint64 frmJob::addRow()
 {
-    if (txtJobID->text().isEmpty()) {
-        information(QStringLiteral("No Job to update"));
-        return;
-    }
-    if (txtJobName->text().isEmpty()) {
-        information(QStringLiteral("Fill up Job Name"));
-        txtJobName->setFocus();
-        return;
-    }
-    try {
-        updateJob(fieldsOf(*this));
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    ClearTextBoxes();
-    FillJobList();
-    m_form->setMode(EntryMode::Idle);
-    information(QStringLiteral("Job Updated"));
+    return addJob(fieldsOf(*this));
 }
 
-void frmJob::cmdDelete_Click()
+void frmJob::updateRow()
 {
-    if (txtJobID->text().isEmpty()) {
-        information(QStringLiteral("No Job to Delete."));
-        return;
-    }
-    const qint64 id = txtJobID->text().toLongLong();
-    try {
-        switch (jobUse(id)) {
-        case JobUse::Entries:
-            ui::message(QStringLiteral("This Job has been used in entries and can not be deleted"),
-                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        case JobUse::Rates:
-            ui::message(QStringLiteral("This Job has been used in rates and can not be deleted"),
-                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        case JobUse::None:
-            break;
-        }
-        const db::Recordset row = jobRow(id);
-        if (row.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-        if (ui::message(QStringLiteral("Job Name: ") + row.text(QStringLiteral("JobName")) +
-                            QStringLiteral("\nAre you sure you want to Delete this Job?"),
-                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-            return;
-        deleteJob(id);
-    } catch (const db::DbError &e) {
-        showError(e);
-        return;
-    }
-    ClearTextBoxes();
-    FillJobList();
-    m_form->setMode(EntryMode::Idle);
-    information(QStringLiteral("Job Deleted"));
+    updateJob(fieldsOf(*this));
 }
 
-void frmJob::cmdClose_Click()
+QString frmJob::useMessage(qint64 key)
 {
-    // This master asks nothing: Cancel drops the entry with the window.
-    closeEntryWindow(this);
+    switch (jobUse(key)) {
+    case JobUse::Entries:
+        return QStringLiteral("This Job has been used in entries and can not be deleted");
+    case JobUse::Rates:
+        return QStringLiteral("This Job has been used in rates and can not be deleted");
+    case JobUse::None:
+        break;
+    }
+    return QString();
 }
 
-frmJob::~frmJob()
+void frmJob::deleteRow(qint64 key)
 {
-    m_form->release();
+    deleteJob(key);
 }

@@ -1,35 +1,18 @@
 #pragma once
 
-#include <QWidget>
+#include "masters/MasterEntryWindow.h"
 
 class QCheckBox;
-class QFrame;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
-namespace db {
-class Recordset;
-}
-namespace masters {
-class EntryForm;
-}
 
 // The jobs (washing, pressing, dry cleaning ...) with their GST rates and HSN/SAC code.
-class frmJob : public QWidget
+class frmJob : public masters::MasterEntryWindow
 {
     Q_OBJECT
 public:
     explicit frmJob(QWidget *parent = nullptr);
-    ~frmJob() override;
 
-    void cmdAdd_Click();
-    void cmdUpdate_Click();
-    void cmdDelete_Click();
-    void cmdClose_Click();
-    void lv1_DblClick();
+    void lv1_DblClick() { openListRow(); }
 
-    QFrame *fraInformation;
     QLineEdit *txtJobName;
     QLineEdit *txtJobShortName;
     QLineEdit *txtHSNCode;
@@ -40,16 +23,18 @@ public:
     QCheckBox *chkPrintJobName;
     QLineEdit *txtJobID;
     QTreeWidget *lv1;
-    QPushButton *cmdAdd;
-    QPushButton *cmdUpdate;
-    QPushButton *cmdDelete;
-    QPushButton *cmdClose;
 
 private:
     void FillJobList();
     void LoadJobFields(const db::Recordset &row);
-    void ClearTextBoxes();
-    void ResetFieldColours();
+    void ClearTextBoxes() override;
 
-    masters::EntryForm *m_form;
+    void FillList() override { FillJobList(); }
+    db::Recordset readRow(qint64 key) override;
+    void LoadFields(const db::Recordset &row) override { LoadJobFields(row); }
+    QString rowName(const db::Recordset &row) const override;
+    qint64 addRow() override;
+    void updateRow() override;
+    QString useMessage(qint64 key) override;
+    void deleteRow(qint64 key) override;
 };

@@ -3,7 +3,6 @@
 #include "platform/db/Recordset.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <optional>
 
@@ -23,11 +22,6 @@ extern QString UnfocusedFieldColour; // "15987693", the light grey &HF3F3ED
 
 // The running program's file name without its extension.
 QString programFileName();
-
-// An address on the vendor's web services: https on the host of the settings (plain http
-// only for 127.0.0.1, where tests run their server). Invalid when no host is set, and then
-// nothing may be sent.
-QUrl vendorUrl(const QString &path, const QString &query = QString());
 
 // The rows of the branding database's Develop table, read and the file released again;
 // none when the database is absent or cannot be opened (its opener has said why).

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/WebPost.h"
 #include "platform/core/Settings.h"
 #include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
@@ -34,7 +35,7 @@ MdiMain *g_main = nullptr;
 // The vendor's web address and support mail, as the installation's settings name them.
 QString vendorHost()
 {
-    const QUrl url = vendorUrl(QStringLiteral("/"));
+    const QUrl url = data::VendorUrl(QStringLiteral("/"));
     return url.isValid() ? url.host() : QString();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ReleaseCheck.h"
 
+#include "data/WebPost.h"
 #include "platform/net/Http.h"
 #include "shell/Globals.h"
 
@@ -29,7 +30,7 @@ QUrl releaseCheckUrl()
     query.addQueryItem(QStringLiteral("fetch"), QStringLiteral("releasedetails"));
     query.addQueryItem(QStringLiteral("software"), SoftwareId);
     query.addQueryItem(QStringLiteral("version"), ProgramVersion);
-    return vendorUrl(QStringLiteral("/testapi/json.php"), query.toString(QUrl::FullyEncoded));
+    return data::VendorUrl(QStringLiteral("/testapi/json.php"), query.toString(QUrl::FullyEncoded));
 }
 
 QString fetchReleaseReply()

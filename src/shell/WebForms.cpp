@@ -3,6 +3,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "data/WebPost.h"
 #include "platform/net/Http.h"
 #include "shell/Globals.h"
 
@@ -106,7 +107,7 @@ FormFields leadFields(const FormFields &installation, const Lead &lead)
 
 QString postToVendor(const FormFields &fields)
 {
-    const QUrl url = vendorUrl(QStringLiteral("/testapi/"));
+    const QUrl url = data::VendorUrl(QStringLiteral("/testapi/"));
     if (!url.isValid())
         return QString();
     const net::Reply reply = net::post(url, net::formBody(fields));

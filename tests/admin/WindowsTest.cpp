@@ -1,8 +1,8 @@
 #include "AdminFixture.h"
 
-#include "admin/EntryConventions.h"
 #include "admin/Windows.h"
 #include "admin/frmUsers.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -49,9 +49,9 @@ TEST_F(AdminWindows, EnterMovesOnAndAFieldSelectsItsTextInItsFocusColour)
 
     QTest::keyClick(w->txtUserName, Qt::Key_Return);
     EXPECT_TRUE(w->cboPosition->hasFocus());
-    EXPECT_EQ(w->txtUserName->palette().color(QPalette::Base), admin::UnfocusedFieldColour);
+    EXPECT_EQ(w->txtUserName->palette().color(QPalette::Base), ui::UnfocusedFieldColour);
     QTest::keyClick(w->cboPosition, Qt::Key_Enter);
     EXPECT_TRUE(w->txtPassword->hasFocus());
     EXPECT_EQ(w->txtPassword->selectedText(), QStringLiteral("pw"));
-    EXPECT_EQ(w->txtPassword->palette().color(QPalette::Base), admin::FocusedFieldColour);
+    EXPECT_EQ(w->txtPassword->palette().color(QPalette::Base), ui::FocusedFieldColour);
 }

@@ -94,3 +94,32 @@ TEST(WebPost, TheVendorsHostIsHttpsUnlessItSaysOtherwise)
     EXPECT_EQ(HttpPostUrl(VendorAddress(QStringLiteral("testapi/?a=1"))).scheme(),
               QStringLiteral("https"));
 }
+
+TEST(WebPost, OneRuleMakesTheVendorsAddressFromTheHostSetting)
+{
+    test::TestApp app;
+    const struct
+    {
+        const char *host;
+        const char *url;     // VendorUrl("/t", "a=1")
+        const char *address; // VendorAddress("/t?a=b c")
+    } cases[] = {
+        {"vendor.example/", "https://vendor.example/t?a=1", "https://vendor.example/t?a=b c"},
+        {"HTTPS://vendor.example:8443", "https://vendor.example:8443/t?a=1",
+         "https://vendor.example:8443/t?a=b c"},
+        {"http://vendor.example", "", "https://vendor.example/t?a=b c"},
+        {"localhost:8080", "http://localhost:8080/t?a=1", "http://localhost:8080/t?a=b c"},
+        {"http://127.0.0.1:9", "http://127.0.0.1:9/t?a=1", "http://127.0.0.1:9/t?a=b c"},
+        {"vendor.example/sub", "", ""},
+        {"ftp://vendor.example", "", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        platform::Settings::setValue(QStringLiteral("Web/Host"), QString::fromUtf8(c.host));
+        EXPECT_EQ(VendorUrl(QStringLiteral("/t"), QStringLiteral("a=1")).toString(),
+                  QString::fromUtf8(c.url))
+            << c.host;
+        EXPECT_EQ(VendorAddress(QStringLiteral("/t?a=b c")), QString::fromUtf8(c.address))
+            << c.host;
+    }
+}

@@ -95,6 +95,10 @@ TEST_F(DatabaseTest, ValuesTravelAsParametersAndReadBackTyped)
 
     EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 2);
     EXPECT_TRUE(d->scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = 99")).isNull());
+    EXPECT_EQ(d->queryIds(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID >= ? "
+                                         "ORDER BY AccountID DESC"),
+                          {2}),
+              (QVector<qint64>{5000000000LL, 2}));
 }
 
 TEST_F(DatabaseTest, EngineErrorsBecomeTheNumbersTheWindowsTest)
@@ -116,6 +120,10 @@ TEST_F(DatabaseTest, EngineErrorsBecomeTheNumbersTheWindowsTest)
     d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)"));
     EXPECT_EQ(errorOf([&] { d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)")); }), 3022);
     EXPECT_EQ(errorOf([&] { d->execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {}); }), 3001);
+    const QString byId = QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?");
+    EXPECT_EQ(errorOf([&] { d->queryIds(byId, {}); }), 3001);
+    EXPECT_EQ(errorOf([&] { d->queryIds(QStringLiteral("SELECT State FROM Account")); }), 3061);
+    EXPECT_EQ(d->queryIds(byId, {1}), QVector<qint64>{1});
 
     db::Recordset rs = d->query(QStringLiteral("SELECT * FROM Account"));
     EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("NoSuchField")); }), 3265);

@@ -227,80 +227,83 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params)
     }
 }
 
-int Database::execute(const QString &sql, const Params &params)
+template <typename Step> void Database::run(const QString &sql, const Params &params, Step &&step)
 {
     sqlite3_stmt *stmt = prepare(sql);
+    int rc;
     try {
         bind(stmt, params);
+        rc = step(stmt);
     } catch (...) {
         sqlite3_finalize(stmt);
         throw;
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString msg = engineMessage(m_db);
         sqlite3_finalize(stmt);
         throw DbError(errorNumberFor(rc, msg), msg);
     }
-    const int changed = sqlite3_changes(m_db);
     release(sql, stmt);
+}
+
+int Database::execute(const QString &sql, const Params &params)
+{
+    int changed = 0;
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE)
+            changed = sqlite3_changes(m_db);
+        return rc;
+    });
     return changed;
 }
 
 Recordset Database::query(const QString &sql, const Params &params)
 {
-    sqlite3_stmt *stmt = prepare(sql);
-    try {
-        bind(stmt, params);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
-    const int columns = sqlite3_column_count(stmt);
     QStringList names;
-    names.reserve(columns);
-    for (int i = 0; i < columns; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
     QVector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVector<QVariant> row;
-        row.reserve(columns);
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        const int columns = sqlite3_column_count(stmt);
+        names.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.append(columnValue(stmt, i));
-        rows.append(std::move(row));
-    }
-    if (rc != SQLITE_DONE) {
-        const QString msg = engineMessage(m_db);
-        sqlite3_finalize(stmt);
-        throw DbError(errorNumberFor(rc, msg), msg);
-    }
-    release(sql, stmt);
+            names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QVector<QVariant> row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.append(columnValue(stmt, i));
+            rows.append(std::move(row));
+        }
+        return rc;
+    });
     return Recordset(std::move(names), std::move(rows));
 }
 
 QVariant Database::scalar(const QString &sql, const Params &params)
 {
-    sqlite3_stmt *stmt = prepare(sql);
-    try {
-        bind(stmt, params);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
     QVariant result;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        result = columnValue(stmt, 0);
-    } else if (rc != SQLITE_DONE) {
-        const QString msg = engineMessage(m_db);
-        sqlite3_finalize(stmt);
-        throw DbError(errorNumberFor(rc, msg), msg);
-    }
-    release(sql, stmt);
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            result = columnValue(stmt, 0);
+        return rc;
+    });
     return result;
+}
+
+QVector<qint64> Database::queryIds(const QString &sql, const Params &params)
+{
+    QVector<qint64> ids;
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            ids.append(sqlite3_column_int64(stmt, 0));
+        return rc;
+    });
+    return ids;
 }
 
 void Database::executeScript(const QString &script)

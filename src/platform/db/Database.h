@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     Recordset query(const QString &sql, const Params &params = {});
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString &sql, const Params &params = {});
+    // The first column of every row as a 64-bit integer (a null as 0), read straight into a
+    // vector: for long lists of keys, where a recordset of rows would be slow.
+    QVector<qint64> queryIds(const QString &sql, const Params &params = {});
     // Runs several statements separated by ";" without parameters (schema scripts).
     void executeScript(const QString &script);
 
@@ -69,6 +73,11 @@ private:
     static std::shared_ptr<Database> openFile(const QString &path, const QString &password,
                                               bool create);
     sqlite3_stmt *prepare(const QString &sql);
+    // Prepares `sql` with `params` bound and hands the statement to `step`, which steps it
+    // and returns the engine's last code (SQLITE_DONE, or SQLITE_ROW when it stopped
+    // early). The statement goes back to the cache; on an error it is finalized and the
+    // error thrown.
+    template <typename Step> void run(const QString &sql, const Params &params, Step &&step);
     void release(const QString &sql, sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const Params &params);
     [[noreturn]] void fail(int code) const;

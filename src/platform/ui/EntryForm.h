@@ -5,19 +5,47 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
-// The conventions every data-entry window shares, written once: Enter moves to the next
-// field, a text box selects its whole text and turns white on focus (light grey again when
-// it loses it), a field may have its own Enter and focus actions, and the New/Save/Update
-// and Close/Cancel buttons follow the mode of the entry. It knows nothing of the database,
-// so it can serve any window.
-namespace masters {
+// The data-entry conventions every window shares, written once: Enter moves to the next
+// field (and presses a button that has the focus), a text box selects its whole text and
+// turns white on focus (light grey again when it loses it), and the New/Save/Update and
+// Close/Cancel buttons follow the mode of the entry. It knows nothing of the database.
+//
+// How a window uses it, in its constructor once its controls exist (in tab order):
+//
+//     m_form = new ui::EntryForm(this);
+//     m_form->setButtons(cmdAdd, cmdUpdate, cmdDelete, cmdClose);
+//     m_form->setEntryAreas({fraInformation});      // open only while adding or editing
+//     m_form->addTextBox(txtName);                   // or addAllControls() for every control
+//     m_form->addField(cboKind);
+//     m_form->onEnter(txtName, [this] { ...; return true; }); // false keeps the focus
+//     m_form->setMode(ui::EntryMode::Idle);
+//
+// then New calls setMode(Adding), choosing a row setMode(Editing), Save/Update/Delete
+// setMode(Idle), and the Close/Cancel button closeOrCancel(). A window that registers
+// actions capturing itself calls release() in its destructor. A window's own event filter
+// installed afterwards on a control sees that control's keys first.
+namespace ui {
+
+// The button captions of an entry window.
+namespace caption {
+inline const QString New = QStringLiteral("&New");
+inline const QString Save = QStringLiteral("&Save");
+inline const QString Update = QStringLiteral("&Update");
+inline const QString Search = QStringLiteral("&Search");
+inline const QString Delete = QStringLiteral("&Delete");
+inline const QString Close = QStringLiteral("&Close");
+inline const QString Cancel = QStringLiteral("&Cancel");
+} // namespace caption
 
 inline const QColor FocusedFieldColour(0xFF, 0xFF, 0xFF);
 // &H00F3F3ED: red 237, green 243, blue 243.
@@ -30,10 +58,16 @@ class EntryForm : public QObject
 public:
     explicit EntryForm(QWidget *window);
 
-    // A field in which Enter moves the focus to the next control in tab order.
+    // Every control the window holds now: its one-line and multi-line text boxes as text
+    // boxes, every other control as a field.
+    void addAllControls();
+    // A field in which Enter moves the focus to the next control in tab order (a button
+    // that is not a toggle is pressed instead).
     void addField(QWidget *field);
     // A text box: a field that selects its text and takes the field colours.
     void addTextBox(QLineEdit *box);
+    // A multi-line box is a text box too; Tab and Enter move on from it.
+    void addTextBox(QPlainTextEdit *box);
     // Runs when Enter is pressed in the field, before the focus moves; returning false
     // keeps the focus in the field.
     void onEnter(QWidget *field, std::function<bool()> action);
@@ -44,7 +78,8 @@ public:
     // Drops typed characters the filter refuses (it returns 0 for them), for fields that
     // take their keys themselves, such as editable combo boxes.
     void filterKeys(QWidget *field, int (*filter)(int));
-    // Every text box back to the unfocused colour.
+    // Every text box back to the unfocused colour; a box turns white again as it next gets
+    // the focus, so a window resets before it moves the focus.
     void resetFieldColours();
 
     // The four master buttons and the areas that are open only while an entry is made.
@@ -56,6 +91,14 @@ public:
     // "&Cancel". Buttons hidden by rights stay hidden.
     void setMode(EntryMode mode);
     EntryMode mode() const { return m_mode; }
+    // The Close/Cancel button: with no entry open the window closes (closeEntryWindow);
+    // otherwise, once "Do you want to Cancel Transaction?" is answered Yes, `dropEntry`
+    // clears the entry and the mode goes back to Idle.
+    void closeOrCancel(const std::function<void()> &dropEntry);
+
+    // Esc anywhere in the window presses `button` (its Close or Cancel button) while the
+    // button is visible and enabled.
+    void setCancelButton(QAbstractButton *button);
 
     // Stops every action; a window calls it as it is destroyed, since its fields still send
     // focus events then.
@@ -69,10 +112,11 @@ protected:
 
 private:
     void watch(QWidget *field);
-    QWidget *fieldOf(QObject *watched) const;
+    void addTextBoxWidget(QWidget *box);
+    bool isTextBox(QWidget *field) const;
 
     QWidget *m_window;
-    QList<QPointer<QLineEdit>> m_textBoxes;
+    QList<QPointer<QWidget>> m_textBoxes;
     QHash<QObject *, QWidget *> m_fields; // watched object -> field (a combo's line edit too)
     QHash<QWidget *, std::function<bool()>> m_enter;
     QHash<QWidget *, std::function<void()>> m_focus;
@@ -88,10 +132,13 @@ private:
     bool m_released = false;
 };
 
+// The bold heading over a window's fields.
+QLabel *headingLabel(const QString &text, int pointSize = 16);
+
 // "Do you want to Cancel Transaction?" with Yes and No; true on Yes.
-bool askCancelTransaction();
+bool askCancelTransaction(const QString &title = QString());
 
 // Closes a window, and the MDI frame around it when it has one.
 void closeEntryWindow(QWidget *window);
 
-} // namespace masters
+} // namespace ui

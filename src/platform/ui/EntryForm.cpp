@@ -1,4 +1,4 @@
-#include "masters/EntryForm.h"
+#include "platform/ui/EntryForm.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -7,11 +7,40 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTimer>
 
-namespace masters {
+namespace ui {
+
+namespace {
+
+void setBase(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+void selectAllOf(QWidget *box)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->selectAll();
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->selectAll();
+}
+
+// The line edit an editable combo box types into.
+bool isComboEdit(const QWidget *w)
+{
+    const auto *combo = qobject_cast<const QComboBox *>(w->parentWidget());
+    return combo && combo->lineEdit() == w;
+}
+
+} // namespace
 
 EntryForm::EntryForm(QWidget *window) : QObject(window), m_window(window) {}
 
@@ -31,18 +60,53 @@ void EntryForm::watch(QWidget *field)
     }
 }
 
+void EntryForm::addAllControls()
+{
+    const auto children = m_window->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (isComboEdit(w))
+            continue; // watched with its combo box
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            addTextBox(edit);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+            addTextBox(text);
+        else
+            watch(w);
+    }
+    resetFieldColours();
+}
+
 void EntryForm::addField(QWidget *field)
 {
     watch(field);
 }
 
-void EntryForm::addTextBox(QLineEdit *box)
+void EntryForm::addTextBoxWidget(QWidget *box)
 {
     watch(box);
-    m_textBoxes.append(box);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, UnfocusedFieldColour);
-    box->setPalette(p);
+    if (!isTextBox(box))
+        m_textBoxes.append(box);
+    setBase(box, UnfocusedFieldColour);
+}
+
+void EntryForm::addTextBox(QLineEdit *box)
+{
+    addTextBoxWidget(box);
+}
+
+void EntryForm::addTextBox(QPlainTextEdit *box)
+{
+    box->setTabChangesFocus(true);
+    addTextBoxWidget(box);
+}
+
+bool EntryForm::isTextBox(QWidget *field) const
+{
+    for (const QPointer<QWidget> &box : m_textBoxes) {
+        if (box == field)
+            return true;
+    }
+    return false;
 }
 
 void EntryForm::onEnter(QWidget *field, std::function<bool()> action)
@@ -77,12 +141,9 @@ void EntryForm::filterKeys(QWidget *field, int (*filter)(int))
 
 void EntryForm::resetFieldColours()
 {
-    for (const QPointer<QLineEdit> &box : std::as_const(m_textBoxes)) {
-        if (!box)
-            continue;
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, UnfocusedFieldColour);
-        box->setPalette(p);
+    for (const QPointer<QWidget> &box : std::as_const(m_textBoxes)) {
+        if (box)
+            setBase(box, UnfocusedFieldColour);
     }
 }
 
@@ -99,8 +160,7 @@ void EntryForm::setMode(EntryMode mode)
 {
     m_mode = mode;
     if (m_add) {
-        m_add->setText(mode == EntryMode::Adding ? QStringLiteral("&Save")
-                                                 : QStringLiteral("&New"));
+        m_add->setText(mode == EntryMode::Adding ? caption::Save : caption::New);
         m_add->setEnabled(mode != EntryMode::Editing);
     }
     if (m_update)
@@ -108,10 +168,31 @@ void EntryForm::setMode(EntryMode mode)
     if (m_remove)
         m_remove->setEnabled(mode != EntryMode::Adding);
     if (m_close)
-        m_close->setText(mode == EntryMode::Idle ? QStringLiteral("&Close")
-                                                 : QStringLiteral("&Cancel"));
+        m_close->setText(mode == EntryMode::Idle ? caption::Close : caption::Cancel);
     for (QWidget *area : std::as_const(m_areas))
         area->setEnabled(mode != EntryMode::Idle);
+}
+
+void EntryForm::closeOrCancel(const std::function<void()> &dropEntry)
+{
+    if (m_mode == EntryMode::Idle) {
+        closeEntryWindow(m_window);
+        return;
+    }
+    if (!askCancelTransaction())
+        return;
+    dropEntry();
+    setMode(EntryMode::Idle);
+}
+
+void EntryForm::setCancelButton(QAbstractButton *button)
+{
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
 }
 
 void EntryForm::moveToNext(QWidget *field)
@@ -120,14 +201,9 @@ void EntryForm::moveToNext(QWidget *field)
     QCoreApplication::sendEvent(field, &tab);
 }
 
-QWidget *EntryForm::fieldOf(QObject *watched) const
-{
-    return m_fields.value(watched, nullptr);
-}
-
 bool EntryForm::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget *field = m_released ? nullptr : fieldOf(watched);
+    QWidget *field = m_released ? nullptr : m_fields.value(watched, nullptr);
     if (!field)
         return false;
     switch (event->type()) {
@@ -152,6 +228,11 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->view()->isVisible())
             return false; // Enter picks from the open list first
+        if (auto *button = qobject_cast<QAbstractButton *>(field);
+            button && !button->isCheckable()) {
+            button->click();
+            return true;
+        }
         const auto action = m_enter.value(field);
         if (!action || action())
             moveToNext(field);
@@ -160,12 +241,14 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn: {
         if (watched != field && qobject_cast<QComboBox *>(field))
             return false;
-        if (auto *box = qobject_cast<QLineEdit *>(field); box && m_textBoxes.contains(box)) {
-            QPalette p = box->palette();
-            p.setColor(QPalette::Base, FocusedFieldColour);
-            box->setPalette(p);
-            // After the click that gave the focus has placed the cursor.
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        if (isTextBox(field)) {
+            setBase(field, FocusedFieldColour);
+            selectAllOf(field);
+            // Again after the click that gave the focus has placed the cursor.
+            QTimer::singleShot(0, field, [field] {
+                if (field->hasFocus())
+                    selectAllOf(field);
+            });
         }
         if (const auto action = m_focus.value(field))
             action();
@@ -174,11 +257,8 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut: {
         if (watched != field && qobject_cast<QComboBox *>(field))
             return false;
-        if (auto *box = qobject_cast<QLineEdit *>(field); box && m_textBoxes.contains(box)) {
-            QPalette p = box->palette();
-            p.setColor(QPalette::Base, UnfocusedFieldColour);
-            box->setPalette(p);
-        }
+        if (isTextBox(field))
+            setBase(field, UnfocusedFieldColour);
         if (const auto action = m_focusOut.value(field))
             action();
         return false;
@@ -188,10 +268,20 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool askCancelTransaction()
+QLabel *headingLabel(const QString &text, int pointSize)
+{
+    auto *heading = new QLabel(text);
+    QFont font = heading->font();
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    heading->setFont(font);
+    return heading;
+}
+
+bool askCancelTransaction(const QString &title)
 {
     return ui::message(QStringLiteral("Do you want to Cancel Transaction?"), ui::Buttons::YesNo,
-                       ui::Icon::Question) == ui::Answer::Yes;
+                       ui::Icon::Question, title) == ui::Answer::Yes;
 }
 
 void closeEntryWindow(QWidget *window)
@@ -202,4 +292,4 @@ void closeEntryWindow(QWidget *window)
         window->close();
 }
 
-} // namespace masters
+} // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace db {
+class DbError;
+}
+
+// Small pieces every master window shares: its two boxes and its change rights.
+namespace masters {
+
+// The standard error box of a database error ("Error No. : ...").
+void showError(const db::DbError &e);
+// A message with the information icon and OK.
+void information(const QString &text);
+// The Update and Delete buttons of a record opened for change, as the user's rights on
+// `entry` say: Modify "N" hides Update and "Y" shows it (any other value leaves it as it
+// is); no Delete right hides Delete.
+void showChangeButtons(const QString &entry, QWidget *update, QWidget *remove);
+// Back from the master window that F3 opened over a list of keyed rows: `fill` reads the
+// list again, since the master may have changed meanwhile; the row chosen stays chosen while
+// it is still listed, and the list takes the focus back when `focusAgain` is set (which is
+// then cleared).
+void refillAfterF3(QComboBox *list, const std::function<void()> &fill, bool &focusAgain);
+
+} // namespace masters

@@ -1,0 +1,174 @@
+#include "platform/ui/EntryForm.h"
+#include "platform/ui/Activation.h"
+#include "support/DialogScript.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window of one box, one multi-line box and the four master buttons.
+struct Window : QWidget
+{
+    QLineEdit *name = new QLineEdit(this);
+    QPlainTextEdit *notes = new QPlainTextEdit(this);
+    QPushButton *add = new QPushButton(ui::caption::New, this);
+    QPushButton *update = new QPushButton(ui::caption::Update, this);
+    QPushButton *remove = new QPushButton(ui::caption::Delete, this);
+    QPushButton *close = new QPushButton(ui::caption::Close, this);
+    ui::EntryForm *form;
+    int added = 0;
+    int closed = 0;
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{name, notes, add, update, remove, close})
+            layout->addWidget(w);
+        connect(add, &QPushButton::clicked, this, [this] { ++added; });
+        connect(close, &QPushButton::clicked, this, [this] { ++closed; });
+        form = new ui::EntryForm(this);
+        form->addAllControls();
+        form->setButtons(add, update, remove, close);
+        form->setCancelButton(close);
+    }
+};
+
+void activate(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+TEST(EntryForm, EnterWalksTheFieldsPressesButtonsAndEscCancels)
+{
+    Window w;
+    activate(&w);
+    w.name->setText(QStringLiteral("ravi"));
+    w.notes->setPlainText(QStringLiteral("two\nlines"));
+    w.add->setFocus();
+    w.name->setFocus();
+    EXPECT_EQ(w.name->selectedText(), QStringLiteral("ravi"));
+    EXPECT_EQ(w.name->palette().color(QPalette::Base), ui::FocusedFieldColour);
+
+    QTest::keyClick(w.name, Qt::Key_Return);
+    ASSERT_TRUE(w.notes->hasFocus());
+    EXPECT_EQ(w.name->palette().color(QPalette::Base), ui::UnfocusedFieldColour);
+    EXPECT_EQ(w.notes->textCursor().selectedText().size(), 9);
+    QTest::keyClick(w.notes, Qt::Key_Return); // moves on, no new line
+    EXPECT_EQ(w.notes->toPlainText(), QStringLiteral("two\nlines"));
+    ASSERT_TRUE(w.add->hasFocus());
+    QTest::keyClick(w.add, Qt::Key_Return);
+    EXPECT_EQ(w.added, 1);
+
+    // After a reset the box that next gets the focus is the white one.
+    w.name->setFocus();
+    w.form->resetFieldColours();
+    EXPECT_EQ(w.name->palette().color(QPalette::Base), ui::UnfocusedFieldColour);
+    w.notes->setFocus();
+    EXPECT_EQ(w.notes->palette().color(QPalette::Base), ui::FocusedFieldColour);
+    w.name->setFocus();
+
+    QTest::keyClick(w.name, Qt::Key_Escape);
+    EXPECT_EQ(w.closed, 1);
+    w.close->setEnabled(false);
+    QTest::keyClick(w.name, Qt::Key_Escape);
+    EXPECT_EQ(w.closed, 1);
+}
+
+TEST(EntryForm, ButtonsFollowTheModeAndCancelAsks)
+{
+    Window w;
+    const auto expect = [&](const QString &add, bool addOn, bool updateOn, const QString &close) {
+        EXPECT_EQ(w.add->text(), add);
+        EXPECT_EQ(w.add->isEnabled(), addOn);
+        EXPECT_EQ(w.update->isEnabled(), updateOn);
+        EXPECT_EQ(w.remove->isEnabled(), updateOn);
+        EXPECT_EQ(w.close->text(), close);
+    };
+    w.remove->setVisible(false); // hidden by rights
+    w.form->setMode(ui::EntryMode::Adding);
+    expect(QStringLiteral("&Save"), true, false, QStringLiteral("&Cancel"));
+    w.form->setMode(ui::EntryMode::Editing);
+    expect(QStringLiteral("&New"), false, true, QStringLiteral("&Cancel"));
+    w.form->setMode(ui::EntryMode::Idle);
+    expect(QStringLiteral("&New"), true, true, QStringLiteral("&Close"));
+    EXPECT_TRUE(w.remove->isHidden());
+
+    test::DialogScript dialogs;
+    dialogs.answer(ui::Answer::No);
+    EXPECT_FALSE(ui::askCancelTransaction(QStringLiteral("Series")));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Series"));
+
+    // Cancel drops an open entry only when the question is answered Yes; Close closes.
+    w.show();
+    int dropped = 0;
+    w.form->setMode(ui::EntryMode::Adding);
+    dialogs.answer(ui::Answer::No);
+    w.form->closeOrCancel([&] { ++dropped; });
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(w.form->mode(), ui::EntryMode::Adding);
+    dialogs.answer(ui::Answer::Yes);
+    w.form->closeOrCancel([&] { ++dropped; });
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(w.form->mode(), ui::EntryMode::Idle);
+    EXPECT_EQ(dialogs.count(), 3);
+    w.form->closeOrCancel([&] { ++dropped; });
+    EXPECT_EQ(dialogs.count(), 3);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Activation, ActionsRunAsTheirChildWindowBecomesActive)
+{
+    QMdiArea area;
+    activate(&area);
+    auto *every = new QWidget;
+    auto *afterAnother = new QWidget;
+    auto *other = new QWidget;
+    int everyRuns = 0;
+    int afterRuns = 0;
+    ui::onActivated(every, [&] { ++everyRuns; });
+    ui::onActivated(
+        afterAnother, [&] { ++afterRuns; }, ui::Activation::AfterAnotherWindow);
+    QMdiSubWindow *frames[] = {area.addSubWindow(every), area.addSubWindow(afterAnother),
+                               area.addSubWindow(other)};
+    for (QMdiSubWindow *f : frames)
+        f->show();
+
+    area.setActiveSubWindow(frames[0]);
+    const int everyBefore = everyRuns;
+    area.setActiveSubWindow(frames[1]);
+    EXPECT_EQ(everyRuns, everyBefore);
+    const int afterBefore = afterRuns;
+    area.setActiveSubWindow(frames[0]);
+    EXPECT_EQ(everyRuns, everyBefore + 1);
+    area.setActiveSubWindow(frames[1]);
+    EXPECT_EQ(afterRuns, afterBefore + 1);
+    area.setActiveSubWindow(frames[2]);
+    area.setActiveSubWindow(frames[1]);
+    EXPECT_EQ(afterRuns, afterBefore + 2);
+    EXPECT_EQ(everyRuns, everyBefore + 1);
+
+    // A window of its own runs its action each time it gains the activation.
+    QWidget single;
+    int singleRuns = 0;
+    ui::onActivated(&single, [&] { ++singleRuns; });
+    activate(&single);
+    EXPECT_EQ(singleRuns, 1);
+    activate(&area);
+    activate(&single);
+    EXPECT_EQ(singleRuns, 2);
+}
