@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/BenchCompany.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,20 +25,10 @@ constexpr int Orders = 100000;
 constexpr int Receipts = 50000;
 const QDate FirstDay(2024, 4, 1);
 
-struct Company
+struct Company : BenchCompany
 {
-    QTemporaryDir dir;
     Company()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("MasterDB"));
-        QDir(dir.path()).mkpath(QStringLiteral("Data 1"));
-        const QString built = QStringLiteral(LORVANE_BENCH_APP_DIR);
-        QFile::copy(built + QStringLiteral("/Settings.ini"),
-                    dir.filePath(QStringLiteral("Settings.ini")));
-        QFile::copy(built + QStringLiteral("/MasterDB/mstdb.mst"),
-                    dir.filePath(QStringLiteral("Data 1/Revirorera12.mdb")));
-        platform::setAppFolder(dir.path());
-        data::DataPath = dir.filePath(QStringLiteral("Data 1"));
         data::OpenCompanyDatabase();
         data::UpgradeCompanyDatabase();
         fill();

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "support/BenchCompany.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,22 +24,10 @@ namespace {
 constexpr int Customers = 100000;
 
 // One company with 100,000 customers, made once for every benchmark.
-struct Company
+struct Company : BenchCompany
 {
-    QTemporaryDir dir;
     Company()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("MasterDB"));
-        QDir(dir.path()).mkpath(QStringLiteral("Data 1"));
-        const QString built = QStringLiteral(LORVANE_BENCH_APP_DIR);
-        QFile::copy(built + QStringLiteral("/Settings.ini"),
-                    dir.filePath(QStringLiteral("Settings.ini")));
-        QFile::copy(built + QStringLiteral("/MasterDB/mstdb.mst"),
-                    dir.filePath(QStringLiteral("Data 1/Revirorera12.mdb")));
-        QFile(dir.filePath(QStringLiteral("Data 1/Revirorera12.mdb")))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        platform::setAppFolder(dir.path());
-        data::DataPath = dir.filePath(QStringLiteral("Data 1"));
         data::OpenCompanyDatabase();
 
         static const char *first[] = {"RAJESH", "SUNITA", "AMIT",  "PRIYA", "MOHAN",  "KAVITA",

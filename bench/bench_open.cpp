@@ -9,25 +9,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/BenchCompany.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Company
-{
-    QTemporaryDir dir;
-    Company()
-    {
-        QDir(dir.path()).mkpath(QStringLiteral("MasterDB"));
-        QDir(dir.path()).mkpath(QStringLiteral("Data 1"));
-        const QString built = QStringLiteral(LORVANE_BENCH_APP_DIR);
-        QFile::copy(built + QStringLiteral("/Settings.ini"), dir.filePath(QStringLiteral("Settings.ini")));
-        QFile::copy(built + QStringLiteral("/MasterDB/mstdb.mst"),
-                    dir.filePath(QStringLiteral("Data 1/Revirorera12.mdb")));
-        platform::setAppFolder(dir.path());
-        data::DataPath = dir.filePath(QStringLiteral("Data 1"));
-    }
-};
+using Company = BenchCompany;
 
 void BM_OpenCompanyAndUpgrade(benchmark::State &state)
 {
