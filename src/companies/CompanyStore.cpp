@@ -183,16 +183,27 @@ void NewCompanyFolder::remove() const
         QDir(created.first()).removeRecursively();
 }
 
+namespace {
+
+// The first free "Data N" folder under the application's "Data" folder, which is made
+// when missing.
+QString folderUnderDataWord(int companyNumber, NewCompanyFolder &made)
+{
+    const QString base = QDir(platform::appFolder()).filePath(DataWord);
+    if (!QFileInfo(base).isDir())
+        makeFolder(base, made);
+    return QDir(base).filePath(folderName(firstFree(base, companyNumber)));
+}
+
+} // namespace
+
 NewCompanyFolder makeCreationFolder(const QString &dataPath, int companyNumber)
 {
     NewCompanyFolder made;
     made.companyNumber = companyNumber;
     try {
         if (dataPath == DataWord) {
-            const QString base = QDir(platform::appFolder()).filePath(DataWord);
-            if (!QFileInfo(base).isDir())
-                makeFolder(base, made);
-            made.folder = QDir(base).filePath(folderName(firstFree(base, companyNumber)));
+            made.folder = folderUnderDataWord(companyNumber, made);
         } else {
             const QString root = absolutePath(dataPath);
             if (QFileInfo(root).isDir())
@@ -216,10 +227,7 @@ NewCompanyFolder makeRestoreFolder(const QString &root, int companyNumber)
     made.companyNumber = companyNumber;
     try {
         if (root == DataWord) {
-            const QString base = QDir(platform::appFolder()).filePath(DataWord);
-            if (!QFileInfo(base).isDir())
-                makeFolder(base, made);
-            made.folder = QDir(base).filePath(folderName(firstFree(base, companyNumber)));
+            made.folder = folderUnderDataWord(companyNumber, made);
         } else if (QDir::isRelativePath(root) && QFileInfo(absolutePath(root)).isDir()) {
             const QString base = absolutePath(root);
             made.folder = QDir(base).filePath(folderName(firstFree(base, companyNumber)));
