@@ -33,6 +33,11 @@ lorvane_install_packages() {
 lorvane_build() {
   local dir="$1" config="$2"
   shift 2
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$config" "$@"
+  local launcher=()
+  # A compiler cache, where the machine has one, makes rebuilds of unchanged sources free.
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$config" "${launcher[@]}" "$@"
   cmake --build "$dir" -j "$(lorvane_jobs)"
 }
