@@ -987,7 +987,7 @@ bool Grid::editorKeyPress(QWidget *editor, QKeyEvent *event)
 {
     if (m_startingEdit)
         return false; // the key that opened the edit, reported by the grid already
-    m_reportedKey = event;
+    m_reportedKey = nullptr;
     if (emitKeyDown(event) || m_editor != editor)
         return true; // suppressed, or the handler ended the edit
     if (isTypedCharacter(event)) {
@@ -1004,6 +1004,7 @@ bool Grid::editorKeyPress(QWidget *editor, QKeyEvent *event)
             m_startingEdit = false;
             return true;
         }
+        m_reportedKey = event; // reported once, even if the editor passes it on
         return false;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
@@ -1024,6 +1025,7 @@ bool Grid::editorKeyPress(QWidget *editor, QKeyEvent *event)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
         return true;
     }
+    m_reportedKey = event; // keys the editor leaves (Up, Down) reach the grid once more
     return false;
 }
 
@@ -1095,8 +1097,13 @@ void Grid::updateGeometries()
 
 void Grid::updateTotalsLine()
 {
-    if (m_redraw && !m_model->resetOpen())
-        updateGeometries();
+    if (!m_redraw || m_model->resetOpen())
+        return;
+    const bool show = m_totalsShown && rowCount() > 0;
+    if (show != m_totalsLine->isVisible())
+        updateGeometries(); // makes room for the line, or gives it back
+    else if (show)
+        m_totalsLine->update();
 }
 
 void Grid::setTotalsLineShown(bool shown)
