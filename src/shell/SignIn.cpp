@@ -17,6 +17,10 @@ std::optional<SignedInUser> findUser(const QString &name, const QString &passwor
         company.query(QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users "
                                      "WHERE upper(UserName) = upper(?) ORDER BY UserID"),
                       {name});
+    if (candidates.recordCount() == 0) {
+        data::verifyAgainstDummy(password);
+        return std::nullopt;
+    }
     for (int i = 0; i < candidates.recordCount(); ++i) {
         const qint64 id = db::variantNumber(candidates.at(i, QStringLiteral("UserID")));
         if (!data::checkUserPassword(company, id, password))
