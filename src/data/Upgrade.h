@@ -27,6 +27,9 @@ void AddEntryDateColumns(db::Database &database);
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out.
 void EnsureIndexes(db::Database &database);
+// Rebuilds, once per file, the indexes ordered by letter case (NOCASE), which now folds
+// every letter and not A-Z only.
+void FoldTextIndexes(db::Database &database);
 // The CREATE INDEX IF NOT EXISTS statements of the company schema script.
 QStringList companyIndexStatements();
 

@@ -147,6 +147,15 @@ TEST_F(Login, AnUnknownNameCostsTheSamePasswordCheckAsAKnownOne)
     }
 }
 
+TEST_F(Login, NamesMatchRegardlessOfCaseInAnyScript)
+{
+    addUser(QStringLiteral("élodie"), QStringLiteral("Zoë"), shell::SuperUser);
+    const std::optional<shell::SignedInUser> user =
+        shell::findUser(QStringLiteral("ÉLODIE"), QStringLiteral("ZOË"));
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->userName, QStringLiteral("élodie"));
+}
+
 TEST_F(Login, PlainStoredPasswordSignsInAndIsReplacedByItsHash)
 {
     addUser(QStringLiteral("Ravi"), QStringLiteral("Pass1"), QStringLiteral("COUNTER"), false);
