@@ -6,8 +6,10 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,23 +33,6 @@ const QString Caption = QStringLiteral("OPTIONS");
 const QDate StartDate(2018, 4, 1);
 const char LoadedText[] = "loadedText"; // as stored
 const char ShownText[] = "shownText";   // as the box shows it
-
-QComboBox *dropDownList(const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setEditable(false);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-QLineEdit *textBox(int maxLength = 0)
-{
-    auto *e = new QLineEdit;
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
 
 QPlainTextEdit *multiLineBox(int maxLength = 0)
 {
@@ -83,9 +68,9 @@ double leadingNumber(const QString &text)
 frmOptions::frmOptions(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, true});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Caption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     buildWindow();
     bindColumns();
     (new ui::EntryForm(this))->addAllControls();
@@ -94,40 +79,46 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent)
 
 void frmOptions::buildWindow()
 {
-    txtON1 = textBox();
-    cboDefaultSearch = dropDownList({QStringLiteral("AccountName"), QStringLiteral("Address"),
-                                     QStringLiteral("Area"), QStringLiteral("City"),
-                                     QStringLiteral("Phone"), QStringLiteral("Mobile1"),
-                                     QStringLiteral("Mobile2"), QStringLiteral("Remarks"),
-                                     QStringLiteral("Occupation"), QStringLiteral("CategoryName")});
-    txtBillFooter2 = textBox();
+    txtON1 = ui::textBox(nullptr, "txtON1", 0);
+    cboDefaultSearch = ui::dropDownList(
+        nullptr, "cboDefaultSearch",
+        {QStringLiteral("AccountName"), QStringLiteral("Address"), QStringLiteral("Area"),
+         QStringLiteral("City"), QStringLiteral("Phone"), QStringLiteral("Mobile1"),
+         QStringLiteral("Mobile2"), QStringLiteral("Remarks"), QStringLiteral("Occupation"),
+         QStringLiteral("CategoryName")});
+    txtBillFooter2 = ui::textBox(nullptr, "txtBillFooter2", 0);
     data::installKeyFilter(txtBillFooter2, data::KeyPressDecimal);
-    txtServiceTaxPercentage = textBox();
-    cboBillFooter3 = dropDownList(
+    txtServiceTaxPercentage = ui::textBox(nullptr, "txtServiceTaxPercentage", 0);
+    cboBillFooter3 = ui::dropDownList(
+        nullptr, "cboBillFooter3",
         {QStringLiteral("ItemName"), QStringLiteral("ItemShortName"), QStringLiteral("Both")});
     chkPrint = new QCheckBox(QStringLiteral("Print Order Directly to Printer (No Preview)"));
     chkShowJobs = new QCheckBox(QStringLiteral("Show Jobs for Selected item Only"));
     chkManually = new QCheckBox(QStringLiteral("Enter Remarks and Color Manually"));
     chkSundayOff = new QCheckBox(QStringLiteral("Sunday Off (No Delivery On Sunday)"));
     cboCreateCustomer =
-        dropDownList({QStringLiteral("Dont Create"), QStringLiteral("Create Without Asking"),
-                      QStringLiteral("Ask me before creating")});
+        ui::dropDownList(nullptr, "cboCreateCustomer",
+                         {QStringLiteral("Dont Create"), QStringLiteral("Create Without Asking"),
+                          QStringLiteral("Ask me before creating")});
     cboJobNamePrint =
-        dropDownList({QStringLiteral("Short Name (Prefered) Otherwise Full Name"),
-                      QStringLiteral("Short Name Only"), QStringLiteral("Full Name Only"),
-                      QStringLiteral("Leave it Blank")});
-    cboPrintSettings =
-        dropDownList({QStringLiteral("Always Ask me to Print What"),
-                      QStringLiteral("Print Bill Directly"), QStringLiteral("Print Slip Directly"),
-                      QStringLiteral("Print Tags"), QStringLiteral("Print Bill + Tags in One Shot"),
-                      QStringLiteral("Print Slip + Tags in One Shot"),
-                      QStringLiteral("Print 2 Copies of Bill")});
+        ui::dropDownList(nullptr, "cboJobNamePrint",
+                         {QStringLiteral("Short Name (Prefered) Otherwise Full Name"),
+                          QStringLiteral("Short Name Only"), QStringLiteral("Full Name Only"),
+                          QStringLiteral("Leave it Blank")});
+    cboPrintSettings = ui::dropDownList(
+        nullptr, "cboPrintSettings",
+        {QStringLiteral("Always Ask me to Print What"), QStringLiteral("Print Bill Directly"),
+         QStringLiteral("Print Slip Directly"), QStringLiteral("Print Tags"),
+         QStringLiteral("Print Bill + Tags in One Shot"),
+         QStringLiteral("Print Slip + Tags in One Shot"),
+         QStringLiteral("Print 2 Copies of Bill")});
     chkPersonalAccounts = new QCheckBox(QStringLiteral("Personal Accounts Integration"));
-    cboReceipt =
-        dropDownList({QStringLiteral("Dont Print Receipts"), QStringLiteral("Ask me then Print"),
-                      QStringLiteral("Ask Me Then Preview"), QStringLiteral("Print Directly"),
-                      QStringLiteral("Print 2 Copies of Receipt"),
-                      QStringLiteral("Show Print, Email, Whatsapp Options")});
+    cboReceipt = ui::dropDownList(
+        nullptr, "cboReceipt",
+        {QStringLiteral("Dont Print Receipts"), QStringLiteral("Ask me then Print"),
+         QStringLiteral("Ask Me Then Preview"), QStringLiteral("Print Directly"),
+         QStringLiteral("Print 2 Copies of Receipt"),
+         QStringLiteral("Show Print, Email, Whatsapp Options")});
     chkQuickDelivery = new QCheckBox(QStringLiteral("Quick Delivery using Barcodes"));
     chkGSTEnabled = new QCheckBox(QStringLiteral("GST Enabled"));
     chkDiscountBeforeTax = new QCheckBox(QStringLiteral("Discount Before Tax in Order"));
@@ -170,10 +161,11 @@ void frmOptions::buildWindow()
     txtPart3 = multiLineBox();
     chkSendOwner = new QCheckBox(QStringLiteral("Send user activity to owner via at mobile no."));
     txtOwnerMobileNo = multiLineBox(255);
-    cboSearch =
-        dropDownList({QStringLiteral("Order No."), QStringLiteral("Customer Name"),
-                      QStringLiteral("Area"), QStringLiteral("City"), QStringLiteral("House No."),
-                      QStringLiteral("Ward No."), QStringLiteral("Phone/Mob")});
+    cboSearch = ui::dropDownList(nullptr, "cboSearch",
+                                 {QStringLiteral("Order No."), QStringLiteral("Customer Name"),
+                                  QStringLiteral("Area"), QStringLiteral("City"),
+                                  QStringLiteral("House No."), QStringLiteral("Ward No."),
+                                  QStringLiteral("Phone/Mob")});
     chkJobDetails = new QCheckBox(QStringLiteral("Show Jobs in Order Form List"));
     chkSkip = new QCheckBox(QStringLiteral("Skip On Series, Delivery Mode and Color"));
 
@@ -204,28 +196,31 @@ void frmOptions::buildWindow()
     fraHidden = new QGroupBox(this);
     fraHidden->setVisible(false);
     // The one-character boxes are never typed into; a longer stored text is carried whole.
-    txtAllowRestrictedEntries = textBox();
-    txtMaintainBillingDetails = textBox();
-    txtAskForBillPrinting = textBox();
-    txtPrintCompanyName = textBox();
-    txtPartyLastPrice = textBox();
+    txtAllowRestrictedEntries = ui::textBox(nullptr, "txtAllowRestrictedEntries", 0);
+    txtMaintainBillingDetails = ui::textBox(nullptr, "txtMaintainBillingDetails", 0);
+    txtAskForBillPrinting = ui::textBox(nullptr, "txtAskForBillPrinting", 0);
+    txtPrintCompanyName = ui::textBox(nullptr, "txtPrintCompanyName", 0);
+    txtPartyLastPrice = ui::textBox(nullptr, "txtPartyLastPrice", 0);
     for (QLineEdit *e : {txtAllowRestrictedEntries, txtMaintainBillingDetails,
                          txtAskForBillPrinting, txtPrintCompanyName})
         data::installKeyFilter(e, data::KeyPressYesNo);
-    cboItemValuationPrice = dropDownList({QStringLiteral("SelfVal"), QStringLiteral("SalePrice"),
-                                          QStringLiteral("PurchasePrice"), QStringLiteral("MRP"),
-                                          QStringLiteral("Average"), QStringLiteral("MinimumSale"),
-                                          QStringLiteral("FIFO")});
+    cboItemValuationPrice = ui::dropDownList(
+        nullptr, "cboItemValuationPrice",
+        {QStringLiteral("SelfVal"), QStringLiteral("SalePrice"), QStringLiteral("PurchasePrice"),
+         QStringLiteral("MRP"), QStringLiteral("Average"), QStringLiteral("MinimumSale"),
+         QStringLiteral("FIFO")});
     cboClosingStockValuation =
-        dropDownList({QStringLiteral("Automatic"), QStringLiteral("Manual")});
-    cboPrintWhat = dropDownList({QStringLiteral("Bill"), QStringLiteral("Bill Standard 1"),
-                                 QStringLiteral("Bill Standard 2"), QStringLiteral("Slip"),
-                                 QStringLiteral("Preview Bill")});
-    txtBillFooter4 = textBox(255);
-    txtOT6 = textBox(255);
-    txtOT7 = textBox(255);
-    txtOT8 = textBox(255);
-    txtOT9 = textBox(255);
+        ui::dropDownList(nullptr, "cboClosingStockValuation",
+                         {QStringLiteral("Automatic"), QStringLiteral("Manual")});
+    cboPrintWhat = ui::dropDownList(nullptr, "cboPrintWhat",
+                                    {QStringLiteral("Bill"), QStringLiteral("Bill Standard 1"),
+                                     QStringLiteral("Bill Standard 2"), QStringLiteral("Slip"),
+                                     QStringLiteral("Preview Bill")});
+    txtBillFooter4 = ui::textBox(nullptr, "txtBillFooter4", 255);
+    txtOT6 = ui::textBox(nullptr, "txtOT6", 255);
+    txtOT7 = ui::textBox(nullptr, "txtOT7", 255);
+    txtOT8 = ui::textBox(nullptr, "txtOT8", 255);
+    txtOT9 = ui::textBox(nullptr, "txtOT9", 255);
     chkOT11 = new QCheckBox(QStringLiteral("Send"));
     chkOT12 = new QCheckBox(QStringLiteral("Send"));
     chkOT13 = new QCheckBox(QStringLiteral("Send"));
@@ -371,7 +366,6 @@ void frmOptions::bindColumns()
 
 void frmOptions::Form_Load()
 {
-    move(0, 0);
     fraSMS->hide();
     txtON1->setFocus();
     if (!data::OpenCompanyDatabase())

@@ -7,6 +7,7 @@
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,16 +29,12 @@ namespace {
 
 const QString SuperUser = QStringLiteral("SUPER USER");
 
-void info(const QString &text, const QString &title = QString())
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information, title);
-}
-
 } // namespace
 
 frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPosition"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, false});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("USER POSITION ENTRY FORM"));
     buildWindow();
@@ -51,7 +48,6 @@ frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
     txtSearch->installEventFilter(this);
     txtPositionName->installEventFilter(this);
 
-    move(0, 0);
     try {
         ClearPositionForm();
         if (data::OpenCompanyDatabase())
@@ -270,7 +266,7 @@ void frmPosition::cmdAdd_Click()
             return;
         }
         if (txtPositionName->text().isEmpty()) {
-            info(QStringLiteral("Fill up Position Name"));
+            ui::info(QStringLiteral("Fill up Position Name"));
             txtPositionName->setFocus();
             return;
         }
@@ -279,7 +275,7 @@ void frmPosition::cmdAdd_Click()
         const qint64 id = admin::addPosition(txtPositionName->text(), boxesToRights());
         txtPositionID->setText(QString::number(id));
         FillPositionList();
-        info(QStringLiteral("New Position has been Added."));
+        ui::info(QStringLiteral("New Position has been Added."));
         toIdle();
     } catch (const admin::Refusal &r) {
         r.show();
@@ -294,11 +290,11 @@ void frmPosition::cmdUpdate_Click()
 {
     try {
         if (txtPositionID->text().isEmpty()) {
-            info(QStringLiteral("No Position to update"));
+            ui::info(QStringLiteral("No Position to update"));
             return;
         }
         if (txtPositionName->text().isEmpty()) {
-            info(QStringLiteral("Fill up Position Name"));
+            ui::info(QStringLiteral("Fill up Position Name"));
             txtPositionName->setFocus();
             return;
         }
@@ -307,7 +303,7 @@ void frmPosition::cmdUpdate_Click()
         admin::updatePosition(txtPositionID->text().toLongLong(), boxesToRights());
         toIdle();
         FillPositionList();
-        info(QStringLiteral("Position Updated"));
+        ui::info(QStringLiteral("Position Updated"));
     } catch (const admin::Refusal &r) {
         r.show();
     } catch (const db::DbError &e) {
@@ -319,7 +315,7 @@ void frmPosition::cmdDelete_Click()
 {
     try {
         if (txtPositionID->text().isEmpty()) {
-            info(QStringLiteral("No Position to Delete."));
+            ui::info(QStringLiteral("No Position to Delete."));
             return;
         }
         if (!mayChangeRights())
@@ -339,7 +335,7 @@ void frmPosition::cmdDelete_Click()
         admin::deletePosition(id);
         toIdle();
         FillPositionList();
-        info(QStringLiteral("Position Deleted"));
+        ui::info(QStringLiteral("Position Deleted"));
     } catch (const admin::Refusal &r) {
         r.show();
     } catch (const db::DbError &e) {
@@ -355,7 +351,7 @@ void frmPosition::cmdClose_Click()
 void frmPosition::lv1_DblClick()
 {
     if (m_form->mode() == ui::EntryMode::Adding) {
-        info(QStringLiteral("Save your transaction first"));
+        ui::info(QStringLiteral("Save your transaction first"));
         return;
     }
     QTreeWidgetItem *item = lv1->currentItem();
@@ -377,8 +373,8 @@ void frmPosition::txtPositionName_LostFocus()
         return;
     try {
         if (admin::positionNameExists(txtPositionName->text())) {
-            info(QStringLiteral("Master Already Exists"),
-                 QStringLiteral("Can Not Create Position"));
+            ui::info(QStringLiteral("Master Already Exists"),
+                     QStringLiteral("Can Not Create Position"));
             focusNameBoxAgain();
             return;
         }

@@ -7,6 +7,7 @@
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,18 +20,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-void info(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
-}
-
-} // namespace
-
 frmSeries::frmSeries(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSeries"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Untitled, false});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setAutoFillBackground(true);
@@ -147,7 +140,7 @@ void frmSeries::cmdAdd_Click()
     try {
         const qint64 id = admin::addSeries(txtSeriesName->text());
         txtSeriesID->setText(QString::number(id));
-        info(QStringLiteral("New Series has been Added."));
+        ui::info(QStringLiteral("New Series has been Added."));
         toBrowsing();
     } catch (const admin::Refusal &r) {
         r.show();
@@ -160,13 +153,13 @@ void frmSeries::cmdAdd_Click()
 void frmSeries::cmdUpdate_Click()
 {
     if (txtSeriesID->text().isEmpty()) {
-        info(QStringLiteral("No Series to update"));
+        ui::info(QStringLiteral("No Series to update"));
         return;
     }
     try {
         admin::renameSeries(txtSeriesID->text().toLongLong(), txtSeriesName->text());
         toBrowsing();
-        info(QStringLiteral("Series Updated"));
+        ui::info(QStringLiteral("Series Updated"));
     } catch (const admin::Refusal &r) {
         r.show();
         txtSeriesName->setFocus();
@@ -178,7 +171,7 @@ void frmSeries::cmdUpdate_Click()
 void frmSeries::cmdDelete_Click()
 {
     if (txtSeriesID->text().isEmpty()) {
-        info(QStringLiteral("No Series to Delete."));
+        ui::info(QStringLiteral("No Series to Delete."));
         return;
     }
     try {
@@ -196,7 +189,7 @@ void frmSeries::cmdDelete_Click()
             return;
         admin::deleteSeries(id);
         toBrowsing();
-        info(QStringLiteral("Series Deleted"));
+        ui::info(QStringLiteral("Series Deleted"));
     } catch (const admin::Refusal &r) {
         r.show();
     } catch (const db::DbError &e) {
@@ -212,7 +205,7 @@ void frmSeries::cmdClose_Click()
 void frmSeries::LV1_DblClick()
 {
     if (m_form->mode() == ui::EntryMode::Adding) {
-        info(QStringLiteral("Save your transaction first"));
+        ui::info(QStringLiteral("Save your transaction first"));
         return;
     }
     QTreeWidgetItem *item = LV1->currentItem();

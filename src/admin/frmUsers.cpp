@@ -7,6 +7,7 @@
 #include "data/Lookups.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,16 +24,14 @@ namespace {
 const QString Caption = QStringLiteral("User's Information");
 const QString Entry = QStringLiteral("User");
 
-void info(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information, Caption);
-}
-
 } // namespace
 
 frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmUsers"));
+    // 200 twips from the top and left.
+    ui::setWindowShape(this,
+                       {ui::Placement::TopLeft, ui::Frame::Titled, true, false, QPoint(13, 13)});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Caption);
     buildWindow();
@@ -150,7 +149,8 @@ void frmUsers::cmdAdd_Click()
         if (cmdAdd->text() == ui::caption::New) {
             // A user always gets a position; without one there is nothing to give.
             if (!FillPositionList()) {
-                info(QStringLiteral("No Position has been created. Create a Position first."));
+                ui::info(QStringLiteral("No Position has been created. Create a Position first."),
+                         Caption);
                 return;
             }
             fraUser->setEnabled(true);
@@ -165,19 +165,19 @@ void frmUsers::cmdAdd_Click()
         }
         if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty() ||
             cboPosition->currentIndex() < 0) {
-            info(QStringLiteral("Fill up all the required fields."));
+            ui::info(QStringLiteral("Fill up all the required fields."), Caption);
             return;
         }
         const qint64 id =
             admin::addUser(txtUserName->text(), cboPosition->currentText(), txtPassword->text());
         txtUserID->setText(QString::number(id));
-        info(QStringLiteral("New user has been added."));
+        ui::info(QStringLiteral("New user has been added."), Caption);
         toIdle();
         close();
     } catch (const admin::Refusal &r) {
         r.show();
     } catch (const db::DbError &e) {
-        info(e.description());
+        ui::info(e.description(), Caption);
     }
 }
 
@@ -191,7 +191,8 @@ void frmUsers::cmdUpdate_Click()
             ui::inputBox(QStringLiteral("Enter User Name: "), Caption, answer);
             const std::optional<admin::UserRow> user = admin::findUser(answer);
             if (!user) {
-                info(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"));
+                ui::info(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"),
+                         Caption);
                 return;
             }
             if (data::CurrentUserPosition != admin::SuperUserPosition &&
@@ -215,12 +216,12 @@ void frmUsers::cmdUpdate_Click()
             return;
         }
         if (txtUserName->text().isEmpty() || cboPosition->currentIndex() < 0) {
-            info(QStringLiteral("Fill up all the required fields."));
+            ui::info(QStringLiteral("Fill up all the required fields."), Caption);
             return;
         }
         admin::updateUser(m_openedId, m_openedName, txtUserName->text(), cboPosition->currentText(),
                           txtPassword->text());
-        info(QStringLiteral("User updated"));
+        ui::info(QStringLiteral("User updated"), Caption);
         toIdle();
     } catch (const admin::Refusal &r) {
         r.show(); // the user stays open, the name ready to be typed again
@@ -238,7 +239,7 @@ void frmUsers::cmdDelete_Click()
             return;
         // Only the user opened by Search is deleted, whatever the name box now holds.
         if (m_openedId == 0 || txtUserName->text().isEmpty()) {
-            info(QStringLiteral("No user to delete."));
+            ui::info(QStringLiteral("No user to delete."), Caption);
             return;
         }
         admin::checkUserMayBeDeleted(m_openedId);
@@ -249,7 +250,7 @@ void frmUsers::cmdDelete_Click()
             return;
         admin::deleteUser(m_openedId);
         ClearUserFields();
-        info(QStringLiteral("User Deleted."));
+        ui::info(QStringLiteral("User Deleted."), Caption);
         toIdle();
     } catch (const admin::Refusal &r) {
         r.show();

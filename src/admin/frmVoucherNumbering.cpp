@@ -5,6 +5,7 @@
 #include "data/Databases.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,13 +26,13 @@ const QString Caption = QStringLiteral("VOUCHER NUMBERING");
 frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmVoucherNumbering"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, false});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Caption);
     buildWindow();
     auto *form = new ui::EntryForm(this);
     form->addAllControls();
     form->setCancelButton(cmdClose);
-    move(0, 0);
     txtVoucherNumbering->clear();
     data::OpenCompanyDatabase();
 }

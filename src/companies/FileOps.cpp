@@ -3,10 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QUuid>
-#include <QWidget>
 
 #include <filesystem>
 #include <system_error>
@@ -104,16 +102,6 @@ QString unusedFileName(const QString &folder)
         if (!QFileInfo::exists(dir.filePath(name)))
             return dir.filePath(name);
     }
-}
-
-void closeWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
 }
 
 } // namespace companies

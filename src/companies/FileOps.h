@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QWidget;
-
 // File-system steps of the company windows. Each throws db::DbError with the number the
 // error boxes show, so one catch reports database and file failures alike.
 namespace companies {
@@ -28,8 +26,5 @@ void removeDatabaseFile(const QString &file);
 // A short temporary name in `folder` that does not exist yet; short, so that it and the
 // engine's side files stay within the file-name limit whatever the final name's length.
 QString unusedFileName(const QString &folder);
-
-// Closes a window, or the MDI frame that holds it.
-void closeWindow(QWidget *window);
 
 } // namespace companies

@@ -5,6 +5,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -20,9 +21,9 @@
 frmBackup::frmBackup(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmBackup"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, true});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Backup"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     auto *hint = new QLabel(QStringLiteral("Select Path and Click on Create Backup."), this);
     hint->setStyleSheet(QStringLiteral("color: red;"));
@@ -65,7 +66,7 @@ frmBackup::frmBackup(QWidget *parent) : QWidget(parent)
     Huffman.Progress = [this](int p) { Huffman_Progress(p); };
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdCreateBackup, &QPushButton::clicked, this, [this] { cmdCreateBackup_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { companies::closeWindow(this); });
+    connect(Command1, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
     Command1->setShortcut(QKeySequence(Qt::Key_Escape));
 }
 
@@ -109,7 +110,7 @@ void frmBackup::cmdCreateBackup_Click()
         return;
     }
     ProgressBar1->setValue(0);
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmBackup::Huffman_Progress(int Procent)

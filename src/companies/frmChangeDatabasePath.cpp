@@ -3,6 +3,7 @@
 #include "companies/FileOps.h"
 #include "data/Databases.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -14,9 +15,9 @@
 frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmChangeDatabasePath"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, true});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Database Path"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     resize(440, 297);
 
     Label11 = new QLabel(QStringLiteral("Current Database Path"), this);
@@ -49,7 +50,7 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
 
     connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { companies::closeWindow(this); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
 
     try {
         if (!data::OpenCompanyListDatabase())
@@ -87,5 +88,5 @@ void frmChangeDatabasePath::cmdSave_Click()
     }
     ui::message(QStringLiteral("Database Path Successfully Changed"), ui::Buttons::Ok,
                 ui::Icon::None, QString(), this);
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }

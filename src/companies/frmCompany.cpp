@@ -6,6 +6,8 @@
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,19 +73,23 @@ void RefreshDetails()
 frmCompany::frmCompany(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCompany"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, false});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Caption);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    buildWindow();
+    wireWindow();
+    Form_Load();
+}
 
+void frmCompany::buildWindow()
+{
     auto *heading = new QLabel(QStringLiteral("COMPANY INFO"), this);
     QLineEdit **boxes[] = {&txtCompanyName, &txtAddress, &txtAddress2, &txtCity, &txtGSTNo};
     auto *form = new QFormLayout;
     for (int i = 0; i < 5; ++i) {
         *boxes[i] = new QLineEdit(this);
-        (*boxes[i])->installEventFilter(this);
         form->addRow(QString::fromLatin1(Bindings[i].label), *boxes[i]);
     }
-    data::installKeyFilter(txtCompanyName, data::KeyPressNoQuotes);
 
     cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
@@ -96,12 +102,23 @@ frmCompany::frmCompany(QWidget *parent) : QWidget(parent)
     layout->addWidget(heading);
     layout->addLayout(form);
     layout->addLayout(buttons);
+}
 
+void frmCompany::wireWindow()
+{
+    data::installKeyFilter(txtCompanyName, data::KeyPressNoQuotes);
+    // Enter moves from box to box.
+    auto *entry = new ui::EntryForm(this);
+    for (QLineEdit *box : {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo})
+        entry->addField(box);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { companies::closeWindow(this); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
     connect(cmdTags, &QPushButton::clicked, this, [this] { cmdTags_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
 
+void frmCompany::Form_Load()
+{
     ClearCompanyFields();
     if (data::OpenCompanyDatabase())
         LoadCompanyFields();
@@ -181,16 +198,4 @@ void frmCompany::Command1_Click()
         return;
     }
     ui::message(QStringLiteral("OK"), ui::Buttons::Ok, ui::Icon::None, QString(), this);
-}
-
-bool frmCompany::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

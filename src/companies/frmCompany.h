@@ -29,10 +29,10 @@ public:
     QPushButton *cmdTags;
     QPushButton *Command1;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    void buildWindow();
+    void wireWindow();
+    void Form_Load();
     void LoadCompanyFields();
     void ClearCompanyFields();
 };

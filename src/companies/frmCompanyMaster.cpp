@@ -14,6 +14,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,8 +60,8 @@ void pathNotValid(const QString &title = QString(), ui::Icon icon = ui::Icon::No
 frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCompanyMaster"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::None, false});
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("SELECT COMPANY"));
     setFixedSize(1020, 645);
 
@@ -284,7 +285,7 @@ void frmCompanyMaster::OpenSelectedCompany()
         openFailed(db::err::Generic, QStringLiteral("The login window is not available."));
         return;
     }
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmCompanyMaster::RefreshSelectedCompany()
@@ -328,7 +329,7 @@ void frmCompanyMaster::cmdCreateCompany_Click()
 {
     data::DataPath.clear();
     if (ui::openWindow(QStringLiteral("frmCreateCompany")))
-        companies::closeWindow(this);
+        ui::closeWindow(this);
 }
 
 void frmCompanyMaster::cmdSetDatabasePath_Click()
@@ -391,7 +392,7 @@ bool frmCompanyMaster::eventFilter(QObject *watched, QEvent *event)
                 OpenSelectedCompany();
                 return true;
             case Qt::Key_Escape:
-                companies::closeWindow(this);
+                ui::closeWindow(this);
                 return true;
             default:
                 break;

@@ -10,7 +10,9 @@
 #include "data/TextHelpers.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -62,8 +64,15 @@ QGroupBox *section(const QString &title, QFormLayout *&form, QWidget *parent)
 frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCreateCompany"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, true});
     setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    wireWindow();
+    Form_Load();
+}
 
+void frmCreateCompany::buildWindow()
+{
     lblHeader = new QLabel(QStringLiteral("Create a New Company"), this);
     QFont headerFont = lblHeader->font();
     headerFont.setPointSizeF(16);
@@ -196,17 +205,40 @@ frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addLayout(columns);
     layout->addLayout(buttons);
+}
 
+void frmCreateCompany::wireWindow()
+{
+    // Enter moves from field to field; the name and the state are tidied first.
+    auto *entry = new ui::EntryForm(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             txtCompanyName, txtAddress,   txtAddress2, txtCity,           txtPinCode,
+             cboCountry,     cboState,     txtSubName,  cboDistt,          txtMobile,
+             txtPhone,       txtEmail,     txtWebsite,  txtTechnicianName, txtGSTNo,
+             txtITPAN,       dtpStartDate, dtpEndDate,  txtInstalledBy,    txtInstalledByMobile,
+             txtUserName,    txtPassword})
+        entry->addField(w);
+    entry->onEnter(txtCompanyName, [this] {
+        txtCompanyName->setText(properUnlessCapitals(txtCompanyName->text()));
+        return true;
+    });
+    entry->onEnter(cboState, [this] {
+        const QString state = properUnlessCapitals(cboState->currentText());
+        data::ComboTypeAheadBusy = true;
+        cboState->setEditText(state);
+        data::ComboTypeAheadBusy = false;
+        if (!state.isEmpty() && txtSubName->text().isEmpty())
+            txtSubName->setText(data::StateCode(state));
+        return true;
+    });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(dtpStartDate, &QDateEdit::dateChanged, this, [this] { startDateChanged(); });
     connect(cboState, &QComboBox::editTextChanged, this,
             [this] { data::ComboTypeAhead(cboState); });
-
-    loadWindow();
 }
 
-void frmCreateCompany::loadWindow()
+void frmCreateCompany::Form_Load()
 {
     for (QLineEdit *e : {txtCompanyName, txtAddress, txtAddress2, txtCity, txtPinCode, txtSubName,
                          txtMobile, txtPhone, txtEmail, txtWebsite, txtTechnicianName, txtGSTNo,
@@ -323,10 +355,10 @@ void frmCreateCompany::create()
     ui::message(text, ui::Buttons::Ok, ui::Icon::Information,
                 QStringLiteral("Company Created Successfully"), this);
 
-    companies::closeWindow(ui::openSingleWindow(QStringLiteral("frmCompanyMaster")));
+    ui::closeWindow(ui::openSingleWindow(QStringLiteral("frmCompanyMaster")));
     data::OpenCompanyDatabase();
     ui::openWindow(QStringLiteral("frmLogin"));
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmCreateCompany::ModifyFields()
@@ -395,14 +427,14 @@ void frmCreateCompany::saveDetails()
     }
     ui::message(QStringLiteral("Company Info Saved successfully"), ui::Buttons::Ok, ui::Icon::None,
                 QString(), this);
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmCreateCompany::cmdClose_Click()
 {
     if (!isDetailsMode())
         ui::openWindow(QStringLiteral("frmCompanyMaster"));
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmCreateCompany::startDateChanged()
@@ -429,20 +461,7 @@ bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
         const bool state = watched == cboState || watched == cboState->lineEdit();
         if (state && (key == Qt::Key_Delete || key == Qt::Key_Backspace))
             data::ComboTypeAheadBusy = true;
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            break;
-        if (watched == txtCompanyName) {
-            txtCompanyName->setText(properUnlessCapitals(txtCompanyName->text()));
-        } else if (state) {
-            const QString state = properUnlessCapitals(cboState->currentText());
-            data::ComboTypeAheadBusy = true;
-            cboState->setEditText(state);
-            data::ComboTypeAheadBusy = false;
-            if (!state.isEmpty() && txtSubName->text().isEmpty())
-                txtSubName->setText(data::StateCode(state));
-        }
-        focusNextChild();
-        return true;
+        break;
     }
     case QEvent::KeyRelease:
         if (counted)

@@ -21,8 +21,9 @@ public:
     explicit frmCreateCompany(QWidget *parent = nullptr);
 
     // Turns the loaded window into the edit of the open company's details. Throws DbError,
-    // or AlreadyReported when the company database cannot be opened.
-    void ModifyFields();
+    // or AlreadyReported when the company database cannot be opened. "My Info" calls it by
+    // name.
+    Q_INVOKABLE void ModifyFields();
     // The fields as the company row and financial year take them.
     companies::CompanyFields fields() const;
 
@@ -62,7 +63,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void loadWindow();
+    void buildWindow();
+    void wireWindow();
+    void Form_Load();
     void create();
     void saveDetails();
     void startDateChanged();

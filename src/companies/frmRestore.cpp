@@ -6,6 +6,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,9 +27,9 @@ const QString NothingRestored = QStringLiteral("Nothing was restored.");
 frmRestore::frmRestore(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmRestore"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, true});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Restore"));
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     cmdAdd = new QPushButton(QStringLiteral("Select Backup File"), this);
     auto *heading = new QLabel(QStringLiteral("Selected Back Up File Path"), this);
@@ -62,7 +63,7 @@ frmRestore::frmRestore(QWidget *parent) : QWidget(parent)
     Huffman.Progress = [this](int p) { Huffman_Progress(p); };
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { companies::closeWindow(this); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
 
     try {
         const QVariant stored = companies::storedDataPath();
@@ -127,7 +128,7 @@ void frmRestore::cmdRestore_Click()
     m_busy = false;
     ProgressBar1->setValue(0);
     data::DataPath.clear();
-    companies::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmRestore::closeEvent(QCloseEvent *event)

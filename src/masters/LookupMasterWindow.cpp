@@ -4,6 +4,7 @@
 #include "data/TextHelpers.h"
 #include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 
 #include <QFrame>
@@ -128,7 +129,7 @@ void LookupMasterWindow::FillList()
         }
         LV1->addTopLevelItems(items);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +76,7 @@ void MasterEntryWindow::cmdAdd_Click()
         return;
     }
     if (m_nameBox->text().isEmpty()) {
-        information(QStringLiteral("Fill up %1 Name").arg(m_word));
+        ui::info(QStringLiteral("Fill up %1 Name").arg(m_word));
         m_nameBox->setFocus();
         return;
     }
@@ -83,10 +84,10 @@ void MasterEntryWindow::cmdAdd_Click()
     try {
         m_keyBox->setText(QString::number(addRow()));
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
-    information(QStringLiteral("New %1 has been Added.").arg(m_word));
+    ui::info(QStringLiteral("New %1 has been Added.").arg(m_word));
     backToIdle();
 }
 
@@ -100,7 +101,7 @@ void MasterEntryWindow::backToIdle()
 void MasterEntryWindow::openListRow()
 {
     if (m_form->mode() == ui::EntryMode::Adding) {
-        information(QStringLiteral("Save your transaction first"));
+        ui::info(QStringLiteral("Save your transaction first"));
         return;
     }
     QTreeWidgetItem *item = m_list->currentItem();
@@ -112,7 +113,7 @@ void MasterEntryWindow::openListRow()
             throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
         LoadFields(row);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     m_form->setMode(ui::EntryMode::Editing);
@@ -123,28 +124,28 @@ void MasterEntryWindow::openListRow()
 void MasterEntryWindow::cmdUpdate_Click()
 {
     if (m_keyBox->text().isEmpty()) {
-        information(QStringLiteral("No %1 to update").arg(m_word));
+        ui::info(QStringLiteral("No %1 to update").arg(m_word));
         return;
     }
     if (m_nameBox->text().isEmpty()) {
-        information(QStringLiteral("Fill up %1 Name").arg(m_word));
+        ui::info(QStringLiteral("Fill up %1 Name").arg(m_word));
         m_nameBox->setFocus();
         return;
     }
     try {
         updateRow();
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     backToIdle();
-    information(QStringLiteral("%1 Updated").arg(m_word));
+    ui::info(QStringLiteral("%1 Updated").arg(m_word));
 }
 
 void MasterEntryWindow::cmdDelete_Click()
 {
     if (m_keyBox->text().isEmpty()) {
-        information(QStringLiteral("No %1 to Delete.").arg(m_word));
+        ui::info(QStringLiteral("No %1 to Delete.").arg(m_word));
         return;
     }
     const qint64 key = m_keyBox->text().toLongLong();
@@ -165,11 +166,11 @@ void MasterEntryWindow::cmdDelete_Click()
             return;
         deleteRow(key);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     backToIdle();
-    information(QStringLiteral("%1 Deleted").arg(m_word));
+    ui::info(QStringLiteral("%1 Deleted").arg(m_word));
 }
 
 void MasterEntryWindow::cmdClose_Click()
@@ -177,7 +178,7 @@ void MasterEntryWindow::cmdClose_Click()
     if (m_cancelAsks)
         m_form->closeOrCancel([this] { ClearTextBoxes(); });
     else
-        ui::closeEntryWindow(this);
+        ui::closeWindow(this);
 }
 
 MasterEntryWindow::~MasterEntryWindow()

@@ -3,22 +3,10 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
-#include "platform/db/DbError.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
 
 namespace masters {
-
-void showError(const db::DbError &e)
-{
-    ui::errorBox(e.number(), e.description());
-}
-
-void information(const QString &text)
-{
-    ui::message(text, ui::Buttons::Ok, ui::Icon::Information);
-}
 
 void showChangeButtons(const QString &entry, QWidget *update, QWidget *remove)
 {

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -113,7 +114,7 @@ void PagedListWindow::SearchList()
     try {
         keys = search();
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return; // the list stays as it was
     }
     // Pages are read from this result by key, so paging runs no search again.
@@ -121,7 +122,7 @@ void PagedListWindow::SearchList()
         try {
             return rows(keys.mid(first, count));
         } catch (const db::DbError &e) {
-            showError(e);
+            ui::errorBox(e.number(), e.description());
             return QVector<QStringList>();
         }
     });
@@ -155,12 +156,12 @@ void PagedListWindow::cmdNew_Click()
     data::ModifyMode = 0;
     QWidget *master = newMasterWindow();
     ui::showWindow(master);
-    ui::closeEntryWindow(this);
+    ui::closeWindow(this);
 }
 
 void PagedListWindow::cmdClose_Click()
 {
-    ui::closeEntryWindow(this);
+    ui::closeWindow(this);
 }
 
 PagedListWindow::~PagedListWindow()

@@ -9,8 +9,10 @@
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,70 +30,53 @@ namespace {
 
 const QString Entry = QStringLiteral("Customer");
 
-QComboBox *suggestionCombo(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QComboBox *dropDownList(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QLineEdit *textBox(QWidget *parent, const char *name, int maxLength = 50)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 } // namespace
 
 frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAccounts"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false});
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1014, 565); // 15210 x 8475 twips
 
+    buildWindow();
+    wireWindow();
+    Form_Load();
+}
+
+void frmAccounts::buildWindow()
+{
     fraCreateAccount = new QFrame(this);
     fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
     auto *grid = new QGridLayout(fraCreateAccount);
 
     // Created in tab order: Enter walks through them in this order.
-    txtAccountName = textBox(fraCreateAccount, "txtAccountName");
-    txtOPBal = textBox(fraCreateAccount, "txtOPBal", 0);
-    cboDC = dropDownList(fraCreateAccount, "cboDC");
+    txtAccountName = ui::textBox(fraCreateAccount, "txtAccountName");
+    txtOPBal = ui::textBox(fraCreateAccount, "txtOPBal", 0);
+    cboDC = ui::dropDownList(fraCreateAccount, "cboDC");
     cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
-    cboAddress = suggestionCombo(fraCreateAccount, "cboAddress");
-    cboAddress2 = suggestionCombo(fraCreateAccount, "cboAddress2");
-    cboArea = suggestionCombo(fraCreateAccount, "cboArea");
-    cboCity = suggestionCombo(fraCreateAccount, "cboCity");
-    cboState = suggestionCombo(fraCreateAccount, "cboState");
-    txtStateCode = textBox(fraCreateAccount, "txtStateCode");
-    txtPhone = textBox(fraCreateAccount, "txtPhone", 0);
-    txtMobile1 = textBox(fraCreateAccount, "txtMobile1");
-    txtMobile2 = textBox(fraCreateAccount, "txtMobile2");
-    txtGSTNo = textBox(fraCreateAccount, "txtGSTNo");
-    txtAdharCardNo = textBox(fraCreateAccount, "txtAdharCardNo");
-    txtPANNo = textBox(fraCreateAccount, "txtPANNo");
-    txtEmail = textBox(fraCreateAccount, "txtEmail");
-    txtRemarks = textBox(fraCreateAccount, "txtRemarks");
-    cboPartyType = dropDownList(fraCreateAccount, "cboPartyType");
+    cboAddress = ui::suggestionCombo(fraCreateAccount, "cboAddress");
+    cboAddress2 = ui::suggestionCombo(fraCreateAccount, "cboAddress2");
+    cboArea = ui::suggestionCombo(fraCreateAccount, "cboArea");
+    cboCity = ui::suggestionCombo(fraCreateAccount, "cboCity");
+    cboState = ui::suggestionCombo(fraCreateAccount, "cboState");
+    txtStateCode = ui::textBox(fraCreateAccount, "txtStateCode");
+    txtPhone = ui::textBox(fraCreateAccount, "txtPhone", 0);
+    txtMobile1 = ui::textBox(fraCreateAccount, "txtMobile1");
+    txtMobile2 = ui::textBox(fraCreateAccount, "txtMobile2");
+    txtGSTNo = ui::textBox(fraCreateAccount, "txtGSTNo");
+    txtAdharCardNo = ui::textBox(fraCreateAccount, "txtAdharCardNo");
+    txtPANNo = ui::textBox(fraCreateAccount, "txtPANNo");
+    txtEmail = ui::textBox(fraCreateAccount, "txtEmail");
+    txtRemarks = ui::textBox(fraCreateAccount, "txtRemarks");
+    cboPartyType = ui::dropDownList(fraCreateAccount, "cboPartyType");
     cboPartyType->addItems(partyTypes());
-    txtDOB = textBox(fraCreateAccount, "txtDOB");
-    txtDOA = textBox(fraCreateAccount, "txtDOA");
-    cboCategoryName = dropDownList(fraCreateAccount, "cboCategoryName");
-    cboOccupation = suggestionCombo(fraCreateAccount, "cboOccupation");
-    cboReference = suggestionCombo(fraCreateAccount, "cboReference");
-    cboDeliveryModeName = dropDownList(fraCreateAccount, "cboDeliveryModeName");
+    txtDOB = ui::textBox(fraCreateAccount, "txtDOB");
+    txtDOA = ui::textBox(fraCreateAccount, "txtDOA");
+    cboCategoryName = ui::dropDownList(fraCreateAccount, "cboCategoryName");
+    cboOccupation = ui::suggestionCombo(fraCreateAccount, "cboOccupation");
+    cboReference = ui::suggestionCombo(fraCreateAccount, "cboReference");
+    cboDeliveryModeName = ui::dropDownList(fraCreateAccount, "cboDeliveryModeName");
 
     const auto place = [&](QWidget *w, const QString &label, int row, int column, int span = 1) {
         grid->addWidget(new QLabel(label, fraCreateAccount), row, column, 1, span);
@@ -137,22 +122,18 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     // Holders of the customer on screen, never seen.
     auto *hidden = new QFrame(this);
     hidden->setVisible(false);
-    txtAccountID = textBox(hidden, "txtAccountID", 0);
-    txtAccountsGroupID = textBox(hidden, "txtAccountsGroupID", 0);
-    txtTag = textBox(hidden, "txtTag", 0);
+    txtAccountID = ui::textBox(hidden, "txtAccountID", 0);
+    txtAccountsGroupID = ui::textBox(hidden, "txtAccountsGroupID", 0);
+    txtTag = ui::textBox(hidden, "txtTag", 0);
     for (QLineEdit *e : {txtAccountID, txtAccountsGroupID, txtTag}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
 
-    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdAdd = ui::button(this, QStringLiteral("&New"), "cmdAdd");
+    cmdUpdate = ui::button(this, QStringLiteral("&Update"), "cmdUpdate");
+    cmdDelete = ui::button(this, QStringLiteral("De&lete"), "cmdDelete");
+    cmdClose = ui::button(this, QStringLiteral("&Close"), "cmdClose");
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdAdd);
     auto *title = new QLabel(QStringLiteral("CUSTOMER"), this);
@@ -167,7 +148,10 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(fraCreateAccount, 1);
     layout->addLayout(buttons);
+}
 
+void frmAccounts::wireWindow()
+{
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
@@ -238,14 +222,16 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
     openMasterOnF3(cboCategoryName, 3, QStringLiteral("frmCategory"));
     openMasterOnF3(cboDeliveryModeName, 4, QStringLiteral("frmDeliveryMode"));
     ui::onActivated(this, [this] { Form_Activate(); });
+}
 
-    // Loading.
+void frmAccounts::Form_Load()
+{
     data::OpenCompanyDatabase();
     try {
         if (!allowed("Add"))
             cmdAdd->setVisible(false);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
     }
     cboDC->setCurrentIndex(0);
     LockAccountEntry();
@@ -265,7 +251,7 @@ frmAccounts::frmAccounts(QWidget *parent) : QWidget(parent)
             return;
         }
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         ClearTextBoxes();
         return;
     }
@@ -286,7 +272,7 @@ bool frmAccounts::mayDo(const char *action) const
     try {
         return allowed(action);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return false;
     }
 }
@@ -296,7 +282,7 @@ bool frmAccounts::readyToStore()
     if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
         return true;
     if (txtAccountName->text().isEmpty()) {
-        information(QStringLiteral("Fill up Account Name"));
+        ui::info(QStringLiteral("Fill up Account Name"));
         txtAccountName->setFocus();
     }
     return false;
@@ -442,7 +428,7 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
         return true;
     const QDate d = typedDate(text);
     if (!d.isValid()) {
-        information(QStringLiteral("Date not valid!!!"));
+        ui::info(QStringLiteral("Date not valid!!!"));
         return false;
     }
     box->setText(shownDate(d));
@@ -469,10 +455,10 @@ void frmAccounts::cmdAdd_Click()
         const qint64 id = addAccount(SaveAccountFields());
         txtAccountID->setText(QString::number(id));
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
-    information(QStringLiteral("New Account has been Added."));
+    ui::info(QStringLiteral("New Account has been Added."));
     ClearTextBoxes();
     LockAccountEntry();
 }
@@ -482,7 +468,7 @@ void frmAccounts::cmdUpdate_Click()
     if (!mayDo("Modify"))
         return;
     if (txtAccountID->text().isEmpty()) {
-        information(QStringLiteral("No Account to update !"));
+        ui::info(QStringLiteral("No Account to update !"));
         return;
     }
     if (!readyToStore())
@@ -490,12 +476,12 @@ void frmAccounts::cmdUpdate_Click()
     try {
         updateAccount(SaveAccountFields());
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     ClearTextBoxes();
     LockAccountEntry();
-    information(QStringLiteral("Account updated"));
+    ui::info(QStringLiteral("Account updated"));
 }
 
 void frmAccounts::cmdDelete_Click()
@@ -504,7 +490,7 @@ void frmAccounts::cmdDelete_Click()
         return;
     try {
         if (txtAccountID->text().isEmpty()) {
-            information(QStringLiteral("No Account to delete."));
+            ui::info(QStringLiteral("No Account to delete."));
             return;
         }
         const qint64 id = txtAccountID->text().toLongLong();
@@ -530,12 +516,12 @@ void frmAccounts::cmdDelete_Click()
             return;
         deleteAccount(id);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     ClearTextBoxes();
     LockAccountEntry();
-    information(QStringLiteral("Account deleted."));
+    ui::info(QStringLiteral("Account deleted."));
 }
 
 void frmAccounts::cmdClose_Click()

@@ -68,6 +68,9 @@ public:
     int PendingRefresh = 0;
 
 private:
+    void buildWindow();
+    void wireWindow();
+    void Form_Load();
     bool LoadAccountFields(const masters::AccountRecord &account);
     masters::AccountRecord SaveAccountFields() const;
     void ClearTextBoxes();

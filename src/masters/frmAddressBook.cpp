@@ -6,6 +6,7 @@
 #include "masters/ListSearch.h"
 #include "masters/frmAccounts.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QComboBox>
@@ -37,6 +38,7 @@ frmAddressBook::frmAddressBook(QWidget *parent)
     : PagedListWindow(QStringLiteral("ADDRESS BOOK"), QStringLiteral("Page No. :"), 20, parent)
 {
     setObjectName(QStringLiteral("frmAddressBook"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false});
     pagedList->setCheckable(true);
     pagedList->setColumns({"ID", "Customer", "Address", "Area", "City", "Phone", "Mobile1",
                            "Mobile2", "D.O.B.", "D.O.A."},

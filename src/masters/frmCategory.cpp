@@ -1,4 +1,5 @@
 #include "masters/frmCategory.h"
+#include "platform/ui/WindowShape.h"
 
 frmCategory::frmCategory(QWidget *parent)
     : LookupMasterWindow(
@@ -9,6 +10,7 @@ frmCategory::frmCategory(QWidget *parent)
           parent)
 {
     setObjectName(QStringLiteral("frmCategory"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Untitled, false});
     txtCategoryName = m_name;
     txtDiscountRate = m_rate;
     txtCategoryID = m_key;

@@ -1,4 +1,5 @@
 #include "masters/frmDeliveryMode.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QFont>
 #include <QLabel>
@@ -11,6 +12,7 @@ frmDeliveryMode::frmDeliveryMode(QWidget *parent)
                          parent)
 {
     setObjectName(QStringLiteral("frmDeliveryMode"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Untitled, false});
     QFont f = m_title->font();
     f.setPointSize(18);
     m_title->setFont(f);

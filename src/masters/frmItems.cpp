@@ -9,8 +9,10 @@
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,36 +36,29 @@ const QString Entry = QStringLiteral("Items");
 // Columns of the rate list.
 enum { ColJobName = 0, ColJobID = 1, ColRate = 2, ColJobRateID = 3, ColDefault = 4 };
 
-QLineEdit *textBox(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(50);
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const char *caption, const char *name)
-{
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 frmItems::frmItems(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmItems"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false});
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1014, 565); // 15210 x 8475 twips
 
+    buildWindow();
+    wireWindow();
+    Form_Load();
+}
+
+void frmItems::buildWindow()
+{
     // Created in tab order.
     fraItem = new QFrame(this);
     fraItem->setObjectName(QStringLiteral("fraItem"));
     auto *itemGrid = new QGridLayout(fraItem);
-    txtItemName = textBox(fraItem, "txtItemName");
-    txtItemShortName = textBox(fraItem, "txtItemShortName");
-    txtNoOfTags = textBox(fraItem, "txtNoOfTags");
+    txtItemName = ui::textBox(fraItem, "txtItemName");
+    txtItemShortName = ui::textBox(fraItem, "txtItemShortName");
+    txtNoOfTags = ui::textBox(fraItem, "txtNoOfTags");
     itemGrid->addWidget(new QLabel(QStringLiteral("Item Name"), fraItem), 0, 0);
     itemGrid->addWidget(new QLabel(QStringLiteral("Short Name"), fraItem), 0, 1);
     itemGrid->addWidget(new QLabel(QStringLiteral("No. of Tags"), fraItem), 0, 2);
@@ -79,10 +74,10 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     auto *cardGrid = new QGridLayout(fraRateCard);
     cboJobName = new QComboBox(fraRateCard);
     cboJobName->setObjectName(QStringLiteral("cboJobName"));
-    txtRate = textBox(fraRateCard, "txtRate");
+    txtRate = ui::textBox(fraRateCard, "txtRate");
     chkDefaultJob = new QCheckBox(QStringLiteral("Show this job by Default"), fraRateCard);
     chkDefaultJob->setObjectName(QStringLiteral("chkDefaultJob"));
-    cmdAddItem = button(fraRateCard, "Add &Item", "cmdAddItem");
+    cmdAddItem = ui::button(fraRateCard, QStringLiteral("Add &Item"), "cmdAddItem");
     LV2 = new QTreeWidget(fraRateCard);
     LV2->setObjectName(QStringLiteral("LV2"));
     LV2->setRootIsDecorated(false);
@@ -115,10 +110,10 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     txtItemID->setReadOnly(true);
     txtItemID->setFocusPolicy(Qt::NoFocus);
 
-    cmdAdd = button(this, "&New", "cmdAdd");
-    cmdUpdate = button(this, "&Update", "cmdUpdate");
-    cmdDelete = button(this, "De&lete", "cmdDelete");
-    cmdClose = button(this, "&Close", "cmdClose");
+    cmdAdd = ui::button(this, QStringLiteral("&New"), "cmdAdd");
+    cmdUpdate = ui::button(this, QStringLiteral("&Update"), "cmdUpdate");
+    cmdDelete = ui::button(this, QStringLiteral("De&lete"), "cmdDelete");
+    cmdClose = ui::button(this, QStringLiteral("&Close"), "cmdClose");
     auto *buttons = new QVBoxLayout;
     auto *heading = new QLabel(QStringLiteral("ITEMS"), this);
     QFont bold = heading->font();
@@ -137,7 +132,10 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(panels, 1);
     layout->addLayout(buttons);
+}
 
+void frmItems::wireWindow()
+{
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
@@ -187,20 +185,22 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
                     txtItemName->setFocus();
                 }
             } catch (const db::DbError &e) {
-                showError(e);
+                ui::errorBox(e.number(), e.description());
             }
         });
     });
 
     ui::onActivated(this, [this] { Form_Activate(); });
+}
 
-    // Loading.
+void frmItems::Form_Load()
+{
     data::OpenCompanyDatabase();
     try {
         if (!allowed("Add"))
             cmdAdd->setVisible(false);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
     }
     ClearItemFields();
     m_form->setMode(ui::EntryMode::Idle);
@@ -215,7 +215,7 @@ frmItems::frmItems(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         // An item shown only in part is not opened for change: its update would rewrite
         // the rate card from what is on screen.
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         ClearItemFields();
         m_form->setMode(ui::EntryMode::Idle);
         return;
@@ -326,7 +326,7 @@ void frmItems::cmdAdd_Click()
         if (!allowed("Add"))
             return; // the button is hidden; the command is refused as well
         if (txtItemName->text().isEmpty()) {
-            information(QStringLiteral("Fill up Item Name"));
+            ui::info(QStringLiteral("Fill up Item Name"));
             txtItemName->setFocus();
             return;
         }
@@ -341,10 +341,10 @@ void frmItems::cmdAdd_Click()
         txtItemID->setText(QString::number(addItem(itemFields(), rateCard())));
     } catch (const db::DbError &e) {
         txtItemID->clear();
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
-    information(QStringLiteral("New Product has been Added."));
+    ui::info(QStringLiteral("New Product has been Added."));
     ClearItemFields();
     m_form->setMode(ui::EntryMode::Idle);
 }
@@ -424,7 +424,7 @@ void frmItems::LV2_KeyDelete()
                 return;
             }
         } catch (const db::DbError &e) {
-            showError(e);
+            ui::errorBox(e.number(), e.description());
             return;
         }
     }
@@ -439,11 +439,11 @@ void frmItems::cmdUpdate_Click()
         if (!allowed("Modify"))
             return;
         if (txtItemID->text().isEmpty()) {
-            information(QStringLiteral("No Item to Update"));
+            ui::info(QStringLiteral("No Item to Update"));
             return;
         }
         if (txtItemName->text().isEmpty()) {
-            information(QStringLiteral("Fill up Item Name"));
+            ui::info(QStringLiteral("Fill up Item Name"));
             txtItemName->setFocus();
             return;
         }
@@ -451,12 +451,12 @@ void frmItems::cmdUpdate_Click()
             txtNoOfTags->setText(QStringLiteral("1"));
         updateItem(itemFields(), rateCard());
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     ClearItemFields();
     m_form->setMode(ui::EntryMode::Idle);
-    information(QStringLiteral("Product updated"));
+    ui::info(QStringLiteral("Product updated"));
 }
 
 void frmItems::cmdDelete_Click()
@@ -465,7 +465,7 @@ void frmItems::cmdDelete_Click()
         if (!allowed("Delete"))
             return;
         if (txtItemID->text().isEmpty()) {
-            information(QStringLiteral("No Item to delete."));
+            ui::info(QStringLiteral("No Item to delete."));
             return;
         }
         const qint64 id = txtItemID->text().toLongLong();
@@ -484,12 +484,12 @@ void frmItems::cmdDelete_Click()
             return;
         deleteItem(id);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
         return;
     }
     ClearItemFields();
     m_form->setMode(ui::EntryMode::Idle);
-    information(QStringLiteral("Item Deleted."));
+    ui::info(QStringLiteral("Item Deleted."));
 }
 
 void frmItems::cmdClose_Click()

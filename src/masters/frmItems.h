@@ -58,6 +58,9 @@ public:
     int PendingRefresh = 0;
 
 private:
+    void buildWindow();
+    void wireWindow();
+    void Form_Load();
     bool LoadItemFields(const db::Recordset &item);
     void ClearItemFields();
     void fillJobList();

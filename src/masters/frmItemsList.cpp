@@ -1,8 +1,9 @@
 #include "masters/frmItemsList.h"
 
-#include "masters/ListSearch.h"
 #include "data/VoucherDispatch.h"
+#include "masters/ListSearch.h"
 #include "masters/frmItems.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@ frmItemsList::frmItemsList(QWidget *parent)
                       parent)
 {
     setObjectName(QStringLiteral("frmItemsList"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false});
     pagedList->setSpaceOpens(true);
     pagedList->setColumns({"Item ID", "Item Name", "Short Name", "No. of Tags"},
                           {0, 400, 250, 120});

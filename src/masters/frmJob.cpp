@@ -5,7 +5,9 @@
 #include "masters/JobStore.h"
 #include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -46,6 +48,7 @@ QString rateText(const db::Recordset &row, const char *column)
 frmJob::frmJob(QWidget *parent) : MasterEntryWindow(QStringLiteral("Job"), parent)
 {
     setObjectName(QStringLiteral("frmJob"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Untitled, false});
     resize(473, 451); // 7095 x 6765 twips
 
     auto *title = new QLabel(QStringLiteral("JOB ENTRY"), this);
@@ -150,7 +153,7 @@ void frmJob::FillJobList()
                             db::variantText(rs.at(r, QStringLiteral("JobShortName")))});
         lv1->addTopLevelItems(items);
     } catch (const db::DbError &e) {
-        showError(e);
+        ui::errorBox(e.number(), e.description());
     }
 }
 

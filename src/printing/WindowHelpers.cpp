@@ -1,7 +1,6 @@
 #include "printing/WindowHelpers.h"
 
 #include <QApplication>
-#include <QMdiSubWindow>
 
 namespace printing {
 
@@ -13,14 +12,6 @@ WaitCursor::WaitCursor()
 WaitCursor::~WaitCursor()
 {
     QApplication::restoreOverrideCursor();
-}
-
-void closeWindow(QWidget *window)
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
 }
 
 } // namespace printing

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "platform/ui/WindowShape.h"
 #include "printing/Reports.h"
 #include "printing/WindowHelpers.h"
 
@@ -12,6 +13,7 @@
 frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCRViewer"));
+    ui::setWindowShape(this, {ui::Placement::Maximised, ui::Frame::Titled, true, true});
     setWindowTitle(QStringLiteral("Report"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -77,5 +79,5 @@ void frmCRViewer::keyPressEvent(QKeyEvent *event)
 
 void frmCRViewer::cmdClose_Click()
 {
-    printing::closeWindow(this);
+    ui::closeWindow(this);
 }

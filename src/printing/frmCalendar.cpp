@@ -1,5 +1,6 @@
 #include "printing/frmCalendar.h"
 
+#include "platform/ui/WindowShape.h"
 #include "printing/Calendar.h"
 #include "printing/WindowHelpers.h"
 
@@ -32,9 +33,9 @@ QToolButton *arrow(QWidget *parent, Qt::ArrowType type, const char *name)
 frmCalendar::frmCalendar(QDate today, QWidget *parent) : QWidget(parent), m_today(today)
 {
     setObjectName(QStringLiteral("frmCalendar"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Titled, true});
     setWindowTitle(QStringLiteral("Calendar"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     MonthYearLabel = new QLabel(this);
     MonthYearLabel->setObjectName(QStringLiteral("MonthYearLabel"));
@@ -145,7 +146,7 @@ frmCalendar::frmCalendar(QDate today, QWidget *parent) : QWidget(parent), m_toda
     connect(MonthDn, &QToolButton::clicked, this, &frmCalendar::MonthDn_Click);
     connect(YearUp, &QToolButton::clicked, this, &frmCalendar::YearUp_Click);
     connect(YearDn, &QToolButton::clicked, this, &frmCalendar::YearDn_Click);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { printing::closeWindow(this); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
 
     Form_Load();
 }

@@ -1,5 +1,6 @@
 #include "printing/frmConversions.h"
 
+#include "platform/ui/WindowShape.h"
 #include "printing/WindowHelpers.h"
 
 #include <QClipboard>
@@ -27,9 +28,9 @@ const QString StatusBarText =
 frmConversions::frmConversions(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmConversions"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Titled, true});
     setWindowTitle(QStringLiteral("Conversions"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setMouseTracking(true);
 
     Label18 = new QLabel(QStringLiteral("Conversion House"), this);
@@ -158,7 +159,7 @@ void frmConversions::Command2_Click()
 void frmConversions::Command1_Click()
 {
     setStatus(QStringLiteral("Exiting..."));
-    printing::closeWindow(this);
+    ui::closeWindow(this);
 }
 
 void frmConversions::mouseMoveEvent(QMouseEvent *event)

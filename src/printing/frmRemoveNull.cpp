@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowShape.h"
 #include "printing/NullRepair.h"
 #include "printing/WindowHelpers.h"
 
@@ -12,6 +13,7 @@
 frmRemoveNull::frmRemoveNull(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmRemoveNull"));
+    ui::setWindowShape(this, {ui::Placement::Centred, ui::Frame::Titled, true});
     setWindowTitle(QStringLiteral("Remove Null"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(257, 178); // 3855 x 2670 twips

@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "platform/core/AppFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowShape.h"
 #include "printing/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,7 @@ const QString DefaultPicture = QStringLiteral("Bar/ck99.gif");
 frmReport::frmReport(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmReport"));
+    ui::setWindowShape(this, {ui::Placement::Maximised, ui::Frame::Titled, true, true});
     setWindowTitle(QStringLiteral("Catalogue"));
     setAttribute(Qt::WA_DeleteOnClose);
     CRViewer1 = new report::ViewerWidget(this);

@@ -9,6 +9,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/widgets/Ribbon.h"
 #include "shell/Commands.h"
 #include "shell/Globals.h"
@@ -301,12 +302,10 @@ void MdiMain::showChild(QWidget *window)
     }
     // Closing a child window ends it, as the windows expect.
     window->setAttribute(Qt::WA_DeleteOnClose);
-    const Qt::WindowFlags flags = (window->windowFlags() & Qt::FramelessWindowHint)
-                                      ? Qt::FramelessWindowHint
-                                      : Qt::WindowFlags();
+    const ui::WindowShape shape = ui::windowShape(window);
     const bool sized = window->testAttribute(Qt::WA_Resized);
     const QSize size = window->size();
-    QMdiSubWindow *sub = mdiArea->addSubWindow(window, flags);
+    QMdiSubWindow *sub = mdiArea->addSubWindow(window, ui::frameFlags(shape));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(QIcon());
     QPointer<QWidget> frame(sub);
@@ -319,6 +318,11 @@ void MdiMain::showChild(QWidget *window)
     // A window that chose its own size keeps it inside the frame.
     if (sized)
         sub->resize(sub->size() - window->size() + size);
+    // Where the window opens is its own choice, not the area's cascade.
+    if (shape.placement == ui::Placement::Maximised)
+        sub->showMaximized();
+    else
+        sub->setGeometry(ui::placeIn(shape, sub->size(), mdiArea->viewport()->size()));
     mdiArea->setActiveSubWindow(sub);
 }
 

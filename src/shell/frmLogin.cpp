@@ -7,6 +7,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowShape.h"
 #include "shell/Globals.h"
 #include "shell/MdiMain.h"
 #include "shell/SignIn.h"
@@ -20,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,9 +72,10 @@ QLineEdit *limitedLine(QWidget *parent, const char *name)
 
 } // namespace
 
-frmLogin::frmLogin(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
+frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::None, false});
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -97,11 +99,15 @@ frmLogin::frmLogin(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
     setTabOrder(txtPassword, cmdLogin);
     setTabOrder(cmdLogin, cmdCancel);
 
-    // Enter moves to the next field, as everywhere in the program.
+    // Enter moves to the next field (or presses the button), as everywhere in the program.
+    auto *entry = new ui::EntryForm(this);
     for (QWidget *w : findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
             qobject_cast<QAbstractButton *>(w))
-            w->installEventFilter(this);
+            entry->addField(w);
+    // The sign-in boxes select their text on focus and the password hides as it is typed.
+    txtUserName->installEventFilter(this);
+    txtPassword->installEventFilter(this);
 
     // The opening steps.
     try {
@@ -620,29 +626,9 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
         auto *edit = static_cast<QLineEdit *>(watched);
         QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == txtPassword)
-            txtPassword->setEchoMode(QLineEdit::Password);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (auto *button = qobject_cast<QAbstractButton *>(watched))
-                button->click();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && watched == txtPassword)
+        txtPassword->setEchoMode(QLineEdit::Password);
     return QWidget::eventFilter(watched, event);
-}
-
-void frmLogin::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // The window sits at the top-left corner of the main window.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->move(0, 0);
-    else if (!parentWidget())
-        move(0, 0);
 }
 
 } // namespace shell

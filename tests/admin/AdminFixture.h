@@ -2,49 +2,23 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "support/AppFixture.h"
 #include "support/DialogScript.h"
-#include "support/TestApp.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A fresh company, signed in as its administrator, with every dialog answered by `dialogs`.
-class AdminTest : public ::testing::Test
+class AdminTest : public test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        app.createCompany();
-        data::CurrentUserPosition = QStringLiteral("SUPER USER");
-        data::CurrentUserName.clear();
-    }
-    void TearDown() override
-    {
-        data::CurrentUserPosition.clear();
-        data::CurrentUserName.clear();
+        AppFixture::SetUp();
+        signIn(QStringLiteral("SUPER USER"));
     }
 
-    int exec(const QString &sql, const db::Params &p = {})
-    {
-        return data::CompanyDb().execute(sql, p);
-    }
-    QVariant scalar(const QString &sql, const db::Params &p = {})
-    {
-        return data::CompanyDb().scalar(sql, p);
-    }
-
-    test::TestApp app;
     test::DialogScript dialogs;
 };
 

@@ -5,8 +5,8 @@
 #include "data/Globals.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/AppFixture.h"
 #include "support/DialogScript.h"
-#include "support/TestApp.h"
 
 #include <QApplication>
 #include <QDate>
@@ -14,15 +14,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 inline QByteArray fileBytes(const QString &file)
 {
@@ -32,15 +23,16 @@ inline QByteArray fileBytes(const QString &file)
 
 // An application folder with the company windows registered and a stand-in login window
 // that records that it was opened.
-class CompaniesTest : public ::testing::Test
+class CompaniesTest : public test::AppFixture
 {
 protected:
-    test::TestApp app;
+    CompaniesTest() : AppFixture(false) {}
+
     int loginsOpened = 0;
 
     void SetUp() override
     {
-        ui::clearWindowRegistry();
+        AppFixture::SetUp();
         companies::registerCompaniesWindows();
         ui::registerWindow(
             QStringLiteral("frmLogin"),
@@ -52,20 +44,6 @@ protected:
             },
             true);
     }
-
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (!w->parent())
-                windows.append(w);
-        for (const QPointer<QWidget> &w : windows)
-            delete w.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::clearWindowRegistry();
-    }
-
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void setDataPath(const QVariant &value)
     {
@@ -90,12 +68,5 @@ protected:
                 QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
                 {start, start.addYears(1).addDays(-1)});
         return file;
-    }
-
-    template <class W> static W *openWindow(const char *name)
-    {
-        auto *w = qobject_cast<W *>(ui::openWindow(QString::fromLatin1(name)));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
     }
 };

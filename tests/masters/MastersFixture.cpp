@@ -9,12 +9,11 @@
 
 void MastersTest::SetUp()
 {
-    app.createCompany();
+    AppFixture::SetUp();
     registerMastersWindows();
-    data::ModifyMode = 0;
     data::ModifyAccountID = 0;
     data::ModifyItemID = 0;
-    data::CurrentUserPosition = QStringLiteral("Clerk");
+    signIn(QStringLiteral("Clerk"));
     shell::setRecorder([this](const shell::Action &a) {
         shellActions << a;
         return true;
@@ -23,28 +22,8 @@ void MastersTest::SetUp()
 
 void MastersTest::TearDown()
 {
-    closeWindows();
-    ui::clearWindowRegistry();
+    AppFixture::TearDown();
     shell::setRecorder({});
-}
-
-db::Database &MastersTest::db()
-{
-    return data::CompanyDb();
-}
-
-QVariant MastersTest::value(const QString &sql, const db::Params &params)
-{
-    return db().scalar(sql, params);
-}
-
-int MastersTest::count(const QString &table, const QString &where, const db::Params &params)
-{
-    return value(QStringLiteral("SELECT count(*) FROM %1%2")
-                     .arg(db::quoteName(table),
-                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                 params)
-        .toInt();
 }
 
 void MastersTest::deny(const QString &entry, const QString &action)
@@ -105,20 +84,4 @@ void MastersTest::addRate(qint64 jobRateId, qint64 itemId, qint64 jobId, double 
         QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, DefaultJob) "
                        "SELECT ?, ?, JobID, JobName, ?, ? FROM Job WHERE JobID = ?"),
         {jobRateId, itemId, rate, def, jobId});
-}
-
-void MastersTest::showActive(QWidget *window)
-{
-    window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-}
-
-void MastersTest::closeWindows()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !qobject_cast<QWidget *>(w->parent()))
-            w->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }

@@ -2,28 +2,26 @@
 
 #include "platform/db/Database.h"
 #include "platform/shell/Shell.h"
+#include "support/AppFixture.h"
 #include "support/DialogScript.h"
-#include "support/TestApp.h"
 
 #include <QApplication>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
 // A company with the master windows registered, the signed-in position "Clerk" (no rights
 // rows: everything allowed) and a recorder in place of the shell.
-class MastersTest : public ::testing::Test
+class MastersTest : public test::AppFixture
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    db::Database &db();
-    QVariant value(const QString &sql, const db::Params &params = {});
-    int count(const QString &table, const QString &where = QString(),
-              const db::Params &params = {});
+    QVariant value(const QString &sql, const db::Params &params = {})
+    {
+        return scalar(sql, params);
+    }
     // A rights row for "Clerk" that denies one action of an entry.
     void deny(const QString &entry, const QString &action);
 
@@ -40,9 +38,6 @@ protected:
         showActive(window);
         return window;
     }
-    void showActive(QWidget *window);
-    // Every window of the test closed and deleted.
-    void closeWindows();
     // Top-level windows of a class that are open now.
     template <class W> QList<W *> openWindows() const
     {
@@ -53,6 +48,5 @@ protected:
         return found;
     }
 
-    test::TestApp app;
     QList<shell::Action> shellActions;
 };

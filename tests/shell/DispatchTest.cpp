@@ -1,15 +1,16 @@
 #include "ShellFixture.h"
 
 #include "companies/frmCreateCompany.h"
-
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/VoucherDispatch.h"
 #include "platform/core/AppFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Ribbon.h"
 #include "shell/Commands.h"
 #include "shell/MdiMain.h"
+#include "shell/Windows.h"
 #include "support/DialogScript.h"
 
 #include <QAbstractButton>
@@ -34,9 +35,26 @@ StandIn *lastOpen(shell::MdiMain &main, const QString &name)
     return found;
 }
 
+// The program's own windows wherever they are built; stand-ins only for those still to come.
+class RealWindowsTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ui::clearWindowRegistry();
+        shell::registerAllWindows();
+        QStringList missing;
+        for (const QString &name : standInNames())
+            if (!ui::isWindowRegistered(name))
+                missing << name;
+        registerStandIns(missing);
+    }
+};
+
 } // namespace
 
-TEST_F(ShellTest, EachRibbonButtonOpensItsWindow)
+TEST_F(RealWindowsTest, EachRibbonButtonOpensItsWindow)
 {
     struct Case
     {
@@ -69,6 +87,7 @@ TEST_F(ShellTest, EachRibbonButtonOpensItsWindow)
     };
     createMain();
     main->MakeMenuOn();
+    DialogScript dialogs;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         const QString id = QLatin1String(c.id), window = QLatin1String(c.window);
@@ -77,15 +96,31 @@ TEST_F(ShellTest, EachRibbonButtonOpensItsWindow)
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);
-        // Every click opens one more independent window.
-        EXPECT_EQ(countOpen(window), 2);
-        StandIn *w = lastOpen(*main, window);
+        // Every click opens one more independent window, but a window kept once.
+        QWidget *w = nullptr;
+        for (QWidget *open : main->childWindows())
+            if (open->objectName() == window)
+                w = open;
         ASSERT_NE(w, nullptr);
+        EXPECT_EQ(countOpen(window), ui::openSingleWindow(window) == w ? 1 : 2);
         EXPECT_TRUE(w->isVisible());
         if (c.newEntry) {
-            EXPECT_EQ(w->modifyModeAtLoad, 0);
+            if (auto *standIn = qobject_cast<StandIn *>(w))
+                EXPECT_EQ(standIn->modifyModeAtLoad, 0);
+            else
+                EXPECT_EQ(data::ModifyMode, 0);
         }
     }
+    EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    // "My Info" opens the company window on the open company's details.
+    const QList<QWidget *> open = main->childWindows();
+    const auto details = std::find_if(open.begin(), open.end(), [](QWidget *w) {
+        return w->objectName() == QLatin1String("frmCreateCompany");
+    });
+    ASSERT_NE(details, open.end());
+    auto *creation = qobject_cast<frmCreateCompany *>(*details);
+    ASSERT_NE(creation, nullptr);
+    EXPECT_EQ(creation->cmdAdd->text(), QStringLiteral("&Save Company Info"));
 }
 
 TEST_F(ShellTest, MyInfoOpensTheOpenCompanysDetailsForEditing)
@@ -107,7 +142,33 @@ TEST_F(ShellTest, MyInfoOpensTheOpenCompanysDetailsForEditing)
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save Company Info"));
 }
 
-TEST_F(ShellTest, SingleWindowsComeToTheFrontInsteadOfOpeningAgain)
+// A window opened by name is set up through methods its opener calls by name: each must
+// exist on the real window, with the arguments the opener passes.
+TEST_F(RealWindowsTest, WindowsHaveTheMethodsTheirOpenersCallByName)
+{
+    QList<QPair<QString, QByteArray>> contracts{
+        {QStringLiteral("frmCreateCompany"), "ModifyFields()"},
+        {QStringLiteral("frmOrderRegister"), "DoSearch()"},
+    };
+    for (const data::VoucherRoute &route : data::voucherRoutes())
+        if (route.opening == data::VoucherOpening::ModifyFields)
+            contracts.append({route.window, "ModifyFields(qint64)"});
+    int checked = 0;
+    for (const auto &[name, method] : contracts) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget *w = ui::createWindow(name);
+        ASSERT_NE(w, nullptr);
+        if (!qobject_cast<StandIn *>(w)) {
+            EXPECT_GE(w->metaObject()->indexOfMethod(method.constData()), 0) << method.constData();
+            ++checked;
+        }
+        delete w;
+    }
+    // The company window is built: the contract is checked on the real one at least.
+    EXPECT_GE(checked, 1);
+}
+
+TEST_F(RealWindowsTest, SingleWindowsComeToTheFrontInsteadOfOpeningAgain)
 {
     data::CurrentUserPosition = shell::SuperUser;
     createMain();

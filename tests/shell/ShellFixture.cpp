@@ -100,12 +100,10 @@ void registerStandIns(const QStringList &names)
 
 void ShellTest::SetUp()
 {
-    ui::clearWindowRegistry();
+    AppFixture::SetUp();
     shell::registerShellWindows();
     registerStandIns();
-    company = app.createCompany();
-    data::CurrentUserPosition = QStringLiteral("CLERK");
-    data::ModifyMode = 0;
+    signIn(QStringLiteral("CLERK"));
     shell::ProgramVersion = shell::ReleaseVersion;
     shell::SoftwareId = QStringLiteral("lorvane");
     shell::setRecorder([](const shell::Action &) { return true; });
@@ -114,15 +112,8 @@ void ShellTest::SetUp()
 void ShellTest::TearDown()
 {
     delete main.data();
-    QList<QPointer<QWidget>> leftOver;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        leftOver << w;
-    for (const QPointer<QWidget> &w : leftOver)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppFixture::TearDown();
     shell::setRecorder(nullptr);
-    ui::clearWindowRegistry();
-    data::CurrentUserPosition.clear();
 }
 
 shell::MdiMain *ShellTest::createMain()

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "support/TestApp.h"
+#include "support/AppFixture.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace shell {
 class MdiMain;
@@ -39,7 +37,7 @@ QStringList singleWindowNames();
 void registerStandIns(const QStringList &names = standInNames());
 
 // A company, a signed-in position and the main window.
-class ShellTest : public ::testing::Test
+class ShellTest : public test::AppFixture
 {
 protected:
     void SetUp() override;
@@ -54,8 +52,6 @@ protected:
                  bool hashed = true);
     void setWebHost(const QString &host);
 
-    TestApp app;
-    QString company;
     QPointer<shell::MdiMain> main;
 };
 

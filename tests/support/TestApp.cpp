@@ -8,16 +8,18 @@
 #include <QDir>
 #include <QFile>
 
-#include <gtest/gtest.h>
-
 namespace test {
+
+std::function<void(const QString &)> TestApp::onFailure = [](const QString &what) {
+    qFatal("%s", qPrintable(what));
+};
 
 namespace {
 void copyOrFail(const QString &from, const QString &to)
 {
     QFile::remove(to);
     if (!QFile::copy(from, to))
-        ADD_FAILURE() << "cannot copy " << from.toStdString() << " to " << to.toStdString();
+        TestApp::onFailure(QStringLiteral("cannot copy %1 to %2").arg(from, to));
     QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 } // namespace
@@ -68,7 +70,8 @@ QString TestApp::createCompany(int number)
     const QString folder = path(QStringLiteral("Data %1").arg(number));
     copyTemplateTo(folder);
     data::DataPath = folder;
-    EXPECT_TRUE(data::OpenCompanyDatabase());
+    if (!data::OpenCompanyDatabase())
+        onFailure(QStringLiteral("cannot open the company in %1").arg(folder));
     data::UpgradeCompanyDatabase();
     return folder;
 }

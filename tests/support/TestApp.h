@@ -3,15 +3,21 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace test {
 
 // A throw-away application folder: settings, template and the program-wide databases,
 // laid out as the build lays out build/app. The databases are real SQLCipher files.
+// It needs no test framework, so the benchmarks make their folders with it too.
 class TestApp
 {
 public:
+    // What a failed step of the set-up does: the tests fail the running test, other
+    // programs stop.
+    static std::function<void(const QString &)> onFailure;
+
     TestApp();
     ~TestApp();
 

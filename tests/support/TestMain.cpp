@@ -1,4 +1,5 @@
 #include "support/DialogScript.h"
+#include "support/TestApp.h"
 
 #include <QApplication>
 
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Lorvane"));
     ::testing::InitGoogleTest(&argc, argv);
     test::DialogScript::installDefault();
+    test::TestApp::onFailure = [](const QString &what) { ADD_FAILURE() << what.toStdString(); };
     return RUN_ALL_TESTS();
 }

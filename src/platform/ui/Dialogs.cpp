@@ -97,6 +97,11 @@ Answer message(const QString &text, Buttons buttons, Icon icon, const QString &t
     return fromQt(box.exec());
 }
 
+void info(const QString &text, const QString &title, QWidget *parent)
+{
+    message(text, Buttons::Ok, Icon::Information, title, parent);
+}
+
 bool inputBox(const QString &prompt, const QString &title, QString &value, QWidget *parent)
 {
     Dialog d;

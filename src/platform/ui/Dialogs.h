@@ -53,6 +53,10 @@ QString saveFile(const QString &caption, const QString &start = QString(),
 
 QString programTitle();
 
+// A message with the information icon and OK, titled as the window's boxes are: `title`,
+// or the program's title when none is given.
+void info(const QString &text, const QString &title = QString(), QWidget *parent = nullptr);
+
 // The program's standard boxes.
 // "Error No. : " n, desc, then the advice; trailingBlank adds the blank some handlers show.
 void errorBox(int number, const QString &description, bool trailingBlank = false,

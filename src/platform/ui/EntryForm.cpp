@@ -1,6 +1,7 @@
 #include "platform/ui/EntryForm.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTimer>
@@ -176,7 +176,7 @@ void EntryForm::setMode(EntryMode mode)
 void EntryForm::closeOrCancel(const std::function<void()> &dropEntry)
 {
     if (m_mode == EntryMode::Idle) {
-        closeEntryWindow(m_window);
+        closeWindow(m_window);
         return;
     }
     if (!askCancelTransaction())
@@ -282,14 +282,6 @@ bool askCancelTransaction(const QString &title)
 {
     return ui::message(QStringLiteral("Do you want to Cancel Transaction?"), ui::Buttons::YesNo,
                        ui::Icon::Question, title) == ui::Answer::Yes;
-}
-
-void closeEntryWindow(QWidget *window)
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
 }
 
 } // namespace ui

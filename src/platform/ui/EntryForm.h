@@ -138,7 +138,4 @@ QLabel *headingLabel(const QString &text, int pointSize = 16);
 // "Do you want to Cancel Transaction?" with Yes and No; true on Yes.
 bool askCancelTransaction(const QString &title = QString());
 
-// Closes a window, and the MDI frame around it when it has one.
-void closeEntryWindow(QWidget *window);
-
 } // namespace ui

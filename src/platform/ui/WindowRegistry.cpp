@@ -42,6 +42,13 @@ bool isWindowRegistered(const QString &name)
     return registry().contains(name);
 }
 
+QStringList registeredWindows()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 QWidget *openSingleWindow(const QString &name)
 {
     const auto it = registry().constFind(name);

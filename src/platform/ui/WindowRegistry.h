@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,8 @@ using WindowFactory = std::function<QWidget *()>;
 // without loading it again.
 void registerWindow(const QString &name, WindowFactory create, bool single = false);
 bool isWindowRegistered(const QString &name);
+// Every registered name, sorted.
+QStringList registeredWindows();
 
 // Creates a new instance (or returns the open single instance) without showing it, so the
 // opener can set it up first. Returns nullptr for an unknown name.

@@ -1,0 +1,58 @@
+# Precompiled Qt headers: most of a translation unit's compile time here is spent parsing
+# Qt's headers again. One header set, precompiled once per target, serves every source of
+# the target; ccache keeps caching (its sloppiness includes pch_defines and time_macros).
+#
+# lorvane_precompile_qt(target): the set for a target that links Qt Widgets.
+# lorvane_precompile_qt_core(target): the Qt Core set, for targets without widgets.
+option(LORVANE_PCH "Precompile the Qt headers" OFF)
+
+set(LORVANE_QT_CORE_PCH <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash>
+  <QList> <QMap> <QObject> <QPointer> <QSet> <QString> <QStringList> <QVariant> <QVector>
+  <functional> <memory> <optional> <vector>)
+set(LORVANE_QT_WIDGETS_PCH ${LORVANE_QT_CORE_PCH} <QApplication> <QCheckBox> <QComboBox>
+  <QFrame> <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit> <QPushButton> <QTimer>
+  <QTreeWidget> <QVBoxLayout> <QWidget>)
+
+function(lorvane_precompile_qt target)
+  if(LORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${LORVANE_QT_WIDGETS_PCH})
+  endif()
+endfunction()
+
+function(lorvane_precompile_qt_core target)
+  if(LORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${LORVANE_QT_CORE_PCH})
+  endif()
+endfunction()
+
+# Every C++ library and program defined under `dir` (and its subfolders), chosen by what it
+# links: Qt Widgets gets the widgets set, the others the core set.
+function(lorvane_precompile_qt_in dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY" OR _type STREQUAL "EXECUTABLE"
+       OR _type STREQUAL "OBJECT_LIBRARY")
+      get_target_property(_pch ${_t} PRECOMPILE_HEADERS)
+      if(_pch)
+        continue()
+      endif()
+      # Qt's generated helper targets (resources, moc) compile no shared headers.
+      get_target_property(_sources ${_t} SOURCES)
+      list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+      if(NOT _sources)
+        continue()
+      endif()
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      if(_libs AND "${_libs}" MATCHES "Qt6::Widgets|platform_ui|platform_widgets|platform_report|shell|masters|admin|companies|printing|test_support|test_main")
+        lorvane_precompile_qt(${_t})
+      elseif(_libs AND "${_libs}" MATCHES "Qt6::Core|Qt6::Gui|platform_|data")
+        lorvane_precompile_qt_core(${_t})
+      endif()
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d IN LISTS _subdirs)
+    lorvane_precompile_qt_in(${_d})
+  endforeach()
+endfunction()

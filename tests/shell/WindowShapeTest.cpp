@@ -1,0 +1,117 @@
+#include "ShellFixture.h"
+
+#include "data/Globals.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
+#include "shell/Globals.h"
+#include "shell/MdiMain.h"
+#include "shell/Windows.h"
+#include "support/DialogScript.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace test;
+
+namespace {
+
+QString text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+TEST(WindowShape, PlacesAFrameInsideTheArea)
+{
+    using ui::Placement;
+    const QSize area(1366, 600);
+    struct Case
+    {
+        Placement placement;
+        QPoint offset;
+        QSize frame;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {Placement::TopLeft, {}, {400, 300}, {0, 0, 400, 300}},
+        {Placement::TopLeft, {13, 13}, {400, 300}, {13, 13, 400, 300}},
+        {Placement::Centred, {}, {400, 300}, {483, 150, 400, 300}},
+        {Placement::Maximised, {}, {400, 300}, {0, 0, 1366, 600}},
+        // Too large for the area: cut to it, never past its edges.
+        {Placement::Centred, {}, {1400, 700}, {0, 0, 1366, 600}},
+        {Placement::TopLeft, {13, 13}, {1360, 300}, {6, 13, 1360, 300}},
+    };
+    for (const Case &c : cases) {
+        ui::WindowShape shape;
+        shape.placement = c.placement;
+        shape.offset = c.offset;
+        EXPECT_EQ(ui::placeIn(shape, c.frame, area), c.expected) << text(c.expected).toStdString();
+    }
+}
+
+// Every window the program registers, opened by name as the ribbon opens it, lies wholly
+// inside the main window's client area, where and with the frame it declares, also while
+// the windows opened before it stay open.
+TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
+{
+    ui::clearWindowRegistry();
+    shell::registerAllWindows();
+    data::CurrentUserPosition = shell::SuperUser;
+    main = new shell::MdiMain;
+    main->resize(1366, 768);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->ShowCompanyOpenState();
+
+    const QStringList names = ui::registeredWindows();
+    ASSERT_GE(names.size(), 20);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        DialogScript dialogs; // what a window reports while it loads is not the point here
+        QPointer<QWidget> window;
+        try {
+            window = ui::openWindow(name);
+        } catch (const db::DbError &) {
+            // The report preview loads the report its opener staged; with none it tells
+            // its opener instead of opening.
+            EXPECT_EQ(name, QStringLiteral("frmCRViewer"));
+            continue;
+        }
+        ASSERT_FALSE(window.isNull());
+        QCoreApplication::processEvents();
+        auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        const QRect area = main->mdiArea->viewport()->rect();
+        const QRect placed = frame->geometry();
+        EXPECT_TRUE(area.contains(placed))
+            << text(placed).toStdString() << " outside " << text(area).toStdString();
+
+        const ui::WindowShape shape = ui::windowShape(window);
+        switch (shape.placement) {
+        case ui::Placement::TopLeft:
+            EXPECT_EQ(placed.topLeft(), shape.offset);
+            break;
+        case ui::Placement::Centred:
+            EXPECT_LE(qAbs(placed.center().x() - area.center().x()), 1);
+            EXPECT_LE(qAbs(placed.center().y() - area.center().y()), 1);
+            break;
+        case ui::Placement::Maximised:
+            EXPECT_TRUE(frame->isMaximized());
+            break;
+        }
+        // A maximised child makes the area open the next ones maximised too: bring it back
+        // to its normal size so the next windows show where they go.
+        if (frame->isMaximized())
+            frame->showNormal();
+        const Qt::WindowFlags flags = frame->windowFlags();
+        EXPECT_EQ(bool(flags & Qt::FramelessWindowHint), shape.frame == ui::Frame::None);
+        EXPECT_EQ(bool(flags & Qt::WindowTitleHint), shape.frame == ui::Frame::Titled);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), shape.controlBox);
+    }
+    // Windows are left open as they were opened: the area's own placement would have
+    // cascaded the later ones past its edges.
+    EXPECT_GE(main->childWindows().size(), names.size() - 1);
+}
