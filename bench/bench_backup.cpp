@@ -6,7 +6,10 @@
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -15,7 +18,11 @@
 #include <zlib.h>
 #endif
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -237,12 +244,157 @@ BENCHMARK(BM_Gzip1Decode)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 
+// ---- whole files, as a backup and a restore code them
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString filePath(const char *name)
+{
+    return folder().filePath(QString::fromLatin1(name));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write a benchmark file");
+}
+
+// The company pages as a file, its container, and the same pages gzipped at level 1.
+void makeFiles()
+{
+    writeFile(filePath("pages.db"), input());
+    writeFile(filePath("pages.bk"),
+              companies::huffman::encode(input().constData(), input().size()));
+#ifdef LORVANE_BENCH_ZLIB
+    QByteArray gz;
+    gzip1(input(), gz);
+    writeFile(filePath("pages.db.gz"), gz);
+#endif
+}
+
+// Encodes a file into a container through the block coder, as EncodeFile does without its
+// closing message box.
+void encodeFile(const QString &from, const QString &to)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot open the benchmark files");
+    companies::huffman::Source source;
+    source.size = in.size();
+    source.read = [&](char *data, qsizetype n) { in.read(data, n); };
+    source.rewind = [&] { in.seek(0); };
+    companies::huffman::encode(source, [&](const char *data, qsizetype n) { out.write(data, n); });
+}
+
+void BM_DecodeFile(benchmark::State &state)
+{
+    companies::clsHuffman coder;
+    for (auto _ : state)
+        coder.DecodeFile(filePath("pages.bk"), filePath("decoded.db"));
+    report(state, QFileInfo(filePath("pages.bk")).size());
+}
+BENCHMARK(BM_DecodeFile)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+void BM_EncodeFile(benchmark::State &state)
+{
+    for (auto _ : state)
+        encodeFile(filePath("pages.db"), filePath("encoded.bk"));
+    report(state, QFileInfo(filePath("encoded.bk")).size());
+}
+BENCHMARK(BM_EncodeFile)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+#ifdef LORVANE_BENCH_ZLIB
+// What gunzip does: inflate the .gz file block by block into the output file.
+void BM_GunzipFile(benchmark::State &state)
+{
+    std::vector<char> block(1 << 20);
+    for (auto _ : state) {
+        gzFile in = gzopen(QFile::encodeName(filePath("pages.db.gz")).constData(), "rb");
+        QFile out(filePath("gunzipped.db"));
+        if (!in || !out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot open the gzip files");
+        gzbuffer(in, 1 << 17);
+        int n;
+        while ((n = gzread(in, block.data(), unsigned(block.size()))) > 0)
+            out.write(block.data(), n);
+        gzclose(in);
+    }
+    report(state, QFileInfo(filePath("pages.db.gz")).size());
+}
+BENCHMARK(BM_GunzipFile)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+#endif
+
+// The gzip program itself on the same file, started for each run.
+void BM_GunzipProgram(benchmark::State &state)
+{
+    const QByteArray gz = QFile::encodeName(filePath("pages.db.gz"));
+    const QByteArray out = QFile::encodeName(filePath("program.db"));
+    if (!QFileInfo::exists(filePath("pages.db.gz")) ||
+        std::system("gzip --version >/dev/null 2>&1") != 0) {
+        state.SkipWithError("no gzip program or file");
+        return;
+    }
+    const std::string command = "gzip -dc '" + gz.toStdString() + "' > '" + out.toStdString() + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("gzip failed");
+    report(state, QFileInfo(filePath("pages.db.gz")).size());
+}
+BENCHMARK(BM_GunzipProgram)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+// The most memory a fresh process of this program holds while it codes the 64 MiB file
+// (Arg 1: encode, 2: decode), beside one that codes nothing (Arg 0). The child reads its own
+// high-water mark of resident memory.
+void BM_PeakMemory(benchmark::State &state)
+{
+    const char *what[] = {"none", "encode", "decode"};
+    double peakMiB = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--code-file"), QString::fromLatin1(what[state.range(0)]),
+                     folder().path()});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0)
+            state.SkipWithError("the coding process failed");
+        peakMiB = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+    }
+    state.SetLabel(what[state.range(0)]);
+    state.counters["peak MiB"] = peakMiB;
+}
+BENCHMARK(BM_PeakMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The child of BM_PeakMemory: codes, then prints VmHWM in KiB.
+int codeFileProcess(const char *what, const QString &dir)
+{
+    const QDir d(dir);
+    if (qstrcmp(what, "encode") == 0)
+        encodeFile(d.filePath(QStringLiteral("pages.db")), d.filePath(QStringLiteral("child.bk")));
+    else if (qstrcmp(what, "decode") == 0)
+        companies::clsHuffman().DecodeFile(d.filePath(QStringLiteral("pages.bk")),
+                                           d.filePath(QStringLiteral("child.db")));
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--code-file") == 0)
+        return codeFileProcess(argv[2], QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
+    makeFiles();
     input(); // built once, outside the timings
     benchmark::RunSpecifiedBenchmarks();
     return 0;

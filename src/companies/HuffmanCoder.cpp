@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace companies {
 
@@ -262,6 +263,11 @@ public:
         m_count = count;
     }
 
+    // The byte that holds the pending bits; those before it are complete.
+    std::uint8_t *position() const { return m_out; }
+    // Goes on at `out`, which must hold the byte at position() (the pending bits).
+    void moveTo(std::uint8_t *out) { m_out = out; }
+
     // Ends the section on a byte boundary (the pending bits are already stored, padded
     // with zeros); returns the end.
     std::uint8_t *finish()
@@ -513,8 +519,12 @@ inline std::uint8_t decodeLong(const DecodeTree &tree, BitReader &reader, int no
 
 // Decodes symbols into [out, stop); the fast loop reads whole words and never looks at
 // single bits for codes that fit the table.
+// Before the last block of the input, decoding stops while this many bytes are left, so
+// that no code (at most 255 bits) of the 16 symbols the slow path may take runs off it.
+constexpr qsizetype StreamMargin = 1024;
+
 std::uint8_t *decodeSymbols(const DecodeTree &tree, BitReader &reader, std::uint8_t *out,
-                            std::uint8_t *stop)
+                            std::uint8_t *stop, bool last = true)
 {
     const std::uint32_t *table = tree.table.data();
     const std::uint32_t *multi = tree.multi.data();
@@ -523,9 +533,9 @@ std::uint8_t *decodeSymbols(const DecodeTree &tree, BitReader &reader, std::uint
     std::uint64_t buf = reader.m_buf;
     unsigned count = reader.m_count;
     const std::uint8_t *p = reader.m_p;
-    const std::uint8_t *const fastEnd = reader.m_end - 8;
+    const qsizetype keep = last ? 8 : StreamMargin;
     // Each lookup takes at most 12 bits and writes 4 bytes of which up to 3 are symbols.
-    while (p <= fastEnd && stop - out >= 16) {
+    while (reader.m_end - p >= keep && stop - out >= 16) {
         buf |= load64(p) << count;
         p += (63 - count) >> 3;
         count |= 56;
@@ -560,7 +570,7 @@ std::uint8_t *decodeSymbols(const DecodeTree &tree, BitReader &reader, std::uint
     reader.m_buf = buf;
     reader.m_count = count;
     reader.m_p = p;
-    while (out < stop) {
+    while (out < stop && (last || reader.m_end - reader.m_p >= StreamMargin)) {
         reader.refill();
         const unsigned have = reader.available();
         if (have == 0)
@@ -730,6 +740,215 @@ void decode(const char *data, qsizetype size, QByteArray &result, const Progress
         state.marks(at, at + blockSize, 10000, length, 11, 89);
         x ^= xorOf(res + at, blockSize);
     }
+    if (x != check)
+        checkError();
+    state.finish();
+}
+
+namespace {
+
+constexpr qsizetype FileBlock = qsizetype(1) << 20;
+
+void writeBytes(const Sink &out, const void *data, qsizetype n)
+{
+    if (n > 0)
+        out(static_cast<const char *>(data), n);
+}
+
+void copyStored(const Source &in, const Sink &out, qsizetype from, std::vector<char> &buffer)
+{
+    for (qint64 at = from; at < in.size; at += qsizetype(buffer.size())) {
+        const qsizetype n = qsizetype(std::min<qint64>(qint64(buffer.size()), in.size - at));
+        in.read(buffer.data(), n);
+        writeBytes(out, buffer.data(), n);
+    }
+}
+
+} // namespace
+
+void encode(const Source &in, const Sink &out, const Progress &progress)
+{
+    const qint64 size = in.size;
+    if (size < 0 || size > std::numeric_limits<std::int32_t>::max())
+        overflowError();
+    if (size == 0)
+        return writeBytes(out, "HE0\r", 4);
+
+    ProgressState state(progress);
+    std::vector<char> block(size_t(std::min<qint64>(FileBlock, size)));
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(block.data());
+
+    // First pass: counts and the check byte.
+    std::array<std::uint64_t, 256> counts{};
+    std::uint8_t check = 0;
+    for (qint64 at = 0; at < size; at += FileBlock) {
+        const qsizetype n = qsizetype(std::min<qint64>(FileBlock, size - at));
+        in.read(block.data(), n);
+        state.marks(at, at + n, 1000, size, 7, 0);
+        countBytes(bytes, n, counts);
+        check ^= xorOf(bytes, n);
+    }
+
+    int symbols = 0;
+    const std::array<Code, 256> codes = buildCodes(counts, symbols);
+    std::uint64_t totalBits = 0;
+    std::uint64_t codeSectionBits = 0;
+    for (int v = 0; v < 256; ++v) {
+        totalBits += counts[v] * std::uint64_t(codes[v].length);
+        codeSectionBits += std::uint64_t(codes[v].length);
+    }
+    if (totalBits > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+        overflowError();
+    const qint64 dataBytes = qint64((totalBits + 7) / 8);
+    in.rewind();
+    if (dataBytes > size || dataBytes == 0) {
+        writeBytes(out, "HE0\r", 4);
+        return copyStored(in, out, 0, block);
+    }
+    state.marks(0, size, 10000, size, 5, 7);
+
+    // Header, symbol table and codes: at most 11 + 512 + 8160 bytes.
+    std::vector<std::uint8_t> head(HeaderSize + 512 + 8192 + 8);
+    std::uint8_t *h = head.data();
+    h[0] = 'H';
+    h[1] = 'E';
+    h[2] = TagCompressed;
+    h[3] = '\r';
+    h[4] = check;
+    qToLittleEndian<std::int32_t>(std::int32_t(size), h + 5);
+    qToLittleEndian<std::int16_t>(std::int16_t(symbols), h + 9);
+    std::uint8_t *p = h + HeaderSize;
+    std::array<std::uint64_t, 256> bits{};
+    std::array<std::uint8_t, 256> lengths{};
+    int longest = 0;
+    for (int v = 0; v < 256; ++v) {
+        if (codes[v].length == 0)
+            continue;
+        *p++ = std::uint8_t(v);
+        *p++ = std::uint8_t(codes[v].length);
+        bits[v] = codes[v].bits;
+        lengths[v] = std::uint8_t(codes[v].length);
+        longest = std::max(longest, codes[v].length);
+    }
+    BitWriter writer(p);
+    for (int v = 0; v < 256; ++v)
+        if (codes[v].length > 0)
+            writer.put(codes[v].bits, codes[v].length);
+    p = writer.finish();
+    writeBytes(out, h, p - h);
+    Q_ASSERT(qsizetype(codeSectionBits + 7) / 8 == p - h - HeaderSize - 2 * symbols);
+
+    // Second pass: the data, in blocks of the buffer coder's progress step.
+    constexpr qsizetype WriteBlock = 10000 * 32;
+    std::vector<char> input(size_t(std::min<qint64>(WriteBlock, size)));
+    const auto *source = reinterpret_cast<const std::uint8_t *>(input.data());
+    std::vector<std::uint8_t> coded(size_t(WriteBlock * longest / 8 + 16));
+    BitWriter dataWriter(coded.data());
+    qint64 written = 0;
+    for (qint64 at = 0; at < size; at += WriteBlock) {
+        const qsizetype n = qsizetype(std::min<qint64>(WriteBlock, size - at));
+        in.read(input.data(), n);
+        state.marks(at, at + n, 10000, size, 88, 12);
+        if (longest <= 14)
+            dataWriter.putBytes<4>(source, n, bits.data(), lengths.data());
+        else if (longest <= 18)
+            dataWriter.putBytes<3>(source, n, bits.data(), lengths.data());
+        else if (longest <= 28)
+            dataWriter.putBytes<2>(source, n, bits.data(), lengths.data());
+        else
+            dataWriter.putBytes<1>(source, n, bits.data(), lengths.data());
+        // Complete bytes go out; the byte with the pending bits moves to the front.
+        const qsizetype done = dataWriter.position() - coded.data();
+        writeBytes(out, coded.data(), done);
+        written += done;
+        coded[0] = coded[size_t(done)];
+        dataWriter.moveTo(coded.data());
+    }
+    const qsizetype rest = dataWriter.finish() - coded.data();
+    writeBytes(out, coded.data(), rest);
+    written += rest;
+    Q_ASSERT(written == dataBytes);
+    state.finish();
+}
+
+void decode(const Source &in, const Sink &out, const Progress &progress)
+{
+    const qint64 size = in.size;
+    // Everything before the data fits in the first block: 11 + 512 + at most 8160 bytes.
+    std::vector<char> first(size_t(std::min<qint64>(size, 64 * 1024)));
+    in.read(first.data(), qsizetype(first.size()));
+    const auto *head = reinterpret_cast<const std::uint8_t *>(first.data());
+    const qsizetype headSize = qsizetype(first.size());
+    if (size < 4 || head[0] != 'H' || head[1] != 'E' || head[3] != '\r')
+        identificationError();
+    if (head[2] == TagStored) {
+        writeBytes(out, head + 4, headSize - 4);
+        std::vector<char> buffer(static_cast<size_t>(FileBlock));
+        return copyStored(in, out, headSize, buffer);
+    }
+    if (head[2] != TagCompressed || size < HeaderSize)
+        identificationError();
+
+    const std::uint8_t check = head[4];
+    const std::int32_t length = qFromLittleEndian<std::int32_t>(head + 5);
+    const int n = qFromLittleEndian<std::int16_t>(head + 9);
+    if (length <= 0 || n < 1 || n > 256 || HeaderSize + 2 * qsizetype(n) > headSize)
+        identificationError();
+    auto tree = std::make_unique<DecodeTree>();
+    qsizetype dataStart = 0;
+    buildDecodeTree(head, headSize, n, dataStart, *tree);
+    if (qint64(length) * tree->minLength > (size - dataStart) * 8)
+        checkError();
+
+    ProgressState state(progress);
+    // The data section passes through `input`: what is left of it moves to the front
+    // before the next block is read behind it.
+    std::vector<std::uint8_t> input(size_t(FileBlock + StreamMargin));
+    qsizetype have = headSize - dataStart;
+    std::memcpy(input.data(), head + dataStart, size_t(have));
+    qint64 readUpTo = headSize; // file bytes read so far
+    qint64 dropped = 0;         // data-section bytes moved out of `input`
+    BitReader reader(input.data(), input.data() + have);
+    std::vector<std::uint8_t> output(size_t(std::min<qint64>(FileBlock, length)));
+    qint64 produced = 0;
+    std::uint8_t x = 0;
+    qsizetype reported = dataStart;
+    while (produced < length) {
+        const bool last = readUpTo == size;
+        if (!last && reader.m_end - reader.m_p < StreamMargin) {
+            const qsizetype left = reader.m_end - reader.m_p;
+            dropped += reader.m_p - input.data();
+            std::memmove(input.data(), reader.m_p, size_t(left));
+            const qsizetype more =
+                qsizetype(std::min<qint64>(qint64(input.size()) - left, size - readUpTo));
+            in.read(reinterpret_cast<char *>(input.data()) + left, more);
+            readUpTo += more;
+            reader.m_p = input.data();
+            reader.m_end = input.data() + left + more;
+            continue;
+        }
+        std::uint8_t *const begin = output.data();
+        std::uint8_t *const stop =
+            begin + qsizetype(std::min<qint64>(qint64(output.size()), length - produced));
+        std::uint8_t *end = begin;
+        while (end < stop) {
+            std::uint8_t *const at = decodeSymbols(*tree, reader, end, stop, last);
+            if (at == end) // more input first
+                break;
+            end = at;
+        }
+        x ^= xorOf(begin, end - begin);
+        writeBytes(out, begin, end - begin);
+        produced += end - begin;
+        const qint64 usedBits = (dropped + (reader.m_p - input.data())) * 8 - reader.m_count;
+        const qsizetype lastByte = dataStart + qsizetype((usedBits + 7) / 8);
+        state.marks(reported + 1, lastByte + 1, 10000, size, 89, 0);
+        reported = lastByte;
+    }
+    const qint64 usedBits = (dropped + (reader.m_p - input.data())) * 8 - reader.m_count;
+    if (dataStart + (usedBits + 7) / 8 != size)
+        checkError();
+    state.marks(0, length, 10000, length, 11, 89);
     if (x != check)
         checkError();
     state.finish();

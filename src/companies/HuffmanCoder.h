@@ -49,6 +49,20 @@ QByteArray decode(const char *data, qsizetype size, const Progress &progress = {
 void encode(const char *data, qsizetype size, QByteArray &out, const Progress &progress = {});
 void decode(const char *data, qsizetype size, QByteArray &out, const Progress &progress = {});
 
+// Whole files of any size, through fixed-size blocks, so memory stays small however large
+// the file. The containers are the same, bit for bit, as the buffer functions write.
+// `read` fills exactly the bytes asked for (from the start again after `rewind`) or throws;
+// `write` takes every byte or throws. The encoder reads its input twice.
+struct Source
+{
+    qint64 size = 0;
+    std::function<void(char *, qsizetype)> read;
+    std::function<void()> rewind;
+};
+using Sink = std::function<void(const char *, qsizetype)>;
+void encode(const Source &in, const Sink &out, const Progress &progress = {});
+void decode(const Source &in, const Sink &out, const Progress &progress = {});
+
 } // namespace huffman
 
 class clsHuffman

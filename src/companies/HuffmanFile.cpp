@@ -4,43 +4,68 @@
 #include "companies/HuffmanCoder.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace companies {
 
 namespace {
 
-QByteArray readSource(const QString &file, const char *source)
+// Codes SourceFile into DestFile block by block; DestFile appears only when the whole
+// coding succeeded.
+template <typename Code>
+void codeFile(const QString &SourceFile, const QString &DestFile, const char *source,
+              const huffman::Progress &progress, Code code)
 {
-    if (!QFileInfo(file).isFile())
-        throw HuffmanError(huffman::ErrorNumber, QString::fromLatin1(source),
+    const QString name = QString::fromLatin1(source);
+    if (!QFileInfo(SourceFile).isFile())
+        throw HuffmanError(huffman::ErrorNumber, name,
                            QStringLiteral("Source file does not exist"));
-    QFile in(file);
+    QFile in(SourceFile);
     if (!in.open(QIODevice::ReadOnly))
-        throw HuffmanError(fileerr::PathFileAccess, QString::fromLatin1(source), in.errorString());
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw HuffmanError(fileerr::PathFileAccess, QString::fromLatin1(source), in.errorString());
-    return bytes;
-}
+        throw HuffmanError(fileerr::PathFileAccess, name, in.errorString());
+    QSaveFile out(DestFile);
+    const auto cannotWrite = [&] {
+        return HuffmanError(fileerr::PathFileAccess, name,
+                            QStringLiteral("Cannot write '%1': %2")
+                                .arg(QDir::toNativeSeparators(DestFile), out.errorString()));
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        throw cannotWrite();
 
-void writeWhole(const QString &file, const QByteArray &bytes, const char *source)
-{
-    try {
-        writeFileAtomically(file, bytes);
-    } catch (const db::DbError &e) {
-        throw HuffmanError(e.number(), QString::fromLatin1(source), e.description());
-    }
+    huffman::Source src;
+    src.size = in.size();
+    src.read = [&](char *data, qsizetype n) {
+        if (in.read(data, n) != n)
+            throw HuffmanError(fileerr::PathFileAccess, name,
+                               in.error() != QFileDevice::NoError
+                                   ? in.errorString()
+                                   : QStringLiteral("The file changed while it was read."));
+    };
+    src.rewind = [&] {
+        if (!in.seek(0))
+            throw HuffmanError(fileerr::PathFileAccess, name, in.errorString());
+    };
+    code(
+        src,
+        [&](const char *data, qsizetype n) {
+            if (out.write(data, n) != n)
+                throw cannotWrite();
+        },
+        progress);
+    if (!out.commit())
+        throw cannotWrite();
 }
 
 } // namespace
 
 void clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
 {
-    QByteArray bytes = readSource(SourceFile, "clsHuffman.EncodeFile()");
-    EncodeByte(bytes, bytes.size());
-    writeWhole(DestFile, bytes, "clsHuffman.EncodeFile()");
+    codeFile(SourceFile, DestFile, "clsHuffman.EncodeFile()", Progress,
+             [](const huffman::Source &in, const huffman::Sink &out,
+                const huffman::Progress &progress) { huffman::encode(in, out, progress); });
     ui::message(QStringLiteral("Your database is now Backed up and saved.\nRemember to Back your "
                                "database everyday"),
                 ui::Buttons::Ok, ui::Icon::Information);
@@ -48,9 +73,9 @@ void clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
 
 void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile)
 {
-    QByteArray bytes = readSource(SourceFile, "clsHuffman.DecodeFile()");
-    DecodeByte(bytes, bytes.size());
-    writeWhole(DestFile, bytes, "clsHuffman.DecodeFile()");
+    codeFile(SourceFile, DestFile, "clsHuffman.DecodeFile()", Progress,
+             [](const huffman::Source &in, const huffman::Sink &out,
+                const huffman::Progress &progress) { huffman::decode(in, out, progress); });
 }
 
 } // namespace companies

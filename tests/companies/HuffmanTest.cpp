@@ -299,3 +299,96 @@ TEST(HuffmanFormat, ByteAndStringInterfaces)
     const QString text = QStringLiteral("Saree dry clean, Rs. 250 \u00e9");
     EXPECT_EQ(coder.DecodeString(coder.EncodeString(text)), text);
 }
+
+namespace {
+
+// The block coders over a buffer standing in for a file.
+huffman::Source sourceOf(const QByteArray &bytes, qsizetype &at)
+{
+    huffman::Source s;
+    s.size = bytes.size();
+    s.read = [&bytes, &at](char *data, qsizetype n) {
+        ASSERT_LE(at + n, bytes.size());
+        std::memcpy(data, bytes.constData() + at, size_t(n));
+        at += n;
+    };
+    s.rewind = [&at] { at = 0; };
+    return s;
+}
+
+QByteArray blockCode(bool encoding, const QByteArray &in, QList<int> *events = nullptr)
+{
+    qsizetype at = 0;
+    QByteArray out;
+    huffman::Progress progress;
+    if (events)
+        progress = [events](int p) { events->append(p); };
+    const auto sink = [&out](const char *data, qsizetype n) { out.append(data, n); };
+    if (encoding)
+        huffman::encode(sourceOf(in, at), sink, progress);
+    else
+        huffman::decode(sourceOf(in, at), sink, progress);
+    return out;
+}
+
+} // namespace
+
+// Files go through the coder in blocks: the containers are the buffer coder's, bit for
+// bit, containers written before read back, and progress runs the same.
+TEST(HuffmanFormat, BlockCodingMatchesTheBufferCoder)
+{
+    QByteArray longCodes = fibonacciBytes(30, 21); // codes far longer than the table
+    longCodes.truncate(3 << 20);
+    const QList<QByteArray> inputs = {
+        QByteArray(),
+        QByteArray("abc"),
+        randomBytes(70000, 4),                     // stored
+        randomBytes(3 * (1 << 20) + 12345, 5, 17), // several blocks, short codes
+        longCodes,
+        databaseBytes().repeated(4),
+        QByteArray(5 << 20, 'x') + QByteArray("y"), // one-bit codes
+    };
+    for (const QByteArray &in : inputs) {
+        SCOPED_TRACE(in.size());
+        QList<int> bufferEvents, blockEvents;
+        const QByteArray container = encode(in, &bufferEvents);
+        EXPECT_EQ(blockCode(true, in, &blockEvents), container);
+        EXPECT_EQ(blockEvents, bufferEvents);
+        bufferEvents.clear();
+        blockEvents.clear();
+        const QByteArray back = decode(container, &bufferEvents);
+        EXPECT_EQ(blockCode(false, container, &blockEvents), back);
+        EXPECT_EQ(back, in);
+        EXPECT_EQ(blockEvents, bufferEvents);
+    }
+
+    // Damage anywhere, near block ends too, fails as the buffer decoder fails.
+    const QByteArray container = encode(inputs[3]);
+    ASSERT_GT(container.size(), (1 << 20) + 1000);
+    for (const qsizetype at :
+         {qsizetype(20000), qsizetype(1 << 20), container.size() / 2, container.size() - 3}) {
+        SCOPED_TRACE(at);
+        QByteArray damaged = container;
+        damaged[at] = char(damaged[at] ^ 0x10);
+        QString bufferError, blockError;
+        try {
+            decode(damaged);
+        } catch (const HuffmanError &e) {
+            bufferError = e.description();
+        }
+        try {
+            blockCode(false, damaged);
+        } catch (const HuffmanError &e) {
+            blockError = e.description();
+        }
+        EXPECT_FALSE(blockError.isEmpty());
+        EXPECT_EQ(blockError, bufferError);
+        const QByteArray cut = container.left(at);
+        try {
+            blockCode(false, cut);
+            ADD_FAILURE() << "a cut container decoded";
+        } catch (const HuffmanError &e) {
+            EXPECT_EQ(e.description(), decodeError(cut));
+        }
+    }
+}

@@ -321,3 +321,47 @@ TEST(ReportEngine, APrinterPrintsTheRangeItIsGiven)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of %1").arg(pages)));
     EXPECT_FALSE(text.contains(QLatin1String("Order Register")));
 }
+
+// Totals are added up as the rows go by: a page footer shows the whole register's total on
+// every page, and a group that runs over several pages totals all of its rows.
+TEST(ReportEngine, TotalsHoldAcrossPageBreaks)
+{
+    const char *layout = R"({
+      "page": {"width": 100, "height": 60, "margins": 5},
+      "sections": [
+        {"name": "GH", "kind": "groupHeader", "group": "T2", "height": 5,
+         "items": [{"type": "text", "text": "{T2}", "x": 0, "y": 0, "w": 50, "h": 5}]},
+        {"name": "Row", "kind": "detail", "height": 5,
+         "items": [{"type": "field", "field": "T1", "x": 0, "y": 0, "w": 40, "h": 5}]},
+        {"name": "GF", "kind": "groupFooter", "group": "T2", "height": 5,
+         "items": [{"type": "field", "field": "N1", "aggregate": "sum", "format": "0.00",
+                    "prefix": "Group ", "x": 0, "y": 0, "w": 80, "h": 5},
+                   {"type": "field", "field": "N1", "aggregate": "count", "prefix": "Rows ",
+                    "x": 50, "y": 0, "w": 40, "h": 5}]},
+        {"name": "PF", "kind": "pageFooter", "height": 5,
+         "items": [{"type": "field", "field": "N1", "aggregate": "sum", "format": "0.00",
+                    "prefix": "All ", "x": 0, "y": 0, "w": 80, "h": 5}]}
+      ]
+    })";
+    // Customer A: 25 rows of 0.10 .. 2.50 (32.50) over several pages, one Null amount that
+    // counts nowhere; customer B: 3 rows of 100.
+    QList<QVariantList> values;
+    for (int i = 1; i <= 25; ++i)
+        values << QVariantList{QStringLiteral("A%1").arg(i), QStringLiteral("A"), i / 10.0};
+    values << QVariantList{QStringLiteral("A-none"), QStringLiteral("A"), QVariant()};
+    for (int i = 1; i <= 3; ++i)
+        values << QVariantList{QStringLiteral("B%1").arg(i), QStringLiteral("B"), 100.0};
+    Report r(Layout::fromJson(layout, QStringLiteral("Totals.rpt")));
+    r.setDataSource(rowsOf({"T1", "T2", "N1"}, values));
+    const Document doc = r.format();
+    ASSERT_GT(doc.pageCount(), 3);
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(doc.pages[p].text().endsWith(QLatin1String("All 332.50")));
+    }
+    const QString all = doc.text();
+    EXPECT_TRUE(all.contains(QLatin1String("Group 32.50")));
+    EXPECT_TRUE(all.contains(QLatin1String("Rows 25")));
+    EXPECT_TRUE(all.contains(QLatin1String("Group 300.00")));
+    EXPECT_TRUE(all.contains(QLatin1String("Rows 3")));
+}

@@ -96,6 +96,22 @@ QDateTime dateOf(const QVariant &v)
     return dt;
 }
 
+// A sum and a count of one column over the rows of a scope: the report or one group.
+struct Tally
+{
+    double sum = 0;
+    int count = 0;
+
+    void add(const QVariant &v)
+    {
+        if (v.isNull())
+            return;
+        ++count;
+        sum += db::variantNumber(v);
+    }
+};
+using Tallies = QHash<QString, Tally>; // by column
+
 struct Band
 {
     const Section *section = nullptr;
@@ -118,6 +134,15 @@ public:
                 m_footerHeight += s.height;
         }
         m_bodyBottom = m_page.height() - m_margins.bottom() - m_footerHeight;
+        // Sums and counts are added up once as the rows go by, never again for each place
+        // that shows them: the report's totals first (a page header may show them), a
+        // group's as its rows are laid out.
+        for (const Section &s : layout.sections())
+            for (const Item &item : s.items)
+                if (item.aggregate != Aggregate::None && !m_aggregated.contains(item.column))
+                    m_aggregated << item.column;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            addRow(m_reportTallies, r);
     }
 
     Document run()
@@ -130,10 +155,10 @@ public:
         m_doc.pages.append(Page());
         m_y = m_margins.top();
         for (const Section *s : sectionsOf(SectionKind::ReportHeader))
-            place(build(*s, n > 0 ? 0 : -1, 0, n - 1));
+            place(build(*s, n > 0 ? 0 : -1, m_reportTallies));
         placePageHeaders(n > 0 ? 0 : -1);
 
-        QVector<int> groupStart(levels, 0);
+        m_groupTallies = QVector<Tallies>(levels);
         QStringList previous;
         for (int r = 0; r < n; ++r) {
             QStringList keys;
@@ -150,20 +175,22 @@ public:
                     }
             if (r > 0)
                 for (int l = levels - 1; l >= changed; --l)
-                    placeGroup(SectionKind::GroupFooter, l, groupStart[l], r - 1);
+                    placeGroup(SectionKind::GroupFooter, l, r - 1);
             for (int l = changed; l < levels; ++l) {
-                groupStart[l] = r;
-                placeGroup(SectionKind::GroupHeader, l, r, r);
+                m_groupTallies[l].clear();
+                placeGroup(SectionKind::GroupHeader, l, r);
             }
+            for (Tallies &group : m_groupTallies)
+                addRow(group, r);
             for (const Section *s : sectionsOf(SectionKind::Detail))
-                place(build(*s, r, 0, n - 1));
+                place(build(*s, r, m_reportTallies));
             previous = keys;
         }
         if (n > 0)
             for (int l = levels - 1; l >= 0; --l)
-                placeGroup(SectionKind::GroupFooter, l, groupStart[l], n - 1);
+                placeGroup(SectionKind::GroupFooter, l, n - 1);
         for (const Section *s : sectionsOf(SectionKind::ReportFooter))
-            place(build(*s, n - 1, 0, n - 1));
+            place(build(*s, n - 1, m_reportTallies));
         finishPage();
 
         const QString count = QString::number(m_doc.pages.size());
@@ -186,9 +213,21 @@ private:
         return out;
     }
 
-    void placeGroup(SectionKind kind, int level, int first, int last)
+    void addRow(Tallies &tallies, int row) const
     {
-        const int row = kind == SectionKind::GroupHeader ? first : last;
+        for (const QString &column : m_aggregated)
+            tallies[column].add(m_rows.at(row, column));
+    }
+
+    // A group header shows its first row, and totals over that row; a footer shows the
+    // group's last row and its totals.
+    void placeGroup(SectionKind kind, int level, int row)
+    {
+        Tallies firstRow;
+        if (kind == SectionKind::GroupHeader)
+            addRow(firstRow, row);
+        const Tallies &tallies =
+            kind == SectionKind::GroupHeader ? firstRow : m_groupTallies[level];
         // A group header keeps the group's first line with it on its page.
         double keepWith = 0;
         if (kind == SectionKind::GroupHeader)
@@ -197,7 +236,7 @@ private:
                     (s.kind == SectionKind::GroupHeader && s.groupLevel > level))
                     keepWith += s.height;
         for (const Section *s : sectionsOf(kind, level))
-            place(build(*s, row, first, last), keepWith);
+            place(build(*s, row, tallies), keepWith);
     }
 
     QVariant valueAt(int row, const QString &column) const
@@ -225,22 +264,14 @@ private:
         return out + text.mid(at);
     }
 
-    QString fieldText(const Item &item, int row, int first, int last) const
+    QString fieldText(const Item &item, int row, const Tallies &tallies) const
     {
         QVariant value;
         if (item.aggregate == Aggregate::None) {
             value = valueAt(row, item.column);
         } else {
-            double sum = 0;
-            int count = 0;
-            for (int r = std::max(first, 0); r <= last; ++r) {
-                const QVariant v = m_rows.at(r, item.column);
-                if (v.isNull())
-                    continue;
-                ++count;
-                sum += db::variantNumber(v);
-            }
-            value = item.aggregate == Aggregate::Sum ? QVariant(sum) : QVariant(count);
+            const Tally t = tallies.value(item.column);
+            value = item.aggregate == Aggregate::Sum ? QVariant(t.sum) : QVariant(t.count);
         }
         const QString text = formatValue(value, item.format, item.blankWhenZero);
         return text.isEmpty() ? text : item.prefix + text + item.suffix;
@@ -256,7 +287,7 @@ private:
         return *it;
     }
 
-    Band build(const Section &section, int row, int first, int last)
+    Band build(const Section &section, int row, const Tallies &tallies)
     {
         SectionFormat format(m_layout, section, m_rows, row);
         const auto handler = m_handlers.constFind(section.name.toLower());
@@ -288,7 +319,7 @@ private:
                 p.text = resolveText(item.text, row);
                 break;
             case ItemKind::Field:
-                p.text = fieldText(item, row, first, last);
+                p.text = fieldText(item, row, tallies);
                 break;
             case ItemKind::Line:
                 p.line = QLineF(left + item.x, item.y, left + item.x2, item.y2);
@@ -345,14 +376,14 @@ private:
     void placePageHeaders(int row)
     {
         for (const Section *s : sectionsOf(SectionKind::PageHeader))
-            put(build(*s, row, 0, m_rows.recordCount() - 1));
+            put(build(*s, row, m_reportTallies));
     }
 
     void finishPage()
     {
         m_y = m_page.height() - m_margins.bottom() - m_footerHeight;
         for (const Section *s : sectionsOf(SectionKind::PageFooter)) {
-            Band band = build(*s, m_lastRow, 0, m_rows.recordCount() - 1);
+            Band band = build(*s, m_lastRow, m_reportTallies);
             band.height = s->height; // the footer's room is fixed
             put(band);
         }
@@ -379,6 +410,9 @@ private:
     bool m_breakPending = false;
     int m_lastRow = -1;
     QHash<QString, QImage> m_pictures;
+    QStringList m_aggregated; // the columns that sums and counts name
+    Tallies m_reportTallies;
+    QVector<Tallies> m_groupTallies; // of the groups open at the row being laid out
     Document m_doc;
 };
 
