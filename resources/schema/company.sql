@@ -767,3 +767,6 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_Item_Type_Date ON "Transaction" (ItemI
 CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
 -- a quick bill names its order in ItemID
 CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, TransactionType);
+-- a delivery bill and its postings name their order in ON2
+CREATE INDEX IF NOT EXISTS ix_Voucher_ON2_Type ON Voucher (ON2, TransactionType);
+CREATE INDEX IF NOT EXISTS ix_Tran_ON2 ON Tran (ON2);

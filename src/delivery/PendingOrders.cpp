@@ -1,0 +1,25 @@
+#include "delivery/PendingOrders.h"
+
+#include "delivery/DeliveryStore.h"
+#include "delivery/SearchPattern.h"
+
+#include "platform/db/Database.h"
+
+namespace delivery {
+
+QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
+                                const QString &text)
+{
+    const SearchClause search = orderSearchClause(field, text);
+    db::Params params{orderTypeOf(secondBook)};
+    params += search.params;
+    return database.queryIds(
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? "
+                       "AND EXISTS (SELECT 1 FROM [Transaction] t WHERE t.VoucherID = "
+                       "Voucher.VoucherID AND t.ON15 < (t.Qty - t.ON16 + t.ON17)) %1 "
+                       "ORDER BY Date, VchNo, VoucherID")
+            .arg(search.sql),
+        params);
+}
+
+} // namespace delivery

@@ -1,0 +1,42 @@
+#include "delivery/PendingReport.h"
+
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/SearchPattern.h"
+
+#include "platform/db/Database.h"
+
+namespace delivery {
+
+QVector<qint64> pendingReportIds(db::Database &database, bool secondBook, const QDate &from,
+                                 const QDate &to, const QString &field, const QString &text)
+{
+    const SearchClause search = orderSearchClause(field, text);
+    db::Params params{orderTypeOf(secondBook), from, to.addDays(1)};
+    params += search.params;
+    return database.queryIds(
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? "
+                       "AND Date >= ? AND Date < ? "
+                       "AND EXISTS (SELECT 1 FROM [Transaction] t WHERE t.VoucherID = "
+                       "Voucher.VoucherID AND t.Qty > t.ON15) %1 "
+                       "ORDER BY Date, VchNo, VoucherID")
+            .arg(search.sql),
+        params);
+}
+
+PendingTotals pendingTotals(const QVector<OrderSummary> &rows)
+{
+    PendingTotals t;
+    for (const OrderSummary &o : rows) {
+        t.qty += o.totalQty;
+        t.tags += o.tags;
+        t.billAmount += o.netAmount;
+        t.received += o.advance;
+        t.balance += o.totalAmount;
+    }
+    t.billAmount = roundPaisa(t.billAmount);
+    t.received = roundPaisa(t.received);
+    t.balance = roundPaisa(t.balance);
+    return t;
+}
+
+} // namespace delivery
