@@ -89,6 +89,23 @@ double sumOf(const QVector<TaxRow> &rows, double TaxRow::*field)
 
 } // namespace
 
+DeliveryOptions readDeliveryOptions(db::Database &database)
+{
+    const db::Recordset rs =
+        database.query(QStringLiteral("SELECT ON5, ON6, ON7, ON8, ON12, OM1 FROM Options LIMIT 1"));
+    if (rs.isEmpty())
+        noRecord(QStringLiteral("The options of the company were not found."));
+    DeliveryOptions o;
+    o.searchField = int(rs.number(QStringLiteral("ON12")));
+    o.bookSwitchAllowed = rs.number(QStringLiteral("ON5")) == 0;
+    o.quickBarcode = rs.number(QStringLiteral("ON7")) == 1;
+    o.gstEnabled = rs.number(QStringLiteral("ON8")) == 1;
+    o.receiptPrintMode =
+        rs.isNull(QStringLiteral("ON6")) ? -1 : int(rs.number(QStringLiteral("ON6")));
+    o.smsConfigured = !rs.text(QStringLiteral("OM1")).isEmpty();
+    return o;
+}
+
 DeliveryStore::DeliveryStore(db::Database &database) : m_db(database) {}
 
 QVector<OrderLine> DeliveryStore::deliverableLines(qint64 orderId) const

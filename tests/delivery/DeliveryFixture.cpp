@@ -19,6 +19,9 @@ QString marks(int n)
 void DeliveryFixture::SetUp()
 {
     app.createCompany();
+    exec(QStringLiteral("DELETE FROM Company"));
+    exec(QStringLiteral("INSERT INTO Company (CompanyName, Address, City, GSTNo) VALUES "
+                        "('Lotus Dry Cleaners', '12 MG Road', 'Bengaluru', '29AAAAA0000A1Z5')"));
     exec(QStringLiteral(
         "INSERT INTO Account (AccountID, AccountName, OpBal, DC, Mobile1, Area, City, OT21, OT22, "
         "OT23, PartyType) VALUES "
