@@ -2,6 +2,8 @@
 
 #include "delivery/DeliveryHooks.h"
 #include "delivery/frmDeliveryGST.h"
+#include "delivery/frmDeliveryList.h"
+#include "delivery/frmPending.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace delivery {
@@ -29,4 +31,6 @@ BillSender &whatsAppBillHook()
 void registerDeliveryWindows()
 {
     ui::registerWindow(QStringLiteral("frmDeliveryGST"), [] { return new frmDeliveryGST; });
+    ui::registerWindow(QStringLiteral("frmDeliveryList"), [] { return new frmDeliveryList; });
+    ui::registerWindow(QStringLiteral("frmPending"), [] { return new frmPending; });
 }

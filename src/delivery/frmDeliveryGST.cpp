@@ -62,9 +62,9 @@ template <typename F> bool guarded(F &&work)
         return true;
     } catch (const DeliveryRefused &e) {
         ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
     } catch (const report::ReportError &e) {
+        ui::errorBox(e.number(), e.description());
+    } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
     return false;
