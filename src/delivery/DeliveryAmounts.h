@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The rounding and formats of the delivery's amounts, in one place so that they can move
-// onto the shared money module as a whole.
+// The rounding and formats of the delivery's amounts, on the shared money module: the
+// amounts are stored as REAL, so these take them in and out as doubles.
 namespace delivery {
 
 // Rounded to the paisa, an exact half to the even neighbour, judged on the decimal value

@@ -1,5 +1,6 @@
 #include "delivery/DeliveryListWindow.h"
 
+#include "data/Money.h"
 #include "data/PeriodDefaults.h"
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
@@ -99,10 +100,10 @@ QLineEdit *DeliveryListWindow::addTotal(const QString &caption)
 
 double DeliveryListWindow::columnSum(int column) const
 {
-    double sum = 0;
+    data::Money sum;
     for (int r = 0; r < LV1->rowCount(); ++r)
-        sum += data::NumOrZero(LV1->list()->topLevelItem(r)->text(column));
-    return sum;
+        sum += data::Money::fromText(LV1->list()->topLevelItem(r)->text(column));
+    return sum.toDouble();
 }
 
 void DeliveryListWindow::showResult(int count, widgets::PagedList::RowFetcher fetch, bool paged)

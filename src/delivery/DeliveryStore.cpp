@@ -3,6 +3,7 @@
 #include "delivery/DeliveryAmounts.h"
 
 #include "data/Balances.h"
+#include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+
+using data::Money;
 
 namespace delivery {
 
@@ -75,10 +78,10 @@ QVector<OrderLine> readLines(const db::Recordset &rs)
 
 double sumOf(const QVector<TaxRow> &rows, double TaxRow::*field)
 {
-    double sum = 0;
+    Money sum;
     for (const TaxRow &r : rows)
-        sum += r.*field;
-    return sum;
+        sum += Money::fromDouble(r.*field);
+    return sum.toDouble();
 }
 
 [[noreturn]] void noRecord(const QString &what)
@@ -207,9 +210,9 @@ QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDeli
     using Key = std::tuple<QString, double, double, double, double>;
     struct Sums
     {
-        double taxable = 0; // ON13
-        double net = 0;     // Amount - ON12, for jobs stored without a taxable value
-        double sgst = 0, cgst = 0, igst = 0, cess = 0;
+        Money taxable; // ON13
+        Money net;     // Amount - ON12, for jobs stored without a taxable value
+        Money sgst, cgst, igst, cess;
     };
     std::map<Key, Sums> groups;
     for (const LineDelivery &d : lines) {
@@ -234,7 +237,8 @@ QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDeli
             auto num = [&](int c) { return db::variantNumber(r[c]); };
             // The share of this delivery: what is delivered after it less what was before.
             auto share = [&](double amount) {
-                return roundPaisa(shareOf(amount, after, booked) - shareOf(amount, before, booked));
+                return Money::fromDouble(shareOf(amount, after, booked)) -
+                       Money::fromDouble(shareOf(amount, before, booked));
             };
             Sums &s = groups[Key{db::variantText(r[0]), num(3), num(2), num(1), num(4)}];
             s.net += share(num(5));
@@ -254,11 +258,11 @@ QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDeli
         row.sgstRate = std::get<3>(key);
         row.cessRate = std::get<4>(key);
         row.taxPercent = row.sgstRate + row.cgstRate + row.igstRate;
-        row.amount = roundPaisa(s.taxable != 0 ? s.taxable : s.net);
-        row.sgst = roundPaisa(s.sgst);
-        row.cgst = roundPaisa(s.cgst);
-        row.igst = roundPaisa(s.igst);
-        row.cess = roundPaisa(s.cess);
+        row.amount = (s.taxable.isZero() ? s.net : s.taxable).toDouble();
+        row.sgst = s.sgst.toDouble();
+        row.cgst = s.cgst.toDouble();
+        row.igst = s.igst.toDouble();
+        row.cess = s.cess.toDouble();
         rows << row;
     }
     return rows;
@@ -299,7 +303,7 @@ Balances DeliveryStore::frameBalances(qint64 orderId, bool secondBook) const
     const data::CustomerBalances balances(m_db);
     const double customer = balances.asOn(account, QDate(), secondBook);
     const double due = balances.orderBalanceDue(orderId);
-    return {roundPaisa(customer - due), due};
+    return {(Money::fromDouble(customer) - Money::fromDouble(due)).rounded(2).toDouble(), due};
 }
 
 qint64 DeliveryStore::latestBill(qint64 orderId) const
@@ -373,7 +377,8 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
         out.taxRows = billTaxRows(out.billId);
         const double before = balances.beforeVoucher(out.order.accountId, out.billId);
         const double due = balances.orderBalanceDue(out.orderId);
-        out.balances = {roundPaisa(before - due), due};
+        out.balances = {(Money::fromDouble(before) - Money::fromDouble(due)).rounded(2).toDouble(),
+                        due};
     } else {
         out.balances = frameBalances(out.orderId, out.secondBook);
     }
@@ -486,7 +491,11 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         const QString name = account.text(QStringLiteral("AccountName"));
         const QString gstin = account.text(QStringLiteral("OT21"));
         // Every tax line carries the bill's total, taxes included.
-        const double billTotal = roundPaisa(itemsAmount + sgst + cgst + igst + cess);
+        const double billTotal =
+            (Money::fromDouble(itemsAmount) + Money::fromDouble(sgst) + Money::fromDouble(cgst) +
+             Money::fromDouble(igst) + Money::fromDouble(cess))
+                .rounded(2)
+                .toDouble();
         for (const TaxRow &r : tax) {
             const bool zero = r.sgst == 0 && r.cgst == 0 && r.igst == 0 && r.cess == 0;
             m_db.execute(

@@ -3,7 +3,10 @@
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/SearchPattern.h"
 
+#include "data/Money.h"
 #include "platform/db/Database.h"
+
+using data::Money;
 
 namespace delivery {
 
@@ -25,18 +28,16 @@ QVector<qint64> pendingReportIds(db::Database &database, bool secondBook, const 
 
 PendingTotals pendingTotals(const QVector<OrderSummary> &rows)
 {
-    PendingTotals t;
+    Money qty, tags, bill, received, balance;
     for (const OrderSummary &o : rows) {
-        t.qty += o.totalQty;
-        t.tags += o.tags;
-        t.billAmount += o.netAmount;
-        t.received += o.advance;
-        t.balance += o.totalAmount;
+        qty += Money::fromDouble(o.totalQty);
+        tags += Money::fromDouble(o.tags);
+        bill += Money::fromDouble(o.netAmount);
+        received += Money::fromDouble(o.advance);
+        balance += Money::fromDouble(o.totalAmount);
     }
-    t.billAmount = roundPaisa(t.billAmount);
-    t.received = roundPaisa(t.received);
-    t.balance = roundPaisa(t.balance);
-    return t;
+    return {qty.toDouble(), tags.toDouble(), bill.rounded(2).toDouble(),
+            received.rounded(2).toDouble(), balance.rounded(2).toDouble()};
 }
 
 } // namespace delivery
