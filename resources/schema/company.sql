@@ -770,3 +770,7 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, Transactio
 -- a delivery bill and its postings name their order in ON2
 CREATE INDEX IF NOT EXISTS ix_Voucher_ON2_Type ON Voucher (ON2, TransactionType);
 CREATE INDEX IF NOT EXISTS ix_Tran_ON2 ON Tran (ON2);
+-- the delivery window finds a customer's open orders by the name on the order
+CREATE INDEX IF NOT EXISTS ix_Voucher_AccountName ON Voucher (AccountName COLLATE NOCASE);
+-- and an order by its number (a scanned barcode)
+CREATE INDEX IF NOT EXISTS ix_Voucher_VchNo ON Voucher (VchNo);

@@ -4,6 +4,8 @@
 
 #include "data/TextHelpers.h"
 
+#include <QRegularExpression>
+
 namespace delivery {
 
 QString startsWithPattern(const QString &typed)
@@ -54,10 +56,20 @@ SearchClause orderSearchClause(const QString &field, const QString &text)
         // The number the text begins with, in its shortest form: 00042 and 42abc find 42.
         return {QStringLiteral(" AND VchNo = ? "), {generalNumber(data::NumOrZero(text))}};
     }
-    if (field == QLatin1String("Customer Name"))
-        return {QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +
-                    QStringLiteral(" "),
-                {pattern}};
+    if (field == QLatin1String("Customer Name")) {
+        SearchClause c{QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +
+                           QStringLiteral(" "),
+                       {pattern}};
+        // The range, compared as the name's index is built (without regard to case), lets the
+        // engine read only the names that can match; LIKE decides.
+        const QString prefix = text.left(text.indexOf(QRegularExpression(QStringLiteral("[*?]"))));
+        if (!prefix.isEmpty()) {
+            c.sql += QStringLiteral("AND AccountName >= ? COLLATE NOCASE "
+                                    "AND AccountName < ? COLLATE NOCASE ");
+            c.params << prefix << prefix + QString::fromUcs4(U"\U0010FFFF");
+        }
+        return c;
+    }
     if (field == QLatin1String("Area"))
         return accountWhere({QStringLiteral("Area")});
     if (field == QLatin1String("City"))
