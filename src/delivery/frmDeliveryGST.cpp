@@ -617,11 +617,10 @@ void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
         printing::ShowReportViewer();
         return;
     }
-    if (copies > 0)
-        m_copies = copies;
+    // Every run says its own copy count: a two-copy save does not make later prints double.
     const report::Report bill =
         printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"));
-    for (int i = 0; i < m_copies; ++i)
+    for (int i = 0; i < copies; ++i)
         printing::PrintReport(bill);
 }
 
@@ -673,7 +672,7 @@ void frmDeliveryGST::cmdDone_Click()
     guarded([&] {
         switch (mode) {
         case 3:
-            runBillReport(true, 0);
+            runBillReport(true, 1);
             break;
         case 4:
             runBillReport(true, 2);
@@ -683,14 +682,14 @@ void frmDeliveryGST::cmdDone_Click()
                             ui::Buttons::YesNo, ui::Icon::Question,
                             QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
                 txtSearch->clear();
-                runBillReport(false, 0);
+                runBillReport(false, 1);
                 return;
             }
             break;
         case 1:
             if (ui::message(QStringLiteral("Do you want to Print Receipt...?"), ui::Buttons::YesNo,
                             ui::Icon::Question, QStringLiteral("Print Receipt")) == ui::Answer::Yes)
-                runBillReport(true, 0);
+                runBillReport(true, 1);
             break;
         default:
             break;
@@ -721,7 +720,7 @@ void frmDeliveryGST::cmdPrint_Click()
 {
     guarded([&] {
         stageBill();
-        runBillReport(true, 0);
+        runBillReport(true, 1);
     });
 }
 
@@ -729,7 +728,7 @@ void frmDeliveryGST::cmdPreview_Click()
 {
     guarded([&] {
         stageBill();
-        runBillReport(false, 0);
+        runBillReport(false, 1);
     });
 }
 

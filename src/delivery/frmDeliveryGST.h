@@ -126,9 +126,10 @@ private:
     void resetForNextDelivery();
     void setDocumentButtonsVisible(bool visible);
     void stageBill();
+    // The bill staged in Printing2 through "Delivery.rpt": to the printer with a copy count,
+    // or into the preview.
     void runBillReport(bool toPrinter, int copies);
 
     ui::EntryForm *m_form;
     QVector<qint64> m_pendingIds;
-    int m_copies = 1; // the copy count of the last print run
 };

@@ -173,3 +173,42 @@ TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)
     QApplication::processEvents();
     EXPECT_TRUE(alive.isNull()); // the window closed itself
 }
+
+TEST_F(DeliveryWindow, WithTheDocumentOptionASecondDoneSavesTheSameBillAgain)
+{
+    setOption(QStringLiteral("ON6"), 5); // "Show Print, Email, Whatsapp Options"
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    w.txtAmountReceived->setText(QStringLiteral("100"));
+    test::DialogScript dialogs;
+    w.cmdDone->click();
+    const QString bill = w.txtVoucherID1->text();
+    ASSERT_FALSE(bill.isEmpty());
+    EXPECT_TRUE(w.fraDelivery->isVisible());
+    EXPECT_TRUE(w.cmdPrint->isVisible());
+    EXPECT_TRUE(w.cmdWhatsapp->isVisible());
+
+    w.txtAmountReceived->setText(QStringLiteral("183.20"));
+    w.cmdDone->click();
+    EXPECT_EQ(w.txtVoucherID1->text(), bill);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {bill})
+                  .toDouble(),
+              183.2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ON15) FROM [Transaction] WHERE VoucherID = 10"))
+                  .toDouble(),
+              3);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID = ?"), {bill}).toInt(), 1);
+
+    // Closing the frame starts afresh and hides the document buttons.
+    w.closeDeliveryFrame();
+    EXPECT_FALSE(w.cmdPrint->isVisible());
+    EXPECT_TRUE(w.txtVoucherID1->text().isEmpty());
+    EXPECT_EQ(w.LV2->topLevelItemCount(), 0);
+}
