@@ -777,3 +777,10 @@ CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
 CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
 -- automatic voucher numbers of each kind
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_VchNo ON Voucher (TransactionType, VchNo);
+-- a delivery bill and its postings name their order in ON2
+CREATE INDEX IF NOT EXISTS ix_Voucher_ON2_Type ON Voucher (ON2, TransactionType);
+CREATE INDEX IF NOT EXISTS ix_Tran_ON2 ON Tran (ON2);
+-- the delivery window finds a customer's open orders by the name on the order
+CREATE INDEX IF NOT EXISTS ix_Voucher_AccountName ON Voucher (AccountName COLLATE NOCASE);
+-- and an order by its number (a scanned barcode)
+CREATE INDEX IF NOT EXISTS ix_Voucher_VchNo ON Voucher (VchNo);

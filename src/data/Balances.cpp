@@ -193,9 +193,16 @@ double CustomerBalances::orderBalanceDue(qint64 voucherId) const
         m_db.query(QStringLiteral("SELECT (SELECT TotalAmount FROM Voucher WHERE VoucherID = ?1 "
                                   "AND TransactionType = 'Order Form'), "
                                   "(SELECT TOTAL(BillSundryAmount) FROM Voucher WHERE ItemID = ?1 "
-                                  "AND TransactionType = 'Quick Bill')"),
+                                  "AND TransactionType = 'Quick Bill'), "
+                                  // money taken on delivery (received and discount)
+                                  "(SELECT TOTAL(Amount) FROM Tran WHERE ON2 = ?1 "
+                                  "AND TranType = 'Receipt'), "
+                                  // receipts adjusted against the order's bill
+                                  "(SELECT TOTAL(RefAmount) FROM Ref WHERE RefID = ?1 "
+                                  "AND DC = 'C')"),
                    {voucherId});
-    return paisa(db::variantNumber(rs.value(0)) - db::variantNumber(rs.value(1)));
+    return paisa(db::variantNumber(rs.value(0)) - db::variantNumber(rs.value(1)) -
+                 db::variantNumber(rs.value(2)) - db::variantNumber(rs.value(3)));
 }
 
 namespace {

@@ -40,8 +40,9 @@ public:
                          bool secondBook) const;
     double receiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
                            bool secondBook) const;
-    // What is still due on an order: its TotalAmount (after the advance) less the quick
-    // bills raised on it.
+    // What is still due on a standard-book order: its TotalAmount (after the advance) less
+    // the quick bills raised on it, the money taken on its deliveries (receipt and discount
+    // postings) and the receipts adjusted against its bill.
     double orderBalanceDue(qint64 voucherId) const;
     // What is still to be received on a bill reference (Ref, or Ref1 for the second book):
     // its "D" amounts less its "C" amounts.

@@ -2,6 +2,7 @@
 
 #include "admin/Windows.h"
 #include "companies/Windows.h"
+#include "delivery/Windows.h"
 #include "masters/Windows.h"
 #include "printing/Windows.h"
 
@@ -14,6 +15,7 @@ void registerAllWindows()
     registerMastersWindows();
     registerAdminWindows();
     registerPrintingWindows();
+    registerDeliveryWindows();
 }
 
 } // namespace shell

@@ -154,7 +154,7 @@ TEST_F(Balances, OrdersAndBillReferences)
         std::optional<double> got;
         double expected;
     } cases[] = {
-        {"order less its quick bill", OrderBalanceDue(1), 380},
+        {"order less its quick bill and the receipts adjusted on it", OrderBalanceDue(1), -120},
         {"a second-book order is no order here", OrderBalanceDue(3), 0},
         {"no such voucher", OrderBalanceDue(99), 0},
         {"quick bill on a receipt", OrderBalanceDue(2), -5},

@@ -1,0 +1,178 @@
+// Delivery in a busy company (100,000 orders of two garment lines with a job each, 500
+// customers with 200 orders each, over a year): listing a customer's open orders with the
+// deliverable lines, saving a delivery bill of 10 lines, and the pending report of the year.
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Upgrade.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/PendingOrders.h"
+#include "delivery/PendingReport.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+
+#include "support/BenchCompany.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Customers = 500;
+constexpr int Orders = 100000;
+const QDate FirstDay(2024, 4, 1);
+constexpr qint64 BigOrder = Orders + 1; // the order of 10 lines that the save bench delivers
+
+struct Company : BenchCompany
+{
+    Company()
+    {
+        data::OpenCompanyDatabase();
+        data::UpgradeCompanyDatabase();
+        fill();
+    }
+
+    void line(qint64 order, qint64 line, const QDate &date, qint64 customer, double delivered)
+    {
+        db::Database &d = data::CompanyDb();
+        d.execute(QStringLiteral("INSERT INTO [Transaction] (VoucherID, TransactionID, Date, "
+                                 "TransactionType, AccountID, ItemName, Qty, ON15, Subtotal) "
+                                 "VALUES (?, ?, ?, 'Order Form', ?, 'Shirt', 2, ?, 118)"),
+                  {order, line, date, customer, delivered});
+        d.execute(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, JobName, OT3, "
+                                 "Amount, ON12, ON13, ON3, ON4, ON5, ON6, ON1, ON2) VALUES (?, ?, "
+                                 "'Wash', '9997', 100, 0, 100, 9, 9, 9, 9, 18, 118)"),
+                  {order, line});
+    }
+
+    void fill()
+    {
+        db::Database &d = data::CompanyDb();
+        db::Transaction tx(d);
+        for (int c = 1; c <= Customers; ++c)
+            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1) "
+                                     "VALUES (?, ?, ?)"),
+                      {c, QStringLiteral("Customer %1 ").arg(c, 4, 10, QLatin1Char('0')),
+                       QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0'))});
+        qint64 transaction = 0;
+        for (int i = 1; i <= Orders; ++i) {
+            const qint64 customer = i % Customers + 1;
+            const QDate date = FirstDay.addDays((i - 1) * 365 / Orders);
+            d.execute(
+                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                               "AccountID, AccountName, NetAmount, TotalAmount, TotalQty) "
+                               "VALUES (?, 'Order Form', ?, ?, ?, ?, 236, 236, 4)"),
+                {i, QString::number(i), date, customer,
+                 QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'))});
+            // Customer 1 keeps every order open; of the others, older orders are delivered.
+            const bool open = customer == 1 || i > Orders * 9 / 10;
+            line(i, ++transaction, date, customer, open ? 0 : 2);
+            line(i, ++transaction, date, customer, open ? 0 : 2);
+        }
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                                 "AccountID, AccountName, TotalAmount) VALUES (?, 'Order Form', "
+                                 "'BIG', ?, 2, 'Customer 0002 ', 1180)"),
+                  {BigOrder, FirstDay});
+        for (int l = 0; l < 10; ++l)
+            line(BigOrder, ++transaction, FirstDay, 2, 0);
+        tx.commit();
+    }
+};
+
+Company &company()
+{
+    static Company c;
+    return c;
+}
+
+// The delivery window's search for one customer: the open orders, the first page of the
+// order list, and the deliverable lines of every open order.
+void BM_CustomerDeliverableLines(benchmark::State &state)
+{
+    company();
+    db::Database &d = data::CompanyDb();
+    delivery::DeliveryStore store(d);
+    for (auto _ : state) {
+        const QVector<qint64> ids = delivery::pendingOrderIds(
+            d, false, QStringLiteral("Customer Name"), QStringLiteral("Customer 0001 "));
+        benchmark::DoNotOptimize(store.orderSummaries(ids.mid(0, 20)));
+        int lines = 0;
+        for (qint64 id : ids)
+            lines += int(store.deliverableLines(id).size());
+        if (ids.size() != 200 || lines != 400)
+            state.SkipWithError("unexpected open orders");
+    }
+}
+BENCHMARK(BM_CustomerDeliverableLines)->Unit(benchmark::kMillisecond);
+
+// The search alone.
+void BM_CustomerOpenOrders(benchmark::State &state)
+{
+    company();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(delivery::pendingOrderIds(data::CompanyDb(), false,
+                                                           QStringLiteral("Customer Name"),
+                                                           QStringLiteral("Customer 0001 ")));
+}
+BENCHMARK(BM_CustomerOpenOrders)->Unit(benchmark::kMillisecond);
+
+// A scanned order number.
+void BM_OrderNumberSearch(benchmark::State &state)
+{
+    company();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(delivery::pendingOrderIds(
+            data::CompanyDb(), false, QStringLiteral("Order No."), QStringLiteral("99500")));
+}
+BENCHMARK(BM_OrderNumberSearch)->Unit(benchmark::kMillisecond);
+
+// One delivery bill of 10 lines with its postings and tax lines; undone between runs.
+void BM_SaveDeliveryOf10Lines(benchmark::State &state)
+{
+    company();
+    db::Database &d = data::CompanyDb();
+    delivery::DeliveryStore store(d);
+    delivery::DeliveryInput in;
+    in.orderId = BigOrder;
+    in.billNo = QStringLiteral("1");
+    in.details = {FirstDay, QStringLiteral("Customer"), QStringLiteral("98"),
+                  {},       QStringLiteral("500"),      QStringLiteral("10"),
+                  {}};
+    for (const delivery::OrderLine &l : store.deliverableLines(BigOrder))
+        in.lines << delivery::LineDelivery{l.transactionId, l.balance};
+    in.taxRows = store.taxRowsFor(BigOrder, in.lines);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.save(in));
+        state.PauseTiming();
+        store.undo(BigOrder);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveDeliveryOf10Lines)->Unit(benchmark::kMillisecond);
+
+// The pending report of the whole year, every order listed (the full display).
+void BM_PendingReportOfAYear(benchmark::State &state)
+{
+    company();
+    db::Database &d = data::CompanyDb();
+    delivery::DeliveryStore store(d);
+    for (auto _ : state) {
+        const QVector<qint64> ids = delivery::pendingReportIds(
+            d, false, FirstDay, FirstDay.addYears(1).addDays(-1), QStringLiteral("Order No."), {});
+        const QVector<delivery::OrderSummary> rows = store.orderSummaries(ids);
+        benchmark::DoNotOptimize(delivery::pendingTotals(rows));
+        if (rows.size() < Orders / 10)
+            state.SkipWithError("unexpected pending orders");
+    }
+}
+BENCHMARK(BM_PendingReportOfAYear)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "delivery/GstBillNumber.h"
+
+#include "data/TextHelpers.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+
+namespace delivery {
+
+int nextGstBillNo(db::Database &database, const QDate &deliveryDate)
+{
+    const db::Recordset options =
+        database.query(QStringLiteral("SELECT ON11, OD1 FROM Options LIMIT 1"));
+    QDate from;
+    if (!options.isEmpty() && !options.isNull(QStringLiteral("ON11")) &&
+        options.number(QStringLiteral("ON11")) == 1)
+        from = options.date(QStringLiteral("OD1"));
+    const bool restarted = from.isValid() && deliveryDate >= from;
+
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'Sale' "
+                       "AND TaxSystem = 'GST'") +
+            (restarted ? QStringLiteral(" AND Date >= ?") : QString()) +
+            QStringLiteral(" ORDER BY CAST(PurchaseBillNo AS REAL) DESC LIMIT 1"),
+        restarted ? db::Params{from} : db::Params{});
+    if (rs.isEmpty())
+        return 1;
+    const double highest = data::NumOrZero(rs.value(0));
+    // Rounded to the nearest whole number, a half to the even one.
+    return int(std::nearbyint(highest + 1));
+}
+
+} // namespace delivery

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace db {
+class Database;
+}
+
+namespace delivery {
+
+// The orders of a book with at least one line that still has pieces to hand over (ON15
+// below Qty - ON16 + ON17), narrowed by a search field of `orderSearchFields()`, oldest
+// first (date, order number, VoucherID). Returns their VoucherIDs.
+QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
+                                const QString &text);
+
+} // namespace delivery

@@ -1,0 +1,87 @@
+#include "delivery/SearchPattern.h"
+
+#include "delivery/DeliveryAmounts.h"
+
+#include "data/TextHelpers.h"
+
+#include <QRegularExpression>
+
+namespace delivery {
+
+QString startsWithPattern(const QString &typed)
+{
+    QString pattern;
+    pattern.reserve(typed.size() + 1);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('*'))
+            pattern += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            pattern += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\') + QString(c);
+        else
+            pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+const QStringList &orderSearchFields()
+{
+    static const QStringList fields{QStringLiteral("Order No."), QStringLiteral("Customer Name"),
+                                    QStringLiteral("Area"),      QStringLiteral("City"),
+                                    QStringLiteral("House No."), QStringLiteral("Ward No."),
+                                    QStringLiteral("Phone/Mob")};
+    return fields;
+}
+
+SearchClause orderSearchClause(const QString &field, const QString &text)
+{
+    const QString like = QStringLiteral("%1 LIKE ? ESCAPE '\\'");
+    const QString pattern = startsWithPattern(text);
+    auto accountWhere = [&](const QStringList &columns) {
+        QStringList parts;
+        db::Params params;
+        for (const QString &c : columns) {
+            parts << QStringLiteral("(") + like.arg(c) + QStringLiteral(")");
+            params << pattern;
+        }
+        return SearchClause{QStringLiteral(" AND AccountID IN (SELECT AccountID FROM Account "
+                                           "WHERE %1) ")
+                                .arg(parts.join(QStringLiteral(" OR "))),
+                            params};
+    };
+    if (field == QLatin1String("Order No.")) {
+        if (text.isEmpty())
+            return {};
+        // The number the text begins with, in its shortest form: 00042 and 42abc find 42.
+        return {QStringLiteral(" AND VchNo = ? "), {generalNumber(data::NumOrZero(text))}};
+    }
+    if (field == QLatin1String("Customer Name")) {
+        SearchClause c{QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +
+                           QStringLiteral(" "),
+                       {pattern}};
+        // The range, compared as the name's index is built (without regard to case), lets the
+        // engine read only the names that can match; LIKE decides.
+        const QString prefix = text.left(text.indexOf(QRegularExpression(QStringLiteral("[*?]"))));
+        if (!prefix.isEmpty()) {
+            c.sql += QStringLiteral("AND AccountName >= ? COLLATE NOCASE "
+                                    "AND AccountName < ? COLLATE NOCASE ");
+            c.params << prefix << prefix + QString::fromUcs4(U"\U0010FFFF");
+        }
+        return c;
+    }
+    if (field == QLatin1String("Area"))
+        return accountWhere({QStringLiteral("Area")});
+    if (field == QLatin1String("City"))
+        return accountWhere({QStringLiteral("City")});
+    if (field == QLatin1String("House No."))
+        return accountWhere({QStringLiteral("Address")});
+    if (field == QLatin1String("Ward No."))
+        return accountWhere({QStringLiteral("Address2")});
+    if (field == QLatin1String("Phone/Mob"))
+        return accountWhere(
+            {QStringLiteral("Phone"), QStringLiteral("Mobile1"), QStringLiteral("Mobile2")});
+    return {};
+}
+
+} // namespace delivery

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace delivery {
+
+// A LIKE pattern (with ESCAPE '\') matching texts that begin with what was typed: "*" and
+// "?" stay the wildcards staff know, "%", "_" and "\" are literal characters.
+QString startsWithPattern(const QString &typed);
+
+// The customer search offered by the delivery window and the pending report, in the
+// order of their lists: "Order No.", "Customer Name", "Area", "City", "House No.",
+// "Ward No.", "Phone/Mob".
+const QStringList &orderSearchFields();
+
+// The condition on Voucher rows for a search field and text: " AND ..." with its values
+// bound, or empty. "Order No." matches the number that the text begins with exactly (empty
+// text: no condition); the others match from the start of the field, an empty text
+// requiring the field to be filled. An unknown field gives no condition.
+struct SearchClause
+{
+    QString sql;
+    db::Params params;
+};
+SearchClause orderSearchClause(const QString &field, const QString &text);
+
+} // namespace delivery

@@ -1,0 +1,834 @@
+#include "delivery/frmDeliveryGST.h"
+
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/DeliveryHooks.h"
+#include "delivery/GstBillNumber.h"
+#include "delivery/PendingOrders.h"
+#include "delivery/SearchPattern.h"
+
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/TextHelpers.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "platform/widgets/PagedList.h"
+#include "printing/ReportViewer.h"
+#include "printing/Reports.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace delivery;
+
+namespace {
+
+const QString Sales = QStringLiteral("Sales");
+const QString StandardHeader = QStringLiteral("DELIVERY FORM");
+const QString SecondHeader = QStringLiteral("MY DELIVERY FORM");
+
+QString money(double v)
+{
+    return formatAmount(v);
+}
+
+bool allowed(const char *entry, const char *action)
+{
+    return data::isAllowed(data::CurrentUserPosition, QLatin1String(entry), QLatin1String(action));
+}
+
+// Runs a handler's work; a failure shows the error box and leaves the window usable.
+template <typename F> bool guarded(F &&work)
+{
+    try {
+        work();
+        return true;
+    } catch (const DeliveryRefused &e) {
+        ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);
+    } catch (const report::ReportError &e) {
+        ui::errorBox(e.number(), e.description());
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    return false;
+}
+
+QLabel *boxLabel(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(120);
+    return l;
+}
+
+} // namespace
+
+frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDeliveryGST"));
+    setWindowTitle(QStringLiteral("Delivery"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    lblHeader = new QLabel(StandardHeader, this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont header = lblHeader->font();
+    header.setPointSizeF(15.75);
+    header.setBold(true);
+    lblHeader->setFont(header);
+    cboSearch = new QComboBox(this);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->addItems(orderSearchFields());
+    lblSearch = new QLabel(QStringLiteral("Order No."), this);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    cmdClose = new QPushButton(QStringLiteral("X"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    LV1 = new widgets::PagedList(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setPageCaption(QStringLiteral("Page No. "));
+    LV1->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Order No."),
+         QStringLiteral("Customer"), QStringLiteral("Del Mode"), QStringLiteral("Del Dt."),
+         QStringLiteral("Order Amt"), QStringLiteral("Rect Amt"), QStringLiteral("Bal. Amt"),
+         QStringLiteral("Address"), QStringLiteral("Area"), QStringLiteral("City"),
+         QStringLiteral("Phone"), QStringLiteral("Category"), QStringLiteral("Occupation")},
+        {0, 80, 70, 160, 80, 80, 80, 80, 80, 160, 100, 100, 160, 100, 100});
+
+    LV2 = new QTreeWidget(this);
+    LV2->setObjectName(QStringLiteral("LV2"));
+    LV2->setRootIsDecorated(false);
+    LV2->setHeaderLabels(
+        {QStringLiteral("Item "), QStringLiteral("ID"), QStringLiteral("TransactionID"),
+         QStringLiteral("Qty"), QStringLiteral("Remarks"), QStringLiteral("Colour"),
+         QStringLiteral("Job"), QStringLiteral("Basic Amt"), QStringLiteral("D. %"),
+         QStringLiteral("Dis. Amt."), QStringLiteral("Net Amt."), QStringLiteral("Delivered"),
+         QStringLiteral("Balance"), QStringLiteral("To be")});
+    LV2->setColumnHidden(ColVoucherID, true);
+    LV2->setColumnHidden(ColTransactionID, true);
+    data::StripeListView(LV2);
+    chkSelectAll = new QCheckBox(QStringLiteral("&Select All"), this);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    cmdUpdate = new QPushButton(QStringLiteral("Final &Delivery"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+
+    // The delivery frame, laid over the lists when shown.
+    fraDelivery = new QFrame(this);
+    fraDelivery->setObjectName(QStringLiteral("fraDelivery"));
+    fraDelivery->setFrameShape(QFrame::Box);
+    fraDelivery->setAutoFillBackground(true);
+    lblClose = new QLabel(QStringLiteral("     Enter Details of Delivery with Photo          X"),
+                          fraDelivery);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setCursor(Qt::PointingHandCursor);
+    dtpDate = new QDateEdit(QDate::currentDate(), fraDelivery);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->setCalendarPopup(true);
+    txtDeliveredTo = new QLineEdit(fraDelivery);
+    txtMobile = new QLineEdit(fraDelivery);
+    txtRemarks = new QLineEdit(fraDelivery);
+    txtAmountReceived = new QLineEdit(fraDelivery);
+    txtDiscount = new QLineEdit(fraDelivery);
+    for (QLineEdit *box : {txtAmountReceived, txtDiscount})
+        box->setValidator(nullptr);
+    txtDeliveredTo->setObjectName(QStringLiteral("txtDeliveredTo"));
+    txtMobile->setObjectName(QStringLiteral("txtMobile"));
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtAmountReceived->setObjectName(QStringLiteral("txtAmountReceived"));
+    txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
+    lblLedgerBal = boxLabel(fraDelivery);
+    lblOrderBal = boxLabel(fraDelivery);
+    lblBillNo = boxLabel(fraDelivery);
+    lblLedgerBal->setObjectName(QStringLiteral("lblLedgerBal"));
+    lblOrderBal->setObjectName(QStringLiteral("lblOrderBal"));
+    lblBillNo->setObjectName(QStringLiteral("lblBillNo"));
+    chkSendSMS = new QCheckBox(QStringLiteral("Send SMS"), fraDelivery);
+    chkSendSMS->setObjectName(QStringLiteral("chkSendSMS"));
+    imgPhoto = new QLabel(fraDelivery);
+    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto->setFixedSize(160, 120);
+    imgPhoto->setFrameShape(QFrame::Box);
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    lblPhotoPath = new QLabel(fraDelivery);
+    lblPhotoPath->setObjectName(QStringLiteral("lblPhotoPath"));
+    lblName = boxLabel(fraDelivery);
+    lblGSTNo = boxLabel(fraDelivery);
+    lblStateCode = boxLabel(fraDelivery);
+    lblPartyType = boxLabel(fraDelivery);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblGSTNo->setObjectName(QStringLiteral("lblGSTNo"));
+    lblStateCode->setObjectName(QStringLiteral("lblStateCode"));
+    lblPartyType->setObjectName(QStringLiteral("lblPartyType"));
+    LV4 = new QTreeWidget(fraDelivery);
+    LV4->setObjectName(QStringLiteral("LV4"));
+    LV4->setRootIsDecorated(false);
+    LV4->setHeaderLabels({QStringLiteral("HSN"), QStringLiteral("Tax%"), QStringLiteral("Amt"),
+                          QStringLiteral("SGST"), QStringLiteral("CGST"), QStringLiteral("IGST"),
+                          QStringLiteral("Cess"), QStringLiteral("SGST%"), QStringLiteral("CGST%"),
+                          QStringLiteral("IGST%"), QStringLiteral("AdTax%")});
+    for (int c = 7; c <= 10; ++c)
+        LV4->setColumnHidden(c, true);
+    cmdDone = new QPushButton(QStringLiteral("Done"), fraDelivery);
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), fraDelivery);
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), fraDelivery);
+    cmdPreview = new QPushButton(QStringLiteral("Pre&view"), fraDelivery);
+    cmdEmail = new QPushButton(QStringLiteral("&Email"), fraDelivery);
+    cmdWhatsapp = new QPushButton(QStringLiteral("&Whatsapp"), fraDelivery);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdEmail->setObjectName(QStringLiteral("cmdEmail"));
+    cmdWhatsapp->setObjectName(QStringLiteral("cmdWhatsapp"));
+
+    txtVoucherID = new QLineEdit(this);
+    txtVoucherID1 = new QLineEdit(this);
+    txtVoucherID->setObjectName(QStringLiteral("txtVoucherID"));
+    txtVoucherID1->setObjectName(QStringLiteral("txtVoucherID1"));
+    txtVoucherID->hide();
+    txtVoucherID1->hide();
+
+    // Layout.
+    auto *frame = new QGridLayout(fraDelivery);
+    frame->addWidget(lblClose, 0, 0, 1, 4);
+    int row = 1;
+    auto add = [&](const char *caption, QWidget *w, int column = 0) {
+        frame->addWidget(new QLabel(QLatin1String(caption), fraDelivery), row, column);
+        frame->addWidget(w, row, column + 1);
+    };
+    add("Date of Delivery", dtpDate);
+    add("Ledger Bal.", lblLedgerBal, 2);
+    ++row;
+    add("Delivered to", txtDeliveredTo);
+    add("Order Bal.", lblOrderBal, 2);
+    ++row;
+    add("Mobile No.", txtMobile);
+    add("Bill No.", lblBillNo, 2);
+    ++row;
+    add("Remarks", txtRemarks);
+    add("Name", lblName, 2);
+    ++row;
+    add("Amount Received", txtAmountReceived);
+    add("GST No.", lblGSTNo, 2);
+    ++row;
+    add("Discount (If Any)", txtDiscount);
+    add("State Code", lblStateCode, 2);
+    ++row;
+    frame->addWidget(chkSendSMS, row, 1);
+    add("Party Type", lblPartyType, 2);
+    ++row;
+    frame->addWidget(imgPhoto, row, 0, 1, 2);
+    frame->addWidget(LV4, row, 2, 1, 2);
+    ++row;
+    frame->addWidget(lblPhotoPath, row, 0, 1, 4);
+    ++row;
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdDone, cmdDelete, cmdPrint, cmdPreview, cmdEmail, cmdWhatsapp})
+        buttons->addWidget(b);
+    frame->addLayout(buttons, row, 0, 1, 4);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(lblHeader);
+    top->addStretch();
+    top->addWidget(new QLabel(QStringLiteral("Search"), this));
+    top->addWidget(cboSearch);
+    top->addWidget(lblSearch);
+    top->addWidget(txtSearch);
+    top->addWidget(cmdClose);
+    auto *right = new QVBoxLayout;
+    right->addWidget(chkSelectAll);
+    right->addWidget(cmdUpdate);
+    right->addStretch();
+    auto *lines = new QHBoxLayout;
+    lines->addWidget(LV2, 1);
+    lines->addLayout(right);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(LV1, 3);
+    main->addLayout(lines, 2);
+    main->addWidget(fraDelivery, 3);
+    fraDelivery->hide();
+
+    m_form = new ui::EntryForm(this);
+    for (QLineEdit *box :
+         {txtSearch, txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
+        m_form->addTextBox(box);
+    for (QLineEdit *box : {txtAmountReceived, txtDiscount})
+        m_form->filterKeys(box, data::KeyPressDecimal);
+
+    connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchPrompt(); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });
+    txtSearch->installEventFilter(this);
+    connect(LV1->list(), &QTreeWidget::itemClicked, this, [this] {
+        if (LV1->rowCount() > 0)
+            FillOrderLinesList(qint64(data::NumOrZero(LV1->selectedKey())));
+    });
+    connect(LV1->list(), &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now) {
+        if (now && LV1->rowCount() > 0)
+            FillOrderLinesList(qint64(data::NumOrZero(now->text(0))));
+    });
+    connect(LV1, &widgets::PagedList::rowOpened, this, [this] { cmdUpdate_Click(); });
+    connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool on) {
+        for (int i = 0; i < LV2->topLevelItemCount(); ++i)
+            LV2->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(LV2, &QTreeWidget::itemDoubleClicked, this, [this] { LV2_DblClick(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    lblClose->installEventFilter(this);
+    imgPhoto->installEventFilter(this);
+    connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+    connect(cmdEmail, &QPushButton::clicked, this, [this] {
+        stageBill();
+        if (emailBillHook())
+            emailBillHook()(this, QStringLiteral("Delivery.rpt"));
+    });
+    connect(cmdWhatsapp, &QPushButton::clicked, this, [this] {
+        stageBill();
+        if (whatsAppBillHook())
+            whatsAppBillHook()(this, QStringLiteral("Delivery.rpt"));
+    });
+
+    Form_Load();
+}
+
+frmDeliveryGST::~frmDeliveryGST()
+{
+    m_form->release();
+}
+
+bool frmDeliveryGST::secondBook() const
+{
+    return lblHeader->text() == SecondHeader;
+}
+
+QString frmDeliveryGST::CurrentOrderType() const
+{
+    return orderTypeOf(secondBook());
+}
+
+QString frmDeliveryGST::CurrentReceiptType() const
+{
+    return receiptTypeOf(secondBook());
+}
+
+void frmDeliveryGST::Form_Load()
+{
+    guarded([&] {
+        if (!allowed("Inventory Reports", "View"))
+            cmdUpdate->hide();
+        dtpDate->setDate(QDate::currentDate());
+        const DeliveryOptions options = readDeliveryOptions(data::CompanyDb());
+        if (options.searchField < 0 || options.searchField >= cboSearch->count())
+            throw db::DbError(
+                db::err::InvalidArgument,
+                QStringLiteral("The delivery search field of the options is not valid."));
+        cboSearch->setCurrentIndex(options.searchField);
+        ShowSearchPrompt();
+        FillOrderPickList(0);
+        setDocumentButtonsVisible(false);
+        cmdDelete->hide();
+        chkSendSMS->setVisible(options.smsConfigured);
+        chkSendSMS->setChecked(options.smsConfigured);
+    });
+}
+
+void frmDeliveryGST::ShowSearchPrompt()
+{
+    lblSearch->setText(QStringLiteral("Enter : ") + cboSearch->currentText());
+}
+
+void frmDeliveryGST::FillOrderPickList(int page)
+{
+    guarded([&] {
+        m_pendingIds = pendingOrderIds(data::CompanyDb(), secondBook(), cboSearch->currentText(),
+                                       txtSearch->text());
+        const QVector<qint64> ids = m_pendingIds;
+        LV1->setResult(int(ids.size()), [ids](int first, int count) {
+            const QVector<OrderSummary> orders =
+                DeliveryStore(data::CompanyDb()).orderSummaries(ids.mid(first, count));
+            QVector<QStringList> rows;
+            for (const OrderSummary &o : orders)
+                rows << QStringList{QString::number(o.voucherId),
+                                    o.date.toString(QStringLiteral("dd-MM-yyyy")),
+                                    o.vchNo,
+                                    o.accountName,
+                                    o.deliveryModeName,
+                                    o.deliveryDate.toString(QStringLiteral("dd-MM-yyyy")),
+                                    money(o.netAmount),
+                                    money(o.advance),
+                                    money(o.totalAmount),
+                                    o.address,
+                                    o.area,
+                                    o.city,
+                                    o.phone,
+                                    o.category,
+                                    o.occupation};
+            return rows;
+        });
+        LV1->fillListPage(page);
+    });
+}
+
+void frmDeliveryGST::addLine(const OrderLine &l, bool ticked, bool withToBe)
+{
+    auto *item = new QTreeWidgetItem(LV2);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setText(ColItem, l.itemName);
+    item->setText(ColVoucherID, QString::number(l.voucherId));
+    item->setText(ColTransactionID, QString::number(l.transactionId));
+    item->setText(ColQty, generalNumber(l.inShop));
+    item->setText(ColRemarks, l.remarks);
+    item->setText(ColColour, l.colour);
+    item->setText(ColJob, l.jobs);
+    item->setText(ColBasic, money(l.basicAmount));
+    item->setText(ColDiscountRate, money(l.discountRate));
+    item->setText(ColDiscountAmt, money(l.discountAmt));
+    item->setText(ColNet, money(l.subtotal));
+    item->setText(ColDelivered, generalNumber(l.delivered));
+    item->setText(ColBalance, generalNumber(l.balance));
+    if (withToBe)
+        item->setText(ColToBe, generalNumber(l.balance));
+    item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void frmDeliveryGST::FillOrderLinesList(qint64 orderId)
+{
+    if (LV1->rowCount() == 0)
+        return;
+    guarded([&] {
+        const QVector<OrderLine> lines = DeliveryStore(data::CompanyDb()).deliverableLines(orderId);
+        LV2->clear();
+        txtVoucherID->setText(QString::number(orderId));
+        // Another order starts a new bill.
+        txtVoucherID1->clear();
+        for (const OrderLine &l : lines)
+            addLine(l, chkSelectAll->isChecked(), true);
+    });
+}
+
+void frmDeliveryGST::LV2_DblClick()
+{
+    QTreeWidgetItem *item = LV2->currentItem();
+    if (!item)
+        return;
+    const double balance = data::NumOrZero(item->text(ColBalance));
+    QString answer = generalNumber(balance);
+    const bool given =
+        ui::inputBox(QStringLiteral("Enter Delivered Qty"),
+                     QStringLiteral("Total Qty Balance = ") + generalNumber(balance), answer, this);
+    const double q = given ? data::NumOrZero(answer) : 0;
+    if (q > 0 && q <= balance)
+        item->setText(ColToBe, generalNumber(q));
+    else
+        ui::message(QStringLiteral("Invalid Input"));
+}
+
+QVector<LineDelivery> frmDeliveryGST::tickedLines() const
+{
+    QVector<LineDelivery> lines;
+    for (int i = 0; i < LV2->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = LV2->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            lines << LineDelivery{qint64(data::NumOrZero(item->text(ColTransactionID))),
+                                  data::NumOrZero(item->text(ColToBe))};
+    }
+    return lines;
+}
+
+void frmDeliveryGST::showTaxRows(const QVector<TaxRow> &rows)
+{
+    LV4->clear();
+    for (const TaxRow &r : rows) {
+        auto *item = new QTreeWidgetItem(LV4);
+        const double values[] = {r.taxPercent, r.amount,   r.sgst,     r.cgst,     r.igst,
+                                 r.cess,       r.sgstRate, r.cgstRate, r.igstRate, r.cessRate};
+        item->setText(0, r.hsn);
+        for (int c = 0; c < 10; ++c)
+            item->setText(c + 1, generalNumber(values[c]));
+    }
+}
+
+QVector<TaxRow> frmDeliveryGST::shownTaxRows() const
+{
+    QVector<TaxRow> rows;
+    for (int i = 0; i < LV4->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = LV4->topLevelItem(i);
+        auto n = [&](int c) { return data::NumOrZero(item->text(c)); };
+        TaxRow r;
+        r.hsn = item->text(0);
+        r.taxPercent = n(1);
+        r.amount = n(2);
+        r.sgst = n(3);
+        r.cgst = n(4);
+        r.igst = n(5);
+        r.cess = n(6);
+        r.sgstRate = n(7);
+        r.cgstRate = n(8);
+        r.igstRate = n(9);
+        r.cessRate = n(10);
+        rows << r;
+    }
+    return rows;
+}
+
+void frmDeliveryGST::cmdUpdate_Click()
+{
+    if (LV2->topLevelItemCount() == 0) {
+        ui::message(QStringLiteral("No Items to Save"), ui::Buttons::Ok, ui::Icon::Information);
+        LV1->list()->setFocus();
+        return;
+    }
+    guarded([&] {
+        db::Database &company = data::CompanyDb();
+        DeliveryStore store(company);
+        const qint64 orderId = qint64(data::NumOrZero(txtVoucherID->text()));
+        const Balances b = store.frameBalances(orderId, secondBook());
+        lblLedgerBal->setText(formatBalance(b.ledger));
+        lblOrderBal->setText(formatBalance(b.order));
+        fraDelivery->show();
+        const DeliveryOptions options = readDeliveryOptions(company);
+        const qint64 account =
+            qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
+        if (options.quickBarcode) {
+            txtAmountReceived->setText(money(b.order));
+            txtDeliveredTo->setText(
+                data::VoucherField(orderId, QStringLiteral("AccountName")).toString());
+            txtMobile->setText(data::AccountField(account, QStringLiteral("Mobile1")).toString());
+            txtDiscount->setFocus();
+        }
+        if (options.gstEnabled) {
+            // A saved bill keeps its own number; a new one gets the next.
+            if (data::NumOrZero(txtVoucherID1->text()) == 0)
+                lblBillNo->setText(QString::number(nextGstBillNo(company, dtpDate->date())));
+            const Party party = store.party(account);
+            lblName->setText(party.name);
+            lblGSTNo->setText(party.gstin);
+            lblStateCode->setText(party.stateCode);
+            lblPartyType->setText(party.partyType);
+            if (data::NumOrZero(txtVoucherID1->text()) == 0)
+                showTaxRows(store.taxRowsFor(orderId, tickedLines()));
+        }
+    });
+}
+
+void frmDeliveryGST::resetForNextDelivery()
+{
+    for (QLineEdit *box : {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
+        box->clear();
+    lblPhotoPath->clear();
+    ShowDeliveryPhoto(QString());
+    txtVoucherID->clear();
+    txtVoucherID1->clear();
+    lblBillNo->clear();
+    LV4->clear();
+    FillOrderPickList(0);
+    LV2->clear();
+    txtSearch->setFocus();
+}
+
+void frmDeliveryGST::setDocumentButtonsVisible(bool visible)
+{
+    for (QPushButton *b : {cmdPrint, cmdPreview, cmdEmail, cmdWhatsapp})
+        b->setVisible(visible);
+}
+
+void frmDeliveryGST::closeDeliveryFrame()
+{
+    fraDelivery->hide();
+    guarded([&] {
+        if (readDeliveryOptions(data::CompanyDb()).receiptPrintMode == 5) {
+            resetForNextDelivery();
+            setDocumentButtonsVisible(false);
+        }
+    });
+}
+
+void frmDeliveryGST::cmdClose_Click()
+{
+    if (fraDelivery->isVisible())
+        closeDeliveryFrame();
+    else
+        close();
+}
+
+void frmDeliveryGST::ShowDeliveryPhoto(const QString &path)
+{
+    if (path.isEmpty()) {
+        imgPhoto->setPixmap(QPixmap());
+        imgPhoto->setText(QStringLiteral("Photo"));
+        imgPhoto->setToolTip(
+            QStringLiteral("No Picture has been selected, Double Click here to select"));
+        return;
+    }
+    QPixmap picture;
+    if (picture.load(path))
+        imgPhoto->setPixmap(picture.scaled(imgPhoto->size(), Qt::KeepAspectRatio));
+    imgPhoto->setToolTip(QStringLiteral("Picture located at : ") + path);
+}
+
+BillOnScreen frmDeliveryGST::billOnScreen() const
+{
+    return {lblName->text(),      lblBillNo->text(),    lblGSTNo->text(),
+            lblPartyType->text(), lblStateCode->text(), txtDeliveredTo->text(),
+            txtMobile->text(),    txtRemarks->text(),   txtAmountReceived->text(),
+            txtDiscount->text(),  dtpDate->date(),      lblLedgerBal->text(),
+            shownTaxRows()};
+}
+
+void frmDeliveryGST::stageBill()
+{
+    // A failed fill is reported and the document goes on with what is staged.
+    try {
+        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID->text())),
+                              qint64(data::NumOrZero(txtVoucherID1->text())), billOnScreen());
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
+{
+    if (!toPrinter) {
+        data::ReportFileName = QStringLiteral("Delivery.rpt");
+        data::ReportTableName = QStringLiteral("Printing2");
+        data::ReportNumber = printing::ReportFileNumber;
+        printing::ShowReportViewer();
+        return;
+    }
+    // Every run says its own copy count: a two-copy save does not make later prints double.
+    const report::Report bill =
+        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"));
+    for (int i = 0; i < copies; ++i)
+        printing::PrintReport(bill);
+}
+
+void frmDeliveryGST::cmdDone_Click()
+{
+    const QVector<LineDelivery> lines = tickedLines();
+    if (lines.isEmpty()) {
+        ui::message(QStringLiteral("No Items are selected to deliver"), ui::Buttons::Ok,
+                    ui::Icon::Information);
+        return;
+    }
+    DeliveryInput in;
+    in.orderId = qint64(data::NumOrZero(txtVoucherID->text()));
+    in.billId = qint64(data::NumOrZero(txtVoucherID1->text()));
+    if (!allowed("Sales", in.billId == 0 ? "Add" : "Modify")) {
+        ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    in.billNo = lblBillNo->text();
+    in.secondBook = secondBook();
+    in.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
+                  txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
+                  lblPhotoPath->text()};
+    in.lines = lines;
+    in.taxRows = shownTaxRows();
+    qint64 bill = 0;
+    if (!guarded([&] { bill = DeliveryStore(data::CompanyDb()).save(in); }))
+        return;
+    txtVoucherID1->setText(QString::number(bill));
+    stageBill();
+    QString smsStatus;
+    if (chkSendSMS->isChecked() && deliverySmsHook())
+        smsStatus = deliverySmsHook()(this, in.orderId);
+    ui::message(QStringLiteral("Orders Delivered Successfully") + smsStatus, ui::Buttons::Ok,
+                ui::Icon::Information, QStringLiteral("Delivery Successful"));
+
+    int mode = -1;
+    guarded([&] { mode = readDeliveryOptions(data::CompanyDb()).receiptPrintMode; });
+    if (mode == 5) {
+        // The frame stays open on this bill; its pieces are in the lines already, so a
+        // further "Done" saves the same bill without adding them again.
+        for (int i = 0; i < LV2->topLevelItemCount(); ++i)
+            LV2->topLevelItem(i)->setText(ColToBe, QString());
+        setDocumentButtonsVisible(true);
+        return;
+    }
+    fraDelivery->hide();
+    resetForNextDelivery();
+    guarded([&] {
+        switch (mode) {
+        case 3:
+            runBillReport(true, 1);
+            break;
+        case 4:
+            runBillReport(true, 2);
+            break;
+        case 2:
+            if (ui::message(QStringLiteral("Do you want to Preview Receipt...?"),
+                            ui::Buttons::YesNo, ui::Icon::Question,
+                            QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
+                txtSearch->clear();
+                runBillReport(false, 1);
+                return;
+            }
+            break;
+        case 1:
+            if (ui::message(QStringLiteral("Do you want to Print Receipt...?"), ui::Buttons::YesNo,
+                            ui::Icon::Question, QStringLiteral("Print Receipt")) == ui::Answer::Yes)
+                runBillReport(true, 1);
+            break;
+        default:
+            break;
+        }
+    });
+    txtSearch->clear();
+    txtSearch->setFocus();
+}
+
+void frmDeliveryGST::cmdDelete_Click()
+{
+    if (!allowed("Sales", "Delete")) {
+        ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    if (ui::message(QStringLiteral("Are you sure to Delete Delivery of This Order..?"),
+                    ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    if (!guarded([&] {
+            DeliveryStore(data::CompanyDb()).undo(qint64(data::NumOrZero(txtVoucherID->text())));
+        }))
+        return;
+    ui::message(QStringLiteral("Deleted Successfully"));
+    close();
+}
+
+void frmDeliveryGST::cmdPrint_Click()
+{
+    guarded([&] {
+        stageBill();
+        runBillReport(true, 1);
+    });
+}
+
+void frmDeliveryGST::cmdPreview_Click()
+{
+    guarded([&] {
+        stageBill();
+        runBillReport(false, 1);
+    });
+}
+
+void frmDeliveryGST::switchBook()
+{
+    guarded([&] {
+        if (readDeliveryOptions(data::CompanyDb()).bookSwitchAllowed)
+            lblHeader->setText(lblHeader->text() == StandardHeader ? SecondHeader : StandardHeader);
+        FillOrderPickList(0);
+    });
+}
+
+void frmDeliveryGST::ModifyFields(qint64 voucherId)
+{
+    if (!allowed("Sales", "View"))
+        return;
+    cmdDone->setVisible(allowed("Sales", "Modify"));
+    cmdDelete->setVisible(allowed("Sales", "Delete"));
+    setDocumentButtonsVisible(allowed("Sales", "Print"));
+    guarded([&] {
+        const LoadedDelivery d = DeliveryStore(data::CompanyDb()).load(voucherId);
+        lblHeader->setText(d.secondBook ? SecondHeader : StandardHeader);
+        LV2->clear();
+        txtVoucherID->setText(QString::number(d.orderId));
+        txtVoucherID1->setText(d.billId ? QString::number(d.billId) : QString());
+        const OrderSummary &o = d.order;
+        LV1->setResult(1, [o](int, int) {
+            return QVector<QStringList>{
+                {QString::number(o.voucherId), o.date.toString(QStringLiteral("dd-MM-yyyy")),
+                 o.vchNo, o.accountName, o.deliveryModeName,
+                 o.deliveryDate.toString(QStringLiteral("dd-MM-yyyy")), money(o.netAmount),
+                 money(o.advance), money(o.totalAmount), o.address, o.area, o.city, o.phone,
+                 o.category, o.occupation}};
+        });
+        LV1->fillListPage(0);
+        // Without a bill nothing was delivered: the balances are offered to hand over.
+        for (int i = 0; i < d.lines.size(); ++i)
+            addLine(d.lines.at(i), d.ticked.at(i), d.billId == 0);
+        if (d.hasDetails) {
+            dtpDate->setDate(d.details.date);
+            txtDeliveredTo->setText(d.details.deliveredTo);
+            txtMobile->setText(d.details.mobile);
+            txtRemarks->setText(d.details.remarks);
+            txtAmountReceived->setText(d.details.amountReceived);
+            txtDiscount->setText(d.details.discount);
+            lblPhotoPath->setText(d.details.photoPath);
+            ShowDeliveryPhoto(d.details.photoPath);
+        }
+        lblName->setText(d.party.name);
+        lblGSTNo->setText(d.party.gstin);
+        lblStateCode->setText(d.party.stateCode);
+        lblPartyType->setText(d.party.partyType);
+        showTaxRows(d.taxRows);
+        if (d.billId)
+            lblBillNo->setText(d.billNo);
+        lblLedgerBal->setText(formatBalance(d.balances.ledger));
+        lblOrderBal->setText(formatBalance(d.balances.order));
+        fraDelivery->show();
+    });
+}
+
+bool frmDeliveryGST::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == lblClose) {
+        closeDeliveryFrame();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == imgPhoto) {
+        const QString file = ui::openFile(QString(), lblPhotoPath->text(), QString(), this);
+        if (!file.isEmpty()) {
+            lblPhotoPath->setText(file);
+            ShowDeliveryPhoto(file);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == txtSearch) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down && LV1->rowCount() > 0) {
+            LV1->list()->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+            guarded([&] {
+                if (readDeliveryOptions(data::CompanyDb()).quickBarcode && LV1->rowCount() == 1 &&
+                    cboSearch->currentIndex() == 0) {
+                    FillOrderLinesList(
+                        qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));
+                    cmdUpdate_Click();
+                }
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmDeliveryGST::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F9) {
+        switchBook();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

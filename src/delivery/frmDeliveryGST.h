@@ -1,0 +1,135 @@
+#pragma once
+
+#include "delivery/DeliveryBillTable.h"
+#include "delivery/DeliveryStore.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ui {
+class EntryForm;
+}
+namespace widgets {
+class PagedList;
+}
+
+// The delivery window: pending orders of its book, the deliverable lines of the chosen
+// order with the pieces handed over now, the delivery details frame, and the delivery bill
+// with its save, undo and documents. Every opening is a new window.
+class frmDeliveryGST : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmDeliveryGST(QWidget *parent = nullptr);
+    ~frmDeliveryGST() override;
+
+    // Opens an order or a delivery bill in the window (the voucher dispatcher and the order
+    // forms' "Delivery" button).
+    Q_INVOKABLE void ModifyFields(qint64 voucherId);
+
+    void Form_Load();
+    void FillOrderPickList(int page);
+    void FillOrderLinesList(qint64 orderId);
+    void ShowSearchPrompt();
+    void cmdUpdate_Click();
+    void closeDeliveryFrame();
+    void cmdClose_Click();
+    void cmdDone_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void ShowDeliveryPhoto(const QString &path);
+    // Asks for the pieces to hand over of the selected line.
+    void LV2_DblClick();
+    void switchBook();
+
+    QString CurrentOrderType() const;
+    QString CurrentReceiptType() const;
+
+    // Controls, named as the shop's staff and the other windows know them.
+    QLabel *lblHeader;
+    QComboBox *cboSearch;
+    QLabel *lblSearch;
+    QLineEdit *txtSearch;
+    widgets::PagedList *LV1;
+    QTreeWidget *LV2;
+    QCheckBox *chkSelectAll;
+    QPushButton *cmdUpdate;
+    QPushButton *cmdClose;
+    QFrame *fraDelivery;
+    QLabel *lblClose;
+    QDateEdit *dtpDate;
+    QLineEdit *txtDeliveredTo;
+    QLineEdit *txtMobile;
+    QLineEdit *txtRemarks;
+    QLineEdit *txtAmountReceived;
+    QLineEdit *txtDiscount;
+    QLabel *lblLedgerBal;
+    QLabel *lblOrderBal;
+    QLabel *lblBillNo;
+    QCheckBox *chkSendSMS;
+    QLabel *imgPhoto;
+    QLabel *lblPhotoPath;
+    QLabel *lblName;
+    QLabel *lblGSTNo;
+    QLabel *lblStateCode;
+    QLabel *lblPartyType;
+    QTreeWidget *LV4;
+    QPushButton *cmdDone;
+    QPushButton *cmdDelete;
+    QPushButton *cmdPrint;
+    QPushButton *cmdPreview;
+    QPushButton *cmdEmail;
+    QPushButton *cmdWhatsapp;
+    QLineEdit *txtVoucherID;
+    QLineEdit *txtVoucherID1;
+
+    // Columns of the line list.
+    enum LineColumn {
+        ColItem,
+        ColVoucherID,
+        ColTransactionID,
+        ColQty,
+        ColRemarks,
+        ColColour,
+        ColJob,
+        ColBasic,
+        ColDiscountRate,
+        ColDiscountAmt,
+        ColNet,
+        ColDelivered,
+        ColBalance,
+        ColToBe
+    };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void addLine(const delivery::OrderLine &line, bool ticked, bool withToBe);
+    void showTaxRows(const QVector<delivery::TaxRow> &rows);
+    QVector<delivery::TaxRow> shownTaxRows() const;
+    QVector<delivery::LineDelivery> tickedLines() const;
+    delivery::BillOnScreen billOnScreen() const;
+    bool secondBook() const;
+    void resetForNextDelivery();
+    void setDocumentButtonsVisible(bool visible);
+    void stageBill();
+    // The bill staged in Printing2 through "Delivery.rpt": to the printer with a copy count,
+    // or into the preview.
+    void runBillReport(bool toPrinter, int copies);
+
+    ui::EntryForm *m_form;
+    QVector<qint64> m_pendingIds;
+};

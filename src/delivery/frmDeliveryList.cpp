@@ -1,0 +1,182 @@
+#include "delivery/frmDeliveryList.h"
+
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/ListOutput.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/PeriodDefaults.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportError.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/xlsx/Workbook.h"
+#include "printing/ReportViewer.h"
+#include "printing/Reports.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace delivery;
+
+frmDeliveryList::frmDeliveryList(QWidget *parent)
+    : DeliveryListWindow(QStringLiteral("frmDeliveryList"), QStringLiteral("DELIVERY BOOK"), parent)
+{
+    setWindowTitle(QStringLiteral("Delivery Book"));
+    cboSearch1 = new QComboBox(this);
+    cboSearch = new QComboBox(this);
+    for (QComboBox *c : {cboSearch1, cboSearch})
+        c->addItems(deliveryBookSearchColumns());
+    txtSearch1 = new QLineEdit(this);
+    txtSearch = new QLineEdit(this);
+    txtSearch2 = new QLineEdit(this);
+    for (QLineEdit *t : {txtSearch1, txtSearch, txtSearch2}) {
+        t->setMaxLength(50);
+        connect(t, &QLineEdit::textChanged, this, [this] { SearchDeliveryBook(true); });
+    }
+    searchRow->addWidget(new QLabel(QStringLiteral("Search"), this));
+    searchRow->addWidget(cboSearch1);
+    searchRow->addWidget(txtSearch1);
+    searchRow->addWidget(cboSearch);
+    searchRow->addWidget(txtSearch);
+    searchRow->addWidget(new QLabel(QStringLiteral("Order No."), this));
+    searchRow->addWidget(txtSearch2);
+    LV1->setColumns(
+        {QStringLiteral("VoucherID"), QStringLiteral("Date"), QStringLiteral("Bill No."),
+         QStringLiteral("Order No."), QStringLiteral("Customer"), QStringLiteral("Delivered To"),
+         QStringLiteral("Mobile No."), QStringLiteral("Remarks"), QStringLiteral("Amt. Recd."),
+         QStringLiteral("Discount"), QStringLiteral("Items Value"), QStringLiteral("Tax Amt")},
+        {0, 87, 67, 67, 167, 100, 100, 80, 80, 80, 0, 0});
+    txtTotalReceived = addTotal(QStringLiteral("Total Amount Received"));
+    txtTotalDiscount = addTotal(QStringLiteral("Total Discount Given"));
+    connect(cmdOK, &QPushButton::clicked, this,
+            [this] { SearchDeliveryBook(chkEnableFastSearch->isChecked()); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    Form_Load();
+}
+
+void frmDeliveryList::Form_Load()
+{
+    dtpFromDate->setDate(data::DefaultToDate(dtpFromDate));
+    dtpToDate->setDate(data::DefaultToDate(dtpToDate));
+    try {
+        if (!data::isAllowed(data::CurrentUserPosition, QStringLiteral("Order Totals"),
+                             QStringLiteral("View"))) {
+            chkEnableFastSearch->hide();
+            LV1->counterFrame()->hide();
+            fraTotals->hide();
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    SearchDeliveryBook(chkEnableFastSearch->isChecked());
+}
+
+void frmDeliveryList::SearchDeliveryBook(bool paged)
+{
+    DeliveryBookSearch s;
+    s.from = dtpFromDate->date();
+    s.to = dtpToDate->date();
+    s.column1 = cboSearch1->currentText();
+    s.text1 = txtSearch1->text();
+    s.column2 = cboSearch->currentText();
+    s.text2 = txtSearch->text();
+    s.orderNo = txtSearch2->text();
+    try {
+        m_rows = deliveryBook(data::CompanyDb(), s);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return;
+    }
+    const QVector<DeliveryBookRow> rows = m_rows;
+    showResult(
+        int(rows.size()),
+        [rows](int first, int count) {
+            QVector<QStringList> out;
+            for (const DeliveryBookRow &r : rows.mid(first, count))
+                out << QStringList{QString::number(r.voucherId),
+                                   r.date.toString(QStringLiteral("dd-MM-yyyy")),
+                                   r.billNo,
+                                   r.orderNo,
+                                   r.customer,
+                                   r.deliveredTo,
+                                   r.mobile,
+                                   r.remarks,
+                                   formatAmount(r.received),
+                                   formatAmount(r.discount),
+                                   QString(),
+                                   QString()};
+            return out;
+        },
+        paged);
+}
+
+void frmDeliveryList::updateTotals()
+{
+    txtTotalReceived->setText(formatAmount(columnSum(8)));
+    txtTotalDiscount->setText(formatAmount(columnSum(9)));
+}
+
+void frmDeliveryList::cmdPrint_Click()
+{
+    if (LV1->rowCount() == 0)
+        return;
+    try {
+        const QString title = QStringLiteral("DELIVERY BOOK FROM ") +
+                              dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
+                              QStringLiteral(" TO ") +
+                              dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const auto shop = companyColumns();
+        QList<printing::StagingRow> staged;
+        const QVector<QStringList> rows = shownRows();
+        for (int k = 0; k < rows.size(); ++k) {
+            printing::StagingRow row;
+            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), k + 1);
+            for (int c = 0; c < 11; ++c)
+                row.set(QStringLiteral("T%1").arg(c + 1), rows.at(k).value(c));
+            row.set(QStringLiteral("T21"), txtTotalReceived->text())
+                .set(QStringLiteral("T22"), txtTotalDiscount->text())
+                .set(QStringLiteral("T23"), QStringLiteral("0.00"))
+                .set(QStringLiteral("T24"), QStringLiteral("0.00"));
+            for (const auto &[column, value] : shop)
+                row.set(column, value);
+            staged << row;
+        }
+        data::OpenCompanyListDatabase();
+        printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), staged);
+        data::ReportFileName = QStringLiteral("Delivery Book.rpt");
+        data::ReportTableName = QStringLiteral("Printing");
+        data::ReportNumber = printing::ReportFileNumber;
+        printing::ShowReportViewer();
+    } catch (const report::ReportError &e) {
+        ui::errorBox(e.number(), e.description(), true);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), true);
+    }
+}
+
+void frmDeliveryList::cmdExcel_Click()
+{
+    if (LV1->rowCount() == 0)
+        return;
+    try {
+        const QString period =
+            QStringLiteral("From ") + dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
+            QStringLiteral(" To ") + dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString path =
+            writeListWorkbook(QStringLiteral("DELIVERY BOOK"),
+                              {QStringLiteral("Delivery"), QStringLiteral("Book"), period},
+                              shownHeadings(), shownRows());
+        shell::openDocument(path);
+    } catch (const xlsx::Error &e) {
+        ui::errorBox(75, e.message());
+    }
+}

@@ -1,0 +1,207 @@
+#include "DeliveryFixture.h"
+
+#include "delivery/DeliveryBook.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/GstBillNumber.h"
+#include "delivery/PendingOrders.h"
+#include "delivery/PendingReport.h"
+
+using namespace delivery;
+using test::DeliveryFixture;
+
+namespace {
+
+class DeliveryLists : public DeliveryFixture
+{
+protected:
+    void bill(qint64 id, const QString &number, const QDate &date, const QString &order = {},
+              const QVariant &deliveredTo = QVariant())
+    {
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
+                            "PurchaseBillNo, Date, VchNo, AccountName, OT2, TotalAmount, "
+                            "BillSundryAmount) VALUES (?, 'Sale', 'GST', ?, ?, ?, 'Asha Rao', ?, "
+                            "10, 1)"),
+             {id, number, date, order, deliveredTo});
+    }
+    Line line(qint64 id, double qty, double store = 0, double back = 0)
+    {
+        return {id,    QStringLiteral("Shirt"),
+                qty,   {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 10, 0, 0, 0}},
+                store, back};
+    }
+};
+
+} // namespace
+
+TEST_F(DeliveryLists, GstBillNumbers)
+{
+    EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 4, 1)), 1);
+
+    // Older bills up to 250; after the restart on 1 April bills 1 to 4, one "17/A" before it.
+    bill(1, QStringLiteral("250"), QDate(2024, 3, 20));
+    bill(2, QStringLiteral("17/A"), QDate(2024, 3, 21));
+    bill(3, QStringLiteral("A900"), QDate(2024, 3, 22)); // begins with a letter: 0
+    bill(4, QString(), QDate(2024, 3, 23));
+    for (int n = 1; n <= 4; ++n)
+        bill(10 + n, QString::number(n), QDate(2024, 4, n + 1));
+    // A receipt's number is no bill number.
+    exec(
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
+                       "PurchaseBillNo, Date) VALUES (30, 'Receipt', 'GST', '999', '2024-04-05')"));
+
+    const struct
+    {
+        const char *what;
+        QVariant restart;
+        QVariant from;
+        QDate day;
+        int expected;
+    } cases[] = {
+        {"restart off", QVariant(), QDate(2024, 4, 1), QDate(2024, 4, 10), 251},
+        {"restart on, delivery after it", 1, QDate(2024, 4, 1), QDate(2024, 4, 10), 5},
+        {"restart on, delivery on the day", 1, QDate(2024, 4, 1), QDate(2024, 4, 1), 5},
+        {"restart on, delivery before it", 1, QDate(2024, 4, 1), QDate(2024, 3, 31), 251},
+        {"restart on without a date", 1, QVariant(), QDate(2024, 4, 10), 251},
+        {"restart on, no bill since", 1, QDate(2024, 5, 1), QDate(2024, 5, 2), 1},
+        {"restart 0", 0, QDate(2024, 4, 1), QDate(2024, 4, 10), 251},
+    };
+    for (const auto &c : cases) {
+        setOption(QStringLiteral("ON11"), c.restart);
+        setOption(QStringLiteral("OD1"), c.from);
+        EXPECT_EQ(nextGstBillNo(db(), c.day), c.expected) << c.what;
+    }
+
+    // "17/A" counts as 17.
+    exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID <> 2"));
+    setOption(QStringLiteral("ON11"), QVariant());
+    EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 4, 10)), 18);
+}
+
+TEST_F(DeliveryLists, DeliverableQuantitiesFollowTheShop)
+{
+    // Qty 5 with 2 in the store; Qty 2 all in the store; Qty 4 with 2 sent and 1 back.
+    addOrder(1, QStringLiteral("1"), 1, QDate(2024, 6, 1),
+             {line(11, 5, 2), line(12, 2, 2), line(13, 4, 2, 1)});
+    DeliveryStore store(db());
+    QVector<OrderLine> lines = store.deliverableLines(1);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).transactionId, 11);
+    EXPECT_EQ(lines.at(0).inShop, 3);
+    EXPECT_EQ(lines.at(0).balance, 3);
+    EXPECT_EQ(lines.at(0).jobs, QStringLiteral("Wash"));
+    EXPECT_EQ(lines.at(1).inShop, 3);
+
+    DeliveryInput in = deliveryOf(1, {11, 13});
+    in.lines[1].toBe = 1.5; // a fraction of the balance
+    store.save(in);
+    lines = store.deliverableLines(1);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0).delivered, 1.5);
+    EXPECT_EQ(lines.at(0).balance, 1.5);
+
+    in = deliveryOf(1, {13});
+    store.save(in);
+    EXPECT_TRUE(store.deliverableLines(1).isEmpty());
+    EXPECT_TRUE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).isEmpty());
+}
+
+TEST_F(DeliveryLists, PendingOrderSearch)
+{
+    addOrder(1, QStringLiteral("42"), 1, QDate(2024, 6, 2), {line(11, 1)});
+    addOrder(2, QStringLiteral("042"), 2, QDate(2024, 6, 1), {line(21, 1)});
+    addOrder(3, QStringLiteral("A42"), 3, QDate(2024, 6, 1), {line(31, 1)});
+    addOrder(4, QStringLiteral("9"), 1, QDate(2024, 6, 1), {line(41, 1)}, 0, MyOrderType);
+    const QString no = QStringLiteral("Order No.");
+    const QString name = QStringLiteral("Customer Name");
+    const struct
+    {
+        const char *what;
+        bool second;
+        QString field;
+        QString text;
+        QVector<qint64> expected;
+    } cases[] = {
+        {"everything, oldest first", false, no, {}, {2, 3, 1}},
+        {"leading zeros are read away", false, no, QStringLiteral("00042"), {1}},
+        {"a number then letters", false, no, QStringLiteral("42abc"), {1}},
+        {"second book", true, no, {}, {4}},
+        {"name prefix", false, name, QStringLiteral("asha"), {1}},
+        {"% and & are plain", false, name, QStringLiteral("Ravi & Sons 100%"), {2}},
+        {"_ is plain", false, name, QStringLiteral("Ravi & Sons 1_0"), {}},
+        {"* is the wildcard", false, name, QStringLiteral("R*100"), {2}},
+        {"accents", false, name, QStringLiteral("Élo"), {3}},
+        {"quote", false, name, QStringLiteral("O'B"), {}},
+        {"mobile", false, QStringLiteral("Phone/Mob"), QStringLiteral("91234"), {2}},
+        {"area", false, QStringLiteral("Area"), QStringLiteral("Kora"), {2}},
+        {"city", false, QStringLiteral("City"), QStringLiteral("Mys"), {3}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pendingOrderIds(db(), c.second, c.field, c.text), c.expected) << c.what;
+
+    const QVector<OrderSummary> rows = DeliveryStore(db()).orderSummaries({2, 1});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).accountName, QStringLiteral("Ravi & Sons 100%"));
+    EXPECT_EQ(rows.at(0).phone, QStringLiteral(", 9123400002, "));
+    EXPECT_EQ(rows.at(1).city, QStringLiteral("Bengaluru"));
+}
+
+TEST_F(DeliveryLists, DeliveryBookListsTheBillsOfThePeriod)
+{
+    bill(1, QStringLiteral("10"), QDate(2024, 6, 2), QStringLiteral("42"), QStringLiteral("Asha"));
+    bill(2, QStringLiteral("9"), QDate(2024, 6, 2), QStringLiteral("125"));
+    bill(3, QStringLiteral("8"), QDate(2024, 6, 1), QStringLiteral("12"));
+    bill(4, QStringLiteral("11"), QDate(2024, 7, 1), QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE Voucher SET Date = '2024-06-30 18:00:00' WHERE VoucherID = 4"));
+    bill(5, QStringLiteral("12"), QDate(2024, 5, 31), QStringLiteral("12"));
+
+    DeliveryBookSearch s;
+    s.from = QDate(2024, 6, 1);
+    s.to = QDate(2024, 6, 30);
+    auto ids = [&] {
+        QVector<qint64> out;
+        for (const DeliveryBookRow &r : deliveryBook(db(), s))
+            out << r.voucherId;
+        return out;
+    };
+    EXPECT_EQ(ids(), (QVector<qint64>{3, 2, 1, 4}));
+    const QVector<DeliveryBookRow> rows = deliveryBook(db(), s);
+    EXPECT_EQ(rows.at(0).deliveredTo, QStringLiteral("0"));
+    EXPECT_EQ(rows.at(2).deliveredTo, QStringLiteral("Asha"));
+    EXPECT_EQ(rows.at(0).received, 10);
+
+    s.orderNo = QStringLiteral("12");
+    EXPECT_EQ(ids(), (QVector<qint64>{3, 2, 4}));
+    s.orderNo.clear();
+    s.column1 = QStringLiteral("VchNo");
+    s.text1 = QStringLiteral("4");
+    EXPECT_EQ(ids(), (QVector<qint64>{1}));
+    s.column2 = QStringLiteral("AccountName");
+    s.text2 = QStringLiteral("Ravi");
+    EXPECT_TRUE(ids().isEmpty());
+}
+
+TEST_F(DeliveryLists, PendingReportListsUndeliveredOrdersOfThePeriod)
+{
+    addOrder(1, QStringLiteral("1"), 1, QDate(2024, 5, 31), {line(11, 1)}); // before the period
+    addOrder(2, QStringLiteral("2"), 1, QDate(2024, 6, 1), {line(21, 2), line(22, 1)}, 5);
+    addOrder(3, QStringLiteral("3"), 2, QDate(2024, 6, 2), {line(31, 3)});
+    addOrder(4, QStringLiteral("4"), 2, QDate(2024, 6, 3), {line(41, 1)}, 0, MyOrderType);
+    DeliveryStore store(db());
+    store.save(deliveryOf(2, {22})); // one line of order 2 delivered, the other not
+    store.save(deliveryOf(3, {31})); // order 3 delivered in full
+
+    const QDate from(2024, 6, 1), to(2024, 6, 30);
+    const QString no = QStringLiteral("Order No.");
+    EXPECT_EQ(pendingReportIds(db(), false, from, to, no, {}), QVector<qint64>{2});
+    EXPECT_EQ(pendingReportIds(db(), true, from, to, no, {}), QVector<qint64>{4});
+    EXPECT_EQ(pendingReportIds(db(), false, QDate(2024, 5, 1), to, no, QStringLiteral("1x")),
+              QVector<qint64>{1});
+
+    // The order's own booking totals: 3 pieces, two jobs of 10, 5 received, 15 due.
+    const PendingTotals t = pendingTotals(store.orderSummaries({2}));
+    EXPECT_EQ(t.qty, 3);
+    EXPECT_EQ(t.tags, 3);
+    EXPECT_EQ(t.billAmount, 20);
+    EXPECT_EQ(t.received, 5);
+    EXPECT_EQ(t.balance, 15);
+}

@@ -1,0 +1,405 @@
+#include "DeliveryFixture.h"
+
+#include "data/Balances.h"
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/GstBillNumber.h"
+#include "delivery/PendingOrders.h"
+
+using namespace delivery;
+using test::DeliveryFixture;
+
+namespace {
+
+class Delivery : public DeliveryFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeliveryFixture::SetUp();
+        setOption(QStringLiteral("ON8"), 1); // GST enabled
+        // Order 10, "42", Asha, 100 received at booking. By hand:
+        //   Shirt x2:  Wash  2 x 50 = 100, discount 10, taxable  90, SGST 9% 8.10, CGST 8.10
+        //              Press 2 x 20 =  40, discount  4, taxable  36, SGST 2.5% 0.90, CGST 0.90
+        //   Saree x1:  Dry clean 150, taxable 150, SGST 9% 13.50, CGST 13.50
+        //   net 90 + 16.20 + 36 + 1.80 + 150 + 27 = 321.00, balance 221.00
+        addOrder(10, QStringLiteral("42"), 1, QDate(2024, 6, 1),
+                 {{101,
+                   QStringLiteral("Shirt"),
+                   2,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 2, 50, 10, 9, 9},
+                    {QStringLiteral("Press"), QStringLiteral("9997"), 2, 20, 4, 2.5, 2.5}}},
+                  {102,
+                   QStringLiteral("Saree"),
+                   1,
+                   {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 150, 0, 9, 9}}}},
+                 100);
+        // Order 20, "43", Ravi (with a GSTIN). Blanket x3: one job of 100, SGST and CGST
+        // 2.5% = 2.50 each. Curtain x1: a job of 60 without tax or HSN code.
+        addOrder(20, QStringLiteral("43"), 2, QDate(2024, 6, 2),
+                 {{201,
+                   QStringLiteral("Blanket"),
+                   3,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 100, 0, 2.5, 2.5}}},
+                  {202,
+                   QStringLiteral("Curtain"),
+                   1,
+                   {{QStringLiteral("Wash"), QString(), 1, 60, 0, 0, 0}}}});
+    }
+
+    DeliveryInput part(qint64 orderId, qint64 line, double pieces)
+    {
+        DeliveryInput in = deliveryOf(orderId, {});
+        in.lines = {{line, pieces}};
+        in.taxRows = DeliveryStore(db()).taxRowsFor(orderId, in.lines);
+        return in;
+    }
+    double lineColumn(qint64 transactionId, const char *column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM [Transaction] WHERE TransactionID = ?")
+                          .arg(QLatin1String(column)),
+                      {transactionId})
+            .toDouble();
+    }
+    int count(const QString &sql, const db::Params &p = {}) { return scalar(sql, p).toInt(); }
+};
+
+TaxRow taxRow(const char *hsn, double rate, double amount, double sgst, double cgst)
+{
+    TaxRow r;
+    r.hsn = QString::fromUtf8(hsn);
+    r.taxPercent = rate;
+    r.amount = amount;
+    r.sgst = sgst;
+    r.cgst = cgst;
+    r.sgstRate = rate / 2;
+    r.cgstRate = rate / 2;
+    return r;
+}
+
+} // namespace
+
+TEST_F(Delivery, WholeOrderWritesTheBillItsPostingsTaxLinesAndLines)
+{
+    DeliveryInput in = deliveryOf(10, {101, 102}, QStringLiteral("200"), QStringLiteral("21"));
+    ASSERT_EQ(in.billNo, QStringLiteral("1"));
+    // Per HSN code and rate set: 5% 36.00 / 0.90 / 0.90 and 18% 240.00 / 21.60 / 21.60.
+    ASSERT_EQ(in.taxRows, (QVector<TaxRow>{taxRow("9997", 5, 36, 0.9, 0.9),
+                                           taxRow("9997", 18, 240, 21.6, 21.6)}));
+
+    const qint64 bill = DeliveryStore(db()).save(in);
+    EXPECT_EQ(bill, 21); // the largest VoucherID plus 1
+
+    const db::Recordset v =
+        db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {bill});
+    ASSERT_EQ(v.recordCount(), 1);
+    EXPECT_EQ(v.text("TransactionType"), "Sale");
+    EXPECT_EQ(v.text("VchNo"), "42");
+    EXPECT_EQ(v.text("PurchaseBillNo"), "1");
+    EXPECT_EQ(v.date("Date"), QDate(2024, 6, 10));
+    EXPECT_EQ(v.date("EntryDate"), QDate(2024, 6, 10));
+    EXPECT_EQ(v.text("LongNarration"), "Delivery");
+    EXPECT_EQ(v.text("OT2"), "Asha");
+    EXPECT_EQ(v.id("AccountID"), 1);
+    EXPECT_EQ(v.id("PartyID"), 1);
+    EXPECT_EQ(v.text("PartyName"), "Asha Rao");
+    EXPECT_EQ(v.number("TotalAmount"), 200);
+    EXPECT_EQ(v.number("BillSundryAmount"), 21);
+    EXPECT_EQ(v.number("ON2"), 10);
+    EXPECT_EQ(v.text("TaxSystem"), "GST");
+    EXPECT_DOUBLE_EQ(v.number("ItemsAmount"), 276);
+    EXPECT_DOUBLE_EQ(v.number("SGSTAmount"), 22.5);
+    EXPECT_DOUBLE_EQ(v.number("CGSTAmount"), 22.5);
+    EXPECT_EQ(v.number("IGSTAmount"), 0);
+
+    const db::Recordset t = db().query(
+        QStringLiteral("SELECT * FROM Tran WHERE VoucherID = ? ORDER BY Amount DESC"), {bill});
+    ASSERT_EQ(t.recordCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.at(i, "TranType").toString(), "Receipt");
+        EXPECT_EQ(t.at(i, "ON1").toDouble(), 42);
+        EXPECT_EQ(t.at(i, "ON2").toDouble(), 10);
+        EXPECT_EQ(t.at(i, "DC").toString(), "C");
+    }
+    EXPECT_EQ(t.at(0, "Amount").toDouble(), 200);
+    EXPECT_EQ(t.at(0, "ShortNarration").toString(), "Delivery");
+    EXPECT_EQ(t.at(1, "Amount").toDouble(), 21);
+    EXPECT_EQ(t.at(1, "ShortNarration").toString(), "Discount on Delivery");
+
+    const db::Recordset vat =
+        db().query(QStringLiteral("SELECT * FROM VAT WHERE VoucherID = ? ORDER BY rowid"), {bill});
+    ASSERT_EQ(vat.recordCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        vat.row(i);
+        EXPECT_DOUBLE_EQ(vat.at(i, "TotalAmount").toDouble(), 321); // the bill's total
+        EXPECT_EQ(vat.at(i, "Region").toString(), "Local");
+        EXPECT_EQ(vat.at(i, "InputTaxCredit").toString(), "N");
+        EXPECT_EQ(vat.at(i, "ZeroTaxType").toString(), "");
+        EXPECT_EQ(vat.at(i, "TaxCategory").toString(), "Services");
+        EXPECT_EQ(vat.at(i, "HSNCode").toString(), "9997");
+        EXPECT_EQ(vat.at(i, "PurchaseBillNo").toString(), "1");
+        EXPECT_EQ(vat.at(i, "VchNo").toDouble(), 1);
+        EXPECT_EQ(vat.at(i, "StateCode").toString(), "29");
+    }
+    EXPECT_DOUBLE_EQ(vat.at(1, "TaxableAmt").toDouble(), 240);
+    EXPECT_DOUBLE_EQ(vat.at(1, "SGSTPercentage").toDouble(), 9);
+
+    EXPECT_EQ(lineColumn(101, "ON15"), 2);
+    EXPECT_EQ(lineColumn(102, "ON15"), 1);
+    EXPECT_EQ(lineColumn(101, "ON2"), bill);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT DeliveredOn FROM [Transaction] WHERE TransactionID = 102"))
+            .toString(),
+        "2024-06-10");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OT5 FROM [Transaction] WHERE TransactionID = 102"))
+                  .toString(),
+              "200");
+
+    // Nothing left to hand over; the money taken settles the order.
+    EXPECT_TRUE(DeliveryStore(db()).deliverableLines(10).isEmpty());
+    EXPECT_FALSE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).contains(10));
+    EXPECT_EQ(data::CustomerBalances(db()).orderBalanceDue(10), 0);
+    EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 6, 11)), 2);
+}
+
+TEST_F(Delivery, PartsShareTheTaxOfALineByPiecesSoNothingIsTaxedTwice)
+{
+    // 1 of 3 blankets: 100 / 3 = 33.33, 2.50 / 3 = 0.83. The other 2 take the rest.
+    DeliveryInput first = part(20, 201, 1);
+    ASSERT_EQ(first.taxRows, QVector<TaxRow>{taxRow("9997", 5, 33.33, 0.83, 0.83)});
+    const qint64 bill1 = DeliveryStore(db()).save(first);
+    EXPECT_EQ(lineColumn(201, "ON15"), 1);
+    EXPECT_TRUE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).contains(20));
+
+    DeliveryInput second = deliveryOf(20, {201, 202});
+    ASSERT_EQ(second.lines.size(), 2);
+    EXPECT_EQ(second.lines.first().toBe, 2);
+    EXPECT_EQ(second.billNo, QStringLiteral("2"));
+    TaxRow untaxed = taxRow("", 0, 60, 0, 0);
+    ASSERT_EQ(second.taxRows, (QVector<TaxRow>{untaxed, taxRow("9997", 5, 66.67, 1.67, 1.67)}));
+    const qint64 bill2 = DeliveryStore(db()).save(second);
+    EXPECT_EQ(bill2, bill1 + 1);
+    EXPECT_EQ(lineColumn(201, "ON15"), 3);
+    EXPECT_EQ(lineColumn(201, "ON2"), bill2); // a line lists under the bill that last delivered it
+
+    // Over both bills the tax lines add up to the order's jobs exactly.
+    const db::Recordset sums =
+        db().query(QStringLiteral("SELECT SUM(TaxableAmt), SUM(SGSTAmount), SUM(CGSTAmount) FROM "
+                                  "VAT WHERE HSNCode = '9997'"));
+    EXPECT_DOUBLE_EQ(sums.value(0).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(sums.value(1).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(sums.value(2).toDouble(), 2.5);
+    // A customer with a GSTIN can take the credit; a line without tax is zero rated.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InputTaxCredit FROM VAT WHERE VoucherID = ? LIMIT 1"),
+                     {bill2})
+                  .toString(),
+              "Y");
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT ZeroTaxType FROM VAT WHERE VoucherID = ? AND HSNCode = ''"),
+               {bill2})
+            .toString(),
+        "Zero Rated");
+    EXPECT_FALSE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).contains(20));
+}
+
+TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
+{
+    DeliveryStore store(db());
+    const qint64 bill = store.save(deliveryOf(10, {101, 102}, QStringLiteral("200")));
+    const LoadedDelivery loaded = store.load(bill);
+
+    DeliveryInput again;
+    again.orderId = loaded.orderId;
+    again.billId = loaded.billId;
+    again.billNo = loaded.billNo;
+    again.details = loaded.details;
+    again.details.amountReceived = QStringLiteral("250");
+    again.details.deliveredTo = QStringLiteral("O'Brien");
+    for (int i = 0; i < loaded.lines.size(); ++i)
+        if (loaded.ticked.at(i))
+            again.lines << LineDelivery{loaded.lines.at(i).transactionId, 0};
+    again.taxRows = loaded.taxRows;
+    EXPECT_EQ(store.save(again), bill);
+
+    EXPECT_EQ(lineColumn(101, "ON15"), 2);
+    EXPECT_EQ(lineColumn(102, "ON15"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'")),
+              1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ?"), {bill}).toDouble(),
+        250);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT OT2 FROM Voucher WHERE VoucherID = ?"), {bill}).toString(),
+        "O'Brien");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID = ?"), {bill}), 2);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {bill})
+            .toString(),
+        "1");
+
+    // A re-save that fails part-way (the customer's account is gone when the tax lines look
+    // it up) leaves the bill as it was.
+    exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
+    again.details.amountReceived = QStringLiteral("300");
+    EXPECT_THROW(store.save(again), db::DbError);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ?"), {bill}).toDouble(),
+        250);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID = ?"), {bill}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {bill}), 1);
+}
+
+TEST_F(Delivery, RefusedDeliveriesWriteNothing)
+{
+    DeliveryStore store(db());
+    const qint64 bill10 = store.save(deliveryOf(10, {101}));
+    const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+
+    DeliveryInput none = deliveryOf(20, {});
+    try {
+        store.save(none);
+        FAIL() << "saved a delivery without lines";
+    } catch (const DeliveryRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("No Items are selected to deliver"));
+    }
+    DeliveryInput otherBill = deliveryOf(20, {201});
+    otherBill.billId = bill10; // a bill of another order
+    EXPECT_THROW(store.save(otherBill), DeliveryRefused);
+    DeliveryInput otherLine = deliveryOf(20, {201});
+    otherLine.lines << LineDelivery{102, 1}; // a line of order 10
+    EXPECT_THROW(store.save(otherLine), DeliveryRefused);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
+    EXPECT_EQ(lineColumn(201, "ON15"), 0);
+    EXPECT_EQ(lineColumn(102, "ON15"), 0);
+}
+
+TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheSecondBookPostsMyReceipt)
+{
+    addOrder(30, QStringLiteral("7"), 3, QDate(2024, 6, 3),
+             {{301,
+               QStringLiteral("Kurta"),
+               1,
+               {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}},
+             0, MyOrderType);
+    DeliveryStore store(db());
+    const qint64 quiet = store.save(deliveryOf(10, {101}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {quiet}), 0);
+
+    DeliveryInput mine = deliveryOf(30, {301}, QStringLiteral("-50"));
+    mine.secondBook = true;
+    const qint64 bill = store.save(mine);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT TranType || ':' || Amount FROM Tran WHERE VoucherID = ?"),
+               {bill})
+            .toString(),
+        "My Receipt:-50.0");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TransactionType FROM VAT WHERE VoucherID = ?"), {bill})
+                  .toString(),
+              "Sale");
+}
+
+TEST_F(Delivery, UndoClearsEveryDeliveryOfTheOrderOnly)
+{
+    DeliveryStore store(db());
+    const qint64 bill10 = store.save(deliveryOf(10, {101, 102}, QStringLiteral("200")));
+    store.save(part(20, 201, 1));
+    DeliveryInput rest = deliveryOf(20, {201, 202}, QStringLiteral("50"), QStringLiteral("5"));
+    store.save(rest);
+    // A receipt of another writer that names the order in ON2 is not a posting of its bills.
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, Amount, ON2) "
+                        "VALUES (999, 'Receipt', 7, 20)"));
+
+    store.undo(20);
+
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = 20")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID <> ?"), {bill10}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE ON2 = 20")), 1);
+    for (qint64 line : {201, 202}) {
+        EXPECT_EQ(lineColumn(line, "ON15"), 0);
+        EXPECT_EQ(lineColumn(line, "ON2"), 0);
+        EXPECT_TRUE(
+            scalar(QStringLiteral("SELECT DeliveredOn FROM [Transaction] WHERE TransactionID = ?"),
+                   {line})
+                .isNull());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT OT2 || OT3 || OT4 || OT5 || OT6 || OM1 FROM "
+                                        "[Transaction] WHERE TransactionID = ?"),
+                         {line})
+                      .toString(),
+                  "");
+    }
+    // The order itself, its jobs and the other order's bill stay.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = 20")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Details WHERE VoucherID = 20")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID = ?"), {bill10}), 2);
+    EXPECT_EQ(lineColumn(101, "ON15"), 2);
+    EXPECT_EQ(store.deliverableLines(20).size(), 2);
+    EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 6, 12)), 2);
+}
+
+TEST_F(Delivery, LoadingAnOrderOrABill)
+{
+    DeliveryStore store(db());
+    // Nothing delivered: every line offered, no bill, an empty tax summary.
+    LoadedDelivery fresh = store.load(20);
+    EXPECT_EQ(fresh.orderId, 20);
+    EXPECT_EQ(fresh.billId, 0);
+    EXPECT_EQ(fresh.ticked, (QVector<bool>{true, true}));
+    EXPECT_TRUE(fresh.taxRows.isEmpty());
+    EXPECT_FALSE(fresh.hasDetails);
+    EXPECT_EQ(fresh.party.gstin, QStringLiteral("29ABCDE1234F1Z5"));
+    EXPECT_EQ(fresh.order.vchNo, QStringLiteral("43"));
+
+    const qint64 bill1 = store.save(part(20, 201, 1));
+    DeliveryInput rest = deliveryOf(20, {201, 202});
+    rest.details.deliveredTo = QStringLiteral("Ravi");
+    const qint64 bill2 = store.save(rest);
+
+    // The order opens on its latest bill; a bill passed in keeps its own id, number and tax.
+    const LoadedDelivery order = store.load(20);
+    EXPECT_EQ(order.billId, bill2);
+    EXPECT_EQ(order.billNo, QStringLiteral("2"));
+    EXPECT_EQ(order.details.deliveredTo, QStringLiteral("Ravi"));
+    const LoadedDelivery first = store.load(bill1);
+    EXPECT_EQ(first.orderId, 20);
+    EXPECT_EQ(first.billId, bill1);
+    EXPECT_EQ(first.billNo, QStringLiteral("1"));
+    EXPECT_EQ(first.taxRows, QVector<TaxRow>{taxRow("9997", 5, 33.33, 0.83, 0.83)});
+    EXPECT_EQ(first.ticked, (QVector<bool>{true, true}));
+
+    // A second-book order opens in the second book.
+    addOrder(30, QStringLiteral("7"), 3, QDate(2024, 6, 3), {{301, QStringLiteral("Kurta"), 1, {}}},
+             0, MyOrderType);
+    EXPECT_TRUE(store.load(30).secondBook);
+    EXPECT_FALSE(order.secondBook);
+
+    try {
+        store.load(777);
+        FAIL() << "loaded a voucher that does not exist";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.number(), db::err::NoCurrentRecord);
+    }
+    exec(
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (900, 'Receipt')"));
+    EXPECT_THROW(store.load(900), DeliveryRefused);
+}
+
+TEST_F(Delivery, FrameBalancesTakeTheMoneyOfTheDeliveryOffTheOrder)
+{
+    // Asha owes 221 on order 10 and 50 on another order.
+    addOrder(
+        40, QStringLiteral("44"), 1, QDate(2024, 6, 4),
+        {{401, QStringLiteral("Tie"), 1, {{QStringLiteral("Wash"), QString(), 1, 50, 0, 0, 0}}}});
+    DeliveryStore store(db());
+    Balances b = store.frameBalances(10, false);
+    EXPECT_EQ(b.order, 221);
+    EXPECT_EQ(b.ledger, 50);
+    EXPECT_EQ(formatBalance(b.ledger), QStringLiteral("50.00 Dr."));
+
+    store.save(deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("1")));
+    b = store.frameBalances(10, false);
+    EXPECT_EQ(b.order, 120);
+    EXPECT_EQ(b.ledger, 50);
+}

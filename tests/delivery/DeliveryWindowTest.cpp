@@ -1,0 +1,214 @@
+#include "DeliveryFixture.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/VoucherDispatch.h"
+#include "delivery/Windows.h"
+#include "delivery/frmDeliveryGST.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/PagedList.h"
+#include "support/DialogScript.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using test::DeliveryFixture;
+
+namespace {
+
+class DeliveryWindow : public DeliveryFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeliveryFixture::SetUp();
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        setOption(QStringLiteral("ON8"), 1);
+        setOption(QStringLiteral("ON6"), 0);
+        // Shirt x2, a wash of 100 less 10 with 9% + 9%; Saree x1, 150 with 9% + 9%.
+        addOrder(10, QStringLiteral("42"), 1, QDate(2024, 6, 1),
+                 {{101,
+                   QStringLiteral("Shirt"),
+                   2,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 2, 50, 10, 9, 9}}},
+                  {102,
+                   QStringLiteral("Saree"),
+                   1,
+                   {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 150, 0, 9, 9}}}},
+                 100);
+        ui::clearWindowRegistry();
+        registerDeliveryWindows();
+    }
+    void TearDown() override { ui::clearWindowRegistry(); }
+
+    QStringList column(const QTreeWidget *list, int c)
+    {
+        QStringList texts;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            texts << list->topLevelItem(r)->text(c);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
+{
+    frmDeliveryGST w;
+    w.show();
+    ASSERT_EQ(w.LV1->rowCount(), 1);
+    EXPECT_EQ(w.lblSearch->text(), QStringLiteral("Enter : Order No."));
+    EXPECT_FALSE(w.cmdPrint->isVisible());
+
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    ASSERT_EQ(w.LV2->topLevelItemCount(), 2);
+    EXPECT_EQ(column(w.LV2, frmDeliveryGST::ColToBe), QStringList({"2", "1"}));
+    EXPECT_EQ(w.LV2->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    {
+        // Only 1 of the 2 shirts goes now; 3 is more than the balance.
+        test::DialogScript dialogs;
+        w.LV2->setCurrentItem(w.LV2->topLevelItem(0));
+        dialogs.answerText(QStringLiteral("3"));
+        w.LV2_DblClick();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Invalid Input"));
+        dialogs.answerText(QStringLiteral("1"));
+        w.LV2_DblClick();
+        EXPECT_EQ(w.LV2->topLevelItem(0)->text(frmDeliveryGST::ColToBe), QStringLiteral("1"));
+    }
+
+    w.cmdUpdate->click();
+    ASSERT_TRUE(w.fraDelivery->isVisible());
+    // Order 10 is 90 + 16.20 + 150 + 27 = 283.20 less 100 received: 183.20 due.
+    EXPECT_EQ(w.lblOrderBal->text(), QStringLiteral("183.20 Dr."));
+    EXPECT_EQ(w.lblLedgerBal->text(), QStringLiteral("0.00 Dr."));
+    EXPECT_EQ(w.lblBillNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lblName->text(), QStringLiteral("Asha Rao"));
+    // One shirt of two: 45 and 4.05 + 4.05, with the saree's 150 and 13.50 + 13.50.
+    ASSERT_EQ(w.LV4->topLevelItemCount(), 1);
+    EXPECT_EQ(w.LV4->topLevelItem(0)->text(2), QStringLiteral("195"));
+    EXPECT_EQ(w.LV4->topLevelItem(0)->text(3), QStringLiteral("17.55"));
+
+    QTest::keyClicks(w.txtAmountReceived, QStringLiteral("1x50"));
+    EXPECT_EQ(w.txtAmountReceived->text(), QStringLiteral("150"));
+    w.txtDeliveredTo->setText(QStringLiteral("Asha"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        ASSERT_EQ(dialogs.count(), 1) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+        EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Delivery Successful"));
+    }
+    const qint64 bill =
+        scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Sale'"))
+            .toLongLong();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {bill})
+                  .toDouble(),
+              150);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 FROM [Transaction] WHERE TransactionID = 101"))
+                  .toDouble(),
+              1);
+    // The bill was staged for printing: one row per job it delivered.
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 2);
+    EXPECT_EQ(data::CompanyListDb()
+                  .scalar(QStringLiteral("SELECT T22 FROM Printing2 LIMIT 1"))
+                  .toString(),
+              QStringLiteral("1"));
+
+    // Reset for the next delivery: nothing of this bill is left to be saved again.
+    EXPECT_FALSE(w.fraDelivery->isVisible());
+    EXPECT_TRUE(w.txtVoucherID1->text().isEmpty());
+    EXPECT_TRUE(w.txtVoucherID->text().isEmpty());
+    EXPECT_EQ(w.LV2->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.txtAmountReceived->text().isEmpty());
+    EXPECT_EQ(w.LV1->rowCount(), 1); // one shirt is still to go
+}
+
+TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)
+{
+    delivery::DeliveryStore store(db());
+    const qint64 bill = store.save(deliveryOf(10, {101, 102}, QStringLiteral("183.20")));
+
+    test::DialogScript dialogs;
+    data::OpenVoucherForModify(bill);
+    ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    frmDeliveryGST *w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<frmDeliveryGST *>(top))
+            w = found;
+    ASSERT_TRUE(w);
+    QPointer<frmDeliveryGST> alive(w);
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->txtVoucherID1->text(), QString::number(bill));
+    EXPECT_EQ(w->lblBillNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->txtAmountReceived->text(), QStringLiteral("183.20"));
+    EXPECT_EQ(w->LV4->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->fraDelivery->isVisible());
+    EXPECT_EQ(column(w->LV2, frmDeliveryGST::ColToBe), QStringList({"", ""}));
+
+    dialogs.answer(ui::Answer::No);
+    w->cmdDelete->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                  .toInt(),
+              1);
+
+    dialogs.answer(ui::Answer::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Deleted Successfully"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ON15) FROM [Transaction] WHERE VoucherID = 10"))
+                  .toDouble(),
+              0);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull()); // the window closed itself
+}
+
+TEST_F(DeliveryWindow, WithTheDocumentOptionASecondDoneSavesTheSameBillAgain)
+{
+    setOption(QStringLiteral("ON6"), 5); // "Show Print, Email, Whatsapp Options"
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    w.txtAmountReceived->setText(QStringLiteral("100"));
+    test::DialogScript dialogs;
+    w.cmdDone->click();
+    const QString bill = w.txtVoucherID1->text();
+    ASSERT_FALSE(bill.isEmpty());
+    EXPECT_TRUE(w.fraDelivery->isVisible());
+    EXPECT_TRUE(w.cmdPrint->isVisible());
+    EXPECT_TRUE(w.cmdWhatsapp->isVisible());
+
+    w.txtAmountReceived->setText(QStringLiteral("183.20"));
+    w.cmdDone->click();
+    EXPECT_EQ(w.txtVoucherID1->text(), bill);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {bill})
+                  .toDouble(),
+              183.2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ON15) FROM [Transaction] WHERE VoucherID = 10"))
+                  .toDouble(),
+              3);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID = ?"), {bill}).toInt(), 1);
+
+    // Closing the frame starts afresh and hides the document buttons.
+    w.closeDeliveryFrame();
+    EXPECT_FALSE(w.cmdPrint->isVisible());
+    EXPECT_TRUE(w.txtVoucherID1->text().isEmpty());
+    EXPECT_EQ(w.LV2->topLevelItemCount(), 0);
+}
