@@ -3,6 +3,7 @@
 #include "admin/Windows.h"
 #include "companies/Windows.h"
 #include "masters/Windows.h"
+#include "orders/Windows.h"
 #include "printing/Windows.h"
 
 namespace shell {
@@ -12,6 +13,7 @@ void registerAllWindows()
     registerShellWindows();
     companies::registerCompaniesWindows();
     registerMastersWindows();
+    registerOrdersWindows();
     registerAdminWindows();
     registerPrintingWindows();
 }
