@@ -430,3 +430,97 @@ void writePhotos(db::Database &db, qint64 voucherId, const QString &orderNo,
 }
 
 } // namespace orders
+
+namespace orders {
+
+namespace {
+
+int rowHoldingJob(const QList<JobRow> &rows, qint64 jobId)
+{
+    const QString id = QString::number(jobId);
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)[ColId] == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint64 itemId,
+                           const Money &qty, TaxMode mode)
+{
+    JobPlacement out;
+    if (row < 0 || row >= rows.size())
+        return out;
+    JobRow &r = rows[row];
+    const QString typed = r[ColJob];
+    Placement how = Placement::ShortName;
+    std::optional<Job> job = findJobByShortName(db, typed);
+    if (job) {
+        const int held = rowHoldingJob(rows, job->id);
+        if (held >= 0) {
+            out.result = JobPlacement::Duplicate;
+            out.jobName = job->name;
+            out.duplicateRow = held;
+            return out;
+        }
+    } else {
+        job = findJobByName(db, typed);
+        how = Placement::FullName;
+    }
+    if (!job) {
+        r[ColValue] = (cellNumber(r, ColQty) * cellNumber(r, ColRate)).toText();
+        return out;
+    }
+    r[ColId] = QString::number(job->id);
+    r[ColQty] = qty.toText();
+    if (const auto rate = jobRate(db, itemId, job->id))
+        computePlacement(r, qty, rate->toText(), job->rates, mode, how);
+    else
+        placeWithoutRate(r);
+    r[ColJob] = job->name;
+    out.result = JobPlacement::Placed;
+    out.jobName = job->name;
+    return out;
+}
+
+JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, const QStringList &pick,
+                            const Money &qty, TaxMode mode)
+{
+    JobPlacement out;
+    if (row < 0 || row >= rows.size() || pick.size() < 4)
+        return out;
+    const qint64 jobId = qint64(Money::fromText(pick.at(0)).toDouble());
+    const int held = rowHoldingJob(rows, jobId);
+    if (held >= 0) {
+        out.result = JobPlacement::Duplicate;
+        out.jobName = pick.at(1);
+        out.duplicateRow = held;
+        return out;
+    }
+    const auto job = jobById(db, jobId);
+    if (!job)
+        throw db::DbError(db::err::NoCurrentRecord,
+                          QStringLiteral("No current record. (The job was not found.)"));
+    JobRow &r = rows[row];
+    r[ColId] = pick.at(0);
+    r[ColJob] = pick.at(1);
+    computePlacement(r, qty, pick.at(3), job->rates, mode, Placement::PickList);
+    out.result = JobPlacement::Placed;
+    out.jobName = pick.at(1);
+    return out;
+}
+
+QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const Money &qty, TaxMode mode)
+{
+    const auto d = defaultJob(db, itemId);
+    if (!d)
+        return {};
+    JobRow row = emptyJobRow();
+    row[ColId] = QString::number(d->job.id);
+    row[ColJob] = d->jobName;
+    computeDefaultJob(row, qty, d->rate, d->job.rates, mode);
+    return {row};
+}
+
+} // namespace orders

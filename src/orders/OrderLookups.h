@@ -133,3 +133,25 @@ void writePhotos(db::Database &db, qint64 voucherId, const QString &orderNo,
                  const QString &customerName, const QDate &orderDate, const QList<Photo> &photos);
 
 } // namespace orders
+
+namespace orders {
+
+// A job typed into a grid row's "Job" cell and Enter: its short name first (a job already in
+// another row, or in this one, is refused), then its full name (placed even when already
+// there), with its rate from the item's rate card; a job the card lacks is placed with zero
+// amounts. Text naming no job leaves the row's name as typed and sets its value.
+struct JobPlacement
+{
+    enum Result { Placed, Duplicate, NotFound } result = NotFound;
+    QString jobName;       // the job found
+    int duplicateRow = -1; // the row (from 0) that holds it already
+};
+JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint64 itemId,
+                           const data::Money &qty, TaxMode mode);
+// A job chosen from the pick list (ID, Job, S. Name, Rate as the list shows it).
+JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, const QStringList &pick,
+                            const data::Money &qty, TaxMode mode);
+// The item's default job in a fresh grid, or no rows.
+QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const data::Money &qty, TaxMode mode);
+
+} // namespace orders

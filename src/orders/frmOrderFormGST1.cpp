@@ -1254,14 +1254,7 @@ void frmOrderFormGST1::openJobFrame()
         db::Database &db = data::CompanyDb();
         if (!EditingLine && idIn(txtItemID) != 0) {
             m_options = readOrderOptions(db);
-            m_jobs.clear();
-            if (const auto d = defaultJob(db, idIn(txtItemID))) {
-                JobRow row = emptyJobRow();
-                row[ColId] = QString::number(d->job.id);
-                row[ColJob] = d->jobName;
-                computeDefaultJob(row, num(txtQty), d->rate, d->job.rates, taxMode());
-                m_jobs.append(row);
-            }
+            m_jobs = defaultJobRows(db, idIn(txtItemID), num(txtQty), taxMode());
         }
         FormKeysActive = false;
         fraJob->show();

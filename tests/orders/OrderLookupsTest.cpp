@@ -153,3 +153,58 @@ TEST_F(OrderLookups, TransactionIdsAreNeverReusedAndPhotosRoundTrip)
     writePhotos(db(), 9, QStringLiteral("A-1"), QStringLiteral("Zoë"), QDate(2024, 4, 5), {});
     EXPECT_TRUE(readPhotos(db(), 9).isEmpty());
 }
+
+TEST_F(OrderLookups, JobsPlacedByNameOrFromThePickList)
+{
+    QList<JobRow> rows(3, emptyJobRow());
+    rows[0][ColJob] = QStringLiteral("dc");
+    JobPlacement p = placeTypedJob(db(), rows, 0, 1, Money(2), TaxMode::Exclusive);
+    EXPECT_EQ(p.result, JobPlacement::Placed);
+    EXPECT_EQ(rows[0][ColJob], QStringLiteral("Dry Clean"));
+    EXPECT_EQ(rows[0][ColRate], QStringLiteral("150"));
+    EXPECT_EQ(rows[0][ColNetAmount], QStringLiteral("354"));
+
+    // The short name again, in another row: refused, naming the row that holds it.
+    rows[2][ColJob] = QStringLiteral("DC");
+    p = placeTypedJob(db(), rows, 2, 1, Money(2), TaxMode::Exclusive);
+    EXPECT_EQ(p.result, JobPlacement::Duplicate);
+    EXPECT_EQ(p.duplicateRow, 0);
+    EXPECT_EQ(rows[2][ColJob], QStringLiteral("DC"));
+    // The full name places it a second time.
+    rows[2][ColJob] = QStringLiteral("dry clean");
+    EXPECT_EQ(placeTypedJob(db(), rows, 2, 1, Money(2), TaxMode::Exclusive).result,
+              JobPlacement::Placed);
+
+    // A job the item's card lacks: rate and amounts 0.
+    rows[1][ColJob] = QStringLiteral("starch");
+    placeTypedJob(db(), rows, 1, 1, Money(1), TaxMode::Exclusive);
+    EXPECT_EQ(rows[1][ColId], QStringLiteral("3"));
+    EXPECT_EQ(rows[1][ColNetAmount], QStringLiteral("0"));
+
+    // Text that names no job keeps what was typed and takes quantity x rate as its value.
+    JobRow unknown = emptyJobRow();
+    unknown[ColJob] = QStringLiteral("wash'n fold");
+    unknown[ColQty] = QStringLiteral("2");
+    unknown[ColRate] = QStringLiteral("7.5");
+    QList<JobRow> one{unknown};
+    EXPECT_EQ(placeTypedJob(db(), one, 0, 1, Money(2), TaxMode::Exclusive).result,
+              JobPlacement::NotFound);
+    EXPECT_EQ(one[0][ColJob], QStringLiteral("wash'n fold"));
+    EXPECT_EQ(one[0][ColValue], QStringLiteral("15"));
+
+    // The pick list: Press at the card's 12.35 for two pieces; again: refused.
+    QList<JobRow> grid(2, emptyJobRow());
+    const QStringList press = jobPickList(db(), 1, true).at(1);
+    p = placePickedJob(db(), grid, 0, press, Money(2), TaxMode::Exclusive);
+    EXPECT_EQ(p.result, JobPlacement::Placed);
+    EXPECT_EQ(grid[0][ColRate], QStringLiteral("12.35"));
+    EXPECT_EQ(grid[0][ColValue], QStringLiteral("24.7"));
+    EXPECT_EQ(grid[0][ColAdditionalTaxAmount], QStringLiteral("0.25"));
+    p = placePickedJob(db(), grid, 1, press, Money(2), TaxMode::Exclusive);
+    EXPECT_EQ(p.result, JobPlacement::Duplicate);
+    EXPECT_EQ(p.jobName, QStringLiteral("Press"));
+    EXPECT_EQ(p.duplicateRow, 0);
+
+    EXPECT_EQ(defaultJobRows(db(), 1, Money(2), TaxMode::Exclusive).size(), 1);
+    EXPECT_TRUE(defaultJobRows(db(), 3, Money(2), TaxMode::Exclusive).isEmpty());
+}
