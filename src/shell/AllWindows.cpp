@@ -4,6 +4,7 @@
 #include "companies/Windows.h"
 #include "delivery/Windows.h"
 #include "masters/Windows.h"
+#include "orders/Windows.h"
 #include "printing/Windows.h"
 
 namespace shell {
@@ -13,6 +14,7 @@ void registerAllWindows()
     registerShellWindows();
     companies::registerCompaniesWindows();
     registerMastersWindows();
+    registerOrdersWindows();
     registerAdminWindows();
     registerPrintingWindows();
     registerDeliveryWindows();

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The money of one job row of a garment line: value, discount before tax, taxable value,
+// SGST, CGST and additional tax, net amount. A row is the 18 cell texts of the job grid;
+// the computations read numbers from the cells as NumOrZero does and write plain number
+// text back, so what the grid shows is what the lists and the saved rows take over.
+//
+// Four computations exist because the row is recomputed at four moments with slightly
+// different roundings (placing the item's default job, placing a chosen job, committing a
+// rate, a key in the row); each keeps the figures the shop's bills have always shown.
+namespace orders {
+
+enum JobColumn {
+    ColId,
+    ColJob,
+    ColQty,
+    ColRate,
+    ColValue,
+    ColDiscountPercent,
+    ColDiscount,
+    ColTaxable,
+    ColTax,
+    ColNetAmount,
+    ColSgstPercent,
+    ColSgstAmount,
+    ColCgstPercent,
+    ColCgstAmount,
+    ColIgstPercent,
+    ColIgstAmount,
+    ColAdditionalTaxPercent,
+    ColAdditionalTaxAmount,
+    JobColumnCount
+};
+
+using JobRow = std::array<QString, JobColumnCount>;
+
+// GST exclusive (tax on top), inclusive (tax inside the rate; Options ON10 = 1), or the
+// second book, which charges no tax.
+enum class TaxMode { Exclusive, Inclusive, SecondBook };
+
+// A job's GST rates in percent: SGST (Job.ON1), CGST (ON2), additional tax (ON4). Orders
+// carry no IGST.
+struct JobRates
+{
+    data::Money sgst;
+    data::Money cgst;
+    data::Money additional;
+};
+
+// How a job reached the row; the roundings differ a little.
+enum class Placement { ShortName, FullName, PickList };
+
+JobRow emptyJobRow();
+// Tab-separated cell texts, as rows travel between the grid and the job lines list.
+JobRow jobRowFromTabText(const QString &text);
+QString jobRowTabText(const JobRow &row);
+
+data::Money cellNumber(const JobRow &row, int column);
+
+// The item's default job placed in a row: quantity, rate and rates written, nothing
+// rounded, "D.%" and "Disc." 0.
+void computeDefaultJob(JobRow &row, const data::Money &qty, const data::Money &rate,
+                       const JobRates &rates, TaxMode mode);
+// A job placed by typing its short or full name (rate from the rate card) or by the pick
+// list (the rate text as the list shows it, "D.%" and "Disc." reset). The job's id and name
+// are the caller's.
+void computePlacement(JobRow &row, const data::Money &qty, const QString &rateText,
+                      const JobRates &rates, TaxMode mode, Placement how);
+// A job placed that the item's rate card lacks: rate and every amount "0".
+void placeWithoutRate(JobRow &row);
+// A new rate committed in "Rate"; quantity, discount % and rates are read from the row.
+void computeRateCommit(JobRow &row, const QString &newRate, TaxMode mode);
+// A key in "Qty", "Rate", "D.%" or "Disc.": the row recomputed from its own cells, every
+// amount rounded to the paisa.
+void computeKeyRecomputation(JobRow &row, TaxMode mode);
+
+// The sum of the "Net Amt" cells, as plain number text ("0" for no rows).
+QString jobGridTotal(const QList<JobRow> &rows);
+
+} // namespace orders

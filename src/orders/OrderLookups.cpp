@@ -1,0 +1,526 @@
+#include "orders/OrderLookups.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace orders {
+
+using data::Money;
+
+namespace {
+
+const QChar Escape = QLatin1Char('\\');
+
+// The typed text as a LIKE pattern for the values beginning with it: "*" and "?" are the
+// wildcards the shop types, "%", "_" and "\" stand for themselves.
+QString startsWith(const QString &typed)
+{
+    QString p;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('*'))
+            p += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            p += QLatin1Char('_');
+        else {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == Escape)
+                p += Escape;
+            p += c;
+        }
+    }
+    return p + QLatin1Char('%');
+}
+
+QString literalPrefix(const QString &typed)
+{
+    QString prefix;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?'))
+            break;
+        prefix += c;
+    }
+    return prefix;
+}
+
+// A prefix condition; with `indexed`, a NOCASE range lets the engine walk the column's index
+// while LIKE decides.
+QString prefixCondition(const QString &column, const QString &typed, db::Params &params,
+                        bool indexed)
+{
+    QString sql = column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    params << startsWith(typed);
+    const QString prefix = literalPrefix(typed);
+    if (indexed && !prefix.isEmpty()) {
+        sql += QStringLiteral(" AND %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE").arg(column);
+        params << prefix << prefix + QString::fromUcs4(U"\U0010FFFF");
+    }
+    return sql;
+}
+
+QString text(const db::Recordset &rs, int row, int col)
+{
+    return db::variantText(rs.row(row).value(col));
+}
+
+bool isY(const QVariant &v)
+{
+    return !v.isNull() && db::variantText(v) == QLatin1String("Y");
+}
+
+bool isOne(const QVariant &v)
+{
+    return !v.isNull() && db::variantNumber(v) == 1;
+}
+
+// Reads the rows of `select` (with "%1" for the key marks) for the ids, in the ids' order.
+QVector<QStringList> rowsByKey(db::Database &db, const QVector<qint64> &ids, const QString &select)
+{
+    QHash<qint64, QStringList> found;
+    constexpr int Chunk = 500;
+    for (int first = 0; first < ids.size(); first += Chunk) {
+        const int n = int(std::min<qsizetype>(Chunk, ids.size() - first));
+        QStringList marks;
+        db::Params params;
+        for (int i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            params << ids.at(first + i);
+        }
+        const db::Recordset rs = db.query(select.arg(marks.join(QLatin1Char(','))), params);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                row << text(rs, r, c);
+            found.insert(rs.row(r).value(0).toLongLong(), row);
+        }
+    }
+    QVector<QStringList> rows;
+    rows.reserve(ids.size());
+    for (const qint64 id : ids) {
+        const auto it = found.constFind(id);
+        if (it != found.constEnd())
+            rows.append(*it);
+    }
+    return rows;
+}
+
+std::optional<Customer> customerFrom(const db::Recordset &rs)
+{
+    if (rs.isEmpty())
+        return std::nullopt;
+    return Customer{rs.id(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")),
+                    rs.text(QStringLiteral("Remarks")), rs.text(QStringLiteral("Mobile1")),
+                    rs.id(QStringLiteral("CategoryID"))};
+}
+
+const QString CustomerColumns =
+    QStringLiteral("SELECT AccountID, AccountName, Remarks, Mobile1, CategoryID FROM Account ");
+
+std::optional<Item> itemFrom(const db::Recordset &rs)
+{
+    if (rs.isEmpty())
+        return std::nullopt;
+    return Item{rs.id(QStringLiteral("ItemID")), rs.text(QStringLiteral("ItemName")),
+                rs.text(QStringLiteral("ItemShortName")),
+                Money::fromVariant(rs.value(QStringLiteral("NoOfTags")))};
+}
+
+const QString ItemColumns =
+    QStringLiteral("SELECT ItemID, ItemName, ItemShortName, NoOfTags FROM Items ");
+
+std::optional<Job> jobFrom(const db::Recordset &rs)
+{
+    if (rs.isEmpty())
+        return std::nullopt;
+    return Job{rs.id(QStringLiteral("JobID")),
+               rs.text(QStringLiteral("JobName")),
+               rs.text(QStringLiteral("JobShortName")),
+               {Money::fromVariant(rs.value(QStringLiteral("ON1"))),
+                Money::fromVariant(rs.value(QStringLiteral("ON2"))),
+                Money::fromVariant(rs.value(QStringLiteral("ON4")))}};
+}
+
+const QString JobColumns =
+    QStringLiteral("SELECT JobID, JobName, JobShortName, ON1, ON2, ON4 FROM Job ");
+
+} // namespace
+
+OrderOptions readOrderOptions(db::Database &db)
+{
+    OrderOptions o;
+    const db::Recordset rs = db.query(QStringLiteral("SELECT * FROM Options LIMIT 1"));
+    if (rs.isEmpty()) {
+        o.customerSearchField = QStringLiteral("AccountName");
+        return o;
+    }
+    const QVariant on5 = rs.value(QStringLiteral("ON5"));
+    o.mayChangeBook = on5.isNull() || db::variantNumber(on5) == 0;
+    o.gstInclusive = isOne(rs.value(QStringLiteral("ON10")));
+    o.showJobLines = isOne(rs.value(QStringLiteral("ON13")));
+    o.noPiecesDefault = isOne(rs.value(QStringLiteral("ON14")));
+    o.deliveryDays = int(db::variantNumber(rs.value(QStringLiteral("ON1"))));
+    o.startOnPrint = isY(rs.value(QStringLiteral("OT1")));
+    o.jobsOfItemOnly = isY(rs.value(QStringLiteral("OT2")));
+    o.freeColourText = isY(rs.value(QStringLiteral("OT3")));
+    o.sendSms = !rs.text(QStringLiteral("OM1")).isEmpty();
+    o.unmatchedCustomer = rs.text(QStringLiteral("OT5"));
+    const QVariant footer1 = rs.value(QStringLiteral("BillFooter1"));
+    const QString field = db::variantText(footer1);
+    if (footer1.isNull())
+        o.customerSearchField = QStringLiteral("AccountName");
+    else if (customerSearchFields().contains(field) && field != QLatin1String("Reference"))
+        o.customerSearchField = field;
+    o.itemSearchField = rs.text(QStringLiteral("BillFooter3"));
+    return o;
+}
+
+const QStringList &customerSearchFields()
+{
+    static const QStringList fields{"AccountName", "Address",    "Area",        "City",
+                                    "Phone",       "Mobile1",    "Mobile2",     "Remarks",
+                                    "Reference",   "Occupation", "CategoryName"};
+    return fields;
+}
+
+std::optional<Customer> findCustomerByName(db::Database &db, const QString &name)
+{
+    return customerFrom(db.query(
+        CustomerColumns + QStringLiteral("WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID "
+                                         "LIMIT 1"),
+        {name}));
+}
+
+std::optional<Customer> customerById(db::Database &db, qint64 id)
+{
+    return customerFrom(db.query(CustomerColumns + QStringLiteral("WHERE AccountID = ?"), {id}));
+}
+
+std::optional<CategoryDiscount> categoryDiscount(db::Database &db, qint64 categoryId)
+{
+    const db::Recordset rs = db.query(
+        QStringLiteral("SELECT DiscountRate, CategoryName FROM Category WHERE CategoryID = ?"),
+        {categoryId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return CategoryDiscount{Money::fromVariant(rs.value(0)),
+                            rs.text(QStringLiteral("CategoryName"))};
+}
+
+QString balanceLine(const Money &balance)
+{
+    return QStringLiteral("(Bal. = Rs. ") + balance.toBalance() + QLatin1Char(')');
+}
+
+QString earlierOrdersLine(db::Database &db, qint64 accountId)
+{
+    const db::Recordset rs = db.query(
+        QStringLiteral("SELECT COUNT(VoucherID), SUM(TotalAmount) FROM Voucher WHERE AccountID = ? "
+                       "AND TransactionType = 'Order Form'"),
+        {accountId});
+    if (rs.isEmpty())
+        return {};
+    QString line = QStringLiteral("No. of Orders already done = ") + text(rs, 0, 0);
+    if (!rs.value(1).isNull())
+        line += QStringLiteral(" : Total Value = ") + Money::fromVariant(rs.value(1)).toFixed();
+    return line;
+}
+
+qint64 createQuickCustomer(db::Database &db, const QString &name, const QString &mobile)
+{
+    if (name.trimmed().isEmpty())
+        return 0;
+    db::Transaction tx(db);
+    const qint64 id =
+        qint64(db::variantNumber(db.scalar(QStringLiteral("SELECT MAX(AccountID) FROM Account")))) +
+        1;
+    const QString empty;
+    db.execute(QStringLiteral(
+                   "INSERT INTO Account (AccountID, AccountName, OpBal, DC, Address, Address2, "
+                   "Area, City, CategoryID, CategoryName, Phone, Mobile1, Mobile2, Email, Tag, "
+                   "Reference, Remarks, Occupation) VALUES (?, ?, 0, 'D', ?, ?, ?, ?, 0, ?, ?, ?, "
+                   "?, ?, 'Y', ?, ?, ?)"),
+               {id, name, empty, empty, empty, empty, empty, empty, mobile, empty, empty, empty,
+                empty, empty});
+    tx.commit();
+    return id;
+}
+
+void updateCustomerMobile(db::Database &db, qint64 accountId, const QString &mobile)
+{
+    db.execute(QStringLiteral("UPDATE Account SET Mobile1 = ? WHERE AccountID = ?"),
+               {mobile, accountId});
+}
+
+QVector<qint64> searchCustomers(db::Database &db, const QString &column, const QString &text)
+{
+    if (!customerSearchFields().contains(column))
+        return {};
+    db::Params params;
+    const bool indexed = column == QLatin1String("AccountName") ||
+                         column == QLatin1String("Phone") || column == QLatin1String("Mobile1") ||
+                         column == QLatin1String("Mobile2");
+    const QString where = prefixCondition(column, text, params, indexed);
+    return db.queryIds(QStringLiteral("SELECT AccountID FROM Account WHERE ") + where +
+                           QStringLiteral(" ORDER BY AccountName COLLATE NOCASE, AccountID"),
+                       params);
+}
+
+QVector<QStringList> customerRows(db::Database &db, const QVector<qint64> &ids)
+{
+    return rowsByKey(
+        db, ids,
+        QStringLiteral("SELECT AccountID, AccountName, Address, Mobile1, Area, City, "
+                       "Remarks, Phone, Mobile2 FROM Account WHERE AccountID IN (%1)"));
+}
+
+std::optional<Item> findItem(db::Database &db, const QString &text)
+{
+    if (auto item = itemFrom(db.query(
+            ItemColumns +
+                QStringLiteral("WHERE ItemShortName = ? COLLATE NOCASE ORDER BY ItemID LIMIT 1"),
+            {text})))
+        return item;
+    return itemFrom(db.query(
+        ItemColumns + QStringLiteral("WHERE ItemName = ? COLLATE NOCASE ORDER BY ItemID LIMIT 1"),
+        {text}));
+}
+
+std::optional<Item> itemById(db::Database &db, qint64 id)
+{
+    return itemFrom(db.query(ItemColumns + QStringLiteral("WHERE ItemID = ?"), {id}));
+}
+
+QVector<qint64> searchItems(db::Database &db, const QString &field, const QString &text)
+{
+    db::Params params;
+    QString where;
+    if (field == QLatin1String("ItemName")) {
+        where = prefixCondition(QStringLiteral("ItemName"), text, params, false);
+    } else if (field == QLatin1String("ItemShortName")) {
+        where = prefixCondition(QStringLiteral("ItemShortName"), text, params, false);
+    } else {
+        where = QLatin1Char('(') +
+                prefixCondition(QStringLiteral("ItemShortName"), text, params, false) +
+                QStringLiteral(") OR (") +
+                prefixCondition(QStringLiteral("ItemName"), text, params, false) + QLatin1Char(')');
+    }
+    return db.queryIds(QStringLiteral("SELECT ItemID FROM Items WHERE ") + where +
+                           QStringLiteral(" ORDER BY ItemName COLLATE NOCASE, ItemID"),
+                       params);
+}
+
+QVector<QStringList> itemRows(db::Database &db, const QVector<qint64> &ids)
+{
+    QVector<QStringList> rows = rowsByKey(
+        db, ids,
+        QStringLiteral(
+            "SELECT ItemID, ItemName, ItemShortName, NoOfTags FROM Items WHERE ItemID IN (%1)"));
+    for (QStringList &row : rows)
+        if (!row.value(3).isEmpty())
+            row[3] = Money::fromText(row[3]).toText();
+    return rows;
+}
+
+std::optional<Job> findJobByShortName(db::Database &db, const QString &text)
+{
+    return jobFrom(db.query(
+        JobColumns + QStringLiteral("WHERE JobShortName = ? COLLATE NOCASE ORDER BY JobID LIMIT 1"),
+        {text}));
+}
+
+std::optional<Job> findJobByName(db::Database &db, const QString &text)
+{
+    return jobFrom(db.query(
+        JobColumns + QStringLiteral("WHERE JobName = ? COLLATE NOCASE ORDER BY JobID LIMIT 1"),
+        {text}));
+}
+
+std::optional<Job> jobById(db::Database &db, qint64 id)
+{
+    return jobFrom(db.query(JobColumns + QStringLiteral("WHERE JobID = ?"), {id}));
+}
+
+std::optional<Money> jobRate(db::Database &db, qint64 itemId, qint64 jobId)
+{
+    const db::Recordset rs =
+        db.query(QStringLiteral("SELECT Rate FROM JobRate WHERE ItemID = ? AND JobID = ? LIMIT 1"),
+                 {itemId, jobId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return Money::fromVariant(rs.value(0));
+}
+
+std::optional<DefaultJob> defaultJob(db::Database &db, qint64 itemId)
+{
+    const db::Recordset rs =
+        db.query(QStringLiteral("SELECT JobID, JobName, Rate FROM JobRate WHERE ItemID = ? AND "
+                                "DefaultJob = 'Y' ORDER BY JobRateID LIMIT 1"),
+                 {itemId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    const auto job = jobById(db, rs.id(QStringLiteral("JobID")));
+    if (!job)
+        throw db::DbError(db::err::NoCurrentRecord,
+                          QStringLiteral("No current record. (The default job was not found.)"));
+    return DefaultJob{*job, rs.text(QStringLiteral("JobName")),
+                      Money::fromVariant(rs.value(QStringLiteral("Rate")))};
+}
+
+QVector<QStringList> jobPickList(db::Database &db, qint64 itemId, bool jobsOfItemOnly)
+{
+    const QString rate = QStringLiteral(
+        "(SELECT r.Rate FROM JobRate r WHERE r.ItemID = ?1 AND r.JobID = j.JobID LIMIT 1)");
+    const QString sql =
+        jobsOfItemOnly
+            ? QStringLiteral("SELECT j.JobID, j.JobName, j.JobShortName, %1 FROM JobRate j "
+                             "WHERE j.ItemID = ?1 ORDER BY j.JobName COLLATE NOCASE")
+                  .arg(rate)
+            : QStringLiteral("SELECT j.JobID, j.JobName, j.JobShortName, %1 FROM Job j "
+                             "ORDER BY j.JobName COLLATE NOCASE")
+                  .arg(rate);
+    const db::Recordset rs = db.query(sql, {itemId});
+    QVector<QStringList> rows;
+    rows.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        rows.append({text(rs, r, 0), text(rs, r, 1), text(rs, r, 2),
+                     Money::fromVariant(rs.row(r).value(3)).toFixed()});
+    return rows;
+}
+
+qint64 nextTransactionId(db::Database &db)
+{
+    // Ids handed out to lines not saved yet, per company file: the table alone does not
+    // know them.
+    static QMutex mutex;
+    static QHash<QString, qint64> issued;
+    const qint64 stored = qint64(db::variantNumber(db.scalar(
+        QStringLiteral("SELECT MAX(m) FROM (SELECT MAX(TransactionID) AS m FROM \"Transaction\" "
+                       "UNION ALL SELECT MAX(TransactionID) FROM Details)"))));
+    QMutexLocker lock(&mutex);
+    qint64 &last = issued[db.path()];
+    last = std::max(last, stored) + 1;
+    return last;
+}
+
+QList<Photo> readPhotos(db::Database &db, qint64 voucherId)
+{
+    const db::Recordset rs =
+        db.query(QStringLiteral("SELECT OT1, OM1 FROM BillSundryTransaction1 WHERE VoucherID = ? "
+                                "ORDER BY rowid"),
+                 {voucherId});
+    QList<Photo> photos;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        photos.append({text(rs, r, 0), text(rs, r, 1)});
+    return photos;
+}
+
+void writePhotos(db::Database &db, qint64 voucherId, const QString &orderNo,
+                 const QString &customerName, const QDate &orderDate, const QList<Photo> &photos)
+{
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM BillSundryTransaction1 WHERE VoucherID = ?"),
+               {voucherId});
+    const QString date = orderDate.toString(QStringLiteral("dd-MM-yyyy"));
+    for (const Photo &p : photos)
+        db.execute(QStringLiteral("INSERT INTO BillSundryTransaction1 (VoucherID, OT1, OT2, OT3, "
+                                  "OT4, OM1) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {voucherId, p.title, orderNo, customerName, date, p.path});
+    tx.commit();
+}
+
+} // namespace orders
+
+namespace orders {
+
+namespace {
+
+int rowHoldingJob(const QList<JobRow> &rows, qint64 jobId)
+{
+    const QString id = QString::number(jobId);
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)[ColId] == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint64 itemId,
+                           const Money &qty, TaxMode mode)
+{
+    JobPlacement out;
+    if (row < 0 || row >= rows.size())
+        return out;
+    JobRow &r = rows[row];
+    const QString typed = r[ColJob];
+    Placement how = Placement::ShortName;
+    std::optional<Job> job = findJobByShortName(db, typed);
+    if (job) {
+        const int held = rowHoldingJob(rows, job->id);
+        if (held >= 0) {
+            out.result = JobPlacement::Duplicate;
+            out.jobName = job->name;
+            out.duplicateRow = held;
+            return out;
+        }
+    } else {
+        job = findJobByName(db, typed);
+        how = Placement::FullName;
+    }
+    if (!job) {
+        r[ColValue] = (cellNumber(r, ColQty) * cellNumber(r, ColRate)).toText();
+        return out;
+    }
+    r[ColId] = QString::number(job->id);
+    r[ColQty] = qty.toText();
+    if (const auto rate = jobRate(db, itemId, job->id))
+        computePlacement(r, qty, rate->toText(), job->rates, mode, how);
+    else
+        placeWithoutRate(r);
+    r[ColJob] = job->name;
+    out.result = JobPlacement::Placed;
+    out.jobName = job->name;
+    return out;
+}
+
+JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, const QStringList &pick,
+                            const Money &qty, TaxMode mode)
+{
+    JobPlacement out;
+    if (row < 0 || row >= rows.size() || pick.size() < 4)
+        return out;
+    const qint64 jobId = qint64(Money::fromText(pick.at(0)).toDouble());
+    const int held = rowHoldingJob(rows, jobId);
+    if (held >= 0) {
+        out.result = JobPlacement::Duplicate;
+        out.jobName = pick.at(1);
+        out.duplicateRow = held;
+        return out;
+    }
+    const auto job = jobById(db, jobId);
+    if (!job)
+        throw db::DbError(db::err::NoCurrentRecord,
+                          QStringLiteral("No current record. (The job was not found.)"));
+    JobRow &r = rows[row];
+    r[ColId] = pick.at(0);
+    r[ColJob] = pick.at(1);
+    computePlacement(r, qty, pick.at(3), job->rates, mode, Placement::PickList);
+    out.result = JobPlacement::Placed;
+    out.jobName = pick.at(1);
+    return out;
+}
+
+QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const Money &qty, TaxMode mode)
+{
+    const auto d = defaultJob(db, itemId);
+    if (!d)
+        return {};
+    JobRow row = emptyJobRow();
+    row[ColId] = QString::number(d->job.id);
+    row[ColJob] = d->jobName;
+    computeDefaultJob(row, qty, d->rate, d->job.rates, mode);
+    return {row};
+}
+
+} // namespace orders

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "orders/OrderLines.h"
+#include "orders/OrderLookups.h"
+#include "orders/OrderRecord.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace ui {
+class EntryForm;
+}
+namespace widgets {
+class Grid;
+class PagedList;
+} // namespace widgets
+
+// The GST order form that takes the discount before the tax: a customer's garments booked
+// line by line, each line priced by its jobs, with the bill discount, the amount received
+// and its split, and photos. Saving, numbering and printing plug in through the save
+// handler, which receives the order as an OrderRecord.
+class frmOrderFormGST1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmOrderFormGST1(QWidget *parent = nullptr);
+    ~frmOrderFormGST1() override;
+
+    void Form_Load();
+
+    // What "&Save" / "&Update" hands over once the entry has passed its checks; returns
+    // whether the order was stored (the form then goes back to idle).
+    using SaveHandler = std::function<bool(const orders::OrderRecord &)>;
+    void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
+    orders::OrderRecord currentOrder() const;
+    const orders::OrderLines &lines() const { return m_lines; }
+
+    // The procedures the saving side calls.
+    void ClearOrderForm();
+    void ClearItemEntry();
+    void LockOrderEntry();
+    void UnlockOrderEntry();
+    void HideSearchList();
+    void ResetFieldColours() {}
+    void OrderTotals();
+    void JobGridTotals();
+    QString CurrentTransactionType() const;
+
+    // Controls, by their names.
+    QFrame *fraItem, *fraLV, *fraPayment, *fraMobile, *fraPhoto, *fraJob, *fraHidden;
+    QDateEdit *dtpDate, *dtpDeliveryDate, *dtpChequeDate;
+    QComboBox *cboSeriesName, *cboDeliveryModeName, *cboColour, *cboRemarks, *cboSearch;
+    QLineEdit *txtVchNo, *txtAccountName, *txtMobile, *txtQty, *txtItemName, *txtBasicAmount;
+    QLineEdit *txtTotalQty, *txtTotalTags, *txtTotal1, *txtTotalDiscountPercentage, *txtDiscount;
+    QLineEdit *txtNetAmount, *txtAdvance, *txtTotalAmount, *txtRefNo, *txtLongNarration;
+    QLineEdit *txtCashAmt, *txtCardAmt, *txtCardTransactionNo, *txtWalletAmt,
+        *txtWalletTransactionNo, *txtChequeAmt, *txtChequeNo;
+    QLineEdit *txtPhotoTitle, *txtPath;
+    // working fields, never shown
+    QLineEdit *txtAccountID, *txtItemID, *txtVoucherID, *txtTransactionID, *txtCategoryName,
+        *txtNoOfTags, *txtDiscountRate, *txtDiscountAmt, *txtSubtotal, *txtServiceTaxAmt,
+        *txtTotalDiscount, *txtTotalBasicAmount;
+    QLabel *lblHeader, *lblDay, *lblOPBal, *lblRemarks, *lblMobile, *lblInfo, *lblAmount,
+        *imgDocument;
+    QTreeWidget *LV1, *LV3, *LV5, *LV6;
+    widgets::Grid *LynxGrid1;
+    widgets::PagedList *LV4;
+    QPushButton *cmdNew, *cmdPrint, *cmdEditDelivery, *cmdPhoto, *cmdDelete, *cmdClose;
+    QPushButton *cmdAddItem, *cmdPaymentOptions, *cmdOK, *cmdBrowse, *cmdAddPhoto;
+    QPushButton *cmdContinue, *cmdBack1;
+    QCheckBox *chkSendSMS;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildWindow();
+    void wire();
+    QLineEdit *hiddenBox(const QString &name);
+
+    // entry
+    void cmdNew_Click();
+    void startEntry();
+    void saveEntry();
+    void cmdClose_Click();
+    void switchBook();
+
+    // customer (search list, Enter, quick creation)
+    void customerSearch();
+    void itemSearch();
+    void fillSearch(int kind, const QVector<qint64> &ids);
+    void pickFromList(const QString &key);
+    bool customerEnter();
+    void showCustomer(const orders::Customer &c, bool fromList);
+    void mobileEnter();
+    bool itemEnter();
+
+    // lines
+    void cmdAddItem_Click();
+    void refreshLists();
+    void takeBack(const orders::TakenLine &line);
+    void lineListKey(QTreeWidget *list, int key);
+
+    // amounts
+    void discountPercentChanged();
+    void advanceChanged();
+    void PaymentTotal();
+    void openPayment();
+    bool focusTotalIfLines();
+
+    // job frame
+    void openJobFrame();
+    void cmdContinue_Click();
+    void layOutJobGrid();
+    void setJobRows(const QList<orders::JobRow> &rows);
+    QList<orders::JobRow> jobRows() const;
+    void putJobRow(int row, const orders::JobRow &cells);
+    void showJobGridFocus();
+    void FillJobPickList();
+    void jobPickFromList();
+    void jobGridKeyDown(int key, bool *suppress);
+    void jobGridKeyUp();
+
+    // photos
+    void cmdBrowse_Click();
+    void cmdAddPhoto_Click();
+    void ShowPhoto(const QString &path);
+    void takeBackPhoto();
+
+    void setText(QLineEdit *box, const QString &text);
+    orders::TaxMode taxMode() const;
+
+    ui::EntryForm *m_form = nullptr;
+    orders::OrderLines m_lines;
+    orders::OrderOptions m_options;
+    SaveHandler m_save;
+    int SearchKind = 0;
+    int JobPickRow = 0;
+    bool EditingLine = false;
+    bool FormKeysActive = true;
+    int PendingRefresh = 0;
+    bool m_busy = false; // a change handler is writing the foot
+};

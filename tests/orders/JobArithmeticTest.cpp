@@ -1,0 +1,274 @@
+#include "orders/JobArithmetic.h"
+
+#include <gtest/gtest.h>
+
+using namespace orders;
+using data::Money;
+
+namespace {
+
+Money m(const char *t)
+{
+    return Money::fromText(QString::fromLatin1(t));
+}
+
+JobRow row(const char *qty, const char *rate, const char *discount, const char *s, const char *c,
+           const char *a)
+{
+    JobRow r;
+    r[ColQty] = QString::fromLatin1(qty);
+    r[ColRate] = QString::fromLatin1(rate);
+    r[ColDiscountPercent] = QString::fromLatin1(discount);
+    r[ColSgstPercent] = QString::fromLatin1(s);
+    r[ColCgstPercent] = QString::fromLatin1(c);
+    r[ColAdditionalTaxPercent] = QString::fromLatin1(a);
+    return r;
+}
+
+struct Expected
+{
+    const char *value, *discount, *taxable, *tax, *net, *sgst, *cgst, *additional;
+};
+
+void expectRow(const JobRow &r, const Expected &e)
+{
+    EXPECT_EQ(r[ColValue], QLatin1String(e.value));
+    EXPECT_EQ(r[ColDiscount], QLatin1String(e.discount));
+    EXPECT_EQ(r[ColTaxable], QLatin1String(e.taxable));
+    EXPECT_EQ(r[ColTax], QLatin1String(e.tax));
+    EXPECT_EQ(r[ColNetAmount], QLatin1String(e.net));
+    EXPECT_EQ(r[ColSgstAmount], QLatin1String(e.sgst));
+    EXPECT_EQ(r[ColCgstAmount], QLatin1String(e.cgst));
+    EXPECT_EQ(r[ColAdditionalTaxAmount], QLatin1String(e.additional));
+}
+
+} // namespace
+
+// The worked examples: the texts the cells store.
+TEST(JobArithmetic, RateCommitAndKeyRecomputation)
+{
+    const struct
+    {
+        const char *name;
+        const char *qty, *rate, *d, *s, *c, *a;
+        TaxMode mode;
+        bool key; // key recomputation, else rate commit
+        Expected out;
+    } cases[] = {
+        {"exclusive",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "0",
+         TaxMode::Exclusive,
+         false,
+         {"300", "30", "270", "48.6", "318.6", "24.3", "24.3", "0"}},
+        {"exclusive, key",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "0",
+         TaxMode::Exclusive,
+         true,
+         {"300", "30", "270", "48.6", "318.6", "24.3", "24.3", "0"}},
+        {"inclusive",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "0",
+         TaxMode::Inclusive,
+         false,
+         {"300", "30", "228.81", "41.19", "270", "20.59", "20.59", "0"}},
+        {"inclusive, key",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "0",
+         TaxMode::Inclusive,
+         true,
+         {"300", "30", "228.81", "41.19", "270", "20.59", "20.59", "0"}},
+        {"parts of exactly 1.125",
+         "1",
+         "12.5",
+         "0",
+         "9",
+         "9",
+         "0",
+         TaxMode::Exclusive,
+         false,
+         {"12.5", "0", "12.5", "2.25", "14.75", "1.12", "1.12", "0"}},
+        {"additional tax",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "1",
+         TaxMode::Exclusive,
+         false,
+         {"300", "30", "270", "51.3", "321.3", "24.3", "24.3", "2.7"}},
+        {"additional tax, key",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "1",
+         TaxMode::Exclusive,
+         true,
+         {"300", "30", "270", "51.3", "321.3", "24.3", "24.3", "2.7"}},
+        {"second book",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "0",
+         TaxMode::SecondBook,
+         true,
+         {"300", "30", "270", "0", "270", "0", "0", "0"}},
+        {"discount not a number",
+         "2",
+         "150",
+         "abc",
+         "9",
+         "9",
+         "0",
+         TaxMode::Exclusive,
+         true,
+         {"300", "0", "300", "54", "354", "27", "27", "0"}},
+        // 25.625: the key recomputation rounds it to the even 25.62, the rate commit keeps it.
+        {"2.5 at 10.25, key",
+         "2.5",
+         "10.25",
+         "0",
+         "0",
+         "0",
+         "0",
+         TaxMode::Exclusive,
+         true,
+         {"25.62", "0", "25.62", "0", "25.62", "0", "0", "0"}},
+        {"2.5 at 10.25, rate",
+         "2.5",
+         "10.25",
+         "0",
+         "0",
+         "0",
+         "0",
+         TaxMode::Exclusive,
+         false,
+         {"25.625", "0", "25.625", "0", "25.62", "0", "0", "0"}},
+        {"rate 200 committed",
+         "2",
+         "150",
+         "10",
+         "9",
+         "9",
+         "0",
+         TaxMode::Exclusive,
+         false,
+         {"400", "40", "360", "64.8", "424.8", "32.4", "32.4", "0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRow r = row(c.qty, c.rate, c.d, c.s, c.c, c.a);
+        r[ColIgstPercent] = QStringLiteral("untouched");
+        if (c.key) {
+            computeKeyRecomputation(r, c.mode);
+        } else {
+            const QString rate = QLatin1String(c.name) == QLatin1String("rate 200 committed")
+                                     ? QStringLiteral("200")
+                                     : QString::fromLatin1(c.rate);
+            computeRateCommit(r, rate, c.mode);
+        }
+        expectRow(r, c.out);
+        EXPECT_EQ(r[ColIgstPercent], QStringLiteral("untouched"));
+    }
+}
+
+TEST(JobArithmetic, DefaultJobKeepsEveryDigit)
+{
+    const JobRates rates{Money(9), Money(9), Money()};
+    JobRow r = emptyJobRow();
+    computeDefaultJob(r, Money(2), Money(150), rates, TaxMode::Exclusive);
+    expectRow(r, {"300", "0", "300", "54", "354", "27", "27", "0"});
+    EXPECT_EQ(r[ColDiscountPercent], QStringLiteral("0"));
+    EXPECT_EQ(r[ColIgstPercent], QStringLiteral("0"));
+    EXPECT_EQ(r[ColIgstAmount], QStringLiteral("0"));
+
+    r = emptyJobRow();
+    computeDefaultJob(r, Money(2), Money(150), rates, TaxMode::Inclusive);
+    expectRow(r, {"300", "0", "254.237288135593", "45.7627118644068", "300", "22.8813559322034",
+                  "22.8813559322034", "0"});
+
+    r = emptyJobRow();
+    computeDefaultJob(r, Money(2), Money(150), rates, TaxMode::SecondBook);
+    expectRow(r, {"300", "0", "300", "0", "300", "0", "0", "0"});
+    EXPECT_EQ(r[ColSgstPercent], QStringLiteral("9")); // the rates still show
+    EXPECT_EQ(r[ColCgstPercent], QStringLiteral("9"));
+}
+
+TEST(JobArithmetic, PlacementByNameAndPickList)
+{
+    const JobRates gst{Money(9), Money(9), Money()};
+    // Rated 100, quantity 1, exclusive; and rated 118, inclusive: the same figures.
+    JobRow r = emptyJobRow();
+    computePlacement(r, Money(1), QStringLiteral("100"), gst, TaxMode::Exclusive,
+                     Placement::ShortName);
+    expectRow(r, {"100", "", "100", "18", "118", "9", "9", "0"});
+    r = emptyJobRow();
+    computePlacement(r, Money(1), QStringLiteral("118"), gst, TaxMode::Inclusive,
+                     Placement::ShortName);
+    expectRow(r, {"118", "", "100", "18", "118", "9", "9", "0"});
+
+    // The pick list: the rate as the list shows it, discount reset.
+    r = row("", "", "25", "", "", "");
+    r[ColDiscount] = QStringLiteral("5");
+    computePlacement(r, Money(2), QStringLiteral("20.00"), gst, TaxMode::Exclusive,
+                     Placement::PickList);
+    EXPECT_EQ(r[ColRate], QStringLiteral("20.00"));
+    EXPECT_EQ(r[ColQty], QStringLiteral("2"));
+    EXPECT_EQ(r[ColDiscountPercent], QStringLiteral("0"));
+    expectRow(r, {"40", "0", "40", "7.2", "47.2", "3.6", "3.6", "0"});
+
+    // Inclusive 100 at 18 %: the full name rounds the tax before taking it out.
+    const JobRates odd{m("9"), m("9"), m("0")};
+    JobRow shortName = emptyJobRow(), fullName = emptyJobRow();
+    computePlacement(shortName, Money(1), QStringLiteral("100.005"), odd, TaxMode::Inclusive,
+                     Placement::ShortName);
+    computePlacement(fullName, Money(1), QStringLiteral("100.005"), odd, TaxMode::Inclusive,
+                     Placement::FullName);
+    // The tax is exactly 15.255: 100.005 - 15.255 = 84.75; rounded first to 15.26, 84.745 -> 84.74.
+    EXPECT_EQ(shortName[ColTaxable], QStringLiteral("84.75"));
+    EXPECT_EQ(fullName[ColTaxable], QStringLiteral("84.74"));
+
+    // Second book: rates shown, no tax.
+    r = emptyJobRow();
+    computePlacement(r, Money(1), QStringLiteral("100"), gst, TaxMode::SecondBook,
+                     Placement::ShortName);
+    expectRow(r, {"100", "", "100", "0", "100", "0", "0", "0"});
+    EXPECT_EQ(r[ColSgstPercent], QStringLiteral("9"));
+
+    placeWithoutRate(r);
+    for (int c = ColRate; c < JobColumnCount; ++c)
+        EXPECT_EQ(r[c], QStringLiteral("0")) << c;
+}
+
+TEST(JobArithmetic, GridTotalAndTabText)
+{
+    JobRow a = emptyJobRow(), b = emptyJobRow(), c = emptyJobRow();
+    a[ColNetAmount] = QStringLiteral("118");
+    b[ColNetAmount] = QStringLiteral("59");
+    EXPECT_EQ(jobGridTotal({a, b, c}), QStringLiteral("177"));
+    EXPECT_EQ(jobGridTotal({}), QStringLiteral("0"));
+    a[ColJob] = QStringLiteral("Dry Clean");
+    EXPECT_EQ(jobRowFromTabText(jobRowTabText(a)), a);
+}

@@ -1,0 +1,332 @@
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "orders/Windows.h"
+#include "orders/frmOrderFormGST1.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
+#include "support/DialogScript.h"
+#include "support/TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A company with a rate card: Shirt (short name SH, 2 tags) with its default job Dry Clean
+// at 150 (SGST 9 %, CGST 9 %), a customer of a category with 10 % discount.
+class OrderForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.createCompany();
+        registerOrdersWindows();
+        data::ModifyMode = 0;
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        exec(QStringLiteral("UPDATE Options SET ON10 = 0, OT5 = 'Create Without Asking', "
+                            "BillFooter1 = NULL, BillFooter3 = 'Both'"));
+        exec(QStringLiteral("INSERT INTO Category (CategoryID, CategoryName, DiscountRate) "
+                            "VALUES (1, 'Gold', 10)"));
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, CategoryID, Remarks, "
+                            "Mobile1, OpBal, DC) VALUES (1, 'ABC TRADERS', 1, '', '98450', 0, "
+                            "'D')"));
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                            "(1, 'Shirt', 'SH', 2)"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4) "
+                            "VALUES (1, 'Dry Clean', 'DC', 9, 9, 0)"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (1, 1, 1, 'Dry Clean', 150, 'Y')"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4) "
+                            "VALUES (2, 'Press', 'PR', 9, 9, 0)"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (2, 1, 2, 'Press', 20, 'N')"));
+    }
+    void TearDown() override
+    {
+        delete form;
+        ui::clearWindowRegistry();
+    }
+    void exec(const QString &sql) { data::CompanyDb().execute(sql); }
+
+    void open()
+    {
+        form =
+            qobject_cast<frmOrderFormGST1 *>(ui::createWindow(QStringLiteral("frmOrderFormGST1")));
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    void type(QWidget *w, const QString &text)
+    {
+        w->setFocus();
+        // Letters beyond ASCII arrive as typed text without a key code of their own.
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(w, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // Keys into the grid: the first starts the cell's edit, the rest reach its editor.
+    void typeInGrid(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    test::TestApp app;
+    frmOrderFormGST1 *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
+{
+    open();
+    EXPECT_FALSE(form->fraItem->isEnabled());
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Canc&el"));
+
+    // Typing lists the customer; Enter on the whole name chooses him and his category's
+    // discount.
+    type(form->txtAccountName, QStringLiteral("abc traders"));
+    EXPECT_TRUE(form->fraLV->isVisible());
+    EXPECT_EQ(form->LV4->rowCount(), 1);
+    enter(form->txtAccountName);
+    EXPECT_EQ(form->txtAccountID->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("ABC TRADERS"));
+    EXPECT_EQ(form->lblOPBal->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
+    EXPECT_EQ(form->txtTotalDiscountPercentage->text(), QStringLiteral("10"));
+
+    // Two shirts by the item's short name; the remarks open the job frame with its default job.
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("sh"));
+    enter(form->txtItemName);
+    EXPECT_EQ(form->txtItemName->text(), QStringLiteral("Shirt"));
+    type(form->cboRemarks, QStringLiteral("torn collar"));
+    enter(form->cboRemarks);
+    EXPECT_EQ(form->cboRemarks->currentText(), QStringLiteral("Torn Collar"));
+    EXPECT_TRUE(form->fraJob->isVisible());
+    EXPECT_EQ(form->lblAmount->text(), QStringLiteral("354"));
+    const QString lineId = form->txtTransactionID->text();
+    EXPECT_GT(lineId.toLongLong(), 0);
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    EXPECT_EQ(form->txtBasicAmount->text(), QStringLiteral("354"));
+    EXPECT_EQ(form->txtSubtotal->text(), QStringLiteral("354.00"));
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+    EXPECT_EQ(form->LV1->topLevelItem(0)->text(8), QStringLiteral("354.00"));
+    ASSERT_EQ(form->lines().jobLines().size(), 1);
+    EXPECT_EQ(form->lines().jobLines().at(0).at(orders::JTransactionId), lineId);
+    EXPECT_EQ(form->txtTotalTags->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("354"));
+    EXPECT_EQ(form->txtDiscount->text(), QStringLiteral("35.40"));
+    EXPECT_EQ(form->txtNetAmount->text(), QStringLiteral("318.6"));
+    EXPECT_TRUE(form->txtItemName->text().isEmpty());
+
+    // The amount received split over cash and card.
+    QTest::mouseClick(form->cmdPaymentOptions, Qt::LeftButton);
+    type(form->txtCashAmt, QStringLiteral("100"));
+    type(form->txtCardAmt, QStringLiteral("50.5"));
+    EXPECT_EQ(form->txtAdvance->text(), QStringLiteral("150.5"));
+    EXPECT_TRUE(form->txtAdvance->isReadOnly());
+    EXPECT_EQ(form->txtTotalAmount->text(), QStringLiteral("168.1"));
+    QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(form->fraPayment->isVisible());
+
+    // A photo with a title.
+    form->cmdPhoto->setChecked(true);
+    EXPECT_TRUE(form->fraPhoto->isVisible());
+    type(form->txtPhotoTitle, QStringLiteral("Stain"));
+    type(form->txtPath, QStringLiteral("/photos/छवि.png"));
+    QTest::mouseClick(form->cmdAddPhoto, Qt::LeftButton);
+    EXPECT_EQ(form->LV6->topLevelItemCount(), 1);
+
+    orders::OrderRecord saved;
+    form->setSaveHandler([&](const orders::OrderRecord &o) {
+        saved = o;
+        return true;
+    });
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(saved.accountId, 1);
+    EXPECT_EQ(saved.transactionType, QStringLiteral("Order Form"));
+    EXPECT_EQ(saved.garmentLines.size(), 1);
+    EXPECT_EQ(saved.jobLines.size(), 1);
+    EXPECT_EQ(saved.netAmount, QStringLiteral("318.6"));
+    EXPECT_EQ(saved.cardAmt, QStringLiteral("50.5"));
+    EXPECT_EQ(saved.photos.size(), 1);
+    EXPECT_EQ(saved.photos.at(0).path, QStringLiteral("/photos/छवि.png"));
+    // Back to idle, emptied.
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&New"));
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 0);
+    EXPECT_TRUE(form->txtTotal1->text().isEmpty());
+}
+
+TEST_F(OrderForm, AnUnknownNameCreatesTheCustomerWithHisMobile)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtAccountName, QStringLiteral("zoë d'souza"));
+    EXPECT_EQ(form->LV4->rowCount(), 0);
+    enter(form->txtAccountName);
+    EXPECT_TRUE(form->fraMobile->isVisible());
+    type(form->txtMobile, QStringLiteral("99001"));
+    enter(form->txtMobile);
+    EXPECT_FALSE(form->fraMobile->isVisible());
+    EXPECT_EQ(form->lblOPBal->text(), QStringLiteral("Customer has been created successfully"));
+    const qint64 id = form->txtAccountID->text().toLongLong();
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT AccountName || '/' || Mobile1 FROM "
+                                                      "Account WHERE AccountID = ?"),
+                                       {id}),
+              QStringLiteral("zoë d'souza/99001"));
+}
+
+TEST_F(OrderForm, SavingRefusesAnOrderWithoutCustomerOrLines)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    bool called = false;
+    form->setSaveHandler([&](const orders::OrderRecord &) { return called = true; });
+    test::DialogScript dialogs;
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Party Name is not Valid"));
+    form->txtAccountID->setText(QStringLiteral("1"));
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Items to Save"));
+    EXPECT_FALSE(called);
+
+    // Cancelling asks first; No keeps the entry.
+    dialogs.answer(ui::Answer::No);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Canc&el"));
+    dialogs.answer(ui::Answer::Yes);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Clos&e"));
+    EXPECT_FALSE(form->fraItem->isEnabled());
+}
+
+TEST_F(OrderForm, LinesAreTakenBackAddedAgainAndDeleted)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    const auto addShirt = [&](const QString &qty) {
+        type(form->txtQty, qty);
+        type(form->txtItemName, QStringLiteral("SH"));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    };
+    addShirt(QStringLiteral("2"));
+    addShirt(QStringLiteral("1"));
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("531")); // 354 + 177
+    const QString secondId = form->LV1->topLevelItem(1)->text(orders::GTransactionId);
+    EXPECT_NE(secondId, form->LV1->topLevelItem(0)->text(orders::GTransactionId));
+
+    // The first line back into the entry: out of both lists and the totals.
+    form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+    emit form->LV1->itemDoubleClicked(form->LV1->topLevelItem(0), 0);
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+    EXPECT_EQ(form->lines().jobLines().size(), 1);
+    EXPECT_EQ(form->txtQty->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->txtItemName->text(), QStringLiteral("Shirt"));
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("177"));
+    // Opening its job frame keeps its jobs; added again, it comes last with its id.
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    EXPECT_EQ(form->lblAmount->text(), QStringLiteral("354"));
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
+    EXPECT_EQ(form->LV1->topLevelItem(1)->text(orders::GQty), QStringLiteral("2"));
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("531"));
+
+    // Delete removes the line with its jobs at once.
+    form->LV1->setFocus();
+    form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+    QTest::keyClick(form->LV1, Qt::Key_Delete);
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+    EXPECT_EQ(form->lines().jobLines().size(), 1);
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("354"));
+}
+
+TEST_F(OrderForm, F9SwitchesTheBookUntilTheOrderIsNumbered)
+{
+    open();
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("MY ORDER"));
+    EXPECT_EQ(form->CurrentTransactionType(), QStringLiteral("My Order"));
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+    form->txtVchNo->setText(QStringLiteral("A-7"));
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+    form->txtVchNo->clear();
+    exec(QStringLiteral("UPDATE Options SET ON5 = 1"));
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+}
+
+TEST_F(OrderForm, TheJobGridPricesEachJobAndTheLineTakesItsTotal)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("Shirt"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    widgets::Grid *grid = form->LynxGrid1;
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cellText(0, orders::ColJob), QStringLiteral("Dry Clean"));
+    EXPECT_EQ(grid->displayText(0, orders::ColRate), QStringLiteral("150.00"));
+    EXPECT_EQ(grid->currentColumn(), orders::ColJob);
+
+    // A second job by its short name on a new row: priced from the item's card.
+    grid->addItem();
+    grid->setCurrentCell(1, orders::ColJob);
+    typeInGrid(QStringLiteral("pr"));
+    EXPECT_EQ(grid->cellText(1, orders::ColJob), QStringLiteral("Press"));
+    EXPECT_EQ(grid->cellText(1, orders::ColNetAmount), QStringLiteral("47.2"));
+    EXPECT_EQ(grid->currentColumn(), orders::ColQty);
+    EXPECT_EQ(form->lblAmount->text(), QStringLiteral("401.2"));
+
+    // The same short name again is refused with the row that holds it.
+    test::DialogScript dialogs;
+    grid->addItem();
+    grid->setCurrentCell(2, orders::ColJob);
+    typeInGrid(QStringLiteral("DC"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Job Dry Clean already selected at row no. 1"));
+    grid->removeRow(2);
+
+    // A discount typed in "D.%" of the first row recomputes it before the tax.
+    grid->setCurrentCell(0, orders::ColDiscountPercent);
+    typeInGrid(QStringLiteral("10"));
+    EXPECT_EQ(grid->cellText(0, orders::ColTaxable), QStringLiteral("270"));
+    EXPECT_EQ(grid->cellText(0, orders::ColNetAmount), QStringLiteral("318.6"));
+
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    EXPECT_EQ(form->txtBasicAmount->text(), QStringLiteral("365.8"));
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    EXPECT_EQ(form->lines().jobLines().size(), 2);
+    EXPECT_EQ(form->lines().jobLines().at(1).at(orders::JJobName), QStringLiteral("Press"));
+    EXPECT_EQ(grid->rowCount(), 0);
+}
