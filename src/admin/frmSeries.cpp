@@ -150,7 +150,7 @@ void frmSeries::cmdAdd_Click()
         info(QStringLiteral("New Series has been Added."));
         toBrowsing();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
         txtSeriesName->setFocus();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -168,7 +168,7 @@ void frmSeries::cmdUpdate_Click()
         toBrowsing();
         info(QStringLiteral("Series Updated"));
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
         txtSeriesName->setFocus();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -183,12 +183,7 @@ void frmSeries::cmdDelete_Click()
     }
     try {
         const qint64 id = txtSeriesID->text().toLongLong();
-        if (admin::seriesInUse(id)) {
-            ui::message(
-                QStringLiteral("This Series has been used in Transaction and can not be deleted"),
-                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        }
+        admin::checkSeriesMayBeDeleted(id);
         const QString name = db::variantText(admin::seriesName(id));
         if (ui::message(QStringLiteral("Series Name: ") + name + QLatin1Char('\n') +
                             QStringLiteral("Are you sure you want to Delete this Series?"),
@@ -198,7 +193,7 @@ void frmSeries::cmdDelete_Click()
         toBrowsing();
         info(QStringLiteral("Series Deleted"));
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

@@ -175,7 +175,7 @@ void frmUsers::cmdAdd_Click()
         toIdle();
         close();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         info(e.description());
     }
@@ -223,7 +223,7 @@ void frmUsers::cmdUpdate_Click()
         info(QStringLiteral("User updated"));
         toIdle();
     } catch (const admin::Refusal &r) {
-        r.show(); // the user stays open, the name ready to be typed again
+        ui::showRefusal(r); // the user stays open, the name ready to be typed again
         txtUserName->setFocus();
         txtUserName->selectAll();
     } catch (const db::DbError &e) {
@@ -252,7 +252,7 @@ void frmUsers::cmdDelete_Click()
         info(QStringLiteral("User Deleted."));
         toIdle();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

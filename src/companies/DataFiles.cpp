@@ -1,11 +1,11 @@
 #include "companies/DataFiles.h"
 
 #include "companies/CompanyStore.h"
-#include "companies/FileOps.h"
 #include "companies/HuffmanCoder.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
 
 #include <QDir>
@@ -59,13 +59,13 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
         checkCopy(temp, password, QStringLiteral("The compacted copy"));
         // Closing the last connection folds the engine's log into the file and removes it;
         // a log still there means another program has the company open.
-        if (hasDatabaseSideFiles(databaseFile))
+        if (platform::hasDatabaseSideFiles(databaseFile))
             throw db::DbError(db::err::Locked,
                               QStringLiteral("The company file '%1' is in use by another program.")
                                   .arg(native(databaseFile)));
-        replaceFile(temp, databaseFile);
+        platform::replaceFile(temp, databaseFile);
     } catch (...) {
-        removeDatabaseFile(temp);
+        platform::removeDatabaseFile(temp);
         throw;
     }
 }
@@ -82,16 +82,16 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
 {
     const QString source = QDir(sourceFolder).filePath(data::CompanyDatabaseName);
     if (!QFileInfo(source).isFile())
-        throw db::DbError(fileerr::FileNotFound,
+        throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(source)));
     const QFileInfo target(backupFile);
     if (!target.dir().exists())
         throw db::DbError(
-            fileerr::PathNotFound,
+            platform::fileerr::PathNotFound,
             QStringLiteral("Path not found: '%1'").arg(native(target.absolutePath())));
 
     const QString password = platform::Settings::companyPassword();
-    const QString temp = unusedFileName(target.absolutePath(), target.fileName());
+    const QString temp = platform::unusedFileName(target.absolutePath(), target.fileName());
     try {
         {
             // The engine reads one consistent state, even while the company is open.
@@ -99,9 +99,9 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
             database->exportTo(temp, password);
         }
         checkCopy(temp, password, QStringLiteral("The backup copy"));
-        replaceFile(temp, backupFile);
+        platform::replaceFile(temp, backupFile);
     } catch (...) {
-        removeDatabaseFile(temp);
+        platform::removeDatabaseFile(temp);
         throw;
     }
 }
@@ -122,7 +122,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         throw db::DbError(db::err::InvalidArgument,
                           QStringLiteral("'%1' is no backup file.").arg(native(backupFile)));
     if (!QFileInfo(backupFile).isFile())
-        throw db::DbError(fileerr::FileNotFound,
+        throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(backupFile)));
 
     const NewCompanyFolder made = makeRestoreFolder(root, NextCompanyId());
@@ -135,7 +135,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         if (kind == BackupKind::Compressed)
             coder.DecodeFile(backupFile, temp);
         else
-            copyFileAtomically(backupFile, temp);
+            platform::copyFileAtomically(backupFile, temp);
 
         db::Recordset company, year;
         {
@@ -147,7 +147,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
             company = database->query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
             year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
         }
-        replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
+        platform::replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
 
         if (!company.isEmpty()) {
             db::Database &list = data::CompanyListDb();
@@ -183,7 +183,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
             restored.registered = true;
         }
     } catch (...) {
-        removeDatabaseFile(temp);
+        platform::removeDatabaseFile(temp);
         made.remove();
         throw;
     }

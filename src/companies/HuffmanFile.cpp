@@ -1,8 +1,7 @@
-// The coder's file operations; kept apart from the buffer coder, which has no window
-// dependencies (the fuzz target builds it alone).
-#include "companies/FileOps.h"
+// The coder's file operations, kept apart from the buffer coder (the fuzz target needs only
+// that one).
 #include "companies/HuffmanCoder.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/core/FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,17 +17,19 @@ QByteArray readSource(const QString &file, const char *source)
                            QStringLiteral("Source file does not exist"));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        throw HuffmanError(fileerr::PathFileAccess, QString::fromLatin1(source), in.errorString());
+        throw HuffmanError(platform::fileerr::PathFileAccess, QString::fromLatin1(source),
+                           in.errorString());
     QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw HuffmanError(fileerr::PathFileAccess, QString::fromLatin1(source), in.errorString());
+        throw HuffmanError(platform::fileerr::PathFileAccess, QString::fromLatin1(source),
+                           in.errorString());
     return bytes;
 }
 
 void writeWhole(const QString &file, const QByteArray &bytes, const char *source)
 {
     try {
-        writeFileAtomically(file, bytes);
+        platform::writeFileAtomically(file, bytes);
     } catch (const db::DbError &e) {
         throw HuffmanError(e.number(), QString::fromLatin1(source), e.description());
     }
@@ -36,14 +37,11 @@ void writeWhole(const QString &file, const QByteArray &bytes, const char *source
 
 } // namespace
 
-void clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
+void clsHuffman::encodeFile(const QString &SourceFile, const QString &DestFile)
 {
     QByteArray bytes = readSource(SourceFile, "clsHuffman.EncodeFile()");
     EncodeByte(bytes, bytes.size());
     writeWhole(DestFile, bytes, "clsHuffman.EncodeFile()");
-    ui::message(QStringLiteral("Your database is now Backed up and saved.\nRemember to Back your "
-                               "database everyday"),
-                ui::Buttons::Ok, ui::Icon::Information);
 }
 
 void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile)

@@ -3,7 +3,6 @@
 #include "data/Databases.h"
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -204,18 +203,15 @@ void AddVatGstColumns(db::Database &database)
     applyGroup(database, vatGroup());
 }
 
-void AddEntryDateColumns(db::Database &database)
+std::optional<db::DbError> AddEntryDateColumns(db::Database &database)
 {
     const Group g = entryDateGroup();
     db::DbError failure(0, QString());
     const Probe p = probe(database, g, &failure);
     if (p == Probe::Present)
-        return;
-    if (p == Probe::Failed) {
-        ui::message(QString::number(failure.number()) + QStringLiteral("  ") +
-                    failure.description());
-        return;
-    }
+        return std::nullopt;
+    if (p == Probe::Failed)
+        return failure;
     db::Transaction tx(database);
     // A table whose EntryDate was already there keeps its dates as they are.
     const auto fill = [&](const QString &table, const QList<Column> &cols) {
@@ -229,6 +225,7 @@ void AddEntryDateColumns(db::Database &database)
     for (const char *table : {"Transaction", "Tran", "Details"})
         fill(QString::fromLatin1(table), dated);
     tx.commit();
+    return std::nullopt;
 }
 
 QStringList companyIndexStatements()
@@ -272,7 +269,7 @@ void EnsureIndexes(db::Database &database)
     tx.commit();
 }
 
-void UpgradeCompanyDatabase()
+std::optional<db::DbError> upgradeCompanyDatabase()
 {
     RepairReceipts();
     db::Database &database = CompanyDb();
@@ -281,14 +278,14 @@ void UpgradeCompanyDatabase()
     AddVoucherPaymentColumns(database);
     AddAccountColumns(database);
     AddVatGstColumns(database);
-    AddEntryDateColumns(database);
+    const std::optional<db::DbError> failure = AddEntryDateColumns(database);
     EnsureIndexes(database);
+    return failure;
 }
 
-void UpgradeCompanyListDatabase()
+void upgradeCompanyListDatabase(db::Database &database)
 {
-    OpenCompanyListDatabase();
-    applyGroup(CompanyListDb(), pathGroup());
+    applyGroup(database, pathGroup());
 }
 
 } // namespace data

@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "printing/Reports.h"
+#include "printing/StagingTables.h"
 #include "printing/WindowHelpers.h"
 
 #include <QKeyEvent>
@@ -42,7 +43,7 @@ void frmCRViewer::Form_Load()
     const QString design = printing::DesignNameOf(number);
     if (!design.isEmpty()) {
         const db::Recordset rows =
-            data::CompanyDb().query(QStringLiteral("Select * From Printing"));
+            printing::readStagingTable(data::CompanyDb(), QStringLiteral("Printing"));
         auto it = m_designs.find(design);
         if (it == m_designs.end())
             it = m_designs.insert(design, printing::LoadDesign(design));

@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "platform/core/AppFolder.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/StagingTables.h"
 #include "printing/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -41,7 +42,7 @@ void frmReport::Form_Load()
         report::Report r(report::Layout::fromFile(platform::appPath(LayoutFile)));
         if (!connected)
             return; // nothing to bind: the viewer stays empty
-        r.setDataSource(data::ReportConn().query(QStringLiteral("SELECT * FROM Cake")));
+        r.setDataSource(printing::readStagingTable(data::ReportConn(), QStringLiteral("Cake")));
         r.setFormatHandler(WatchedSection, [this](report::SectionFormat &f) { sect_Format(f); });
         CRViewer1->setDocument(r.format());
         CRViewer1->fitToWidth();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ui/WindowsOnly.h"
+
+#include "platform/core/Refusal.h"
+
 #include <QString>
 
 #include <functional>
@@ -52,6 +56,9 @@ QString saveFile(const QString &caption, const QString &start = QString(),
                  const QString &filter = QString(), QWidget *parent = nullptr);
 
 QString programTitle();
+
+// Shows what a core's check refused, with its text, title and kind.
+void showRefusal(const platform::Refusal &refusal, QWidget *parent = nullptr);
 
 // The program's standard boxes.
 // "Error No. : " n, desc, then the advice; trailingBlank adds the blank some handlers show.

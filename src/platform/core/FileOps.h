@@ -5,11 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-class QWidget;
-
-// File-system steps of the company windows. Each throws db::DbError with the number the
-// error boxes show, so one catch reports database and file failures alike.
-namespace companies {
+// File-system steps: atomic writes, replacements and database files. Each throws
+// db::DbError with the number the error boxes show, so one catch reports database and
+// file failures alike.
+namespace platform {
 
 namespace fileerr {
 constexpr int FileNotFound = 53;
@@ -29,7 +28,4 @@ bool hasDatabaseSideFiles(const QString &file);
 // A name in `folder` that does not exist yet, made from `stem`.
 QString unusedFileName(const QString &folder, const QString &stem);
 
-// Closes a window, or the MDI frame that holds it.
-void closeWindow(QWidget *window);
-
-} // namespace companies
+} // namespace platform

@@ -1,17 +1,15 @@
-#include "companies/FileOps.h"
+#include "platform/core/FileOps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QUuid>
-#include <QWidget>
 
 #include <filesystem>
 #include <system_error>
 
-namespace companies {
+namespace platform {
 
 namespace {
 
@@ -103,14 +101,4 @@ QString unusedFileName(const QString &folder, const QString &stem)
     }
 }
 
-void closeWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
-}
-
-} // namespace companies
+} // namespace platform
