@@ -1,8 +1,7 @@
 #include "admin/Options.h"
 
 #include "data/Databases.h"
-
-#include <QStringList>
+#include "platform/db/Rows.h"
 
 namespace admin {
 
@@ -13,18 +12,8 @@ db::Recordset readOptionsRow()
 
 void storeOptions(const ColumnValues &columns)
 {
-    QStringList sets;
-    db::Params params;
-    for (const auto &[column, value] : columns) {
-        sets << db::quoteName(column) + QStringLiteral(" = ?");
-        params << value;
-    }
-    const int changed = data::CompanyDb().execute(
-        QStringLiteral("UPDATE Options SET %1 WHERE rowid = (SELECT rowid FROM Options LIMIT 1)")
-            .arg(sets.join(QStringLiteral(", "))),
-        params);
-    if (changed != 1)
-        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (!db::updateFirstRow(data::CompanyDb(), QStringLiteral("Options"), columns))
+        throw db::noCurrentRecord();
 }
 
 } // namespace admin

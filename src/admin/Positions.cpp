@@ -155,15 +155,21 @@ void updatePosition(qint64 positionId, const PositionRights &rights)
     tx.commit();
 }
 
-void deletePosition(qint64 positionId)
+void checkPositionMayBeDeleted(qint64 positionId)
 {
-    db::Transaction tx(company());
     const QString name = positionName(positionId);
     if (name.isEmpty())
         throw Refusal(QStringLiteral("No Position to Delete."));
     if (positionInUse(name))
         throw Refusal(QStringLiteral("This Position has been used in users and can not be deleted"),
-                      QStringLiteral("Can Not Delete"), ui::Icon::Critical);
+                      QStringLiteral("Can Not Delete"), platform::Severity::Critical);
+}
+
+void deletePosition(qint64 positionId)
+{
+    db::Transaction tx(company());
+    checkPositionMayBeDeleted(positionId);
+    const QString name = positionName(positionId);
     company().execute(QStringLiteral("DELETE FROM Position WHERE PositionID = ?"), {positionId});
     deleteRights(name);
     tx.commit();

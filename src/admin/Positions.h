@@ -40,6 +40,8 @@ bool positionInUse(const QString &name);
 // Throw Refusal for a rule of the shop and DbError for a database failure.
 qint64 addPosition(const QString &name, const PositionRights &rights);
 void updatePosition(qint64 positionId, const PositionRights &rights);
+// Refuses a missing position and one that users hold.
+void checkPositionMayBeDeleted(qint64 positionId);
 void deletePosition(qint64 positionId);
 
 // The position's name, empty when there is no such position.

@@ -64,9 +64,8 @@ void renameSeries(qint64 seriesId, const QString &name)
     tx.commit();
 }
 
-void deleteSeries(qint64 seriesId)
+void checkSeriesMayBeDeleted(qint64 seriesId)
 {
-    db::Transaction tx(company());
     if (company()
             .query(QStringLiteral("SELECT SeriesID FROM Series WHERE SeriesID = ?"), {seriesId})
             .isEmpty())
@@ -74,7 +73,13 @@ void deleteSeries(qint64 seriesId)
     if (seriesInUse(seriesId))
         throw Refusal(
             QStringLiteral("This Series has been used in Transaction and can not be deleted"),
-            QStringLiteral("Can Not Delete"), ui::Icon::Critical);
+            QStringLiteral("Can Not Delete"), platform::Severity::Critical);
+}
+
+void deleteSeries(qint64 seriesId)
+{
+    db::Transaction tx(company());
+    checkSeriesMayBeDeleted(seriesId);
     company().execute(QStringLiteral("DELETE FROM Series WHERE SeriesID = ?"), {seriesId});
     tx.commit();
 }

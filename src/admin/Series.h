@@ -18,6 +18,8 @@ bool seriesInUse(qint64 seriesId);
 // database failure. Names are stored exactly as typed.
 qint64 addSeries(const QString &name);
 void renameSeries(qint64 seriesId, const QString &name);
+// Refuses a missing series and one that order lines use.
+void checkSeriesMayBeDeleted(qint64 seriesId);
 void deleteSeries(qint64 seriesId);
 
 } // namespace admin

@@ -91,7 +91,7 @@ qint64 addUser(const QString &name, const QString &position, const QString &pass
     db::Transaction tx(company());
     if (nameTaken(name))
         throw Refusal(QStringLiteral("Username : ") + name + QStringLiteral(" already exists"),
-                      QString(), ui::Icon::None);
+                      QString(), platform::Severity::None);
     const qint64 id = nextUserId();
     company().execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, "
                                      "UserPosition, Password) VALUES (?, ?, ?, ?, ?)"),
@@ -144,16 +144,16 @@ void checkUserMayBeDeleted(qint64 userId)
         db::variantNumber(company().scalar(QStringLiteral("SELECT count(UserName) FROM Users")));
     if (users <= 1)
         throw Refusal(QStringLiteral("One User must be available to operate the software"),
-                      QString(), ui::Icon::None);
+                      QString(), platform::Severity::None);
     if (!data::CurrentUserName.isEmpty() &&
         user->name.compare(data::CurrentUserName, Qt::CaseInsensitive) == 0)
         throw Refusal(QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
                           QStringLiteral("You are signed in as this user and can not delete it."),
-                      Caption, ui::Icon::Critical);
+                      Caption, platform::Severity::Critical);
     if (user->position == SuperUserPosition && superUserCount() == 1)
         throw Refusal(QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
                           QStringLiteral("This is the last SUPER USER and can not be deleted."),
-                      Caption, ui::Icon::Critical);
+                      Caption, platform::Severity::Critical);
 }
 
 void deleteUser(qint64 userId)

@@ -2,6 +2,7 @@
 
 #include "admin/Refusal.h"
 #include "data/Databases.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 namespace admin {
@@ -161,7 +162,7 @@ void changeVoucherNumbering(const QString &kind, const QString &scheme, bool ren
                           QStringLiteral("Unknown voucher numbering: ") + scheme);
     if (scheme == QLatin1String("Separate") && !acceptsSeparate(kind))
         throw Refusal(QStringLiteral("Seperate Invoice Series are not available in ") + kind,
-                      QString(), ui::Icon::None);
+                      QString(), platform::Severity::None);
     db::Transaction tx(company());
     if (renumber) {
         Renumbering r(kind);
@@ -174,13 +175,8 @@ void changeVoucherNumbering(const QString &kind, const QString &scheme, bool ren
         else if (scheme == QLatin1String("Not Required"))
             r.notRequired();
     }
-    const int stored = company().execute(
-        QStringLiteral("UPDATE VoucherNumbering SET %1 = ? "
-                       "WHERE rowid = (SELECT rowid FROM VoucherNumbering LIMIT 1)")
-            .arg(db::quoteName(kind)),
-        {scheme});
-    if (stored != 1)
-        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (!db::updateFirstRow(company(), QStringLiteral("VoucherNumbering"), {{kind, scheme}}))
+        throw db::noCurrentRecord();
     tx.commit();
 }
 

@@ -278,7 +278,7 @@ void frmPosition::cmdAdd_Click()
         ui::info(QStringLiteral("New Position has been Added."));
         toIdle();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
         txtPositionName->setFocus();
     } catch (const db::DbError &e) {
         // Nothing was stored; the entry stays on screen to be saved again.
@@ -305,7 +305,7 @@ void frmPosition::cmdUpdate_Click()
         FillPositionList();
         ui::info(QStringLiteral("Position Updated"));
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
@@ -322,12 +322,7 @@ void frmPosition::cmdDelete_Click()
             return;
         const qint64 id = txtPositionID->text().toLongLong();
         const QString name = admin::positionName(id);
-        if (admin::positionInUse(name)) {
-            ui::message(
-                QStringLiteral("This Position has been used in users and can not be deleted"),
-                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        }
+        admin::checkPositionMayBeDeleted(id);
         if (ui::message(QStringLiteral("Position Name: ") + name + QLatin1Char('\n') +
                             QStringLiteral("Are you sure you want to Delete this Position?"),
                         ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
@@ -337,7 +332,7 @@ void frmPosition::cmdDelete_Click()
         FillPositionList();
         ui::info(QStringLiteral("Position Deleted"));
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

@@ -143,7 +143,7 @@ void frmSeries::cmdAdd_Click()
         ui::info(QStringLiteral("New Series has been Added."));
         toBrowsing();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
         txtSeriesName->setFocus();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -161,7 +161,7 @@ void frmSeries::cmdUpdate_Click()
         toBrowsing();
         ui::info(QStringLiteral("Series Updated"));
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
         txtSeriesName->setFocus();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -176,12 +176,7 @@ void frmSeries::cmdDelete_Click()
     }
     try {
         const qint64 id = txtSeriesID->text().toLongLong();
-        if (admin::seriesInUse(id)) {
-            ui::message(
-                QStringLiteral("This Series has been used in Transaction and can not be deleted"),
-                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        }
+        admin::checkSeriesMayBeDeleted(id);
         const QString name = db::variantText(admin::seriesName(id));
         if (ui::message(QStringLiteral("Series Name: ") + name + QLatin1Char('\n') +
                             QStringLiteral("Are you sure you want to Delete this Series?"),
@@ -191,7 +186,7 @@ void frmSeries::cmdDelete_Click()
         toBrowsing();
         ui::info(QStringLiteral("Series Deleted"));
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

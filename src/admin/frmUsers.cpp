@@ -175,7 +175,7 @@ void frmUsers::cmdAdd_Click()
         toIdle();
         close();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::info(e.description(), Caption);
     }
@@ -224,7 +224,7 @@ void frmUsers::cmdUpdate_Click()
         ui::info(QStringLiteral("User updated"), Caption);
         toIdle();
     } catch (const admin::Refusal &r) {
-        r.show(); // the user stays open, the name ready to be typed again
+        ui::showRefusal(r); // the user stays open, the name ready to be typed again
         txtUserName->setFocus();
         txtUserName->selectAll();
     } catch (const db::DbError &e) {
@@ -253,7 +253,7 @@ void frmUsers::cmdDelete_Click()
         ui::info(QStringLiteral("User Deleted."), Caption);
         toIdle();
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

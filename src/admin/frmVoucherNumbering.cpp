@@ -144,7 +144,7 @@ void frmVoucherNumbering::cmdOK_Click()
         if (desired == QLatin1String("Separate") && !admin::acceptsSeparate(m_kind))
             throw admin::Refusal(QStringLiteral("Seperate Invoice Series are not available in ") +
                                      m_kind,
-                                 QString(), ui::Icon::None);
+                                 QString(), platform::Severity::None);
         bool renumber = false;
         if (desired != QLatin1String("Manual")) {
             const bool notRequired = desired == QLatin1String("Not Required");
@@ -171,7 +171,7 @@ void frmVoucherNumbering::cmdOK_Click()
         ui::message(QStringLiteral("Voucher Numbering Changed Successfully"), ui::Buttons::Ok,
                     ui::Icon::Information);
     } catch (const admin::Refusal &r) {
-        r.show();
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

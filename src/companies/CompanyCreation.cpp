@@ -2,12 +2,13 @@
 
 #include "companies/CompanyLists.h"
 #include "companies/CompanyStore.h"
-#include "companies/FileOps.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/Passwords.h"
 #include "data/Upgrade.h"
+#include "platform/core/FileOps.h"
+#include "platform/db/Rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,24 +21,11 @@ namespace {
 void writeFirstRow(db::Database &database, const QString &table, const QStringList &columns,
                    const db::Params &values)
 {
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << db::quoteName(c) + QStringLiteral(" = ?");
-    const int changed = database.execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
-            .arg(db::quoteName(table), sets.join(QStringLiteral(", "))),
-        values);
-    if (changed > 0)
-        return;
-    QStringList names, marks;
-    for (const QString &c : columns) {
-        names << db::quoteName(c);
-        marks << QStringLiteral("?");
-    }
-    database.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(db::quoteName(table), names.join(QStringLiteral(", ")),
-                              marks.join(QStringLiteral(", "))),
-                     values);
+    db::NamedValues named;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        named.append({columns.at(i), values.at(i)});
+    if (!db::updateFirstRow(database, table, named))
+        db::insertRow(database, table, named);
 }
 
 // Empty text, never Null, for an empty field.
@@ -127,20 +115,25 @@ CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPat
 {
     const QString templateFile = data::templateFile();
     if (!QFileInfo(templateFile).isFile())
-        throw db::DbError(fileerr::FileNotFound,
+        throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("mstdb.mst File does not exist at \n%1")
                               .arg(QDir::toNativeSeparators(templateFile)));
 
     const NewCompanyFolder made = makeCreationFolder(dataPath, NextCompanyId());
     const QString previousDataPath = data::DataPath;
     try {
-        copyFileAtomically(templateFile, QDir(made.folder).filePath(data::CompanyDatabaseName));
+        platform::copyFileAtomically(templateFile,
+                                     QDir(made.folder).filePath(data::CompanyDatabaseName));
 
         data::CloseCompanyDatabase();
         data::DataPath = made.folder;
-        if (!data::OpenCompanyDatabase())
-            throw AlreadyReported{};
-        data::UpgradeCompanyDatabase();
+        try {
+            data::openCompany();
+        } catch (const db::DbError &e) {
+            throw OpenFailure(e.number(), e.description());
+        }
+        if (const std::optional<db::DbError> failure = data::upgradeCompanyDatabase())
+            throw *failure;
 
         db::Database &company = data::CompanyDb();
         {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+
 #include <QDate>
 #include <QString>
 
@@ -52,6 +54,13 @@ struct AlreadyReported
 {
 };
 
+// The new company's database did not open; the window shows it as the openers do.
+class OpenFailure : public db::DbError
+{
+public:
+    using db::DbError::DbError;
+};
+
 struct CreatedCompany
 {
     QString folder;
@@ -63,7 +72,8 @@ struct CreatedCompany
 // the database opened (DataPath names the folder) and upgraded, its Company and
 // FinancialYear rows and first user (the password stored only as a hash) in one
 // transaction, and last its row in the company list. A failure takes the new folder away
-// again and leaves DataPath as it was. Throws DbError or AlreadyReported.
+// again and leaves DataPath as it was. Throws DbError (OpenFailure when the new database
+// does not open).
 CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPath,
                              const QString &userName, const QString &password);
 

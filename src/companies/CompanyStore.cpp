@@ -1,10 +1,11 @@
 #include "companies/CompanyStore.h"
 
-#include "companies/FileOps.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
+#include "platform/db/Rows.h"
 
 #include <QDate>
 #include <QDir>
@@ -78,12 +79,12 @@ void makeFolder(const QString &folder, NewCompanyFolder &made)
 {
     const QFileInfo info(folder);
     if (!QDir(info.absolutePath()).exists())
-        throw db::DbError(fileerr::PathNotFound,
+        throw db::DbError(platform::fileerr::PathNotFound,
                           QStringLiteral("Path not found: '%1'")
                               .arg(QDir::toNativeSeparators(info.absolutePath())));
     if (!QDir().mkdir(folder))
         throw db::DbError(
-            fileerr::PathFileAccess,
+            platform::fileerr::PathFileAccess,
             QStringLiteral("Cannot create the folder '%1'.").arg(QDir::toNativeSeparators(folder)));
     made.created.append(folder);
 }
@@ -100,11 +101,26 @@ int firstFree(const QString &base, int from)
 
 QVariant storedDataPath()
 {
-    if (!data::OpenCompanyListDatabase())
-        throw db::DbError(db::err::Generic, QStringLiteral("The company list cannot be opened."));
+    data::openCompanyList();
     const db::Recordset rs =
         data::OpenCompanyListRecordset(QStringLiteral("SELECT DefaultPath FROM Path LIMIT 1"));
     return rs.isEmpty() ? QVariant() : rs.value(0);
+}
+
+QString defaultPathText()
+{
+    const db::Recordset rs =
+        data::CompanyListDb().query(QStringLiteral("SELECT DefaultPath FROM Path LIMIT 1"));
+    if (rs.isEmpty())
+        throw db::noCurrentRecord();
+    return rs.text(QStringLiteral("DefaultPath"));
+}
+
+void storeDataPath(const QString &path)
+{
+    if (!db::updateFirstRow(data::CompanyListDb(), QStringLiteral("Path"),
+                            {{QStringLiteral("DefaultPath"), path}}))
+        throw db::noCurrentRecord();
 }
 
 QString scanRoot(const QVariant &stored)
@@ -169,8 +185,7 @@ void ListFolders(const QString &folder, QList<ListedCompany> &out)
 
 int NextCompanyId()
 {
-    if (!data::OpenCompanyListDatabase())
-        throw db::DbError(db::err::Generic, QStringLiteral("The company list cannot be opened."));
+    data::openCompanyList();
     const QVariant max =
         data::CompanyListDb().scalar(QStringLiteral("SELECT max(CompanyID) FROM Company"));
     return max.isNull() ? 1 : int(max.toLongLong()) + 1;

@@ -15,6 +15,10 @@ extern double ListedCompanyCount;
 // DefaultPath of the company list's Path row: null when the row is missing or the value is
 // Null. Opens the company list database; throws DbError.
 QVariant storedDataPath();
+// The Path row's DefaultPath as text (Null as ""), and its change, on the open company
+// list; a missing row throws the no-current-record error.
+QString defaultPathText();
+void storeDataPath(const QString &path);
 // The folder whose tree the start screen lists: the application folder for no row, Null,
 // "" or exactly "Data"; otherwise the stored text.
 QString scanRoot(const QVariant &stored);

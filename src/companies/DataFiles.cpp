@@ -1,11 +1,11 @@
 #include "companies/DataFiles.h"
 
 #include "companies/CompanyStore.h"
-#include "companies/FileOps.h"
 #include "companies/HuffmanCoder.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
 
 #include <QDir>
@@ -66,7 +66,7 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     // compaction can be writing it now.
     const QString leftover = info.dir().filePath(QStringLiteral("tmp") + info.fileName());
     if (QFileInfo::exists(leftover))
-        removeDatabaseFile(leftover);
+        platform::removeDatabaseFile(leftover);
 
     // Compacted in place, as one transaction: on failure the file stays as it was, and a
     // program that opened the file earlier keeps working on the same file afterwards.
@@ -90,16 +90,16 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
 {
     const QString source = QDir(sourceFolder).filePath(data::CompanyDatabaseName);
     if (!QFileInfo(source).isFile())
-        throw db::DbError(fileerr::FileNotFound,
+        throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(source)));
     const QFileInfo target(backupFile);
     if (!target.dir().exists())
         throw db::DbError(
-            fileerr::PathNotFound,
+            platform::fileerr::PathNotFound,
             QStringLiteral("Path not found: '%1'").arg(native(target.absolutePath())));
 
     const QString password = platform::Settings::companyPassword();
-    const QString temp = unusedFileName(target.absolutePath());
+    const QString temp = platform::unusedFileName(target.absolutePath());
     try {
         {
             // The engine reads one consistent state, even while the company is open.
@@ -107,9 +107,9 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
             database->exportTo(temp, password);
         }
         checkCopy(temp, password, QStringLiteral("The backup copy"));
-        replaceFile(temp, backupFile);
+        platform::replaceFile(temp, backupFile);
     } catch (...) {
-        removeDatabaseFile(temp);
+        platform::removeDatabaseFile(temp);
         throw;
     }
 }
@@ -130,7 +130,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         throw db::DbError(db::err::InvalidArgument,
                           QStringLiteral("'%1' is no backup file.").arg(native(backupFile)));
     if (!QFileInfo(backupFile).isFile())
-        throw db::DbError(fileerr::FileNotFound,
+        throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(backupFile)));
 
     const NewCompanyFolder made = makeRestoreFolder(root, NextCompanyId());
@@ -143,7 +143,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         if (kind == BackupKind::Compressed)
             coder.DecodeFile(backupFile, temp);
         else
-            copyFileAtomically(backupFile, temp);
+            platform::copyFileAtomically(backupFile, temp);
 
         db::Recordset company, year;
         {
@@ -155,7 +155,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
             company = database->query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
             year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
         }
-        replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
+        platform::replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
 
         if (!company.isEmpty()) {
             db::Database &list = data::CompanyListDb();
@@ -191,7 +191,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
             restored.registered = true;
         }
     } catch (...) {
-        removeDatabaseFile(temp);
+        platform::removeDatabaseFile(temp);
         made.remove();
         throw;
     }

@@ -77,7 +77,11 @@ public:
 
     // Whole files. Each writes DestFile only after the coding succeeded, through a
     // temporary file, so a failure leaves every file as it was.
+#ifndef LORVANE_CORE
+    // encodeFile, then the box that says the backup is saved.
     void EncodeFile(const QString &SourceFile, const QString &DestFile);
+#endif
+    void encodeFile(const QString &SourceFile, const QString &DestFile);
     void DecodeFile(const QString &SourceFile, const QString &DestFile);
 
     // One byte per character (Latin-1).

@@ -1,8 +1,7 @@
-// The coder's file operations; kept apart from the buffer coder, which has no window
-// dependencies (the fuzz target builds it alone).
-#include "companies/FileOps.h"
+// The coder's file operations, kept apart from the buffer coder (the fuzz target needs only
+// that one).
 #include "companies/HuffmanCoder.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/core/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +24,10 @@ void codeFile(const QString &SourceFile, const QString &DestFile, const char *so
                            QStringLiteral("Source file does not exist"));
     QFile in(SourceFile);
     if (!in.open(QIODevice::ReadOnly))
-        throw HuffmanError(fileerr::PathFileAccess, name, in.errorString());
+        throw HuffmanError(platform::fileerr::PathFileAccess, name, in.errorString());
     QSaveFile out(DestFile);
     const auto cannotWrite = [&] {
-        return HuffmanError(fileerr::PathFileAccess, name,
+        return HuffmanError(platform::fileerr::PathFileAccess, name,
                             QStringLiteral("Cannot write '%1': %2")
                                 .arg(QDir::toNativeSeparators(DestFile), out.errorString()));
     };
@@ -39,14 +38,14 @@ void codeFile(const QString &SourceFile, const QString &DestFile, const char *so
     src.size = in.size();
     src.read = [&](char *data, qsizetype n) {
         if (in.read(data, n) != n)
-            throw HuffmanError(fileerr::PathFileAccess, name,
+            throw HuffmanError(platform::fileerr::PathFileAccess, name,
                                in.error() != QFileDevice::NoError
                                    ? in.errorString()
                                    : QStringLiteral("The file changed while it was read."));
     };
     src.rewind = [&] {
         if (!in.seek(0))
-            throw HuffmanError(fileerr::PathFileAccess, name, in.errorString());
+            throw HuffmanError(platform::fileerr::PathFileAccess, name, in.errorString());
     };
     code(
         src,
@@ -61,14 +60,11 @@ void codeFile(const QString &SourceFile, const QString &DestFile, const char *so
 
 } // namespace
 
-void clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
+void clsHuffman::encodeFile(const QString &SourceFile, const QString &DestFile)
 {
     codeFile(SourceFile, DestFile, "clsHuffman.EncodeFile()", Progress,
              [](const huffman::Source &in, const huffman::Sink &out,
                 const huffman::Progress &progress) { huffman::encode(in, out, progress); });
-    ui::message(QStringLiteral("Your database is now Backed up and saved.\nRemember to Back your "
-                               "database everyday"),
-                ui::Buttons::Ok, ui::Icon::Information);
 }
 
 void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile)

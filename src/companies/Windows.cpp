@@ -8,6 +8,8 @@
 #include "companies/frmRestore.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QMdiSubWindow>
+
 namespace companies {
 
 void registerCompaniesWindows()
@@ -26,6 +28,16 @@ void registerCompaniesWindows()
         QStringLiteral("frmRestore"), [] { return new frmRestore; }, true);
     ui::registerWindow(
         QStringLiteral("frmCompany"), [] { return new frmCompany; }, false);
+}
+
+void closeWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
 }
 
 } // namespace companies

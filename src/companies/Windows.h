@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowsOnly.h"
+
 class QWidget;
 
 namespace companies {
@@ -10,5 +12,8 @@ void registerCompaniesWindows();
 
 // The "My Info" command: the open company's details in a new company window.
 QWidget *showCompanyDetails();
+
+// Closes a window, or the MDI frame that holds it.
+void closeWindow(QWidget *window);
 
 } // namespace companies

@@ -1,9 +1,10 @@
 #include "companies/frmBackup.h"
 
 #include "companies/DataFiles.h"
-#include "companies/FileOps.h"
+#include "companies/Windows.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
+#include "platform/core/FileOps.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowShape.h"
 

@@ -1,7 +1,10 @@
 #include "companies/frmChangeDatabasePath.h"
 
-#include "companies/FileOps.h"
+#include "companies/CompanyStore.h"
+#include "companies/Windows.h"
 #include "data/Databases.h"
+#include "platform/core/FileOps.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowShape.h"
 
@@ -55,11 +58,7 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
     try {
         if (!data::OpenCompanyListDatabase())
             return;
-        const db::Recordset rs =
-            data::OpenCompanyListRecordset(QStringLiteral("SELECT DefaultPath FROM Path LIMIT 1"));
-        if (rs.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-        txtPath->setText(QDir::toNativeSeparators(rs.text(QStringLiteral("DefaultPath"))));
+        txtPath->setText(QDir::toNativeSeparators(companies::defaultPathText()));
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
     }
@@ -76,12 +75,7 @@ void frmChangeDatabasePath::cmdSave_Click()
     try {
         if (!data::OpenCompanyListDatabase())
             return;
-        const int changed = data::CompanyListDb().execute(
-            QStringLiteral(
-                "UPDATE Path SET DefaultPath = ? WHERE rowid = (SELECT min(rowid) FROM Path)"),
-            {QDir::fromNativeSeparators(txtPath->text())});
-        if (changed == 0)
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        companies::storeDataPath(QDir::fromNativeSeparators(txtPath->text()));
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
         return;

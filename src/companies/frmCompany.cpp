@@ -1,10 +1,13 @@
 #include "companies/frmCompany.h"
 
-#include "companies/FileOps.h"
+#include "companies/CompanyDetails.h"
+#include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
+#include "platform/core/FileOps.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowShape.h"
@@ -36,39 +39,6 @@ const Binding Bindings[] = {{"Company Name", "CompanyName"},
                             {"GST No.", "GSTNo"}};
 
 } // namespace
-
-namespace companies {
-
-void UpdateTags()
-{
-    db::Database &database = data::CompanyDb();
-    db::Transaction transaction(database);
-    const db::Recordset orders = database.query(QStringLiteral(
-        "SELECT VoucherID FROM Voucher WHERE TransactionType IN ('Order Form', 'My Order')"));
-    for (int i = 0; i < orders.recordCount(); ++i) {
-        const qint64 id = orders.at(i, QStringLiteral("VoucherID")).toLongLong();
-        database.execute(QStringLiteral("UPDATE Voucher SET ON3 = ? WHERE VoucherID = ?"),
-                         {data::TagCount(id), id});
-    }
-    // Each garment line from the tags stored on the line itself; Null stays Null.
-    database.execute(QStringLiteral("UPDATE [Transaction] SET ON3 = Qty * NoOfTags "
-                                    "WHERE TransactionType IN ('Order Form', 'My Order')"));
-    transaction.commit();
-}
-
-void RefreshDetails()
-{
-    db::Database &database = data::CompanyDb();
-    db::Transaction transaction(database);
-    database.execute(QStringLiteral(
-        "DELETE FROM Details WHERE VoucherID NOT IN (SELECT VoucherID FROM [Transaction])"));
-    // Names match whatever their letter case, as the shop types them.
-    database.execute(QStringLiteral("DELETE FROM Details WHERE AccountName COLLATE NOCASE NOT IN "
-                                    "(SELECT AccountName FROM Account)"));
-    transaction.commit();
-}
-
-} // namespace companies
 
 frmCompany::frmCompany(QWidget *parent) : QWidget(parent)
 {
@@ -133,10 +103,9 @@ void frmCompany::ClearCompanyFields()
 void frmCompany::LoadCompanyFields()
 {
     try {
-        const db::Recordset rs =
-            data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+        const db::Recordset rs = companies::companyRow();
         if (rs.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw db::noCurrentRecord();
         QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
         // A Null column shows as an empty box.
         for (int i = 0; i < 5; ++i)
@@ -156,18 +125,10 @@ void frmCompany::cmdUpdate_Click()
     }
     try {
         QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
-        QStringList sets;
-        db::Params values;
-        for (int i = 0; i < 5; ++i) {
-            sets << db::quoteName(QString::fromLatin1(Bindings[i].column)) + QStringLiteral(" = ?");
-            values << boxes[i]->text();
-        }
-        const int changed = data::ExecuteOnCompany(
-            QStringLiteral("UPDATE Company SET %1 WHERE rowid = (SELECT min(rowid) FROM Company)")
-                .arg(sets.join(QStringLiteral(", "))),
-            values);
-        if (changed == 0)
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        db::NamedValues values;
+        for (int i = 0; i < 5; ++i)
+            values.append({QString::fromLatin1(Bindings[i].column), boxes[i]->text()});
+        companies::updateCompanyRow(values);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
         return;

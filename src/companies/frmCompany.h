@@ -36,9 +36,3 @@ private:
     void LoadCompanyFields();
     void ClearCompanyFields();
 };
-
-namespace companies {
-// The repairs behind the two buttons, each in one transaction. Throws DbError.
-void UpdateTags();
-void RefreshDetails();
-} // namespace companies

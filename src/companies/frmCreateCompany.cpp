@@ -1,13 +1,14 @@
 #include "companies/frmCreateCompany.h"
 
+#include "companies/CompanyDetails.h"
 #include "companies/CompanyLists.h"
 #include "companies/CompanyStore.h"
-#include "companies/FileOps.h"
 #include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -336,7 +337,8 @@ void frmCreateCompany::create()
         const companies::CreatedCompany created = companies::createCompany(
             fields(), m_dataPath, txtUserName->text(), txtPassword->text());
         m_companyNumber = created.companyNumber;
-    } catch (const companies::AlreadyReported &) {
+    } catch (const companies::OpenFailure &e) {
+        ui::informationMessageBox(e.number(), e.description());
         return;
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
@@ -365,8 +367,7 @@ void frmCreateCompany::ModifyFields()
 {
     if (!data::OpenCompanyDatabase())
         throw companies::AlreadyReported{};
-    const db::Recordset company =
-        data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+    const db::Recordset company = companies::companyRow();
     if (!company.isEmpty()) {
         const std::pair<const char *, QLineEdit *> boxes[] = {{"CompanyName", txtCompanyName},
                                                               {"Address", txtAddress},
@@ -400,8 +401,7 @@ void frmCreateCompany::ModifyFields()
                 cboCountry->setCurrentIndex(index);
         }
     }
-    const db::Recordset year =
-        data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
+    const db::Recordset year = companies::financialYearRow();
     if (!year.isEmpty()) {
         if (!year.isNull(QStringLiteral("StartDate")))
             dtpStartDate->setDate(year.date(QStringLiteral("StartDate")));

@@ -2,9 +2,10 @@
 
 #include "companies/CompanyStore.h"
 #include "companies/DataFiles.h"
-#include "companies/FileOps.h"
+#include "companies/Windows.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
+#include "platform/core/FileOps.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowShape.h"
 

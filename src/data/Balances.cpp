@@ -1,10 +1,9 @@
 #include "data/Balances.h"
 
 #include "data/Databases.h"
-#include "data/ErrorReporter.h"
 #include "data/Money.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/db/Rows.h"
 
 #include <QHash>
 
@@ -119,30 +118,8 @@ double run(db::Database &database, const Query &q, const db::Params &params)
 {
     const QVariant result = database.scalar(statement(q), params);
     if (result.isNull())
-        throw db::DbError(db::err::NoCurrentRecord,
-                          QStringLiteral("No current record. (The customer's account was not "
-                                         "found.)"));
+        throw db::noCurrentRecord(QStringLiteral("The customer's account was not found."));
     return paisa(db::variantNumber(result));
-}
-
-template <typename F> std::optional<double> trapped(F &&sum, ui::Icon icon = ui::Icon::None)
-{
-    try {
-        return sum(CustomerBalances(CompanyDb()));
-    } catch (const db::DbError &e) {
-        ui::message(ui::errorBoxText(e.number(), e.description()), ui::Buttons::Ok, icon);
-        return std::nullopt;
-    }
-}
-
-template <typename F> std::optional<double> reported(F &&sum)
-{
-    try {
-        return sum(CustomerBalances(CompanyDb()));
-    } catch (const db::DbError &e) {
-        ReportDatabaseError(e.number(), e.description());
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -225,61 +202,6 @@ double CustomerBalances::billRefBalance(qint64 refId) const
 double CustomerBalances::billRef1Balance(qint64 refId) const
 {
     return refBalance(m_db, QStringLiteral("Ref1"), refId);
-}
-
-std::optional<double> CustomerBalance(qint64 accountId)
-{
-    return trapped([&](const CustomerBalances &b) { return b.balance(accountId); });
-}
-
-std::optional<double> CustomerBalanceAsOn(qint64 accountId, const QDate &date, bool secondBook)
-{
-    return trapped([&](const CustomerBalances &b) { return b.asOn(accountId, date, secondBook); });
-}
-
-std::optional<double> CustomerBalanceBefore(qint64 accountId, const QDate &date, bool secondBook)
-{
-    return trapped(
-        [&](const CustomerBalances &b) { return b.before(accountId, date, secondBook); });
-}
-
-std::optional<double> CustomerBalanceBeforeVoucher(qint64 accountId, qint64 voucherId)
-{
-    return trapped(
-        [&](const CustomerBalances &b) { return b.beforeVoucher(accountId, voucherId); });
-}
-
-std::optional<double> OrdersBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                    bool secondBook)
-{
-    return trapped(
-        [&](const CustomerBalances &b) { return b.ordersBetween(accountId, from, to, secondBook); },
-        ui::Icon::Information);
-}
-
-std::optional<double> ReceiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                      bool secondBook)
-{
-    return trapped(
-        [&](const CustomerBalances &b) {
-            return b.receiptsBetween(accountId, from, to, secondBook);
-        },
-        ui::Icon::Information);
-}
-
-std::optional<double> OrderBalanceDue(qint64 voucherId)
-{
-    return trapped([&](const CustomerBalances &b) { return b.orderBalanceDue(voucherId); });
-}
-
-std::optional<double> BillRefBalance(qint64 refId)
-{
-    return reported([&](const CustomerBalances &b) { return b.billRefBalance(refId); });
-}
-
-std::optional<double> BillRef1Balance(qint64 refId)
-{
-    return reported([&](const CustomerBalances &b) { return b.billRef1Balance(refId); });
 }
 
 } // namespace data

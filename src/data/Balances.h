@@ -54,6 +54,7 @@ private:
     db::Database &m_db;
 };
 
+#ifndef LORVANE_CORE
 // The shared operations of the windows, on the company database: the same sums, each
 // trapping its own error. After an error they show the error box ("Error No. : ", or the
 // shared error reporter for the bill references) and return nothing.
@@ -68,5 +69,6 @@ std::optional<double> ReceiptsBetween(qint64 accountId, const QDate &from, const
 std::optional<double> OrderBalanceDue(qint64 voucherId);
 std::optional<double> BillRefBalance(qint64 refId);
 std::optional<double> BillRef1Balance(qint64 refId);
+#endif
 
 } // namespace data

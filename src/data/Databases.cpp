@@ -1,10 +1,8 @@
 #include "data/Databases.h"
 
-#include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Schema.h"
 #include "platform/core/Settings.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,65 +61,35 @@ db::Database &PackageConn() { return require(g_package); }
 bool isCompanyDatabaseOpen() { return g_company.db && g_company.db->isOpen(); }
 bool isPackageDatabaseOpen() { return g_package.db && g_package.db->isOpen(); }
 
-bool OpenCompanyDatabase()
+void openCompany()
 {
-    try {
-        openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword());
-        return true;
-    } catch (const db::DbError &e) {
-        ui::informationMessageBox(e.number(), e.description());
-        return false;
-    }
+    openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword());
 }
 
-bool OpenCompanyListDatabase()
+void openCompanyList()
 {
-    try {
-        openOn(g_companyList, companyListDatabaseFile(), platform::Settings::companyPassword());
-        return true;
-    } catch (const db::DbError &e) {
-        ui::informationMessageBox(e.number(), e.description());
-        return false;
-    }
+    openOn(g_companyList, companyListDatabaseFile(), platform::Settings::companyPassword());
 }
 
-bool OpenSmsDatabase()
+void openSms()
 {
-    try {
-        openOn(g_sms, smsDatabaseFile(), platform::Settings::companyPassword());
-        return true;
-    } catch (const db::DbError &e) {
-        ReportDatabaseError(e.number(), e.description());
-        return false;
-    }
+    openOn(g_sms, smsDatabaseFile(), platform::Settings::companyPassword());
 }
 
-bool OpenReportDatabase()
+void openReport()
 {
-    try {
-        openOn(g_report, reportDatabaseFile(), platform::Settings::reportPassword());
-        return true;
-    } catch (const db::DbError &e) {
-        ui::message(e.description(), ui::Buttons::Ok, ui::Icon::Exclamation,
-                    QString::number(e.number()));
-        return false;
-    }
+    openOn(g_report, reportDatabaseFile(), platform::Settings::reportPassword());
 }
 
-bool OpenPackageDatabase()
+bool openPackage()
 {
     const QString file = packageDatabaseFile();
     if (!QFileInfo::exists(file)) {
         g_package.db.reset();
         return false;
     }
-    try {
-        openOn(g_package, file, platform::Settings::packagePassword());
-        return true;
-    } catch (const db::DbError &e) {
-        ui::message(QString::number(e.number()) + QLatin1Char('\n') + e.description());
-        return false;
-    }
+    openOn(g_package, file, platform::Settings::packagePassword());
+    return true;
 }
 
 db::Recordset OpenCompanyRecordset(const QString &sql, const db::Params &params)

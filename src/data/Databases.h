@@ -26,15 +26,27 @@ inline db::Database &CompanyListConn() { return CompanyListDb(); }
 bool isCompanyDatabaseOpen();
 bool isPackageDatabaseOpen();
 
-// Openers. The company and company-list openers show "Information Message No. : " on a
-// failure, the SMS opener the shared error reporter, the report opener a box with the
-// description under the error number. Each returns whether its handle is open.
+// Opening each handle (kept while it is on the same, existing file); a failure closes the
+// handle and throws DbError. openPackage is false, with nothing open, when "Package.mdb"
+// does not exist.
+void openCompany();
+void openCompanyList();
+void openSms();
+void openReport();
+bool openPackage();
+
+#ifndef LORVANE_CORE
+// The openers of the windows. The company and company-list openers show "Information
+// Message No. : " on a failure, the SMS opener the shared error reporter, the report opener
+// a box with the description under the error number. Each returns whether its handle is
+// open.
 bool OpenCompanyDatabase();
 bool OpenCompanyListDatabase();
 bool OpenSmsDatabase();
 bool OpenReportDatabase();
 // False, silently, when "Package.mdb" does not exist.
 bool OpenPackageDatabase();
+#endif
 
 // Static results on the three connections; errors reach the caller as DbError.
 db::Recordset OpenCompanyRecordset(const QString &sql, const db::Params &params = {});

@@ -2,7 +2,6 @@
 
 #include "data/Databases.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Dialogs.h"
 
 namespace data {
 
@@ -45,16 +44,6 @@ double pending(db::Database &database, qint64 itemId, int book, const QString &b
         .toDouble();
 }
 
-template <typename F> std::optional<double> trapped(F &&count)
-{
-    try {
-        return count(ItemQuantities(CompanyDb()));
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 ItemQuantities::ItemQuantities(db::Database &database) : m_db(database) {}
@@ -86,30 +75,6 @@ double ItemQuantities::deliveredBetween(qint64 itemId, const QDate &from, const 
                     .arg(types(book)),
                 {itemId, dayOf(from), dayAfter(to)})
         .toDouble();
-}
-
-std::optional<double> ItemPendingQtyBefore(qint64 itemId, const QDate &date, int book)
-{
-    return trapped([&](const ItemQuantities &q) { return q.pendingBefore(itemId, date, book); });
-}
-
-std::optional<double> ItemPendingQtyUpTo(qint64 itemId, const QDate &date, int book)
-{
-    return trapped([&](const ItemQuantities &q) { return q.pendingUpTo(itemId, date, book); });
-}
-
-std::optional<double> ItemPendingQtyBetween(qint64 itemId, const QDate &from, const QDate &to,
-                                            int book)
-{
-    return trapped(
-        [&](const ItemQuantities &q) { return q.pendingBetween(itemId, from, to, book); });
-}
-
-std::optional<double> ItemDeliveredQtyBetween(qint64 itemId, const QDate &from, const QDate &to,
-                                              int book)
-{
-    return trapped(
-        [&](const ItemQuantities &q) { return q.deliveredBetween(itemId, from, to, book); });
 }
 
 } // namespace data

@@ -34,6 +34,7 @@ private:
     db::Database &m_db;
 };
 
+#ifndef LORVANE_CORE
 // The shared operations of the day summary, on the company database; after an error they
 // show the error box and return nothing.
 std::optional<double> ItemPendingQtyBefore(qint64 itemId, const QDate &date, int book);
@@ -42,5 +43,6 @@ std::optional<double> ItemPendingQtyBetween(qint64 itemId, const QDate &from, co
                                             int book);
 std::optional<double> ItemDeliveredQtyBetween(qint64 itemId, const QDate &from, const QDate &to,
                                               int book);
+#endif
 
 } // namespace data

@@ -1,7 +1,6 @@
 #include "data/Lookups.h"
 
 #include "data/Databases.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QRegularExpression>
 
@@ -150,15 +149,6 @@ QString JobNamesOf(qint64 voucherId, qint64 transactionId)
     for (int r = 0; r < rs.recordCount(); ++r)
         names << db::variantText(rs.at(r, QStringLiteral("JobName")));
     return names.join(QStringLiteral(", "));
-}
-
-void OpenAccountRecord(qint64 accountId)
-{
-    try {
-        CompanyDb().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {accountId});
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
-    }
 }
 
 } // namespace data

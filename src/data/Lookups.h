@@ -36,7 +36,9 @@ QVariant JobNameOf(qint64 jobId);
 double TagCount(qint64 voucherId);
 // The job names of a garment line joined by ", ".
 QString JobNamesOf(qint64 voucherId, qint64 transactionId);
+#ifndef LORVANE_CORE
 // Reads the account row; a failure shows the standard error box.
 void OpenAccountRecord(qint64 accountId);
+#endif
 
 } // namespace data

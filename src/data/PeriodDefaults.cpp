@@ -2,10 +2,6 @@
 
 #include "data/Databases.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Dialogs.h"
-
-#include <QDateEdit>
-#include <QLocale>
 
 namespace data {
 
@@ -18,21 +14,6 @@ QDate documentDate(db::Database &database, const char *aggregate, const QDate &t
         QStringLiteral("SELECT %1(Date) FROM Voucher WHERE Date IS NOT NULL AND Date <> ''")
             .arg(QLatin1String(aggregate))));
     return d.isValid() ? d : today;
-}
-
-template <typename F> QDate prepared(QDateEdit *picker, F &&date)
-{
-    if (picker)
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    try {
-        const QDate d = date(CompanyDb(), QDate::currentDate());
-        if (picker)
-            picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        return d;
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
-        return QDate();
-    }
 }
 
 } // namespace
@@ -53,16 +34,6 @@ QDate workingDay(db::Database &database, const QDate &today)
 QDate firstDocumentDate(db::Database &database, const QDate &today)
 {
     return documentDate(database, "min", today);
-}
-
-QDate DefaultToDate(QDateEdit *picker)
-{
-    return prepared(picker, workingDay);
-}
-
-QDate DefaultFromDate(QDateEdit *picker)
-{
-    return prepared(picker, firstDocumentDate);
 }
 
 } // namespace data

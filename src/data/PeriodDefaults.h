@@ -20,11 +20,13 @@ QDate workingDay(db::Database &database, const QDate &today);
 // it), or today when there is none.
 QDate firstDocumentDate(db::Database &database, const QDate &today);
 
+#ifndef LORVANE_CORE
 // For the windows: give the picker the display "dd-MM-yyyy" and return the working day
 // (DefaultToDate) or the first document's date (DefaultFromDate) on the company database;
 // the caller sets the picker's date. After an error they show the error box, leave the
 // picker with the short date display and return an invalid date. The picker may be null.
 QDate DefaultToDate(QDateEdit *picker);
 QDate DefaultFromDate(QDateEdit *picker);
+#endif
 
 } // namespace data

@@ -4,7 +4,6 @@
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -205,18 +204,15 @@ void AddVatGstColumns(db::Database &database)
     applyGroup(database, vatGroup());
 }
 
-void AddEntryDateColumns(db::Database &database)
+std::optional<db::DbError> AddEntryDateColumns(db::Database &database)
 {
     const Group g = entryDateGroup();
     db::DbError failure(0, QString());
     const Probe p = probe(database, g, &failure);
     if (p == Probe::Present)
-        return;
-    if (p == Probe::Failed) {
-        ui::message(QString::number(failure.number()) + QStringLiteral("  ") +
-                    failure.description());
-        return;
-    }
+        return std::nullopt;
+    if (p == Probe::Failed)
+        return failure;
     db::Transaction tx(database);
     // A table whose EntryDate was already there keeps its dates as they are.
     const auto fill = [&](const QString &table, const QList<Column> &cols) {
@@ -230,6 +226,7 @@ void AddEntryDateColumns(db::Database &database)
     for (const char *table : {"Transaction", "Tran", "Details"})
         fill(QString::fromLatin1(table), dated);
     tx.commit();
+    return std::nullopt;
 }
 
 QStringList companyIndexStatements()
@@ -308,7 +305,7 @@ void FoldTextIndexes(db::Database &database)
     t.commit();
 }
 
-void UpgradeCompanyDatabase()
+std::optional<db::DbError> upgradeCompanyDatabase()
 {
     db::Database &database = CompanyDb();
     FoldTextIndexes(database);
@@ -318,14 +315,14 @@ void UpgradeCompanyDatabase()
     AddVoucherPaymentColumns(database);
     AddAccountColumns(database);
     AddVatGstColumns(database);
-    AddEntryDateColumns(database);
+    const std::optional<db::DbError> failure = AddEntryDateColumns(database);
     EnsureIndexes(database);
+    return failure;
 }
 
-void UpgradeCompanyListDatabase()
+void upgradeCompanyListDatabase(db::Database &database)
 {
-    OpenCompanyListDatabase();
-    applyGroup(CompanyListDb(), pathGroup());
+    applyGroup(database, pathGroup());
 }
 
 } // namespace data

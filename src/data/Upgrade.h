@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+
 #include <QStringList>
+
+#include <optional>
 
 namespace db {
 class Database;
@@ -13,16 +17,26 @@ class Database;
 namespace data {
 
 // The steps, in their fixed order, on the company database (CompanyDb), which the caller
-// has just opened.
+// has just opened. Returns the failure of the entry-date columns' probe, which the caller
+// shows; the steps after it still run.
+std::optional<db::DbError> upgradeCompanyDatabase();
+// The columns of the company list's Path row.
+void upgradeCompanyListDatabase(db::Database &database);
+#ifndef LORVANE_CORE
+// The same for the windows: the probe's failure shows as a box.
 void UpgradeCompanyDatabase();
+// Opens the company list database (a failure shows the opener's box) and upgrades it.
+void UpgradeCompanyListDatabase();
+#endif
 void AddCompanyColumns(db::Database &database);
 void AddCompanyNumberColumns(db::Database &database);
 void AddVoucherPaymentColumns(db::Database &database);
 void AddAccountColumns(db::Database &database);
 void AddVatGstColumns(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
-// row's Date into its new EntryDate.
-void AddEntryDateColumns(db::Database &database);
+// row's Date into its new EntryDate. A probe that fails for another reason than the
+// missing column is returned, and nothing is added.
+std::optional<db::DbError> AddEntryDateColumns(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out. Indexes that
@@ -33,8 +47,5 @@ void EnsureIndexes(db::Database &database);
 void FoldTextIndexes(db::Database &database);
 // The CREATE INDEX IF NOT EXISTS statements of the company schema script.
 QStringList companyIndexStatements();
-
-// Opens the company list database and adds the columns of its Path row.
-void UpgradeCompanyListDatabase();
 
 } // namespace data

@@ -2,6 +2,8 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "platform/core/Refusal.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 namespace masters {
@@ -60,11 +62,6 @@ db::Params writtenValues(const AccountRecord &a)
             a.reference,   a.remarks,     a.occupation, a.deliveryModeId,  a.deliveryModeName,
             a.gstNo,       a.adharCardNo, a.stateCode,  a.state,           a.panNo,
             a.partyType};
-}
-
-void noRow()
-{
-    throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
 } // namespace
@@ -163,7 +160,7 @@ void updateAccount(const AccountRecord &account)
     if (db.execute(QStringLiteral("UPDATE Account SET %1 WHERE AccountID = ?")
                        .arg(sets.join(QStringLiteral(", "))),
                    values) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     t.commit();
 }
 
@@ -185,13 +182,48 @@ AccountUse accountUse(qint64 accountId)
     return AccountUse::None;
 }
 
+void checkAccountMayBeDeleted(qint64 accountId)
+{
+    const std::optional<AccountRecord> stored = loadAccount(accountId);
+    if (!stored)
+        throw db::noCurrentRecord();
+    if (stored->tag == QLatin1String("N"))
+        throw platform::Refusal(
+            QStringLiteral("This is a pre-defined master and you can not delete it"),
+            QStringLiteral("Can Not Delete"), platform::Severity::Critical);
+    if (accountUse(accountId) != AccountUse::None)
+        throw platform::Refusal(
+            QStringLiteral("This master has been used in transaction and can not be deleted"),
+            QStringLiteral("Can Not Delete"), platform::Severity::Critical);
+}
+
 void deleteAccount(qint64 accountId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     if (db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId}) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     t.commit();
+}
+
+db::Recordset categoryChoices()
+{
+    return data::CompanyDb().query(QStringLiteral(
+        "SELECT CategoryID, CategoryName FROM Category ORDER BY CategoryName COLLATE NOCASE, "
+        "CategoryID"));
+}
+
+db::Recordset deliveryModeChoices()
+{
+    return data::CompanyDb().query(
+        QStringLiteral("SELECT DeliveryModeID, DeliveryModeName FROM DeliveryMode "
+                       "ORDER BY DeliveryModeName COLLATE NOCASE, DeliveryModeID"));
+}
+
+db::Recordset accountColumnValues(const QString &column)
+{
+    return data::CompanyDb().query(
+        QStringLiteral("SELECT DISTINCT %1 FROM Account ORDER BY %1").arg(db::quoteName(column)));
 }
 
 } // namespace masters

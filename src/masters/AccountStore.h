@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,13 @@ QString partyTypeEntry(const QString &stored, bool isNull);
 
 // The account, or nothing when no row has that id.
 std::optional<AccountRecord> loadAccount(qint64 accountId);
+
+// The choices of the customer window's lists: categories and delivery modes (id, name, by
+// name), and the distinct values an Account column holds (Address, City...: our own
+// column names only).
+db::Recordset categoryChoices();
+db::Recordset deliveryModeChoices();
+db::Recordset accountColumnValues(const QString &column);
 // Stores a new customer under the next AccountID, taken inside the saving transaction, and
 // returns that id. New customers carry Tag "Y".
 qint64 addAccount(const AccountRecord &account);
@@ -53,6 +62,9 @@ void updateAccount(const AccountRecord &account);
 enum class AccountUse { None, Posting, OrderLine, Voucher };
 // The first document table that names the account: postings, order lines, vouchers.
 AccountUse accountUse(qint64 accountId);
+// Refuses a pre-defined account (Tag "N") and one that documents name; no row with that
+// id throws 3021.
+void checkAccountMayBeDeleted(qint64 accountId);
 // Deletes the account; no row with that id throws 3021.
 void deleteAccount(qint64 accountId);
 

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace masters {
 
 namespace {
-
-[[noreturn]] void noRow()
-{
-    throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-}
 
 void insertCard(db::Database &db, const ItemRecord &item, const QVector<RateRow> &card)
 {
@@ -26,7 +22,7 @@ void insertCard(db::Database &db, const ItemRecord &item, const QVector<RateRow>
         const db::Recordset job =
             db.query(QStringLiteral("SELECT JobShortName FROM Job WHERE JobID = ?"), {row.jobId});
         if (job.isEmpty())
-            noRow(); // the job was deleted meanwhile
+            throw db::noCurrentRecord(); // the job was deleted meanwhile
         const qint64 id = row.jobRateId > 0 ? row.jobRateId : next++;
         db.execute(
             QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, ItemName, ItemShortName, "
@@ -83,7 +79,7 @@ void updateItem(const ItemRecord &item, const QVector<RateRow> &card)
     if (db.execute(QStringLiteral("UPDATE Items SET ItemName = ?, ItemShortName = ?, NoOfTags = ? "
                                   "WHERE ItemID = ?"),
                    {item.itemName, item.itemShortName, item.noOfTags, item.itemId}) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     db.execute(QStringLiteral("DELETE FROM JobRate WHERE ItemID = ?"), {item.itemId});
     insertCard(db, item, card);
     t.commit();
@@ -109,9 +105,15 @@ void deleteItem(qint64 itemId)
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     if (db.execute(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {itemId}) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     db.execute(QStringLiteral("DELETE FROM JobRate WHERE ItemID = ?"), {itemId});
     t.commit();
+}
+
+db::Recordset jobChoices()
+{
+    return data::CompanyDb().query(
+        QStringLiteral("SELECT JobID, JobName FROM Job ORDER BY JobName COLLATE NOCASE, JobID"));
 }
 
 } // namespace masters

@@ -27,6 +27,8 @@ struct RateRow
 };
 
 db::Recordset itemRow(qint64 itemId);
+// The jobs for the rate card's list: id and name, by name.
+db::Recordset jobChoices();
 // The item's rate card in stored order.
 db::Recordset rateRows(qint64 itemId);
 // Whether another item already has this name (compared regardless of case).

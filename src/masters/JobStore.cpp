@@ -2,16 +2,12 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 namespace masters {
 
 namespace {
-
-[[noreturn]] void noRow()
-{
-    throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-}
 
 QString flag(bool on)
 {
@@ -52,7 +48,7 @@ void updateJob(const JobRecord &job)
                                   "ON1 = ?, ON2 = ?, ON3 = ?, ON4 = ? WHERE JobID = ?"),
                    {job.jobName, job.jobShortName, job.hsnCode, flag(job.printInFootnote), job.sgst,
                     job.cgst, job.igst, job.additionalTax, job.jobId}) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     // The copies follow on every update, whether or not the names changed.
     for (const char *table : {"JobRate", "Details"})
         db.execute(QStringLiteral("UPDATE %1 SET JobName = ?, JobShortName = ? WHERE JobID = ?")
@@ -78,7 +74,7 @@ void deleteJob(qint64 jobId)
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     if (db.execute(QStringLiteral("DELETE FROM Job WHERE JobID = ?"), {jobId}) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     t.commit();
 }
 

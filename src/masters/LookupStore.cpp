@@ -2,16 +2,12 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 namespace masters {
 
 namespace {
-
-[[noreturn]] void noRow()
-{
-    throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-}
 
 QString q(const QString &name)
 {
@@ -95,7 +91,7 @@ void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, 
                 .arg(q(def.table), q(def.nameColumn), q(def.rateColumn), q(def.keyColumn)),
             {name, rate, key});
     if (changed == 0)
-        noRow();
+        throw db::noCurrentRecord();
     // The copies follow on every update, changed or not.
     for (const QString &table : def.copyTables)
         db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
@@ -123,7 +119,7 @@ void deleteLookup(const LookupDefinition &def, qint64 key)
     if (db.execute(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(def.table), q(def.keyColumn)),
             {key}) == 0)
-        noRow();
+        throw db::noCurrentRecord();
     t.commit();
 }
 

@@ -6,6 +6,7 @@
 #include "masters/MasterHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowShape.h"
@@ -110,7 +111,7 @@ void MasterEntryWindow::openListRow()
     try {
         const db::Recordset row = readRow(item->text(0).toLongLong());
         if (row.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw db::noCurrentRecord();
         LoadFields(row);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -158,7 +159,7 @@ void MasterEntryWindow::cmdDelete_Click()
         }
         const db::Recordset row = readRow(key);
         if (row.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw db::noCurrentRecord();
         const QString question =
             QStringLiteral("%1 Name: %2\nAre you sure you want to Delete this %1?")
                 .arg(m_word, rowName(row));

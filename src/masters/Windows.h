@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowsOnly.h"
+
 #include <QString>
 
 class QWidget;

@@ -8,6 +8,7 @@
 #include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -244,7 +245,7 @@ void frmAccounts::Form_Load()
     try {
         const std::optional<AccountRecord> account = loadAccount(data::ModifyAccountID);
         if (!account)
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw db::noCurrentRecord();
         if (!LoadAccountFields(*account)) {
             // A customer shown only in part is not opened for change.
             ClearTextBoxes();
@@ -290,28 +291,20 @@ bool frmAccounts::readyToStore()
 
 void frmAccounts::fillCategoryList()
 {
-    data::FillComboWithIds(cboCategoryName,
-                           QStringLiteral("SELECT CategoryID, CategoryName FROM Category "
-                                          "ORDER BY CategoryName COLLATE NOCASE, CategoryID"),
-                           true);
+    data::FillComboWithIds(cboCategoryName, masters::categoryChoices, true);
 }
 
 void frmAccounts::fillDeliveryModeList()
 {
-    data::FillComboWithIds(
-        cboDeliveryModeName,
-        QStringLiteral("SELECT DeliveryModeID, DeliveryModeName FROM DeliveryMode "
-                       "ORDER BY DeliveryModeName COLLATE NOCASE, DeliveryModeID"),
-        true);
+    data::FillComboWithIds(cboDeliveryModeName, masters::deliveryModeChoices, true);
 }
 
 void frmAccounts::fillSuggestionLists(bool withState)
 {
     const auto fill = [](QComboBox *c, const char *column) {
-        data::FillCombo(c,
-                        QStringLiteral("SELECT DISTINCT %1 FROM Account ORDER BY %1")
-                            .arg(QString::fromLatin1(column)),
-                        false);
+        data::FillCombo(
+            c, [column] { return masters::accountColumnValues(QString::fromLatin1(column)); },
+            false);
         c->setEditText(QString());
     };
     fill(cboAddress, "Address");
@@ -494,20 +487,10 @@ void frmAccounts::cmdDelete_Click()
             return;
         }
         const qint64 id = txtAccountID->text().toLongLong();
+        checkAccountMayBeDeleted(id);
         const std::optional<AccountRecord> stored = loadAccount(id);
         if (!stored)
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-        if (stored->tag == QLatin1String("N")) {
-            ui::message(QStringLiteral("This is a pre-defined master and you can not delete it"),
-                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        }
-        if (accountUse(id) != AccountUse::None) {
-            ui::message(
-                QStringLiteral("This master has been used in transaction and can not be deleted"),
-                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        }
+            throw db::noCurrentRecord();
         const QString question = QStringLiteral("Account Name: ") + stored->accountName +
                                  QStringLiteral("\nAddress: ") + stored->address +
                                  QStringLiteral("\nAccount Group: ") + stored->accountsGroupName +
@@ -515,6 +498,9 @@ void frmAccounts::cmdDelete_Click()
         if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
         deleteAccount(id);
+    } catch (const platform::Refusal &r) {
+        ui::showRefusal(r);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

@@ -8,6 +8,7 @@
 #include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
 #include "masters/Windows.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -209,7 +210,7 @@ void frmItems::Form_Load()
     try {
         const db::Recordset item = itemRow(data::ModifyItemID);
         if (item.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw db::noCurrentRecord();
         if (!LoadItemFields(item))
             return;
     } catch (const db::DbError &e) {
@@ -231,10 +232,7 @@ bool frmItems::allowed(const char *action) const
 
 void frmItems::fillJobList()
 {
-    data::FillComboWithIds(cboJobName,
-                           QStringLiteral("SELECT JobID, JobName FROM Job ORDER BY JobName COLLATE "
-                                          "NOCASE, JobID"),
-                           false);
+    data::FillComboWithIds(cboJobName, masters::jobChoices, false);
     cboJobName->setCurrentIndex(-1);
 }
 
@@ -477,7 +475,7 @@ void frmItems::cmdDelete_Click()
         }
         const db::Recordset item = itemRow(id);
         if (item.isEmpty())
-            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            throw db::noCurrentRecord();
         if (ui::message(QStringLiteral("Item Name: ") + item.text(QStringLiteral("ItemName")) +
                             QStringLiteral("\n\nAre you sure you want to Delete this Item?"),
                         ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)

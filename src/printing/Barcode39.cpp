@@ -1,7 +1,9 @@
 #include "printing/Barcode39.h"
 
 #include "platform/core/AppFolder.h"
+#include "platform/core/FileOps.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -152,8 +154,17 @@ QString SaveBarcodePicture(const QString &code)
         return {};
     const QString path = platform::appPath(QStringLiteral("Bar/") + barcodeFileName(code));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!surface.picture.save(path, "JPG", 100))
+    // Encoded in memory and written through a temporary file, so a label printed while the
+    // picture is rewritten never reads half a file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !surface.picture.save(&buffer, "JPG", 100))
         return {};
+    try {
+        platform::writeFileAtomically(path, bytes);
+    } catch (const db::DbError &) {
+        return {};
+    }
     return path;
 }
 

@@ -59,4 +59,9 @@ void FillStagingTable(db::Database &database, const QString &table, const QList<
     transaction.commit();
 }
 
+db::Recordset readStagingTable(db::Database &database, const QString &table)
+{
+    return database.query(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(table)));
+}
+
 } // namespace printing

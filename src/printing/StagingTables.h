@@ -33,5 +33,7 @@ void FillStagingTable(db::Database &database, const QString &table, const QList<
 
 // True for the names of the staging tables above.
 bool isStagingTable(const QString &table);
+// Every row of a staging table, for the report that prints it.
+db::Recordset readStagingTable(db::Database &database, const QString &table);
 
 } // namespace printing

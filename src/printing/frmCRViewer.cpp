@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "platform/ui/WindowShape.h"
 #include "printing/Reports.h"
+#include "printing/StagingTables.h"
 #include "printing/WindowHelpers.h"
 
 #include <QKeyEvent>
@@ -44,7 +45,7 @@ void frmCRViewer::Form_Load()
     const QString design = printing::DesignNameOf(number);
     if (!design.isEmpty()) {
         const db::Recordset rows =
-            data::CompanyDb().query(QStringLiteral("Select * From Printing"));
+            printing::readStagingTable(data::CompanyDb(), QStringLiteral("Printing"));
         auto it = m_designs.find(design);
         if (it == m_designs.end())
             it = m_designs.insert(design, printing::LoadDesign(design));

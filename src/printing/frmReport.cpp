@@ -4,6 +4,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowShape.h"
+#include "printing/StagingTables.h"
 #include "printing/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ void frmReport::Form_Load()
         report::Report r(report::Layout::fromFile(platform::appPath(LayoutFile)));
         if (!connected)
             return; // nothing to bind: the viewer stays empty
-        r.setDataSource(data::ReportConn().query(QStringLiteral("SELECT * FROM Cake")));
+        r.setDataSource(printing::readStagingTable(data::ReportConn(), QStringLiteral("Cake")));
         r.setFormatHandler(WatchedSection, [this](report::SectionFormat &f) { sect_Format(f); });
         CRViewer1->setDocument(r.format());
         CRViewer1->fitToWidth();

@@ -1,7 +1,5 @@
 #include "shell/Globals.h"
 
-#include "data/Databases.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -16,17 +14,6 @@ QString UnfocusedFieldColour;
 QString programFileName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
-std::optional<db::Recordset> readDevelop()
-{
-    if (!data::OpenPackageDatabase())
-        return std::nullopt;
-    struct Release
-    {
-        ~Release() { data::ClosePackageDatabase(); }
-    } release;
-    return data::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/MdiMain.h"
 
 #include "companies/Windows.h"
+#include "admin/Options.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/WebPost.h"
@@ -421,8 +422,7 @@ void MdiMain::mnuOrderForm_Click()
 {
     runGuarded([] {
         data::ModifyMode = 0;
-        const db::Recordset options =
-            data::OpenCompanyRecordset(QStringLiteral("SELECT ON8, ON9 FROM Options"));
+        const db::Recordset options = admin::readOptionsRow();
         const QVariant on8 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON8"));
         const QVariant on9 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON9"));
         ui::openWindow(orderFormName(on8, on9));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowsOnly.h"
+
 namespace shell {
 
 // Registers the shell's own windows by name ("frmLogin").

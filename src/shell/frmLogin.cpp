@@ -10,6 +10,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowShape.h"
 #include "shell/Globals.h"
+#include "shell/LoginPanels.h"
 #include "shell/MdiMain.h"
 #include "shell/SignIn.h"
 #include "shell/WebForms.h"
@@ -421,17 +422,8 @@ void frmLogin::prepareInformationArea()
     fraOur->show();
     fraSocial->show();
     // The tutorial tab cycles from one opening to the next.
-    const db::Recordset warning = data::OpenCompanyRecordset(
-        QStringLiteral("SELECT rowid AS RowKey, ON1 FROM Warning WHERE Event = ?"),
-        {QStringLiteral("Cash Negative")});
-    if (warning.isEmpty())
-        return;
-    int tab = int(data::NumOrZero(warning.value(QStringLiteral("ON1"))));
-    if (tab < 0 || tab > 7)
-        tab = 0;
-    selectTab(tab);
-    data::ExecuteOnCompany(QStringLiteral("UPDATE Warning SET ON1 = ? WHERE rowid = ?"),
-                           {(tab + 1) % 8, warning.value(QStringLiteral("RowKey"))});
+    if (const std::optional<int> tab = shell::takeTutorialTab())
+        selectTab(*tab);
 }
 
 void frmLogin::GetLabel()
@@ -444,14 +436,13 @@ void frmLogin::GetLabel()
 void frmLogin::showHelpline()
 {
     try {
-        const db::Recordset company = data::OpenCompanyRecordset(
-            QStringLiteral("SELECT InstalledBy, InstalledByMobile FROM Company"));
-        if (company.isEmpty())
+        const std::optional<shell::Helpline> helpline = shell::readHelpline();
+        if (!helpline)
             return;
-        if (!company.isNull(QStringLiteral("InstalledBy")))
-            lblH1->setText(company.text(QStringLiteral("InstalledBy")));
-        if (!company.isNull(QStringLiteral("InstalledByMobile")))
-            lblH2->setText(company.text(QStringLiteral("InstalledByMobile")));
+        if (helpline->installedBy)
+            lblH1->setText(*helpline->installedBy);
+        if (helpline->installedByMobile)
+            lblH2->setText(*helpline->installedByMobile);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

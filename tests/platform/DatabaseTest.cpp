@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 #include <QCryptographicHash>
@@ -256,4 +257,40 @@ TEST_F(DatabaseTest, LetterCaseIsFoldedInEveryScriptAndAsciiKeepsItsOrder)
                         {QStringLiteral("chloë")})
                   .toString(),
               QStringLiteral("CHLOË"));
+}
+
+// The one-row tables (Company, Options, Path) are written through updateFirstRow: it must
+// touch the first row only, and tell an empty table apart so the store can refuse (3021)
+// or insert. Names are quoted, so a reserved word as table or column name works.
+TEST_F(DatabaseTest, RowHelpersWriteNamedValuesAndTheFirstRowOnly)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    EXPECT_FALSE(db::updateFirstRow(*d, QStringLiteral("Account"),
+                                    {{QStringLiteral("AccountName"), QStringLiteral("x")}}));
+    db::insertRow(*d, QStringLiteral("Account"),
+                  {{QStringLiteral("AccountID"), 7},
+                   {QStringLiteral("AccountName"), QStringLiteral("Zoë's \"%\"")}});
+    db::insertRow(*d, QStringLiteral("Account"),
+                  {{QStringLiteral("AccountID"), 9},
+                   {QStringLiteral("AccountName"), QStringLiteral("second")}});
+    db::insertRow(*d, QStringLiteral("Transaction"),
+                  {{QStringLiteral("VoucherID"), 1}, {QStringLiteral("Amount"), 2.5}});
+    EXPECT_TRUE(db::updateFirstRow(*d, QStringLiteral("Account"),
+                                   {{QStringLiteral("AccountName"), QStringLiteral("first")},
+                                    {QStringLiteral("Date"), QStringLiteral("2024-04-01")}}));
+
+    const db::Recordset rs =
+        d->query(QStringLiteral("SELECT AccountName, Date FROM Account ORDER BY AccountID"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.at(0, QStringLiteral("AccountName")).toString(), QStringLiteral("first"));
+    EXPECT_EQ(rs.at(0, QStringLiteral("Date")).toString(), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(rs.at(1, QStringLiteral("AccountName")).toString(), QStringLiteral("second"));
+    EXPECT_TRUE(rs.at(1, QStringLiteral("Date")).isNull());
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT Amount FROM [Transaction]")).toDouble(), 2.5);
+
+    const DbError none = db::noCurrentRecord(QStringLiteral("The account was not found."));
+    EXPECT_EQ(none.number(), 3021);
+    EXPECT_EQ(none.description(),
+              QStringLiteral("No current record. (The account was not found.)"));
+    EXPECT_EQ(db::noCurrentRecord().description(), QStringLiteral("No current record."));
 }

@@ -193,4 +193,23 @@ void infoBox(int number, const QString &description, QWidget *parent)
             Buttons::Ok, Icon::None, QString(), parent);
 }
 
+void showRefusal(const platform::Refusal &refusal, QWidget *parent)
+{
+    Icon icon = Icon::None;
+    switch (refusal.severity) {
+    case platform::Severity::None:
+        break;
+    case platform::Severity::Information:
+        icon = Icon::Information;
+        break;
+    case platform::Severity::Exclamation:
+        icon = Icon::Exclamation;
+        break;
+    case platform::Severity::Critical:
+        icon = Icon::Critical;
+        break;
+    }
+    message(refusal.text, Buttons::Ok, icon, refusal.title, parent);
+}
+
 } // namespace ui

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ui/WindowsOnly.h"
+
+#include "platform/core/Refusal.h"
+
 #include <QString>
 
 #include <functional>
@@ -56,6 +60,8 @@ QString programTitle();
 // A message with the information icon and OK, titled as the window's boxes are: `title`,
 // or the program's title when none is given.
 void info(const QString &text, const QString &title = QString(), QWidget *parent = nullptr);
+// Shows what a core's check refused, with its text, title and kind.
+void showRefusal(const platform::Refusal &refusal, QWidget *parent = nullptr);
 
 // The program's standard boxes.
 // "Error No. : " n, desc, then the advice; trailingBlank adds the blank some handlers show.

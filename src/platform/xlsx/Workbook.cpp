@@ -1,6 +1,9 @@
 #include "platform/xlsx/Workbook.h"
 
+#include "platform/core/FileOps.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
@@ -50,7 +53,11 @@ Error::Error(const QString &message) : std::runtime_error(message.toStdString())
 
 Workbook::Workbook(const QString &path) : m_path(path)
 {
-    m_book = workbook_new(QFile::encodeName(path).constData());
+    // The workbook is written under a temporary name beside the file and renamed over it
+    // once whole, so a failed or killed save never leaves half a workbook under its name.
+    const QFileInfo target(path);
+    m_temp = platform::unusedFileName(target.absolutePath());
+    m_book = workbook_new(QFile::encodeName(m_temp).constData());
     if (!m_book)
         throw Error(QStringLiteral("The workbook %1 cannot be made.").arg(path));
 }
@@ -97,9 +104,15 @@ void Workbook::save()
     const lxw_error result = workbook_close(wb(m_book)); // frees the workbook as well
     m_book = nullptr;
     if (result != LXW_NO_ERROR) {
-        QFile::remove(m_path);
+        QFile::remove(m_temp);
         throw Error(QStringLiteral("%1 cannot be written: %2")
                         .arg(m_path, QString::fromUtf8(lxw_strerror(result))));
+    }
+    try {
+        platform::replaceFile(m_temp, m_path);
+    } catch (const db::DbError &e) {
+        QFile::remove(m_temp);
+        throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, e.description()));
     }
 }
 

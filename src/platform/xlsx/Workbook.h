@@ -73,6 +73,7 @@ private:
     void check(int result, const QString &what);
 
     QString m_path;
+    QString m_temp; // the file libxlsxwriter writes, renamed to m_path by save()
     void *m_book = nullptr;
     void *m_bold = nullptr;
     std::vector<std::unique_ptr<Sheet>> m_sheets;

@@ -5,9 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-// File-system steps of the company windows. Each throws db::DbError with the number the
-// error boxes show, so one catch reports database and file failures alike.
-namespace companies {
+// File-system steps: atomic writes, replacements and database files. Each throws
+// db::DbError with the number the error boxes show, so one catch reports database and
+// file failures alike.
+namespace platform {
 
 namespace fileerr {
 constexpr int FileNotFound = 53;
@@ -27,4 +28,4 @@ void removeDatabaseFile(const QString &file);
 // engine's side files stay within the file-name limit whatever the final name's length.
 QString unusedFileName(const QString &folder);
 
-} // namespace companies
+} // namespace platform

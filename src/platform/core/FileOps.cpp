@@ -1,4 +1,4 @@
-#include "companies/FileOps.h"
+#include "platform/core/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace companies {
+namespace platform {
 
 namespace {
 
@@ -104,4 +104,4 @@ QString unusedFileName(const QString &folder)
     }
 }
 
-} // namespace companies
+} // namespace platform

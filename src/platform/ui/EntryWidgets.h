@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ui/WindowsOnly.h"
+
+#include <QColor>
+
+class QAbstractItemView;
+class QComboBox;
+class QLineEdit;
+
+// Helpers for the entry controls every window uses: combo boxes with each record's id kept
+// in the entry's item data, typed-ahead completion, key filters on text boxes and striped
+// report lists. The fills from the company database are in data/EntryWidgets.h.
+namespace ui {
+
+// Set while ComboTypeAhead changes a combo's text, so that change is not completed again;
+// windows also set it on Delete and Backspace.
+extern bool ComboTypeAheadBusy;
+
+// The id of the selected entry, 0 when none is selected.
+qint64 ComboSelectedId(const QComboBox *combo);
+// The index of the (last) entry carrying `id`, 0 when none does.
+int ComboIndexOfId(const QComboBox *combo, qint64 id);
+// Opens the list; selects the first entry when none is selected.
+void ComboDropDown(QComboBox *combo);
+// Completes the typed text from the list, selecting the suggested rest.
+void ComboTypeAhead(QComboBox *combo);
+// Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
+bool AutoSizeComboWidth(QComboBox *combo);
+
+// Installs a key filter (KeyPressYesNo, KeyPressDecimal...) on a text box. Enter, Escape
+// and Tab always pass to the window; Ctrl+letter counts as its control character.
+void installKeyFilter(QLineEdit *edit, int (*filter)(int));
+
+// Report lists: every second row gets the window's stripe colour.
+void StripeListView(QAbstractItemView *list, QColor colour = QColor(0xED, 0xF3, 0xF3));
+
+} // namespace ui

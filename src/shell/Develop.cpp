@@ -1,0 +1,18 @@
+#include "shell/Globals.h"
+
+#include "data/Databases.h"
+
+namespace shell {
+
+std::optional<db::Recordset> readDevelop()
+{
+    if (!data::OpenPackageDatabase())
+        return std::nullopt;
+    struct Release
+    {
+        ~Release() { data::ClosePackageDatabase(); }
+    } release;
+    return data::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
+}
+
+} // namespace shell
