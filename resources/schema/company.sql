@@ -107,6 +107,8 @@ CREATE TABLE Voucher (
 -- registers, balances and the default dates all filter on type and date
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_Date ON Voucher (TransactionType, Date);
 CREATE INDEX IF NOT EXISTS ix_Voucher_AccountID ON Voucher (AccountID);
+-- the latest order of a book and series, for the next order number
+CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_SeriesID ON Voucher (TransactionType, SeriesID);
 
 -- One row per garment line of an order. TransactionID comes from a per-window
 -- counter and the lines are rewritten on every save, so it is not a primary key.
@@ -153,6 +155,8 @@ CREATE TABLE "Transaction" (
 CREATE INDEX IF NOT EXISTS ix_Transaction_VoucherID ON "Transaction" (VoucherID);
 CREATE INDEX IF NOT EXISTS ix_Transaction_AccountID ON "Transaction" (AccountID);
 CREATE INDEX IF NOT EXISTS ix_Transaction_ItemID ON "Transaction" (ItemID);
+-- a garment line is found by its id when an order is saved (ids must stay apart)
+CREATE INDEX IF NOT EXISTS ix_Transaction_TransactionID ON "Transaction" (TransactionID);
 
 -- One row per job of a garment line, no key of its own.
 CREATE TABLE Details (
