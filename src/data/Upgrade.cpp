@@ -260,6 +260,17 @@ QStringList companyIndexStatements()
 void EnsureIndexes(db::Database &database)
 {
     static const QStringList statements = companyIndexStatements(); // read once per run
+    // Indexes of older files that a longer index of the schema now begins with: they only
+    // cost a write on every save. Each goes once its replacement is there.
+    static const struct
+    {
+        const char *retired;
+        const char *replacement;
+    } retired[] = {
+        {"ix_Voucher_AccountID", "ix_Voucher_Account_Type_Date"},
+        {"ix_Tran_AccountID", "ix_Tran_Account_Type_Date"},
+        {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
+    };
     db::Transaction tx(database);
     for (const QString &statement : statements) {
         try {
@@ -268,6 +279,17 @@ void EnsureIndexes(db::Database &database)
             if (e.number() != db::err::TooFewParameters && e.number() != db::err::TableNotFound)
                 throw;
         }
+    }
+    for (const auto &r : retired) {
+        const bool replaced =
+            database
+                .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                       "AND name = ?"),
+                        {QString::fromLatin1(r.replacement)})
+                .toLongLong() > 0;
+        if (replaced)
+            database.execute(QStringLiteral("DROP INDEX IF EXISTS %1")
+                                 .arg(db::quoteName(QString::fromLatin1(r.retired))));
     }
     tx.commit();
 }

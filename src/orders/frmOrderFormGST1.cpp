@@ -569,6 +569,20 @@ void frmOrderFormGST1::wire()
         ui::openWindow(QStringLiteral("frmSeries"));
     });
 
+    // colours and remarks complete from the list unless the settings say typed freely;
+    // Delete and Backspace are not undone by the completion
+    for (QComboBox *combo : {cboColour, cboRemarks}) {
+        combo->lineEdit()->installEventFilter(this);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] {
+            guarded([this, combo] {
+                m_options = readOrderOptions(data::CompanyDb());
+                if (!m_options.freeColourText)
+                    data::ComboTypeAhead(combo);
+            });
+        });
+    }
+    lblMobile->installEventFilter(this);
+
     // lines
     connect(cmdAddItem, &QPushButton::clicked, this, &frmOrderFormGST1::cmdAddItem_Click);
     for (QTreeWidget *list : {LV1, LV3}) {
@@ -866,6 +880,16 @@ bool frmOrderFormGST1::eventFilter(QObject *watched, QEvent *event)
             itemSearch();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Space in an empty item, colour or remarks box finishes the order at its total.
+        const bool empty =
+            (watched == txtItemName && txtItemName->text().isEmpty()) ||
+            (watched == cboColour->lineEdit() && cboColour->currentText().isEmpty()) ||
+            (watched == cboRemarks->lineEdit() && cboRemarks->currentText().isEmpty());
+        if (key == Qt::Key_Space && empty)
+            return focusTotalIfLines();
+        if ((watched == cboColour->lineEdit() || watched == cboRemarks->lineEdit()) &&
+            (key == Qt::Key_Delete || key == Qt::Key_Backspace))
+            data::ComboTypeAheadBusy = true;
         if (watched == LV4->list() && key == Qt::Key_Backspace) {
             (SearchKind == CustomerList ? txtAccountName : txtItemName)->setFocus();
             return true;
@@ -892,6 +916,10 @@ bool frmOrderFormGST1::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == lblMobile) {
+        fraMobile->show();
+        fraMobile->raise();
+        txtMobile->setFocus();
     } else if (event->type() == QEvent::FocusIn && watched == txtItemName) {
         itemSearch();
     }

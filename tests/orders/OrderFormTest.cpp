@@ -208,3 +208,67 @@ TEST_F(OrderForm, SavingRefusesAnOrderWithoutCustomerOrLines)
     EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Clos&e"));
     EXPECT_FALSE(form->fraItem->isEnabled());
 }
+
+TEST_F(OrderForm, LinesAreTakenBackAddedAgainAndDeleted)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    const auto addShirt = [&](const QString &qty) {
+        type(form->txtQty, qty);
+        type(form->txtItemName, QStringLiteral("SH"));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    };
+    addShirt(QStringLiteral("2"));
+    addShirt(QStringLiteral("1"));
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("531")); // 354 + 177
+    const QString secondId = form->LV1->topLevelItem(1)->text(orders::GTransactionId);
+    EXPECT_NE(secondId, form->LV1->topLevelItem(0)->text(orders::GTransactionId));
+
+    // The first line back into the entry: out of both lists and the totals.
+    form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+    emit form->LV1->itemDoubleClicked(form->LV1->topLevelItem(0), 0);
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+    EXPECT_EQ(form->lines().jobLines().size(), 1);
+    EXPECT_EQ(form->txtQty->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->txtItemName->text(), QStringLiteral("Shirt"));
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("177"));
+    // Opening its job frame keeps its jobs; added again, it comes last with its id.
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    EXPECT_EQ(form->lblAmount->text(), QStringLiteral("354"));
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
+    EXPECT_EQ(form->LV1->topLevelItem(1)->text(orders::GQty), QStringLiteral("2"));
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("531"));
+
+    // Delete removes the line with its jobs at once.
+    form->LV1->setFocus();
+    form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+    QTest::keyClick(form->LV1, Qt::Key_Delete);
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+    EXPECT_EQ(form->lines().jobLines().size(), 1);
+    EXPECT_EQ(form->txtTotal1->text(), QStringLiteral("354"));
+}
+
+TEST_F(OrderForm, F9SwitchesTheBookUntilTheOrderIsNumbered)
+{
+    open();
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("MY ORDER"));
+    EXPECT_EQ(form->CurrentTransactionType(), QStringLiteral("My Order"));
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+    form->txtVchNo->setText(QStringLiteral("A-7"));
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+    form->txtVchNo->clear();
+    exec(QStringLiteral("UPDATE Options SET ON5 = 1"));
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+}

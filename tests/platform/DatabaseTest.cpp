@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 
 using db::Database;
 using db::DbError;
@@ -174,4 +176,36 @@ TEST_F(DatabaseTest, CompactionAndExportKeepTheRowsAndThePassword)
     auto c = Database::open(copy, QStringLiteral("other"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 10);
     EXPECT_EQ(errorOf([&] { d->exportTo(copy, QStringLiteral("x")); }), 3051);
+}
+
+TEST_F(DatabaseTest, StatementsInUseStayPreparedWhileManyOthersComeAndGo)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    for (int i = 1; i <= 50; ++i)
+        d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (?)"), {i});
+    const QString hot = QStringLiteral("SELECT count(*) + ? FROM Account");
+    // The engine's step counter of the prepared hot statement: it restarts from 0 whenever
+    // the statement is finalized and prepared again.
+    const auto hotSteps = [&] {
+        for (sqlite3_stmt *s = sqlite3_next_stmt(d->handle(), nullptr); s;
+             s = sqlite3_next_stmt(d->handle(), s))
+            if (QString::fromUtf8(sqlite3_sql(s)) == hot)
+                return sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0);
+        return -1;
+    };
+    EXPECT_EQ(d->scalar(hot, {0}).toInt(), 50);
+    const int once = hotSteps();
+    ASSERT_GT(once, 0);
+    // Far more distinct statements than the cache holds, the hot one among them.
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT %1 + count(*) FROM Account").arg(i)).toInt(),
+                  i + 50);
+        EXPECT_EQ(d->scalar(hot, {i}).toInt(), 50 + i);
+    }
+    EXPECT_GE(hotSteps(), 1000 * once);
+    int prepared = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(d->handle(), nullptr); s;
+         s = sqlite3_next_stmt(d->handle(), s))
+        ++prepared;
+    EXPECT_LE(prepared, 200);
 }
