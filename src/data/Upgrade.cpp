@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QRegularExpression>
@@ -294,10 +295,24 @@ void EnsureIndexes(db::Database &database)
     tx.commit();
 }
 
+void FoldTextIndexes(db::Database &database)
+{
+    // Indexes ordered by NOCASE before it folded every letter are rebuilt once; the version
+    // number of the file says it is done.
+    constexpr int FoldedIndexes = 1;
+    if (database.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= FoldedIndexes)
+        return;
+    db::Transaction t(database);
+    database.executeScript(
+        QStringLiteral("REINDEX NOCASE; PRAGMA user_version = %1;").arg(FoldedIndexes));
+    t.commit();
+}
+
 void UpgradeCompanyDatabase()
 {
-    RepairReceipts();
     db::Database &database = CompanyDb();
+    FoldTextIndexes(database);
+    RepairReceipts();
     AddCompanyColumns(database);
     AddCompanyNumberColumns(database);
     AddVoucherPaymentColumns(database);

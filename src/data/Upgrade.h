@@ -28,6 +28,9 @@ void AddEntryDateColumns(db::Database &database);
 // ones. An index whose table or column the file does not have is left out. Indexes that
 // an index of the schema now covers are dropped.
 void EnsureIndexes(db::Database &database);
+// Rebuilds, once per file, the indexes ordered by letter case (NOCASE), which now folds
+// every letter and not A-Z only.
+void FoldTextIndexes(db::Database &database);
 // The CREATE INDEX IF NOT EXISTS statements of the company schema script.
 QStringList companyIndexStatements();
 

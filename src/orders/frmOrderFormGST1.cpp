@@ -7,12 +7,14 @@
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "data/TextHelpers.h"
+#include "data/VoucherDispatch.h"
 #include "orders/OrderTotals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QCheckBox>
@@ -44,6 +46,7 @@ const QString LineTip = QStringLiteral("Double Click to edit.  Press <Delete> to
 
 constexpr int CustomerList = 3;
 constexpr int ItemList = 5;
+constexpr int JobList = 6;
 
 Money num(const QLineEdit *box)
 {
@@ -377,7 +380,14 @@ void frmOrderFormGST1::buildWindow()
     lblAmount = named(new QLabel(fraJob), "lblAmount");
     cmdContinue = named(new QPushButton(QStringLiteral("&Continue >>"), fraJob), "cmdContinue");
     cmdBack1 = named(new QPushButton(QStringLiteral("<< Back"), fraJob), "cmdBack1");
+    LynxGrid1 = named(new widgets::Grid(fraJob), "LynxGrid1");
+    LV5 = named(listView({"ID", "Job", "S. Name", "Rate"}, fraJob), "LV5");
+    LV5->setColumnHidden(0, true);
+    LV5->hide();
     auto *job = new QGridLayout(fraJob);
+    job->addWidget(LynxGrid1, 0, 0, 1, 3);
+    job->addWidget(LV5, 0, 3);
+    job->setColumnStretch(0, 1);
     job->addWidget(lblAmount, 1, 0);
     job->addWidget(cmdBack1, 1, 1);
     job->addWidget(cmdContinue, 1, 2);
@@ -640,6 +650,37 @@ void frmOrderFormGST1::wire()
     LV6->installEventFilter(this);
 
     // job frame
+    layOutJobGrid();
+    LynxGrid1->setRedraw(true);
+    connect(
+        LynxGrid1, &widgets::Grid::keyDown, this,
+        [this](int key, Qt::KeyboardModifiers, bool *suppress) { jobGridKeyDown(key, suppress); });
+    connect(LynxGrid1, &widgets::Grid::keyUp, this, [this] { jobGridKeyUp(); });
+    connect(LynxGrid1, &widgets::Grid::editKeyPress, this, [this](int column, QChar *c) {
+        if (*c == QLatin1Char(' ')) {
+            *c = QChar();
+            // After the key event: Continue hides the frame the editor lives in.
+            QMetaObject::invokeMethod(
+                this, [this] { cmdContinue_Click(); }, Qt::QueuedConnection);
+            return;
+        }
+        if (column == ColJob) {
+            SearchKind = JobList;
+            JobPickRow = LynxGrid1->currentRow();
+            FillJobPickList();
+        }
+    });
+    connect(LynxGrid1, &widgets::Grid::afterEdit, this,
+            [this](int row, int column, QString *newText, bool *) {
+                if (column != ColRate)
+                    return;
+                QList<JobRow> rows = jobRows();
+                computeRateCommit(rows[row], *newText, taxMode());
+                rows[row][ColRate] = LynxGrid1->cellText(row, ColRate); // the grid stores it
+                putJobRow(row, rows.at(row));
+            });
+    connect(LV5, &QTreeWidget::itemDoubleClicked, this, &frmOrderFormGST1::jobPickFromList);
+    LV5->installEventFilter(this);
     connect(cmdContinue, &QPushButton::clicked, this, &frmOrderFormGST1::cmdContinue_Click);
     connect(cmdBack1, &QPushButton::clicked, this, [this] {
         fraJob->hide();
@@ -844,7 +885,9 @@ void frmOrderFormGST1::ClearOrderForm()
             box->clear();
     m_busy = false;
     m_lines.clear();
-    m_jobs.clear();
+    LynxGrid1->clearRows();
+    LV5->clear();
+    LV5->hide();
     refreshLists();
     LV6->clear();
     for (QLabel *label : {lblOPBal, lblDay, lblRemarks, lblMobile, lblInfo})
@@ -890,6 +933,20 @@ bool frmOrderFormGST1::eventFilter(QObject *watched, QEvent *event)
         if ((watched == cboColour->lineEdit() || watched == cboRemarks->lineEdit()) &&
             (key == Qt::Key_Delete || key == Qt::Key_Backspace))
             data::ComboTypeAheadBusy = true;
+        if (watched == LV5) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                jobPickFromList();
+                return true;
+            }
+            if (key == Qt::Key_Backspace && SearchKind == JobList) {
+                LynxGrid1->setFocus();
+                return true;
+            }
+            if (key == Qt::Key_F3) {
+                data::OpenItemForModify(idIn(txtItemID));
+                return true;
+            }
+        }
         if (watched == LV4->list() && key == Qt::Key_Backspace) {
             (SearchKind == CustomerList ? txtAccountName : txtItemName)->setFocus();
             return true;
@@ -1133,8 +1190,8 @@ void frmOrderFormGST1::cmdAddItem_Click()
                     cboColour->currentText(), cboRemarks->currentText(), txtBasicAmount->text(),
                     txtDiscountRate->text(),  txtDiscountAmt->text(),    txtSubtotal->text(),
                     txtNoOfTags->text(),      txtTransactionID->text()};
-        m_lines.addLine(e, m_jobs);
-        m_jobs.clear();
+        m_lines.addLine(e, jobRows());
+        LynxGrid1->clearRows();
         lblAmount->clear();
         ClearItemEntry();
         refreshLists();
@@ -1172,10 +1229,10 @@ void frmOrderFormGST1::takeBack(const TakenLine &line)
     setText(txtTransactionID, e.transactionId);
     setText(txtItemID, e.itemId);
     setText(txtItemName, e.itemName);
-    m_jobs = line.jobs;
+    setJobRows(line.jobs);
     refreshLists();
     OrderTotals();
-    lblAmount->setText(jobGridTotal(m_jobs));
+    JobGridTotals();
 }
 
 void frmOrderFormGST1::lineListKey(QTreeWidget *list, int key)
@@ -1193,10 +1250,11 @@ void frmOrderFormGST1::lineListKey(QTreeWidget *list, int key)
         return;
     }
     // Space: the line's jobs in the job frame, the lists unchanged.
-    m_jobs = list == LV1 ? m_lines.jobsOfGarmentLine(i) : m_lines.jobsOfJobLine(i);
+    setJobRows(list == LV1 ? m_lines.jobsOfGarmentLine(i) : m_lines.jobsOfJobLine(i));
     fraJob->show();
     fraJob->raise();
-    lblAmount->setText(jobGridTotal(m_jobs));
+    JobGridTotals();
+    showJobGridFocus();
 }
 
 // ---- amounts -------------------------------------------------------------------------
@@ -1282,15 +1340,15 @@ void frmOrderFormGST1::openJobFrame()
         db::Database &db = data::CompanyDb();
         if (!EditingLine && idIn(txtItemID) != 0) {
             m_options = readOrderOptions(db);
-            m_jobs = defaultJobRows(db, idIn(txtItemID), num(txtQty), taxMode());
+            setJobRows(defaultJobRows(db, idIn(txtItemID), num(txtQty), taxMode()));
         }
         FormKeysActive = false;
         fraJob->show();
         fraJob->raise();
         if (txtTransactionID->text().isEmpty())
             setText(txtTransactionID, QString::number(nextTransactionId(db)));
-        lblAmount->setText(jobGridTotal(m_jobs));
-        cmdContinue->setFocus();
+        JobGridTotals();
+        showJobGridFocus();
     });
 }
 
@@ -1303,6 +1361,231 @@ void frmOrderFormGST1::cmdContinue_Click()
     setText(txtSubtotal, a.subtotal.toFixed());
     fraJob->hide();
     txtBasicAmount->setFocus();
+}
+
+// ---- job grid ------------------------------------------------------------------------
+
+namespace {
+struct GridColumn
+{
+    const char *caption;
+    int twips;
+    bool number;
+    const char *format;
+    bool shown;
+    bool locked;
+};
+const GridColumn JobGridColumns[JobColumnCount] = {
+    {"ID", 0, true, "", false, true},
+    {"Job", 3000, false, "", true, false},
+    {"Qty", 1000, true, "", true, false},
+    {"Rate", 1200, true, "0.00", true, false},
+    {"Value", 1200, true, "0.00", true, true},
+    {"D.%", 1200, true, "0.00", true, false},
+    {"Disc.", 1200, true, "0.00", true, false},
+    {"Taxable", 1200, true, "0.00", true, false},
+    {"Tax", 1200, true, "0.00", true, true},
+    {"Net Amt", 1200, true, "0.00", true, true},
+    {"SGST%", 1200, true, "0.00", false, true},
+    {"SGSTAmt", 1200, true, "0.00", false, true},
+    {"CGST%", 1200, true, "0.00", false, true},
+    {"CGSTAmt", 1200, true, "0.00", false, true},
+    {"IGST%", 1200, true, "0.00", false, true},
+    {"IGSTAmt", 1200, true, "0.00", false, true},
+    {"AdditionalTax%", 1200, true, "0.00", false, true},
+    {"AdditionalTaxAmt", 1200, true, "0.00", false, true},
+};
+} // namespace
+
+void frmOrderFormGST1::layOutJobGrid()
+{
+    LynxGrid1->setRedraw(false);
+    LynxGrid1->clearAll();
+    LynxGrid1->setMinRowHeight(widgets::twipsToPixels(315));
+    LynxGrid1->setEditMove(widgets::EditMove::Right);
+    for (const GridColumn &c : JobGridColumns)
+        LynxGrid1->addColumn(QLatin1String(c.caption), widgets::twipsToPixels(c.twips),
+                             (c.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             c.number ? widgets::ColumnType::Number : widgets::ColumnType::Text,
+                             QLatin1String(c.format), c.shown, c.locked);
+}
+
+void frmOrderFormGST1::setJobRows(const QList<JobRow> &rows)
+{
+    layOutJobGrid();
+    for (const JobRow &row : rows)
+        LynxGrid1->addItem(jobRowTabText(row));
+    LynxGrid1->fitColumns();
+    LynxGrid1->setRedraw(true);
+}
+
+QList<JobRow> frmOrderFormGST1::jobRows() const
+{
+    QList<JobRow> rows;
+    for (int r = 0; r < LynxGrid1->rowCount(); ++r) {
+        JobRow row;
+        for (int c = 0; c < JobColumnCount; ++c)
+            row[c] = LynxGrid1->cellText(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+void frmOrderFormGST1::putJobRow(int r, const JobRow &row)
+{
+    for (int c = 0; c < JobColumnCount; ++c)
+        if (LynxGrid1->cellText(r, c) != row[c])
+            LynxGrid1->setCellText(r, c, row[c]);
+}
+
+void frmOrderFormGST1::JobGridTotals()
+{
+    lblAmount->setText(jobGridTotal(jobRows()));
+}
+
+void frmOrderFormGST1::showJobGridFocus()
+{
+    LynxGrid1->setFocus();
+    if (LynxGrid1->rowCount() == 0)
+        LynxGrid1->addItem();
+    else
+        LynxGrid1->setCurrentCell(1, ColJob);
+    if (LynxGrid1->currentColumn() != ColJob)
+        LynxGrid1->setCurrentColumn(ColJob);
+}
+
+void frmOrderFormGST1::FillJobPickList()
+{
+    LV5->show();
+    LV5->raise();
+    if (SearchKind != JobList)
+        return;
+    guarded([this] {
+        m_options = readOrderOptions(data::CompanyDb());
+        LV5->clear();
+        for (const QStringList &row :
+             jobPickList(data::CompanyDb(), idIn(txtItemID), m_options.jobsOfItemOnly))
+            new QTreeWidgetItem(LV5, row);
+        if (LV5->topLevelItemCount() > 0)
+            LV5->setCurrentItem(LV5->topLevelItem(0));
+    });
+}
+
+void frmOrderFormGST1::jobPickFromList()
+{
+    QTreeWidgetItem *item = LV5->currentItem();
+    if (SearchKind != JobList || !item)
+        return;
+    QStringList pick;
+    for (int c = 0; c < 4; ++c)
+        pick << item->text(c);
+    guarded([&] {
+        LynxGrid1->commitEdit();
+        QList<JobRow> rows = jobRows();
+        const JobPlacement p =
+            placePickedJob(data::CompanyDb(), rows, JobPickRow, pick, num(txtQty), taxMode());
+        if (p.result == JobPlacement::Duplicate) {
+            ui::message(QStringLiteral("Job ") + p.jobName +
+                        QStringLiteral(" already selected at row no. ") +
+                        QString::number(p.duplicateRow + 1));
+            LynxGrid1->setCurrentColumn(ColJob);
+            LynxGrid1->setFocus();
+            return;
+        }
+        if (p.result != JobPlacement::Placed)
+            return;
+        putJobRow(JobPickRow, rows.at(JobPickRow));
+        LV5->hide();
+        LynxGrid1->setFocus();
+        LynxGrid1->setCurrentCell(JobPickRow, ColQty);
+        JobGridTotals();
+    });
+}
+
+void frmOrderFormGST1::jobGridKeyDown(int key, bool *suppress)
+{
+    const int row = LynxGrid1->currentRow();
+    const int col = LynxGrid1->currentColumn();
+    if (key == Qt::Key_Space) {
+        *suppress = true;
+        // After the key event: Continue hides the frame the grid lives in.
+        QMetaObject::invokeMethod(
+            this, [this] { cmdContinue_Click(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (key == Qt::Key_Down || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        if (col == ColJob && LV5->isVisible() && LV5->topLevelItemCount() > 0) {
+            JobPickRow = row;
+            LV5->setFocus();
+            *suppress = true;
+        }
+        return;
+    }
+    if (key == Qt::Key_F3 && col == ColJob) {
+        data::OpenItemForModify(idIn(txtItemID));
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    *suppress = true;
+    guarded([&] {
+        if (col == ColJob) {
+            LynxGrid1->commitEdit();
+            QList<JobRow> rows = jobRows();
+            const JobPlacement p = placeTypedJob(data::CompanyDb(), rows, row, idIn(txtItemID),
+                                                 num(txtQty), taxMode());
+            if (p.result == JobPlacement::Duplicate) {
+                ui::message(QStringLiteral("Job ") + p.jobName +
+                            QStringLiteral(" already selected at row no. ") +
+                            QString::number(p.duplicateRow + 1));
+                LynxGrid1->setCurrentColumn(ColJob);
+                LynxGrid1->setFocus();
+                return;
+            }
+            putJobRow(row, rows.at(row));
+            if (p.result == JobPlacement::Placed)
+                LynxGrid1->setCurrentCell(row, ColQty);
+            else
+                LynxGrid1->commitEdit(true);
+        } else if (col == ColQty || col == ColRate || col == ColDiscountPercent) {
+            LynxGrid1->commitEdit();
+            QList<JobRow> rows = jobRows();
+            computeKeyRecomputation(rows[row], taxMode());
+            putJobRow(row, rows.at(row));
+            LynxGrid1->setCurrentCell(row, col == ColDiscountPercent ? ColDiscount : col + 1);
+        } else if (col == ColDiscount) {
+            LynxGrid1->commitEdit();
+            if (row == LynxGrid1->rowCount() - 1) {
+                LynxGrid1->addItem();
+                LynxGrid1->setCurrentCell(LynxGrid1->rowCount() - 1, ColJob);
+                JobGridTotals();
+                FillJobPickList();
+            } else {
+                LynxGrid1->setCurrentCell(row + 1, ColJob);
+                JobGridTotals();
+            }
+        }
+        // The key's release may reach the cell editor rather than the grid: the total
+        // follows here too.
+        JobGridTotals();
+    });
+}
+
+void frmOrderFormGST1::jobGridKeyUp()
+{
+    const int row = LynxGrid1->currentRow();
+    const int col = LynxGrid1->currentColumn();
+    if (col == ColJob) {
+        SearchKind = JobList;
+        JobPickRow = row;
+        FillJobPickList();
+    } else if (row >= 0 && (col == ColQty || col == ColRate || col == ColDiscountPercent ||
+                            col == ColDiscount)) {
+        QList<JobRow> rows = jobRows();
+        computeKeyRecomputation(rows[row], taxMode());
+        putJobRow(row, rows.at(row));
+    }
+    JobGridTotals();
 }
 
 // ---- photos --------------------------------------------------------------------------

@@ -22,8 +22,9 @@ namespace ui {
 class EntryForm;
 }
 namespace widgets {
+class Grid;
 class PagedList;
-}
+} // namespace widgets
 
 // The GST order form that takes the discount before the tax: a customer's garments booked
 // line by line, each line priced by its jobs, with the bill discount, the amount received
@@ -57,6 +58,7 @@ public:
     void HideSearchList();
     void ResetFieldColours() {}
     void OrderTotals();
+    void JobGridTotals();
     QString CurrentTransactionType() const;
 
     // Controls, by their names.
@@ -75,7 +77,8 @@ public:
         *txtTotalDiscount, *txtTotalBasicAmount;
     QLabel *lblHeader, *lblDay, *lblOPBal, *lblRemarks, *lblMobile, *lblInfo, *lblAmount,
         *imgDocument;
-    QTreeWidget *LV1, *LV3, *LV6;
+    QTreeWidget *LV1, *LV3, *LV5, *LV6;
+    widgets::Grid *LynxGrid1;
     widgets::PagedList *LV4;
     QPushButton *cmdNew, *cmdPrint, *cmdEditDelivery, *cmdPhoto, *cmdDelete, *cmdClose;
     QPushButton *cmdAddItem, *cmdPaymentOptions, *cmdOK, *cmdBrowse, *cmdAddPhoto;
@@ -124,6 +127,15 @@ private:
     // job frame
     void openJobFrame();
     void cmdContinue_Click();
+    void layOutJobGrid();
+    void setJobRows(const QList<orders::JobRow> &rows);
+    QList<orders::JobRow> jobRows() const;
+    void putJobRow(int row, const orders::JobRow &cells);
+    void showJobGridFocus();
+    void FillJobPickList();
+    void jobPickFromList();
+    void jobGridKeyDown(int key, bool *suppress);
+    void jobGridKeyUp();
 
     // photos
     void cmdBrowse_Click();
@@ -137,9 +149,9 @@ private:
     ui::EntryForm *m_form = nullptr;
     orders::OrderLines m_lines;
     orders::OrderOptions m_options;
-    QList<orders::JobRow> m_jobs; // the job frame's rows
     SaveHandler m_save;
     int SearchKind = 0;
+    int JobPickRow = 0;
     bool EditingLine = false;
     bool FormKeysActive = true;
     int PendingRefresh = 0;

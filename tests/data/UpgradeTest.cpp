@@ -1,9 +1,15 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "platform/core/Settings.h"
 #include "support/DialogScript.h"
 #include "support/OldDatabase.h"
 #include "support/TestApp.h"
+
+#include <QFile>
+
+#define SQLITE_HAS_CODEC 1 // sqlite3_key, to write a file as another program would
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +252,37 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
     UpgradeCompanyDatabase();
     SCOPED_TRACE("older file, upgraded");
     check();
+}
+
+TEST_F(Upgrade, IndexesOfAnOlderFileFollowTheLetterFolding)
+{
+    // Written by the engine's own NOCASE, which orders "Émile" before "ébène".
+    const QString file = companyDatabaseFile();
+    CloseCompanyDatabase();
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        const QByteArray key = platform::Settings::companyPassword().toUtf8();
+        sqlite3_key(raw, key.constData(), int(key.size()));
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "PRAGMA user_version = 0; DELETE FROM Account; "
+                               "INSERT INTO Account (AccountID, AccountName) VALUES "
+                               "(1, 'Émile'), (2, 'ébène'), (3, 'CHLOË'), (4, 'Zoë');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    ASSERT_TRUE(OpenCompanyDatabase());
+    UpgradeCompanyDatabase();
+    db::Database &d = CompanyDb();
+    EXPECT_EQ(d.integrityCheck(), QStringLiteral("ok"));
+    for (const char *name : {"émile", "ÉBÈNE", "chloë", "ZOË"})
+        EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = ? "
+                                          "COLLATE NOCASE"),
+                           {QString::fromUtf8(name)})
+                      .toInt(),
+                  1)
+            << name;
 }

@@ -3,6 +3,7 @@
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
@@ -44,6 +45,10 @@ protected:
         exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
                             "DefaultJob) VALUES (1, 1, 1, 'Dry Clean', 150, 'Y')"));
         exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4) "
+                            "VALUES (2, 'Press', 'PR', 9, 9, 0)"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (2, 1, 2, 'Press', 20, 'N')"));
     }
     void TearDown() override
     {
@@ -73,6 +78,13 @@ protected:
         }
     }
     void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // Keys into the grid: the first starts the cell's edit, the rest reach its editor.
+    void typeInGrid(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
 
     test::TestApp app;
     frmOrderFormGST1 *form = nullptr;
@@ -271,4 +283,50 @@ TEST_F(OrderForm, F9SwitchesTheBookUntilTheOrderIsNumbered)
     exec(QStringLiteral("UPDATE Options SET ON5 = 1"));
     QTest::keyClick(form, Qt::Key_F9);
     EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+}
+
+TEST_F(OrderForm, TheJobGridPricesEachJobAndTheLineTakesItsTotal)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("Shirt"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    widgets::Grid *grid = form->LynxGrid1;
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->cellText(0, orders::ColJob), QStringLiteral("Dry Clean"));
+    EXPECT_EQ(grid->displayText(0, orders::ColRate), QStringLiteral("150.00"));
+    EXPECT_EQ(grid->currentColumn(), orders::ColJob);
+
+    // A second job by its short name on a new row: priced from the item's card.
+    grid->addItem();
+    grid->setCurrentCell(1, orders::ColJob);
+    typeInGrid(QStringLiteral("pr"));
+    EXPECT_EQ(grid->cellText(1, orders::ColJob), QStringLiteral("Press"));
+    EXPECT_EQ(grid->cellText(1, orders::ColNetAmount), QStringLiteral("47.2"));
+    EXPECT_EQ(grid->currentColumn(), orders::ColQty);
+    EXPECT_EQ(form->lblAmount->text(), QStringLiteral("401.2"));
+
+    // The same short name again is refused with the row that holds it.
+    test::DialogScript dialogs;
+    grid->addItem();
+    grid->setCurrentCell(2, orders::ColJob);
+    typeInGrid(QStringLiteral("DC"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Job Dry Clean already selected at row no. 1"));
+    grid->removeRow(2);
+
+    // A discount typed in "D.%" of the first row recomputes it before the tax.
+    grid->setCurrentCell(0, orders::ColDiscountPercent);
+    typeInGrid(QStringLiteral("10"));
+    EXPECT_EQ(grid->cellText(0, orders::ColTaxable), QStringLiteral("270"));
+    EXPECT_EQ(grid->cellText(0, orders::ColNetAmount), QStringLiteral("318.6"));
+
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    EXPECT_EQ(form->txtBasicAmount->text(), QStringLiteral("365.8"));
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    EXPECT_EQ(form->lines().jobLines().size(), 2);
+    EXPECT_EQ(form->lines().jobLines().at(1).at(orders::JJobName), QStringLiteral("Press"));
+    EXPECT_EQ(grid->rowCount(), 0);
 }

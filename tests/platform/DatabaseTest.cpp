@@ -209,3 +209,51 @@ TEST_F(DatabaseTest, StatementsInUseStayPreparedWhileManyOthersComeAndGo)
         ++prepared;
     EXPECT_LE(prepared, 200);
 }
+
+TEST_F(DatabaseTest, LetterCaseIsFoldedInEveryScriptAndAsciiKeepsItsOrder)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    const struct
+    {
+        const char *sql;
+        int expected;
+    } cases[] = {
+        {"SELECT 'chloë' = 'CHLOË' COLLATE NOCASE", 1},
+        {"SELECT 'ZOË' = 'Zoë' COLLATE NOCASE", 1},
+        {"SELECT 'ΣΊΣΥΦΟΣ' = 'σίσυφος' COLLATE NOCASE", 1},
+        {"SELECT 'Ǆemal' = 'ǆEMAL' COLLATE NOCASE", 1},
+        {"SELECT 'राम' = 'राम' COLLATE NOCASE", 1},
+        {"SELECT 'Zoe' = 'Zoë' COLLATE NOCASE", 0},
+        {"SELECT 'abc' < 'ABD' COLLATE NOCASE", 1},
+        {"SELECT '_' < 'a' COLLATE NOCASE", 1}, // as before: 'A' folds to 'a' first
+        {"SELECT 'Émile' > 'ébène' COLLATE NOCASE", 1},
+        {"SELECT 'CHLOË DSOUZA' LIKE 'chloë%'", 1},
+        {"SELECT 'ÉLODIE' LIKE '_lodie'", 1},
+        {"SELECT 'Zoë' LIKE 'zoe'", 0},
+        {"SELECT '50% OFF' LIKE '50\\%%' ESCAPE '\\'", 1},
+        {"SELECT '500 OFF' LIKE '50\\%%' ESCAPE '\\'", 0},
+        {"SELECT 'a%b' LIKE '%\\%%' ESCAPE '\\'", 1},
+        {"SELECT 'ab' LIKE 'a%%b%'", 1},
+        {"SELECT NULL LIKE 'a' IS NULL", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(d->scalar(QString::fromUtf8(c.sql)).toInt(), c.expected) << c.sql;
+
+    // An index ordered by the folding finds every spelling and stays consistent.
+    d->executeScript(
+        QStringLiteral("CREATE INDEX ix_Name ON Account (AccountName COLLATE NOCASE)"));
+    const QStringList names = {"CHLOË", "chloe", "Émile", "ébène", "Zoë", "zoe", "ZOË", "राम"};
+    for (const QString &name : names)
+        d->execute(QStringLiteral("INSERT INTO Account (AccountName) VALUES (?)"), {name});
+    EXPECT_EQ(d->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = ? "
+                                       "COLLATE NOCASE"),
+                        {QStringLiteral("zoë")})
+                  .toInt(),
+              2);
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountName = ? "
+                                       "COLLATE NOCASE"),
+                        {QStringLiteral("chloë")})
+                  .toString(),
+              QStringLiteral("CHLOË"));
+}

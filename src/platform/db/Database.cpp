@@ -1,6 +1,8 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/Database.h"
 
+#include "platform/db/TextFolding.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -106,6 +108,7 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     std::shared_ptr<Database> db(new Database(raw, path));
+    registerTextFolding(raw);
     const QByteArray key = password.toUtf8();
     if (!key.isEmpty() && sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)
         db->fail(sqlite3_errcode(raw));
