@@ -784,3 +784,5 @@ CREATE INDEX IF NOT EXISTS ix_Tran_ON2 ON Tran (ON2);
 CREATE INDEX IF NOT EXISTS ix_Voucher_AccountName ON Voucher (AccountName COLLATE NOCASE);
 -- and an order by its number (a scanned barcode)
 CREATE INDEX IF NOT EXISTS ix_Voucher_VchNo ON Voucher (VchNo);
+-- the latest order of a book and series, from which the next order number is counted
+CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_SeriesID ON Voucher (TransactionType, SeriesID);

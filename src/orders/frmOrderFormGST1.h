@@ -3,6 +3,7 @@
 #include "orders/OrderLines.h"
 #include "orders/OrderLookups.h"
 #include "orders/OrderRecord.h"
+#include "orders/OrderStore.h"
 
 #include <QWidget>
 
@@ -44,6 +45,10 @@ public:
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
     orders::OrderRecord currentOrder() const;
     const orders::OrderLines &lines() const { return m_lines; }
+
+    // Reopening a saved order (defined with the saving side, frmOrderFormGST1Saving.cpp).
+    Q_INVOKABLE void ModifyFields(qint64 voucherId);
+    void ShowOrder(const orders::LoadedOrder &order);
 
     // The procedures the saving side calls.
     void ClearOrderForm();

@@ -1,0 +1,121 @@
+// Saving an order of 5 garment lines with 3 jobs each into a company of 10,000 and of
+// 100,000 orders, against one bare transaction with a single row, committed to disk alike.
+#include "data/Databases.h"
+#include "data/Upgrade.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderStore.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "support/BenchCompany.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace orders;
+
+namespace {
+
+OrderRecord order(qint64 &nextLine)
+{
+    OrderRecord o;
+    o.transactionType = QStringLiteral("Order Form");
+    o.date = QDate(2024, 6, 1);
+    o.deliveryDate = QDate(2024, 6, 3);
+    o.seriesId = 1;
+    o.accountId = 1 + nextLine % 2000;
+    o.accountName = QStringLiteral("Customer");
+    o.advance = QStringLiteral("100");
+    o.totalAmount = QStringLiteral("650");
+    for (int i = 0; i < 5; ++i) {
+        const QString id = QString::number(++nextLine);
+        o.garmentLines.append({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Shirt"),
+                               QStringLiteral("Blue"), QString(), QStringLiteral("150"),
+                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("150"),
+                               QStringLiteral("2"), id});
+        for (int j = 1; j <= 3; ++j) {
+            QStringList job(JobLineColumnCount, QStringLiteral("50"));
+            job[JJobId] = QString::number(j);
+            job[JTransactionId] = id;
+            o.jobLines.append(job);
+        }
+    }
+    return o;
+}
+
+struct Company
+{
+    explicit Company(int orders)
+    {
+        data::OpenCompanyDatabase();
+        data::UpgradeCompanyDatabase();
+        db::Database &d = data::CompanyDb();
+        d.execute(QStringLiteral("INSERT INTO Job (JobID, JobName, OT3) VALUES (1, 'Wash', "
+                                 "'9987'), (2, 'Press', '9987'), (3, 'Starch', '9987')"));
+        d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
+        db::Transaction tx(d);
+        for (int i = 0; i < orders; ++i) {
+            OrderRecord o = order(nextLine);
+            o.vchNo = QString::number(i + 1);
+            saveOrder(d, o);
+        }
+        tx.commit();
+    }
+    BenchCompany folder;
+    qint64 nextLine = 0;
+};
+
+std::unique_ptr<Company> &company(int orders)
+{
+    static int made = 0;
+    static std::unique_ptr<Company> c;
+    if (made != orders) {
+        c.reset();
+        data::CloseAllDatabases();
+        c = std::make_unique<Company>(orders);
+        made = orders;
+    }
+    return c;
+}
+
+void BM_OrderSave(benchmark::State &state)
+{
+    Company &c = *company(int(state.range(0)));
+    for (auto _ : state)
+        saveOrder(data::CompanyDb(), order(c.nextLine), true);
+}
+BENCHMARK(BM_OrderSave)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BareTransaction(benchmark::State &state)
+{
+    company(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    for (auto _ : state) {
+        db::Transaction tx(d);
+        d.execute(QStringLiteral("INSERT INTO BareRow (n) VALUES (1)"));
+        tx.commit();
+    }
+}
+BENCHMARK(BM_BareTransaction)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

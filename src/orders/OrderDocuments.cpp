@@ -1,0 +1,492 @@
+#include "orders/OrderDocuments.h"
+
+#include "data/Balances.h"
+#include "data/Databases.h"
+#include "data/Money.h"
+#include "orders/OrderLines.h"
+#include "platform/core/AppFolder.h"
+#include "platform/db/Database.h"
+#include "printing/AmountInWords.h"
+#include "printing/Barcode39.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+using data::Money;
+using printing::StagingRow;
+
+namespace orders {
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd-MM-yyyy");
+
+Money num(const QString &text)
+{
+    return Money::fromText(text);
+}
+
+qint64 idOf(const QString &text)
+{
+    return qint64(Money::fromText(text).rounded(0).toDouble());
+}
+
+QString fixedText(const QString &text)
+{
+    return num(text).toFixed();
+}
+
+QString date(const QDate &d)
+{
+    return d.toString(DateFormat);
+}
+
+// One master row read once per fill: the rows are the same for every line.
+db::Recordset rowOf(const QString &sql, const db::Params &params)
+{
+    return data::CompanyDb().query(sql, params);
+}
+
+db::Recordset customerOf(const OrderRecord &o)
+{
+    const db::Recordset rs =
+        rowOf(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {o.accountId});
+    if (rs.isEmpty())
+        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    return rs;
+}
+
+// Items and jobs by id, read once each.
+class Masters
+{
+public:
+    const db::Recordset &item(qint64 id)
+    {
+        return fetch(m_items, id, QStringLiteral("Items"), QStringLiteral("ItemID"));
+    }
+    const db::Recordset &job(qint64 id)
+    {
+        return fetch(m_jobs, id, QStringLiteral("Job"), QStringLiteral("JobID"));
+    }
+
+private:
+    const db::Recordset &fetch(QHash<qint64, db::Recordset> &cache, qint64 id, const QString &table,
+                               const QString &key)
+    {
+        auto it = cache.find(id);
+        if (it == cache.end())
+            it = cache.insert(
+                id, rowOf(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {id}));
+        return *it;
+    }
+    QHash<qint64, db::Recordset> m_items, m_jobs;
+};
+
+// Tags of a garment line: its pieces times the item's tags per piece as the master has
+// them now. An item no longer in the master stops the print.
+Money lineTags(Masters &m, const QStringList &line)
+{
+    const db::Recordset &item = m.item(idOf(line.value(GItemId)));
+    if (item.isEmpty())
+        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    return num(line.value(GQty)) * Money::fromVariant(item.value(QStringLiteral("NoOfTags")));
+}
+
+bool sameLine(const QStringList &job, const QStringList &line)
+{
+    return num(job.value(JTransactionId)) == num(line.value(GTransactionId));
+}
+
+QString jobShortName(Masters &m, const QStringList &job)
+{
+    const db::Recordset &j = m.job(idOf(job.value(JJobId)));
+    return j.isEmpty() ? QString() : j.text(QStringLiteral("JobShortName"));
+}
+
+// The tag date: the delivery date less the grace days of the settings.
+QString tagDate(const OrderRecord &o)
+{
+    const QVariant grace =
+        data::CompanyDb().scalar(QStringLiteral("SELECT BillFooter2 FROM Options"));
+    if (grace.isNull())
+        return date(o.deliveryDate);
+    const qint64 days = qint64(Money::fromVariant(grace).rounded(0).toDouble());
+    return date(o.deliveryDate.addDays(-days));
+}
+
+QVariant companyName()
+{
+    const db::Recordset c = rowOf(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1"), {});
+    return c.isEmpty() ? QVariant() : c.value(0);
+}
+
+} // namespace
+
+QString orderBarcodeText(const QString &vchNo)
+{
+    const QString text = vchNo.trimmed();
+    bool digitsOnly = !text.isEmpty();
+    for (const QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (digitsOnly && text.size() < 5)
+        return QString(5 - text.size(), QLatin1Char('0')) + text;
+    return text;
+}
+
+QString orderBarcodePictureName(const QString &vchNo)
+{
+    QString name;
+    for (const QChar c : orderBarcodeText(vchNo))
+        if (c.isLetter() || c.isDigit() || c == QLatin1Char('-'))
+            name.append(c);
+    if (name.isEmpty())
+        name = QStringLiteral("00000");
+    return name + QStringLiteral(".jpg");
+}
+
+QString SaveOrderBarcode(const QString &vchNo)
+{
+    printing::BarcodeSurface surface;
+    surface.font = QFont(QStringLiteral("Arial"));
+    surface.font.setPointSizeF(8);
+    printing::DrawCode39(orderBarcodeText(vchNo), surface);
+    const QString name = orderBarcodePictureName(vchNo);
+    const QString path = platform::appPath(QStringLiteral("Bar/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (surface.picture.isNull() || !surface.picture.save(path, "JPG", 100))
+        throw db::DbError(75, QStringLiteral("Path/File access error: ") + path);
+    return name;
+}
+
+QList<StagingRow> orderBillRows(const OrderRecord &o)
+{
+    QList<StagingRow> rows;
+    const db::Recordset customer = customerOf(o);
+    const db::Recordset options = rowOf(QStringLiteral("SELECT ON3 FROM Options"), {});
+    const QVariant printMode = options.isEmpty() ? QVariant() : options.value(0);
+    const db::Recordset company = rowOf(
+        QStringLiteral("SELECT CompanyName, Address, Address2, City, GSTNo FROM Company LIMIT 1"),
+        {});
+    const QVariant before = [&]() -> QVariant {
+        const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId);
+        return b ? QVariant(Money::fromDouble(*b).toDouble()) : QVariant();
+    }();
+    const QString picture = orderBarcodePictureName(o.vchNo);
+    const QString words = printing::AmountInWords(num(o.totalAmount).toText());
+    const QString allDiscount = (num(o.discount) + num(o.totalLineDiscount)).toFixed();
+    Masters masters;
+    QString footnote;
+
+    for (int i = 0; i < o.jobLines.size(); ++i) {
+        const QStringList &j = o.jobLines.at(i);
+        StagingRow r;
+        r.set(QStringLiteral("N1"), i + 1);
+        for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
+                                            {"T2", "Address"},
+                                            {"T3", "Address2"},
+                                            {"T4", "Area"},
+                                            {"T5", "City"},
+                                            {"T6", "Phone"},
+                                            {"T8", "Mobile1"},
+                                            {"T36", "OT21"},
+                                            {"T37", "OT22"},
+                                            {"T38", "OT23"}})
+            r.set(QLatin1String(column), customer.text(QLatin1String(field)));
+        r.set(QStringLiteral("T39"), o.refNo)
+            .set(QStringLiteral("T7"), o.deliveryModeName)
+            .set(QStringLiteral("T9"), date(o.date))
+            .set(QStringLiteral("T12"), date(o.deliveryDate))
+            .set(QStringLiteral("T10"), o.vchNo)
+            .set(QStringLiteral("T14"), o.seriesName)
+            .set(QStringLiteral("T15"), j.value(JQty))
+            .set(QStringLiteral("T16"), j.value(JItemName))
+            .set(QStringLiteral("T17"), j.value(JRemarks))
+            .set(QStringLiteral("T18"), j.value(JColour));
+        const db::Recordset &job = masters.job(idOf(j.value(JJobId)));
+        if (!job.isEmpty()) {
+            const QString shortName = job.text(QStringLiteral("JobShortName"));
+            const QString lineName = j.value(JJobName);
+            const qint64 mode =
+                printMode.isNull() ? 0 : qint64(Money::fromVariant(printMode).toDouble());
+            if (mode == 0)
+                r.set(QStringLiteral("T19"), shortName.isEmpty() ? lineName : shortName);
+            else if (mode == 1)
+                r.set(QStringLiteral("T19"), shortName);
+            else if (mode == 2)
+                r.set(QStringLiteral("T19"), lineName);
+            else if (mode == 3)
+                r.set(QStringLiteral("T19"), QString());
+            r.set(QStringLiteral("T23"), job.text(QStringLiteral("OT3")));
+            if (job.text(QStringLiteral("OT1")) == QLatin1String("Y")) {
+                const db::Recordset &item = masters.item(idOf(j.value(JItemId)));
+                if (!item.isEmpty())
+                    footnote += item.text(QStringLiteral("ItemShortName")) + QLatin1Char('(') +
+                                num(j.value(JJobQty)).toText() + QLatin1Char(')') + shortName +
+                                QStringLiteral("  ");
+            }
+        }
+        r.set(QStringLiteral("N7"), num(o.cashAmt).toDouble())
+            .set(QStringLiteral("N8"), num(o.cardAmt).toDouble())
+            .set(QStringLiteral("N9"), num(o.walletAmt).toDouble())
+            .set(QStringLiteral("N10"), num(o.chequeAmt).toDouble())
+            .set(QStringLiteral("T13"), o.cardTransactionNo)
+            .set(QStringLiteral("T20"), o.walletTransactionNo)
+            .set(QStringLiteral("T21"), o.chequeNo)
+            .set(QStringLiteral("T22"), date(o.chequeDate))
+            .set(QStringLiteral("N2"), num(j.value(JJobQty)).toDouble())
+            .set(QStringLiteral("N3"), num(j.value(JRate)).toDouble())
+            .set(QStringLiteral("N4"), num(j.value(JValue)).toDouble())
+            .set(QStringLiteral("N5"), num(j.value(JTransactionId)).toDouble())
+            .set(QStringLiteral("N11"), num(j.value(17)).toDouble())
+            .set(QStringLiteral("N12"), num(j.value(18)).toDouble());
+        for (int c = 19; c <= 27; ++c)
+            r.set(QStringLiteral("C%1").arg(c - 13), j.value(c));
+        r.set(QStringLiteral("M2"), j.value(28))
+            .set(QStringLiteral("T33"), o.totalQty)
+            .set(QStringLiteral("T34"), o.totalTags)
+            .set(QStringLiteral("T31"), fixedText(o.totalBasicAmount))
+            .set(QStringLiteral("T32"), fixedText(o.totalLineDiscount))
+            .set(QStringLiteral("T25"), fixedText(o.total1))
+            .set(QStringLiteral("T26"), fixedText(o.discountPercent))
+            .set(QStringLiteral("T27"), fixedText(o.discount))
+            .set(QStringLiteral("T35"), allDiscount)
+            .set(QStringLiteral("T28"), fixedText(o.netAmount))
+            .set(QStringLiteral("T29"), fixedText(o.advance))
+            .set(QStringLiteral("T30"), fixedText(o.totalAmount))
+            .set(QStringLiteral("N6"), num(o.taxAmount).toDouble())
+            .set(QStringLiteral("M7"), words)
+            .set(QStringLiteral("M10"), o.narration)
+            .set(QStringLiteral("N13"), before)
+            .set(QStringLiteral("C15"), picture);
+        if (!company.isEmpty())
+            for (int c = 0; c < 5; ++c)
+                r.set(QStringLiteral("C%1").arg(c + 1), db::variantText(company.value(c)));
+        rows.append(r);
+    }
+    // The footnote is gathered over every job and printed on every row.
+    for (StagingRow &r : rows)
+        r.set(QStringLiteral("M1"), footnote);
+    return rows;
+}
+
+QList<StagingRow> tagRows(const OrderRecord &o)
+{
+    Masters masters;
+    Money orderTags;
+    QString itemList, summary;
+    for (const QStringList &line : o.garmentLines) {
+        orderTags += lineTags(masters, line);
+        itemList += line.value(GItemName) + QStringLiteral(", ");
+        summary += QLatin1Char('[') + line.value(GQty) + QLatin1Char(']') + line.value(GItemName);
+        QString jobs;
+        for (const QStringList &j : o.jobLines)
+            if (sameLine(j, line)) {
+                const QString shortName = jobShortName(masters, j);
+                jobs +=
+                    (shortName.isEmpty() ? j.value(JJobName) : shortName) + QStringLiteral(", ");
+            }
+        if (!jobs.isEmpty())
+            summary += QLatin1Char('(') + jobs + QLatin1Char(')');
+    }
+    const db::Recordset customer = customerOf(o);
+    const QString tagDay = tagDate(o);
+    QList<StagingRow> rows;
+    int tagNo = 0;
+    for (const QStringList &line : o.garmentLines) {
+        const Money tags = lineTags(masters, line);
+        const db::Recordset &item = masters.item(idOf(line.value(GItemId)));
+        QString names, shortNames;
+        for (const QStringList &j : o.jobLines) // from the first job line: every job is found
+            if (sameLine(j, line)) {
+                names += j.value(JJobName) + QStringLiteral(", ");
+                shortNames += jobShortName(masters, j) + QStringLiteral(", ");
+            }
+        for (int k = 1; Money(k) <= tags; ++k) {
+            StagingRow r;
+            r.set(QStringLiteral("N1"), ++tagNo)
+                .set(QStringLiteral("T1"), customer.text(QStringLiteral("AccountName")))
+                .set(QStringLiteral("T2"), customer.text(QStringLiteral("Phone")))
+                .set(QStringLiteral("T3"), date(o.date))
+                .set(QStringLiteral("T4"), o.vchNo)
+                .set(QStringLiteral("T5"), date(o.deliveryDate))
+                .set(QStringLiteral("T6"), o.deliveryModeName)
+                .set(QStringLiteral("T7"), o.vchNo)
+                .set(QStringLiteral("T8"), tags.toText())
+                .set(QStringLiteral("T9"), orderTags.toText())
+                .set(QStringLiteral("T10"), tagDay)
+                .set(QStringLiteral("T11"), o.seriesName)
+                .set(QStringLiteral("M1"), line.value(GItemName) + QStringLiteral(", "))
+                .set(QStringLiteral("M2"),
+                     item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
+                .set(QStringLiteral("M3"), names)
+                .set(QStringLiteral("M4"), shortNames)
+                .set(QStringLiteral("M5"), line.value(GRemarks) + QStringLiteral(", "))
+                .set(QStringLiteral("M6"), line.value(GRemarks) + QStringLiteral(", "))
+                .set(QStringLiteral("M7"), summary)
+                .set(QStringLiteral("M8"), itemList);
+            rows.append(r);
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// The columns barcode tags and stickers share.
+StagingRow labelRow(const OrderRecord &o, const db::Recordset &customer, bool blankMissing,
+                    const QString &tagDay, const QVariant &company)
+{
+    StagingRow r;
+    for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
+                                        {"T2", "Phone"},
+                                        {"M5", "Address"},
+                                        {"M6", "Address2"},
+                                        {"M7", "Area"},
+                                        {"T12", "City"},
+                                        {"T13", "Mobile1"},
+                                        {"T14", "Mobile2"},
+                                        {"T15", "Reference"},
+                                        {"T16", "Remarks"},
+                                        {"T17", "Occupation"},
+                                        {"T18", "Email"},
+                                        {"T19", "OT21"},
+                                        {"T20", "OT22"},
+                                        {"M8", "OT23"},
+                                        {"M9", "State"}}) {
+        const QVariant v = customer.value(QLatin1String(field));
+        r.set(QLatin1String(column), blankMissing && v.isNull() ? QVariant(QString()) : v);
+    }
+    const QString code = orderBarcodeText(o.vchNo);
+    r.set(QStringLiteral("T3"), date(o.date))
+        .set(QStringLiteral("T4"), code)
+        .set(QStringLiteral("T5"), date(o.deliveryDate))
+        .set(QStringLiteral("T10"), tagDay)
+        .set(QStringLiteral("Filename"), orderBarcodePictureName(o.vchNo))
+        .set(QStringLiteral("T6"), o.deliveryModeName)
+        .set(QStringLiteral("T7"), o.vchNo)
+        .set(QStringLiteral("N2"), num(o.totalQty).toDouble())
+        .set(QStringLiteral("N3"), num(o.totalTags).toDouble())
+        .set(QStringLiteral("N4"), num(o.total1).toDouble())
+        .set(QStringLiteral("N5"), num(o.discountPercent).toDouble())
+        .set(QStringLiteral("N6"), num(o.discount).toDouble())
+        .set(QStringLiteral("N7"), num(o.netAmount).toDouble())
+        .set(QStringLiteral("N8"), num(o.advance).toDouble())
+        .set(QStringLiteral("N9"), double(o.garmentLines.size()));
+    if (!company.isNull())
+        r.set(QStringLiteral("T11"), company);
+    return r;
+}
+
+} // namespace
+
+QList<StagingRow> barcodeTagRows(const OrderRecord &o)
+{
+    Masters masters;
+    Money orderTags;
+    for (const QStringList &line : o.garmentLines)
+        orderTags += lineTags(masters, line);
+    const db::Recordset customer = customerOf(o);
+    const QString tagDay = tagDate(o);
+    const QVariant company = companyName();
+    QList<StagingRow> rows;
+    for (const QStringList &line : o.garmentLines) {
+        const Money tags = lineTags(masters, line);
+        const db::Recordset &item = masters.item(idOf(line.value(GItemId)));
+        QString names, shortNames;
+        for (const QStringList &j : o.jobLines)
+            if (sameLine(j, line)) {
+                names += j.value(JJobName) + QStringLiteral(", ");
+                shortNames += jobShortName(masters, j) + QStringLiteral(", ");
+            }
+        for (int k = 1; Money(k) <= tags; ++k) {
+            StagingRow r = labelRow(o, customer, true, tagDay, company);
+            r.set(QStringLiteral("M1"), line.value(GItemName) + QStringLiteral(", "))
+                .set(QStringLiteral("M2"),
+                     item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
+                .set(QStringLiteral("M3"), names)
+                .set(QStringLiteral("M4"), shortNames)
+                .set(QStringLiteral("T8"), tags.toText())
+                .set(QStringLiteral("T9"), orderTags.toText())
+                .set(QStringLiteral("N1"), k);
+            rows.append(r);
+        }
+    }
+    return rows;
+}
+
+QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer)
+{
+    const Money count = num(answer);
+    const db::Recordset customer = customerOf(o);
+    const QString tagDay = tagDate(o);
+    const QVariant company = companyName();
+    QList<StagingRow> rows;
+    for (int i = 1; Money(i) <= count; ++i) {
+        StagingRow r = labelRow(o, customer, false, tagDay, company);
+        r.set(QStringLiteral("T9"), answer).set(QStringLiteral("N1"), i);
+        rows.append(r);
+    }
+    return rows;
+}
+
+namespace {
+
+// Empties the table before a failing fill, so an older document can never be printed as
+// this order's.
+template <typename Build> void fill(db::Database &target, const QString &table, Build &&build)
+{
+    QList<StagingRow> rows;
+    try {
+        rows = build();
+    } catch (...) {
+        printing::FillStagingTable(target, table, {});
+        throw;
+    }
+    printing::FillStagingTable(target, table, rows);
+}
+
+} // namespace
+
+void FillOrderBillTable(const OrderRecord &o)
+{
+    if (o.garmentLines.isEmpty())
+        return;
+    data::OpenCompanyListDatabase();
+    fill(data::CompanyListDb(), QStringLiteral("Printing2"), [&] {
+        SaveOrderBarcode(o.vchNo);
+        return orderBillRows(o);
+    });
+}
+
+void FillTagsTable(const OrderRecord &o)
+{
+    if (o.garmentLines.isEmpty())
+        return;
+    data::OpenCompanyListDatabase();
+    fill(data::CompanyListDb(), QStringLiteral("Printing"), [&] { return tagRows(o); });
+}
+
+void FillBarcodeTagTable(const OrderRecord &o)
+{
+    if (o.garmentLines.isEmpty() || !data::OpenReportDatabase())
+        return;
+    fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
+        SaveOrderBarcode(o.vchNo);
+        return barcodeTagRows(o);
+    });
+}
+
+void FillStickerTable(const OrderRecord &o, const QString &answer)
+{
+    if (o.garmentLines.isEmpty() || !data::OpenReportDatabase())
+        return;
+    fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
+        if (num(answer).isZero())
+            return QList<StagingRow>();
+        SaveOrderBarcode(o.vchNo);
+        return stickerRows(o, answer);
+    });
+}
+
+} // namespace orders

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "orders/OrderRecord.h"
+#include "printing/StagingTables.h"
+
+#include <QList>
+#include <QString>
+
+// The documents of an order as the order form shows it: the bill and slip rows
+// ("Printing2" of the company list database, "Order.rpt" and "Order Slip.rpt"), the garment
+// tags ("Printing", "Tags.rpt"), the barcode tags and stickers ("Cake" of the report scratch
+// database, "Report/Catalogue.rpt") and the order's Code 39 picture in the folder "Bar".
+// Each fill replaces its whole table; an order without garment lines leaves the table as it
+// was. Database errors reach the caller as DbError.
+namespace orders {
+
+// The barcode's text: an order number of digits alone gets at least five digits ("00123"),
+// any other number is its own text ("A12").
+QString orderBarcodeText(const QString &vchNo);
+// The picture's file name: the barcode text with everything but letters, digits and "-"
+// left out, and ".jpg"; typed text can never name another folder.
+QString orderBarcodePictureName(const QString &vchNo);
+// Draws the barcode and saves it in "Bar" (made when missing); returns the file name.
+QString SaveOrderBarcode(const QString &vchNo);
+
+// The rows, one per job line (bill), per tag (garment tags, barcode tags) or per sticker.
+QList<printing::StagingRow> orderBillRows(const OrderRecord &order);
+QList<printing::StagingRow> tagRows(const OrderRecord &order);
+QList<printing::StagingRow> barcodeTagRows(const OrderRecord &order);
+QList<printing::StagingRow> stickerRows(const OrderRecord &order, const QString &answer);
+
+void FillOrderBillTable(const OrderRecord &order);
+void FillTagsTable(const OrderRecord &order);
+void FillBarcodeTagTable(const OrderRecord &order);
+// `answer` is what the user typed for the number of stickers; 0 or no number leaves "Cake"
+// empty.
+void FillStickerTable(const OrderRecord &order, const QString &answer);
+
+} // namespace orders

@@ -1,0 +1,87 @@
+#include "orders/OrderNumbering.h"
+
+#include "data/Money.h"
+#include "platform/db/Database.h"
+
+#include <QRegularExpression>
+
+using data::Money;
+
+namespace orders {
+
+namespace {
+
+constexpr int TypeMismatch = 13;
+
+QString plusOne(const Money &number)
+{
+    return (number + Money(1)).rounded(0).toText();
+}
+
+} // namespace
+
+QString nextOrderNo(db::Database &db, const QString &type, qint64 seriesId)
+{
+    const QVariant any = db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE "
+                                                  "TransactionType = ? AND SeriesID = ? LIMIT 1"),
+                                   {type, seriesId});
+    if (any.isNull())
+        return QStringLiteral("1");
+
+    // The latest order decides, not the highest number: its number is read from its lines.
+    const db::Recordset latest = db.query(
+        QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE VoucherID = (SELECT "
+                       "MAX(VoucherID) FROM Voucher WHERE TransactionType = ? AND SeriesID = ?) "
+                       "ORDER BY rowid LIMIT 1"),
+        {type, seriesId});
+    if (latest.isEmpty())
+        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    const QVariant stored = latest.value(0);
+    if (stored.isNull())
+        throw db::DbError(db::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    const QString v = stored.toString();
+
+    if (v.isEmpty()) {
+        const db::Recordset all = db.query(
+            QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = ? AND SeriesID = ?"),
+            {type, seriesId});
+        Money highest;
+        bool first = true;
+        for (int r = 0; r < all.recordCount(); ++r) {
+            const Money n = Money::fromVariant(all.row(r).value(0));
+            if (first || n > highest)
+                highest = n;
+            first = false;
+        }
+        return plusOne(highest);
+    }
+
+    int firstDigit = -1;
+    for (int i = 0; i < v.size(); ++i)
+        if (v.at(i).isDigit() && v.at(i).unicode() < 128) {
+            firstDigit = i;
+            break;
+        }
+    if (firstDigit == 0)
+        return plusOne(Money::fromText(v));
+    if (firstDigit < 0)
+        throw db::DbError(TypeMismatch, QStringLiteral("Type mismatch"));
+    const QString prefix = v.left(firstDigit);
+    const QString rest = v.mid(firstDigit);
+    static const QRegularExpression number(QStringLiteral("^\\s*[0-9]+(\\.[0-9]*)?\\s*$"));
+    if (!number.match(rest).hasMatch())
+        throw db::DbError(TypeMismatch, QStringLiteral("Type mismatch"));
+    return prefix + plusOne(Money::fromText(rest));
+}
+
+bool orderNumberExists(db::Database &db, const QString &type, qint64 seriesId, const QString &vchNo,
+                       qint64 exceptVoucherId)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND "
+                                     "SeriesID = ? AND VchNo = ? COLLATE NOCASE AND VoucherID <> "
+                                     "? LIMIT 1"),
+                      {type, seriesId, vchNo, exceptVoucherId})
+                .isNull();
+}
+
+} // namespace orders

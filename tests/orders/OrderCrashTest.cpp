@@ -1,0 +1,148 @@
+// A program killed in the middle of saving, updating or deleting orders leaves every order
+// whole or absent and the file sound. The test runs itself as the child that saves.
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderStore.h"
+#include "platform/core/AppFolder.h"
+#include "platform/core/Settings.h"
+#include "platform/db/Database.h"
+#include "support/TestApp.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace orders;
+
+namespace {
+
+// Every order has two jobs a garment line, something received and something due, so a
+// whole order is easy to recognise.
+OrderRecord randomOrder(QRandomGenerator &random, qint64 &nextLine)
+{
+    OrderRecord o;
+    o.transactionType = QStringLiteral("Order Form");
+    o.date = QDate(2024, 4, 1);
+    o.deliveryDate = QDate(2024, 4, 3);
+    o.seriesId = 1;
+    o.accountId = 1;
+    o.accountName = QStringLiteral("ABC TRADERS");
+    o.advance = QStringLiteral("100");
+    o.totalAmount = QStringLiteral("50");
+    const int lines = 1 + random.bounded(5);
+    for (int i = 0; i < lines; ++i) {
+        const QString id = QString::number(++nextLine);
+        o.garmentLines.append({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Shirt"),
+                               QString(), QString(), QStringLiteral("150"), QStringLiteral("0"),
+                               QStringLiteral("0"), QStringLiteral("150"), QStringLiteral("1"),
+                               id});
+        for (int j = 0; j < 2; ++j) {
+            QStringList job(JobLineColumnCount, QStringLiteral("1"));
+            job[JTransactionId] = id;
+            o.jobLines.append(job);
+        }
+    }
+    o.photos = {{QStringLiteral("p"), QStringLiteral("/p.jpg")}};
+    return o;
+}
+
+} // namespace
+
+// The child: saves, updates and deletes orders until it is killed.
+TEST(OrderCrash, Child)
+{
+    const QString file = qEnvironmentVariable("LORVANE_CRASH_DB");
+    if (file.isEmpty())
+        GTEST_SKIP() << "run by OrderCrash.KilledAtRandomPoints";
+    char password[256] = {};
+    ASSERT_NE(std::fgets(password, sizeof password, stdin), nullptr);
+    auto db = db::Database::open(file, QString::fromUtf8(password).trimmed());
+    QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+    qint64 nextLine = qint64(random.bounded(1000000)) * 100;
+    std::puts("ready");
+    std::fflush(stdout);
+    for (;;) {
+        const qint64 last =
+            db::variantNumber(db->scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
+        const int op = random.bounded(4);
+        if (op == 0 && last > 0) {
+            deleteOrder(*db, 1 + random.bounded(last));
+        } else if (op == 1 && last > 0) {
+            OrderRecord o = randomOrder(random, nextLine);
+            o.voucherId = 1 + random.bounded(last);
+            o.vchNo = db->scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"),
+                                 {o.voucherId})
+                          .toString();
+            try {
+                saveOrder(*db, o);
+            } catch (const db::DbError &) {
+                // deleted before: nothing to update
+            }
+        } else {
+            saveOrder(*db, randomOrder(random, nextLine), true);
+        }
+    }
+}
+
+TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
+{
+    test::TestApp app;
+    app.createCompany();
+    const QString file = data::companyDatabaseFile();
+    data::CloseCompanyDatabase();
+    QRandomGenerator random(20240401);
+    constexpr int runs = 50;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LORVANE_CRASH_DB"), file);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=OrderCrash.Child")});
+        ASSERT_TRUE(child.waitForStarted());
+        child.write((platform::Settings::companyPassword() + QLatin1Char('\n')).toUtf8());
+        // The test runner prints its own lines first.
+        for (bool ready = false; !ready;) {
+            while (!child.canReadLine())
+                ASSERT_TRUE(child.waitForReadyRead(30000))
+                    << child.readAllStandardError().toStdString();
+            ready = child.readLine().trimmed() == "ready";
+        }
+        QThread::msleep(random.bounded(5, 120));
+        // A child that ended by itself failed: its output says why.
+        ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardOutput().toStdString()
+                                                    << child.readAllStandardError().toStdString();
+        child.kill();
+        child.waitForFinished();
+    }
+
+    auto db = db::Database::open(file, platform::Settings::companyPassword());
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_GT(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+    // Whole: each voucher with all its lines, jobs, posting, bill and photo; absent: nothing.
+    const auto broken = [&](const QString &sql) { return db->scalar(sql).toInt(); };
+    EXPECT_EQ(broken(QStringLiteral(
+                  "SELECT COUNT(*) FROM Voucher v WHERE NoOfItems <> (SELECT COUNT(*) FROM "
+                  "\"Transaction\" t WHERE t.VoucherID = v.VoucherID) OR 2 * NoOfItems <> "
+                  "(SELECT COUNT(*) FROM Details d WHERE d.VoucherID = v.VoucherID) OR 1 <> "
+                  "(SELECT COUNT(*) FROM Tran r WHERE r.VoucherID = v.VoucherID) OR 1 <> (SELECT "
+                  "COUNT(*) FROM Ref f WHERE f.VoucherID = v.VoucherID) OR 1 <> (SELECT COUNT(*) "
+                  "FROM BillSundryTransaction1 b WHERE b.VoucherID = v.VoucherID)")),
+              0);
+    for (const char *table :
+         {"\"Transaction\"", "Details", "Tran", "Ref", "BillSundryTransaction1"})
+        EXPECT_EQ(broken(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID NOT IN (SELECT "
+                                        "VoucherID FROM Voucher)")
+                             .arg(QLatin1String(table))),
+                  0)
+            << table;
+    EXPECT_EQ(broken(QStringLiteral("SELECT COUNT(*) FROM (SELECT VchNo FROM Voucher GROUP BY "
+                                    "VchNo HAVING COUNT(*) > 1)")),
+              0);
+}

@@ -1,0 +1,248 @@
+#include "orders/OrderStore.h"
+#include "OrderFixture.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderNumbering.h"
+#include "platform/core/Settings.h"
+#include "platform/db/Database.h"
+#include "support/TestApp.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace orders;
+
+namespace {
+class OrderStore : public orders_test::OrderFixture
+{
+};
+using orders_test::garment;
+} // namespace
+
+TEST_F(OrderStore, ASavedOrderReopensAsItWasEntered)
+{
+    const OrderRecord entered = order();
+    const SaveResult saved = saveOrder(db(), entered);
+    EXPECT_EQ(saved.voucherId, 1);
+    EXPECT_EQ(saved.vchNo, QStringLiteral("12"));
+
+    const auto loaded = loadOrder(db(), saved.voucherId);
+    ASSERT_TRUE(loaded.has_value());
+    const OrderRecord &r = loaded->record;
+    EXPECT_EQ(r.voucherId, 1);
+    EXPECT_EQ(r.transactionType, entered.transactionType);
+    EXPECT_EQ(r.date, entered.date);
+    EXPECT_EQ(r.deliveryDate, entered.deliveryDate);
+    EXPECT_EQ(r.vchNo, entered.vchNo);
+    EXPECT_EQ(r.accountName, entered.accountName);
+    EXPECT_EQ(r.narration, entered.narration);
+    EXPECT_EQ(r.refNo, entered.refNo);
+    EXPECT_EQ(r.advance, QStringLiteral("100"));
+    EXPECT_EQ(r.cashAmt, QStringLiteral("60"));
+    EXPECT_EQ(r.cardAmt, QStringLiteral("40"));
+    EXPECT_EQ(r.cardTransactionNo, QStringLiteral("TX-1"));
+    EXPECT_EQ(r.chequeDate, entered.chequeDate);
+    EXPECT_EQ(r.photos, entered.photos);
+    EXPECT_EQ(loaded->process, QStringLiteral("Order"));
+    // Lines come back with their stored numbers; the job lines' line figures as "0.00".
+    ASSERT_EQ(r.garmentLines.size(), 2);
+    EXPECT_EQ(r.garmentLines[0], (QStringList{"2", "1", "Shirt", "Blue", "Torn", "354", "10",
+                                              "35.4", "318.6", "2", "7"}));
+    EXPECT_EQ(r.garmentLines[1][GQty], QStringLiteral("1.5"));
+    EXPECT_EQ(r.jobLines, entered.jobLines);
+
+    // The rows around the order.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OT3 FROM Details WHERE JobID = 1 LIMIT 1")),
+              QVariant(QStringLiteral("998712")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON3 FROM \"Transaction\" WHERE TransactionID = 7"))
+                  .toDouble(),
+              4.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Amount || DC || TranType FROM Tran")),
+              QVariant(QStringLiteral("100.0COrder Form")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AccountName || RefNo || Method || RefAmount FROM Ref "
+                                    "WHERE RefID = 1")),
+              QVariant(QStringLiteral("ABC TRADERS12.0New Ref537.2")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OT2 || OT3 FROM Voucher")),
+              QVariant(QStringLiteral("GSTY")));
+    EXPECT_FALSE(loadOrder(db(), 99).has_value());
+}
+
+TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
+{
+    const SaveResult first = saveOrder(db(), order(QStringLiteral("A12")));
+    // The first line went partly out and to the store; a line of another order shares no id.
+    exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 1, ON16 = 2, ON17 = 1, ON2 = 40, "
+                        "DeliveredOn = '2024-03-11', OT2 = 'Ravi', Status = 'Delivered' WHERE "
+                        "VoucherID = ? AND TransactionID = 7"),
+         {first.voucherId});
+
+    OrderRecord changed = order(QStringLiteral("A12"));
+    changed.voucherId = first.voucherId;
+    changed.garmentLines.removeLast(); // line 8 goes with its job
+    changed.jobLines.removeLast();
+    changed.garmentLines.append(garment(QStringLiteral("1"), QStringLiteral("1"),
+                                        QStringLiteral("50"), QStringLiteral("2"),
+                                        QStringLiteral("9")));
+    changed.advance = QStringLiteral("0");
+    changed.totalAmount = QStringLiteral("0");
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(saveOrder(db(), changed).voucherId, first.voucherId);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 || '/' || ON16 || '/' || ON17 || '/' || ON2 || "
+                                    "'/' || DeliveredOn || '/' || OT2 || '/' || Status FROM "
+                                    "\"Transaction\" WHERE TransactionID = 7")),
+              QVariant(QStringLiteral("1.0/2.0/1.0/40.0/2024-03-11/Ravi/Delivered")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 || Status FROM \"Transaction\" WHERE "
+                                    "TransactionID = 9")),
+              QVariant(QStringLiteral("0.0Due")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE TransactionID = "
+                                    "8"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Details")).toInt(), 2);
+    // Nothing received and nothing due: no posting and no bill; one photo after two updates.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundryTransaction1")).toInt(), 1);
+    EXPECT_EQ(loadOrder(db(), first.voucherId)->deliveredLines, QList<qint64>{7});
+
+    // An order deleted meanwhile is not brought back by an update.
+    deleteOrder(db(), first.voucherId);
+    EXPECT_THROW(saveOrder(db(), changed), db::DbError);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+}
+
+TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
+{
+    const qint64 a = saveOrder(db(), order(QStringLiteral("1"))).voucherId;
+    OrderRecord other = order(QStringLiteral("2"));
+    for (QStringList &l : other.garmentLines)
+        l[GTransactionId] = QString::number(l[GTransactionId].toInt() + 10);
+    for (QStringList &j : other.jobLines)
+        j[JTransactionId] = QString::number(j[JTransactionId].toInt() + 10);
+    const qint64 b = saveOrder(db(), other).voucherId;
+    // A receipt's adjustment against order b and a delivery bill of it stay.
+    exec(QStringLiteral("INSERT INTO Ref (RefID, VoucherID, Method) VALUES (?, 50, "
+                        "'Adjustment')"),
+         {b});
+
+    deleteOrder(db(), b);
+    for (const char *table :
+         {"Voucher", "\"Transaction\"", "Details", "Tran", "Ref", "BillSundryTransaction1"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?")
+                             .arg(QLatin1String(table)),
+                         {b})
+                      .toInt(),
+                  0)
+            << table;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE VoucherID = 50")).toInt(), 1);
+    ASSERT_TRUE(loadOrder(db(), a).has_value());
+    EXPECT_EQ(loadOrder(db(), a)->record.jobLines.size(), 3);
+
+    // The next order takes the freed id and shows no photo of the deleted one.
+    OrderRecord next = order(QStringLiteral("3"));
+    next.photos.clear();
+    for (QStringList &l : next.garmentLines)
+        l[GTransactionId] = QString::number(l[GTransactionId].toInt() + 20);
+    for (QStringList &j : next.jobLines)
+        j[JTransactionId] = QString::number(j[JTransactionId].toInt() + 20);
+    EXPECT_EQ(saveOrder(db(), next).voucherId, b);
+    EXPECT_TRUE(loadOrder(db(), b)->record.photos.isEmpty());
+}
+
+TEST_F(OrderStore, ALineIdTakenByAnotherOrderIsReplaced)
+{
+    saveOrder(db(), order(QStringLiteral("1")));
+    const qint64 second = saveOrder(db(), order(QStringLiteral("2"))).voucherId; // same ids 7, 8
+    const auto loaded = loadOrder(db(), second);
+    const QString first = loaded->record.garmentLines[0][GTransactionId];
+    const QString last = loaded->record.garmentLines[1][GTransactionId];
+    EXPECT_EQ(first, QStringLiteral("9"));
+    EXPECT_EQ(last, QStringLiteral("10"));
+    // The jobs follow their lines, and every id belongs to one order only.
+    EXPECT_EQ(loaded->record.jobLines[0][JTransactionId], first);
+    EXPECT_EQ(loaded->record.jobLines[1][JTransactionId], first);
+    EXPECT_EQ(loaded->record.jobLines[2][JTransactionId], last);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT VoucherID) FROM \"Transaction\" GROUP "
+                                    "BY TransactionID ORDER BY 1 DESC LIMIT 1"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(OrderStore, NumbersCountPerBookAndSeries)
+{
+    auto save = [this](const QString &type, qint64 series, const QString &no) {
+        OrderRecord o = order(no);
+        o.transactionType = type;
+        o.seriesId = series;
+        for (QStringList &l : o.garmentLines)
+            l[GTransactionId] = QString();
+        o.jobLines.clear();
+        saveOrder(db(), o);
+    };
+    const QString orders = QStringLiteral("Order Form");
+    EXPECT_EQ(nextOrderNo(db(), orders, 1), QStringLiteral("1"));
+    const struct
+    {
+        const char *latest;
+        const char *next; // empty: no proposal
+    } cases[] = {{"125", "126"}, {"A125", "A126"}, {"ORD-099", "ORD-100"}, {"007", "8"},
+                 {"12A", "13"},  {"ABC", ""},      {"ORD12B", ""},         {"A 7", "A 8"}};
+    for (const auto &c : cases) {
+        save(orders, 1, QString::fromLatin1(c.latest));
+        if (*c.next)
+            EXPECT_EQ(nextOrderNo(db(), orders, 1), QLatin1String(c.next)) << c.latest;
+        else
+            EXPECT_THROW(nextOrderNo(db(), orders, 1), db::DbError) << c.latest;
+    }
+    // The latest decides, not the highest; each series and book counts on its own.
+    save(orders, 1, QStringLiteral("5"));
+    EXPECT_EQ(nextOrderNo(db(), orders, 1), QStringLiteral("6"));
+    EXPECT_EQ(nextOrderNo(db(), orders, 2), QStringLiteral("1"));
+    EXPECT_EQ(nextOrderNo(db(), QStringLiteral("My Order"), 1), QStringLiteral("1"));
+    save(QStringLiteral("My Order"), 1, QStringLiteral("40"));
+    EXPECT_EQ(nextOrderNo(db(), QStringLiteral("My Order"), 1), QStringLiteral("41"));
+
+    EXPECT_TRUE(orderNumberExists(db(), orders, 1, QStringLiteral("a125")));
+    EXPECT_FALSE(orderNumberExists(db(), orders, 2, QStringLiteral("A125")));
+    EXPECT_FALSE(orderNumberExists(db(), QStringLiteral("My Order"), 1, QStringLiteral("5")));
+    EXPECT_FALSE(orderNumberExists(db(), orders, 1, QStringLiteral("5"), 9)); // its own order
+}
+
+TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)
+{
+    const QString file = data::companyDatabaseFile();
+    constexpr int perProgram = 15;
+    auto counter = [&] {
+        auto own = db::Database::open(file, platform::Settings::companyPassword());
+        for (int i = 0; i < perProgram; ++i) {
+            OrderRecord o = order(QStringLiteral("1")); // the proposal both counters saw
+            for (QStringList &l : o.garmentLines)
+                l[GTransactionId] = QStringLiteral("7");
+            for (QStringList &j : o.jobLines)
+                j[JTransactionId] = QStringLiteral("7");
+            saveOrder(*own, o, true);
+        }
+    };
+    std::thread a(counter), b(counter);
+    a.join();
+    b.join();
+
+    const db::Recordset rs = db().query(QStringLiteral("SELECT VchNo FROM Voucher"));
+    QSet<QString> numbers;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        numbers.insert(rs.row(i).value(0).toString());
+    EXPECT_EQ(rs.recordCount(), 2 * perProgram);
+    EXPECT_EQ(numbers.size(), 2 * perProgram);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toInt(), 2 * perProgram);
+    // Two lines an order, each with an id of its own.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT TransactionID) FROM "
+                                    "\"Transaction\""))
+                  .toInt(),
+              2 * 2 * perProgram);
+    EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
+}
