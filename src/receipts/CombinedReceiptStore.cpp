@@ -102,6 +102,27 @@ std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, Com
     return id.toLongLong();
 }
 
+qint64 nextCombinedVoucherNo(db::Database &database, Book book)
+{
+    // VchNo is text: the numbers are compared as numbers.
+    const QVariant max = database.scalar(
+        QStringLiteral("SELECT max(CAST(VchNo AS REAL)) FROM Voucher WHERE TransactionType = ?"),
+        {receiptType(book)});
+    if (max.isNull())
+        return 1;
+    const qint64 next = Money::fromVariant(max).roundedAway(0).toDouble() + 1;
+    return next < 1 ? 1 : next;
+}
+
+bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo)
+{
+    return !database
+                .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND "
+                                       "CAST(VchNo AS REAL) = ? LIMIT 1"),
+                        {receiptType(book), Money::fromText(vchNo).toDouble()})
+                .isNull();
+}
+
 std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
                                           std::optional<Book> book)
 {

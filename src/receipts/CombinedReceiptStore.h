@@ -49,6 +49,11 @@ enum class CombinedStep { First, Previous, Next, Last };
 std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, CombinedStep step,
                                           qint64 shownVoucherId);
 
+// The voucher numbers of combined receipts under "Automatic" numbering: the book's largest
+// plus 1, or 1; and whether a number is taken (the "Manual" check).
+qint64 nextCombinedVoucherNo(db::Database &database, Book book);
+bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo);
+
 // Whether a receipt number is taken already: by a posting of any type (book empty) or of
 // the book's receipts.
 struct NumberUse

@@ -40,6 +40,23 @@ qint64 nextReceiptNo(db::Database &database, Book book)
     return next < 1 ? 1 : next;
 }
 
+QStringList remarkList(db::Database &database, Book book)
+{
+    const db::Recordset rs =
+        database.query(QStringLiteral("SELECT DISTINCT ShortNarration FROM Tran WHERE TranType = ? "
+                                      "AND ShortNarration <> '' ORDER BY ShortNarration"),
+                       {receiptType(book)});
+    QStringList remarks;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        remarks << db::variantText(rs.row(i).value(0));
+    return remarks;
+}
+
+QString balanceLabel(const QString &lead, const data::Money &balance)
+{
+    return QStringLiteral("(%1%2)").arg(lead, balance.rounded().toBalance());
+}
+
 QString numberText(const QString &typed)
 {
     return data::Money::fromText(typed).toText();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -27,6 +28,15 @@ QString adjustmentTable(Book book);
 // plus 1, or 1. Only receipts count (quick, combined and repaired ones); the postings that
 // deliveries write carry an order's number and are left out.
 qint64 nextReceiptNo(db::Database &database, Book book);
+
+// The remarks used before on the book's postings, distinct and sorted: the suggestions of
+// the remarks box.
+QStringList remarkList(db::Database &database, Book book);
+
+// The customer's balance as the receipt windows show it beside the account:
+// "(Bal. =  1,234.50 Cr.)", a zero balance as Dr.; the combined receipt writes
+// "(Bal. = Rs. ..." and "(Cur. Bal. = Rs. ...".
+QString balanceLabel(const QString &lead, const data::Money &balance);
 
 // The number a typed text begins with, as a whole number for the numeric columns.
 QString numberText(const QString &typed);

@@ -50,6 +50,11 @@ TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
     EXPECT_DOUBLE_EQ(customer(asha), 1000);
     EXPECT_DOUBLE_EQ(customer(ravi), 449.5);
 
+    EXPECT_EQ(nextCombinedVoucherNo(db(), Book::Standard), 2);
+    EXPECT_EQ(nextCombinedVoucherNo(db(), Book::Second), 1);
+    EXPECT_TRUE(voucherNoUsed(db(), Book::Standard, "1"));
+    EXPECT_FALSE(voucherNoUsed(db(), Book::Second, "1"));
+
     deleteCombinedReceipt(db(), id);
     EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
     EXPECT_DOUBLE_EQ(customer(ravi), 600);

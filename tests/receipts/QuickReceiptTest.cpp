@@ -348,6 +348,15 @@ TEST_F(ReceiptsFixture, ReopenedReceiptOfACustomerSinceDeletedChoosesNobody)
     EXPECT_EQ(checkQuickReceipt(db(), back)->reason, SaveRefusal::NoCustomer);
 }
 
+TEST(ReceiptBalance, LabelShowsDrForZeroAndAbove)
+{
+    const QString lead = QStringLiteral("Bal. =  ");
+    EXPECT_EQ(balanceLabel(lead, m("-1234.5")), "(Bal. =  1,234.50 Cr.)");
+    EXPECT_EQ(balanceLabel(lead, m("0")), "(Bal. =  0.00 Dr.)");
+    EXPECT_EQ(balanceLabel(QStringLiteral("Bal. = Rs. "), m("1250.5")),
+              "(Bal. = Rs. 1,250.50 Dr.)");
+}
+
 TEST_F(ReceiptsFixture, DayListAndDateSteps)
 {
     order(asha, "10", day(4, 1), 5000, 0);
@@ -355,6 +364,11 @@ TEST_F(ReceiptsFixture, DayListAndDateSteps)
     saveSpread(asha, day(4, 5), 100, 10);
     saveSpread(ravi, day(4, 5), 250);
     saveSpread(asha, day(4, 9), 300);
+    QuickReceipt remarked = receipt(ravi, day(4, 9), 50);
+    remarked.remark = QStringLiteral("UPI – शुक्रिया 'ok' 100%");
+    saveQuickReceipt(db(), remarked);
+    EXPECT_EQ(remarkList(db(), Book::Standard),
+              (QStringList{"Discount Given", QStringLiteral("UPI – शुक्रिया 'ok' 100%")}));
     saveSpread(asha, day(4, 20), 400, 0, Book::Second); // another book: never listed
 
     const DayList list = dayList(db(), day(4, 5), Book::Standard);
@@ -378,6 +392,7 @@ TEST_F(ReceiptsFixture, DayListAndDateSteps)
         {Step::First, day(4, 5), QDate(), "You are at starting date"},
         {Step::Previous, day(4, 5), QDate(), "No More Records"},
         {Step::Previous, day(4, 20), day(4, 9), ""},
+        {Step::Next, day(4, 5), day(4, 9), ""},
         {Step::Next, day(4, 6), day(4, 9), ""},
         {Step::Next, day(4, 9), QDate(), "No More Records"},
         {Step::Last, day(4, 5), day(4, 9), ""},
