@@ -102,10 +102,15 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
             continue;
         if (row.adjAmt.isNegative())
             refuse(QStringLiteral("Adjusted amount can not be negative"));
-        const QVariant owner = database.scalar(
-            QStringLiteral("SELECT AccountID FROM Ref WHERE RefID = ? AND Method = 'New Ref'"),
+        // The bill must be one of this customer's, in the receipt's book.
+        const db::Recordset owner = database.query(
+            QStringLiteral("SELECT AccountID, TransactionType FROM Ref WHERE RefID = ? "
+                           "AND Method = 'New Ref'"),
             {row.refId});
-        if (owner.isNull() || owner.toLongLong() != r.accountId)
+        const bool secondBookBill =
+            !owner.isEmpty() && owner.text(QStringLiteral("TransactionType")) == "My Order";
+        if (owner.isEmpty() || owner.id(QStringLiteral("AccountID")) != r.accountId ||
+            secondBookBill != (r.book == Book::Second))
             refuse(QStringLiteral("The bill %1 is not a bill of this customer.").arg(row.billNo));
         const Money before = billBalance(database, r.book, row.refId);
         if (row.adjAmt > before)

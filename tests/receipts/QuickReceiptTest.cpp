@@ -176,6 +176,7 @@ TEST_F(ReceiptsFixture, OverpaymentLeavesTheCustomerInCreditAndBillsAtZero)
     // more than the receipt. Each refusal writes nothing.
     const qint64 c = order(ravi, "21", day(4, 7), 400, 0);
     const qint64 other = order(asha, "22", day(4, 7), 100, 0);
+    const qint64 mine = order(ravi, "3", day(4, 7), 100, 0, "My Order");
     const int vouchers = count("SELECT count(*) FROM Voucher");
     const int refs = count("SELECT count(*) FROM Ref");
     struct Case
@@ -185,10 +186,8 @@ TEST_F(ReceiptsFixture, OverpaymentLeavesTheCustomerInCreditAndBillsAtZero)
         const char *adj;
         const char *amount;
     } cases[] = {
-        {b, "500", "100", "100"},
-        {c, "400", "-50", "100"},
-        {other, "100", "50", "100"},
-        {c, "400", "150", "100"},
+        {b, "500", "100", "100"}, {c, "400", "-50", "100"},   {other, "100", "50", "100"},
+        {c, "400", "150", "100"}, {mine, "100", "50", "100"},
     };
     for (const Case &k : cases) {
         QuickReceipt q = receipt(ravi, day(4, 8), 0);
