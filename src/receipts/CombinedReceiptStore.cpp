@@ -1,0 +1,142 @@
+#include "receipts/CombinedReceiptStore.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+namespace receipts {
+
+using data::Money;
+
+qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt)
+{
+    const QString type = receiptType(receipt.book);
+    db::Transaction tx(database);
+    qint64 id = receipt.voucherId;
+    if (id == 0) {
+        id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))
+                 .toLongLong();
+        database.execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                           "Date, LongNarration) VALUES (?, ?, ?, ?, ?)"),
+            {id, type, numberText(receipt.vchNo), receipt.date, receipt.longNarration});
+    } else {
+        const int changed = database.execute(
+            QStringLiteral("UPDATE Voucher SET TransactionType = ?, VchNo = ?, Date = ?, "
+                           "LongNarration = ? WHERE VoucherID = ?"),
+            {type, numberText(receipt.vchNo), receipt.date, receipt.longNarration, id});
+        if (changed == 0)
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        database.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {id});
+    }
+    for (const CombinedLine &line : receipt.lines)
+        database.execute(
+            QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, ON1, AccountID, DC, "
+                           "AccountName, Amount, ShortNarration) "
+                           "VALUES (?, ?, ?, ?, ?, 'C', ?, ?, ?)"),
+            {id, receipt.date, type, Money::fromText(line.receiptNo).toDouble(), line.accountId,
+             line.accountName, line.amount.toDouble(), line.narration});
+    tx.commit();
+    return id;
+}
+
+CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
+{
+    const db::Recordset v =
+        database.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (v.isEmpty())
+        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    CombinedReceipt r;
+    r.voucherId = voucherId;
+    r.book = bookOfType(v.text(QStringLiteral("TransactionType")));
+    r.vchNo = v.text(QStringLiteral("VchNo"));
+    r.date = v.date(QStringLiteral("Date"));
+    r.longNarration = v.text(QStringLiteral("LongNarration"));
+    const db::Recordset t = database.query(
+        QStringLiteral("SELECT ON1, AccountID, AccountName, Amount, ShortNarration FROM Tran "
+                       "WHERE VoucherID = ? AND DC = 'C' ORDER BY rowid"),
+        {voucherId});
+    for (int i = 0; i < t.recordCount(); ++i) {
+        CombinedLine line;
+        const QVariant no = t.at(i, QStringLiteral("ON1"));
+        line.receiptNo = no.isNull() ? QString() : Money::fromVariant(no).toText();
+        line.accountId = t.at(i, QStringLiteral("AccountID")).toLongLong();
+        line.accountName = db::variantText(t.at(i, QStringLiteral("AccountName")));
+        line.amount = Money::fromVariant(t.at(i, QStringLiteral("Amount")));
+        line.narration = db::variantText(t.at(i, QStringLiteral("ShortNarration")));
+        r.lines.append(line);
+    }
+    return r;
+}
+
+void deleteCombinedReceipt(db::Database &database, qint64 voucherId)
+{
+    db::Transaction tx(database);
+    for (const char *table : {"Tran", "Voucher", "Ref", "Ref1"})
+        database.execute(
+            QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),
+            {voucherId});
+    tx.commit();
+}
+
+std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, CombinedStep step,
+                                          qint64 shownVoucherId)
+{
+    QString range;
+    if (shownVoucherId != 0)
+        range = (step == CombinedStep::First || step == CombinedStep::Previous)
+                    ? QStringLiteral(" AND VoucherID < ?2")
+                    : QStringLiteral(" AND VoucherID > ?2");
+    const bool earliest = step == CombinedStep::First || step == CombinedStep::Next;
+    const QString order = earliest ? QStringLiteral("Date, VchNo, VoucherID")
+                                   : QStringLiteral("Date DESC, VchNo DESC, VoucherID DESC");
+    db::Params params{receiptType(book)};
+    if (shownVoucherId != 0)
+        params << shownVoucherId;
+    const QVariant id =
+        database.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ?1 "
+                                       "AND AccountName IS NULL%1 ORDER BY %2 LIMIT 1")
+                            .arg(range, order),
+                        params);
+    if (id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+qint64 nextCombinedVoucherNo(db::Database &database, Book book)
+{
+    // VchNo is text: the numbers are compared as numbers.
+    const QVariant max = database.scalar(
+        QStringLiteral("SELECT max(CAST(VchNo AS REAL)) FROM Voucher WHERE TransactionType = ?"),
+        {receiptType(book)});
+    if (max.isNull())
+        return 1;
+    const qint64 next = Money::fromVariant(max).roundedAway(0).toDouble() + 1;
+    return next < 1 ? 1 : next;
+}
+
+bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo)
+{
+    return !database
+                .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND "
+                                       "CAST(VchNo AS REAL) = ? LIMIT 1"),
+                        {receiptType(book), Money::fromText(vchNo).toDouble()})
+                .isNull();
+}
+
+std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
+                                          std::optional<Book> book)
+{
+    QString sql = QStringLiteral("SELECT AccountName, Date FROM Tran WHERE ON1 = ?");
+    db::Params params{Money::fromText(number).toDouble()};
+    if (book) {
+        sql += QStringLiteral(" AND TranType = ?");
+        params << receiptType(*book);
+    }
+    const db::Recordset rs =
+        database.query(sql + QStringLiteral(" ORDER BY rowid LIMIT 1"), params);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return NumberUse{rs.text(QStringLiteral("AccountName")), rs.date(QStringLiteral("Date"))};
+}
+
+} // namespace receipts

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "receipts/ReceiptBook.h"
+
+#include <QVector>
+
+#include <optional>
+
+// The combined receipt: the receipts of several customers as the lines of one voucher. The
+// voucher names no customer; each line is one posting with its own receipt number.
+namespace receipts {
+
+struct CombinedLine
+{
+    QString receiptNo; // as typed; stored as its number (0 when empty)
+    qint64 accountId = 0;
+    QString accountName;
+    data::Money amount;
+    QString narration;
+};
+
+struct CombinedReceipt
+{
+    qint64 voucherId = 0; // 0 for a new voucher
+    Book book = Book::Standard;
+    QString vchNo;
+    QDate date;
+    QString longNarration;
+    QVector<CombinedLine> lines;
+};
+
+// Saves in one transaction: a new voucher gets the next id; a stored one keeps its id, its
+// row is rewritten in place and its postings replaced. Returns the voucher id. Throws DbError.
+qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt);
+
+// The voucher with its lines (its postings with DC "C", in stored order). Throws DbError 3021
+// when the voucher is gone.
+CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId);
+
+// Removes the voucher with its postings and any adjustment rows it wrote, in one transaction.
+void deleteCombinedReceipt(db::Database &database, qint64 voucherId);
+
+// Stepping through the combined receipts of the book (vouchers of the book's type that name
+// no customer), as the window's buttons do: with a voucher shown, first and previous look
+// among smaller ids, next and last among larger ones; first and next take the earliest-dated,
+// previous and last the latest-dated. With nothing shown (0) every voucher of the book counts.
+// Empty when there is none.
+enum class CombinedStep { First, Previous, Next, Last };
+std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, CombinedStep step,
+                                          qint64 shownVoucherId);
+
+// The voucher numbers of combined receipts under "Automatic" numbering: the book's largest
+// plus 1, or 1; and whether a number is taken (the "Manual" check).
+qint64 nextCombinedVoucherNo(db::Database &database, Book book);
+bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo);
+
+// Whether a receipt number is taken already: by a posting of any type (book empty) or of
+// the book's receipts.
+struct NumberUse
+{
+    QString accountName;
+    QDate date;
+};
+std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
+                                          std::optional<Book> book);
+
+} // namespace receipts

@@ -1,0 +1,244 @@
+#include "receipts/QuickReceiptStore.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+namespace receipts {
+
+using data::Money;
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd-MM-yyyy");
+
+QString accountName(db::Database &database, qint64 accountId)
+{
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
+    if (rs.isEmpty())
+        throw db::DbError(db::err::NoCurrentRecord,
+                          QStringLiteral("No current record. (The customer was not found.)"));
+    return rs.text(QStringLiteral("AccountName"));
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw ReceiptRefused(message);
+}
+
+} // namespace
+
+std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r)
+{
+    const QString outside = financialYearMessage(database, r.date);
+    if (!outside.isEmpty())
+        return SaveRefusal{SaveRefusal::DateOutsideYear, outside, QString()};
+    if (r.amount.isZero() && r.discount.isZero())
+        return SaveRefusal{SaveRefusal::ZeroAmount, QStringLiteral("Amount can not be zero"),
+                           QString()};
+    if (r.accountId == 0)
+        return SaveRefusal{SaveRefusal::NoCustomer, QStringLiteral("Select a valid account name"),
+                           QString()};
+    const AdjustmentCheck adj = checkAdjustments(r.adjustments, r.amount + r.discount);
+    if (!adj.ok())
+        return SaveRefusal{SaveRefusal::Adjustment, adj.message, adj.title, adj.row};
+    if (r.voucherId == 0 && !r.number.trimmed().isEmpty()) {
+        const QVariant scheme =
+            database.scalar(QStringLiteral("SELECT Receipt FROM VoucherNumbering"));
+        if (db::variantText(scheme) == QLatin1String("Automatic")) {
+            const db::Recordset found = database.query(
+                QStringLiteral("SELECT Date FROM Voucher WHERE AccountID = ? AND VchNo = ? "
+                               "AND TransactionType = ? ORDER BY VoucherID"),
+                {r.accountId, numberText(r.number), receiptType(r.book)});
+            if (!found.isEmpty())
+                return SaveRefusal{
+                    SaveRefusal::DuplicateNumber,
+                    QStringLiteral("Receipt no. of this party already exists\r"
+                                   "Receipt Date: %1\rDo you want to Continue")
+                        .arg(found.date(QStringLiteral("Date")).toString(DateFormat)),
+                    QString()};
+        }
+    }
+    return std::nullopt;
+}
+
+qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
+{
+    const QString type = receiptType(r.book);
+    const QString number = numberText(r.number);
+    db::Transaction tx(database);
+    qint64 id = r.voucherId;
+    if (id == 0) {
+        id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))
+                 .toLongLong();
+    } else {
+        for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),
+                {id});
+    }
+    const QString name = accountName(database, r.accountId);
+    database.execute(
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
+                       "GRRRNo, Date, AccountID, AccountName, TotalAmount, BillSundryAmount, "
+                       "LongNarration) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, type, number, r.number, r.orderNos, r.date, r.accountId, name, r.amount.toDouble(),
+         r.discount.toDouble(), r.remark});
+    const QString tranSql = QStringLiteral(
+        "INSERT INTO Tran (VoucherID, Date, AccountID, ON1, AccountName, Amount, ShortNarration, "
+        "DC, TranType) VALUES (?, ?, ?, ?, ?, ?, ?, 'C', ?)");
+    if (!r.amount.isZero())
+        database.execute(tranSql, {id, r.date, r.accountId, number.toDouble(), name,
+                                   r.amount.toDouble(), r.remark, type});
+    if (!r.discount.isZero())
+        database.execute(tranSql, {id, r.date, r.accountId, number.toDouble(), name,
+                                   r.discount.toDouble(), QStringLiteral("Discount Given"), type});
+
+    // Each adjustment is checked against the bill as it stands without this receipt, so a
+    // bill can never be paid beyond its amount, nor by a negative payment.
+    Money adjusted;
+    for (const BillRow &row : r.adjustments) {
+        if (row.adjAmt.isZero())
+            continue;
+        if (row.adjAmt.isNegative())
+            refuse(QStringLiteral("Adjusted amount can not be negative"));
+        // The bill must be one of this customer's, in the receipt's book.
+        const db::Recordset owner = database.query(
+            QStringLiteral("SELECT AccountID, TransactionType FROM Ref WHERE RefID = ? "
+                           "AND Method = 'New Ref'"),
+            {row.refId});
+        const bool secondBookBill =
+            !owner.isEmpty() && owner.text(QStringLiteral("TransactionType")) == "My Order";
+        if (owner.isEmpty() || owner.id(QStringLiteral("AccountID")) != r.accountId ||
+            secondBookBill != (r.book == Book::Second))
+            refuse(QStringLiteral("The bill %1 is not a bill of this customer.").arg(row.billNo));
+        const Money before = billBalance(database, r.book, row.refId);
+        if (row.adjAmt > before)
+            refuse(QStringLiteral("Amount can be adjusted upto %1 Only ").arg(before.toText()));
+        adjusted += row.adjAmt;
+        database.execute(
+            QStringLiteral("INSERT INTO %1 (VoucherID, Date, VchNo, AccountID, AccountName, RefID, "
+                           "Method, RefNo, RefAmount, DueDate, ON1, ON2, ON4, DC, "
+                           "TransactionType, OT5) VALUES (?, ?, ?, ?, ?, ?, 'Adjustment', ?, ?, "
+                           "?, ?, ?, ?, 'C', ?, 'Grid')")
+                .arg(adjustmentTable(r.book)),
+            {id, r.date, number.toDouble(), r.accountId, r.accountText, row.refId,
+             Money::fromText(row.billNo).toDouble(), row.adjAmt.toDouble(), row.date,
+             row.adjAmt.toDouble(), before.toDouble(), (before - row.adjAmt).toDouble(), type});
+    }
+    if (adjusted > r.amount + r.discount)
+        refuse(QStringLiteral("Amount can be adjusted upto %1 Only ")
+                   .arg((r.amount + r.discount).toText()));
+    tx.commit();
+    return id;
+}
+
+QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
+{
+    const db::Recordset v = database.query(
+        QStringLiteral("SELECT v.*, a.AccountID AS Found, a.City AS City FROM Voucher v "
+                       "LEFT JOIN Account a ON a.AccountID = v.AccountID "
+                       "AND a.AccountName IS NOT NULL WHERE v.VoucherID = ?"),
+        {voucherId});
+    if (v.isEmpty())
+        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+    QuickReceipt r;
+    r.voucherId = voucherId;
+    r.book = bookOfType(v.text(QStringLiteral("TransactionType")));
+    r.number = v.text(QStringLiteral("VchNo"));
+    r.date = v.date(QStringLiteral("Date"));
+    // A customer deleted since is chosen by nobody: the receipt waits for a customer.
+    r.accountId = v.id(QStringLiteral("Found"));
+    if (r.accountId != 0)
+        r.accountText = v.text(QStringLiteral("AccountName")) + QStringLiteral(" : ") +
+                        v.text(QStringLiteral("City"));
+    r.amount = Money::fromVariant(v.value(QStringLiteral("TotalAmount")));
+    r.discount = Money::fromVariant(v.value(QStringLiteral("BillSundryAmount")));
+    r.remark = v.text(QStringLiteral("LongNarration"));
+    r.orderNos = v.text(QStringLiteral("GRRRNo"));
+    r.adjustments = receiptAdjustments(database, voucherId, r.book);
+    return r;
+}
+
+void deleteReceipts(db::Database &database, const QVector<qint64> &voucherIds)
+{
+    db::Transaction tx(database);
+    for (qint64 id : voucherIds)
+        for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),
+                {id});
+    tx.commit();
+}
+
+DayList dayList(db::Database &database, const QDate &date, Book book)
+{
+    // Dates may carry a time: the day is [date, date + 1).
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.AccountName, a.City, "
+                       "v.TotalAmount, v.BillSundryAmount, v.LongNarration, v.GRRRNo "
+                       "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID "
+                       "WHERE v.Date >= ? AND v.Date < ? AND v.TransactionType = ? "
+                       "ORDER BY v.Date, v.VchNo, v.VoucherID"),
+        {date, date.addDays(1), receiptType(book)});
+    DayList list;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        DayRow row;
+        row.voucherId = rs.at(i, QStringLiteral("VoucherID")).toLongLong();
+        row.receiptNo = db::variantText(rs.at(i, QStringLiteral("PurchaseBillNo")));
+        const QVariant name = rs.at(i, QStringLiteral("AccountName"));
+        if (!name.isNull())
+            row.account = db::variantText(name) + QStringLiteral(" : ") +
+                          db::variantText(rs.at(i, QStringLiteral("City")));
+        row.amount = Money::fromVariant(rs.at(i, QStringLiteral("TotalAmount")));
+        row.discount = Money::fromVariant(rs.at(i, QStringLiteral("BillSundryAmount")));
+        row.remark = db::variantText(rs.at(i, QStringLiteral("LongNarration")));
+        row.orderNo = db::variantText(rs.at(i, QStringLiteral("GRRRNo")));
+        list.totalAmount += row.amount;
+        list.totalDiscount += row.discount;
+        list.rows.append(row);
+    }
+    return list;
+}
+
+StepResult stepDate(db::Database &database, Book book, Step step, const QDate &shown)
+{
+    QString sql;
+    db::Params params{receiptType(book)};
+    switch (step) {
+    case Step::First:
+        sql = QStringLiteral("SELECT min(Date) FROM Voucher WHERE TransactionType = ?");
+        break;
+    case Step::Last:
+        sql = QStringLiteral("SELECT max(Date) FROM Voucher WHERE TransactionType = ?");
+        break;
+    case Step::Previous:
+        sql =
+            QStringLiteral("SELECT max(Date) FROM Voucher WHERE TransactionType = ? AND Date < ?");
+        params << shown;
+        break;
+    case Step::Next:
+        // After the whole shown day, whatever time a document carries.
+        sql =
+            QStringLiteral("SELECT min(Date) FROM Voucher WHERE TransactionType = ? AND Date >= ?");
+        params << shown.addDays(1);
+        break;
+    }
+    StepResult result;
+    const QDate found = db::variantDate(database.scalar(sql, params));
+    if (!found.isValid()) {
+        result.message = QStringLiteral("No More Records");
+        result.title = QStringLiteral("That's All");
+    } else if (step == Step::First && found == shown) {
+        result.message = QStringLiteral("You are at starting date");
+        result.title = QStringLiteral("No Back entries");
+    } else if (step == Step::Last && found == shown) {
+        result.message = QStringLiteral("You are at Last date");
+        result.title = QStringLiteral("No more entries");
+    } else {
+        result.date = found;
+    }
+    return result;
+}
+
+} // namespace receipts

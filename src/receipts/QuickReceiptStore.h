@@ -1,0 +1,98 @@
+#pragma once
+
+#include "receipts/BillAdjustments.h"
+
+#include <optional>
+#include <stdexcept>
+
+// The quick receipt: one customer's payment with an optional discount, settled bill by
+// bill. Saving, reopening, deleting, and the day list with its date navigation.
+namespace receipts {
+
+struct QuickReceipt
+{
+    qint64 voucherId = 0; // 0 for a new receipt
+    Book book = Book::Standard;
+    QString number; // the receipt number as typed
+    QDate date;
+    qint64 accountId = 0; // 0 when no customer is chosen (or the stored one is gone)
+    QString accountText;  // as the account list shows it: name, " : ", city
+    data::Money amount;   // received
+    data::Money discount; // given
+    QString remark;
+    QString orderNos;             // "Against Order No."
+    QVector<BillRow> adjustments; // the grid's rows; rows with 0 write nothing
+};
+
+// A save refused on its adjustments (the message is for the user); nothing was written.
+class ReceiptRefused : public std::runtime_error
+{
+public:
+    explicit ReceiptRefused(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Why a receipt cannot be saved as it stands; the message is the one the window shows.
+struct SaveRefusal
+{
+    enum Reason { DateOutsideYear, ZeroAmount, NoCustomer, DuplicateNumber, Adjustment };
+    Reason reason;
+    QString message;
+    QString title;
+    int row = -1; // Adjustment: the grid row at fault, -1 for the whole
+};
+
+// The checks before a save, in the window's order. DuplicateNumber is a question ("Do you
+// want to Continue"): the caller may save anyway.
+std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r);
+
+// Writes the receipt in one transaction: its voucher, the money lines (received, discount),
+// and one adjustment row per bill with an amount. An update replaces every row of the
+// voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an adjustment that is
+// negative, above its bill's balance, on another customer's bill, or more than the receipt
+// together, throws ReceiptRefused, nothing written.
+qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r);
+
+// A stored receipt for modification. A customer that no longer exists gives accountId 0.
+// Throws DbError 3021 when the voucher is gone.
+QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId);
+
+// Removes the receipts with their money lines and adjustment rows (Ref and Ref1), in one
+// transaction.
+void deleteReceipts(db::Database &database, const QVector<qint64> &voucherIds);
+
+// One line of the day list.
+struct DayRow
+{
+    qint64 voucherId = 0;
+    QString receiptNo;
+    QString account; // name " : " city
+    data::Money amount;
+    data::Money discount;
+    QString remark;
+    QString orderNo;
+};
+struct DayList
+{
+    QVector<DayRow> rows;
+    data::Money totalAmount;
+    data::Money totalDiscount;
+};
+DayList dayList(db::Database &database, const QDate &date, Book book);
+
+// Date navigation over the days that have receipts of the book.
+enum class Step { First, Previous, Next, Last };
+struct StepResult
+{
+    std::optional<QDate> date; // the day to show; empty with a message
+    QString message;
+    QString title;
+};
+StepResult stepDate(db::Database &database, Book book, Step step, const QDate &shown);
+
+} // namespace receipts

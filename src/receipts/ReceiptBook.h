@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+// The two books of receipts and what each of them is stored under.
+namespace receipts {
+
+enum class Book { Standard, Second };
+
+// "Receipt" / "My Receipt": the voucher type and the posting type of the book.
+QString receiptType(Book book);
+// The book of a window header: "MY RECEIPT" is the second book, anything else the standard.
+Book bookOfHeader(const QString &header);
+Book bookOfType(const QString &transactionType);
+// Where the book's bill adjustments are written: Ref, or Ref1 for the second book (bills of
+// both books stay in Ref, where the orders write them).
+QString adjustmentTable(Book book);
+
+// The next receipt number of a book: the largest number on the postings of its receipts
+// plus 1, or 1. Only receipts count (quick, combined and repaired ones); the postings that
+// deliveries write carry an order's number and are left out.
+qint64 nextReceiptNo(db::Database &database, Book book);
+
+// The remarks used before on the book's postings, distinct and sorted: the suggestions of
+// the remarks box.
+QStringList remarkList(db::Database &database, Book book);
+
+// The customer's balance as the receipt windows show it beside the account:
+// "(Bal. =  1,234.50 Cr.)", a zero balance as Dr.; the combined receipt writes
+// "(Bal. = Rs. ..." and "(Cur. Bal. = Rs. ...".
+QString balanceLabel(const QString &lead, const data::Money &balance);
+
+// The number a typed text begins with, as a whole number for the numeric columns.
+QString numberText(const QString &typed);
+
+// When the date lies outside the company's financial year, the message that says so;
+// empty when it is inside (both bounds included) or no year is recorded.
+QString financialYearMessage(db::Database &database, const QDate &date);
+
+} // namespace receipts

@@ -1,0 +1,94 @@
+#include "ReceiptsFixture.h"
+
+#include "platform/db/Database.h"
+#include "receipts/CombinedReceiptStore.h"
+
+using namespace receipts;
+using data::Money;
+
+namespace {
+
+CombinedReceipt combined(const QDate &date, std::initializer_list<CombinedLine> lines)
+{
+    CombinedReceipt r;
+    r.vchNo = "1";
+    r.date = date;
+    r.longNarration = "Counter";
+    r.lines = lines;
+    return r;
+}
+
+} // namespace
+
+TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
+{
+    order(asha, "10", day(4, 1), 1000, 0);
+    order(ravi, "20", day(4, 1), 600, 0);
+    CombinedReceipt r =
+        combined(day(4, 10), {{"7", asha, "Asha : Pune", Money(300), "Cash"},
+                              {"8", ravi, "Ravi : Nashik", Money::fromText(u"150.5"), "Cheque"}});
+    const qint64 id = saveCombinedReceipt(db(), r);
+    EXPECT_DOUBLE_EQ(customer(asha), 700);
+    EXPECT_DOUBLE_EQ(customer(ravi), 449.5);
+    EXPECT_TRUE(db().scalar("SELECT AccountName FROM Voucher WHERE VoucherID = ?", {id}).isNull());
+    EXPECT_EQ(nextReceiptNo(db(), Book::Standard), 9);
+    ASSERT_TRUE(receiptNumberUse(db(), "8", Book::Standard).has_value());
+    EXPECT_EQ(receiptNumberUse(db(), "8", std::nullopt)->accountName, "Ravi : Nashik");
+    EXPECT_FALSE(receiptNumberUse(db(), "8", Book::Second).has_value());
+
+    CombinedReceipt back = loadCombinedReceipt(db(), id);
+    ASSERT_EQ(back.lines.size(), 2);
+    EXPECT_EQ(back.lines[1].receiptNo, "8");
+    EXPECT_EQ(back.lines[1].amount.toText(), "150.5");
+    EXPECT_EQ(back.longNarration, "Counter");
+
+    back.lines.removeFirst();
+    back.longNarration = "Evening";
+    EXPECT_EQ(saveCombinedReceipt(db(), back), id);
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE VoucherID = ?", {id}), 1);
+    EXPECT_DOUBLE_EQ(customer(asha), 1000);
+    EXPECT_DOUBLE_EQ(customer(ravi), 449.5);
+
+    EXPECT_EQ(nextCombinedVoucherNo(db(), Book::Standard), 2);
+    EXPECT_EQ(nextCombinedVoucherNo(db(), Book::Second), 1);
+    EXPECT_TRUE(voucherNoUsed(db(), Book::Standard, "1"));
+    EXPECT_FALSE(voucherNoUsed(db(), Book::Second, "1"));
+
+    deleteCombinedReceipt(db(), id);
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
+    EXPECT_DOUBLE_EQ(customer(ravi), 600);
+}
+
+// Combined vouchers 5 (10 May), 6 (1 May), 7 (12 May); a quick receipt and a second-book
+// combined voucher in between are never reached.
+TEST_F(ReceiptsFixture, CombinedNavigationReachesOnlyCombinedReceiptsOfTheBook)
+{
+    order(asha, "10", day(4, 1), 1000, 0); // voucher 1
+    saveSpread(asha, day(5, 3), 100);      // voucher 2, a quick receipt
+    CombinedReceipt second = combined(day(5, 2), {{"1", asha, "Asha", Money(5), ""}});
+    second.book = Book::Second;
+    saveCombinedReceipt(db(), second); // voucher 3
+    exec("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (4, 'Order Form')");
+    ASSERT_EQ(saveCombinedReceipt(db(), combined(day(5, 10), {})), 5);
+    ASSERT_EQ(saveCombinedReceipt(db(), combined(day(5, 1), {})), 6);
+    ASSERT_EQ(saveCombinedReceipt(db(), combined(day(5, 12), {})), 7);
+
+    struct Case
+    {
+        qint64 shown;
+        CombinedStep step;
+        qint64 expected; // 0: none
+    } cases[] = {
+        {0, CombinedStep::First, 6}, {0, CombinedStep::Next, 6},     {0, CombinedStep::Previous, 7},
+        {0, CombinedStep::Last, 7},  {7, CombinedStep::First, 6},    {7, CombinedStep::Previous, 5},
+        {6, CombinedStep::First, 5}, {6, CombinedStep::Previous, 5}, {6, CombinedStep::Next, 7},
+        {6, CombinedStep::Last, 7},  {5, CombinedStep::Previous, 0}, {5, CombinedStep::Next, 6},
+        {5, CombinedStep::Last, 7},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(stepCombinedReceipt(db(), Book::Standard, c.step, c.shown).value_or(0),
+                  c.expected)
+            << c.shown << " " << int(c.step);
+    EXPECT_EQ(stepCombinedReceipt(db(), Book::Second, CombinedStep::First, 0), 3);
+}
