@@ -30,14 +30,4 @@ void registerCompaniesWindows()
         QStringLiteral("frmCompany"), [] { return new frmCompany; }, false);
 }
 
-void closeWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
-}
-
 } // namespace companies

@@ -13,7 +13,4 @@ void registerCompaniesWindows();
 // The "My Info" command: the open company's details in a new company window.
 QWidget *showCompanyDetails();
 
-// Closes a window, or the MDI frame that holds it.
-void closeWindow(QWidget *window);
-
 } // namespace companies

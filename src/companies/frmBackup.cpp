@@ -106,7 +106,7 @@ void frmBackup::cmdCreateBackup_Click()
         data::ReportDatabaseError(e.number(), e.description());
         return;
     } catch (const std::exception &e) {
-        data::ReportDatabaseError(companies::fileerr::PathFileAccess,
+        data::ReportDatabaseError(platform::fileerr::PathFileAccess,
                                   QString::fromLocal8Bit(e.what()));
         return;
     }

@@ -418,7 +418,7 @@ bool frmCompanyMaster::eventFilter(QObject *watched, QEvent *event)
         ui::infoBox(e.number(), e.description(), this);
         return true;
     } catch (const std::exception &e) {
-        ui::infoBox(companies::fileerr::PathFileAccess, QString::fromLocal8Bit(e.what()), this);
+        ui::infoBox(platform::fileerr::PathFileAccess, QString::fromLocal8Bit(e.what()), this);
         return true;
     }
     return QWidget::eventFilter(watched, event);

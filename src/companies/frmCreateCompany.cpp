@@ -344,7 +344,7 @@ void frmCreateCompany::create()
         ui::infoBox(e.number(), e.description(), this);
         return;
     } catch (const std::exception &e) {
-        ui::infoBox(companies::fileerr::PathFileAccess, QString::fromLocal8Bit(e.what()), this);
+        ui::infoBox(platform::fileerr::PathFileAccess, QString::fromLocal8Bit(e.what()), this);
         return;
     }
 

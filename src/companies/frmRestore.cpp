@@ -121,7 +121,7 @@ void frmRestore::cmdRestore_Click()
             data::ReportDatabaseError(e.number(),
                                       e.description() + QLatin1Char('\n') + NothingRestored);
         } catch (const std::exception &e) {
-            data::ReportDatabaseError(companies::fileerr::PathFileAccess,
+            data::ReportDatabaseError(platform::fileerr::PathFileAccess,
                                       QString::fromLocal8Bit(e.what()) + QLatin1Char('\n') +
                                           NothingRestored);
         }

@@ -1,4 +1,5 @@
 #include "delivery/frmDeliveryGST.h"
+#include "platform/ui/WindowShape.h"
 
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryHooks.h"
@@ -85,6 +86,8 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmDeliveryGST"));
     setWindowTitle(QStringLiteral("Delivery"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // 12 twips from the top, at the left edge of the main window.
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
 
     lblHeader = new QLabel(StandardHeader, this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));

@@ -1,4 +1,5 @@
 #include "delivery/frmDeliveryList.h"
+#include "platform/ui/WindowShape.h"
 
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/ListOutput.h"
@@ -30,6 +31,8 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
     : DeliveryListWindow(QStringLiteral("frmDeliveryList"), QStringLiteral("DELIVERY BOOK"), parent)
 {
     setWindowTitle(QStringLiteral("Delivery Book"));
+    // A child without control box, 12 twips from the top at the left edge.
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
     cboSearch1 = new QComboBox(this);
     cboSearch = new QComboBox(this);
     for (QComboBox *c : {cboSearch1, cboSearch})

@@ -1,4 +1,5 @@
 #include "delivery/frmPending.h"
+#include "platform/ui/WindowShape.h"
 
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
@@ -38,6 +39,8 @@ frmPending::frmPending(QWidget *parent)
     : DeliveryListWindow(QStringLiteral("frmPending"), QStringLiteral("PENDING REPORT"), parent)
 {
     setWindowTitle(QStringLiteral("Pending Report"));
+    // No control box, 25 twips from the top and left of the client area.
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(2, 2)});
     cboSearch = new QComboBox(this);
     cboSearch->addItems(orderSearchFields());
     txtSearch = new QLineEdit(this);

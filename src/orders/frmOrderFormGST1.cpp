@@ -1,4 +1,5 @@
 #include "orders/frmOrderFormGST1.h"
+#include "platform/ui/WindowShape.h"
 
 #include "data/Balances.h"
 #include "data/Databases.h"
@@ -97,7 +98,8 @@ frmOrderFormGST1::frmOrderFormGST1(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmOrderFormGST1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // No caption and no control box; at the top left of the main window.
+    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false});
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(237, 243, 243));
@@ -863,7 +865,7 @@ void frmOrderFormGST1::cmdClose_Click()
     if (fraMobile->isVisible())
         return fraMobile->hide();
     if (cmdClose->text() != CancelCaption)
-        return ui::closeEntryWindow(this);
+        return ui::closeWindow(this);
     if (ui::message(QStringLiteral("Do you want to Cancel Transaction?"), ui::Buttons::YesNo,
                     ui::Icon::Question, QStringLiteral(" ")) != ui::Answer::Yes)
         return;
