@@ -148,9 +148,12 @@ private:
     char16_t m_letter = u'A';
 };
 
-TotalBox box(const char *caption, qint64 paise)
+QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &paise)
 {
-    return {QString::fromUtf8(caption), paise};
+    QVector<TotalBox> out;
+    for (int i = 0; i < captions.size(); ++i)
+        out.append({captions[i], paise.value(i)});
+    return out;
 }
 
 qint64 paise(const db::Recordset &rs, const char *name)
@@ -159,6 +162,86 @@ qint64 paise(const db::Recordset &rs, const char *name)
 }
 
 } // namespace
+
+QVector<GridColumn> b2bColumns()
+{
+    return {plain("GSTIN / UIN", 2000, Align::Left, false, false),
+            [] {
+                GridColumn id = plain("ID", 0, Align::Left, true, false);
+                id.visible = false;
+                return id;
+            }(),
+            plain("Invoice No.", 1200, Align::Centre, false),
+            plain("Invoice Dt.", 1200, Align::Centre, false),
+            plain("Value", 1200, Align::Right, true),
+            plain("Taxable Amt", 1200, Align::Right, true),
+            plain("IGST %", 1000, Align::Centre, true),
+            plain("IGST Amt", 1500, Align::Right, true),
+            plain("CGST %", 1000, Align::Centre, true),
+            plain("CGST Amt.", 1500, Align::Right, true),
+            plain("SGST %", 1000, Align::Centre, true),
+            plain("SGST Amt.", 1500, Align::Right, true),
+            plain("Add. Tax.", 1500, Align::Centre, true),
+            plain("Add. Tax Amt", 1500, Align::Right, true),
+            plain("POS", 1500, Align::Centre, false),
+            plain("Reverse Chrg", 1500, Align::Right, false),
+            plain("E-Commerce GSTIN", 1500, Align::Right, false)};
+}
+
+QVector<GridColumn> b2cLargeColumns()
+{
+    GridColumn value = amount("Value", 1500);
+    GridColumn rate = amount("Tax %", 1000);
+    rate.align = Align::Centre;
+    GridColumn taxable = amount("Taxable Amt", 1200);
+    GridColumn pos = text("POS", 1000);
+    pos.wrap = false;
+    return {text("Invoice No.", 1200),
+            text("Invoice Dt.", 1500),
+            value,
+            pos,
+            rate,
+            taxable,
+            amount("Cess", 1500),
+            plain("EC. GSTIN", 1500, Align::Right, false)};
+}
+
+QVector<GridColumn> b2cSmallColumns()
+{
+    return {plain("State Code", 1200, Align::Centre, false),
+            plain("Taxable Amt", 1200, Align::Right, true),
+            plain("IGST %", 1000, Align::Centre, true),
+            plain("IGST Amt", 1500, Align::Right, true),
+            plain("CGST %", 1000, Align::Centre, true),
+            plain("CGST Amt", 1500, Align::Right, true),
+            plain("SGST %", 1000, Align::Centre, true),
+            plain("SGST Amt", 1500, Align::Right, true),
+            plain("Add. Tax. %", 1500, Align::Centre, true),
+            plain("Add. Tax Amt", 1500, Align::Right, true),
+            plain("EC GSTIN", 1200, Align::Centre, false)};
+}
+
+QStringList b2bTotalCaptions()
+{
+    return {QStringLiteral("Total Bills Amount"), QStringLiteral("Taxable Amount"),
+            QStringLiteral("IGST Amount"),        QStringLiteral("CGST Amount"),
+            QStringLiteral("SGST Amount"),        QStringLiteral("Total Additional Tax"),
+            QStringLiteral("Total Tax Amount")};
+}
+
+QStringList b2cLargeTotalCaptions()
+{
+    return {QStringLiteral("Total Bills Amount"), QStringLiteral("Taxable Amount"),
+            QStringLiteral("IGST Amount"), QStringLiteral("Additional Tax"),
+            QStringLiteral("Total Tax Amount")};
+}
+
+QStringList b2cSmallTotalCaptions()
+{
+    return {QStringLiteral("Aggregate Value"),       QStringLiteral("IGST Amount"),
+            QStringLiteral("CGST Amount"),           QStringLiteral("SGST Amount"),
+            QStringLiteral("Additional Tax Amount"), QStringLiteral("Total Tax Amount")};
+}
 
 QStringList NoteTypes::transactionTypes() const
 {
@@ -292,27 +375,7 @@ SectionGrid exportInvoices(db::Database &company, const Period &period)
 SectionResult b2bInvoices(db::Database &company, const Period &period)
 {
     SectionResult result;
-    result.grid.columns = {plain("GSTIN / UIN", 2000, Align::Left, false, false),
-                           [] {
-                               GridColumn id = plain("ID", 0, Align::Left, true, false);
-                               id.visible = false;
-                               return id;
-                           }(),
-                           plain("Invoice No.", 1200, Align::Centre, false),
-                           plain("Invoice Dt.", 1200, Align::Centre, false),
-                           plain("Value", 1200, Align::Right, true),
-                           plain("Taxable Amt", 1200, Align::Right, true),
-                           plain("IGST %", 1000, Align::Centre, true),
-                           plain("IGST Amt", 1500, Align::Right, true),
-                           plain("CGST %", 1000, Align::Centre, true),
-                           plain("CGST Amt.", 1500, Align::Right, true),
-                           plain("SGST %", 1000, Align::Centre, true),
-                           plain("SGST Amt.", 1500, Align::Right, true),
-                           plain("Add. Tax.", 1500, Align::Centre, true),
-                           plain("Add. Tax Amt", 1500, Align::Right, true),
-                           plain("POS", 1500, Align::Centre, false),
-                           plain("Reverse Chrg", 1500, Align::Right, false),
-                           plain("E-Commerce GSTIN", 1500, Align::Right, false)};
+    result.grid.columns = b2bColumns();
     db::Recordset rs = company.query(
         QStringLiteral(
             "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.EntryDate AS BillDate, "
@@ -364,33 +427,15 @@ SectionResult b2bInvoices(db::Database &company, const Period &period)
         sgst += paise(rs, "d");
         cess += paise(rs, "e");
     }
-    result.totals = {box("Total Bills Amount", bills),
-                     box("Taxable Amount", taxable),
-                     box("IGST Amount", igst),
-                     box("CGST Amount", cgst),
-                     box("SGST Amount", sgst),
-                     box("Total Additional Tax", cess),
-                     box("Total Tax Amount", igst + cgst + sgst + cess)};
+    result.totals = boxes(b2bTotalCaptions(),
+                          {bills, taxable, igst, cgst, sgst, cess, igst + cgst + sgst + cess});
     return result;
 }
 
 SectionResult b2cLargeInvoices(db::Database &company, const Period &period)
 {
     SectionResult result;
-    GridColumn value = amount("Value", 1500);
-    GridColumn rate = amount("Tax %", 1000);
-    rate.align = Align::Centre;
-    GridColumn taxable = amount("Taxable Amt", 1200);
-    GridColumn pos = text("POS", 1000);
-    pos.wrap = false;
-    result.grid.columns = {text("Invoice No.", 1200),
-                           text("Invoice Dt.", 1500),
-                           value,
-                           pos,
-                           rate,
-                           taxable,
-                           amount("Cess", 1500),
-                           plain("EC. GSTIN", 1500, Align::Right, false)};
+    result.grid.columns = b2cLargeColumns();
     // The rate is the exported one (IGST, or CGST + SGST), so the groups follow it.
     db::Recordset rs = company.query(
         QStringLiteral(
@@ -431,26 +476,14 @@ SectionResult b2cLargeInvoices(db::Database &company, const Period &period)
         igst += paise(rs, "b");
         cess += paise(rs, "c");
     }
-    result.totals = {box("Total Bills Amount", bills), box("Taxable Amount", taxableSum),
-                     box("IGST Amount", igst), box("Additional Tax", cess),
-                     box("Total Tax Amount", igst + cess)};
+    result.totals = boxes(b2cLargeTotalCaptions(), {bills, taxableSum, igst, cess, igst + cess});
     return result;
 }
 
 SectionResult b2cSmallSupplies(db::Database &company, const Period &period)
 {
     SectionResult result;
-    result.grid.columns = {plain("State Code", 1200, Align::Centre, false),
-                           plain("Taxable Amt", 1200, Align::Right, true),
-                           plain("IGST %", 1000, Align::Centre, true),
-                           plain("IGST Amt", 1500, Align::Right, true),
-                           plain("CGST %", 1000, Align::Centre, true),
-                           plain("CGST Amt", 1500, Align::Right, true),
-                           plain("SGST %", 1000, Align::Centre, true),
-                           plain("SGST Amt", 1500, Align::Right, true),
-                           plain("Add. Tax. %", 1500, Align::Centre, true),
-                           plain("Add. Tax Amt", 1500, Align::Right, true),
-                           plain("EC GSTIN", 1200, Align::Centre, false)};
+    result.grid.columns = b2cSmallColumns();
     // "7" and "07" are one place of supply.
     db::Recordset rs = company.query(
         QStringLiteral(
@@ -489,10 +522,8 @@ SectionResult b2cSmallSupplies(db::Database &company, const Period &period)
         sgst += paise(rs, "SGSTAmount");
         cess += paise(rs, "AdditionalTaxAmount");
     }
-    result.totals = {
-        box("Aggregate Value", taxable),    box("IGST Amount", igst),
-        box("CGST Amount", cgst),           box("SGST Amount", sgst),
-        box("Additional Tax Amount", cess), box("Total Tax Amount", igst + cgst + sgst + cess)};
+    result.totals = boxes(b2cSmallTotalCaptions(),
+                          {taxable, igst, cgst, sgst, cess, igst + cgst + sgst + cess});
     return result;
 }
 

@@ -32,6 +32,15 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
 // Export sales (sheet exp).
 SectionGrid exportInvoices(db::Database &company, const Period &period);
 
+// The grid columns of the three invoice sections, for a grid laid out before any query.
+QVector<GridColumn> b2bColumns();
+QVector<GridColumn> b2cLargeColumns();
+QVector<GridColumn> b2cSmallColumns();
+// The captions of their totals boxes, left to right.
+QStringList b2bTotalCaptions();
+QStringList b2cLargeTotalCaptions();
+QStringList b2cSmallTotalCaptions();
+
 struct SectionResult
 {
     SectionGrid grid;
