@@ -2,12 +2,11 @@
 
 #include "data/Databases.h"
 #include "data/ErrorReporter.h"
+#include "data/Money.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHash>
-
-#include <cmath>
 
 namespace data {
 
@@ -59,7 +58,7 @@ QDate dayOf(const QDate &date)
 
 double paisa(double amount)
 {
-    return std::round(amount * 100.0) / 100.0 + 0.0; // + 0.0 turns -0 into 0
+    return Money::fromDouble(amount).rounded().toDouble() + 0.0; // + 0.0 turns -0 into 0
 }
 
 enum class Sums {

@@ -1,5 +1,6 @@
 #include "printing/AmountInWords.h"
 
+#include "data/Money.h"
 #include "platform/db/DbError.h"
 
 #include <QLocale>
@@ -101,7 +102,9 @@ QString increment(QString digits)
     return digits;
 }
 
-// Reads the decimal text exactly and rounds it to two places, halves to the even digit.
+// Reads the decimal text exactly and rounds it to two places, halves to the even digit. The
+// rupees stay a string of digits, so that amounts of any length are spelled; the paise are
+// rounded by Money, whose carry adds a rupee.
 bool readAmount(const QString &text, Amount &amount)
 {
     static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
@@ -119,19 +122,14 @@ bool readAmount(const QString &text, Amount &amount)
             return false;
     }
     amount.negative = m.captured(1) == QLatin1String("-");
-    const QString whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
-    const QString fraction = m.captured(3).leftJustified(3, QLatin1Char('0'));
-    QString digits = whole + fraction.left(2);
-    const QString rest = fraction.mid(2);
-    const int first = digitAt(rest, 0);
-    const bool beyondHalf =
-        first > 5 ||
-        (first == 5 && rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
-    const bool half = first == 5 && !beyondHalf;
-    if (beyondHalf || (half && digitAt(digits, int(digits.size()) - 1) % 2 == 1))
-        digits = increment(digits);
-    amount.rupees = digits.left(digits.size() - 2);
-    amount.paise = digits.right(2);
+    QString rupees = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    const data::Money paise =
+        data::Money::fromText(QStringLiteral("0.") + m.captured(3)).rounded(2);
+    QString fixed = paise.toFixed(); // "0.xx", or "1.00" when the paise carry
+    if (fixed.startsWith(QLatin1Char('1')))
+        rupees = increment(rupees);
+    amount.rupees = rupees;
+    amount.paise = fixed.right(2);
     return true;
 }
 

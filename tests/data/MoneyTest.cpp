@@ -1,0 +1,116 @@
+#include "data/Money.h"
+
+#include <gtest/gtest.h>
+
+using data::Money;
+
+namespace {
+Money m(const char *text)
+{
+    return Money::fromText(QString::fromLatin1(text));
+}
+} // namespace
+
+// One table: the text read, then what each rounding and format gives.
+TEST(Money, RoundingAndFormats)
+{
+    const struct
+    {
+        const char *in;
+        const char *text;    // plain number text
+        const char *even;    // rounded to the paisa, halves to even
+        const char *fixed;   // "0.00", halves away from zero
+        const char *grouped; // "#,##0.00"
+        const char *balance;
+    } cases[] = {
+        {"0", "0", "0", "0.00", "0.00", "0.00 Dr."},
+        {"", "0", "0", "0.00", "0.00", "0.00 Dr."},
+        {"abc", "0", "0", "0.00", "0.00", "0.00 Dr."},
+        {"1.125", "1.125", "1.12", "1.13", "1.13", "1.13 Dr."},
+        {"1.375", "1.375", "1.38", "1.38", "1.38", "1.38 Dr."},
+        {"0.625", "0.625", "0.62", "0.63", "0.63", "0.63 Dr."},
+        {"1.015", "1.015", "1.02", "1.02", "1.02", "1.02 Dr."},
+        {"-1.125", "-1.125", "-1.12", "-1.13", "-1.13", "1.13 Cr."},
+        {"-1234.5", "-1234.5", "-1234.5", "-1234.50", "-1,234.50", "1,234.50 Cr."},
+        {"1234567.891", "1234567.891", "1234567.89", "1234567.89", "1,234,567.89",
+         "1,234,567.89 Dr."},
+        {"25.625", "25.625", "25.62", "25.63", "25.63", "25.63 Dr."},
+        {"-0.001", "-0.001", "0", "0.00", "0.00", "0.00 Dr."},
+        {"  12 50x", "1250", "1250", "1250.00", "1,250.00", "1,250.00 Dr."},
+        {"1e3", "1000", "1000", "1000.00", "1,000.00", "1,000.00 Dr."},
+        {".5", "0.5", "0.5", "0.50", "0.50", "0.50 Dr."},
+        {"849.31", "849.31", "849.31", "849.31", "849.31", "849.31 Dr."},
+    };
+    for (const auto &c : cases) {
+        const Money v = m(c.in);
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(v.toText(), QLatin1String(c.text));
+        EXPECT_EQ(v.rounded().toText(), QLatin1String(c.even));
+        EXPECT_EQ(v.toFixed(), QLatin1String(c.fixed));
+        EXPECT_EQ(v.toGrouped(), QLatin1String(c.grouped));
+        EXPECT_EQ(v.toBalance(), QLatin1String(c.balance));
+    }
+    // Whole units, halves to even: 2.5 gives 2, 3.5 gives 4.
+    EXPECT_EQ(m("2.5").rounded(0).toText(), QStringLiteral("2"));
+    EXPECT_EQ(m("3.5").rounded(0).toText(), QStringLiteral("4"));
+    EXPECT_EQ(m("4.75").rounded(0).toFixed(), QStringLiteral("5.00"));
+}
+
+TEST(Money, ArithmeticIsExact)
+{
+    EXPECT_EQ(m("0.1") + m("0.2"), m("0.3"));
+    // A REAL read back from the database is its 15-digit decimal.
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2).toText(), QStringLiteral("0.3"));
+    EXPECT_EQ(Money::fromVariant(QVariant(849.3099999999999)).toText(), QStringLiteral("849.31"));
+    EXPECT_EQ(Money::fromVariant(QVariant()), Money());
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("24.30"))), m("24.3"));
+    // 300 / 118 x 18 and what is left of 300: written at 15 significant digits.
+    const Money tax = Money(300) / Money(118) * Money(18);
+    EXPECT_EQ(tax.toText(), QStringLiteral("45.7627118644068"));
+    EXPECT_EQ((Money(300) - tax).toText(), QStringLiteral("254.237288135593"));
+    EXPECT_EQ((Money(9) / Money(100) * (Money(300) - tax)).toText(),
+              QStringLiteral("22.8813559322034"));
+    EXPECT_EQ((Money(2) / Money(3)).toText(), QStringLiteral("0.666666666666667"));
+    EXPECT_EQ(Money::ratio(1, 3) * Money(3), Money(1));
+    EXPECT_EQ(Money(5) / Money(), Money());
+    EXPECT_DOUBLE_EQ(m("24.3").toDouble(), 24.3);
+    EXPECT_TRUE(m("-0.01") < Money());
+    EXPECT_TRUE(m("10.01") > m("10"));
+    // Beyond what a fraction of 64-bit integers holds, the value stays close, not wrapped.
+    EXPECT_GT((m("3000000000000000000") * Money(4)).toDouble(), 9e18);
+    EXPECT_EQ((m("12345678901234567") * Money(100)).toText(),
+              QStringLiteral("1234567890123456700"));
+    EXPECT_EQ(m("99999999999999.999").toText(), QStringLiteral("100000000000000"));
+}
+
+TEST(Money, GstSplit)
+{
+    using data::Supply;
+    const struct
+    {
+        const char *amount, *rate;
+        Supply supply;
+        bool inclusive;
+        const char *taxable, *sgst, *cgst, *igst, *tax, *total;
+    } cases[] = {
+        // 270 at 18 %: 24.30 + 24.30 on top.
+        {"270", "18", Supply::IntraState, false, "270", "24.3", "24.3", "0", "48.6", "318.6"},
+        // Inclusive: the tax is taken out of 270.
+        {"270", "18", Supply::IntraState, true, "228.81", "20.59", "20.59", "0", "41.19", "270"},
+        // Each half exactly 1.125 rounds to 1.12, their sum 2.25 stays.
+        {"12.5", "18", Supply::IntraState, false, "12.5", "1.12", "1.12", "0", "2.25", "14.75"},
+        {"270", "18", Supply::InterState, false, "270", "0", "0", "48.6", "48.6", "318.6"},
+        {"270", "18", Supply::InterState, true, "228.81", "0", "0", "41.19", "41.19", "270"},
+        {"100", "0", Supply::IntraState, false, "100", "0", "0", "0", "0", "100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " at " + c.rate);
+        const data::GstSplit s = data::splitGst(m(c.amount), m(c.rate), c.supply, c.inclusive);
+        EXPECT_EQ(s.taxable.toText(), QLatin1String(c.taxable));
+        EXPECT_EQ(s.sgst.toText(), QLatin1String(c.sgst));
+        EXPECT_EQ(s.cgst.toText(), QLatin1String(c.cgst));
+        EXPECT_EQ(s.igst.toText(), QLatin1String(c.igst));
+        EXPECT_EQ(s.tax.toText(), QLatin1String(c.tax));
+        EXPECT_EQ(s.total.toText(), QLatin1String(c.total));
+    }
+}
