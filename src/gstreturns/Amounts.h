@@ -3,16 +3,13 @@
 #include <QString>
 #include <QVariant>
 
-// Amount arithmetic of the returns: exact to the paisa. A stored double is first read as
-// its decimal value (to a millionth of a rupee), so 1.015 rounds as the decimal 1.015 and no
-// binary noise reaches a cell or a total. Kept in one place so that it can follow the
-// shared Money module.
+// Amount arithmetic of the returns, through the shared Money module: a stored double is
+// read as its decimal value, so 1.015 rounds as the decimal 1.015 and no binary noise
+// reaches a cell or a total. Totals are kept as whole paise.
 namespace gstreturns {
 
 enum class Rounding { HalfEven, HalfAwayFromZero };
 
-// The value in millionths of a rupee.
-qint64 toMicros(double value);
 // The value rounded to whole paise.
 qint64 toPaise(double value, Rounding rounding);
 // Paise as "1234.50", or with digit groups "1,234.50".
