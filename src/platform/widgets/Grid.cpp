@@ -1,0 +1,1223 @@
+#include "platform/widgets/Grid.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace widgets {
+
+namespace {
+
+// Rounds a non-negative decimal text ("1.005") to `decimals` places, halves away from
+// zero, on its decimal digits rather than on the binary double.
+QString roundedDecimal(const QString &digits, int decimals)
+{
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? digits : digits.left(point);
+    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    bool up = false;
+    if (fraction.size() > decimals) {
+        up = fraction.at(decimals) >= QLatin1Char('5');
+        fraction.truncate(decimals);
+    }
+    fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
+    QString all = whole + fraction;
+    if (up) {
+        qsizetype i = all.size() - 1;
+        for (; i >= 0; --i) {
+            if (all[i] == QLatin1Char('9')) {
+                all[i] = QLatin1Char('0');
+            } else {
+                all[i] = QChar(all[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            all.prepend(QLatin1Char('1'));
+    }
+    whole = all.left(all.size() - decimals);
+    fraction = all.right(decimals);
+    return decimals > 0 ? whole + QLatin1Char('.') + fraction : whole;
+}
+
+QString pictureNumber(double value, const QString &picture)
+{
+    const qsizetype point = picture.indexOf(QLatin1Char('.'));
+    const QString intPart = point < 0 ? picture : picture.left(point);
+    int required = 0, optional = 0;
+    if (point >= 0) {
+        for (qsizetype i = point + 1; i < picture.size(); ++i) {
+            if (picture[i] == QLatin1Char('0'))
+                ++required;
+            else if (picture[i] == QLatin1Char('#'))
+                ++optional;
+        }
+    }
+    QString s =
+        roundedDecimal(QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest),
+                       required + optional);
+    if (optional > 0) {
+        int drop = 0;
+        while (drop < optional && s.endsWith(QLatin1Char('0'))) {
+            s.chop(1);
+            ++drop;
+        }
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (!intPart.contains(QLatin1Char('0')) && s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1), dot = 0; // "#.00" shows 0.5 as .50
+    if (intPart.contains(QLatin1Char(','))) {
+        for (qsizetype i = (dot < 0 ? s.size() : dot) - 3; i > 0; i -= 3)
+            s.insert(i, QLatin1Char(','));
+    }
+    const bool nonZero = std::any_of(s.cbegin(), s.cend(), [](QChar c) {
+        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+    });
+    return value < 0 && nonZero ? QLatin1Char('-') + s : s;
+}
+
+// A total as plain number text: 1750.5, 354, 0; no exponent and no binary noise.
+QString plainNumber(double value)
+{
+    if (std::fabs(value) >= 1e15)
+        return QString::number(value, 'f', 0);
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(QLatin1Char('e')))
+        s = roundedDecimal(QString::number(std::fabs(value), 'f', 15), 15);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (value < 0 && !s.startsWith(QLatin1Char('-')))
+        s.prepend(QLatin1Char('-'));
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+QDate dateOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *f : {"dd-MM-yyyy", "yyyy-MM-dd", "dd/MM/yyyy", "d-M-yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+double gridNumber(const QString &text)
+{
+    QByteArray digits;
+    bool point = false;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        digits += char(text[i++].unicode());
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += char(c.unicode());
+        else if (c == QLatin1Char('.') && !point)
+            digits += '.', point = true;
+        else
+            break;
+    }
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+QString standardFormat(const QString &text, const QString &format)
+{
+    if (format.isEmpty() || text.isEmpty())
+        return text;
+    if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        return ok && std::isfinite(v) ? pictureNumber(v, format) : text;
+    }
+    const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
+    return d.isValid() ? d.toString(format) : text;
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct GridColumnData
+{
+    QString caption;
+    int width = 100;
+    Qt::Alignment alignment;
+    ColumnType type = ColumnType::Text;
+    QString format;
+    bool visible = true;
+    bool locked = false;
+};
+
+struct GridRow
+{
+    QStringList cells;
+    qint64 tag = 0;
+};
+
+// The grid's rows and columns. With batching on (redraw off), changes reach the view as one
+// reset when batching ends.
+class GridModel : public QAbstractTableModel
+{
+public:
+    explicit GridModel(Grid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    QVector<GridColumnData> columns;
+    QVector<GridRow> rows;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+
+    QString cell(int row, int column) const
+    {
+        if (row < 0 || row >= rows.size() || column < 0 || column >= columns.size())
+            return {};
+        const QStringList &cells = rows[row].cells;
+        return column < cells.size() ? cells[column] : QString();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const GridColumnData &c = columns[index.column()];
+        switch (role) {
+        case Qt::DisplayRole: {
+            const QString text = cell(index.row(), index.column());
+            return c.format.isEmpty() ? text : m_grid->format(text, c.format);
+        }
+        case Qt::EditRole:
+            return cell(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(c.alignment);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < columns.size())
+            return columns[section].caption;
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return section + 1;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (m_grid->allowEdit() && !columns[index.column()].locked)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    // Called before any change: opens the batch's reset, or the single change's bracket.
+    bool batching() const { return m_batching; }
+    bool resetOpen() const { return m_resetOpen; }
+    void beginBatch() { m_batching = true; }
+    void endBatch()
+    {
+        m_batching = false;
+        if (m_resetOpen) {
+            m_resetOpen = false;
+            endResetModel();
+        }
+    }
+    void beginBigChange()
+    {
+        if (m_resetOpen)
+            return;
+        beginResetModel();
+        m_resetOpen = true;
+    }
+    void endBigChange()
+    {
+        if (!m_batching && m_resetOpen) {
+            m_resetOpen = false;
+            endResetModel();
+        }
+    }
+
+    int appendRow(GridRow row)
+    {
+        const int at = int(rows.size());
+        if (m_batching) {
+            beginBigChange();
+            rows.append(std::move(row));
+        } else {
+            beginInsertRows(QModelIndex(), at, at);
+            rows.append(std::move(row));
+            endInsertRows();
+        }
+        m_totalsDirty = true;
+        return at;
+    }
+
+    void removeAt(int row)
+    {
+        if (m_batching) {
+            beginBigChange();
+            rows.removeAt(row);
+        } else {
+            beginRemoveRows(QModelIndex(), row, row);
+            rows.removeAt(row);
+            endRemoveRows();
+        }
+        m_totalsDirty = true;
+    }
+
+    int appendColumn(GridColumnData column)
+    {
+        const int at = int(columns.size());
+        if (m_batching) {
+            beginBigChange();
+            columns.append(std::move(column));
+        } else {
+            beginInsertColumns(QModelIndex(), at, at);
+            columns.append(std::move(column));
+            endInsertColumns();
+        }
+        m_totalsDirty = true;
+        return at;
+    }
+
+    void clear(bool columnsToo)
+    {
+        beginBigChange();
+        rows.clear();
+        if (columnsToo)
+            columns.clear();
+        m_totalsDirty = true;
+        endBigChange();
+    }
+
+    void setCell(int row, int column, const QString &text)
+    {
+        QStringList &cells = rows[row].cells;
+        while (cells.size() <= column)
+            cells.append(QString());
+        cells[column] = text;
+        m_totalsDirty = true;
+        if (!m_resetOpen) {
+            const QModelIndex i = index(row, column);
+            emit dataChanged(i, i);
+        }
+    }
+
+    void columnChanged(int column)
+    {
+        m_totalsDirty = true;
+        if (!m_resetOpen && !rows.isEmpty())
+            emit dataChanged(index(0, column), index(int(rows.size()) - 1, column));
+        if (!m_resetOpen)
+            emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+
+    double total(int column) const
+    {
+        if (m_totalsDirty) {
+            m_totals.fill(0, columns.size());
+            for (const GridRow &r : rows)
+                for (int c = 0; c < columns.size() && c < r.cells.size(); ++c)
+                    if (columns[c].type == ColumnType::Number && !r.cells[c].isEmpty())
+                        m_totals[c] += gridNumber(r.cells[c]);
+            m_totalsDirty = false;
+        }
+        return column >= 0 && column < m_totals.size() ? m_totals[column] : 0;
+    }
+
+    void sortBy(int column, Qt::SortOrder order)
+    {
+        if (column < 0 || column >= columns.size())
+            return;
+        const ColumnType type = columns[column].type;
+        auto text = [column](const GridRow &r) {
+            return column < r.cells.size() ? r.cells[column] : QString();
+        };
+        auto less = [&](const GridRow &a, const GridRow &b) {
+            switch (type) {
+            case ColumnType::Number:
+                return gridNumber(text(a)) < gridNumber(text(b));
+            case ColumnType::Date: {
+                const QDate x = dateOf(text(a)), y = dateOf(text(b));
+                if (x.isValid() != y.isValid())
+                    return !x.isValid();
+                return x < y;
+            }
+            case ColumnType::Text:
+                break;
+            }
+            return QString::compare(text(a), text(b), Qt::CaseInsensitive) < 0;
+        };
+        beginBigChange();
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(rows.begin(), rows.end(), less);
+        else
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&](const GridRow &a, const GridRow &b) { return less(b, a); });
+        endBigChange();
+    }
+
+private:
+    Grid *m_grid;
+    bool m_batching = false;
+    bool m_resetOpen = false;
+    mutable bool m_totalsDirty = true;
+    mutable QVector<double> m_totals;
+};
+
+// Opens a line editor aligned as its column, tells the grid when it opens and closes, and
+// sees the editor's keys before the editor does.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit GridDelegate(Grid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setAlignment(m_grid->columnAlignment(index.column()));
+        m_grid->editorOpened(editor, index);
+        return editor;
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        m_grid->editorClosed(editor);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            m_grid->storeEdit(index, line->text());
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (editor && m_grid->editorKeyPress(editor, static_cast<QKeyEvent *>(event)))
+                return true;
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+            m_grid->m_reportedKey = nullptr;
+            break;
+        default:
+            break;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    Grid *m_grid;
+};
+
+// The totals line under the rows: each shown number column's total, placed as its column.
+class GridTotalsLine : public QWidget
+{
+public:
+    explicit GridTotalsLine(Grid *grid) : QWidget(grid), m_grid(grid)
+    {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::AlternateBase);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::Text));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        const QHeaderView *header = m_grid->horizontalHeader();
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            if (header->isSectionHidden(c) || m_grid->columnType(c) != ColumnType::Number)
+                continue;
+            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c),
+                             height());
+            if (cell.right() < 0 || cell.left() > width() || cell.width() <= 0)
+                continue;
+            p.drawText(cell.adjusted(3, 0, -3, 0),
+                       int(m_grid->columnAlignment(c) & Qt::AlignHorizontal_Mask) |
+                           Qt::AlignVCenter,
+                       m_grid->totalDisplayText(c));
+        }
+    }
+
+private:
+    Grid *m_grid;
+};
+
+// ---------------------------------------------------------------------------------------
+
+Grid::Grid(QWidget *parent)
+    : QTableView(parent), m_model(new GridModel(this)), m_delegate(new GridDelegate(this)),
+      m_totalsLine(new GridTotalsLine(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setHighlightSections(false);
+    m_totalsLine->hide();
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        restoreCurrent();
+        updateTotalsLine();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_totalsLine,
+            qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_totalsLine,
+            qOverload<>(&QWidget::update));
+}
+
+Grid::~Grid() = default;
+
+QString Grid::format(const QString &text, const QString &format) const
+{
+    return m_formatter ? m_formatter(text, format) : standardFormat(text, format);
+}
+
+void Grid::setFormatter(Formatter formatter)
+{
+    m_formatter = std::move(formatter);
+    viewport()->update();
+    m_totalsLine->update();
+}
+
+// --- columns ---------------------------------------------------------------------------
+
+int Grid::addColumn(const QString &caption, int width, Qt::Alignment alignment, ColumnType type,
+                    const QString &format, bool visible, bool locked)
+{
+    GridColumnData c;
+    c.caption = caption;
+    c.width = std::max(0, width);
+    c.alignment = alignment;
+    c.type = type;
+    c.format = format;
+    c.visible = visible;
+    c.locked = locked;
+    const int at = m_model->appendColumn(std::move(c));
+    if (!m_model->resetOpen()) {
+        QTableView::setColumnHidden(at, !visible);
+        QTableView::setColumnWidth(at, width);
+        if (m_fit)
+            applyFit();
+    }
+    return at;
+}
+
+int Grid::columnCount() const
+{
+    return int(m_model->columns.size());
+}
+
+QString Grid::columnCaption(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->columns[column].caption : QString();
+}
+
+Qt::Alignment Grid::columnAlignment(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->columns[column].alignment
+                                                 : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+ColumnType Grid::columnType(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->columns[column].type : ColumnType::Text;
+}
+
+void Grid::setColumnType(int column, ColumnType type)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->columns[column].type = type;
+    m_model->columnChanged(column);
+    updateTotalsLine();
+}
+
+QString Grid::columnFormat(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->columns[column].format : QString();
+}
+
+void Grid::setColumnFormat(int column, const QString &format)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->columns[column].format = format;
+    m_model->columnChanged(column);
+    m_totalsLine->update();
+}
+
+bool Grid::isColumnLocked(int column) const
+{
+    return column >= 0 && column < columnCount() && m_model->columns[column].locked;
+}
+
+void Grid::setColumnLocked(int column, bool locked)
+{
+    if (column >= 0 && column < columnCount())
+        m_model->columns[column].locked = locked;
+}
+
+bool Grid::isColumnVisible(int column) const
+{
+    return column >= 0 && column < columnCount() && m_model->columns[column].visible;
+}
+
+void Grid::setColumnVisible(int column, bool visible)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->columns[column].visible = visible;
+    if (!m_model->resetOpen()) {
+        QTableView::setColumnHidden(column, !visible);
+        if (m_fit)
+            applyFit();
+    }
+}
+
+void Grid::fitColumns()
+{
+    m_fit = true;
+    if (!m_model->resetOpen())
+        applyFit();
+}
+
+void Grid::applyColumns()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableView::setColumnHidden(c, !m_model->columns[c].visible);
+        QTableView::setColumnWidth(c, m_model->columns[c].width);
+    }
+    if (m_fit)
+        applyFit();
+}
+
+void Grid::applyFit()
+{
+    const int available = viewport()->width();
+    qint64 sum = 0;
+    for (const GridColumnData &c : std::as_const(m_model->columns))
+        if (c.visible)
+            sum += c.width;
+    if (sum <= 0 || available <= 0)
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        const GridColumnData &col = m_model->columns[c];
+        if (col.visible)
+            QTableView::setColumnWidth(c, int(qint64(col.width) * available / sum));
+    }
+}
+
+// --- rows and cells --------------------------------------------------------------------
+
+int Grid::addItem(const QString &tabText, qint64 tag)
+{
+    GridRow row;
+    if (!tabText.isEmpty())
+        row.cells = tabText.split(QLatin1Char('\t'));
+    row.tag = tag;
+    const int at = m_model->appendRow(std::move(row));
+    if (!m_model->resetOpen()) {
+        ensureCurrent();
+        updateTotalsLine();
+    }
+    return at;
+}
+
+int Grid::rowCount() const
+{
+    return int(m_model->rows.size());
+}
+
+void Grid::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (m_editor && m_editIndex.row() == row)
+        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+    m_model->removeAt(row);
+    if (!m_model->resetOpen()) {
+        if (rowCount() == 0)
+            m_row = -1;
+        else if (m_row >= rowCount())
+            setCurrentRow(rowCount() - 1);
+        updateTotalsLine();
+    }
+}
+
+void Grid::clearRows()
+{
+    m_model->clear(false);
+}
+
+void Grid::clearAll()
+{
+    m_fit = false;
+    m_column = -1;
+    m_model->clear(true);
+}
+
+qint64 Grid::rowTag(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_model->rows[row].tag : 0;
+}
+
+void Grid::setRowTag(int row, qint64 tag)
+{
+    if (row >= 0 && row < rowCount())
+        m_model->rows[row].tag = tag;
+}
+
+QString Grid::cellText(int row, int column) const
+{
+    return m_model->cell(row, column);
+}
+
+void Grid::setCellText(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_model->setCell(row, column, text);
+    if (m_totalsShown)
+        m_totalsLine->update();
+}
+
+QString Grid::displayText(int row, int column) const
+{
+    const QString text = cellText(row, column);
+    const QString f = columnFormat(column);
+    return f.isEmpty() ? text : format(text, f);
+}
+
+// --- current cell ----------------------------------------------------------------------
+
+int Grid::currentRow() const
+{
+    return rowCount() == 0 ? -1 : std::min(m_row, rowCount() - 1);
+}
+
+int Grid::currentColumn() const
+{
+    return columnCount() == 0 ? -1 : std::min(m_column, columnCount() - 1);
+}
+
+void Grid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    setCurrentCell(row, m_column);
+}
+
+void Grid::setCurrentColumn(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (m_row < 0 || m_row >= rowCount()) {
+        m_column = column;
+        return;
+    }
+    setCurrentCell(m_row, column);
+}
+
+void Grid::setCurrentCell(int row, int column)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_row = row;
+    m_column = column;
+    if (!m_model->resetOpen())
+        setCurrentIndex(m_model->index(row, column));
+}
+
+void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) {
+        m_row = current.row();
+        m_column = current.column();
+    }
+}
+
+void Grid::ensureCurrent()
+{
+    if (rowCount() == 0 || (m_row >= 0 && currentIndex().isValid()))
+        return;
+    restoreCurrent();
+}
+
+void Grid::restoreCurrent()
+{
+    if (rowCount() == 0 || columnCount() == 0) {
+        m_row = -1;
+        return;
+    }
+    int column = m_column;
+    if (column < 0 || column >= columnCount()) {
+        column = 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (m_model->columns[c].visible) {
+                column = c;
+                break;
+            }
+        }
+    }
+    setCurrentCell(std::clamp(m_row, 0, rowCount() - 1), column);
+}
+
+// --- redraw ----------------------------------------------------------------------------
+
+void Grid::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    m_redraw = on;
+    if (!on) {
+        commitEdit();
+        setUpdatesEnabled(false);
+        m_model->beginBatch();
+        return;
+    }
+    const bool changed = m_model->resetOpen();
+    m_model->endBatch(); // the reset re-applies columns, fit and current cell
+    if (!changed && m_fit)
+        applyFit();
+    setUpdatesEnabled(true);
+    updateTotalsLine();
+    viewport()->update();
+}
+
+// --- editing ---------------------------------------------------------------------------
+
+void Grid::setAllowEdit(bool allow)
+{
+    m_allowEdit = allow;
+    if (!allow && m_editor)
+        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void Grid::editorOpened(QWidget *editor, const QModelIndex &index)
+{
+    m_editor = editor;
+    m_editIndex = index;
+}
+
+void Grid::editorClosed(QWidget *editor)
+{
+    if (m_editor == editor) {
+        m_editor = nullptr;
+        m_editIndex = QPersistentModelIndex();
+    }
+}
+
+void Grid::storeEdit(const QModelIndex &index, const QString &text)
+{
+    if (!index.isValid())
+        return;
+    QString newText = text;
+    bool cancel = false;
+    emit afterEdit(index.row(), index.column(), &newText, &cancel);
+    m_editCancelled = cancel;
+    if (!cancel && index.row() < rowCount())
+        setCellText(index.row(), index.column(), newText);
+}
+
+bool Grid::commitEdit(bool allowMove)
+{
+    if (!m_editor)
+        return false;
+    QWidget *editor = m_editor;
+    const int row = m_editIndex.row(), column = m_editIndex.column();
+    m_editCancelled = false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (allowMove && !m_editCancelled && m_editMove == EditMove::Right)
+        moveAfterEdit(row, column);
+    return true;
+}
+
+void Grid::moveAfterEdit(int row, int column)
+{
+    const int n = columnCount();
+    for (int step = 1; step <= n; ++step) {
+        const int c = (column + step) % n;
+        if (m_model->columns[c].visible && !m_model->columns[c].locked) {
+            setCurrentCell(row, c);
+            return;
+        }
+    }
+}
+
+void Grid::setMinRowHeight(int pixels)
+{
+    m_minRowHeight = std::max(0, pixels);
+    verticalHeader()->setMinimumSectionSize(m_minRowHeight);
+    verticalHeader()->setDefaultSectionSize(std::max(m_minRowHeight, fontMetrics().height() + 6));
+    updateTotalsLine();
+}
+
+// --- keys and mouse --------------------------------------------------------------------
+
+bool Grid::emitKeyDown(QKeyEvent *event)
+{
+    bool suppress = false;
+    emit keyDown(event->key(), event->modifiers(), &suppress);
+    return suppress;
+}
+
+bool Grid::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A key the cell editor passed on has been reported already.
+        const bool reported = key == m_reportedKey;
+        m_reportedKey = nullptr;
+        if (!reported && emitKeyDown(key)) {
+            key->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        m_reportedKey = nullptr;
+    }
+    return QTableView::event(event);
+}
+
+static bool isTypedCharacter(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    if (isTypedCharacter(event)) {
+        // Typing starts an edit of an editable cell; it never searches the rows.
+        event->accept();
+        const QModelIndex current = currentIndex();
+        if (!(editTriggers() & AnyKeyPressed) || !current.isValid() ||
+            !(m_model->flags(current) & Qt::ItemIsEditable) || m_editor)
+            return;
+        QChar character = event->text().at(0);
+        emit editKeyPress(current.column(), &character);
+        if (character.isNull() || !isVisible() || currentIndex() != current)
+            return;
+        QKeyEvent start(QEvent::KeyPress, event->key(), event->modifiers(), QString(character));
+        m_startingEdit = true;
+        edit(current, AnyKeyPressed, &start);
+        m_startingEdit = false;
+        return;
+    }
+    QTableView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept(); // Enter stays in the grid
+}
+
+bool Grid::editorKeyPress(QWidget *editor, QKeyEvent *event)
+{
+    if (m_startingEdit)
+        return false; // the key that opened the edit, reported by the grid already
+    m_reportedKey = nullptr;
+    if (emitKeyDown(event) || m_editor != editor)
+        return true; // suppressed, or the handler ended the edit
+    if (isTypedCharacter(event)) {
+        const QChar typed = event->text().at(0);
+        QChar character = typed;
+        emit editKeyPress(m_editIndex.column(), &character);
+        if (m_editor != editor || character.isNull())
+            return true;
+        if (character != typed) {
+            QKeyEvent instead(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
+                              QString(character));
+            m_startingEdit = true;
+            QCoreApplication::sendEvent(editor, &instead);
+            m_startingEdit = false;
+            return true;
+        }
+        m_reportedKey = event; // reported once, even if the editor passes it on
+        return false;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        // Tab commits and moves on, without opening the next cell.
+        const bool back =
+            event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        commitEdit();
+        const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, event->modifiers());
+        if (next.isValid())
+            setCurrentIndex(next);
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        commitEdit(); // at once: the key-up that follows sees the stored text
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return true;
+    }
+    m_reportedKey = event; // keys the editor leaves (Up, Down) reach the grid once more
+    return false;
+}
+
+void Grid::keyReleaseEvent(QKeyEvent *event)
+{
+    m_reportedKey = nullptr;
+    if (hasFocus())
+        emit keyUp(event->key(), event->modifiers());
+    QTableView::keyReleaseEvent(event);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        emit cellDoubleClicked(index.row(), index.column());
+}
+
+// --- layout, totals, tooltips ----------------------------------------------------------
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fit && !m_model->resetOpen())
+        applyFit();
+}
+
+bool Grid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A cell whose shown text does not fit shows it whole.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text =
+            index.isValid() && !m_editor ? displayText(index.row(), index.column()) : QString();
+        const QRect rect = visualRect(index);
+        if (!text.isEmpty() && viewport()->fontMetrics().horizontalAdvance(text) + 6 > rect.width())
+            QToolTip::showText(help->globalPos(), text, viewport(), rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == QEvent::Resize && m_fit && !m_model->resetOpen()) {
+        const bool result = QTableView::viewportEvent(event);
+        applyFit();
+        return result;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void Grid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    const bool show = m_totalsShown && rowCount() > 0 && !m_model->resetOpen();
+    const int height = show ? verticalHeader()->defaultSectionSize() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    if (show) {
+        const QRect v = viewport()->geometry();
+        m_totalsLine->setGeometry(v.left(), v.bottom() + 1, v.width(), height);
+        m_totalsLine->show();
+        m_totalsLine->update();
+    } else {
+        m_totalsLine->hide();
+    }
+}
+
+void Grid::updateTotalsLine()
+{
+    if (!m_redraw || m_model->resetOpen())
+        return;
+    const bool show = m_totalsShown && rowCount() > 0;
+    if (show != m_totalsLine->isVisible())
+        updateGeometries(); // makes room for the line, or gives it back
+    else if (show)
+        m_totalsLine->update();
+}
+
+void Grid::setTotalsLineShown(bool shown)
+{
+    m_totalsShown = shown;
+    updateTotalsLine();
+}
+
+double Grid::columnTotal(int column) const
+{
+    return m_model->total(column);
+}
+
+QString Grid::totalDisplayText(int column) const
+{
+    if (columnType(column) != ColumnType::Number)
+        return {};
+    const QString plain = plainNumber(columnTotal(column));
+    const QString f = columnFormat(column);
+    return f.isEmpty() ? plain : format(plain, f);
+}
+
+// --- sorting ---------------------------------------------------------------------------
+
+void Grid::setColumnSortAllowed(bool allowed)
+{
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(allowed);
+    header->setSortIndicatorShown(allowed);
+    disconnect(header, &QHeaderView::sortIndicatorChanged, this, nullptr);
+    if (allowed)
+        connect(header, &QHeaderView::sortIndicatorChanged, this,
+                [this](int column, Qt::SortOrder order) { sortByColumnValues(column, order); });
+}
+
+void Grid::sortByColumnValues(int column, Qt::SortOrder order)
+{
+    commitEdit();
+    m_model->sortBy(column, order);
+}
+
+// --- export ----------------------------------------------------------------------------
+
+bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber) const
+{
+    QList<int> shown;
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_model->columns[c].visible)
+            shown.append(c);
+
+    QString out;
+    out.reserve(rowCount() * shown.size() * 8 + 256);
+    for (int c : shown)
+        out += csvField(m_model->columns[c].caption) + QLatin1Char(',');
+    out += QLatin1String("\r\n");
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c : shown)
+            out += csvField(m_model->cell(r, c)) + QLatin1Char(',');
+        out += QLatin1String("\r\n");
+    }
+    if (m_totalsShown && rowCount() > 0) {
+        for (int c : shown) {
+            if (m_model->columns[c].type == ColumnType::Number)
+                out += plainNumber(columnTotal(c));
+            out += QLatin1Char(',');
+        }
+        out += QLatin1String("\r\n");
+    }
+
+    QSaveFile file(filePath);
+    // The byte order mark lets spreadsheet programs read the file as UTF-8.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        if (errorNumber)
+            *errorNumber = int(file.error());
+        return false;
+    }
+    return true;
+}
+
+bool Grid::exportToFolder(const QString &name, const QString &folder)
+{
+    if (rowCount() == 0) {
+        ui::message(QStringLiteral("No grid rows to export."), ui::Buttons::Ok,
+                    ui::Icon::Information, QString(), this);
+        return false;
+    }
+    const QString dir = folder.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                            : folder;
+    if (dir.isEmpty()) {
+        ui::message(QStringLiteral("Unknown error"), ui::Buttons::Ok, ui::Icon::Critical, QString(),
+                    this);
+        return false;
+    }
+    const QString fileName = name + QLatin1String(".csv");
+    const QString path = QDir(dir).filePath(fileName);
+    QString error;
+    int number = 0;
+    if (!exportCsv(path, &error, &number)) {
+        ui::message(QStringLiteral("Error#") + QString::number(number) + QLatin1Char('\n') + error,
+                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("LynxGrid.Export"), this);
+        return false;
+    }
+    const ui::Answer open = ui::message(
+        QStringLiteral("File ") + fileName + QStringLiteral(" was saved to your desktop.") +
+            QLatin1Char('\n') + QStringLiteral("Do you want to open it?"),
+        ui::Buttons::YesNo, ui::Icon::Question, QString(), this);
+    if (open == ui::Answer::Yes && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ui::message(QStringLiteral("Unable to open target file."), ui::Buttons::Ok,
+                    ui::Icon::Information, QString(), this);
+    return true;
+}
+
+} // namespace widgets
