@@ -1,16 +1,17 @@
+#include "gstreturns/MDIForm1.h"
+#include "gstreturns/Windows.h"
 #include "platform/core/Settings.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
     platform::Settings::ensureExists();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ombrel"));
-    window.resize(1024, 700);
+    gstreturns::registerReturnsWindows();
+    gstreturns::MDIForm1 window;
     window.show();
+    window.startUp();
     return app.exec();
 }
