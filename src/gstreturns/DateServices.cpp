@@ -162,7 +162,7 @@ CompletedDate CompleteDate(const QString &typed, const QDate &defaultDate, int y
             return;
         year = pieceValue(p) + (p.size() < 4 ? 2000 : 0);
     };
-    const bool s2 = at(2), s4 = at(4), s5 = at(5), s6 = at(6);
+    const bool s2 = at(2), s3 = at(3), s4 = at(4), s5 = at(5), s6 = at(6);
     switch (n) {
     case 1:
         if (isNumericPiece(text))
@@ -290,6 +290,11 @@ CompletedDate CompleteDate(const QString &typed, const QDate &defaultDate, int y
             d(1, 2);
             m(4, 5);
             y(7, 9);
+        } else if (s3 && s5) {
+            // A two-digit day, a one-digit month and the whole year: 15-3-2017.
+            d(1, 2);
+            m(4, 4);
+            y(6, 9);
         } else {
             d(1, 2);
         }

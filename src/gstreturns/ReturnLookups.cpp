@@ -109,6 +109,11 @@ QVariant SaleTypeField(const QVariant &saleTypeId, const QString &column)
     return fieldOf("SaleType", "SaleTypeID", saleTypeId, column, false);
 }
 
+QVariant ItemField(const QVariant &itemId, const QString &column)
+{
+    return fieldOf("Items", "ItemID", itemId, column, true);
+}
+
 QVariant VatSlabField(const QVariant &vatSlabId, const QString &column)
 {
     return fieldOf("VATSlab", "VATSlabID", vatSlabId, column, true);

@@ -24,6 +24,7 @@ QString twoDigitStateCode(const QString &code);
 QVariant PurchaseTypeField(const QVariant &purchaseTypeId, const QString &column);
 QVariant SaleTypeField(const QVariant &saleTypeId, const QString &column);
 // No value (an invalid QVariant) for id 0, a Null id or a missing row.
+QVariant ItemField(const QVariant &itemId, const QString &column);
 QVariant VatSlabField(const QVariant &vatSlabId, const QString &column);
 
 // The first, the last, or "first To last" bill number of the documents of one type in a

@@ -132,7 +132,7 @@ TEST(ReturnsDates, CompletionOfPartlyTypedDates)
         {"15-3-17", QDate(2017, 3, 15)},
         {"15-06-2019", QDate(2017, 6, 15)},
         {"5-3-7", QDate(2018, 3, 5)},
-        {"15-3-2017", QDate(2018, 1, 15)},
+        {"15-3-2017", QDate(2017, 3, 15)}, // read whole, not as the day alone
         {"15-03-20171", QDate(2017, 3, 15)},
         {"5-13", QDate(2018, 1, 5)},
         {"32-3", QDate(2018, 3, 20)},
@@ -205,6 +205,16 @@ TEST_F(ReturnsServices, LookupsAndExportTexts)
     EXPECT_EQ(SaleTypeField(QVariant(), QStringLiteral("Region")).toString(), QString());
     EXPECT_EQ(PurchaseTypeField(QVariant(), QStringLiteral("Region")).toString(), QString());
     EXPECT_FALSE(VatSlabField(0, QStringLiteral("TaxCategory")).isValid());
+    // A missing item gives no slab, and no slab gives no category.
+    EXPECT_FALSE(ItemField(0, QStringLiteral("VatSlabID")).isValid());
+    const QVariant slab = ItemField(77, QStringLiteral("VatSlabID"));
+    EXPECT_FALSE(slab.isValid());
+    EXPECT_FALSE(VatSlabField(slab.toLongLong(), QStringLiteral("TaxCategory")).isValid());
+    insert("VATSlab", {{"VATSlabID", 2}, {"TaxCategory", QStringLiteral("Services")}});
+    insert("Items", {{"ItemID", 5}, {"VatSlabID", 2}});
+    EXPECT_EQ(VatSlabField(ItemField(5, QStringLiteral("VatSlabID")), QStringLiteral("TaxCategory"))
+                  .toString(),
+              QStringLiteral("Services"));
     EXPECT_FALSE(VatSlabField(9, QStringLiteral("TaxCategory")).isValid());
 }
 
