@@ -11,6 +11,14 @@ namespace gstreturns {
 
 qint64 toPaise(double value, Rounding rounding)
 {
+    // Away from a half paisa the nearest paisa is the same under both rules and needs no
+    // exact reading; at a half the decimal value decides.
+    const double scaled = value * 100;
+    if (std::fabs(scaled) < 1e13) {
+        const double frac = scaled - std::floor(scaled);
+        if (std::fabs(frac - 0.5) > 1e-6)
+            return std::llround(scaled);
+    }
     const data::Money m = data::Money::fromDouble(value);
     const data::Money r = rounding == Rounding::HalfEven ? m.rounded(2) : m.roundedAway(2);
     return std::llround((r * data::Money(100)).toDouble());
@@ -24,6 +32,11 @@ QString paiseText(qint64 paise, bool grouped)
 
 QString plainNumber(double value)
 {
+    // Fifteen significant digits drop the binary noise of a stored amount (0.1 + 0.2 is 0.3);
+    // very large or small values go through the exact reading.
+    const QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('e')))
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
     return data::Money::fromDouble(value).toText();
 }
 
