@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/BenchCompany.h"
+#include "support/BusyCompany.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,62 +20,9 @@
 
 namespace {
 
-constexpr int Customers = 2000;
-constexpr int Orders = 100000;
-constexpr int Receipts = 50000;
-const QDate FirstDay(2024, 4, 1);
-
-struct Company : BenchCompany
-{
-    Company()
-    {
-        data::OpenCompanyDatabase();
-        data::UpgradeCompanyDatabase();
-        fill();
-    }
-
-    // Orders and receipts spread over a year and over the customers, second-book ones
-    // among them, with the advance of each order posted as an order line as the order
-    // forms do.
-    void fill()
-    {
-        db::Database &d = data::CompanyDb();
-        db::Transaction tx(d);
-        for (int c = 1; c <= Customers; ++c)
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      {c, QStringLiteral("Customer %1").arg(c), c % 7 * 10.0,
-                       c % 2 ? QStringLiteral("D") : QStringLiteral("C")});
-        qint64 id = 0;
-        for (int i = 0; i < Orders; ++i) {
-            const qint64 customer = i % Customers + 1;
-            const QDate date = FirstDay.addDays(i * 365 / Orders);
-            const QString type =
-                i % 10 == 0 ? QStringLiteral("My Order") : QStringLiteral("Order Form");
-            ++id;
-            d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
-                                     "AccountID, TotalAmount) VALUES (?, ?, ?, ?, ?)"),
-                      {id, type, date, customer, 150.0 + i % 300});
-            d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
-                                     "Amount, DC) VALUES (?, ?, ?, ?, ?, 'D')"),
-                      {id, date, type, customer, 50.0});
-            if (i % 2 == 1) {
-                const QString receipt =
-                    i % 20 == 1 ? QStringLiteral("My Receipt") : QStringLiteral("Receipt");
-                ++id;
-                d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
-                                         "AccountID, AccountName, TotalAmount) "
-                                         "VALUES (?, ?, ?, ?, 'x', ?)"),
-                          {id, receipt, date, customer, 100.0});
-                d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
-                                         "Amount, DC) VALUES (?, ?, ?, ?, ?, 'C')"),
-                          {id, date, receipt, customer, 100.0});
-            }
-        }
-        tx.commit();
-        static_assert(Orders / 2 == Receipts);
-    }
-};
+using Company = BusyCompany;
+constexpr int Customers = Company::Customers;
+const QDate FirstDay = Company::FirstDay;
 
 Company &company()
 {

@@ -99,6 +99,22 @@ void BM_AddressBookFirstPage(benchmark::State &state)
 }
 BENCHMARK(BM_AddressBookFirstPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The opening list (every customer) with the engine's default page cache of 2 MB, as
+// connections had it before: each page is decrypted again on every read.
+void BM_AddressBookOpeningListDefaultCache(benchmark::State &state)
+{
+    company();
+    frmAddressBook window;
+    data::CompanyDb().executeScript(QStringLiteral("PRAGMA cache_size=-2000;"));
+    window.txtSearch->setText(QString());
+    for (auto _ : state) {
+        window.cmdOK_Click();
+        benchmark::DoNotOptimize(window.pagedList->rowCount());
+    }
+    data::CompanyDb().executeScript(QStringLiteral("PRAGMA cache_size=-65536;"));
+}
+BENCHMARK(BM_AddressBookOpeningListDefaultCache)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

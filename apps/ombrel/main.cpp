@@ -3,12 +3,17 @@
 #include "platform/core/Settings.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
-    platform::Settings::ensureExists();
+    if (!platform::Settings::exists()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ombrel"),
+                              platform::Settings::missingMessage());
+        return 1;
+    }
     gstreturns::registerReturnsWindows();
     gstreturns::MDIForm1 window;
     window.show();

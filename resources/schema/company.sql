@@ -106,7 +106,6 @@ CREATE TABLE Voucher (
 );
 -- registers, balances and the default dates all filter on type and date
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_Date ON Voucher (TransactionType, Date);
-CREATE INDEX IF NOT EXISTS ix_Voucher_AccountID ON Voucher (AccountID);
 
 -- One row per garment line of an order. TransactionID comes from a per-window
 -- counter and the lines are rewritten on every save, so it is not a primary key.
@@ -152,7 +151,6 @@ CREATE TABLE "Transaction" (
 );
 CREATE INDEX IF NOT EXISTS ix_Transaction_VoucherID ON "Transaction" (VoucherID);
 CREATE INDEX IF NOT EXISTS ix_Transaction_AccountID ON "Transaction" (AccountID);
-CREATE INDEX IF NOT EXISTS ix_Transaction_ItemID ON "Transaction" (ItemID);
 
 -- One row per job of a garment line, no key of its own.
 CREATE TABLE Details (
@@ -213,7 +211,6 @@ CREATE TABLE Tran (
     SubType TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_Tran_VoucherID ON Tran (VoucherID);
-CREATE INDEX IF NOT EXISTS ix_Tran_AccountID ON Tran (AccountID);
 
 -- Bill references: the bill row of an order and the receipt adjustments against it,
 -- tied by RefID (the order VoucherID). Ref1 takes the adjustments of the second book.
@@ -767,3 +764,16 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_Item_Type_Date ON "Transaction" (ItemI
 CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
 -- a quick bill names its order in ItemID
 CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, TransactionType);
+-- receipts saved for several customers at once, which the repair at every open splits;
+-- only such rows are in the index, so it costs nothing on other saves
+CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;
+
+-- ---------------------------------------------------------------- keys numbered max + 1
+-- A new key is the largest one plus 1; without an index each new key reads the whole table.
+-- (Keys that are the row id need none.)
+CREATE INDEX IF NOT EXISTS ix_Transaction_TransactionID ON "Transaction" (TransactionID);
+CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
+-- receipt numbers of each book
+CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
+-- automatic voucher numbers of each kind
+CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_VchNo ON Voucher (TransactionType, VchNo);

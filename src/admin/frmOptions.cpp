@@ -531,8 +531,7 @@ void frmOptions::cmdUpdate_Click()
             ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }
-        admin::storeOptions(SaveOptions());
-        admin::storeOptions(SaveOptions());
+        admin::storeOptions(SaveOptions()); // one statement: the whole row or nothing
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const QString Caption = QStringLiteral("VOUCHER NUMBERING");
@@ -72,12 +75,29 @@ void frmVoucherNumbering::buildWindow()
     main->addWidget(first);
     main->addWidget(second);
 
-    // A choice, by click or arrow key; the list taking the focus chooses nothing.
+    // A choice, by click or arrow key; the list taking the focus chooses nothing. A click on
+    // the kind already chosen reads its scheme afresh too (it may have been changed since).
     connect(lstVoucherType, &QListWidget::itemSelectionChanged, this,
             &frmVoucherNumbering::lstVoucherType_Click);
+    lstVoucherType->viewport()->installEventFilter(this);
+    connect(lstVoucherType, &QListWidget::itemClicked, this, [this] {
+        if (std::exchange(m_pressOnChosen, false))
+            lstVoucherType_Click();
+    });
     connect(cmdChange, &QPushButton::clicked, this, &frmVoucherNumbering::cmdChange_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmVoucherNumbering::cmdClose_Click);
+}
+
+bool frmVoucherNumbering::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the list handles the press, so the selection is still the earlier one.
+    if (watched == lstVoucherType->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QListWidgetItem *item =
+            lstVoucherType->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_pressOnChosen = item && item->isSelected();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmVoucherNumbering::lstVoucherType_Click()

@@ -27,8 +27,12 @@ public:
     void cmdOK_Click();
     void cmdClose_Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildWindow();
 
     QString m_kind; // the kind chosen in the list, empty until one is chosen
+    bool m_pressOnChosen = false; // the last press in the list was on the chosen kind
 };

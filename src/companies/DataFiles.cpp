@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace companies {
 
 namespace {
@@ -44,30 +46,36 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     if (!info.isFile())
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("Could not find file '%1'.").arg(native(databaseFile)));
-    const QString temp = info.dir().filePath(QStringLiteral("tmp") + info.fileName());
-    if (QFileInfo::exists(temp))
-        throw db::DbError(db::err::CannotOpenFile,
-                          QStringLiteral("Database '%1' already exists.").arg(native(temp)));
 
-    // Nothing of ours may hold the file while it is replaced.
+    // Nothing of ours may hold the file while it is compacted.
     data::CloseCompanyDatabase();
-    {
-        auto source = db::Database::open(databaseFile, password);
-        source->exportTo(temp, password);
-    }
+    auto database = db::Database::open(databaseFile, password);
+    // In exclusive locking mode the first write takes the file's exclusive lock and keeps it
+    // until the connection closes. Another program that has read the file holds a shared
+    // lock, so ours is refused at once instead of waiting.
+    database->executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
+    sqlite3_busy_timeout(database->handle(), 0);
     try {
-        checkCopy(temp, password, QStringLiteral("The compacted copy"));
-        // Closing the last connection folds the engine's log into the file and removes it;
-        // a log still there means another program has the company open.
-        if (hasDatabaseSideFiles(databaseFile))
-            throw db::DbError(db::err::Locked,
-                              QStringLiteral("The company file '%1' is in use by another program.")
-                                  .arg(native(databaseFile)));
-        replaceFile(temp, databaseFile);
-    } catch (...) {
-        removeDatabaseFile(temp);
-        throw;
+        database->executeScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
+    } catch (const db::DbError &) {
+        throw db::DbError(db::err::Locked,
+                          QStringLiteral("The company file '%1' is in use by another program.")
+                              .arg(native(databaseFile)));
     }
+    // A copy left by an earlier compaction that was cut short: with the file locked, no
+    // compaction can be writing it now.
+    const QString leftover = info.dir().filePath(QStringLiteral("tmp") + info.fileName());
+    if (QFileInfo::exists(leftover))
+        removeDatabaseFile(leftover);
+
+    // Compacted in place, as one transaction: on failure the file stays as it was, and a
+    // program that opened the file earlier keeps working on the same file afterwards.
+    database->vacuum();
+    database->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    const QString result = database->integrityCheck();
+    if (result != QLatin1String("ok"))
+        throw db::DbError(db::err::CorruptDatabase,
+                          QStringLiteral("The compacted company file is damaged: %1").arg(result));
 }
 
 QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when)
@@ -91,7 +99,7 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
             QStringLiteral("Path not found: '%1'").arg(native(target.absolutePath())));
 
     const QString password = platform::Settings::companyPassword();
-    const QString temp = unusedFileName(target.absolutePath(), target.fileName());
+    const QString temp = unusedFileName(target.absolutePath());
     try {
         {
             // The engine reads one consistent state, even while the company is open.

@@ -7,11 +7,11 @@ namespace companies {
 
 class clsHuffman;
 
-// Compacts a company database: a compacted copy is written beside it as "tmp" followed by
-// its name, with the same password, checked by the engine, and only then moved over the
-// original in one step. On any failure the original stays as it was; a temporary file
-// already there (left by an earlier failure) makes it fail. The company handle is closed
-// first, so the program itself does not hold the file. Throws DbError.
+// Compacts a company database in place, as one transaction, and has the engine check it.
+// The company handle is closed first; the file is locked for the whole work, and another
+// program holding it refuses the compaction (nothing changes). A compacted copy ("tmp"
+// followed by the name) left beside it by a compaction cut short is removed. On any failure
+// the original stays as it was. Throws DbError.
 void CompactRepairAccessDB(const QString &databaseFile, const QString &password);
 
 // The backup file of a company: the folder, the company name without punctuation, "_",

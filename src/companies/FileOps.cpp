@@ -20,9 +20,15 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// The path as the system names it: Qt's file-name encoding, never the C library's locale,
+// so names in any script convert.
 std::filesystem::path fsPath(const QString &path)
 {
+#ifdef Q_OS_WIN
     return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 const char *const SideFiles[] = {"-wal", "-shm", "-journal"};
@@ -47,7 +53,13 @@ void replaceFile(const QString &from, const QString &to)
     // std::filesystem::rename replaces the target in one step on every platform we build
     // for; QFile::rename refuses an existing target.
     std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    try {
+        std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    } catch (const std::exception &e) {
+        throw db::DbError(fileerr::PathFileAccess,
+                          QStringLiteral("Cannot rename '%1' to '%2': %3")
+                              .arg(native(from), native(to), QString::fromLocal8Bit(e.what())));
+    }
     if (ec)
         throw db::DbError(
             fileerr::PathFileAccess,
@@ -60,8 +72,7 @@ void copyFileAtomically(const QString &from, const QString &to)
     if (!QFileInfo(from).isFile())
         throw db::DbError(fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(from)));
-    const QFileInfo target(to);
-    const QString temp = unusedFileName(target.absolutePath(), target.fileName());
+    const QString temp = unusedFileName(QFileInfo(to).absolutePath());
     if (!QFile::copy(from, temp)) {
         QFile::remove(temp);
         throw db::DbError(
@@ -84,20 +95,12 @@ void removeDatabaseFile(const QString &file)
         QFile::remove(file + QLatin1String(side));
 }
 
-bool hasDatabaseSideFiles(const QString &file)
-{
-    for (const char *side : SideFiles)
-        if (QFileInfo::exists(file + QLatin1String(side)))
-            return true;
-    return false;
-}
-
-QString unusedFileName(const QString &folder, const QString &stem)
+QString unusedFileName(const QString &folder)
 {
     const QDir dir(folder);
     for (;;) {
-        const QString name = QStringLiteral("~%1.%2.tmp")
-                                 .arg(stem, QUuid::createUuid().toString(QUuid::Id128).left(8));
+        const QString name = QStringLiteral("~lorvane.%1.tmp")
+                                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
         if (!QFileInfo::exists(dir.filePath(name)))
             return dir.filePath(name);
     }

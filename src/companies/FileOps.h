@@ -25,9 +25,9 @@ void replaceFile(const QString &from, const QString &to);
 void copyFileAtomically(const QString &from, const QString &to);
 // A database file together with the engine's side files ("-wal", "-shm", "-journal").
 void removeDatabaseFile(const QString &file);
-bool hasDatabaseSideFiles(const QString &file);
-// A name in `folder` that does not exist yet, made from `stem`.
-QString unusedFileName(const QString &folder, const QString &stem);
+// A short temporary name in `folder` that does not exist yet; short, so that it and the
+// engine's side files stay within the file-name limit whatever the final name's length.
+QString unusedFileName(const QString &folder);
 
 // Closes a window, or the MDI frame that holds it.
 void closeWindow(QWidget *window);

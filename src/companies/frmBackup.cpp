@@ -103,6 +103,10 @@ void frmBackup::cmdCreateBackup_Click()
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
         return;
+    } catch (const std::exception &e) {
+        data::ReportDatabaseError(companies::fileerr::PathFileAccess,
+                                  QString::fromLocal8Bit(e.what()));
+        return;
     }
     ProgressBar1->setValue(0);
     companies::closeWindow(this);

@@ -415,6 +415,9 @@ bool frmCompanyMaster::eventFilter(QObject *watched, QEvent *event)
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
         return true;
+    } catch (const std::exception &e) {
+        ui::infoBox(companies::fileerr::PathFileAccess, QString::fromLocal8Bit(e.what()), this);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

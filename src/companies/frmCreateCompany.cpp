@@ -309,6 +309,9 @@ void frmCreateCompany::create()
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
         return;
+    } catch (const std::exception &e) {
+        ui::infoBox(companies::fileerr::PathFileAccess, QString::fromLocal8Bit(e.what()), this);
+        return;
     }
 
     QString text = QStringLiteral("New Company has been successfully created.\n\nIn the next "

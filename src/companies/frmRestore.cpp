@@ -118,6 +118,10 @@ void frmRestore::cmdRestore_Click()
         } catch (const companies::HuffmanError &e) {
             data::ReportDatabaseError(e.number(),
                                       e.description() + QLatin1Char('\n') + NothingRestored);
+        } catch (const std::exception &e) {
+            data::ReportDatabaseError(companies::fileerr::PathFileAccess,
+                                      QString::fromLocal8Bit(e.what()) + QLatin1Char('\n') +
+                                          NothingRestored);
         }
     }
     m_busy = false;

@@ -45,6 +45,12 @@ QString condition(Bound bound)
     return QString();
 }
 
+// An unreadable typed date comes back as the date value 0: it means no date, as an empty one.
+bool isNoDate(const QDate &date)
+{
+    return !date.isValid() || date == EmptyDate;
+}
+
 // Dates are stored as ISO text, some with a time of day: "on or before a day" is "before
 // the next day", so a document counts on its own day whatever its time.
 QDate dayAfter(const QDate &date)
@@ -150,7 +156,7 @@ double CustomerBalances::balance(qint64 accountId) const
 
 double CustomerBalances::asOn(qint64 accountId, const QDate &date, bool secondBook) const
 {
-    if (!date.isValid())
+    if (isNoDate(date))
         return run(m_db, {Sums::Balance, secondBook, Bound::None}, {accountId});
     return run(m_db, {Sums::Balance, secondBook, Bound::Before}, {accountId, dayAfter(date)});
 }

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <atomic>
+
 #include <openssl/evp.h>
 
 namespace data {
@@ -15,8 +17,11 @@ constexpr int kIterations = 100000;
 constexpr int kKeyLength = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
+std::atomic<quint64> derivations{0};
+
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
+    ++derivations;
     const QByteArray text = password.toUpper().toUtf8();
     QByteArray key(kKeyLength, Qt::Uninitialized);
     if (iterations <= 0
@@ -65,6 +70,23 @@ bool verifyPassword(const QString &typed, const QString &stored)
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     return constantTimeEqual(derive(typed, salt, parts[1].toInt()), expected);
+}
+
+bool verifyAgainstDummy(const QString &typed)
+{
+    // The iterations of every stored hash; the key is all zeros, which no password derives.
+    static const QString dummy =
+        QStringList{kScheme, QString::number(kIterations),
+                    QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA=="),
+                    QString::fromLatin1(QByteArray(kKeyLength, 0).toBase64())}
+            .join(QLatin1Char('$'));
+    verifyPassword(typed, dummy);
+    return false;
+}
+
+quint64 passwordDerivations()
+{
+    return derivations.load();
 }
 
 bool checkUserPassword(db::Database &database, qint64 userId, const QString &typed)

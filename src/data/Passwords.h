@@ -16,6 +16,14 @@ bool isPasswordHash(const QString &stored);
 // True when `typed` matches `stored`, a hash or (from an older company file) plain text.
 bool verifyPassword(const QString &typed, const QString &stored);
 
+// Runs the same password check against a hash no password gives, for a user name that
+// matches no row: the answer then takes as long as for a known name with a wrong password,
+// so its time does not tell which names exist. Always false.
+bool verifyAgainstDummy(const QString &typed);
+
+// How many password keys this process has derived (each check of a hash derives one).
+quint64 passwordDerivations();
+
 // Checks the password of the `Users` row `userId` and, when the row still holds plain
 // text, replaces it by its hash. Throws DbError.
 bool checkUserPassword(db::Database &database, qint64 userId, const QString &typed);

@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QRegularExpression>
@@ -260,6 +261,17 @@ QStringList companyIndexStatements()
 void EnsureIndexes(db::Database &database)
 {
     static const QStringList statements = companyIndexStatements(); // read once per run
+    // Indexes of older files that a longer index of the schema now begins with: they only
+    // cost a write on every save. Each goes once its replacement is there.
+    static const struct
+    {
+        const char *retired;
+        const char *replacement;
+    } retired[] = {
+        {"ix_Voucher_AccountID", "ix_Voucher_Account_Type_Date"},
+        {"ix_Tran_AccountID", "ix_Tran_Account_Type_Date"},
+        {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
+    };
     db::Transaction tx(database);
     for (const QString &statement : statements) {
         try {
@@ -269,13 +281,38 @@ void EnsureIndexes(db::Database &database)
                 throw;
         }
     }
+    for (const auto &r : retired) {
+        const bool replaced =
+            database
+                .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                       "AND name = ?"),
+                        {QString::fromLatin1(r.replacement)})
+                .toLongLong() > 0;
+        if (replaced)
+            database.execute(QStringLiteral("DROP INDEX IF EXISTS %1")
+                                 .arg(db::quoteName(QString::fromLatin1(r.retired))));
+    }
     tx.commit();
+}
+
+void FoldTextIndexes(db::Database &database)
+{
+    // Indexes ordered by NOCASE before it folded every letter are rebuilt once; the version
+    // number of the file says it is done.
+    constexpr int FoldedIndexes = 1;
+    if (database.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= FoldedIndexes)
+        return;
+    db::Transaction t(database);
+    database.executeScript(
+        QStringLiteral("REINDEX NOCASE; PRAGMA user_version = %1;").arg(FoldedIndexes));
+    t.commit();
 }
 
 void UpgradeCompanyDatabase()
 {
-    RepairReceipts();
     db::Database &database = CompanyDb();
+    FoldTextIndexes(database);
+    RepairReceipts();
     AddCompanyColumns(database);
     AddCompanyNumberColumns(database);
     AddVoucherPaymentColumns(database);

@@ -25,8 +25,12 @@ void AddVatGstColumns(db::Database &database);
 void AddEntryDateColumns(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
-// ones. An index whose table or column the file does not have is left out.
+// ones. An index whose table or column the file does not have is left out. Indexes that
+// an index of the schema now covers are dropped.
 void EnsureIndexes(db::Database &database);
+// Rebuilds, once per file, the indexes ordered by letter case (NOCASE), which now folds
+// every letter and not A-Z only.
+void FoldTextIndexes(db::Database &database);
 // The CREATE INDEX IF NOT EXISTS statements of the company schema script.
 QStringList companyIndexStatements();
 

@@ -124,12 +124,13 @@ QUrl HttpPostUrl(const QString &address, const QList<QPair<QString, QString>> &q
     return QUrl::fromEncoded(full, QUrl::StrictMode);
 }
 
-QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query)
+QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query, int timeoutMs)
 {
     const QUrl url = HttpPostUrl(address, query);
     if (!url.isValid() || url.isEmpty())
         return QString(); // no host set, or no web address: nothing is sent
-    const net::Reply reply = net::post(url, FixedBody);
+    const net::Reply reply =
+        net::post(url, FixedBody, "application/x-www-form-urlencoded", timeoutMs);
     return reply.ok ? QString::fromUtf8(reply.body) : QString();
 }
 

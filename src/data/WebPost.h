@@ -31,8 +31,9 @@ QString VendorAddress(const QString &path);
 // services expect; the User-Agent names this program and its version.
 QString HttpPost(const QString &address);
 // The same with the query's fields apart from the address, for values that may hold "&"
-// or "=" themselves.
-QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query);
+// or "=" themselves; gives up after `timeoutMs`.
+QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query,
+                 int timeoutMs = 30000);
 // The address HttpPost sends to, encoded and on https as above; invalid for an address
 // that is empty, relative, or not a web address.
 QUrl HttpPostUrl(const QString &address, const QList<QPair<QString, QString>> &query = {});

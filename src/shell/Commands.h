@@ -18,8 +18,6 @@ class QWidget;
 //   "cboStatus" (entries as the register lists them), and a slot or Q_INVOKABLE method
 //   "DoSearch()" that fills the register from the current header, status and filters.
 //   The dispatch sets the header and the status (and hides the status) before DoSearch.
-// - "frmCreateCompany": a slot or Q_INVOKABLE method "ModifyFields()" that fills it from
-//   the open company's row for editing ("My Info").
 // - The order forms, the address book, the items list and the delivery window read
 //   data::ModifyMode (0: a new entry) while they are built.
 namespace shell {

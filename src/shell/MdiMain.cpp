@@ -1,5 +1,6 @@
 #include "shell/MdiMain.h"
 
+#include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/WebPost.h"
@@ -351,13 +352,8 @@ void MdiMain::mnuCreateCompany_Click()
 
 void MdiMain::mnuCompanyInfo_Click()
 {
-    runGuarded([] {
-        QWidget *w = ui::createWindow(QStringLiteral("frmCreateCompany"));
-        if (!w)
-            return;
-        invokeWindowMethod(w, "ModifyFields");
-        ui::showWindow(w);
-    });
+    // Its own window in details mode, apart from the creation window opened by name.
+    runGuarded([] { companies::showCompanyDetails(); });
 }
 
 void MdiMain::mnuOptions_Click()

@@ -1,13 +1,11 @@
 #include "shell/ReleaseCheck.h"
 
 #include "data/WebPost.h"
-#include "platform/net/Http.h"
 #include "shell/Globals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
 
 namespace shell {
 
@@ -22,25 +20,35 @@ QString text(const QJsonObject &record, const char *key)
     return v.isString() ? v.toString() : v.toVariant().toString();
 }
 
+// The service without its query; invalid when no host is set.
+QUrl releaseService()
+{
+    return data::VendorUrl(QStringLiteral("/testapi/json.php"));
+}
+
+QList<QPair<QString, QString>> releaseQuery()
+{
+    return {{QStringLiteral("fetch"), QStringLiteral("releasedetails")},
+            {QStringLiteral("software"), SoftwareId},
+            {QStringLiteral("version"), ProgramVersion}};
+}
+
 } // namespace
 
 QUrl releaseCheckUrl()
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("fetch"), QStringLiteral("releasedetails"));
-    query.addQueryItem(QStringLiteral("software"), SoftwareId);
-    query.addQueryItem(QStringLiteral("version"), ProgramVersion);
-    return data::VendorUrl(QStringLiteral("/testapi/json.php"), query.toString(QUrl::FullyEncoded));
+    const QUrl service = releaseService();
+    if (!service.isValid())
+        return QUrl();
+    return data::HttpPostUrl(service.toString(), releaseQuery());
 }
 
 QString fetchReleaseReply()
 {
-    const QUrl url = releaseCheckUrl();
-    if (!url.isValid())
+    const QUrl service = releaseService();
+    if (!service.isValid())
         return QString();
-    const net::Reply reply =
-        net::post(url, QByteArray(), "application/x-www-form-urlencoded", kTimeoutMs);
-    return reply.ok ? QString::fromUtf8(reply.body) : QString();
+    return data::HttpPost(service.toString(), releaseQuery(), kTimeoutMs);
 }
 
 bool hasNews(const QString &reply)

@@ -15,8 +15,12 @@ std::optional<SignedInUser> findUser(const QString &name, const QString &passwor
     db::Database &company = data::CompanyDb();
     const db::Recordset candidates =
         company.query(QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users "
-                                     "WHERE upper(UserName) = upper(?) ORDER BY UserID"),
+                                     "WHERE UserName = ? COLLATE NOCASE ORDER BY UserID"),
                       {name});
+    if (candidates.recordCount() == 0) {
+        data::verifyAgainstDummy(password);
+        return std::nullopt;
+    }
     for (int i = 0; i < candidates.recordCount(); ++i) {
         const qint64 id = db::variantNumber(candidates.at(i, QStringLiteral("UserID")));
         if (!data::checkUserPassword(company, id, password))

@@ -17,7 +17,11 @@ bool startUp()
 {
     try {
         SoftwareId = QStringLiteral("lorvane");
-        platform::Settings::ensureExists();
+        // Without the passwords nothing can be opened, and nothing is made without them.
+        if (!platform::Settings::exists()) {
+            ui::message(platform::Settings::missingMessage(), ui::Buttons::Ok, ui::Icon::Critical);
+            return false;
+        }
         data::EnsureProgramDatabases();
         // A company list that cannot be opened has shown its own box; start-up goes on.
         if (data::OpenCompanyListDatabase())

@@ -4,7 +4,6 @@
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/WebPost.h"
-#include "platform/net/Http.h"
 #include "shell/Globals.h"
 
 #include <QDate>
@@ -59,7 +58,8 @@ std::optional<FormFields> installationFields()
         {QStringLiteral("address"), c("Address")},
         {QStringLiteral("address2"), c("Address2")},
         {QStringLiteral("city"), c("City")},
-        {QStringLiteral("phone"), c("phone")},
+        // The service has always been sent a blank before "&mobile=", ending the phone.
+        {QStringLiteral("phone"), c("phone") + QLatin1Char(' ')},
         {QStringLiteral("mobile"), c("Mobile")},
         {QStringLiteral("email"), c("email")},
         {QStringLiteral("website"), c("WebSite")},
@@ -77,7 +77,7 @@ std::optional<FormFields> installationFields()
         {QStringLiteral("bwebsite"), bWebsite},
         {QStringLiteral("bcontactperson"), bContact},
         {QStringLiteral("franchiseecode"), bFranchisee},
-        {QStringLiteral("gstno"), data::CompanyField(QStringLiteral("DutyType")).toString()},
+        {QStringLiteral("gstno"), c("GSTNo")},
     };
 }
 
@@ -107,11 +107,11 @@ FormFields leadFields(const FormFields &installation, const Lead &lead)
 
 QString postToVendor(const FormFields &fields)
 {
+    // The service reads the query; the body is the fixed text every post carries.
     const QUrl url = data::VendorUrl(QStringLiteral("/testapi/"));
     if (!url.isValid())
         return QString();
-    const net::Reply reply = net::post(url, net::formBody(fields));
-    return reply.ok ? QString::fromUtf8(reply.body) : QString();
+    return data::HttpPost(url.toString(), fields);
 }
 
 bool isReference(const QString &reply)

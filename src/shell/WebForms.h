@@ -30,7 +30,8 @@ std::optional<FormFields> installationFields();
 FormFields jobRequirementFields(const FormFields &installation, const JobRequirement &job);
 FormFields leadFields(const FormFields &installation, const Lead &lead);
 
-// Posts the fields, URL-encoded, to the vendor's form service and returns its reply text;
+// Posts the fields, URL-encoded in the query, to the vendor's form service and returns its
+// reply text;
 // empty when no host is set (nothing is sent) or the request failed.
 QString postToVendor(const FormFields &fields);
 

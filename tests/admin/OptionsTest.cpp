@@ -295,6 +295,18 @@ TEST_F(Options, NumberBoxesStoreTheirLeadingNumberAndTheResetDateFollowsItsBox)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT OD1 FROM Options")).isNull());
 }
 
+TEST_F(Options, UpdateWritesTheRowOnce)
+{
+    exec(QStringLiteral("CREATE TABLE Writes (n INTEGER)"));
+    exec(QStringLiteral("INSERT INTO Writes VALUES (0)"));
+    exec(QStringLiteral("CREATE TRIGGER CountWrites AFTER UPDATE ON Options "
+                        "BEGIN UPDATE Writes SET n = n + 1; END"));
+    Window<frmOptions> w;
+    w->chkGSTEnabled->setChecked(true);
+    update(w.get());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT n FROM Writes")).toInt(), 1);
+}
+
 TEST_F(Options, WithoutTheRowNothingIsFilledNorCreatedNorReportedAsUpdated)
 {
     exec(QStringLiteral("DELETE FROM Options"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 class VoucherNumbering : public AdminTest
 {
@@ -175,6 +176,25 @@ TEST_F(VoucherNumbering, TheWindowAsksThenRenumbersAndStores)
     EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Voucher Numbering Changed Successfully"));
     EXPECT_EQ(number(7), QStringLiteral("2"));
     EXPECT_EQ(scheme(QStringLiteral("Sale")), QStringLiteral("Daily"));
+}
+
+TEST_F(VoucherNumbering, ClickingTheChosenKindReadsItsSchemeAfresh)
+{
+    Window<frmVoucherNumbering> w;
+    choose(w.get(), QStringLiteral("Sale"), QStringLiteral("Manual"));
+    w->cmdOK->click();
+    ASSERT_EQ(scheme(QStringLiteral("Sale")), QStringLiteral("Manual"));
+
+    // Back to the stored scheme: the click on "Sale" shows what is stored now.
+    QListWidgetItem *sale = w->lstVoucherType->currentItem();
+    QTest::mouseClick(w->lstVoucherType->viewport(), Qt::LeftButton, {},
+                      w->lstVoucherType->visualItemRect(sale).center());
+    EXPECT_EQ(w->txtVoucherNumbering->text(), QStringLiteral("Manual"));
+    w->cmdChange->click();
+    w->cboVoucherNumbering->setCurrentText(QStringLiteral("Automatic"));
+    dialogs.answer(ui::Answer::No);
+    w->cmdOK->click();
+    EXPECT_EQ(scheme(QStringLiteral("Sale")), QStringLiteral("Automatic"));
 }
 
 TEST_F(VoucherNumbering, NoStillTakesTheSchemeManualAsksNothingAndSeparateIsForSalesOnly)

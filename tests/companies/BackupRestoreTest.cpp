@@ -1,5 +1,6 @@
 #include "CompaniesFixture.h"
 
+#include "companies/CompanyCreation.h"
 #include "companies/DataFiles.h"
 #include "companies/HuffmanCoder.h"
 #include "companies/frmBackup.h"
@@ -73,6 +74,50 @@ TEST_F(BackupRestore, BackupFileNamesFollowTheCompanyAndTheClock)
                   companies::BackupKind::Compressed);
     for (const char *other : {"x.kbk", "x.mbk", "x.ebk", "x.ebm", "xbk"})
         EXPECT_EQ(companies::backupKindOf(QString::fromLatin1(other)), companies::BackupKind::None);
+}
+
+TEST_F(BackupRestore, NamesInAnyScriptAndOfAnyLengthAreCreatedBackedUpRestoredAndCompacted)
+{
+    const QString root = app.path(QStringLiteral("दुकान 数据"));
+    const QString backups = app.path(QStringLiteral("बैकअप"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString name = QStringLiteral("Café Wash");
+    companies::CompanyFields fields;
+    fields.CompanyName = name;
+    fields.StartDate = QDate(2024, 4, 1);
+    fields.EndDate = QDate(2025, 3, 31);
+    const companies::CreatedCompany created =
+        companies::createCompany(fields, root, QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_TRUE(created.folder.startsWith(root));
+
+    // A name of 224 bytes: with the date and ending, the longest backup name a system takes.
+    const QDateTime when(QDate(2025, 1, 12), QTime(14, 37));
+    const QString longest = companies::backupFileName(backups, QString(112, QChar(0xE4)), when);
+    companies::backupCompanyDatabase(created.folder, longest);
+    const QString plain = companies::backupFileName(backups, name, when);
+    companies::backupCompanyDatabase(created.folder, plain);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files, QDir::Name),
+              QStringList({QFileInfo(plain).fileName(), QFileInfo(longest).fileName()}));
+
+    test::DialogScript dialogs;
+    companies::clsHuffman coder;
+    const QString packed = QDir(backups).filePath(QStringLiteral("कैफ़े 数据.bk"));
+    coder.EncodeFile(plain, packed);
+    for (const QString &file : {plain, packed}) {
+        const companies::RestoredCompany restored =
+            companies::RestoreBackupFile(file, root, companies::backupKindOf(file), coder);
+        EXPECT_TRUE(restored.registered);
+        auto copy = db::Database::open(QDir(restored.folder).filePath(data::CompanyDatabaseName),
+                                       password());
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), name);
+    }
+
+    const QString database = QDir(created.folder).filePath(data::CompanyDatabaseName);
+    companies::CompactRepairAccessDB(database, password());
+    auto compacted = db::Database::open(database, password());
+    EXPECT_EQ(compacted->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+              name);
 }
 
 TEST_F(BackupRestore, TheBackupIsAConsistentCopyOfTheOpenCompany)

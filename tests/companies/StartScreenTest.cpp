@@ -1,6 +1,7 @@
 #include "CompaniesFixture.h"
 
 #include "companies/CompanyStore.h"
+#include "companies/DataFiles.h"
 #include "companies/frmChangeDatabasePath.h"
 #include "companies/frmCompanyMaster.h"
 #include "platform/core/AppFolder.h"
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#define SQLITE_HAS_CODEC 1 // sqlite3_key, to write a file as another program would
+#include <sqlite3.h>
 
 namespace {
 
@@ -224,6 +228,48 @@ TEST_F(StartScreen, TheDataPathWindowShowsAndStoresThePath)
     EXPECT_FALSE(w.isNull());
 }
 
+TEST_F(StartScreen, CompactionWaitsForNoOneAndLosesNoOtherProgramsWrite)
+{
+    const QString file =
+        makeCompany(app.path(QStringLiteral("Data 1")), QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const auto accounts = [&] {
+        auto db = db::Database::open(file, password());
+        return db->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt();
+    };
+
+    // Another program reading the file: refused, and its later write is kept.
+    {
+        auto other = db::Database::open(file, password());
+        other->scalar(QStringLiteral("SELECT count(*) FROM Company"));
+        try {
+            companies::CompactRepairAccessDB(file, password());
+            ADD_FAILURE() << "compacted while held";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.number(), db::err::Locked);
+        }
+        other->execute(
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'A')"));
+    }
+    EXPECT_EQ(accounts(), 1);
+
+    // A program that opened the file and has not read it yet holds no lock: the compaction
+    // goes ahead, and what that program writes afterwards lands in the compacted file.
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    const QByteArray key = password().toUtf8();
+    ASSERT_EQ(sqlite3_key(raw, key.constData(), int(key.size())), SQLITE_OK);
+    companies::CompactRepairAccessDB(file, password());
+    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO Account (AccountID, AccountName) VALUES (2, 'B')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(accounts(), 2);
+    auto db = db::Database::open(file, password());
+    EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
+}
+
 TEST_F(StartScreen, F7CompactsTheSelectedCompanyAndKeepsItsDataAndPassword)
 {
     const QString file =
@@ -253,23 +299,19 @@ TEST_F(StartScreen, F7CompactsTheSelectedCompanyAndKeepsItsDataAndPassword)
     EXPECT_EQ(dialogs.shown[0].icon, ui::Icon::Question);
     EXPECT_EQ(fileBytes(file), before);
 
-    // A temporary file left by an earlier failure: the error box, the database untouched.
+    // A compacted copy left by a compaction cut short goes with the next one.
     const QString temp = app.path(QStringLiteral("Data 1/tmpRevirorera12.mdb"));
-    QFile leftover(temp);
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
-    dialogs.answer(ui::Answer::Yes);
-    QTest::keyClick(w->LV1, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : 3051\n")))
-        << dialogs.lastText().toStdString();
-    EXPECT_EQ(fileBytes(file), before);
-    QFile::remove(temp);
-
+    for (const char *name : {"", "-wal"}) {
+        QFile leftover(temp + QLatin1String(name));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("half written");
+    }
     dialogs.answer(ui::Answer::Yes);
     QTest::keyClick(w->LV1, Qt::Key_F7);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Company has been refreshed successfully"));
     EXPECT_LT(QFileInfo(file).size(), before.size() / 2);
     EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("-wal")));
     {
         auto db = db::Database::open(file, password());
         EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));

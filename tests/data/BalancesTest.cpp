@@ -78,6 +78,9 @@ TEST_F(Balances, EachBalanceOfBothBooks)
         // the advance posted as an order line is not a receipt
         {"balance", CustomerBalance(1), 800},
         {"as on, no date", CustomerBalanceAsOn(1, QDate(), Std), 800},
+        {"as on, the date value 0 is no date", CustomerBalanceAsOn(1, QDate(1899, 12, 30), Std),
+         800},
+        {"second book, the date value 0", CustomerBalanceAsOn(1, QDate(1899, 12, 30), Second), 70},
         {"as on, the evening order's day", CustomerBalanceAsOn(1, day(4, 15), Std), 600},
         {"as on, the day before", CustomerBalanceAsOn(1, day(4, 14), Std), 450},
         {"second book, no date", CustomerBalanceAsOn(1, QDate(), Second), 70},

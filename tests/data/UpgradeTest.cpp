@@ -1,9 +1,15 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "platform/core/Settings.h"
 #include "support/DialogScript.h"
 #include "support/OldDatabase.h"
 #include "support/TestApp.h"
+
+#include <QFile>
+
+#define SQLITE_HAS_CODEC 1 // sqlite3_key, to write a file as another program would
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -189,4 +195,94 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     QStringList expected = all;
     expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
     EXPECT_EQ(indexes(), expected);
+}
+
+// Every key that a new document or master takes as the largest one plus 1 is read from an
+// index, on a new file and on an older file after its upgrade; the indexes that a longer
+// one now covers are gone from both.
+TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
+{
+    db::Database &d = CompanyDb();
+    const char *const reads[] = {
+        "SELECT max(VoucherID) FROM Voucher",
+        "SELECT max(TransactionID) FROM [Transaction]",
+        "SELECT max(JobRateID) FROM JobRate",
+        "SELECT max(ON1) FROM Tran WHERE TranType = 'Receipt'",
+        "SELECT max(VchNo) FROM Voucher WHERE TransactionType = 'Order Form'",
+        "SELECT max(AccountID) FROM Account",
+        "SELECT max(ItemID) FROM Items",
+        "SELECT max(JobID) FROM Job",
+        "SELECT max(LoginNo) FROM Login",
+        // the receipt repair at every open
+        "SELECT * FROM Voucher WHERE TransactionType IN ('Receipt', 'My Receipt') AND "
+        "AccountName IS NULL ORDER BY VoucherID",
+    };
+    const QStringList retired{"ix_Voucher_AccountID", "ix_Tran_AccountID", "ix_Transaction_ItemID"};
+    const auto check = [&] {
+        for (const char *read : reads) {
+            SCOPED_TRACE(read);
+            const db::Recordset plan =
+                d.query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(read));
+            ASSERT_FALSE(plan.isEmpty());
+            for (int i = 0; i < plan.recordCount(); ++i)
+                EXPECT_FALSE(plan.at(i, QStringLiteral("detail"))
+                                 .toString()
+                                 .startsWith(QLatin1String("SCAN")))
+                    << plan.at(i, QStringLiteral("detail")).toString().toStdString();
+        }
+        for (const QString &name : retired)
+            EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                               {name})
+                          .toInt(),
+                      0)
+                << name.toStdString();
+    };
+    {
+        SCOPED_TRACE("new file");
+        check();
+    }
+    // An older file: the key indexes missing, the covered ones still there.
+    for (const char *name :
+         {"ix_Transaction_TransactionID", "ix_JobRate_JobRateID", "ix_Tran_TranType_ON1",
+          "ix_Voucher_TransactionType_VchNo", "ix_Voucher_UnsplitReceipts"})
+        d.execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
+    d.execute(QStringLiteral("CREATE INDEX ix_Voucher_AccountID ON Voucher (AccountID)"));
+    d.execute(QStringLiteral("CREATE INDEX ix_Tran_AccountID ON Tran (AccountID)"));
+    d.execute(QStringLiteral("CREATE INDEX ix_Transaction_ItemID ON [Transaction] (ItemID)"));
+    UpgradeCompanyDatabase();
+    SCOPED_TRACE("older file, upgraded");
+    check();
+}
+
+TEST_F(Upgrade, IndexesOfAnOlderFileFollowTheLetterFolding)
+{
+    // Written by the engine's own NOCASE, which orders "Émile" before "ébène".
+    const QString file = companyDatabaseFile();
+    CloseCompanyDatabase();
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        const QByteArray key = platform::Settings::companyPassword().toUtf8();
+        sqlite3_key(raw, key.constData(), int(key.size()));
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "PRAGMA user_version = 0; DELETE FROM Account; "
+                               "INSERT INTO Account (AccountID, AccountName) VALUES "
+                               "(1, 'Émile'), (2, 'ébène'), (3, 'CHLOË'), (4, 'Zoë');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    ASSERT_TRUE(OpenCompanyDatabase());
+    UpgradeCompanyDatabase();
+    db::Database &d = CompanyDb();
+    EXPECT_EQ(d.integrityCheck(), QStringLiteral("ok"));
+    for (const char *name : {"émile", "ÉBÈNE", "chloë", "ZOË"})
+        EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = ? "
+                                          "COLLATE NOCASE"),
+                           {QString::fromUtf8(name)})
+                      .toInt(),
+                  1)
+            << name;
 }

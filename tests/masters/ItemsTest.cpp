@@ -105,17 +105,20 @@ TEST_F(Items, SavingRefusesAnEmptyOrRepeatedNameAndReadsTheTags)
     w->cmdAdd_Click();
     EXPECT_EQ(dialogs.lastText(), "Fill up Item Name");
 
-    w->txtItemName->setText("SHIRT");
-    w->cmdAdd_Click();
-    EXPECT_EQ(dialogs.lastText(), "Master Already Exists");
-    EXPECT_EQ(dialogs.shown.last().title, "Cannot Create Item");
-    EXPECT_EQ(count("Items"), 1);
+    addItem(QStringLiteral("Zoë"));
+    for (const char *repeated : {"ZOË", "SHIRT"}) {
+        w->txtItemName->setText(QString::fromUtf8(repeated));
+        w->cmdAdd_Click();
+        EXPECT_EQ(dialogs.lastText(), "Master Already Exists") << repeated;
+        EXPECT_EQ(dialogs.shown.last().title, "Cannot Create Item");
+        EXPECT_EQ(count("Items"), 2);
+    }
 
     // Leaving the name box warns as well.
     w->txtItemName->setFocus();
     w->txtItemShortName->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.count(), 3);
+    EXPECT_EQ(dialogs.count(), 4);
     EXPECT_EQ(QApplication::focusWidget(), w->txtItemName);
 
     w->txtItemName->setText("Trouser");

@@ -40,6 +40,7 @@ TEST_F(ListWindows, TheAddressBookFindsNamesByTheirStartAsTyped)
         addAccount(QString::fromUtf8(name));
     addAccount(QStringLiteral("ज्योति शर्मा"));
     addAccount(QStringLiteral("Жанна"));
+    addAccount(QStringLiteral("CHLOË DSOUZA"));
 
     const auto names = [](const QString &typed) {
         QStringList found;
@@ -57,8 +58,10 @@ TEST_F(ListWindows, TheAddressBookFindsNamesByTheirStartAsTyped)
     EXPECT_EQ(names("*Kumar"), QStringList({"Kumar Ravi", "Ravi Kumar"}));
     EXPECT_EQ(names(QStringLiteral("ज्यो")), QStringList({QStringLiteral("ज्योति शर्मा")}));
     EXPECT_EQ(names(QStringLiteral("Жан")), QStringList({QStringLiteral("Жанна")}));
+    EXPECT_EQ(names(QStringLiteral("жАН")), QStringList({QStringLiteral("Жанна")}));
+    EXPECT_EQ(names(QStringLiteral("chloë")), QStringList({QStringLiteral("CHLOË DSOUZA")}));
     EXPECT_EQ(names("umar"), QStringList());
-    EXPECT_EQ(names("").size(), 11);
+    EXPECT_EQ(names("").size(), 12);
 }
 
 TEST_F(ListWindows, TheAddressBookSearchesItsFieldsAndThisMonthsDates)

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
 
 using db::Database;
 using db::DbError;
@@ -174,4 +176,84 @@ TEST_F(DatabaseTest, CompactionAndExportKeepTheRowsAndThePassword)
     auto c = Database::open(copy, QStringLiteral("other"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 10);
     EXPECT_EQ(errorOf([&] { d->exportTo(copy, QStringLiteral("x")); }), 3051);
+}
+
+TEST_F(DatabaseTest, StatementsInUseStayPreparedWhileManyOthersComeAndGo)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    for (int i = 1; i <= 50; ++i)
+        d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (?)"), {i});
+    const QString hot = QStringLiteral("SELECT count(*) + ? FROM Account");
+    // The engine's step counter of the prepared hot statement: it restarts from 0 whenever
+    // the statement is finalized and prepared again.
+    const auto hotSteps = [&] {
+        for (sqlite3_stmt *s = sqlite3_next_stmt(d->handle(), nullptr); s;
+             s = sqlite3_next_stmt(d->handle(), s))
+            if (QString::fromUtf8(sqlite3_sql(s)) == hot)
+                return sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0);
+        return -1;
+    };
+    EXPECT_EQ(d->scalar(hot, {0}).toInt(), 50);
+    const int once = hotSteps();
+    ASSERT_GT(once, 0);
+    // Far more distinct statements than the cache holds, the hot one among them.
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT %1 + count(*) FROM Account").arg(i)).toInt(),
+                  i + 50);
+        EXPECT_EQ(d->scalar(hot, {i}).toInt(), 50 + i);
+    }
+    EXPECT_GE(hotSteps(), 1000 * once);
+    int prepared = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(d->handle(), nullptr); s;
+         s = sqlite3_next_stmt(d->handle(), s))
+        ++prepared;
+    EXPECT_LE(prepared, 200);
+}
+
+TEST_F(DatabaseTest, LetterCaseIsFoldedInEveryScriptAndAsciiKeepsItsOrder)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    const struct
+    {
+        const char *sql;
+        int expected;
+    } cases[] = {
+        {"SELECT 'chloë' = 'CHLOË' COLLATE NOCASE", 1},
+        {"SELECT 'ZOË' = 'Zoë' COLLATE NOCASE", 1},
+        {"SELECT 'ΣΊΣΥΦΟΣ' = 'σίσυφος' COLLATE NOCASE", 1},
+        {"SELECT 'Ǆemal' = 'ǆEMAL' COLLATE NOCASE", 1},
+        {"SELECT 'राम' = 'राम' COLLATE NOCASE", 1},
+        {"SELECT 'Zoe' = 'Zoë' COLLATE NOCASE", 0},
+        {"SELECT 'abc' < 'ABD' COLLATE NOCASE", 1},
+        {"SELECT '_' < 'a' COLLATE NOCASE", 1}, // as before: 'A' folds to 'a' first
+        {"SELECT 'Émile' > 'ébène' COLLATE NOCASE", 1},
+        {"SELECT 'CHLOË DSOUZA' LIKE 'chloë%'", 1},
+        {"SELECT 'ÉLODIE' LIKE '_lodie'", 1},
+        {"SELECT 'Zoë' LIKE 'zoe'", 0},
+        {"SELECT '50% OFF' LIKE '50\\%%' ESCAPE '\\'", 1},
+        {"SELECT '500 OFF' LIKE '50\\%%' ESCAPE '\\'", 0},
+        {"SELECT 'a%b' LIKE '%\\%%' ESCAPE '\\'", 1},
+        {"SELECT 'ab' LIKE 'a%%b%'", 1},
+        {"SELECT NULL LIKE 'a' IS NULL", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(d->scalar(QString::fromUtf8(c.sql)).toInt(), c.expected) << c.sql;
+
+    // An index ordered by the folding finds every spelling and stays consistent.
+    d->executeScript(
+        QStringLiteral("CREATE INDEX ix_Name ON Account (AccountName COLLATE NOCASE)"));
+    const QStringList names = {"CHLOË", "chloe", "Émile", "ébène", "Zoë", "zoe", "ZOË", "राम"};
+    for (const QString &name : names)
+        d->execute(QStringLiteral("INSERT INTO Account (AccountName) VALUES (?)"), {name});
+    EXPECT_EQ(d->integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName = ? "
+                                       "COLLATE NOCASE"),
+                        {QStringLiteral("zoë")})
+                  .toInt(),
+              2);
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountName = ? "
+                                       "COLLATE NOCASE"),
+                        {QStringLiteral("chloë")})
+                  .toString(),
+              QStringLiteral("CHLOË"));
 }

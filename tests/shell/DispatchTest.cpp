@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "companies/frmCreateCompany.h"
+
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/core/AppFolder.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace test;
@@ -62,7 +66,6 @@ TEST_F(ShellTest, EachRibbonButtonOpensItsWindow)
         {"301", "frmTaxReport", false},
         {"303", "frmDeliveryList", false},
         {"304", "frmPending", false},
-        {"2", "frmCreateCompany", false},
     };
     createMain();
     main->MakeMenuOn();
@@ -83,8 +86,25 @@ TEST_F(ShellTest, EachRibbonButtonOpensItsWindow)
             EXPECT_EQ(w->modifyModeAtLoad, 0);
         }
     }
-    // "My Info" opens the company window for editing the open company.
-    EXPECT_TRUE(lastOpen(*main, QStringLiteral("frmCreateCompany"))->modifyFieldsCalled);
+}
+
+TEST_F(ShellTest, MyInfoOpensTheOpenCompanysDetailsForEditing)
+{
+    data::ExecuteOnCompany(QStringLiteral("DELETE FROM Company"));
+    data::ExecuteOnCompany(
+        QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES ('Café Wash', 'Pune')"));
+    createMain();
+    main->MakeMenuOn();
+    QTest::mouseClick(main->ACPRibbon2->button(QStringLiteral("2")), Qt::LeftButton);
+    frmCreateCompany *w = nullptr;
+    for (QWidget *child : main->childWindows())
+        if (auto *c = qobject_cast<frmCreateCompany *>(child))
+            w = c;
+    ASSERT_NE(w, nullptr); // the real window, not a stand-in
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("Café Wash"));
+    EXPECT_EQ(w->txtCity->text(), QStringLiteral("Pune"));
+    EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Save Company Info"));
 }
 
 TEST_F(ShellTest, SingleWindowsComeToTheFrontInsteadOfOpeningAgain)

@@ -137,6 +137,25 @@ TEST_F(Login, FailedAttemptsSayWhyAndChangeNothing)
     EXPECT_TRUE(data::CurrentUserPosition != shell::SuperUser);
 }
 
+TEST_F(Login, AnUnknownNameCostsTheSamePasswordCheckAsAKnownOne)
+{
+    for (const QString &name : {QStringLiteral("admin"), QStringLiteral("nobody")}) {
+        SCOPED_TRACE(name.toStdString());
+        const quint64 before = data::passwordDerivations();
+        EXPECT_FALSE(shell::findUser(name, QStringLiteral("wrong")).has_value());
+        EXPECT_EQ(data::passwordDerivations(), before + 1);
+    }
+}
+
+TEST_F(Login, NamesMatchRegardlessOfCaseInAnyScript)
+{
+    addUser(QStringLiteral("élodie"), QStringLiteral("Zoë"), shell::SuperUser);
+    const std::optional<shell::SignedInUser> user =
+        shell::findUser(QStringLiteral("ÉLODIE"), QStringLiteral("ZOË"));
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->userName, QStringLiteral("élodie"));
+}
+
 TEST_F(Login, PlainStoredPasswordSignsInAndIsReplacedByItsHash)
 {
     addUser(QStringLiteral("Ravi"), QStringLiteral("Pass1"), QStringLiteral("COUNTER"), false);

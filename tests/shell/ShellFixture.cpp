@@ -46,11 +46,6 @@ void StandIn::DoSearch()
         statusAtSearch = status->currentIndex();
 }
 
-void StandIn::ModifyFields()
-{
-    modifyFieldsCalled = true;
-}
-
 QStringList singleWindowNames()
 {
     return {QStringLiteral("frmOptions"), QStringLiteral("frmUsers"),

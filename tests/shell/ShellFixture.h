@@ -24,14 +24,12 @@ class StandIn : public QWidget
 public:
     explicit StandIn(const QString &name);
     Q_INVOKABLE void DoSearch();
-    Q_INVOKABLE void ModifyFields();
 
     int modifyModeAtLoad = -1;
     bool searched = false;
     bool visibleAtSearch = false;
     QString headerAtSearch;
     int statusAtSearch = -1;
-    bool modifyFieldsCalled = false;
 };
 
 // Every window the main window's commands open, registered as stand-ins.

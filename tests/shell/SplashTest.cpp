@@ -108,6 +108,7 @@ TEST_F(Splash, NewsFromTheReleaseServiceCoversTheSplashUntilClosed)
     EXPECT_EQ(server.requests[0].method, QByteArray("POST"));
     EXPECT_EQ(server.requests[0].path,
               QByteArray("/testapi/json.php?fetch=releasedetails&software=lorvane&version=200127"));
+    EXPECT_EQ(server.requests[0].body, QByteArray("param1=value2&param2=value2"));
     EXPECT_FALSE(splash->Timer1->isActive());
     EXPECT_TRUE(splash->fraNewVersion->isVisible());
     EXPECT_EQ(splash->lblTitle->text(), QStringLiteral("Faster billing"));

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "platform/core/Settings.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/frmSplash.h"
@@ -41,6 +42,39 @@ TEST_F(ShellTest, StartUpBringsTheCompanyListUpToDateAndShowsTheSplash)
             << column;
     ASSERT_NE(shownSplash(), nullptr);
     EXPECT_TRUE(shownSplash()->isVisible());
+}
+
+TEST_F(ShellTest, WithoutTheSettingsFileItSaysWhichAndOpensOrCreatesNothing)
+{
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":/settings/Settings.ini"))); // nothing built in
+    data::CloseAllDatabases();
+    const QStringList programDatabases = {data::companyListDatabaseFile(), data::smsDatabaseFile(),
+                                          data::reportDatabaseFile()};
+    for (const QString &file : programDatabases)
+        ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::remove(platform::Settings::fileName()));
+
+    DialogScript dialogs;
+    EXPECT_FALSE(shell::startUp());
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(
+        dialogs.lastText().contains(QDir::toNativeSeparators(platform::Settings::fileName())));
+    EXPECT_EQ(shownSplash(), nullptr);
+    EXPECT_FALSE(platform::Settings::exists());
+    for (const QString &file : programDatabases)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+}
+
+TEST_F(ShellTest, TheSettingsFileIsWrittenForItsOwnerOnly)
+{
+    const QString file = platform::Settings::fileName();
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    platform::Settings::setValue(QStringLiteral("Web/SupportMail"), QStringLiteral("a@b.test"));
+    EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(platform::Settings::value(QStringLiteral("Web/SupportMail")).toString(),
+              QStringLiteral("a@b.test"));
 }
 
 TEST_F(ShellTest, AnUnreadableCompanyListGivesOneBoxAndTheSplashStillShows)

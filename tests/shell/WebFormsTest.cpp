@@ -32,8 +32,9 @@ protected:
         ShellTest::SetUp();
         data::ExecuteOnCompany(QStringLiteral("DELETE FROM Company"));
         data::ExecuteOnCompany(
-            QStringLiteral("INSERT INTO Company (CompanyName, City, phone, Mobile, DutyType) "
-                           "VALUES ('Fresh & Clean', 'Pune', '555', '999', '27AAA')"));
+            QStringLiteral("INSERT INTO Company (CompanyName, City, phone, Mobile, GSTNo, "
+                           "DutyType) VALUES ('Fresh & Clean', 'Pune', '555', '999', '27AAA', "
+                           "'Exempt')"));
         companies::ListedCompanyCount = 3;
         server.handler = [this](const HttpServer::Request &) {
             HttpServer::Response r;
@@ -49,13 +50,13 @@ protected:
         ShellTest::TearDown();
     }
 
-    // The last request's form fields, in order.
+    // The last request's fields, in order: they travel in the query.
     QList<QPair<QString, QString>> sent() const
     {
         if (server.requests.isEmpty())
             return {};
-        QUrlQuery q(QString::fromLatin1(server.requests.last().body));
-        return q.queryItems(QUrl::FullyDecoded);
+        const QUrl url = QUrl::fromEncoded("http://h" + server.requests.last().path);
+        return QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     }
     QString field(const QString &name) const
     {
@@ -79,7 +80,8 @@ TEST_F(WebForms, AnUntouchedJobFormSendsItsDefaultsAndTheInstallation)
     login->cmdSubmit->click();
 
     ASSERT_EQ(server.requests.size(), 1);
-    EXPECT_EQ(server.requests[0].path, QByteArray("/testapi/"));
+    EXPECT_TRUE(server.requests[0].path.startsWith("/testapi/?addjob=addjob&companyname="));
+    EXPECT_EQ(server.requests[0].body, QByteArray("param1=value2&param2=value2"));
     QStringList names;
     for (const auto &f : sent())
         names << f.first;
@@ -93,14 +95,14 @@ TEST_F(WebForms, AnUntouchedJobFormSendsItsDefaultsAndTheInstallation)
                            "timings",        "gender",         "qualification", "qualification1",
                            "jobdescription"}));
     EXPECT_EQ(field("companyname"), QStringLiteral("Fresh & Clean"));
-    EXPECT_EQ(field("phone"), QStringLiteral("555"));
+    EXPECT_EQ(field("phone"), QStringLiteral("555 ")); // the blank before "&mobile="
     EXPECT_EQ(field("mobile"), QStringLiteral("999"));
     EXPECT_EQ(field("software"), QStringLiteral("lorvane"));
     EXPECT_EQ(field("entrydate"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     EXPECT_EQ(field("accountmasters"), QStringLiteral("0"));
     EXPECT_EQ(field("totalcompanies"), QStringLiteral("3"));
     EXPECT_EQ(field("bcompanyname"), QString());
-    EXPECT_EQ(field("gstno"), QStringLiteral("27AAA"));
+    EXPECT_EQ(field("gstno"), QStringLiteral("27AAA")); // GSTNo, not DutyType
     EXPECT_EQ(field("jobprofile"), QStringLiteral("Computer Operator"));
     EXPECT_EQ(field("timings"), QStringLiteral("Full Time"));
     EXPECT_EQ(field("gender"), QStringLiteral("Male"));
@@ -127,6 +129,7 @@ TEST_F(WebForms, TypedValuesTravelEncodedAndAFailureKeepsTheEntries)
     EXPECT_EQ(field("timings"), QStringLiteral("Part Time"));
     EXPECT_EQ(field("gender"), QStringLiteral("Anyone"));
     EXPECT_EQ(field("jobdescription"), QStringLiteral("Two shifts\n#1 = morning + evening"));
+    EXPECT_TRUE(server.requests.last().path.contains("jobprofile=Ironing%20%26%20Pressing&"));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Make sure your internet connection is working\n"
                                                  "Can not connect to job server"));
     EXPECT_FALSE(login->fraJob->isHidden());

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -13,33 +14,32 @@ QString Settings::fileName()
     return appPath(QStringLiteral("Settings.ini"));
 }
 
-void Settings::ensureExists()
+bool Settings::exists()
 {
-    const QString name = fileName();
-    if (QFileInfo::exists(name))
-        return;
-    QFile defaults(QStringLiteral(":/settings/Settings.ini"));
-    if (!defaults.open(QIODevice::ReadOnly))
-        return;
-    QFile out(name);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        out.write(defaults.readAll());
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    return QFileInfo(fileName()).isFile();
+}
+
+QString Settings::missingMessage()
+{
+    return QStringLiteral("The settings file \"%1\" is missing.\nNothing was opened or created. "
+                          "Put the settings file back beside the program and start it again.")
+        .arg(QDir::toNativeSeparators(fileName()));
 }
 
 QVariant Settings::value(const QString &key, const QVariant &fallback)
 {
-    ensureExists();
     QSettings s(fileName(), QSettings::IniFormat);
     return s.value(key, fallback);
 }
 
 void Settings::setValue(const QString &key, const QVariant &value)
 {
-    ensureExists();
-    QSettings s(fileName(), QSettings::IniFormat);
-    s.setValue(key, value);
+    {
+        QSettings s(fileName(), QSettings::IniFormat);
+        s.setValue(key, value);
+        s.sync();
+    }
+    QFile::setPermissions(fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString Settings::companyPassword() { return value("Databases/Password").toString(); }

@@ -1,6 +1,8 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/Database.h"
 
+#include "platform/db/TextFolding.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,6 +14,10 @@ namespace {
 
 constexpr int kStatementCacheSize = 128;
 constexpr int kBusyTimeoutMs = 10000;
+// Pages are decrypted as they enter the page cache: a cache that holds the working set of
+// a large company reads each page from the file once (the engine's default is 2 MB).
+// Negative: KiB. Memory is taken only as pages are read.
+constexpr int kPageCacheKiB = 64 * 1024;
 
 QString engineMessage(sqlite3 *db)
 {
@@ -56,9 +62,10 @@ Database::~Database()
 
 void Database::close()
 {
-    for (sqlite3_stmt *s : std::as_const(m_cache))
-        sqlite3_finalize(s);
+    for (const CachedStatement &c : std::as_const(m_cache))
+        sqlite3_finalize(c.stmt);
     m_cache.clear();
+    m_recent.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -101,6 +108,7 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     std::shared_ptr<Database> db(new Database(raw, path));
+    registerTextFolding(raw);
     const QByteArray key = password.toUtf8();
     if (!key.isEmpty() && sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)
         db->fail(sqlite3_errcode(raw));
@@ -120,7 +128,9 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // Both programs open the same files at once: WAL lets a reader and a writer work side
     // by side, and FULL sync keeps a saved document through a power cut.
-    db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
+    db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                                     "PRAGMA cache_size=-%1;")
+                          .arg(kPageCacheKiB));
     return db;
 }
 
@@ -134,8 +144,13 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 {
     if (!m_db)
         throw DbError(err::Generic, QStringLiteral("The database is not open."));
-    if (sqlite3_stmt *cached = m_cache.take(sql))
-        return cached;
+    const auto cached = m_cache.constFind(sql);
+    if (cached != m_cache.constEnd()) {
+        sqlite3_stmt *stmt = cached->stmt;
+        m_recent.erase(cached->recent);
+        m_cache.erase(cached);
+        return stmt;
+    }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &stmt, nullptr);
@@ -152,14 +167,21 @@ void Database::release(const QString &sql, sqlite3_stmt *stmt)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (m_cache.size() >= kStatementCacheSize) {
-        for (sqlite3_stmt *s : std::as_const(m_cache))
-            sqlite3_finalize(s);
-        m_cache.clear();
+    // The same text prepared twice (a statement run while another copy was in use) keeps
+    // the copy released last.
+    const auto same = m_cache.constFind(sql);
+    if (same != m_cache.constEnd()) {
+        sqlite3_finalize(same->stmt);
+        m_recent.erase(same->recent);
+        m_cache.erase(same);
     }
-    if (sqlite3_stmt *old = m_cache.value(sql))
-        sqlite3_finalize(old);
-    m_cache.insert(sql, stmt);
+    m_recent.push_front(sql);
+    m_cache.insert(sql, {stmt, m_recent.begin()});
+    // Least recently used out first: the statements a window runs again and again stay.
+    if (m_cache.size() > kStatementCacheSize) {
+        sqlite3_finalize(m_cache.take(m_recent.back()).stmt);
+        m_recent.pop_back();
+    }
 }
 
 void Database::bind(sqlite3_stmt *stmt, const Params &params)

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <list>
 #include <memory>
 
 struct sqlite3;
@@ -84,7 +85,15 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
-    QHash<QString, sqlite3_stmt *> m_cache;
+    // Prepared statements not in use, by their text; m_recent lists the texts, the most
+    // recently used first.
+    struct CachedStatement
+    {
+        sqlite3_stmt *stmt;
+        std::list<QString>::iterator recent;
+    };
+    QHash<QString, CachedStatement> m_cache;
+    std::list<QString> m_recent;
     int m_savepoints = 0;
 };
 
