@@ -1,7 +1,8 @@
+#include "gstreturns/MDIForm1.h"
+#include "gstreturns/Windows.h"
 #include "platform/core/Settings.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
 
 int main(int argc, char **argv)
@@ -13,9 +14,9 @@ int main(int argc, char **argv)
                               platform::Settings::missingMessage());
         return 1;
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ombrel"));
-    window.resize(1024, 700);
+    gstreturns::registerReturnsWindows();
+    gstreturns::MDIForm1 window;
     window.show();
+    window.startUp();
     return app.exec();
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Start-up of the returns program from the hand-over row that Lorvane writes into
+// Printing4 of the company list just before it starts us.
+namespace gstreturns {
+
+inline const QString DatabasePathNotFound =
+    QStringLiteral("Database Path is not found. Run this exe file from ERP software itself. ");
+
+struct StartUpResult
+{
+    bool opened = false;
+    QString title;   // "Company = <name> @ <folder>", empty without a Company row
+    QString message; // the box to show when nothing was opened (empty: none)
+};
+
+// Opens the company list, takes the folder of the first hand-over row and clears the row
+// (the hand-over is one-time), sets DataPath and opens the company database there. Without
+// a row, with an empty folder or a folder without a company database, nothing is opened and
+// `message` is the not-found text.
+StartUpResult takeHandOver();
+
+// The main window's title for the open company.
+QString companyTitle();
+
+} // namespace gstreturns

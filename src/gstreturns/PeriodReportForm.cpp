@@ -1,0 +1,350 @@
+#include "gstreturns/PeriodReportForm.h"
+
+#include "data/Databases.h"
+#include "gstreturns/DateServices.h"
+#include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnLookups.h"
+#include "gstreturns/ReturnsWindowsSupport.h"
+#include "gstreturns/Templates.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/Grid.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace gstreturns {
+
+namespace {
+
+const char *const Theme = "#3EB3DF";
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int pointSize, bool bold,
+              bool underline = false)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f(QStringLiteral("Calibri"));
+    f.setPointSizeF(pointSize / 100.0);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    l->move(px(x), px(y));
+    l->adjustSize();
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int x, int width)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(px(x), px(165), px(width), px(495));
+    QFont f(QStringLiteral("Calibri"));
+    f.setPointSize(12);
+    f.setBold(true);
+    b->setFont(f);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #308DB1; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop:0 white, stop:1 #EDF3F3); border: 1px solid #9B9BAB; }"));
+    return b;
+}
+
+Qt::Alignment alignmentOf(Align a)
+{
+    switch (a) {
+    case Align::Centre:
+        return Qt::AlignCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(px(15210), px(9615));
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("gstreturns--PeriodReportForm { background: white; }"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+
+    auto *header = new QFrame(this);
+    header->setGeometry(0, 0, px(15300), px(900));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(Theme)));
+    lblHeader = label(header, QString(), 120, 60, 1575, true, true);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader1 = label(header, QString(), 465, 480, 1125, true);
+    lblHeader1->setObjectName(QStringLiteral("lblHeader1"));
+    label(header, QStringLiteral("From"), 4200, 75, 825, true);
+    label(header, QStringLiteral("To"), 6450, 120, 825, true);
+
+    auto picker = [&](int x) {
+        auto *p = new QDateEdit(header);
+        p->setCalendarPopup(true);
+        p->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        p->setGeometry(px(x), px(345), px(2070), px(375));
+        p->setStyleSheet(QStringLiteral("background: white;"));
+        p->installEventFilter(this);
+        return p;
+    };
+    auto box = [&](int x) {
+        auto *b = new QLineEdit(header);
+        b->setFrame(false);
+        b->setAlignment(Qt::AlignCenter);
+        QFont f(QStringLiteral("Calibri"));
+        f.setPointSizeF(14.25);
+        f.setBold(true);
+        b->setFont(f);
+        b->setStyleSheet(QStringLiteral("color: %1; background: white;").arg(QLatin1String(Theme)));
+        b->setGeometry(px(x), px(345), px(1830), px(365));
+        b->installEventFilter(this);
+        return b;
+    };
+    dtpFromDate = picker(3420);
+    txtFromDate = box(3390);
+    dtpToDate = picker(5685);
+    txtDate = box(5640);
+    dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
+    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
+    txtFromDate->setObjectName(QStringLiteral("txtFromDate"));
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    dtpDate = new QDateEdit(this);
+    dtpDate->hide();
+    connect(dtpFromDate, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { txtFromDate->setText(DateText(d)); });
+    connect(dtpToDate, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { txtDate->setText(DateText(d)); });
+    setTabOrder(txtFromDate, dtpFromDate);
+    setTabOrder(dtpFromDate, txtDate);
+    setTabOrder(txtDate, dtpToDate);
+
+    cmdOK = button(header, QStringLiteral("&OK"), 10440, 615);
+    cmdExcel = button(header, QStringLiteral("CSV Format"), 11160, 1455);
+    cmdExport = button(header, QStringLiteral("xlsx Format"), 12720, 1455);
+    cmdClose = button(header, QStringLiteral("&Close"), 14280, 855);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdOK->setToolTip(QStringLiteral("OK"));
+    cmdExcel->setToolTip(QStringLiteral("Send To Excel"));
+    cmdExport->setToolTip(QStringLiteral("Send To Excel"));
+    cmdClose->setToolTip(QStringLiteral("Send To Excel"));
+    connect(cmdOK, &QPushButton::clicked, this, [this] { runTrapped([this] { okClicked(); }); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Csv); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Xlsx); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        // Inside the main window the sub-window goes with its form.
+        if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
+            parentWidget()->close();
+        else
+            close();
+    });
+
+    Grid = new widgets::Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setGeometry(0, px(840), px(15255), px(8055));
+    Grid->setFormatter(
+        [](const QString &text, const QString &format) { return FormatValue(text, format); });
+    Grid->setAllowEdit(false);
+    Grid->setStyleSheet(
+        QStringLiteral("QTableView { background: white; alternate-background-color: #E0E0E0; "
+                       "gridline-color: #9B9BAB; selection-background-color: %1; } "
+                       "QHeaderView::section { background: %1; color: white; font-weight: bold; }")
+            .arg(QLatin1String(Theme)));
+    Grid->setAlternatingRowColors(true);
+    connect(Grid, &widgets::Grid::cellDoubleClicked, this, [this](int row, int) {
+        const qint64 tag = Grid->rowTag(row);
+        if (tag != 0)
+            ShowVoucher(tag);
+    });
+
+    footer = new QFrame(this);
+    footer->setGeometry(0, px(8895), px(15315), px(720));
+    footer->setStyleSheet(QStringLiteral("background: #808080;"));
+
+    // The default period: the single day of the latest voucher.
+    runTrapped([this] {
+        if (!data::isCompanyDatabaseOpen() && !data::OpenCompanyDatabase())
+            return;
+        const QDate d = LastVoucherDate(data::CompanyDb());
+        txtDate->setText(DateText(d));
+        dtpToDate->setDate(d);
+        txtFromDate->setText(DateText(d));
+        dtpFromDate->setDate(d);
+    });
+}
+
+Period PeriodReportForm::period() const
+{
+    return {dtpFromDate->date(), dtpToDate->date()};
+}
+
+QVector<GridRow> PeriodReportForm::gridRows() const
+{
+    QVector<GridRow> rows;
+    rows.reserve(Grid->rowCount());
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        GridRow row;
+        row.tag = Grid->rowTag(r);
+        for (int c = 0; c < Grid->columnCount(); ++c)
+            row.cells << Grid->cellText(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine)
+{
+    Grid->setRedraw(false);
+    Grid->clearAll();
+    Grid->setMinRowHeight(px(300));
+    Grid->setColumnSortAllowed(true);
+    Grid->setAllowEdit(false);
+    Grid->setTotalsLineShown(totalsLine);
+    for (const GridColumn &c : columns)
+        Grid->addColumn(c.caption, px(c.width), alignmentOf(c.align),
+                        c.numeric ? widgets::ColumnType::Number : widgets::ColumnType::Text,
+                        c.format, c.visible, true);
+    Grid->fitColumns();
+    Grid->setRedraw(true);
+}
+
+void PeriodReportForm::addRows(const QVector<GridRow> &rows)
+{
+    Grid->setRedraw(false);
+    for (const GridRow &r : rows)
+        Grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
+    Grid->setRedraw(true);
+}
+
+void PeriodReportForm::showSection(const SectionGrid &section, bool totalsLine)
+{
+    layOutColumns(section.columns, totalsLine);
+    addRows(section.rows);
+}
+
+void PeriodReportForm::PadGrid()
+{
+    Grid->setRedraw(false);
+    for (int n = Grid->rowCount(); n <= 26; ++n)
+        Grid->addItem(QString(), 0);
+    Grid->setRedraw(true);
+}
+
+void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)
+{
+    if (m_boxes.size() != totals.size()) {
+        qDeleteAll(m_boxes);
+        qDeleteAll(m_captions);
+        m_boxes.clear();
+        m_captions.clear();
+        const int width = px(15315) / std::max<int>(1, int(totals.size()));
+        for (int i = 0; i < totals.size(); ++i) {
+            auto *caption = new QLabel(footer);
+            caption->setGeometry(i * width, 0, width, px(255));
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setStyleSheet(
+                QStringLiteral("color: white; font: bold 9pt 'Calibri'; background: transparent;"));
+            auto *box = new QLineEdit(footer);
+            box->setObjectName(QStringLiteral("txtV%1").arg(i + 1));
+            box->setReadOnly(true);
+            box->setFrame(false);
+            box->setAlignment(Qt::AlignCenter);
+            box->setGeometry(i * width, px(255), width, px(465));
+            box->setStyleSheet(QStringLiteral("color: white; font: bold 15pt 'Calibri'; "
+                                              "background: %1;")
+                                   .arg(QLatin1String(i % 2 ? Theme : "#808080")));
+            caption->show();
+            box->show();
+            m_captions << caption;
+            m_boxes << box;
+        }
+    }
+    for (int i = 0; i < totals.size(); ++i) {
+        m_captions[i]->setText(totals[i].caption);
+        m_boxes[i]->setText(FormatValue(double(totals[i].paise) / 100, QStringLiteral("#,##0.00")));
+    }
+}
+
+void PeriodReportForm::exportClicked(TemplateKind kind)
+{
+    runTrapped([this, kind] {
+        const ExportResult r = exportTemplate(templateName(kind), templateCells(kind));
+        if (!r.written) {
+            ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+            return;
+        }
+        m_lastExport = r.path;
+        shell::openDocument(r.path);
+    });
+}
+
+void PeriodReportForm::completeBox(QLineEdit *box, QDateEdit *picker, bool from)
+{
+    runTrapped([&] {
+        db::Database &company = data::CompanyDb();
+        const QDate fallback = from ? FirstVoucherDate(company) : LastVoucherDate(company);
+        const FinancialYear year = financialYear(company);
+        const int startYear = year.start.isValid() ? year.start.year() : fallback.year();
+        const int endYear = year.end.isValid() ? year.end.year() : fallback.year();
+        const CompletedDate done = CompleteDate(box->text(), fallback, startYear, endYear);
+        if (done.date)
+            picker->setDate(*done.date);
+    });
+    box->setText(DateText(picker->date()));
+}
+
+bool PeriodReportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box == txtFromDate || box == txtDate) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            break;
+        case QEvent::FocusOut:
+            completeBox(box, box == txtFromDate ? dtpFromDate : dtpToDate, box == txtFromDate);
+            break;
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                focusNextChild(); // Enter moves on as Tab does, completing the date
+                return true;
+            }
+            const QString text = key->text();
+            if (text.size() == 1 && text.at(0).unicode() >= 32 &&
+                DateKeyFilter(text.at(0).unicode()) == 0)
+                return true; // dropped
+            break;
+        }
+        default:
+            break;
+        }
+    } else if ((watched == dtpFromDate || watched == dtpToDate) &&
+               event->type() == QEvent::FocusOut) {
+        auto *picker = static_cast<QDateEdit *>(watched);
+        (picker == dtpFromDate ? txtFromDate : txtDate)->setText(DateText(picker->date()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PeriodReportForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace gstreturns

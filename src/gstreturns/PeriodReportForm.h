@@ -1,0 +1,86 @@
+#pragma once
+
+#include "gstreturns/SectionGrid.h"
+#include "gstreturns/Sections.h"
+
+#include <QWidget>
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace widgets {
+class Grid;
+}
+
+namespace gstreturns {
+
+// The frame of every report window of the returns program: a header band with the
+// section's titles, the From and To dates typed into boxes over their date pickers, OK, the
+// two template exports ("CSV Format", "xlsx Format"), Close, the grid and a footer band with
+// the section's totals boxes. The period is the pickers' dates; the boxes only feed them.
+class PeriodReportForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PeriodReportForm(QWidget *parent = nullptr);
+
+    // The period of the two pickers (never the boxes' texts).
+    Period period() const;
+    // The listed rows in the order the grid shows them (a sort by a heading counts).
+    QVector<GridRow> gridRows() const;
+
+    // Refills the grid for the period: OK runs it.
+    Q_INVOKABLE virtual void DoSearch() {}
+
+    QLabel *lblHeader = nullptr;
+    QLabel *lblHeader1 = nullptr;
+    QLineEdit *txtFromDate = nullptr;
+    QDateEdit *dtpFromDate = nullptr;
+    QLineEdit *txtDate = nullptr;
+    QDateEdit *dtpToDate = nullptr;
+    QDateEdit *dtpDate = nullptr; // hidden spare picker
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdExcel = nullptr;  // "CSV Format"
+    QPushButton *cmdExport = nullptr; // "xlsx Format"
+    QPushButton *cmdClose = nullptr;
+    widgets::Grid *Grid = nullptr;
+    QFrame *footer = nullptr;
+
+    // The path of the last copy written by an export (empty when none was written).
+    QString lastExportPath() const { return m_lastExport; }
+
+protected:
+    // What OK does; the sections with separate layout, query and load steps run them here.
+    virtual void okClicked() { DoSearch(); }
+    // The template of an export and the cells of the listed rows.
+    virtual QString templateName(TemplateKind kind) const = 0;
+    virtual QVector<QStringList> templateCells(TemplateKind kind) const = 0;
+
+    // The standard set-up and the section's columns and rows; the columns are fitted to
+    // the grid and drawing comes back on at the end.
+    void showSection(const SectionGrid &section, bool totalsLine);
+    // Only the columns, no rows.
+    void layOutColumns(const QVector<GridColumn> &columns, bool totalsLine);
+    // Appends empty rows (tag 0) until the grid holds 27.
+    void PadGrid();
+    // The footer's totals boxes, left to right, each under its caption.
+    void setTotals(const QVector<TotalBox> &totals);
+    QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
+    void addRows(const QVector<GridRow> &rows);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void exportClicked(TemplateKind kind);
+    void completeBox(QLineEdit *box, QDateEdit *picker, bool from);
+
+    QVector<QLineEdit *> m_boxes;
+    QVector<QLabel *> m_captions;
+    QString m_lastExport;
+};
+
+} // namespace gstreturns

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Lookups and export text helpers of the returns.
+namespace gstreturns {
+
+// Removes ` ~ ! @ # $ % ^ & * ( ) _ \ / , ; : ' [ ] | { } - and blanks from bill, invoice
+// and note numbers ("INV/17-18 005" gives "INV1718005"); the point stays.
+QString StripSpecialChars(const QString &text);
+
+// The place-of-supply text of a GST state code ("7" or "07" gives "07-Delhi"); empty for a
+// code it does not know (28, " 7", "097", "").
+QString StateNameFromCode(const QString &code);
+// The two-digit form of a code: "7" gives "07"; any other text comes back unchanged.
+QString twoDigitStateCode(const QString &code);
+
+// One column of one row, or the empty text when there is no row, the id is Null or the
+// value is Null. Column names come from our own code.
+QVariant PurchaseTypeField(const QVariant &purchaseTypeId, const QString &column);
+QVariant SaleTypeField(const QVariant &saleTypeId, const QString &column);
+// No value (an invalid QVariant) for id 0, a Null id or a missing row.
+QVariant ItemField(const QVariant &itemId, const QString &column);
+QVariant VatSlabField(const QVariant &vatSlabId, const QString &column);
+
+// The first, the last, or "first To last" bill number of the documents of one type in a
+// period (both days included), in VchNo order; a bill number is PurchaseBillNo, or VchNo
+// where that is Null. `extraCondition` is SQL of our own that starts with " AND ", with
+// its values in `extraParams`.
+enum class SeriesEnd { First, Last, Range };
+QString SeriesRange(db::Database &company, const QDate &from, const QDate &to, const QString &type,
+                    SeriesEnd end, const QString &extraCondition = {},
+                    const db::Params &extraParams = {});
+
+// Opening a document from a return's grid: nothing opens in the returns program.
+void ShowVoucher(qint64 voucherId);
+
+// The exported rate of a tax line: the IGST % when it is not 0, else CGST % + SGST %.
+double exportedRate(double igst, double cgst, double sgst);
+
+} // namespace gstreturns

@@ -1,0 +1,346 @@
+#include "gstreturns/Templates.h"
+
+#include "gstreturns/Amounts.h"
+#include "platform/core/AppFolder.h"
+#include "platform/xlsx/Workbook.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace gstreturns {
+
+namespace {
+
+using S = SummaryItem;
+
+QStringList split(const char *line)
+{
+    return QString::fromUtf8(line).split(QLatin1Char(','));
+}
+
+QVector<TemplateLayout> makeLayouts()
+{
+    return {
+        {QStringLiteral("b2b.csv"),
+         QStringLiteral("b2b.xlsx"),
+         QStringLiteral("Summary For B2B(4)"),
+         split("GSTIN/UIN of Recipient,Invoice Number,Invoice date,Invoice Value,Place Of "
+               "Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,Taxable Value,Cess "
+               "Amount"),
+         {3, 8, 9, 10},
+         {{QStringLiteral("No. of Recipients"), 0, S::DistinctCount},
+          {QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
+          {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, 1},
+          {QStringLiteral("Total Taxable Value"), 9, S::Sum},
+          {QStringLiteral("Total Cess"), 10, S::Sum}}},
+        {QStringLiteral("b2cl.csv"),
+         QStringLiteral("b2cl.xlsx"),
+         QStringLiteral("Summary For B2CL(5)"),
+         split("Invoice Number,Invoice date,Invoice Value,Place Of Supply,Rate,Taxable "
+               "Value,Cess Amount,E-Commerce GSTIN"),
+         {2, 4, 5, 6},
+         {{QStringLiteral("No. of Invoices"), 0, S::DistinctCount},
+          {QStringLiteral("Total Invoice Value"), 2, S::DistinctSum, 0},
+          {QStringLiteral("Total Taxable Value"), 5, S::Sum},
+          {QStringLiteral("Total Cess"), 6, S::Sum}}},
+        {QStringLiteral("b2cs.csv"),
+         QStringLiteral("b2cs.xlsx"),
+         QStringLiteral("Summary For B2CS(7)"),
+         split("Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
+         {2, 3, 4},
+         {{QStringLiteral("Total Taxable Value"), 3, S::Sum},
+          {QStringLiteral("Total Cess"), 4, S::Sum}}},
+        {QStringLiteral("cdnr.csv"),
+         QStringLiteral("cdnr.xlsx"),
+         QStringLiteral("Summary For CDNR(9B)"),
+         split("GSTIN/UIN of Recipient,Invoice/Advance Receipt Number,Invoice/Advance Receipt "
+               "date,Note/Refund Voucher Number,Note/Refund Voucher date,Document Type,Reason "
+               "For Issuing document,Place Of Supply,Note/Refund Voucher Value,Rate,Taxable "
+               "Value,Cess Amount,Pre GST"),
+         {8, 9, 10, 11},
+         {{QStringLiteral("No. of Recipients"), 0, S::DistinctCount},
+          {QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
+          {QStringLiteral("No. of Notes/Vouchers"), 3, S::DistinctCount},
+          {QStringLiteral("Total Note/Refund Voucher Value"), 8, S::DistinctSum, 3},
+          {QStringLiteral("Total Taxable Value"), 10, S::Sum},
+          {QStringLiteral("Total Cess"), 11, S::Sum}}},
+        {QStringLiteral("cdnur.csv"),
+         QStringLiteral("cdnur.xlsx"),
+         QStringLiteral("Summary For CDNUR(9B)"),
+         split("UR Type,Note/Refund Voucher Number,Note/Refund Voucher date,Document "
+               "Type,Invoice/Advance Receipt Number,Invoice/Advance Receipt date,Reason For "
+               "Issuing document,Place Of Supply,Note/Refund Voucher Value,Rate,Taxable "
+               "Value,Cess Amount,Pre GST"),
+         {8, 9, 10, 11},
+         {{QStringLiteral("No. of Notes/Vouchers"), 1, S::DistinctCount},
+          {QStringLiteral("Total Note Value"), 8, S::DistinctSum, 1},
+          {QStringLiteral("Total Taxable Value"), 10, S::Sum},
+          {QStringLiteral("Total Cess"), 11, S::Sum}}},
+        {QStringLiteral("exp.csv"),
+         QStringLiteral("export.xlsx"),
+         QStringLiteral("Summary For EXP(6)"),
+         split("Export Type,Invoice Number,Invoice date,Invoice Value,Port Code,Shipping Bill "
+               "Number,Shipping Bill Date,Rate,Taxable Value"),
+         {3, 7, 8},
+         {{QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
+          {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, 1},
+          {QStringLiteral("No. of Shipping Bill"), 5, S::DistinctCount},
+          {QStringLiteral("Total Taxable Value"), 8, S::Sum}}},
+        {QStringLiteral("at.csv"),
+         QStringLiteral("at.xlsx"),
+         QStringLiteral("Summary For Advance Received (11B)"),
+         split("Place Of Supply,Rate,Gross Advance Received,Cess Amount"),
+         {1, 2, 3},
+         {{QStringLiteral("Total Advance Received"), 2, S::Sum},
+          {QStringLiteral("Total Cess"), 3, S::Sum}}},
+        {QStringLiteral("atadj.csv"),
+         QStringLiteral("atadj.xlsx"),
+         QStringLiteral("Summary For Advance Adjusted (11B)"),
+         split("Place Of Supply,Rate,Gross Advance Adjusted,Cess Amount"),
+         {1, 2, 3},
+         {{QStringLiteral("Total Advance Adjusted"), 2, S::Sum},
+          {QStringLiteral("Total Cess"), 3, S::Sum}}},
+        {QStringLiteral("hsn.csv"),
+         QStringLiteral("hsn.xlsx"),
+         QStringLiteral("Summary For HSN(12)"),
+         split("HSN,Description,UQC,Total Quantity,Total Value,Taxable Value,Integrated Tax "
+               "Amount,Central Tax Amount,State/UT Tax Amount,Cess Amount"),
+         {3, 4, 5, 6, 7, 8, 9},
+         {{QStringLiteral("No. of HSN"), 0, S::DistinctCount},
+          {QStringLiteral("Total Value"), 4, S::Sum},
+          {QStringLiteral("Total Taxable Value"), 5, S::Sum},
+          {QStringLiteral("Total Integrated Tax"), 6, S::Sum},
+          {QStringLiteral("Total Central Tax"), 7, S::Sum},
+          {QStringLiteral("Total State/UT Tax"), 8, S::Sum},
+          {QStringLiteral("Total Cess"), 9, S::Sum}}},
+        {QStringLiteral("docs.csv"),
+         QStringLiteral("doc_issue.xlsx"),
+         QStringLiteral("Summary of documents issued during the tax period (13)"),
+         split("Nature of Document,Sr. No. From,Sr. No. To,Total Number,Cancelled"),
+         {3, 4},
+         {{QStringLiteral("Total Number"), 3, S::Sum},
+          {QStringLiteral("Total Cancelled"), 4, S::Sum}}},
+        {QStringLiteral("nill.csv"),
+         QString(),
+         QStringLiteral("Summary For Nil rated, exempted and non GST outward supplies (8)"),
+         split("Description,Nil Rated Supplies,Exempted (other than nil rated/non GST supply "
+               "),Non-GST supplies"),
+         {1, 2, 3},
+         {}},
+    };
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvLine(const QStringList &cells)
+{
+    QStringList out;
+    for (const QString &c : cells)
+        out << csvField(c);
+    return out.join(QLatin1Char(','));
+}
+
+bool writeCsv(const QString &path, const QString &heading, const QVector<QStringList> &rows,
+              QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = heading.toUtf8() + "\r\n";
+    for (const QStringList &row : rows)
+        bytes += csvLine(row).toUtf8() + "\r\n";
+    file.write(bytes);
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString sheetName(const TemplateLayout &layout)
+{
+    return QFileInfo(layout.csvName).completeBaseName();
+}
+
+QStringList summaryValues(const TemplateLayout &layout, const QVector<QStringList> &rows)
+{
+    QStringList values;
+    for (const SummaryItem &item : layout.summary) {
+        QSet<QString> seen;
+        qint64 paise = 0;
+        for (const QStringList &row : rows) {
+            const QString cell = row.value(item.column);
+            double v = 0;
+            switch (item.kind) {
+            case SummaryItem::DistinctCount:
+                if (!cell.isEmpty())
+                    seen.insert(cell);
+                break;
+            case SummaryItem::DistinctSum:
+                if (seen.contains(row.value(item.keyColumn)))
+                    break;
+                seen.insert(row.value(item.keyColumn));
+                [[fallthrough]];
+            case SummaryItem::Sum:
+                if (readsAsNumber(cell.trimmed(), &v))
+                    paise += toPaise(v, Rounding::HalfEven);
+                break;
+            }
+        }
+        values << (item.kind == SummaryItem::DistinctCount ? QString::number(seen.size())
+                                                           : paiseText(paise));
+    }
+    return values;
+}
+
+void writeWorkbook(const QString &path, const TemplateLayout &layout,
+                   const QVector<QStringList> *rows)
+{
+    xlsx::Workbook book(path);
+    xlsx::Sheet &sheet = book.addSheet(sheetName(layout));
+    sheet.setText(0, 0, layout.title);
+    for (const SummaryItem &item : layout.summary)
+        sheet.setText(1, item.column, item.label);
+    if (rows) {
+        const QStringList values = summaryValues(layout, *rows);
+        for (int i = 0; i < layout.summary.size(); ++i)
+            sheet.setNumber(2, layout.summary[i].column, values[i].toDouble());
+    }
+    sheet.setRow(3, 0, layout.headings);
+    if (rows) {
+        for (int r = 0; r < rows->size(); ++r) {
+            const QStringList &cells = rows->at(r);
+            for (int c = 0; c < cells.size(); ++c) {
+                double v = 0;
+                if (cells[c].isEmpty())
+                    continue;
+                // Amounts and rates go in as numbers; numbers of bills keep their text.
+                if (layout.numericColumns.contains(c) && readsAsNumber(cells[c].trimmed(), &v))
+                    sheet.setNumber(4 + r, c, v);
+                else
+                    sheet.setText(4 + r, c, cells[c]);
+            }
+        }
+    }
+    sheet.fitColumns();
+    book.save();
+}
+
+QString templatesFolder()
+{
+    return platform::appPath(QStringLiteral("gst returns"));
+}
+
+// The copy's name: never the name of an earlier copy.
+QString freshCopyName(const QString &folder, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString base = info.completeBaseName() +
+                         QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyhhmmss"));
+    const QString ext = QLatin1Char('.') + info.suffix();
+    QDir dir(folder);
+    QString name = base + ext;
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = base + QLatin1Char('-') + QString::number(n) + ext;
+    return dir.filePath(name);
+}
+
+} // namespace
+
+const QVector<TemplateLayout> &templateLayouts()
+{
+    static const QVector<TemplateLayout> layouts = makeLayouts();
+    return layouts;
+}
+
+const TemplateLayout *templateLayout(const QString &fileName)
+{
+    for (const TemplateLayout &l : templateLayouts()) {
+        if (l.csvName == fileName || (!l.xlsxName.isEmpty() && l.xlsxName == fileName))
+            return &l;
+    }
+    return nullptr;
+}
+
+bool writeTemplates(const QString &folder, QString *error)
+{
+    QString why;
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    try {
+        for (const TemplateLayout &l : templateLayouts()) {
+            if (!writeCsv(dir.filePath(l.csvName), l.headings.join(QLatin1Char(',')), {}, &why))
+                break;
+            if (!l.xlsxName.isEmpty())
+                writeWorkbook(dir.filePath(l.xlsxName), l, nullptr);
+        }
+    } catch (const xlsx::Error &e) {
+        why = e.message();
+    }
+    if (error)
+        *error = why;
+    return why.isEmpty();
+}
+
+QString missingTemplateMessage(const QString &fileName)
+{
+    return fileName + QStringLiteral(" File does not exist at Path: ") +
+           QDir::toNativeSeparators(templatesFolder()) +
+           QStringLiteral("\nKindly download new setup of your software");
+}
+
+ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> &rows)
+{
+    ExportResult result;
+    const QString source = QDir(templatesFolder()).filePath(fileName);
+    const TemplateLayout *layout = templateLayout(fileName);
+    if (!QFileInfo::exists(source) || !layout) {
+        result.message = missingTemplateMessage(fileName);
+        return result;
+    }
+    const QString temp = platform::appPath(QStringLiteral("Temp"));
+    QDir().mkpath(temp);
+    const QString target = freshCopyName(temp, fileName);
+    QString why;
+    if (fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+        // The heading line comes from the shipped template as it stands.
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.message = file.errorString();
+            return result;
+        }
+        QString heading = QString::fromUtf8(file.readLine()).trimmed();
+        if (heading.startsWith(QChar(0xFEFF)))
+            heading.remove(0, 1);
+        if (!writeCsv(target, heading, rows, &why)) {
+            result.message = why;
+            return result;
+        }
+    } else {
+        try {
+            writeWorkbook(target, *layout, &rows);
+        } catch (const xlsx::Error &e) {
+            result.message = e.message();
+            return result;
+        }
+    }
+    result.written = true;
+    result.path = target;
+    return result;
+}
+
+} // namespace gstreturns

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The return templates in the application's "gst returns" folder and the export that
+// fills a new copy of one in "Temp". The templates are our own files: the comma-separated
+// ones hold the heading line of the government's offline tool, the workbooks its title,
+// summary and heading rows; data rows begin at row 2 and row 5.
+namespace gstreturns {
+
+// How a summary value of a workbook template is worked out from the written rows.
+struct SummaryItem
+{
+    enum Kind { DistinctCount, DistinctSum, Sum };
+    QString label;
+    int column = 0; // the template column, from 0, the label stands over
+    Kind kind = Sum;
+    int keyColumn = -1; // DistinctSum: one value per distinct key (an invoice's value once)
+};
+
+struct TemplateLayout
+{
+    QString csvName;  // "b2b.csv"
+    QString xlsxName; // "b2b.xlsx"
+    QString title;    // "Summary For B2B(4)"
+    QStringList headings;
+    QVector<int> numericColumns; // written into workbooks as numbers
+    QVector<SummaryItem> summary;
+};
+
+// Every layout we ship, and the one whose .csv or .xlsx file name is `fileName`.
+const QVector<TemplateLayout> &templateLayouts();
+const TemplateLayout *templateLayout(const QString &fileName);
+
+// Writes every template into `folder` (the build lays out the application folder with it).
+// Returns false and says why in `error` when a file cannot be written.
+bool writeTemplates(const QString &folder, QString *error = nullptr);
+
+// Fills a new copy of the template `fileName` ("cdnr.csv", "export.xlsx") with `rows`, one
+// template row per entry, from the first data row down. The copy goes to "Temp" under the
+// template's name, the date and time "ddMMyyyyhhmmss" and its extension, never over an
+// earlier copy. `message` is the text to show when nothing was written.
+struct ExportResult
+{
+    bool written = false;
+    QString path;
+    QString message;
+};
+ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> &rows);
+
+// The message for a template that is not in the "gst returns" folder.
+QString missingTemplateMessage(const QString &fileName);
+
+} // namespace gstreturns

@@ -1,0 +1,40 @@
+#include "gstreturns/Windows.h"
+
+#include "gstreturns/frmCRViewer.h"
+#include "gstreturns/frmGSTCDNR.h"
+#include "gstreturns/frmGSTCDNUR.h"
+#include "gstreturns/frmGSTExports.h"
+#include "gstreturns/frmGSTR1.h"
+#include "gstreturns/frmGSTR1A.h"
+#include "gstreturns/frmGSTR1b.h"
+#include "gstreturns/frmGSTReport1.h"
+#include "gstreturns/frmGSTReport2.h"
+#include "gstreturns/frmGSTReport3.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace gstreturns {
+
+namespace {
+template <typename W> void add(const char *name)
+{
+    ui::registerWindow(QString::fromLatin1(name), [] { return new W; });
+}
+} // namespace
+
+void registerReturnsWindows()
+{
+    add<frmGSTR1>("frmGSTR1");
+    add<frmGSTR1A>("frmGSTR1A");
+    add<frmGSTR1b>("frmGSTR1b");
+    add<frmGSTCDNR>("frmGSTCDNR");
+    add<frmGSTCDNUR>("frmGSTCDNUR");
+    add<frmGSTExports>("frmGSTExports");
+    ui::registerWindow(
+        QStringLiteral("frmCRViewer"), [] { return new frmCRViewer; }, true);
+    // The panels last: they enable the buttons of the windows registered so far.
+    add<frmGSTReport2>("frmGSTReport2");
+    add<frmGSTReport3>("frmGSTReport3");
+    add<frmGSTReport1>("frmGSTReport1");
+}
+
+} // namespace gstreturns

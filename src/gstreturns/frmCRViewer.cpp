@@ -1,0 +1,112 @@
+#include "gstreturns/frmCRViewer.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "gstreturns/ReturnsWindowsSupport.h"
+#include "platform/core/AppFolder.h"
+#include "platform/report/ViewerWidget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace gstreturns {
+
+frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCRViewer"));
+    setWindowTitle(QStringLiteral("Report"));
+    CRViewer1 = new report::ViewerWidget(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    auto button = [&](const QString &caption, int x) {
+        auto *b = new QPushButton(caption, this);
+        b->setGeometry(px(x), px(300), px(1275), px(375));
+        b->setStyleSheet(QStringLiteral("font: bold 11.25pt 'Calibri';"));
+        b->raise();
+        return b;
+    };
+    cmdPrint = button(QStringLiteral("&Print"), 7440);
+    cmdClose = button(QStringLiteral("&Close"), 9000);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        if (CRViewer1->hasDocument())
+            CRViewer1->printButton()->click();
+    });
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    resize(px(15000), px(9000));
+    runTrapped([this] {
+        data::OpenCompanyDatabase();
+        ViewReportFile();
+    });
+}
+
+frmCRViewer::~frmCRViewer() = default;
+
+void frmCRViewer::ViewReportFile()
+{
+    LoadReportFile(data::ReportFileName, data::ReportTableName, QStringLiteral("D"),
+                   QStringLiteral("{dao.C15}"));
+    CRViewer1->setDocument(m_report->format());
+    CRViewer1->setZoomPercent(115);
+}
+
+void frmCRViewer::LoadReportFile(const QString &fileName, const QString &tableName,
+                                 const QString &sectionName, const QString &pictureField)
+{
+    data::OpenCompanyListDatabase();
+    QString relative = fileName;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    report::Report r(report::Layout::fromFile(platform::appPath(relative)));
+    r.setDataSource(
+        data::CompanyListDb().query(QStringLiteral("SELECT * FROM ") + db::quoteName(tableName)));
+    const report::Section *section =
+        sectionName.isEmpty() ? nullptr : r.layout().section(sectionName);
+    bool hooked = false;
+    if (section) {
+        for (const report::Item &item : section->items)
+            hooked = hooked ||
+                     (item.isField() && item.formulaName(r.layout().tableAlias()) == pictureField);
+    }
+    if (hooked) {
+        r.setFormatHandler(sectionName, [](report::SectionFormat &format) {
+            for (const report::Item &item : format.objects()) {
+                if (!item.isField() ||
+                    item.formulaName(format.tableAlias()) != QLatin1String("{dao.C15}"))
+                    continue;
+                const QString file = format.value(item).toString();
+                if (file.isEmpty())
+                    continue;
+                const QString path = QDir::isAbsolutePath(file) ? file : platform::appPath(file);
+                if (QFileInfo::exists(path))
+                    format.setFormattedPicture(QStringLiteral("picCake"), QImage(path));
+            }
+        });
+    }
+    m_report.emplace(std::move(r));
+}
+
+void frmCRViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmCRViewer::resizeEvent(QResizeEvent *event)
+{
+    CRViewer1->setGeometry(0, 0, width(), height());
+    cmdPrint->raise();
+    cmdClose->raise();
+    QWidget::resizeEvent(event);
+}
+
+} // namespace gstreturns

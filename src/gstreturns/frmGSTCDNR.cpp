@@ -1,0 +1,32 @@
+#include "gstreturns/frmGSTCDNR.h"
+
+#include "data/Databases.h"
+
+#include <QLabel>
+
+namespace gstreturns {
+
+frmGSTCDNR::frmGSTCDNR(QWidget *parent) : NotesReportForm(parent)
+{
+    lblHeader->setText(QStringLiteral("List of Cr./Dr. Notes"));
+    lblHeader->adjustSize();
+    lblHeader1->setText(QStringLiteral("With Registered Parties"));
+    lblHeader1->adjustSize();
+}
+
+void frmGSTCDNR::SetGrid_GSTRegister()
+{
+    showSection(notesToRegistered(data::CompanyDb(), period(), noteTypes()), true);
+}
+
+QString frmGSTCDNR::templateName(TemplateKind kind) const
+{
+    return kind == TemplateKind::Csv ? QStringLiteral("cdnr.csv") : QStringLiteral("cdnr.xlsx");
+}
+
+QVector<QStringList> frmGSTCDNR::templateCells(TemplateKind) const
+{
+    return notesToRegisteredCells(data::CompanyDb(), gridRows());
+}
+
+} // namespace gstreturns

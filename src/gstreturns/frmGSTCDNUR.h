@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gstreturns/NotesReportForm.h"
+
+namespace gstreturns {
+
+// Credit and debit notes and returns to parties without a GST number (templates cdnur).
+class frmGSTCDNUR : public NotesReportForm
+{
+    Q_OBJECT
+public:
+    explicit frmGSTCDNUR(QWidget *parent = nullptr);
+    Q_INVOKABLE void SetGrid_GSTRegister() override;
+
+protected:
+    QString templateName(TemplateKind kind) const override;
+    QVector<QStringList> templateCells(TemplateKind kind) const override;
+};
+
+} // namespace gstreturns

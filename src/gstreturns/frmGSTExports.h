@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gstreturns/PeriodReportForm.h"
+
+namespace gstreturns {
+
+// Export invoices (templates exp.csv and export.xlsx).
+class frmGSTExports : public PeriodReportForm
+{
+    Q_OBJECT
+public:
+    explicit frmGSTExports(QWidget *parent = nullptr);
+    Q_INVOKABLE void DoSearch() override { SetGrid_GSTRegister(); }
+    Q_INVOKABLE void SetGrid_GSTRegister();
+
+protected:
+    QString templateName(TemplateKind kind) const override;
+    QVector<QStringList> templateCells(TemplateKind kind) const override;
+};
+
+} // namespace gstreturns

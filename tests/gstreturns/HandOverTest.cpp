@@ -1,0 +1,84 @@
+#include "gstreturns/HandOver.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "support/TestApp.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace gstreturns;
+
+namespace {
+
+class HandOver : public ::testing::Test
+{
+protected:
+    void handOver(const QVariant &folder)
+    {
+        ASSERT_TRUE(data::OpenCompanyListDatabase());
+        data::CompanyListDb().execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES (?)"),
+                                      {folder});
+    }
+    int rowsLeft()
+    {
+        return data::CompanyListDb()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing4"))
+            .toInt();
+    }
+    test::TestApp app;
+};
+
+} // namespace
+
+TEST_F(HandOver, OpensTheHandedOverCompanyOnceAndTitlesTheWindow)
+{
+    const QString folder = app.createCompany();
+    data::CompanyDb().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES (?)"),
+                              {QStringLiteral("Śrī Dhobi \"Ghat\" 100%")});
+    data::CloseCompanyDatabase();
+    data::DataPath.clear();
+    handOver(folder);
+    handOver(QStringLiteral("/elsewhere")); // only the first row counts
+
+    const StartUpResult r = takeHandOver();
+    EXPECT_TRUE(r.opened);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(r.title, QStringLiteral("Company = Śrī Dhobi \"Ghat\" 100% @ ") +
+                           QDir::toNativeSeparators(folder));
+    EXPECT_EQ(data::DataPath, folder);
+    EXPECT_TRUE(data::isCompanyDatabaseOpen());
+    EXPECT_EQ(rowsLeft(), 0);
+
+    // Started again by itself: nothing is handed over any more.
+    const StartUpResult again = takeHandOver();
+    EXPECT_FALSE(again.opened);
+    EXPECT_EQ(again.message, DatabasePathNotFound);
+}
+
+TEST_F(HandOver, NoUsableFolderOpensNothing)
+{
+    const QVariant folders[] = {QVariant(), QString(), app.path(QStringLiteral("Data 9"))};
+    for (const QVariant &f : folders) {
+        handOver(f);
+        const StartUpResult r = takeHandOver();
+        EXPECT_FALSE(r.opened);
+        EXPECT_EQ(r.message,
+                  QStringLiteral("Database Path is not found. Run this exe file from ERP "
+                                 "software itself. "));
+        EXPECT_TRUE(data::DataPath.isEmpty());
+        EXPECT_EQ(rowsLeft(), 0);
+    }
+}
+
+TEST_F(HandOver, ACompanyWithoutANameKeepsTheTitlesShape)
+{
+    const QString folder = app.createCompany();
+    data::CompanyDb().execute(QStringLiteral("DELETE FROM Company"));
+    data::CompanyDb().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES (NULL)"));
+    handOver(folder);
+    EXPECT_EQ(takeHandOver().title,
+              QStringLiteral("Company =  @ ") + QDir::toNativeSeparators(folder));
+    data::CompanyDb().execute(QStringLiteral("DELETE FROM Company"));
+    EXPECT_EQ(companyTitle(), QString());
+}

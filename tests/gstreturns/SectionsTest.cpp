@@ -1,0 +1,429 @@
+#include "ReturnsFixture.h"
+
+#include "../masters/XlsxReader.h"
+
+#include "gstreturns/FormatValue.h"
+#include "gstreturns/Sections.h"
+#include "gstreturns/Templates.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace gstreturns;
+
+namespace {
+const QString Registered27 = QStringLiteral("27ABCDE1234F1Z5");
+const QString Registered07 = QStringLiteral("07AAAAA0000A1Z5");
+const Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+} // namespace
+
+// Sale bills of June: registered buyers in the state and in Delhi, consumers in the state
+// and in Delhi (state code written "7" and "07"), small and large.
+class ReturnSections : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        account(1, Registered27, QStringLiteral("27"));
+        account(2, Registered07, QStringLiteral("7"));
+        account(3, QString(), QStringLiteral("27"));
+        account(4, QString(), QStringLiteral("7"));
+        account(5, QString(), QStringLiteral("07"));
+        Line ecommerce = inter(500, 18);
+        ecommerce.ecommerce = QStringLiteral("29ECOMM0000E1Z1");
+        const Doc bills[] = {
+            {101,
+             "Sale",
+             "GST/24-25/0101",
+             QDate(2024, 6, 1),
+             1,
+             {},
+             {},
+             1390,
+             {intra(1000, 18), intra(200, 5)}},
+            {102, "Sale", "GST/24-25/0102", QDate(2024, 6, 2), 2, {}, {}, 590, {ecommerce}},
+            {103,
+             "Sale",
+             "GST/24-25/0103",
+             QDate(2024, 6, 30),
+             1,
+             {},
+             {},
+             472,
+             {intra(100, 18),
+              [] {
+                  Line l = intra(300, 18);
+                  l.hsn = "9987";
+                  return l;
+              }()}},
+            {104, "Sale", "GST/24-25/0104", QDate(2024, 6, 5), 3, {}, {}, 1180, {intra(1000, 18)}},
+            {105,
+             "Sale",
+             "GST/24-25/0105",
+             QDate(2024, 6, 6),
+             4,
+             {},
+             {},
+             354000,
+             {inter(300000, 18)}},
+            {106,
+             "Sale",
+             "GST/24-25/0106",
+             QDate(2024, 6, 7),
+             5,
+             {},
+             {},
+             250000,
+             {inter(211864.41, 18)}},
+            {107, "Sale", "GST/24-25/0107", QDate(2024, 6, 8), 4, {}, {}, 1180, {inter(1000, 18)}},
+            {108,
+             "Sale",
+             "GST/24-25/0108",
+             QDate(2024, 6, 9),
+             3,
+             {},
+             {},
+             300000.01,
+             {intra(254237.29, 18)}},
+            {109, "Sale", "GST/24-25/0109", QDate(2024, 7, 1), 3, {}, {}, 1180, {intra(1000, 18)}},
+            {110,
+             "Sale",
+             "GST/24-25/0110",
+             QDate(2024, 6, 20),
+             4,
+             {},
+             {},
+             348000,
+             {inter(200000, 18), inter(100000, 12)}},
+        };
+        for (const Doc &d : bills)
+            document(d);
+    }
+};
+
+TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
+{
+    const SectionResult r = b2bInvoices(company(), June);
+    ASSERT_EQ(r.grid.columns.size(), 17);
+    ASSERT_EQ(r.grid.rows.size(), 4);
+    const QStringList first = {Registered27, "101", "GST24250101", "01-Jun-2024", "1390.00",
+                               "200",        "0",   "0",           "2.5",         "5",
+                               "2.5",        "5",   "0",           "0",           "27-Maharashtra",
+                               "",           ""};
+    EXPECT_EQ(r.grid.rows[0].cells, first);
+    EXPECT_EQ(r.grid.rows[0].tag, 101);
+    EXPECT_EQ(r.grid.rows[1].cells.mid(4, 8),
+              (QStringList{"1390.00", "1000", "0", "0", "9", "90", "9", "90"}));
+    const QStringList delhi = {Registered07,
+                               "102",
+                               "GST24250102",
+                               "02-Jun-2024",
+                               "590.00",
+                               "500",
+                               "18",
+                               "90",
+                               "0",
+                               "0",
+                               "0",
+                               "0",
+                               "0",
+                               "0",
+                               "07-Delhi",
+                               "",
+                               "29ECOMM0000E1Z1"};
+    EXPECT_EQ(r.grid.rows[2].cells, delhi);
+    // Two HSN codes at one rate set are one row; the last day of the period counts.
+    EXPECT_EQ(r.grid.rows[3].cells.mid(4, 6), (QStringList{"472.00", "400", "0", "0", "9", "36"}));
+
+    QStringList boxes;
+    for (const TotalBox &b : r.totals)
+        boxes << b.caption + QLatin1Char('=') + FormatValue(double(b.paise) / 100, "#,##0.00");
+    EXPECT_EQ(boxes, (QStringList{"Total Bills Amount=2,452.00", "Taxable Amount=2,100.00",
+                                  "IGST Amount=90.00", "CGST Amount=131.00", "SGST Amount=131.00",
+                                  "Total Additional Tax=0.00", "Total Tax Amount=352.00"}));
+
+    // The template: rate is IGST, or CGST + SGST; an empty bill number gets letters in CSV.
+    auto rows = r.grid.rows;
+    rows[3].cells[2].clear();
+    exec("UPDATE Voucher SET PurchaseBillNo = '/-/' WHERE VoucherID = 103");
+    const auto csv = b2bCells(company(), rows, TemplateKind::Csv);
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_EQ(csv[0], (QStringList{Registered27, "GST24250101", "01-Jun-2024", "1390.00",
+                                   "27-Maharashtra", "N", "Regular", "", "5", "200", "0"}));
+    EXPECT_EQ(csv[1][8], QStringLiteral("18"));
+    EXPECT_EQ(csv[2][8], QStringLiteral("18"));
+    EXPECT_EQ(csv[2][7], QStringLiteral("29ECOMM0000E1Z1"));
+    EXPECT_EQ(csv[3][1], QStringLiteral("A"));
+    EXPECT_EQ(b2bCells(company(), rows, TemplateKind::Xlsx)[3][1], QString());
+}
+
+TEST_F(ReturnSections, B2CLargeIsInterstateConsumerBillsOver250000)
+{
+    const SectionResult r = b2cLargeInvoices(company(), June);
+    ASSERT_EQ(r.grid.rows.size(), 3);
+    EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"GST24250105", "06-Jun-2024", "354000.00",
+                                                 "07-Delhi", "18", "300000", "0", ""}));
+    EXPECT_EQ(r.grid.rows[1].cells.mid(2, 4),
+              (QStringList{"348000.00", "07-Delhi", "12", "100000"}));
+    EXPECT_EQ(r.grid.rows[2].cells.mid(2, 4),
+              (QStringList{"348000.00", "07-Delhi", "18", "200000"}));
+    EXPECT_EQ(r.grid.rows[2].tag, 110);
+    QVector<qint64> sums;
+    for (const TotalBox &b : r.totals)
+        sums << b.paise;
+    EXPECT_EQ(sums, (QVector<qint64>{70200000, 60000000, 10200000, 0, 10200000}));
+    EXPECT_EQ(b2cLargeCells(r.grid.rows)[0], r.grid.rows[0].cells);
+}
+
+TEST_F(ReturnSections, B2CSmallGroupsByPlaceOfSupplyAndRates)
+{
+    const SectionResult r = b2cSmallSupplies(company(), June);
+    ASSERT_EQ(r.grid.rows.size(), 2);
+    // 250000 exactly is small; "7" and "07" are one place; a local bill over 250000 counts.
+    EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"07-Delhi", "212864.41", "18", "38315.59", "0",
+                                                 "0", "0", "0", "0", "0", ""}));
+    EXPECT_EQ(r.grid.rows[1].cells, (QStringList{"27-Maharashtra", "255237.29", "0", "0", "9",
+                                                 "22971.36", "9", "22971.36", "0", "0", ""}));
+    QVector<qint64> sums;
+    for (const TotalBox &b : r.totals)
+        sums << b.paise;
+    EXPECT_EQ(sums, (QVector<qint64>{46810170, 3831559, 2297136, 2297136, 0, 8425831}));
+    const auto cells = b2cSmallCells(r.grid.rows);
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[0], (QStringList{"OE", "07-Delhi", "18", "212864.41", "0", ""}));
+    EXPECT_EQ(cells[1], (QStringList{"OE", "27-Maharashtra", "18", "255237.29", "0", ""}));
+    // A group with an e-commerce operator is "E"; a group of taxable value 0 is not written.
+    QVector<GridRow> rows = r.grid.rows;
+    rows[0].cells[10] = QStringLiteral("29ECOMM0000E1Z1");
+    rows[1].cells[1] = QStringLiteral("0");
+    const auto edited = b2cSmallCells(rows);
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited[0][0], QStringLiteral("E"));
+}
+
+TEST_F(ReturnSections, ConsumerSalesSplitExactlyBetweenLargeAndSmall)
+{
+    // Every consumer sale line of the period is in one of the two sections, never both.
+    const SectionResult large = b2cLargeInvoices(company(), June);
+    const SectionResult small = b2cSmallSupplies(company(), June);
+    const double all =
+        company()
+            .scalar(QStringLiteral("SELECT SUM(TaxableAmt) FROM VAT WHERE InputTaxCredit = 'N' AND "
+                                   "TransactionType = 'Sale' AND EntryDate BETWEEN ? AND ?"),
+                    {June.from, June.to})
+            .toDouble();
+    EXPECT_EQ(large.totals[1].paise + small.totals[0].paise, qint64(std::llround(all * 100)));
+}
+
+class NoteSections : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        insert("PurchaseType",
+               {{"PurchaseTypeID", 5}, {"TypeOfCentralTransaction", QStringLiteral("Import")}});
+        insert("SaleType", {{"SaleTypeID", 6},
+                            {"Region", QStringLiteral("Central")},
+                            {"TypeOfCentralTransaction", QStringLiteral("Export")}});
+        insert("SaleType", {{"SaleTypeID", 9},
+                            {"Region", QStringLiteral("Central")},
+                            {"TypeOfCentralTransaction", QStringLiteral("Other")}});
+        Doc d;
+        d = {201,
+             "Credit.Note",
+             "CN/1",
+             QDate(2024, 6, 8),
+             0,
+             {},
+             "27",
+             173,
+             {intra(100, 18), intra(50, 5)}};
+        d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/17-18 005")},
+                          {"OriginalInvoiceDate", QStringLiteral("15/07/2017")}};
+        document(d);
+        d = {202, "Debit.Note", "DN-1", QDate(2024, 6, 10), 0, {}, "7", 118, {intra(100, 18)}};
+        d.lineExtra = {{"PurchaseTypeID", 5}};
+        document(d);
+        d = {203, "Sale Return", "SR 1", QDate(2024, 6, 11), 0, {}, "27", 59, {intra(50, 18)}};
+        d.lineExtra = {{"SaleTypeID", 6}};
+        document(d);
+        d = {204, "Purchase Return", "PR1", QDate(2024, 6, 30), 0, {}, "27", 59, {intra(50, 18)}};
+        document(d);
+        d = {205,
+             "Credit.Note",
+             "CN/5",
+             QDate(2024, 6, 12),
+             0,
+             Registered27,
+             "27",
+             1162,
+             {intra(1000, 5), intra(100, 12)}};
+        d.voucherExtra = {{"OriginalInvoiceDate", QStringLiteral("1/7/17")}};
+        document(d);
+        d = {206,          "Debit.Note", "DN/6", QDate(2024, 6, 13), 0,
+             Registered07, "07",         1180,   {inter(1000, 18)}};
+        d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/17-18 005")},
+                          {"OriginalInvoiceDate", QStringLiteral("15/07/17")}};
+        document(d);
+        d = {207, "Credit.Note", "CN/7", QDate(2024, 7, 1), 0, {}, "27", 118, {intra(100, 18)}};
+        document(d);
+    }
+};
+
+TEST_F(NoteSections, NotesToUnregisteredParties)
+{
+    const SectionGrid g = notesToUnregistered(company(), June, NoteTypes{});
+    ASSERT_EQ(g.rows.size(), 4);
+    EXPECT_EQ(g.rows[0].cells, (QStringList{"B2CL", "CN1", "08-Jun-2024", "C", "INV1718005",
+                                            "15-Jul-2017", "04-Correction in Invoice",
+                                            "27-Maharashtra", "173", "18", "100", "0", "N"}));
+    EXPECT_EQ(g.rows[1].cells[9], QStringLiteral("5"));
+    EXPECT_EQ(g.rows[2].cells.mid(0, 8), (QStringList{"EXPWP", "DN1", "10-Jun-2024", "D", "", "",
+                                                      "02-Post Sale Discount", "07-Delhi"}));
+    EXPECT_EQ(g.rows[3].cells.mid(0, 7),
+              (QStringList{"EXPWP", "SR1", "11-Jun-2024", "R", "", "", "01-Sales Return"}));
+    EXPECT_EQ(column(g, 3), (QStringList{"C", "C", "D", "R"}));
+    // No box ticked lists the same; only purchase returns lists those alone.
+    NoteTypes none{false, false, false, false};
+    EXPECT_EQ(notesToUnregistered(company(), June, none).rows.size(), 4);
+    const SectionGrid returns = notesToUnregistered(company(), June, {false, false, false, true});
+    ASSERT_EQ(returns.rows.size(), 1);
+    EXPECT_EQ(returns.rows[0].cells.mid(0, 4), (QStringList{"B2CL", "PR1", "30-Jun-2024", "R"}));
+    // The invoice number of the template: the referenced one, else the note's with letters.
+    const auto cells = notesToUnregisteredCells(company(), g.rows);
+    EXPECT_EQ((QStringList{cells[0][4], cells[1][4], cells[2][4], cells[3][4]}),
+              (QStringList{"INV1718005", "INV1718005", "DN1A", "SR1B"}));
+    const QVector<qint64> totals = columnTotals(g);
+    EXPECT_EQ(totals[8], 17300 + 17300 + 11800 + 5900);
+    EXPECT_EQ(totals[10], 30000);
+}
+
+TEST_F(NoteSections, NotesToRegisteredParties)
+{
+    const SectionGrid g = notesToRegistered(company(), June, NoteTypes{});
+    ASSERT_EQ(g.rows.size(), 3);
+    EXPECT_EQ(g.rows[0].cells, (QStringList{Registered27, "", "", "CN5", "12-Jun-2024", "C",
+                                            "04-Correction in Invoice", "27-Maharashtra", "1162.00",
+                                            "5", "1000", "0", "N"}));
+    EXPECT_EQ(g.rows[1].cells.mid(3, 7),
+              (QStringList{"", "12-Jun-2024", "C", "04-Correction in Invoice", "27-Maharashtra",
+                           "1162.00", "12"}));
+    EXPECT_EQ(g.rows[2].cells.mid(0, 9),
+              (QStringList{Registered07, "INV1718005", "15-Jul-2017", "DN6", "13-Jun-2024", "D",
+                           "02-Post Sale Discount", "07-Delhi", "1180.00"}));
+    EXPECT_FALSE(g.columns[7].numeric); // "Place" is text
+    const auto cells = notesToRegisteredCells(company(), g.rows);
+    EXPECT_EQ((QStringList{cells[0][3], cells[1][3], cells[2][3]}),
+              (QStringList{"CN5", "CN5A", "DN6"}));
+    // Notes of parties without a GST number are never listed here.
+    EXPECT_EQ(notesToRegistered(company(), June, {false, false, true, true}).rows.size(), 0);
+}
+
+TEST_F(NoteSections, ExportInvoices)
+{
+    Doc d{301, "Sale", "EX/25-26 001", QDate(2024, 8, 5), 0, {}, "97", 1000, {inter(1000, 0)}};
+    d.voucherExtra = {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("SB123")}};
+    d.lineExtra = {{"SaleTypeID", 6}};
+    document(d);
+    d = {302,
+         "Sale",
+         "EX.2",
+         QDate(2024, 8, 6),
+         0,
+         {},
+         "97",
+         1740,
+         {inter(1000, 18), inter(500, 12)}};
+    d.lineExtra = {{"SaleTypeID", 6}};
+    document(d);
+    d = {303, "Sale", "EX3", QDate(2024, 8, 7), 0, {}, "97", 100, {inter(100, 0)}};
+    d.lineExtra = {{"SaleTypeID", 9}};
+    document(d);
+    d = {304, "Sale", "EX4", QDate(2024, 8, 31), 0, {}, "97", 100, {inter(100, 0)}};
+    d.lineExtra = {{"SaleTypeID", 6}, {"IGSTAmount", QVariant()}};
+    document(d);
+    const SectionGrid g = exportInvoices(company(), {QDate(2024, 8, 5), QDate(2024, 8, 31)});
+    ASSERT_EQ(g.rows.size(), 4);
+    EXPECT_EQ(g.rows[0].cells, (QStringList{"WOPAY", "EX2526001", "05-Aug-2024", "1000", "INMAA1",
+                                            "SB123", "05-Aug-2024", "0", "1000"}));
+    EXPECT_EQ(g.rows[1].cells.mid(0, 4), (QStringList{"WPAY", "EX.2", "06-Aug-2024", "1740"}));
+    EXPECT_EQ(g.rows[1].cells[7], QStringLiteral("18"));
+    EXPECT_EQ(g.rows[2].cells[7], QStringLiteral("12"));
+    EXPECT_EQ(g.rows[2].cells.mid(4, 2), (QStringList{"", ""}));
+    EXPECT_EQ(g.rows[3].cells[0], QStringLiteral("WPAY")); // a Null IGST amount
+    EXPECT_EQ(exportInvoiceCells(g.rows)[1], g.rows[1].cells);
+}
+
+TEST_F(NoteSections, TemplateCopiesAreWrittenAndReadBack)
+{
+    const SectionGrid g = notesToRegistered(company(), June, NoteTypes{});
+    const auto cells = notesToRegisteredCells(company(), g.rows);
+
+    const ExportResult csv = exportTemplate(QStringLiteral("cdnr.csv"), cells);
+    ASSERT_TRUE(csv.written) << csv.message.toStdString();
+    EXPECT_EQ(QFileInfo(csv.path).dir().dirName(), QStringLiteral("Temp"));
+    EXPECT_TRUE(QFileInfo(csv.path).fileName().startsWith(
+        QStringLiteral("cdnr") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))));
+    const QStringList lines = readLines(csv.path);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("GSTIN/UIN of Recipient,Invoice/Advance Receipt Number,"
+                             "Invoice/Advance Receipt date,Note/Refund Voucher Number,Note/Refund "
+                             "Voucher date,Document Type,Reason For Issuing document,Place Of "
+                             "Supply,Note/Refund Voucher Value,Rate,Taxable Value,Cess Amount,Pre "
+                             "GST"));
+    EXPECT_EQ(lines[1], Registered27 + QStringLiteral(",,,CN5,12-Jun-2024,C,04-Correction in "
+                                                      "Invoice,27-Maharashtra,1162.00,5,1000,0,N"));
+    EXPECT_TRUE(lines[2].startsWith(Registered27 + QStringLiteral(",,,CN5A,")));
+
+    // A second export in the same second keeps the first copy.
+    const ExportResult again = exportTemplate(QStringLiteral("cdnr.csv"), cells);
+    ASSERT_TRUE(again.written);
+    EXPECT_NE(again.path, csv.path);
+    EXPECT_EQ(readLines(csv.path), lines);
+
+    const ExportResult book = exportTemplate(QStringLiteral("cdnr.xlsx"), cells);
+    ASSERT_TRUE(book.written) << book.message.toStdString();
+    const SheetContents sheet = readFirstSheet(book.path);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.cells.value("A1"), QStringLiteral("Summary For CDNR(9B)"));
+    EXPECT_EQ(sheet.cells.value("A2"), QStringLiteral("No. of Recipients"));
+    EXPECT_EQ(sheet.cells.value("A3"), QStringLiteral("2"));
+    EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("3")); // notes: CN5, CN5A, DN6
+    EXPECT_EQ(sheet.cells.value("A4"), QStringLiteral("GSTIN/UIN of Recipient"));
+    EXPECT_EQ(sheet.cells.value("A5"), Registered27);
+    EXPECT_EQ(sheet.cells.value("D6"), QStringLiteral("CN5A"));
+    EXPECT_EQ(sheet.cells.value("I5"), QStringLiteral("1162"));
+    EXPECT_EQ(sheet.cells.value("E7"), QStringLiteral("13-Jun-2024"));
+    EXPECT_FALSE(sheet.cells.contains("A8"));
+}
+
+TEST_F(NoteSections, MissingTemplateWritesNothing)
+{
+    QFile::remove(app.path(QStringLiteral("gst returns/export.xlsx")));
+    QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
+    const ExportResult r = exportTemplate(QStringLiteral("export.xlsx"), {});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.message, QStringLiteral("export.xlsx File does not exist at Path: ") +
+                             QDir::toNativeSeparators(app.path(QStringLiteral("gst returns"))) +
+                             QStringLiteral("\nKindly download new setup of your software"));
+    EXPECT_FALSE(QFileInfo::exists(app.path(QStringLiteral("Temp"))));
+}
+
+TEST_F(NoteSections, EveryShippedCsvTemplateHasTheToolsHeadingLine)
+{
+    const QStringList b2cs = readLines(app.path(QStringLiteral("gst returns/b2cs.csv")));
+    EXPECT_EQ(b2cs, QStringList{QStringLiteral(
+                        "Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN")});
+    const QStringList nill = readLines(app.path(QStringLiteral("gst returns/nill.csv")));
+    EXPECT_EQ(nill,
+              QStringList{QStringLiteral("Description,Nil Rated Supplies,Exempted (other "
+                                         "than nil rated/non GST supply ),Non-GST supplies")});
+    for (const TemplateLayout &l : templateLayouts())
+        EXPECT_FALSE(readLines(app.path(QStringLiteral("gst returns/") + l.csvName))
+                         .value(0)
+                         .endsWith(QLatin1Char(',')))
+            << l.csvName.toStdString();
+}

@@ -1,0 +1,326 @@
+#include "ReturnsFixture.h"
+
+#include "../masters/XlsxReader.h"
+
+#include "data/Globals.h"
+#include "gstreturns/HandOver.h"
+#include "gstreturns/MDIForm1.h"
+#include "gstreturns/Windows.h"
+#include "gstreturns/frmCRViewer.h"
+#include "gstreturns/frmGSTCDNR.h"
+#include "gstreturns/frmGSTExports.h"
+#include "gstreturns/frmGSTR1.h"
+#include "gstreturns/frmGSTR1b.h"
+#include "gstreturns/frmGSTReport1.h"
+#include "platform/report/ViewerWidget.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
+#include "shell/Commands.h"
+#include "support/DialogScript.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace gstreturns;
+
+namespace {
+
+QStringList readCsv(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+// The returns program's windows on a company with a few June bills and a note.
+class ReturnWindows : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        ui::clearWindowRegistry();
+        registerReturnsWindows();
+        ui::setWindowHost([this](QWidget *w) { shown << w; });
+        shell::setRecorder([this](const shell::Action &a) {
+            opened << a.target;
+            return true;
+        });
+        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+        account(2, QString(), QStringLiteral("7"));
+        document({101,
+                  "Sale",
+                  "GST/24-25/0101",
+                  QDate(2024, 6, 1),
+                  1,
+                  {},
+                  {},
+                  1390,
+                  {intra(1000, 18), intra(200, 5)}});
+        document(
+            {102, "Sale", "GST/24-25/0102", QDate(2024, 6, 3), 2, {}, {}, 1180, {inter(1000, 18)}});
+        document({201,
+                  "Credit.Note",
+                  "CN/5",
+                  QDate(2024, 6, 12),
+                  0,
+                  QStringLiteral("27ABCDE1234F1Z5"),
+                  "27",
+                  1162,
+                  {intra(1000, 5), intra(100, 12)}});
+    }
+    void TearDown() override
+    {
+        qDeleteAll(owned);
+        shell::setRecorder(nullptr);
+        ui::clearWindowRegistry();
+    }
+    template <typename W> W *open(const char *name)
+    {
+        auto *w = qobject_cast<W *>(ui::createWindow(QString::fromLatin1(name)));
+        owned << w;
+        return w;
+    }
+    static void period(PeriodReportForm *w, QDate from, QDate to)
+    {
+        w->dtpFromDate->setDate(from);
+        w->dtpToDate->setDate(to);
+    }
+
+    QList<QWidget *> shown, owned;
+    QStringList opened;
+    test::DialogScript dialogs;
+};
+
+TEST_F(ReturnWindows, PanelButtonsOpenNewInstancesOfTheRealWindows)
+{
+    auto *panel = open<frmGSTReport1>("frmGSTReport1");
+    ASSERT_TRUE(panel);
+    // Windows still to come are offered disabled; the built ones open by name.
+    EXPECT_FALSE(panel->button(0)->isEnabled());
+    for (int index : {1, 2, 3, 9, 15, 16, 19, 20})
+        EXPECT_TRUE(panel->button(index)->isEnabled()) << index;
+    QTest::mouseClick(panel->button(1), Qt::LeftButton);
+    QTest::mouseClick(panel->button(1), Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 2);
+    owned << shown;
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_TRUE(qobject_cast<frmGSTR1 *>(shown[0]));
+    const struct
+    {
+        int index;
+        const char *className;
+    } targets[] = {{2, "gstreturns::frmGSTR1A"},     {3, "gstreturns::frmGSTR1b"},
+                   {9, "gstreturns::frmGSTExports"}, {15, "gstreturns::frmGSTCDNR"},
+                   {16, "gstreturns::frmGSTCDNUR"},  {19, "gstreturns::frmGSTReport2"},
+                   {20, "gstreturns::frmGSTReport3"}};
+    for (const auto &t : targets) {
+        QWidget *w = panel->cmdGST_Click(t.index);
+        ASSERT_TRUE(w) << t.index;
+        owned << w;
+        EXPECT_STREQ(w->metaObject()->className(), t.className);
+    }
+    EXPECT_EQ(panel->cmdGST_Click(0), nullptr);
+
+    // The GSTR-1 panel's bar ends the program; a GSTR-2 panel only closes itself.
+    QSignalSpy end(panel, &ReturnPanel::endProgram);
+    QTest::mouseClick(panel->lblClose1, Qt::LeftButton);
+    EXPECT_EQ(end.count(), 1);
+}
+
+TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
+{
+    auto *w = open<frmGSTR1>("frmGSTR1");
+    // Opening: the single day of the latest voucher, the columns and 27 empty rows.
+    EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("12-06-2024"));
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 12));
+    EXPECT_EQ(w->Grid->columnCount(), 17);
+    EXPECT_EQ(w->Grid->rowCount(), 27);
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("B2B  Sale Invoices to Taxable Person"));
+
+    period(w, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(w->Grid->rowCount(), 27);
+    EXPECT_EQ(w->Grid->cellText(0, 2), QStringLiteral("GST24250101"));
+    EXPECT_EQ(w->Grid->rowTag(1), 101);
+    EXPECT_EQ(w->Grid->rowTag(2), 0);
+    auto *bills = w->findChild<QLineEdit *>(QStringLiteral("txtV1"));
+    auto *tax = w->findChild<QLineEdit *>(QStringLiteral("txtV7"));
+    ASSERT_TRUE(bills && tax);
+    EXPECT_EQ(bills->text(), QStringLiteral("1,390.00"));
+    EXPECT_EQ(tax->text(), QStringLiteral("190.00"));
+
+    QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    const QStringList lines = readCsv(opened[0]);
+    ASSERT_EQ(lines.size(), 3); // heading and the two rows, no filler rows
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GSTIN/UIN of Recipient,Invoice Number")));
+    EXPECT_EQ(lines[1], QStringLiteral("27ABCDE1234F1Z5,GST24250101,01-Jun-2024,1390.00,"
+                                       "27-Maharashtra,N,Regular,,5,200,0"));
+
+    // After a sort by a heading, the export follows the rows as shown.
+    w->Grid->sortByColumnValues(5, Qt::DescendingOrder); // taxable: 1000 before 200
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    const SheetContents sheet = readFirstSheet(opened[1]);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.cells.value("A1"), QStringLiteral("Summary For B2B(4)"));
+    EXPECT_EQ(sheet.cells.value("J5"), QStringLiteral("1000"));
+    EXPECT_EQ(sheet.cells.value("J6"), QStringLiteral("200"));
+    EXPECT_EQ(sheet.cells.value("B3"), QStringLiteral("1"));    // one invoice
+    EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("1390")); // counted once
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
+{
+    auto *w = open<frmGSTR1b>("frmGSTR1b");
+    period(w, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->Grid->cellText(0, 0), QStringLiteral("07-Delhi"));
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("txtV1"))->text(),
+              QStringLiteral("1,000.00"));
+    QFile::remove(app.path(QStringLiteral("gst returns/b2cs.xlsx")));
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("b2cs.xlsx File does not exist")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ReturnWindows, NotesWindowHonoursItsBoxesAndTrapsFailures)
+{
+    auto *w = open<frmGSTCDNR>("frmGSTCDNR");
+    period(w, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(w->Grid->rowCount(), 2);
+    EXPECT_EQ(w->Grid->cellText(1, 3), QString());
+    EXPECT_TRUE(w->Grid->isTotalsLineShown());
+    EXPECT_EQ(w->Grid->columnTotal(10), 1100.0);
+    w->chkCrNote->setChecked(false);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->Grid->rowCount(), 0);
+
+    // A failing query shows the error box; the window stays and keeps working.
+    exec("ALTER TABLE VAT RENAME TO VAT_old");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")));
+    exec("ALTER TABLE VAT_old RENAME TO VAT");
+    w->chkCrNote->setChecked(true);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->Grid->rowCount(), 2);
+}
+
+TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
+{
+    auto *w = open<frmGSTR1>("frmGSTR1");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtFromDate->setFocus();
+    w->txtFromDate->clear();
+    QTest::keyClicks(w->txtFromDate, QStringLiteral("5a-3"));
+    EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("5-3"));
+    QTest::keyClick(w->txtFromDate, Qt::Key_Return); // moves on and completes
+    EXPECT_EQ(w->dtpFromDate->date(), QDate(2025, 3, 5));
+    EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("05-03-2025"));
+    // No date: the box shows the picker's date again.
+    w->txtDate->setFocus();
+    w->txtDate->setText(QStringLiteral("31-02-2025"));
+    w->txtFromDate->setFocus();
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 12));
+}
+
+TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)
+{
+    const QString folder = data::DataPath;
+    exec("INSERT INTO Company (CompanyName) VALUES ('Laundry')");
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    shell::writeReportsHandOver(folder);
+    data::CloseCompanyDatabase();
+    data::DataPath.clear();
+
+    MDIForm1 main;
+    main.startUp();
+    EXPECT_EQ(main.windowTitle(),
+              QStringLiteral("Company = Laundry @ ") + QDir::toNativeSeparators(folder));
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(qobject_cast<frmGSTReport1 *>(main.mdiArea()->subWindowList()[0]->widget()));
+
+    // Started by itself afterwards: the message, and an empty window.
+    MDIForm1 again;
+    again.startUp();
+    EXPECT_EQ(dialogs.lastText(), DatabasePathNotFound);
+    EXPECT_TRUE(again.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(again.windowTitle().isEmpty() || again.windowTitle() == QStringLiteral("Ombrel"));
+}
+
+TEST_F(ReturnWindows, AmountColumnsShowTwoDecimalsButKeepAndExportTheStoredText)
+{
+    document({301, "Sale", "EX/1", QDate(2024, 6, 20), 0, {}, "97", 1500, {inter(1500, 0)}});
+    document({302, "Sale", "EX/2", QDate(2024, 6, 21), 0, {}, "97", 250.5, {inter(250.5, 0)}});
+    exec("INSERT INTO SaleType (SaleTypeID, Region, TypeOfCentralTransaction) VALUES "
+         "(6, 'Central', 'Export')");
+    exec("UPDATE VAT SET SaleTypeID = 6 WHERE VoucherID IN (301, 302)");
+    auto *w = open<frmGSTExports>("frmGSTExports");
+    period(w, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(w->Grid->rowCount(), 2);
+    EXPECT_EQ(w->Grid->cellText(0, 3), QStringLiteral("1500"));
+    EXPECT_EQ(w->Grid->displayText(0, 3), QStringLiteral("1500.00"));
+    EXPECT_EQ(w->Grid->displayText(1, 3), QStringLiteral("250.50"));
+    EXPECT_EQ(w->Grid->totalDisplayText(3), QStringLiteral("1750.50"));
+    EXPECT_EQ(w->Grid->displayText(0, 0), QStringLiteral("WOPAY")); // text as stored
+    QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    const QStringList lines = readCsv(opened[0]);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("WOPAY,EX1,20-Jun-2024,1500,,,20-Jun-2024,0,1500"));
+    EXPECT_EQ(lines[2].section(QLatin1Char(','), 3, 3), QStringLiteral("250.5"));
+}
+
+TEST_F(ReturnWindows, PreviewShowsTheStagedRowsAndIsOneWindow)
+{
+    QDir().mkpath(app.path(QStringLiteral("Reports")));
+    QFile layout(app.path(QStringLiteral("Reports/GSTR3B.rpt")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(R"({"page": {"size": "A4"}, "sections": [
+        {"name": "D", "kind": "detail", "height": 8, "items": [
+          {"type": "field", "field": "T1", "x": 0, "y": 0, "w": 80, "h": 6},
+          {"type": "field", "field": "C15", "x": 80, "y": 0, "w": 40, "h": 6, "suppress": true},
+          {"type": "picture", "name": "picCake", "x": 120, "y": 0, "w": 20, "h": 8}]}]})");
+    layout.close();
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+    data::CompanyListDb().execute(
+        QStringLiteral("INSERT INTO Printing (T1, C15) VALUES ('3.1 Outward supplies', ''), "
+                       "('3.2 Interstate supplies', 'missing.png')"));
+    data::ReportFileName = QStringLiteral("Reports\\GSTR3B.rpt");
+    data::ReportTableName = QStringLiteral("Printing");
+
+    QWidget *first = ui::openWindow(QStringLiteral("frmCRViewer"));
+    auto *viewer = qobject_cast<frmCRViewer *>(first);
+    ASSERT_TRUE(viewer);
+    owned << viewer;
+    EXPECT_TRUE(viewer->CRViewer1->hasDocument());
+    EXPECT_EQ(viewer->CRViewer1->pageCount(), 1);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report"));
+    EXPECT_EQ(ui::openWindow(QStringLiteral("frmCRViewer")), first);
+    EXPECT_EQ(dialogs.count(), 0);
+}
