@@ -112,15 +112,6 @@ TEST_F(RealWindowsTest, EachRibbonButtonOpensItsWindow)
         }
     }
     EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
-    // "My Info" opens the company window on the open company's details.
-    const QList<QWidget *> open = main->childWindows();
-    const auto details = std::find_if(open.begin(), open.end(), [](QWidget *w) {
-        return w->objectName() == QLatin1String("frmCreateCompany");
-    });
-    ASSERT_NE(details, open.end());
-    auto *creation = qobject_cast<frmCreateCompany *>(*details);
-    ASSERT_NE(creation, nullptr);
-    EXPECT_EQ(creation->cmdAdd->text(), QStringLiteral("&Save Company Info"));
 }
 
 TEST_F(ShellTest, MyInfoOpensTheOpenCompanysDetailsForEditing)
