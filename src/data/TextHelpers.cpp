@@ -243,4 +243,30 @@ QDate ParseTypedDateText(const QString &text, bool *conversionError)
     return QDate(int(year), int(month), int(day));
 }
 
+QString startsWithPattern(const QString &typed)
+{
+    const QChar escape = QLatin1Char('\\');
+    QString pattern;
+    pattern.reserve(typed.size() + 1);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('*'))
+            pattern += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            pattern += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == escape)
+            pattern += QString(escape) + c;
+        else
+            pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+QString literalPrefix(const QString &typed)
+{
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        if (typed.at(i) == QLatin1Char('*') || typed.at(i) == QLatin1Char('?'))
+            return typed.left(i);
+    return typed;
+}
+
 } // namespace data

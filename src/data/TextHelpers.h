@@ -16,6 +16,11 @@ int KeyPressNumberList(int key); // digits , - . and Backspace
 
 // Lower-cases the text, then upper-cases its first letter and every letter after a blank;
 // outer blanks are removed.
+// A search text as a LIKE pattern (with ESCAPE '\\') for the values beginning with it: "*"
+// and "?" are the wildcards the shop types, "%", "_" and "\\" stand for themselves.
+QString startsWithPattern(const QString &typed);
+// The part of a search text before its first wildcard.
+QString literalPrefix(const QString &typed);
 QString ProperCase(const QString &text);
 // Removes ` ~ ! # & \ / ' [ ] (texts that go into messages and upload requests).
 QString StripSpecials(const QString &text);

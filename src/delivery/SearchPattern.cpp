@@ -8,23 +8,6 @@
 
 namespace delivery {
 
-QString startsWithPattern(const QString &typed)
-{
-    QString pattern;
-    pattern.reserve(typed.size() + 1);
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('*'))
-            pattern += QLatin1Char('%');
-        else if (c == QLatin1Char('?'))
-            pattern += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            pattern += QLatin1Char('\\') + QString(c);
-        else
-            pattern += c;
-    }
-    return pattern + QLatin1Char('%');
-}
-
 const QStringList &orderSearchFields()
 {
     static const QStringList fields{QStringLiteral("Order No."), QStringLiteral("Customer Name"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -7,9 +8,7 @@
 
 namespace delivery {
 
-// A LIKE pattern (with ESCAPE '\') matching texts that begin with what was typed: "*" and
-// "?" stay the wildcards staff know, "%", "_" and "\" are literal characters.
-QString startsWithPattern(const QString &typed);
+using data::startsWithPattern;
 
 // The customer search offered by the delivery window and the pending report, in the
 // order of their lists: "Order No.", "Customer Name", "Area", "City", "House No.",

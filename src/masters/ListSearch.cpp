@@ -12,8 +12,6 @@ namespace masters {
 
 namespace {
 
-const QChar Escape = QLatin1Char('\\');
-
 // Above every character a name can hold: the upper end of a prefix range.
 QString highest()
 {
@@ -82,29 +80,6 @@ QString numberText(const QVariant &v)
 }
 
 } // namespace
-
-QString startsWithPattern(const QString &typed)
-{
-    QString pattern;
-    pattern.reserve(typed.size() + 1);
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('*'))
-            pattern += QLatin1Char('%');
-        else if (c == QLatin1Char('?'))
-            pattern += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == Escape)
-            pattern += QString(Escape) + c;
-        else
-            pattern += c;
-    }
-    return pattern + QLatin1Char('%');
-}
-
-QString literalPrefix(const QString &typed)
-{
-    const qsizetype wild = typed.indexOf(QRegularExpression(QStringLiteral("[*?]")));
-    return wild < 0 ? typed : typed.left(wild);
-}
 
 // ---- address book ------------------------------------------------------------------
 

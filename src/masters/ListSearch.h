@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 
 // The searches of the address book and the items list. A search keeps the keys of the rows
@@ -12,11 +13,8 @@
 // typed text is always a bound value.
 namespace masters {
 
-// A search text as a LIKE pattern that finds the values beginning with it: "*" and "?"
-// typed act as wildcards, "%", "_" and "\" stand for themselves; "\" escapes.
-QString startsWithPattern(const QString &typed);
-// The part of the typed text before its first wildcard.
-QString literalPrefix(const QString &typed);
+using data::literalPrefix;
+using data::startsWithPattern;
 
 // ---- address book ------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "orders/OrderLookups.h"
 
+#include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -12,37 +13,6 @@ using data::Money;
 
 namespace {
 
-const QChar Escape = QLatin1Char('\\');
-
-// The typed text as a LIKE pattern for the values beginning with it: "*" and "?" are the
-// wildcards the shop types, "%", "_" and "\" stand for themselves.
-QString startsWith(const QString &typed)
-{
-    QString p;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('*'))
-            p += QLatin1Char('%');
-        else if (c == QLatin1Char('?'))
-            p += QLatin1Char('_');
-        else {
-            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == Escape)
-                p += Escape;
-            p += c;
-        }
-    }
-    return p + QLatin1Char('%');
-}
-
-QString literalPrefix(const QString &typed)
-{
-    QString prefix;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?'))
-            break;
-        prefix += c;
-    }
-    return prefix;
-}
 
 // A prefix condition; with `indexed`, a NOCASE range lets the engine walk the column's index
 // while LIKE decides.
@@ -50,8 +20,8 @@ QString prefixCondition(const QString &column, const QString &typed, db::Params 
                         bool indexed)
 {
     QString sql = column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    params << startsWith(typed);
-    const QString prefix = literalPrefix(typed);
+    params << data::startsWithPattern(typed);
+    const QString prefix = data::literalPrefix(typed);
     if (indexed && !prefix.isEmpty()) {
         sql += QStringLiteral(" AND %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE").arg(column);
         params << prefix << prefix + QString::fromUcs4(U"\U0010FFFF");
