@@ -254,9 +254,8 @@ private:
         if (row < 0)
             return {};
         const auto it = m_columns.constFind(column);
-        return it != m_columns.constEnd() && row < m_rows.recordCount()
-                   ? m_rows.row(row).at(*it)
-                   : m_rows.at(row, column);
+        return it != m_columns.constEnd() && row < m_rows.recordCount() ? m_rows.row(row).at(*it)
+                                                                        : m_rows.at(row, column);
     }
 
     QString resolveText(const QString &text, int row) const
@@ -430,7 +429,7 @@ private:
     bool m_breakPending = false;
     int m_lastRow = -1;
     QHash<QString, QImage> m_pictures;
-    QStringList m_aggregated; // the columns that sums and counts name
+    QStringList m_aggregated;      // the columns that sums and counts name
     QHash<QString, int> m_columns; // a layout's column name -> its index in the rows
     Tallies m_reportTallies;
     QVector<Tallies> m_groupTallies; // of the groups open at the row being laid out
