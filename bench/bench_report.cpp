@@ -64,7 +64,12 @@ void BM_RegisterLayout(benchmark::State &state)
     state.counters["rows/s"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
+// Every size is timed warm and over several passes: a single pass at the largest size
+// would also pay the first touch of the document's fresh memory, which the smaller sizes
+// spread over many passes, and read as a fall in rows per second that the layout is not.
 BENCHMARK(BM_RegisterLayout)
+    ->MinWarmUpTime(1)
+    ->MinTime(3)
     ->Arg(4000)
     ->Arg(16000)
     ->Arg(32000)

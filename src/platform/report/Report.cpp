@@ -141,6 +141,16 @@ public:
             for (const Item &item : s.items)
                 if (item.aggregate != Aggregate::None && !m_aggregated.contains(item.column))
                     m_aggregated << item.column;
+        // The layout's column names are looked up once, not for every value of every row.
+        QHash<QString, int> byLowerName;
+        for (int i = rows.fieldCount() - 1; i >= 0; --i)
+            byLowerName.insert(rows.fieldName(i).toLower(), i); // the first of equal names wins
+        const QStringList names = layout.columnsUsed() + layout.groupColumns() + m_aggregated;
+        for (const QString &name : names) {
+            const auto it = byLowerName.constFind(name.toLower());
+            if (it != byLowerName.constEnd())
+                m_columns.insert(name, *it);
+        }
         for (int r = 0; r < rows.recordCount(); ++r)
             addRow(m_reportTallies, r);
     }
@@ -163,7 +173,7 @@ public:
         for (int r = 0; r < n; ++r) {
             QStringList keys;
             for (const QString &column : m_layout.groupColumns())
-                keys << db::variantText(m_rows.at(r, column));
+                keys << db::variantText(valueAt(r, column));
             int changed = levels;
             if (r == 0)
                 changed = 0;
@@ -216,7 +226,7 @@ private:
     void addRow(Tallies &tallies, int row) const
     {
         for (const QString &column : m_aggregated)
-            tallies[column].add(m_rows.at(row, column));
+            tallies[column].add(valueAt(row, column));
     }
 
     // A group header shows its first row, and totals over that row; a footer shows the
@@ -241,7 +251,11 @@ private:
 
     QVariant valueAt(int row, const QString &column) const
     {
-        return row < 0 ? QVariant() : m_rows.at(row, column);
+        if (row < 0)
+            return {};
+        const auto it = m_columns.constFind(column);
+        return it != m_columns.constEnd() && row < m_rows.recordCount() ? m_rows.row(row).at(*it)
+                                                                        : m_rows.at(row, column);
     }
 
     QString resolveText(const QString &text, int row) const
@@ -298,6 +312,7 @@ private:
         band.section = &section;
         band.row = row;
         band.height = section.height;
+        band.items.reserve(section.items.size());
         const double left = m_margins.left();
         for (const Item &item : section.items) {
             if (item.suppress)
@@ -344,32 +359,36 @@ private:
                     band.height = std::max(band.height, section.height + height - item.h);
                 }
             }
-            band.items << p;
+            band.items.append(std::move(p));
         }
         return band;
     }
 
-    void put(const Band &band)
+    // The band's items move onto the page: a register holds hundreds of thousands of them,
+    // and copying each (font, names, text) again costs more than laying it out.
+    void put(Band &&band)
     {
         Page &page = m_doc.pages.last();
-        for (PlacedItem item : band.items) {
+        for (PlacedItem &item : band.items) {
             item.rect.translate(0, m_y);
             item.line.translate(0, m_y);
-            page.items << item;
+            page.items.append(std::move(item));
         }
         m_y += band.height;
     }
 
-    void place(const Band &band, double keepWith = 0)
+    void place(Band &&band, double keepWith = 0)
     {
         const bool breakNow = band.section->newPageBefore || m_breakPending;
         m_breakPending = false;
         if (m_pageHasBody && (breakNow || m_y + band.height + keepWith > m_bodyBottom + Epsilon))
             newPage(band.row);
-        put(band);
+        const int row = band.row;
+        const bool breakAfter = band.section->newPageAfter;
+        put(std::move(band));
         m_pageHasBody = true;
-        m_lastRow = band.row;
-        if (band.section->newPageAfter)
+        m_lastRow = row;
+        if (breakAfter)
             m_breakPending = true;
     }
 
@@ -385,7 +404,7 @@ private:
         for (const Section *s : sectionsOf(SectionKind::PageFooter)) {
             Band band = build(*s, m_lastRow, m_reportTallies);
             band.height = s->height; // the footer's room is fixed
-            put(band);
+            put(std::move(band));
         }
     }
 
@@ -410,7 +429,8 @@ private:
     bool m_breakPending = false;
     int m_lastRow = -1;
     QHash<QString, QImage> m_pictures;
-    QStringList m_aggregated; // the columns that sums and counts name
+    QStringList m_aggregated;      // the columns that sums and counts name
+    QHash<QString, int> m_columns; // a layout's column name -> its index in the rows
     Tallies m_reportTallies;
     QVector<Tallies> m_groupTallies; // of the groups open at the row being laid out
     Document m_doc;
