@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "platform/core/AppFolder.h"
+#include "printing/StagingTables.h"
 #include "platform/report/ViewerWidget.h"
 
 #include <QDir>
@@ -64,8 +65,7 @@ void frmCRViewer::LoadReportFile(const QString &fileName, const QString &tableNa
     QString relative = fileName;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     report::Report r(report::Layout::fromFile(platform::appPath(relative)));
-    r.setDataSource(
-        data::CompanyListDb().query(QStringLiteral("SELECT * FROM ") + db::quoteName(tableName)));
+    r.setDataSource(printing::readStagingTable(data::CompanyListDb(), tableName));
     const report::Section *section =
         sectionName.isEmpty() ? nullptr : r.layout().section(sectionName);
     bool hooked = false;
