@@ -4,8 +4,8 @@
 #include "data/Globals.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "platform/core/AppFolder.h"
-#include "printing/StagingTables.h"
 #include "platform/report/ViewerWidget.h"
+#include "printing/StagingTables.h"
 
 #include <QDir>
 #include <QFileInfo>
