@@ -136,9 +136,12 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     LVDr = new QTreeWidget(this);
     LVDr->setRootIsDecorated(false);
     LVDr->setAlternatingRowColors(true);
-    LVDr->setHeaderLabels({QStringLiteral("Receipt No."), QStringLiteral("Account Name"),
-                           QStringLiteral("Receipt Amt"), QStringLiteral("Discount"),
-                           QStringLiteral("Remarks"), QStringLiteral("Order No.")});
+    LVDr->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Rec. No."),
+                           QStringLiteral("Account "), QStringLiteral("Receipt Amt"),
+                           QStringLiteral("Discount"), QStringLiteral("Remarks"),
+                           QStringLiteral("Order No.")});
+    LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    LVDr->installEventFilter(this);
     root->addWidget(LVDr, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -149,10 +152,10 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     cmdSave = new QPushButton(ui::caption::Save, this);
     cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
     cmdDelete = new QPushButton(ui::caption::Delete, this);
-    cmdFirst = new QPushButton(QStringLiteral("|<"), this);
-    cmdPrev = new QPushButton(QStringLiteral("<"), this);
-    cmdNext = new QPushButton(QStringLiteral(">"), this);
-    cmdLast = new QPushButton(QStringLiteral(">|"), this);
+    cmdFirst = new QPushButton(QStringLiteral("|<<"), this);
+    cmdPrev = new QPushButton(QStringLiteral("<<"), this);
+    cmdNext = new QPushButton(QStringLiteral(">>"), this);
+    cmdLast = new QPushButton(QStringLiteral(">>|"), this);
     for (QWidget *w : {static_cast<QWidget *>(cmdFirst), static_cast<QWidget *>(cmdPrev),
                        static_cast<QWidget *>(cmdNext), static_cast<QWidget *>(cmdLast),
                        static_cast<QWidget *>(cmdSave), static_cast<QWidget *>(cmdPrint),
@@ -365,6 +368,16 @@ void frmQuickPayment::ShowBalance()
             balanceLabel(QStringLiteral("(Bal. =  "), data::Money::fromDouble(*balance)));
 }
 
+bool frmQuickPayment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LVDr && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        LVDr_KeyDown();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmQuickPayment::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F9) {
@@ -512,8 +525,8 @@ void frmQuickPayment::FillDayList()
                                            row.discount.toFixed(), row.remark, row.orderNo});
             item->setData(0, Qt::UserRole, row.voucherId);
             item->setCheckState(0, Qt::Unchecked);
-            item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         }
         txtTotalPaymentAmt->setText(list.totalAmount.toFixed());
         txtTotalDiscountAmt->setText(list.totalDiscount.toFixed());
@@ -551,19 +564,62 @@ void frmQuickPayment::cmdDelete_Click()
     for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
         if (LVDr->topLevelItem(i)->checkState(0) == Qt::Checked)
             ids << LVDr->topLevelItem(i)->data(0, Qt::UserRole).toLongLong();
-    if (ids.isEmpty() && voucherId != 0)
+    QString done;
+    if (!ids.isEmpty()) {
+        if (ui::message(QStringLiteral("You have selected to delete %1 entries of %2\r\r"
+                                       "Are you sure to Delete these entries?")
+                            .arg(ids.size())
+                            .arg(CurrentReceiptType()),
+                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral(""),
+                        this) != ui::Answer::Yes)
+            return;
+        done = QStringLiteral("%1 Entries Deleted Succesfully").arg(ids.size());
+    } else {
+        if (voucherId == 0)
+            return;
+        if (ui::message(
+                QStringLiteral("Entry : %1\rDate: %2\r\r\rAre you sure to Delete this entry?")
+                    .arg(CurrentReceiptType(),
+                         dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))),
+                ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
+                this) != ui::Answer::Yes)
+            return;
         ids << voucherId;
-    if (ids.isEmpty()) {
-        ui::message(QStringLiteral("Please select a receipt to delete."), ui::Buttons::Ok,
-                    ui::Icon::Information, QString(), this);
-        return;
+        done = CurrentReceiptType() + QStringLiteral(" Deleted Succesfully");
     }
-    if (ui::message(QStringLiteral("Are you sure to Delete?"), ui::Buttons::YesNo,
-                    ui::Icon::Question, QString(), this) != ui::Answer::Yes)
-        return;
     try {
         deleteReceipts(data::CompanyDb(), ids);
+        ui::message(done, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
+        dtpDate->setFocus();
+        FillDayList();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::LVDr_KeyDown()
+{
+    QTreeWidgetItem *item = LVDr->currentItem();
+    if (!item)
+        return;
+    if (data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
+                        QStringLiteral("Delete"))
+            .toString() == QLatin1String("N"))
+        return;
+    if (ui::message(QStringLiteral("Are you sure to delete this entry\rEntry No. : %1\rName : %2")
+                        .arg(item->text(1), item->text(2)),
+                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
+                    this) != ui::Answer::Yes)
+        return;
+    const qint64 id = item->data(0, Qt::UserRole).toLongLong();
+    try {
+        deleteReceipts(data::CompanyDb(), {id});
+        ui::message(QStringLiteral("Entry has been deleted successfully"), ui::Buttons::Ok,
+                    ui::Icon::Information, QString(), this);
+        // An entry left open on a deleted receipt could be updated back into being.
+        if (id == voucherId)
+            ClearEntryFields();
         FillDayList();
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());

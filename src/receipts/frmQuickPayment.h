@@ -50,6 +50,7 @@ public:
     void Navigate(receipts::Step step);
     void LVDr_DoubleClick();
     void cmdDelete_Click();
+    void LVDr_KeyDown();
 
     void cmdSave_Click();
     void cmdPrint_Click();
@@ -92,6 +93,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void readGrid();
