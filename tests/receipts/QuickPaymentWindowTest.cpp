@@ -160,6 +160,24 @@ TEST_F(QuickPaymentWindow, PrintAfterSaveShowsTheReceiptJustSaved)
     EXPECT_TRUE(text.contains(QStringLiteral("77")));
 }
 
+TEST_F(QuickPaymentWindow, DeleteKeyOnTheOpenReceiptLeavesNothingToUpdate)
+{
+    test::DialogScript dialogs;
+    saveSpread(asha, day(6, 10), 150);
+    auto w = open();
+    w->LVDr->setCurrentItem(w->LVDr->topLevelItem(0));
+    w->LVDr_DoubleClick();
+    ASSERT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
+    // The reopen refilled the list; the row is chosen again to delete it.
+    w->LVDr->setCurrentItem(w->LVDr->topLevelItem(0));
+    dialogs.answer(ui::Answer::Yes);
+    QTest::keyClick(w->LVDr, Qt::Key_Delete);
+    EXPECT_EQ(w->LVDr->topLevelItemCount(), 0);
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(w->voucherId, 0);
+    expectBalances(500, 300);
+}
+
 TEST_F(QuickPaymentWindow, CloseHidesPanelsBeforeClosing)
 {
     test::DialogScript dialogs;
