@@ -6,6 +6,7 @@
 #include "masters/Windows.h"
 #include "orders/Windows.h"
 #include "printing/Windows.h"
+#include "receipts/Windows.h"
 
 namespace shell {
 
@@ -18,6 +19,7 @@ void registerAllWindows()
     registerAdminWindows();
     registerPrintingWindows();
     registerDeliveryWindows();
+    registerReceiptsWindows();
 }
 
 } // namespace shell

@@ -1,0 +1,769 @@
+#include "receipts/frmQuickPayment.h"
+
+#include "data/Balances.h"
+#include "data/Databases.h"
+#include "data/ErrorReporter.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/PeriodDefaults.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryWidgets.h"
+#include "platform/ui/WindowShape.h"
+#include "platform/widgets/Grid.h"
+#include "printing/AmountInWords.h"
+#include "printing/ReportViewer.h"
+#include "printing/Reports.h"
+#include "receipts/ReceiptPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace receipts;
+
+namespace {
+
+enum GridColumn { ColBill, ColDate, ColEntry, ColRef, ColAdj, ColBal, ColRefNo };
+
+QLineEdit *amountBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+data::Money moneyOf(const QString &text)
+{
+    return data::Money::fromText(receipts::numberText(text).isEmpty() ? QStringLiteral("0")
+                                                                      : text.trimmed());
+}
+
+} // namespace
+
+frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmQuickPayment"));
+    setWindowTitle(QStringLiteral("Receipt"));
+    // A child without caption bar, 12 twips from the top at the left edge.
+    ui::setWindowShape(this,
+                       {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
+    auto *root = new QVBoxLayout(this);
+
+    auto *header = new QHBoxLayout;
+    lblHeader = ui::headingLabel(QStringLiteral("QUICK RECEIPT"));
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    dtpDate = new QDateEdit(this);
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->setCalendarPopup(true);
+    lblDay = new QLabel(this);
+    chkSendSMS = new QCheckBox(QStringLiteral("Send SMS On Save"), this);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    header->addWidget(lblHeader);
+    header->addStretch();
+    header->addWidget(new QLabel(QStringLiteral("Date"), this));
+    header->addWidget(dtpDate);
+    header->addWidget(lblDay);
+    header->addWidget(chkSendSMS);
+    header->addWidget(cmdClose);
+    root->addLayout(header);
+
+    auto *entry = new QGridLayout;
+    txtVchNo = amountBox(this);
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setMinimumWidth(220);
+    txtPaymentAmount = amountBox(this);
+    txtPaymentAmount->setObjectName(QStringLiteral("txtPaymentAmount"));
+    txtDiscountAmount = amountBox(this);
+    cboShortNarration = new QComboBox(this);
+    cboShortNarration->setEditable(true);
+    txtOrderNo = amountBox(this);
+    lblBalance = new QLabel(this);
+    const QList<QPair<QString, QWidget *>> fields{
+        {QStringLiteral("Receipt No."), txtVchNo},
+        {QStringLiteral("Account Name"), cboAccountName},
+        {QStringLiteral("Receipt Amt"), txtPaymentAmount},
+        {QStringLiteral("Discount Amt."), txtDiscountAmount},
+        {QStringLiteral("Remarks"), cboShortNarration},
+        {QStringLiteral("Against Order No."), txtOrderNo}};
+    for (int i = 0; i < fields.size(); ++i) {
+        entry->addWidget(new QLabel(fields[i].first, this), 0, i);
+        entry->addWidget(fields[i].second, 1, i);
+    }
+    entry->addWidget(lblBalance, 2, 1);
+    root->addLayout(entry);
+
+    // The adjustment frame, shown once the customer's bills are loaded.
+    fraRef = new QFrame(this);
+    fraRef->setFrameShape(QFrame::Box);
+    auto *refLayout = new QVBoxLayout(fraRef);
+    GridRef = new widgets::Grid(fraRef);
+    GridRef->addColumn(QStringLiteral("Bill No."), 70);
+    GridRef->addColumn(QStringLiteral("Date"), 80);
+    GridRef->addColumn(QStringLiteral("Entry"), 90);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    GridRef->addColumn(QStringLiteral("Ref Amt"), 80, right, widgets::ColumnType::Number);
+    GridRef->addColumn(QStringLiteral("Adj Amt"), 80, right, widgets::ColumnType::Number);
+    GridRef->addColumn(QStringLiteral("Bal Amt"), 80, right, widgets::ColumnType::Number);
+    GridRef->addColumn(QStringLiteral("Ref No."), 70);
+    for (int c : {ColBill, ColDate, ColEntry, ColRef, ColBal, ColRefNo})
+        GridRef->setColumnLocked(c, true);
+    GridRef->setAllowEdit(true);
+    lblRefTotals = new QLabel(fraRef);
+    cmdContinue = new QPushButton(QStringLiteral("C&ontinue"), fraRef);
+    cmdRefClose = new QPushButton(QStringLiteral("X"), fraRef);
+    auto *refButtons = new QHBoxLayout;
+    refButtons->addWidget(lblRefTotals);
+    refButtons->addStretch();
+    refButtons->addWidget(cmdContinue);
+    refButtons->addWidget(cmdRefClose);
+    refLayout->addWidget(GridRef);
+    refLayout->addLayout(refButtons);
+    fraRef->setVisible(false);
+    root->addWidget(fraRef);
+
+    LVDr = new QTreeWidget(this);
+    LVDr->setRootIsDecorated(false);
+    LVDr->setAlternatingRowColors(true);
+    LVDr->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Rec. No."),
+                           QStringLiteral("Account "), QStringLiteral("Receipt Amt"),
+                           QStringLiteral("Discount"), QStringLiteral("Remarks"),
+                           QStringLiteral("Order No.")});
+    LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    LVDr->installEventFilter(this);
+    root->addWidget(LVDr, 1);
+
+    auto *bottom = new QHBoxLayout;
+    txtTotalPaymentAmt = amountBox(this);
+    txtTotalDiscountAmt = amountBox(this);
+    txtTotalPaymentAmt->setReadOnly(true);
+    txtTotalDiscountAmt->setReadOnly(true);
+    cmdSave = new QPushButton(ui::caption::Save, this);
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdDelete = new QPushButton(ui::caption::Delete, this);
+    cmdFirst = new QPushButton(QStringLiteral("|<<"), this);
+    cmdPrev = new QPushButton(QStringLiteral("<<"), this);
+    cmdNext = new QPushButton(QStringLiteral(">>"), this);
+    cmdLast = new QPushButton(QStringLiteral(">>|"), this);
+    for (QWidget *w : {static_cast<QWidget *>(cmdFirst), static_cast<QWidget *>(cmdPrev),
+                       static_cast<QWidget *>(cmdNext), static_cast<QWidget *>(cmdLast),
+                       static_cast<QWidget *>(cmdSave), static_cast<QWidget *>(cmdPrint),
+                       static_cast<QWidget *>(cmdDelete)})
+        bottom->addWidget(w);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("Total Receipt Amt"), this));
+    bottom->addWidget(txtTotalPaymentAmt);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Discount Amt"), this));
+    bottom->addWidget(txtTotalDiscountAmt);
+    root->addLayout(bottom);
+
+    // The print panel: on the printer or in the preview.
+    fraPrint = new QFrame(this);
+    fraPrint->setFrameShape(QFrame::Box);
+    auto *printRow = new QHBoxLayout(fraPrint);
+    cmdPrint1 = new QPushButton(QStringLiteral("&Print"), fraPrint);
+    cmdPreview = new QPushButton(QStringLiteral("P&review"), fraPrint);
+    auto *printClose = new QPushButton(QStringLiteral("X"), fraPrint);
+    printRow->addWidget(cmdPrint1);
+    printRow->addWidget(cmdPreview);
+    printRow->addWidget(printClose);
+    fraPrint->hide();
+    root->addWidget(fraPrint);
+    connect(printClose, &QPushButton::clicked, fraPrint, &QWidget::hide);
+    connect(cmdPrint1, &QPushButton::clicked, this, [this] { PrintTicked(true); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { PrintTicked(false); });
+
+    setTabOrder(dtpDate, txtVchNo);
+    setTabOrder(txtVchNo, cboAccountName);
+    setTabOrder(cboAccountName, txtPaymentAmount);
+    setTabOrder(txtPaymentAmount, txtDiscountAmount);
+    setTabOrder(txtDiscountAmount, cboShortNarration);
+    setTabOrder(cboShortNarration, txtOrderNo);
+    setTabOrder(txtOrderNo, cmdSave);
+    setTabOrder(cmdSave, LVDr);
+
+    m_form = new ui::EntryForm(this);
+    m_form->addField(dtpDate);
+    m_form->addTextBox(txtVchNo);
+    m_form->addField(cboAccountName);
+    m_form->addTextBox(txtPaymentAmount);
+    m_form->addTextBox(txtDiscountAmount);
+    m_form->addField(cboShortNarration);
+    m_form->addTextBox(txtOrderNo);
+    m_form->onFocusOut(dtpDate, [this] {
+        lblDay->setText(QStringLiteral("(") +
+                        QLocale().toString(dtpDate->date(), QStringLiteral("ddd")) +
+                        QStringLiteral(")"));
+        FillDayList();
+    });
+    // A number is proposed only for a new entry or an empty box.
+    m_form->onFocus(txtVchNo, [this] {
+        if (voucherId == 0 || txtVchNo->text().trimmed().isEmpty())
+            NextReceiptNo();
+    });
+    m_form->onEnter(cboAccountName, [this] {
+        ShowBalance();
+        return true;
+    });
+    m_form->onEnter(txtDiscountAmount, [this] {
+        if (!(moneyOf(txtDiscountAmount->text()) + moneyOf(txtPaymentAmount->text())).isZero())
+            LoadOutstandingBills();
+        return true;
+    });
+    for (QLineEdit *box : {txtVchNo, txtPaymentAmount, txtDiscountAmount})
+        box->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+    txtOrderNo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\]'#\\[]*")), txtOrderNo));
+
+    connect(txtPaymentAmount, &QLineEdit::textChanged, this, &frmQuickPayment::EnableSave);
+    connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::EnableSave);
+    connect(cboAccountName, &QComboBox::currentIndexChanged, this, &frmQuickPayment::EnableSave);
+    connect(GridRef, &widgets::Grid::afterEdit, this,
+            [this](int row, int column, QString *text, bool *cancel) {
+                if (column != ColAdj || row < 0 || row >= m_rows.size())
+                    return;
+                const data::Money adj = moneyOf(*text);
+                m_rows[row].adjAmt = adj;
+                *text = adj.toFixed();
+                GridRef->setCellText(row, ColBal, m_rows[row].balAmt().toFixed());
+                const AdjustmentTotals t = adjustmentTotals(m_rows);
+                lblRefTotals->setText(QStringLiteral("Adjusted: %1   Balance: %2")
+                                          .arg(t.adjAmt.toFixed(), t.balAmt.toFixed()));
+                Q_UNUSED(cancel);
+            });
+    connect(cmdContinue, &QPushButton::clicked, this, &frmQuickPayment::cmdContinue_Click);
+    connect(cmdRefClose, &QPushButton::clicked, fraRef, &QWidget::hide);
+    connect(cmdSave, &QPushButton::clicked, this, &frmQuickPayment::cmdSave_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmQuickPayment::cmdPrint_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmQuickPayment::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmQuickPayment::cmdClose_Click);
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { Navigate(Step::First); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { Navigate(Step::Previous); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { Navigate(Step::Next); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { Navigate(Step::Last); });
+    connect(LVDr, &QTreeWidget::itemDoubleClicked, this, &frmQuickPayment::LVDr_DoubleClick);
+
+    Form_Load();
+}
+
+frmQuickPayment::~frmQuickPayment()
+{
+    m_form->release();
+}
+
+void frmQuickPayment::Form_Load()
+{
+    try {
+        const auto hidden = [](const char *action) {
+            return data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
+                                   QLatin1String(action))
+                       .toString() == QLatin1String("N");
+        };
+        cmdSave->setVisible(!hidden("Add"));
+        cmdDelete->setVisible(!hidden("Delete"));
+        cmdPrint->setVisible(!hidden("Print"));
+        lblHeader->setText(QStringLiteral("RECEIPT"));
+        if (!data::OpenCompanyDatabase())
+            return;
+        dtpDate->setDate(data::DefaultToDate(dtpDate));
+        FillAccountList();
+        FillShortNarrationList();
+        FillDayList();
+        db::Recordset options = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
+        const QString sms =
+            options.eof() ? QString() : options.value(QStringLiteral("OM1")).toString();
+        chkSendSMS->setVisible(!sms.isEmpty());
+        chkSendSMS->setChecked(!sms.isEmpty());
+        EnableSave();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+QString frmQuickPayment::CurrentReceiptType() const
+{
+    return receiptType(book());
+}
+
+Book frmQuickPayment::book() const
+{
+    return bookOfHeader(lblHeader->text());
+}
+
+void frmQuickPayment::FillAccountList()
+{
+    cboAccountName->clear();
+    db::Recordset rs = data::OpenCompanyRecordset(
+        QStringLiteral("SELECT AccountID, AccountName, City FROM Account ORDER BY AccountName"));
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.value(QStringLiteral("AccountName")).isNull())
+            continue;
+        cboAccountName->addItem(rs.value(QStringLiteral("AccountName")).toString() +
+                                    QStringLiteral(" : ") +
+                                    rs.value(QStringLiteral("City")).toString(),
+                                rs.value(QStringLiteral("AccountID")).toLongLong());
+    }
+    cboAccountName->setCurrentIndex(-1);
+}
+
+void frmQuickPayment::FillShortNarrationList()
+{
+    const QString text = cboShortNarration->currentText();
+    cboShortNarration->clear();
+    cboShortNarration->addItems(remarkList(data::CompanyDb(), book()));
+    cboShortNarration->setEditText(text);
+}
+
+void frmQuickPayment::ClearEntryFields()
+{
+    for (QLineEdit *box : {txtVchNo, txtPaymentAmount, txtDiscountAmount, txtOrderNo})
+        box->clear();
+    cboShortNarration->setEditText(QString());
+    cboAccountName->setCurrentIndex(-1);
+    lblBalance->clear();
+    voucherId = 0;
+    // The grid belongs to the entry: cleared with it.
+    m_rows.clear();
+    GridRef->clearRows();
+    fraRef->hide();
+    m_form->resetFieldColours();
+    cmdSave->setText(ui::caption::Save);
+    EnableSave();
+}
+
+void frmQuickPayment::EnableSave()
+{
+    cmdSave->setEnabled(ui::ComboSelectedId(cboAccountName) != 0);
+}
+
+void frmQuickPayment::NextReceiptNo()
+{
+    try {
+        txtVchNo->setText(QString::number(nextReceiptNo(data::CompanyDb(), book())));
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::ShowBalance()
+{
+    const qint64 id = ui::ComboSelectedId(cboAccountName);
+    if (id == 0)
+        return;
+    const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
+    if (balance)
+        lblBalance->setText(
+            balanceLabel(QStringLiteral("(Bal. =  "), data::Money::fromDouble(*balance)));
+}
+
+bool frmQuickPayment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LVDr && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        LVDr_KeyDown();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmQuickPayment::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F9) {
+        db::Recordset options = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
+        const bool locked = !options.eof() && options.value(QStringLiteral("ON5")).toInt() != 0;
+        if (!locked && txtVchNo->text().isEmpty())
+            lblHeader->setText(lblHeader->text() == QLatin1String("RECEIPT")
+                                   ? QStringLiteral("MY RECEIPT")
+                                   : QStringLiteral("RECEIPT"));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmQuickPayment::ModifyFields(qint64 id)
+{
+    try {
+        const auto right = [](const char *action) {
+            return data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
+                                   QLatin1String(action))
+                .toString();
+        };
+        if (right("View") == QLatin1String("N"))
+            return;
+        const QString modify = right("Modify");
+        if (modify == QLatin1String("N"))
+            cmdSave->hide();
+        else if (modify == QLatin1String("Y"))
+            cmdSave->show();
+        if (right("Delete") == QLatin1String("N"))
+            cmdDelete->hide();
+        if (right("Print") == QLatin1String("N"))
+            cmdPrint->hide();
+        const QuickReceipt r = loadQuickReceipt(data::CompanyDb(), id);
+        ClearEntryFields();
+        voucherId = r.voucherId;
+        cmdSave->setText(ui::caption::Update);
+        txtVchNo->setText(r.number);
+        dtpDate->setDate(r.date);
+        FillAccountList();
+        FillShortNarrationList();
+        // A customer that is gone selects nobody, so the receipt cannot be saved as it is.
+        cboAccountName->setCurrentIndex(r.accountId == 0 ? -1
+                                                         : cboAccountName->findData(r.accountId));
+        txtDiscountAmount->setText(r.discount.toFixed());
+        txtPaymentAmount->setText(r.amount.toFixed());
+        cboShortNarration->setEditText(r.remark);
+        txtOrderNo->setText(r.orderNos);
+        LoadReceiptAdjustments();
+        FillDayList();
+        EnableSave();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::ShowRows()
+{
+    GridRef->clearRows();
+    for (const BillRow &row : std::as_const(m_rows)) {
+        const int r = GridRef->addItem(QString(), row.refId);
+        GridRef->setCellText(r, ColBill, row.billNo);
+        GridRef->setCellText(r, ColDate, row.date.toString(QStringLiteral("dd-MM-yyyy")));
+        GridRef->setCellText(r, ColEntry, row.entry);
+        GridRef->setCellText(r, ColRef, row.refAmt.toFixed());
+        GridRef->setCellText(r, ColAdj, row.adjAmt.toFixed());
+        GridRef->setCellText(r, ColBal, row.balAmt().toFixed());
+        GridRef->setCellText(r, ColRefNo, row.refNo);
+    }
+    const AdjustmentTotals t = adjustmentTotals(m_rows);
+    lblRefTotals->setText(
+        QStringLiteral("Adjusted: %1   Balance: %2").arg(t.adjAmt.toFixed(), t.balAmt.toFixed()));
+}
+
+void frmQuickPayment::LoadOutstandingBills()
+{
+    const qint64 account = ui::ComboSelectedId(cboAccountName);
+    try {
+        // A stored receipt's own adjustments are part of the bills' balance before it.
+        m_rows = voucherId != 0 ? receiptAdjustments(data::CompanyDb(), voucherId, book())
+                                : QVector<BillRow>();
+        const QVector<BillRow> open = outstandingBills(data::CompanyDb(), account, book());
+        for (const BillRow &bill : open) {
+            const bool held = std::any_of(m_rows.cbegin(), m_rows.cend(),
+                                          [&](const BillRow &r) { return r.refId == bill.refId; });
+            if (!held)
+                m_rows.append(bill);
+        }
+        for (BillRow &row : m_rows)
+            row.adjAmt = data::Money();
+        spreadReceipt(m_rows,
+                      moneyOf(txtPaymentAmount->text()) + moneyOf(txtDiscountAmount->text()));
+        ShowRows();
+        fraRef->show();
+        GridRef->setFocus();
+        GridRef->setCurrentCell(0, ColAdj);
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+    }
+}
+
+void frmQuickPayment::LoadReceiptAdjustments()
+{
+    try {
+        m_rows = receiptAdjustments(data::CompanyDb(), voucherId, book());
+        ShowRows();
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+    }
+}
+
+void frmQuickPayment::readGrid()
+{
+    for (int r = 0; r < m_rows.size() && r < GridRef->rowCount(); ++r)
+        m_rows[r].adjAmt = moneyOf(GridRef->cellText(r, ColAdj));
+}
+
+bool frmQuickPayment::cmdContinue_Click()
+{
+    if (GridRef->isEditing())
+        GridRef->commitEdit();
+    readGrid();
+    const AdjustmentCheck check = checkAdjustments(m_rows, moneyOf(txtPaymentAmount->text()) +
+                                                               moneyOf(txtDiscountAmount->text()));
+    if (!check.ok()) {
+        ui::message(check.message, ui::Buttons::Ok, ui::Icon::Exclamation, check.title, this);
+        if (check.row >= 0)
+            GridRef->setCurrentCell(check.row, ColAdj);
+        return false;
+    }
+    txtOrderNo->setText(settledBillNos(m_rows));
+    fraRef->hide();
+    cboShortNarration->setFocus();
+    return true;
+}
+
+void frmQuickPayment::FillDayList()
+{
+    LVDr->clear();
+    try {
+        const DayList list = dayList(data::CompanyDb(), dtpDate->date(), book());
+        for (const DayRow &row : list.rows) {
+            auto *item =
+                new QTreeWidgetItem(LVDr, {row.receiptNo, row.account, row.amount.toFixed(),
+                                           row.discount.toFixed(), row.remark, row.orderNo});
+            item->setData(0, Qt::UserRole, row.voucherId);
+            item->setCheckState(0, Qt::Unchecked);
+            item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        txtTotalPaymentAmt->setText(list.totalAmount.toFixed());
+        txtTotalDiscountAmt->setText(list.totalDiscount.toFixed());
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::Navigate(Step step)
+{
+    try {
+        const StepResult result = stepDate(data::CompanyDb(), book(), step, dtpDate->date());
+        if (!result.date) {
+            ui::message(result.message, ui::Buttons::Ok, ui::Icon::Information, result.title, this);
+            return;
+        }
+        ClearEntryFields();
+        dtpDate->setDate(*result.date);
+        FillDayList();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::LVDr_DoubleClick()
+{
+    QTreeWidgetItem *item = LVDr->currentItem();
+    if (item)
+        ModifyFields(item->data(0, Qt::UserRole).toLongLong());
+}
+
+void frmQuickPayment::cmdDelete_Click()
+{
+    QVector<qint64> ids;
+    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+        if (LVDr->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ids << LVDr->topLevelItem(i)->data(0, Qt::UserRole).toLongLong();
+    QString done;
+    if (!ids.isEmpty()) {
+        if (ui::message(QStringLiteral("You have selected to delete %1 entries of %2\r\r"
+                                       "Are you sure to Delete these entries?")
+                            .arg(ids.size())
+                            .arg(CurrentReceiptType()),
+                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral(""),
+                        this) != ui::Answer::Yes)
+            return;
+        done = QStringLiteral("%1 Entries Deleted Succesfully").arg(ids.size());
+    } else {
+        if (voucherId == 0)
+            return;
+        if (ui::message(
+                QStringLiteral("Entry : %1\rDate: %2\r\r\rAre you sure to Delete this entry?")
+                    .arg(CurrentReceiptType(),
+                         dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))),
+                ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
+                this) != ui::Answer::Yes)
+            return;
+        ids << voucherId;
+        done = CurrentReceiptType() + QStringLiteral(" Deleted Succesfully");
+    }
+    try {
+        deleteReceipts(data::CompanyDb(), ids);
+        ui::message(done, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
+        ClearEntryFields();
+        dtpDate->setFocus();
+        FillDayList();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::LVDr_KeyDown()
+{
+    QTreeWidgetItem *item = LVDr->currentItem();
+    if (!item)
+        return;
+    if (data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
+                        QStringLiteral("Delete"))
+            .toString() == QLatin1String("N"))
+        return;
+    if (ui::message(QStringLiteral("Are you sure to delete this entry\rEntry No. : %1\rName : %2")
+                        .arg(item->text(1), item->text(2)),
+                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
+                    this) != ui::Answer::Yes)
+        return;
+    const qint64 id = item->data(0, Qt::UserRole).toLongLong();
+    try {
+        deleteReceipts(data::CompanyDb(), {id});
+        ui::message(QStringLiteral("Entry has been deleted successfully"), ui::Buttons::Ok,
+                    ui::Icon::Information, QString(), this);
+        // An entry left open on a deleted receipt could be updated back into being.
+        if (id == voucherId)
+            ClearEntryFields();
+        FillDayList();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::cmdSave_Click()
+{
+    if (fraRef->isVisible() && !cmdContinue_Click())
+        return;
+    readGrid();
+    QuickReceipt r;
+    r.voucherId = voucherId;
+    r.book = book();
+    r.number = txtVchNo->text().trimmed();
+    r.date = dtpDate->date();
+    r.accountId = ui::ComboSelectedId(cboAccountName);
+    r.accountText = cboAccountName->currentText();
+    r.amount = moneyOf(txtPaymentAmount->text());
+    r.discount = moneyOf(txtDiscountAmount->text());
+    r.remark = cboShortNarration->currentText();
+    r.orderNos = txtOrderNo->text();
+    r.adjustments = m_rows;
+    try {
+        if (const auto refusal = checkQuickReceipt(data::CompanyDb(), r)) {
+            if (refusal->reason == SaveRefusal::DuplicateNumber) {
+                if (ui::message(refusal->message, ui::Buttons::YesNo, ui::Icon::Question,
+                                refusal->title, this) != ui::Answer::Yes)
+                    return;
+            } else {
+                ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::Exclamation,
+                            refusal->title, this);
+                return;
+            }
+        }
+        const qint64 saved = saveQuickReceipt(data::CompanyDb(), r);
+        // The staged print is of the receipt just saved, whatever the day list has ticked.
+        bool staged = false;
+        try {
+            if (data::OpenCompanyListDatabase()) {
+                fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(), {saved},
+                                      dtpDate->date(), &printing::AmountInWords);
+                staged = true;
+            }
+        } catch (const db::DbError &e) {
+            data::ReportDatabaseError(e.number(), e.description());
+        }
+        ui::message(receiptType(r.book) + QStringLiteral(" Saved Successfully"), ui::Buttons::Ok,
+                    ui::Icon::Information, QStringLiteral(""), this);
+        ClearEntryFields();
+        FillShortNarrationList();
+        FillDayList();
+        txtVchNo->setFocus();
+        if (staged)
+            printAfterSave();
+    } catch (const ReceiptRefused &e) {
+        ui::message(e.message(), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::printAfterSave()
+{
+    try {
+        db::Recordset options = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
+        const int mode = options.eof() ? 0 : options.value(QStringLiteral("ON6")).toInt();
+        bool toPrinter = true;
+        int copies = 1;
+        if (mode == 2) {
+            if (ui::message(QStringLiteral("Do you want to Preview Receipt...?"),
+                            ui::Buttons::YesNo, ui::Icon::Question,
+                            QStringLiteral("Print Preview Receipt"), this) != ui::Answer::Yes)
+                return;
+            toPrinter = false;
+        } else if (mode == 1) {
+            if (ui::message(QStringLiteral("Do you want to Print Receipt...?"), ui::Buttons::YesNo,
+                            ui::Icon::Question, QStringLiteral("Print Receipt"),
+                            this) != ui::Answer::Yes)
+                return;
+        } else if (mode == 4) {
+            copies = 2;
+        } else if (mode != 3) {
+            return;
+        }
+        runReceiptReport(toPrinter, copies);
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::cmdPrint_Click()
+{
+    fraPrint->show();
+}
+
+void frmQuickPayment::PrintTicked(bool toPrinter)
+{
+    QVector<qint64> ticked;
+    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+        if (LVDr->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ticked << LVDr->topLevelItem(i)->data(0, Qt::UserRole).toLongLong();
+    const QVector<qint64> ids = receiptsToPrint(ticked, voucherId);
+    if (ids.isEmpty()) {
+        ui::message(QStringLiteral("Please select a receipt to print."), ui::Buttons::Ok,
+                    ui::Icon::Information, QString(), this);
+        return;
+    }
+    try {
+        if (!data::OpenCompanyListDatabase())
+            return;
+        fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(), ids, dtpDate->date(),
+                              &printing::AmountInWords);
+        fraPrint->hide();
+        runReceiptReport(toPrinter, 1);
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
+void frmQuickPayment::runReceiptReport(bool toPrinter, int copies)
+{
+    if (!toPrinter) {
+        data::ReportFileName = QStringLiteral("Tran.rpt");
+        data::ReportTableName = QStringLiteral("Printing");
+        data::ReportNumber = printing::ReportFileNumber;
+        printing::ShowReportViewer();
+        return;
+    }
+    const report::Report receipt =
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing"));
+    for (int i = 0; i < copies; ++i)
+        printing::PrintReport(receipt);
+}
+
+void frmQuickPayment::cmdClose_Click()
+{
+    if (fraPrint->isVisible()) {
+        fraPrint->hide();
+        return;
+    }
+    if (fraRef->isVisible()) {
+        fraRef->hide();
+        return;
+    }
+    ui::closeWindow(this);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "receipts/QuickReceiptStore.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+namespace ui {
+class EntryForm;
+}
+namespace widgets {
+class Grid;
+}
+
+// The quick receipt: one customer's payment at the counter, spread bill by bill over the
+// open bills, with the day's receipts below. F9 switches the book before a number is drawn.
+class frmQuickPayment : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmQuickPayment(QWidget *parent = nullptr);
+    ~frmQuickPayment() override;
+
+    void Form_Load();
+    Q_INVOKABLE void ModifyFields(qint64 voucherId);
+    QString CurrentReceiptType() const;
+    receipts::Book book() const;
+    void FillAccountList();
+    void FillShortNarrationList();
+    void ClearEntryFields();
+    void EnableSave();
+    void NextReceiptNo();
+    void ShowBalance();
+
+    // The adjustment grid.
+    void LoadOutstandingBills();
+    void LoadReceiptAdjustments();
+    void ShowRows();
+    bool cmdContinue_Click();
+
+    // The day list.
+    void FillDayList();
+    void Navigate(receipts::Step step);
+    void LVDr_DoubleClick();
+    void cmdDelete_Click();
+    void LVDr_KeyDown();
+
+    void cmdSave_Click();
+    void cmdPrint_Click();
+    void PrintTicked(bool toPrinter);
+    void runReceiptReport(bool toPrinter, int copies);
+    void cmdClose_Click();
+    void printAfterSave();
+
+    QLabel *lblHeader;
+    QDateEdit *dtpDate;
+    QLabel *lblDay;
+    QCheckBox *chkSendSMS;
+    QLineEdit *txtVchNo;
+    QComboBox *cboAccountName;
+    QLineEdit *txtPaymentAmount;
+    QLineEdit *txtDiscountAmount;
+    QComboBox *cboShortNarration;
+    QLineEdit *txtOrderNo;
+    QLabel *lblBalance;
+    QTreeWidget *LVDr;
+    QLineEdit *txtTotalPaymentAmt;
+    QLineEdit *txtTotalDiscountAmt;
+    QPushButton *cmdSave;
+    QPushButton *cmdPrint;
+    QPushButton *cmdDelete;
+    QPushButton *cmdClose;
+    QPushButton *cmdFirst;
+    QPushButton *cmdPrev;
+    QPushButton *cmdNext;
+    QPushButton *cmdLast;
+    QFrame *fraRef;
+    widgets::Grid *GridRef;
+    QLabel *lblRefTotals;
+    QFrame *fraPrint;
+    QPushButton *cmdPrint1;
+    QPushButton *cmdPreview;
+    QPushButton *cmdContinue;
+    QPushButton *cmdRefClose;
+    qint64 voucherId = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void readGrid();
+    ui::EntryForm *m_form;
+    QVector<receipts::BillRow> m_rows;
+};
