@@ -173,8 +173,11 @@ void frmOrderFormGST1::cmdBarcode_Click()
 void frmOrderFormGST1::cmdSticker_Click()
 {
     trapped([this] {
-        QString answer;
-        ui::inputBox(QStringLiteral("Enter No. of Stickers"), QString(), answer, this);
+        QString answer = QStringLiteral("1");
+        // Cancelling answers nothing, which stages no sticker.
+        if (!ui::inputBox(QStringLiteral("Enter No. of Stickers to Print"),
+                          QStringLiteral("No. of Stickers"), answer, this))
+            answer.clear();
         FillStickerTable(currentOrder(), answer);
         printing::ShowTagReport();
     });

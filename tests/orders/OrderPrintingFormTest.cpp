@@ -131,6 +131,15 @@ TEST_F(OrderPrintingForm, ThePanelStagesTheShownOrderAndPreviewsTheChosenDocumen
     EXPECT_TRUE(tags->isMaximized());
     EXPECT_GT(data::ReportConn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cake")).toInt(), 0);
 
+    // Sticker cancelled: no labels, the window shows the empty table.
+    {
+        test::DialogScript dialogs;
+        dialogs.cancel();
+        QTest::mouseClick(form->cmdSticker, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Enter No. of Stickers to Print")});
+    }
+    EXPECT_EQ(data::ReportConn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cake")).toInt(), 0);
+
     // Closing the panel over an opened order keeps the order on screen.
     QApplication::setActiveWindow(form);
     QTest::mouseClick(form->lblClose, Qt::LeftButton);
