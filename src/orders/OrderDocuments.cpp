@@ -489,4 +489,16 @@ void FillStickerTable(const OrderRecord &o, const QString &answer)
     });
 }
 
+BillSender &emailBillHook()
+{
+    static BillSender hook;
+    return hook;
+}
+
+BillSender &whatsAppBillHook()
+{
+    static BillSender hook;
+    return hook;
+}
+
 } // namespace orders

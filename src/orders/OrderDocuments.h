@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 // The documents of an order as the order form shows it: the bill and slip rows
 // ("Printing2" of the company list database, "Order.rpt" and "Order Slip.rpt"), the garment
 // tags ("Printing", "Tags.rpt"), the barcode tags and stickers ("Cake" of the report scratch
@@ -35,5 +39,11 @@ void FillBarcodeTagTable(const OrderRecord &order);
 // `answer` is what the user typed for the number of stickers; 0 or no number leaves "Cake"
 // empty.
 void FillStickerTable(const OrderRecord &order, const QString &answer);
+
+// Sending the staged bill or slip ("Order.rpt", "Order Slip.rpt") to the customer by e-mail
+// or WhatsApp, installed by customer messaging. Without a hook nothing is sent.
+using BillSender = std::function<void(QWidget *window, const QString &reportFile)>;
+BillSender &emailBillHook();
+BillSender &whatsAppBillHook();
 
 } // namespace orders

@@ -109,8 +109,6 @@ public:
         }
         ui::message(order.transactionType + QStringLiteral(" Saved"), ui::Buttons::Ok,
                     ui::Icon::Information, QStringLiteral(" "));
-        ui::message(QStringLiteral("Do you want to Print ...?"), ui::Buttons::YesNo,
-                    ui::Icon::Question, QStringLiteral("Bill Print"));
         return true;
     }
 

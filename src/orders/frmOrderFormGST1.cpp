@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -106,7 +107,9 @@ frmOrderFormGST1::frmOrderFormGST1(QWidget *parent) : QWidget(parent)
     setPalette(p);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildWindow();
+    buildPrintPanel();
     wire();
+    wirePrintPanel();
     Form_Load();
 }
 
@@ -718,6 +721,7 @@ void frmOrderFormGST1::Form_Load()
         cmdDelete->setEnabled(false);
         cmdPrint->setEnabled(false);
         FormKeysActive = true;
+        DirectPrintBySave = false;
         m_options = readOrderOptions(data::CompanyDb());
         const int field = cboSearch->findText(m_options.customerSearchField);
         cboSearch->setCurrentIndex(field);
@@ -725,6 +729,7 @@ void frmOrderFormGST1::Form_Load()
         chkSendSMS->setChecked(m_options.sendSms);
         LV3->setVisible(m_options.showJobLines);
         LV1->setVisible(!m_options.showJobLines);
+        (m_options.startOnPrint ? optPrint : optPreview)->setChecked(true);
         data::StripeListView(LV1);
         data::StripeListView(LV3);
     });
@@ -747,6 +752,7 @@ void frmOrderFormGST1::UnlockOrderEntry()
     fraMobile->hide();
     cmdEditDelivery->hide();
     fraPayment->hide();
+    fraPrint->hide();
 }
 
 void frmOrderFormGST1::HideSearchList()
@@ -845,9 +851,9 @@ void frmOrderFormGST1::saveEntry()
         return;
     cmdNew->setText(ui::caption::New);
     cmdClose->setText(CloseCaption);
-    ClearOrderForm();
     LockOrderEntry();
     HideSearchList();
+    AskPrintAfterSave();
 }
 
 void frmOrderFormGST1::cmdClose_Click()
@@ -864,6 +870,8 @@ void frmOrderFormGST1::cmdClose_Click()
     }
     if (fraMobile->isVisible())
         return fraMobile->hide();
+    if (fraPrint->isVisible())
+        return lblClose_Click();
     if (cmdClose->text() != CancelCaption)
         return ui::closeWindow(this);
     if (ui::message(QStringLiteral("Do you want to Cancel Transaction?"), ui::Buttons::YesNo,

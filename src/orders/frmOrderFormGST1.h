@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,10 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
+class QRadioButton;
+class QTimer;
 class QTreeWidget;
 
 namespace ui {
@@ -61,6 +65,25 @@ public:
     void JobGridTotals();
     QString CurrentTransactionType() const;
 
+    // Printing the order's documents (frmOrderFormGST1Printing.cpp).
+    void cmdPrint_Click();
+    void cmdPrintBill_Click();
+    void cmdPrintSlip_Click();
+    void cmdPrintTags_Click();
+    void cmdBarcode_Click();
+    void cmdSticker_Click();
+    void lblClose_Click();
+    void RequestDirectPrint(const QString &reportFile);
+    void ShowReportFile(const QString &reportFile, const QString &table);
+    void PrintReportFileDirect();
+    // After a save: "Do you want to Print ...?", then the print setting of the options.
+    void AskPrintAfterSave();
+    // Gives each direct print its printer; without one they go to the default printer.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    void setDirectPrinter(PrinterFactory factory) { m_directPrinter = std::move(factory); }
+    bool DirectPrintBySave = false;
+    QStringList PendingDirectPrints;
+
     // Controls, by their names.
     QFrame *fraItem, *fraLV, *fraPayment, *fraMobile, *fraPhoto, *fraJob, *fraHidden;
     QDateEdit *dtpDate, *dtpDeliveryDate, *dtpChequeDate;
@@ -84,6 +107,11 @@ public:
     QPushButton *cmdAddItem, *cmdPaymentOptions, *cmdOK, *cmdBrowse, *cmdAddPhoto;
     QPushButton *cmdContinue, *cmdBack1;
     QCheckBox *chkSendSMS;
+    QFrame *fraPrint;
+    QPushButton *cmdPrintBill, *cmdPrintSlip, *cmdPrintTags, *cmdBarcode, *cmdSticker;
+    QLabel *lblClose;
+    QRadioButton *optPrint, *optPreview, *optEmail, *optWhatsapp;
+    QTimer *Timer1;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +119,9 @@ protected:
 
 private:
     void buildWindow();
+    void buildPrintPanel();
+    void wirePrintPanel();
+    void billOrSlip(const QString &reportFile);
     void wire();
     QLineEdit *hiddenBox(const QString &name);
 
@@ -156,4 +187,5 @@ private:
     bool FormKeysActive = true;
     int PendingRefresh = 0;
     bool m_busy = false; // a change handler is writing the foot
+    PrinterFactory m_directPrinter;
 };

@@ -161,7 +161,12 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
         saved = o;
         return true;
     });
-    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::No); // no print: the form is emptied at once
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Do you want to Print ...?")});
+    }
     EXPECT_EQ(saved.accountId, 1);
     EXPECT_EQ(saved.transactionType, QStringLiteral("Order Form"));
     EXPECT_EQ(saved.garmentLines.size(), 1);

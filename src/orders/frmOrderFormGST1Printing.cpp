@@ -1,0 +1,279 @@
+// The order form's print panel: the bill, slip and garment tags previewed, printed directly
+// or sent, the barcode tags and stickers shown, and what a save prints.
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "orders/OrderDocuments.h"
+#include "orders/frmOrderFormGST1.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "printing/ReportViewer.h"
+#include "printing/Reports.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace orders;
+
+namespace {
+
+const QString BillFile = QStringLiteral("Order.rpt");
+const QString SlipFile = QStringLiteral("Order Slip.rpt");
+const QString TagsFile = QStringLiteral("Tags.rpt");
+
+// A command of the panel reports its own failure; the window stays as it is.
+void trapped(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+// The close mark is a label: a click on it closes the panel.
+class ClickFilter : public QObject
+{
+public:
+    ClickFilter(QObject *parent, std::function<void()> onClick)
+        : QObject(parent), m_onClick(std::move(onClick))
+    {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_onClick();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+void frmOrderFormGST1::buildPrintPanel()
+{
+    fraPrint = new QFrame(this);
+    fraPrint->setObjectName(QStringLiteral("fraPrint"));
+    fraPrint->setFrameShape(QFrame::Box);
+    fraPrint->setAutoFillBackground(true);
+    auto *grid = new QGridLayout(fraPrint);
+    lblClose = new QLabel(QStringLiteral("x"), fraPrint);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setAlignment(Qt::AlignRight);
+    grid->addWidget(lblClose, 0, 0, 1, 5);
+    const auto option = [this, grid](const QString &caption, const char *name, int column) {
+        auto *o = new QRadioButton(caption, fraPrint);
+        o->setObjectName(QLatin1String(name));
+        grid->addWidget(o, 1, column);
+        return o;
+    };
+    optPrint = option(QStringLiteral("Print"), "optPrint", 0);
+    optPreview = option(QStringLiteral("Preview"), "optPreview", 1);
+    optEmail = option(QStringLiteral("Email "), "optEmail", 2);
+    optWhatsapp = option(QStringLiteral("Whatsapp"), "optWhatsapp", 3);
+    const auto button = [this, grid](const QString &caption, const char *name, int column) {
+        auto *b = new QPushButton(caption, fraPrint);
+        b->setObjectName(QLatin1String(name));
+        grid->addWidget(b, 2, column);
+        return b;
+    };
+    cmdPrintBill = button(QStringLiteral("&Bill"), "cmdPrintBill", 0);
+    cmdPrintSlip = button(QStringLiteral("&Slip"), "cmdPrintSlip", 1);
+    cmdPrintTags = button(QStringLiteral("&Tags"), "cmdPrintTags", 2);
+    cmdBarcode = button(QStringLiteral("&Barcodes"), "cmdBarcode", 3);
+    cmdSticker = button(QStringLiteral("&Sticker"), "cmdSticker", 4);
+    fraPrint->setGeometry(250, 200, 460, 110);
+    fraPrint->hide();
+
+    // Requests made in one handler all wait for the tick, which comes once the handler
+    // has returned; they are then printed in the order made.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(0);
+}
+
+void frmOrderFormGST1::wirePrintPanel()
+{
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdPrintBill, &QPushButton::clicked, this, [this] { cmdPrintBill_Click(); });
+    connect(cmdPrintSlip, &QPushButton::clicked, this, [this] { cmdPrintSlip_Click(); });
+    connect(cmdPrintTags, &QPushButton::clicked, this, [this] { cmdPrintTags_Click(); });
+    connect(cmdBarcode, &QPushButton::clicked, this, [this] { cmdBarcode_Click(); });
+    connect(cmdSticker, &QPushButton::clicked, this, [this] { cmdSticker_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { PrintReportFileDirect(); });
+    lblClose->installEventFilter(new ClickFilter(lblClose, [this] { lblClose_Click(); }));
+}
+
+void frmOrderFormGST1::cmdPrint_Click()
+{
+    trapped([this] {
+        const OrderRecord order = currentOrder();
+        FillOrderBillTable(order);
+        FillTagsTable(order);
+        DirectPrintBySave = false;
+        fraPrint->show();
+        fraPrint->raise();
+        cmdPrintBill->setFocus();
+    });
+}
+
+void frmOrderFormGST1::billOrSlip(const QString &reportFile)
+{
+    trapped([this, &reportFile] {
+        if (DirectPrintBySave || optPrint->isChecked())
+            RequestDirectPrint(reportFile);
+        else if (optEmail->isChecked()) {
+            if (emailBillHook())
+                emailBillHook()(this, reportFile);
+        } else if (optWhatsapp->isChecked()) {
+            if (whatsAppBillHook())
+                whatsAppBillHook()(this, reportFile);
+        } else
+            ShowReportFile(reportFile, QStringLiteral("Printing2"));
+    });
+}
+
+void frmOrderFormGST1::cmdPrintBill_Click()
+{
+    billOrSlip(BillFile);
+}
+
+void frmOrderFormGST1::cmdPrintSlip_Click()
+{
+    billOrSlip(SlipFile);
+}
+
+void frmOrderFormGST1::cmdPrintTags_Click()
+{
+    trapped([this] {
+        if (DirectPrintBySave || optPrint->isChecked())
+            RequestDirectPrint(TagsFile);
+        else
+            ShowReportFile(TagsFile, QStringLiteral("Printing"));
+    });
+}
+
+void frmOrderFormGST1::cmdBarcode_Click()
+{
+    trapped([this] {
+        FillBarcodeTagTable(currentOrder());
+        printing::ShowTagReport();
+    });
+}
+
+void frmOrderFormGST1::cmdSticker_Click()
+{
+    trapped([this] {
+        QString answer = QStringLiteral("1");
+        // Cancelling answers nothing, which stages no sticker.
+        if (!ui::inputBox(QStringLiteral("Enter No. of Stickers to Print"),
+                          QStringLiteral("No. of Stickers"), answer, this))
+            answer.clear();
+        FillStickerTable(currentOrder(), answer);
+        printing::ShowTagReport();
+    });
+}
+
+void frmOrderFormGST1::lblClose_Click()
+{
+    fraPrint->hide();
+    if (cmdNew->text() == ui::caption::New) {
+        ClearOrderForm();
+        LockOrderEntry();
+    }
+}
+
+void frmOrderFormGST1::RequestDirectPrint(const QString &reportFile)
+{
+    PendingDirectPrints.append(reportFile);
+    Timer1->start();
+}
+
+void frmOrderFormGST1::ShowReportFile(const QString &reportFile, const QString &table)
+{
+    data::ReportFileName = reportFile;
+    data::ReportTableName = table;
+    data::ReportNumber = printing::ReportFileNumber;
+    printing::ShowReportViewer();
+}
+
+void frmOrderFormGST1::PrintReportFileDirect()
+{
+    Timer1->stop();
+    // Each report reads its staging table afresh when it is opened, so what is printed is
+    // what the table holds now. A failure drops the prints still waiting.
+    try {
+        while (!PendingDirectPrints.isEmpty()) {
+            const QString file = PendingDirectPrints.first();
+            const bool tags = file == TagsFile;
+            const report::Report report = printing::OpenReportFile(
+                file, tags ? QStringLiteral("Printing") : QStringLiteral("Printing2"));
+            if (m_directPrinter)
+                printing::PrintReport(report, *m_directPrinter());
+            else
+                printing::PrintReport(report);
+            PendingDirectPrints.removeFirst();
+        }
+    } catch (const db::DbError &e) {
+        PendingDirectPrints.clear();
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmOrderFormGST1::AskPrintAfterSave()
+{
+    if (ui::message(QStringLiteral("Do you want to Print ...?"), ui::Buttons::YesNo,
+                    ui::Icon::Question, QStringLiteral("Bill Print")) != ui::Answer::Yes) {
+        ClearOrderForm();
+        return;
+    }
+    DirectPrintBySave = false;
+    int mode = 0;
+    trapped([&mode] {
+        mode = data::CompanyDb().scalar(QStringLiteral("SELECT ON4 FROM Options")).toInt();
+    });
+    using Click = void (frmOrderFormGST1::*)();
+    QList<Click> clicks;
+    switch (mode) {
+    case 1:
+        clicks = {&frmOrderFormGST1::cmdPrintBill_Click};
+        break;
+    case 2:
+        clicks = {&frmOrderFormGST1::cmdPrintSlip_Click};
+        break;
+    case 3:
+        clicks = {&frmOrderFormGST1::cmdPrintTags_Click};
+        break;
+    case 4:
+        clicks = {&frmOrderFormGST1::cmdPrintBill_Click, &frmOrderFormGST1::cmdPrintTags_Click};
+        break;
+    case 5:
+        clicks = {&frmOrderFormGST1::cmdPrintSlip_Click, &frmOrderFormGST1::cmdPrintTags_Click};
+        break;
+    case 6:
+        clicks = {&frmOrderFormGST1::cmdPrintBill_Click, &frmOrderFormGST1::cmdPrintBill_Click};
+        break;
+    default:
+        break;
+    }
+    if (clicks.isEmpty()) {
+        // The panel over the saved order; closing it empties the window.
+        fraPrint->show();
+        fraPrint->raise();
+        cmdPrintBill->setFocus();
+        return;
+    }
+    DirectPrintBySave = true;
+    for (Click click : clicks)
+        (this->*click)();
+    ClearOrderForm();
+}
