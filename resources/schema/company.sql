@@ -786,3 +786,5 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_AccountName ON Voucher (AccountName COLLAT
 CREATE INDEX IF NOT EXISTS ix_Voucher_VchNo ON Voucher (VchNo);
 -- the latest order of a book and series, from which the next order number is counted
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_SeriesID ON Voucher (TransactionType, SeriesID);
+-- whether an order number is taken in its book and series, at every save
+CREATE INDEX IF NOT EXISTS ix_Voucher_Type_Series_VchNo ON Voucher (TransactionType, SeriesID, VchNo COLLATE NOCASE);
