@@ -1,6 +1,8 @@
 #include "data/EntryWidgets.h"
 
 #include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
 
@@ -80,6 +82,26 @@ QDate ParseTypedDate(const QString &text, QDateEdit *picker)
     if (d.isValid())
         picker->setDate(d);
     return picker->date();
+}
+
+bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *remove,
+                               QWidget *print)
+{
+    const auto right = [&](const char *action) {
+        return UserRight(CurrentUserPosition, entry, QLatin1String(action)).toString();
+    };
+    if (right("View") == QLatin1String("N"))
+        return false;
+    const QString modify = right("Modify");
+    if (modify == QLatin1String("N"))
+        save->hide();
+    else if (modify == QLatin1String("Y"))
+        save->show();
+    if (right("Delete") == QLatin1String("N"))
+        remove->hide();
+    if (right("Print") == QLatin1String("N"))
+        print->hide();
+    return true;
 }
 
 } // namespace data

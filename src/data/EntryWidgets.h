@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QWidget;
 
 // The entry controls' helpers that read the company database or show its boxes; the
 // widget-only helpers live in platform/ui and are named here too, so windows find them all
@@ -37,6 +38,12 @@ void FillCombo(QComboBox *combo, const QString &sql, bool addNA, const db::Param
 // The same from the rows a store's query returns.
 void FillComboWithIds(QComboBox *combo, const std::function<db::Recordset()> &read, bool addNA);
 void FillCombo(QComboBox *combo, const std::function<db::Recordset()> &read, bool addNA);
+
+// The buttons of a document opened for modification, by the signed-in user's rights on
+// `entry`: "Modify" N hides `save` (Y shows it), "Delete" N hides `remove`, "Print" N hides
+// `print`. False when the user may not view the document; nothing changes then.
+bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *remove,
+                               QWidget *print);
 
 // Reads a typed day-month-year into the picker and returns its value; a text that is no
 // valid date leaves the picker as it was. A part that is not a number shows the error box

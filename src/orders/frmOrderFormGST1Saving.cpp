@@ -31,22 +31,8 @@ void frmOrderFormGST1::ModifyFields(qint64 voucherId)
 
 void frmOrderFormGST1::ShowOrder(const LoadedOrder &loaded)
 {
-    const auto right = [](const char *action) {
-        return data::UserRight(data::CurrentUserPosition, QStringLiteral("Purchase"),
-                               QLatin1String(action))
-            .toString();
-    };
-    if (right("View") == QLatin1String("N"))
+    if (!data::ApplyOpenedDocumentRights(QStringLiteral("Purchase"), cmdNew, cmdDelete, cmdPrint))
         return;
-    const QString modify = right("Modify");
-    if (modify == QLatin1String("N"))
-        cmdNew->hide();
-    else if (modify == QLatin1String("Y"))
-        cmdNew->show();
-    if (right("Delete") == QLatin1String("N"))
-        cmdDelete->hide();
-    if (right("Print") == QLatin1String("N"))
-        cmdPrint->hide();
     UnlockOrderEntry();
 
     db::Database &db = data::CompanyDb();

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/Databases.h"
+#include "data/EntryWidgets.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
@@ -395,22 +396,9 @@ void frmQuickPayment::keyPressEvent(QKeyEvent *event)
 void frmQuickPayment::ModifyFields(qint64 id)
 {
     try {
-        const auto right = [](const char *action) {
-            return data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
-                                   QLatin1String(action))
-                .toString();
-        };
-        if (right("View") == QLatin1String("N"))
+        if (!data::ApplyOpenedDocumentRights(QStringLiteral("Account Vouchers"), cmdSave, cmdDelete,
+                                             cmdPrint))
             return;
-        const QString modify = right("Modify");
-        if (modify == QLatin1String("N"))
-            cmdSave->hide();
-        else if (modify == QLatin1String("Y"))
-            cmdSave->show();
-        if (right("Delete") == QLatin1String("N"))
-            cmdDelete->hide();
-        if (right("Print") == QLatin1String("N"))
-            cmdPrint->hide();
         const QuickReceipt r = loadQuickReceipt(data::CompanyDb(), id);
         ClearEntryFields();
         voucherId = r.voucherId;
