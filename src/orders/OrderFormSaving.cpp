@@ -160,7 +160,7 @@ void attachOrderSaving(frmOrderFormGST1 *form)
         if (form->cmdNew->text() != ui::caption::Save)
             return;
         try {
-            if (data::CompanyDb().scalar(QStringLiteral("SELECT ON14 FROM Options")).toInt() == 1)
+            if (readOrderOptions(data::CompanyDb()).noPiecesDefault)
                 side->NextOrderNo();
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());

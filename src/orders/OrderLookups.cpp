@@ -130,6 +130,7 @@ OrderOptions readOrderOptions(db::Database &db)
     o.showJobLines = isOne(rs.value(QStringLiteral("ON13")));
     o.noPiecesDefault = isOne(rs.value(QStringLiteral("ON14")));
     o.deliveryDays = int(db::variantNumber(rs.value(QStringLiteral("ON1"))));
+    o.printAfterSave = int(db::variantNumber(rs.value(QStringLiteral("ON4"))));
     o.startOnPrint = isY(rs.value(QStringLiteral("OT1")));
     o.jobsOfItemOnly = isY(rs.value(QStringLiteral("OT2")));
     o.freeColourText = isY(rs.value(QStringLiteral("OT3")));
@@ -491,6 +492,36 @@ QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const Money &qty, 
     row[ColJob] = d->jobName;
     computeDefaultJob(row, qty, d->rate, d->job.rates, mode);
     return {row};
+}
+
+db::Recordset seriesChoices(db::Database &db)
+{
+    return db.query(QStringLiteral("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"));
+}
+
+db::Recordset deliveryModeChoices(db::Database &db)
+{
+    return db.query(QStringLiteral(
+        "SELECT DeliveryModeID, DeliveryModeName FROM DeliveryMode ORDER BY DeliveryModeName"));
+}
+
+QStringList usedLineTexts(db::Database &db, LineText which)
+{
+    const QString column =
+        which == LineText::Remarks ? QStringLiteral("Remarks") : QStringLiteral("Colour");
+    const db::Recordset rs = db.query(
+        QStringLiteral("SELECT DISTINCT %1 FROM \"Transaction\" WHERE %1 <> '' ORDER BY %1")
+            .arg(column));
+    QStringList texts;
+    texts.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        texts << db::variantText(rs.row(r).value(0));
+    return texts;
+}
+
+QString orderNumberingScheme(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT Purchase FROM VoucherNumbering")).toString();
 }
 
 } // namespace orders

@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "orders/JobArithmetic.h"
+#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QString>
@@ -35,8 +36,18 @@ struct OrderOptions
     QString itemSearchField;      // BillFooter3: "ItemName", "ItemShortName" or "Both"
     bool noPiecesDefault = false; // ON14 = 1
     int deliveryDays = 0;         // ON1
+    int printAfterSave = 0;       // ON4: what "Yes" to the print question prints
 };
 OrderOptions readOrderOptions(db::Database &db);
+
+// The form's lists: series and delivery modes (id, name) by name, and the remarks or
+// colours already used on garment lines, each once, in order.
+db::Recordset seriesChoices(db::Database &db);
+db::Recordset deliveryModeChoices(db::Database &db);
+enum class LineText { Remarks, Colour };
+QStringList usedLineTexts(db::Database &db, LineText which);
+// The numbering scheme of orders ("Automatic", "Manual", "Not Required"...).
+QString orderNumberingScheme(db::Database &db);
 
 // The columns the customer search may compare, in the list's order.
 const QStringList &customerSearchFields();

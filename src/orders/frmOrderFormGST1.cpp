@@ -700,9 +700,7 @@ void frmOrderFormGST1::wire()
             return;
         guarded([this] {
             data::FillComboWithIds(
-                cboSeriesName,
-                QStringLiteral("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"),
-                false);
+                cboSeriesName, [] { return seriesChoices(data::CompanyDb()); }, false);
         });
         cboSeriesName->setFocus();
     });
@@ -741,6 +739,14 @@ void frmOrderFormGST1::LockOrderEntry()
 {
     UnlockOrderEntry();
     fraItem->setEnabled(false);
+}
+
+void frmOrderFormGST1::FillSeriesAndDeliveryModes()
+{
+    data::FillComboWithIds(
+        cboSeriesName, [] { return seriesChoices(data::CompanyDb()); }, false);
+    data::FillComboWithIds(
+        cboDeliveryModeName, [] { return deliveryModeChoices(data::CompanyDb()); }, true);
 }
 
 void frmOrderFormGST1::UnlockOrderEntry()
@@ -807,25 +813,14 @@ void frmOrderFormGST1::startEntry()
         cmdPrint->setEnabled(false);
         cmdDelete->setEnabled(false);
         HideSearchList();
-        data::FillComboWithIds(
-            cboSeriesName,
-            QStringLiteral("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"), false);
-        data::FillComboWithIds(cboDeliveryModeName,
-                               QStringLiteral("SELECT DeliveryModeID, DeliveryModeName FROM "
-                                              "DeliveryMode ORDER BY DeliveryModeName"),
-                               true);
-        const auto fillTexts = [](QComboBox *combo, const QString &column) {
+        FillSeriesAndDeliveryModes();
+        const auto fillTexts = [](QComboBox *combo, LineText which) {
             combo->clear();
-            const db::Recordset rs = data::CompanyDb().query(
-                QStringLiteral("SELECT DISTINCT %1 FROM \"Transaction\" WHERE %1 <> '' "
-                               "ORDER BY %1")
-                    .arg(column));
-            for (int r = 0; r < rs.recordCount(); ++r)
-                combo->addItem(db::variantText(rs.row(r).value(0)));
+            combo->addItems(usedLineTexts(data::CompanyDb(), which));
             combo->setEditText(QString());
         };
-        fillTexts(cboRemarks, QStringLiteral("Remarks"));
-        fillTexts(cboColour, QStringLiteral("Colour"));
+        fillTexts(cboRemarks, LineText::Remarks);
+        fillTexts(cboColour, LineText::Colour);
         cboSeriesName->setCurrentIndex(cboSeriesName->count() > 0 ? 0 : -1);
         cboDeliveryModeName->setCurrentIndex(0);
         dtpDate->setFocus();

@@ -59,6 +59,8 @@ public:
     void ClearItemEntry();
     void LockOrderEntry();
     void UnlockOrderEntry();
+    // The series and delivery-mode lists, read afresh.
+    void FillSeriesAndDeliveryModes();
     void HideSearchList();
     void ResetFieldColours() {}
     void OrderTotals();

@@ -239,7 +239,7 @@ void frmOrderFormGST1::AskPrintAfterSave()
     DirectPrintBySave = false;
     int mode = 0;
     trapped([&mode] {
-        mode = data::CompanyDb().scalar(QStringLiteral("SELECT ON4 FROM Options")).toInt();
+        mode = readOrderOptions(data::CompanyDb()).printAfterSave;
     });
     using Click = void (frmOrderFormGST1::*)();
     QList<Click> clicks;

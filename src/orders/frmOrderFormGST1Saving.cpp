@@ -36,8 +36,7 @@ void frmOrderFormGST1::ShowOrder(const LoadedOrder &loaded)
     UnlockOrderEntry();
 
     db::Database &db = data::CompanyDb();
-    if (db.scalar(QStringLiteral("SELECT Purchase FROM VoucherNumbering")).toString() ==
-        QLatin1String("Not Required")) {
+    if (orderNumberingScheme(db) == QLatin1String("Not Required")) {
         QPalette grey = txtVchNo->palette();
         grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
         txtVchNo->setPalette(grey);
@@ -48,13 +47,7 @@ void frmOrderFormGST1::ShowOrder(const LoadedOrder &loaded)
     cmdDelete->setEnabled(true);
     cmdClose->setText(QStringLiteral("Canc&el"));
 
-    data::FillComboWithIds(
-        cboSeriesName,
-        QStringLiteral("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"), false);
-    data::FillComboWithIds(cboDeliveryModeName,
-                           QStringLiteral("SELECT DeliveryModeID, DeliveryModeName FROM "
-                                          "DeliveryMode ORDER BY DeliveryModeName"),
-                           true);
+    FillSeriesAndDeliveryModes();
 
     const OrderRecord &o = loaded.record;
     m_busy = true;

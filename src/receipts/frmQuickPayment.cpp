@@ -282,9 +282,7 @@ void frmQuickPayment::Form_Load()
         FillAccountList();
         FillShortNarrationList();
         FillDayList();
-        db::Recordset options = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
-        const QString sms =
-            options.eof() ? QString() : options.value(QStringLiteral("OM1")).toString();
+        const QString sms = readReceiptOptions(data::CompanyDb()).smsText;
         chkSendSMS->setVisible(!sms.isEmpty());
         chkSendSMS->setChecked(!sms.isEmpty());
         EnableSave();
@@ -306,8 +304,7 @@ Book frmQuickPayment::book() const
 void frmQuickPayment::FillAccountList()
 {
     cboAccountName->clear();
-    db::Recordset rs = data::OpenCompanyRecordset(
-        QStringLiteral("SELECT AccountID, AccountName, City FROM Account ORDER BY AccountName"));
+    db::Recordset rs = receiptAccounts(data::CompanyDb());
     for (; !rs.eof(); rs.moveNext()) {
         if (rs.value(QStringLiteral("AccountName")).isNull())
             continue;
@@ -382,8 +379,12 @@ bool frmQuickPayment::eventFilter(QObject *watched, QEvent *event)
 void frmQuickPayment::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F9) {
-        db::Recordset options = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
-        const bool locked = !options.eof() && options.value(QStringLiteral("ON5")).toInt() != 0;
+        bool locked = false;
+        try {
+            locked = readReceiptOptions(data::CompanyDb()).bookLocked;
+        } catch (const db::DbError &e) {
+            data::ReportDatabaseError(e.number(), e.description());
+        }
         if (!locked && txtVchNo->text().isEmpty())
             lblHeader->setText(lblHeader->text() == QLatin1String("RECEIPT")
                                    ? QStringLiteral("MY RECEIPT")
@@ -673,8 +674,7 @@ void frmQuickPayment::cmdSave_Click()
 void frmQuickPayment::printAfterSave()
 {
     try {
-        db::Recordset options = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
-        const int mode = options.eof() ? 0 : options.value(QStringLiteral("ON6")).toInt();
+        const int mode = readReceiptOptions(data::CompanyDb()).printAfterSave;
         bool toPrinter = true;
         int copies = 1;
         if (mode == 2) {
