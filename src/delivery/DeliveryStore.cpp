@@ -6,6 +6,7 @@
 #include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
@@ -130,27 +131,16 @@ QVector<OrderLine> DeliveryStore::allLines(qint64 orderId) const
 
 QVector<OrderSummary> DeliveryStore::orderSummaries(const QVector<qint64> &ids) const
 {
-    QHash<qint64, OrderSummary> found;
-    constexpr int Chunk = 500; // below the engine's limit of bound values
-    for (int first = 0; first < ids.size(); first += Chunk) {
-        const int n = int(std::min<qsizetype>(Chunk, ids.size() - first));
-        QStringList marks;
-        db::Params params;
-        for (int i = 0; i < n; ++i) {
-            marks << QStringLiteral("?");
-            params << ids.at(first + i);
-        }
-        const db::Recordset rs = m_db.query(
-            QStringLiteral(
-                "SELECT v.VoucherID, v.Date, v.VchNo, v.SeriesName, v.AccountName, "
-                "v.DeliveryModeName, v.DeliveryDate, v.NetAmount, v.Advance, v.TotalAmount, "
-                "v.TotalQty, v.ON3, v.AccountID, v.TransactionType, a.Address, a.Area, a.City, "
-                "a.Phone, a.Mobile1, a.Mobile2, a.CategoryName, a.Occupation "
-                "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID "
-                "WHERE v.VoucherID IN (%1)")
-                .arg(marks.join(QLatin1Char(','))),
-            params);
-        for (int i = 0; i < rs.recordCount(); ++i) {
+    return db::rowsByKey(
+        m_db, ids,
+        QStringLiteral(
+            "SELECT v.VoucherID, v.Date, v.VchNo, v.SeriesName, v.AccountName, "
+            "v.DeliveryModeName, v.DeliveryDate, v.NetAmount, v.Advance, v.TotalAmount, "
+            "v.TotalQty, v.ON3, v.AccountID, v.TransactionType, a.Address, a.Area, a.City, "
+            "a.Phone, a.Mobile1, a.Mobile2, a.CategoryName, a.Occupation "
+            "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID "
+            "WHERE v.VoucherID IN (%1)"),
+        [](const db::Recordset &rs, int i) {
             const auto &r = rs.row(i);
             OrderSummary o;
             o.voucherId = qint64(db::variantNumber(r[0]));
@@ -175,17 +165,8 @@ QVector<OrderSummary> DeliveryStore::orderSummaries(const QVector<qint64> &ids) 
                           QStringLiteral(", ") + db::variantText(r[19]);
             o.category = db::variantText(r[20]);
             o.occupation = db::variantText(r[21]);
-            found.insert(o.voucherId, o);
-        }
-    }
-    QVector<OrderSummary> rows;
-    rows.reserve(ids.size());
-    for (qint64 id : ids) {
-        const auto it = found.constFind(id);
-        if (it != found.cend())
-            rows << *it;
-    }
-    return rows;
+            return o;
+        });
 }
 
 Party DeliveryStore::party(qint64 accountId) const

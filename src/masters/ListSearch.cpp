@@ -2,11 +2,9 @@
 
 #include "data/Databases.h"
 #include "masters/MastersText.h"
+#include "platform/db/Rows.h"
 
-#include <QHash>
 #include <QRegularExpression>
-
-#include <functional>
 
 namespace masters {
 
@@ -41,32 +39,10 @@ QString prefixCondition(const QString &expression, const QString &typed, db::Par
 }
 
 // Reads rows by key in chunks and returns them in the order of `ids`.
-QVector<QStringList> rowsByKey(const QVector<qint64> &ids, const QString &select,
-                               const std::function<QStringList(const db::Recordset &, int)> &map)
+template <typename Map>
+QVector<QStringList> rowsByKey(const QVector<qint64> &ids, const QString &select, Map map)
 {
-    QHash<qint64, QStringList> found;
-    constexpr int Chunk = 500; // below the engine's limit of bound values
-    for (int first = 0; first < ids.size(); first += Chunk) {
-        const int n = int(std::min<qsizetype>(Chunk, ids.size() - first));
-        QStringList marks;
-        db::Params params;
-        for (int i = 0; i < n; ++i) {
-            marks << QStringLiteral("?");
-            params << ids.at(first + i);
-        }
-        const db::Recordset rs =
-            data::OpenCompanyRecordset(select.arg(marks.join(QLatin1Char(','))), params);
-        for (int r = 0; r < rs.recordCount(); ++r)
-            found.insert(rs.row(r).at(0).toLongLong(), map(rs, r));
-    }
-    QVector<QStringList> rows;
-    rows.reserve(ids.size());
-    for (const qint64 id : ids) {
-        const auto it = found.constFind(id);
-        if (it != found.constEnd())
-            rows.append(*it);
-    }
-    return rows;
+    return db::rowsByKey(data::CompanyDb(), ids, select, map);
 }
 
 QString cellText(const db::Recordset &rs, int row, const QString &name)

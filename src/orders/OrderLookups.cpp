@@ -2,6 +2,7 @@
 
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@ namespace orders {
 using data::Money;
 
 namespace {
-
 
 // A prefix condition; with `indexed`, a NOCASE range lets the engine walk the column's index
 // while LIKE decides.
@@ -47,32 +47,12 @@ bool isOne(const QVariant &v)
 // Reads the rows of `select` (with "%1" for the key marks) for the ids, in the ids' order.
 QVector<QStringList> rowsByKey(db::Database &db, const QVector<qint64> &ids, const QString &select)
 {
-    QHash<qint64, QStringList> found;
-    constexpr int Chunk = 500;
-    for (int first = 0; first < ids.size(); first += Chunk) {
-        const int n = int(std::min<qsizetype>(Chunk, ids.size() - first));
-        QStringList marks;
-        db::Params params;
-        for (int i = 0; i < n; ++i) {
-            marks << QStringLiteral("?");
-            params << ids.at(first + i);
-        }
-        const db::Recordset rs = db.query(select.arg(marks.join(QLatin1Char(','))), params);
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                row << text(rs, r, c);
-            found.insert(rs.row(r).value(0).toLongLong(), row);
-        }
-    }
-    QVector<QStringList> rows;
-    rows.reserve(ids.size());
-    for (const qint64 id : ids) {
-        const auto it = found.constFind(id);
-        if (it != found.constEnd())
-            rows.append(*it);
-    }
-    return rows;
+    return db::rowsByKey(db, ids, select, [](const db::Recordset &rs, int r) {
+        QStringList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << text(rs, r, c);
+        return row;
+    });
 }
 
 std::optional<Customer> customerFrom(const db::Recordset &rs)

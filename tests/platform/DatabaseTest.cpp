@@ -294,3 +294,40 @@ TEST_F(DatabaseTest, RowHelpersWriteNamedValuesAndTheFirstRowOnly)
               QStringLiteral("No current record. (The account was not found.)"));
     EXPECT_EQ(db::noCurrentRecord().description(), QStringLiteral("No current record."));
 }
+
+TEST_F(DatabaseTest, RowsByKeyReadInChunksOf500AndComeBackInTheKeysOrder)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    {
+        db::Transaction t(*d);
+        for (int id = 1; id <= 1001; ++id)
+            db::insertRow(*d, QStringLiteral("Account"),
+                          {{QStringLiteral("AccountID"), id},
+                           {QStringLiteral("AccountName"), QStringLiteral("n%1").arg(id)}});
+        t.commit();
+    }
+    const QString select =
+        QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID IN (%1)");
+    for (const int n : {0, 1, 499, 500, 501, 1000, 1001}) {
+        SCOPED_TRACE(n);
+        // Descending keys, every seventh one without a row.
+        QVector<qint64> keys;
+        QStringList expected;
+        for (int id = n; id >= 1; --id) {
+            const bool missing = id % 7 == 0;
+            keys << (missing ? id + 5000 : id);
+            if (!missing)
+                expected << QStringLiteral("n%1").arg(id);
+        }
+        QList<int> chunks;
+        db::queryByKeys(*d, keys, select,
+                        [&](const db::Recordset &rs) { chunks << rs.recordCount(); });
+        EXPECT_EQ(chunks.size(), (n + 499) / 500);
+
+        const QVector<QString> rows =
+            db::rowsByKey(*d, keys, select, [](const db::Recordset &rs, int r) {
+                return rs.row(r).at(1).toString();
+            });
+        EXPECT_EQ(QStringList(rows.begin(), rows.end()), expected);
+    }
+}

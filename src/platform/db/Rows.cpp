@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace db {
 
 DbError noCurrentRecord(const QString &detail)
@@ -41,6 +43,21 @@ bool updateFirstRow(Database &database, const QString &table, const NamedValues 
                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
                    .arg(quoteName(table), sets.join(QStringLiteral(", "))),
                params) > 0;
+}
+
+void queryByKeys(Database &database, const QVector<qint64> &keys, const QString &select,
+                 const std::function<void(const Recordset &)> &take)
+{
+    for (qsizetype first = 0; first < keys.size(); first += KeyChunk) {
+        const qsizetype n = std::min<qsizetype>(KeyChunk, keys.size() - first);
+        QStringList marks;
+        Params params;
+        for (qsizetype i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            params << keys.at(first + i);
+        }
+        take(database.query(select.arg(marks.join(QLatin1Char(','))), params));
+    }
 }
 
 } // namespace db
