@@ -20,18 +20,6 @@ void showFailure(const db::DbError &e)
 
 } // namespace
 
-void FillComboWithIds(QComboBox *combo, const QString &sql, bool addNA, const db::Params &params)
-{
-    FillComboWithIds(
-        combo, [&] { return CompanyDb().query(sql, params); }, addNA);
-}
-
-void FillCombo(QComboBox *combo, const QString &sql, bool addNA, const db::Params &params)
-{
-    FillCombo(
-        combo, [&] { return CompanyDb().query(sql, params); }, addNA);
-}
-
 void FillComboWithIds(QComboBox *combo, const std::function<db::Recordset()> &read, bool addNA)
 {
     try {
@@ -84,8 +72,7 @@ QDate ParseTypedDate(const QString &text, QDateEdit *picker)
     return picker->date();
 }
 
-bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *remove,
-                               QWidget *print)
+bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *remove, QWidget *print)
 {
     const auto right = [&](const char *action) {
         return UserRight(CurrentUserPosition, entry, QLatin1String(action)).toString();

@@ -28,15 +28,11 @@ using ui::ComboTypeAheadBusy;
 using ui::installKeyFilter;
 using ui::StripeListView;
 
-// Refills the combo from `sql` (id first, text second) on the company database; rows with
+// Refills the combo from the rows a store's query returns (id first, text second); rows with
 // a Null text add nothing. "N.A." with id 0 first when addNA. A failure shows the number
 // and description and leaves the list as it was.
-void FillComboWithIds(QComboBox *combo, const QString &sql, bool addNA,
-                      const db::Params &params = {});
-// Texts only, from the first column.
-void FillCombo(QComboBox *combo, const QString &sql, bool addNA, const db::Params &params = {});
-// The same from the rows a store's query returns.
 void FillComboWithIds(QComboBox *combo, const std::function<db::Recordset()> &read, bool addNA);
+// Texts only, from the first column.
 void FillCombo(QComboBox *combo, const std::function<db::Recordset()> &read, bool addNA);
 
 // The buttons of a document opened for modification, by the signed-in user's rights on

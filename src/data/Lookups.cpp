@@ -93,6 +93,31 @@ QVariant CompanyField(const QString &column)
         CompanyDb().query(QStringLiteral("SELECT %1 AS a FROM Company LIMIT 1").arg(name(column))));
 }
 
+db::Recordset RowOf(const QString &table, const QString &key, qint64 id)
+{
+    return CompanyDb().query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(name(table), name(key)), {id});
+}
+
+bool RowExists(const QString &table, const QString &key, qint64 id)
+{
+    return !CompanyDb()
+                .query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? LIMIT 1")
+                           .arg(name(key), name(table)),
+                       {id})
+                .isEmpty();
+}
+
+db::Recordset CompanyRow()
+{
+    return CompanyDb().query(QStringLiteral("SELECT * FROM Company ORDER BY rowid LIMIT 1"));
+}
+
+db::Recordset OptionsRow()
+{
+    return CompanyDb().query(QStringLiteral("SELECT * FROM Options ORDER BY rowid LIMIT 1"));
+}
+
 QVariant ItemField(qint64 itemId, const QString &column)
 {
     return asStored(oneColumn(QStringLiteral("Items"), QStringLiteral("ItemID"), itemId, column));

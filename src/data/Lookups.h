@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +33,14 @@ QVariant JobField(qint64 jobId, const QString &column);
 QVariant AccountNameOf(qint64 accountId);
 QVariant ItemNameOf(qint64 itemId);
 QVariant JobNameOf(qint64 jobId);
+
+// Whole rows, every column: the row of `id` in `key` of `table` (empty when there is none),
+// whether that row exists, and the first row of the one-row tables Company and Options
+// (empty when the table has none).
+db::Recordset RowOf(const QString &table, const QString &key, qint64 id);
+bool RowExists(const QString &table, const QString &key, qint64 id);
+db::Recordset CompanyRow();
+db::Recordset OptionsRow();
 
 // Tags of an order: each garment line's Qty times its item's current NoOfTags.
 double TagCount(qint64 voucherId);

@@ -158,7 +158,7 @@ QDate DefaultFromDate(QDateEdit *picker)
 void OpenAccountRecord(qint64 accountId)
 {
     try {
-        CompanyDb().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {accountId});
+        RowOf(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

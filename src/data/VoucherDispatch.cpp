@@ -107,8 +107,8 @@ VoucherDispatch decideVoucherDispatch(const QString &transactionType, const QVar
 void OpenVoucherForModify(qint64 voucherId)
 {
     try {
-        const db::Recordset voucher = CompanyDb().query(
-            QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        const db::Recordset voucher =
+            RowOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId);
         if (voucher.isEmpty())
             return;
         const QString type = voucher.text(QStringLiteral("TransactionType"));
@@ -162,9 +162,7 @@ void openMaster(const QString &table, const QString &key, qint64 id, qint64 &han
                 const QString &window)
 {
     try {
-        const db::Recordset rs = CompanyDb().query(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(key, table), {id});
-        if (rs.isEmpty())
+        if (!RowExists(table, key, id))
             return;
         ModifyMode = 1;
         handOver = id;

@@ -3,7 +3,9 @@
 #include "delivery/DeliveryAmounts.h"
 
 #include "data/Databases.h"
+#include "data/Lookups.h"
 #include "data/TextHelpers.h"
+#include "delivery/DeliveryStore.h"
 #include "platform/db/Database.h"
 #include "printing/AmountInWords.h"
 #include "printing/Barcode39.h"
@@ -32,9 +34,8 @@ QString plain(double value)
 
 void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bill)
 {
-    db::Database &company = data::CompanyDb();
     const db::Recordset order =
-        company.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {orderId});
+        data::RowOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), orderId);
     if (order.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The order was not found.)"));
@@ -43,13 +44,13 @@ void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bi
     printing::SaveBarcodePicture(code);
 
     const db::Recordset customer =
-        company.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"),
-                      {order.id(QStringLiteral("AccountID"))});
+        data::RowOf(QStringLiteral("Account"), QStringLiteral("AccountID"),
+                    order.id(QStringLiteral("AccountID")));
     if (customer.isEmpty())
         throw db::DbError(
             db::err::NoCurrentRecord,
             QStringLiteral("No current record. (The customer's account was not found.)"));
-    const db::Recordset shop = company.query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+    const db::Recordset shop = data::CompanyRow();
     if (shop.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The company's row was not found.)"));
@@ -63,17 +64,7 @@ void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bi
     const QString m6 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.cgst); });
     const QString m10 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.igst); });
 
-    const db::Recordset jobs = company.query(
-        QStringLiteral(
-            "SELECT t.Qty AS LineQty, t.ItemName, t.Remarks, t.Colour, t.Itemid AS LineItem, "
-            "d.JobID, d.Price, d.Amount, d.NoOfTags, d.ON1, d.ON2, d.ON3, d.ON4, d.ON5, d.ON6, "
-            "d.ON7, d.ON8, d.ON9, d.ON10, d.ON11, d.ON12, j.JobShortName, j.JobName, "
-            "j.OT3 AS JobHsn, i.ItemShortName "
-            "FROM [Transaction] t JOIN Details d ON d.VoucherID = t.VoucherID AND "
-            "d.TransactionID = t.TransactionID "
-            "LEFT JOIN Job j ON j.JobID = d.JobID LEFT JOIN Items i ON i.ItemID = t.Itemid "
-            "WHERE t.VoucherID = ? AND t.ON2 = ? ORDER BY t.rowid, d.rowid"),
-        {orderId, billId});
+    const db::Recordset jobs = DeliveryStore(data::CompanyDb()).billJobRows(orderId, billId);
 
     double totalTax = 0, totalNet = 0;
     for (int i = 0; i < jobs.recordCount(); ++i) {

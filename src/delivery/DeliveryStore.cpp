@@ -249,6 +249,21 @@ QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDeli
     return rows;
 }
 
+db::Recordset DeliveryStore::billJobRows(qint64 orderId, qint64 billId) const
+{
+    return m_db.query(
+        QStringLiteral(
+            "SELECT t.Qty AS LineQty, t.ItemName, t.Remarks, t.Colour, t.Itemid AS LineItem, "
+            "d.JobID, d.Price, d.Amount, d.NoOfTags, d.ON1, d.ON2, d.ON3, d.ON4, d.ON5, d.ON6, "
+            "d.ON7, d.ON8, d.ON9, d.ON10, d.ON11, d.ON12, j.JobShortName, j.JobName, "
+            "j.OT3 AS JobHsn, i.ItemShortName "
+            "FROM [Transaction] t JOIN Details d ON d.VoucherID = t.VoucherID AND "
+            "d.TransactionID = t.TransactionID "
+            "LEFT JOIN Job j ON j.JobID = d.JobID LEFT JOIN Items i ON i.ItemID = t.Itemid "
+            "WHERE t.VoucherID = ? AND t.ON2 = ? ORDER BY t.rowid, d.rowid"),
+        {orderId, billId});
+}
+
 QVector<TaxRow> DeliveryStore::billTaxRows(qint64 billId) const
 {
     const db::Recordset rs = m_db.query(

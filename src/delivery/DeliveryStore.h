@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -212,6 +214,9 @@ public:
     QVector<TaxRow> taxRowsFor(qint64 orderId, const QVector<LineDelivery> &lines) const;
     // The stored tax lines of a bill.
     QVector<TaxRow> billTaxRows(qint64 billId) const;
+    // The jobs of the order's lines delivered by the bill, with their line's quantity, item
+    // and job names, in the lines' order: the rows of the printed delivery bill.
+    db::Recordset billJobRows(qint64 orderId, qint64 billId) const;
 
     // Ledger balance without this order and the order's balance, for the delivery frame:
     // the customer's whole balance in the book less what is due on the order.

@@ -1,6 +1,7 @@
 #include "delivery/ListOutput.h"
 
 #include "data/Databases.h"
+#include "data/Lookups.h"
 #include "platform/core/AppFolder.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -12,8 +13,7 @@ namespace delivery {
 
 QList<QPair<QString, QVariant>> companyColumns()
 {
-    const db::Recordset shop =
-        data::CompanyDb().query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+    const db::Recordset shop = data::CompanyRow();
     if (shop.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The company's row was not found.)"));

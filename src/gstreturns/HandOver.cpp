@@ -2,6 +2,8 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/ReportsHandOver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,12 +16,7 @@ StartUpResult takeHandOver()
     data::DataPath.clear();
     if (!data::OpenCompanyListDatabase())
         return result; // the opener has shown its box
-    db::Database &list = data::CompanyListDb();
-    const db::Recordset rs =
-        list.query(QStringLiteral("SELECT m1 FROM Printing4 ORDER BY rowid LIMIT 1"));
-    const QString folder = rs.isEmpty() ? QString() : rs.text(QStringLiteral("m1"));
-    if (!rs.isEmpty())
-        list.execute(QStringLiteral("DELETE FROM Printing4"));
+    const QString folder = data::takeReportsHandOver();
     if (folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(data::CompanyDatabaseName))) {
         result.message = DatabasePathNotFound;
         return result;
@@ -36,8 +33,7 @@ StartUpResult takeHandOver()
 
 QString companyTitle()
 {
-    const db::Recordset rs =
-        data::CompanyDb().query(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1"));
+    const db::Recordset rs = data::CompanyRow();
     if (rs.isEmpty())
         return QString();
     return QStringLiteral("Company = ") + rs.text(QStringLiteral("CompanyName")) +

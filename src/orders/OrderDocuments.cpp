@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/Databases.h"
+#include "data/Lookups.h"
 #include "data/Money.h"
 #include "orders/OrderLines.h"
 #include "platform/core/AppFolder.h"
@@ -42,16 +43,10 @@ QString date(const QDate &d)
     return d.toString(DateFormat);
 }
 
-// One master row read once per fill: the rows are the same for every line.
-db::Recordset rowOf(const QString &sql, const db::Params &params)
-{
-    return data::CompanyDb().query(sql, params);
-}
-
 db::Recordset customerOf(const OrderRecord &o)
 {
     const db::Recordset rs =
-        rowOf(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {o.accountId});
+        data::RowOf(QStringLiteral("Account"), QStringLiteral("AccountID"), o.accountId);
     if (rs.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
     return rs;
@@ -76,8 +71,7 @@ private:
     {
         auto it = cache.find(id);
         if (it == cache.end())
-            it = cache.insert(
-                id, rowOf(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {id}));
+            it = cache.insert(id, data::RowOf(table, key, id));
         return *it;
     }
     QHash<qint64, db::Recordset> m_items, m_jobs;
@@ -107,8 +101,9 @@ QString jobShortName(Masters &m, const QStringList &job)
 // The tag date: the delivery date less the grace days of the settings.
 QString tagDate(const OrderRecord &o)
 {
+    const db::Recordset options = data::OptionsRow();
     const QVariant grace =
-        data::CompanyDb().scalar(QStringLiteral("SELECT BillFooter2 FROM Options"));
+        options.isEmpty() ? QVariant() : options.value(QStringLiteral("BillFooter2"));
     if (grace.isNull())
         return date(o.deliveryDate);
     const qint64 days = qint64(Money::fromVariant(grace).rounded(0).toDouble());
@@ -117,8 +112,8 @@ QString tagDate(const OrderRecord &o)
 
 QVariant companyName()
 {
-    const db::Recordset c = rowOf(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1"), {});
-    return c.isEmpty() ? QVariant() : c.value(0);
+    const db::Recordset c = data::CompanyRow();
+    return c.isEmpty() ? QVariant() : c.value(QStringLiteral("CompanyName"));
 }
 
 } // namespace
@@ -163,11 +158,10 @@ QList<StagingRow> orderBillRows(const OrderRecord &o)
 {
     QList<StagingRow> rows;
     const db::Recordset customer = customerOf(o);
-    const db::Recordset options = rowOf(QStringLiteral("SELECT ON3 FROM Options"), {});
-    const QVariant printMode = options.isEmpty() ? QVariant() : options.value(0);
-    const db::Recordset company = rowOf(
-        QStringLiteral("SELECT CompanyName, Address, Address2, City, GSTNo FROM Company LIMIT 1"),
-        {});
+    const db::Recordset options = data::OptionsRow();
+    const QVariant printMode =
+        options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON3"));
+    const db::Recordset company = data::CompanyRow();
     const QVariant before = [&]() -> QVariant {
         const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId);
         return b ? QVariant(Money::fromDouble(*b).toDouble()) : QVariant();
@@ -259,9 +253,12 @@ QList<StagingRow> orderBillRows(const OrderRecord &o)
             .set(QStringLiteral("M10"), o.narration)
             .set(QStringLiteral("N13"), before)
             .set(QStringLiteral("C15"), picture);
-        if (!company.isEmpty())
+        if (!company.isEmpty()) {
+            const char *columns[] = {"CompanyName", "Address", "Address2", "City", "GSTNo"};
             for (int c = 0; c < 5; ++c)
-                r.set(QStringLiteral("C%1").arg(c + 1), db::variantText(company.value(c)));
+                r.set(QStringLiteral("C%1").arg(c + 1),
+                      db::variantText(company.value(QLatin1String(columns[c]))));
+        }
         rows.append(r);
     }
     // The footnote is gathered over every job and printed on every row.

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "platform/core/AppFolder.h"
+#include "printing/StagingTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,8 +108,7 @@ report::Report OpenReportFile(const QString &fileName, const QString &tableName,
     if (!plainName.match(tableName).hasMatch())
         throw db::DbError(db::err::TableNotFound,
                           QStringLiteral("The table '%1' could not be found.").arg(tableName));
-    r.setDataSource(
-        data::CompanyListDb().query(QStringLiteral("Select * From ") + db::quoteName(tableName)));
+    r.setDataSource(readStagingTable(data::CompanyListDb(), tableName));
     ServeBarcodePicture(r, sectionName, pictureField);
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/ReportsHandOver.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -214,11 +215,7 @@ QWidget *openOrderRegister(const RegisterVariant &variant)
 
 void writeReportsHandOver(const QString &dataPath)
 {
-    db::Database &list = data::CompanyListDb();
-    db::Transaction t(list);
-    list.execute(QStringLiteral("DELETE FROM Printing4"));
-    list.execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES (?)"), {dataPath});
-    t.commit();
+    data::writeReportsHandOver(dataPath);
 }
 
 QString reportsProgramPath()

@@ -12,7 +12,7 @@ std::optional<db::Recordset> readDevelop()
     {
         ~Release() { data::ClosePackageDatabase(); }
     } release;
-    return data::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
+    return readDevelopRows();
 }
 
 } // namespace shell

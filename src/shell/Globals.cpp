@@ -1,5 +1,7 @@
 #include "shell/Globals.h"
 
+#include "data/Databases.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -14,6 +16,11 @@ QString UnfocusedFieldColour;
 QString programFileName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+db::Recordset readDevelopRows()
+{
+    return data::PackageConn().query(QStringLiteral("SELECT * FROM Develop"));
 }
 
 } // namespace shell

@@ -23,6 +23,9 @@ extern QString UnfocusedFieldColour; // "15987693", the light grey &HF3F3ED
 // The running program's file name without its extension.
 QString programFileName();
 
+// The rows of the branding database's Develop table; the database is open. Throws DbError.
+db::Recordset readDevelopRows();
+
 #ifndef LORVANE_CORE
 // The rows of the branding database's Develop table, read and the file released again;
 // none when the database is absent or cannot be opened (its opener has said why).

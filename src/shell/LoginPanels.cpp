@@ -35,4 +35,39 @@ std::optional<Helpline> readHelpline()
     return h;
 }
 
+namespace {
+
+QString count(const QString &sql)
+{
+    const QVariant v = data::CompanyDb().scalar(sql);
+    return v.isNull() ? QString() : QString::number(qint64(db::variantNumber(v)));
+}
+
+} // namespace
+
+std::optional<Installation> readInstallation()
+{
+    Installation i;
+    i.accounts = count(QStringLiteral("SELECT Count(AccountID) FROM Account"));
+    i.items = count(QStringLiteral("SELECT Count(ItemID) FROM Items"));
+    i.vouchers = count(QStringLiteral("SELECT Count(VoucherID) FROM Voucher"));
+    i.ledgers = count(QStringLiteral("SELECT Count(VoucherID) FROM Tran"));
+    const db::Recordset company = data::CompanyDb().query(QStringLiteral(
+        "SELECT CompanyName, Address, Address2, City, phone, Mobile, email, WebSite, GSTNo "
+        "FROM Company ORDER BY rowid LIMIT 1"));
+    if (company.isEmpty())
+        return std::nullopt;
+    const auto c = [&](const char *column) { return company.text(QLatin1String(column)); };
+    i.companyName = c("CompanyName");
+    i.address = c("Address");
+    i.address2 = c("Address2");
+    i.city = c("City");
+    i.phone = c("phone");
+    i.mobile = c("Mobile");
+    i.email = c("email");
+    i.webSite = c("WebSite");
+    i.gstNo = c("GSTNo");
+    return i;
+}
+
 } // namespace shell

@@ -21,4 +21,14 @@ struct Helpline
 // None when the company has no Company row.
 std::optional<Helpline> readHelpline();
 
+// What the web forms send of the installation: the columns of the Company row and four
+// usage counts (accounts, items, vouchers and ledger postings) as whole numbers.
+struct Installation
+{
+    QString companyName, address, address2, city, phone, mobile, email, webSite, gstNo;
+    QString accounts, items, vouchers, ledgers;
+};
+// None when the company has no Company row.
+std::optional<Installation> readInstallation();
+
 } // namespace shell

@@ -1,10 +1,9 @@
-#include "companies/CompanyStore.h"
 #include "shell/WebForms.h"
+#include "companies/CompanyStore.h"
 
-#include "data/Databases.h"
-#include "data/Lookups.h"
 #include "data/WebPost.h"
 #include "shell/Globals.h"
+#include "shell/LoginPanels.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -14,12 +13,6 @@
 namespace shell {
 
 namespace {
-
-QString count(const QString &sql)
-{
-    const QVariant v = data::CompanyDb().scalar(sql);
-    return v.isNull() ? QString() : QString::number(qint64(db::variantNumber(v)));
-}
 
 FormFields join(const char *operation, const FormFields &installation, const FormFields &panel)
 {
@@ -32,10 +25,7 @@ FormFields join(const char *operation, const FormFields &installation, const For
 
 std::optional<FormFields> installationFields()
 {
-    const QString accounts = count(QStringLiteral("SELECT Count(AccountID) FROM Account"));
-    const QString items = count(QStringLiteral("SELECT Count(ItemID) FROM Items"));
-    const QString vouchers = count(QStringLiteral("SELECT Count(VoucherID) FROM Voucher"));
-    const QString ledgers = count(QStringLiteral("SELECT Count(VoucherID) FROM Tran"));
+    const std::optional<Installation> installation = readInstallation();
 
     QString bCompany, bMobile, bEmail, bWebsite, bContact, bFranchisee;
     const std::optional<db::Recordset> develop = readDevelop();
@@ -48,27 +38,25 @@ std::optional<FormFields> installationFields()
         bFranchisee = develop->text(QStringLiteral("TINNo"));
     }
 
-    const db::Recordset company =
-        data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company"));
-    if (company.isEmpty())
+    if (!installation)
         return std::nullopt;
-    const auto c = [&](const char *column) { return company.text(QLatin1String(column)); };
+    const Installation &i = *installation;
     return FormFields{
-        {QStringLiteral("companyname"), c("CompanyName")},
-        {QStringLiteral("address"), c("Address")},
-        {QStringLiteral("address2"), c("Address2")},
-        {QStringLiteral("city"), c("City")},
+        {QStringLiteral("companyname"), i.companyName},
+        {QStringLiteral("address"), i.address},
+        {QStringLiteral("address2"), i.address2},
+        {QStringLiteral("city"), i.city},
         // The service has always been sent a blank before "&mobile=", ending the phone.
-        {QStringLiteral("phone"), c("phone") + QLatin1Char(' ')},
-        {QStringLiteral("mobile"), c("Mobile")},
-        {QStringLiteral("email"), c("email")},
-        {QStringLiteral("website"), c("WebSite")},
+        {QStringLiteral("phone"), i.phone + QLatin1Char(' ')},
+        {QStringLiteral("mobile"), i.mobile},
+        {QStringLiteral("email"), i.email},
+        {QStringLiteral("website"), i.webSite},
         {QStringLiteral("software"), SoftwareId},
         {QStringLiteral("entrydate"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))},
-        {QStringLiteral("accountmasters"), accounts},
-        {QStringLiteral("itemmasters"), items},
-        {QStringLiteral("vouchers"), vouchers},
-        {QStringLiteral("ledgers"), ledgers},
+        {QStringLiteral("accountmasters"), i.accounts},
+        {QStringLiteral("itemmasters"), i.items},
+        {QStringLiteral("vouchers"), i.vouchers},
+        {QStringLiteral("ledgers"), i.ledgers},
         {QStringLiteral("totalcompanies"),
          QString::number(qint64(std::llround(companies::ListedCompanyCount)))},
         {QStringLiteral("bcompanyname"), bCompany},
@@ -77,7 +65,7 @@ std::optional<FormFields> installationFields()
         {QStringLiteral("bwebsite"), bWebsite},
         {QStringLiteral("bcontactperson"), bContact},
         {QStringLiteral("franchiseecode"), bFranchisee},
-        {QStringLiteral("gstno"), c("GSTNo")},
+        {QStringLiteral("gstno"), i.gstNo},
     };
 }
 

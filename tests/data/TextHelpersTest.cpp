@@ -115,7 +115,10 @@ TEST(ComboHelpers, IdsTypeAheadAndNA)
     app.createCompany();
     CompanyDb().execute(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (3, 'Shirt'), (5, NULL), (9, 'Saree')"));
     QComboBox combo;
-    FillComboWithIds(&combo, QStringLiteral("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"), true);
+    const auto read = [](const char *sql) {
+        return [sql] { return CompanyDb().query(QString::fromLatin1(sql)); };
+    };
+    FillComboWithIds(&combo, read("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"), true);
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("N.A."));
     EXPECT_EQ(ComboIndexOfId(&combo, 3), 2);
@@ -123,7 +126,7 @@ TEST(ComboHelpers, IdsTypeAheadAndNA)
     {
         // A statement that fails shows its error and keeps the list as it was.
         test::DialogScript dialogs;
-        FillComboWithIds(&combo, QStringLiteral("SELECT NoSuchColumn, SeriesName FROM Series"), false);
+        FillComboWithIds(&combo, read("SELECT NoSuchColumn, SeriesName FROM Series"), false);
         EXPECT_EQ(dialogs.count(), 1);
         EXPECT_EQ(combo.count(), 3);
     }
