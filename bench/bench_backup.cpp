@@ -347,52 +347,48 @@ void BM_GunzipProgram(benchmark::State &state)
 }
 BENCHMARK(BM_GunzipProgram)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
-// The most memory a fresh process of this program holds while it codes the 64 MiB file
-// (Arg 1: encode, 2: decode), beside one that codes nothing (Arg 0). The child reads its own
-// high-water mark of resident memory.
+// The most memory a fresh coding process holds while it codes the 64 MiB file (Arg 1:
+// encode, 2: decode), beside one that codes nothing (Arg 0): bench_backup_process, which
+// links the coder and Qt Core only. "peak MiB" is the process's high-water mark of resident
+// memory; "coder MiB" what the coding added to that of the process that codes nothing (the
+// libraries every Qt program maps, shared with every other such process). This program
+// itself, linking the windows libraries, maps some 10 MiB more of them before it codes.
+double peakOfProcess(const char *what)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_backup_process"),
+                {QString::fromLatin1(what),
+                 filePath(qstrcmp(what, "decode") == 0 ? "pages.bk" : "pages.db"),
+                 filePath("child.out")});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
+
 void BM_PeakMemory(benchmark::State &state)
 {
     const char *what[] = {"none", "encode", "decode"};
-    double peakMiB = 0;
+    double peakMiB = 0, noneMiB = 0;
     for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--code-file"), QString::fromLatin1(what[state.range(0)]),
-                     folder().path()});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0)
-            state.SkipWithError("the coding process failed");
-        peakMiB = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+        peakMiB = peakOfProcess(what[state.range(0)]);
+        noneMiB = peakOfProcess("none");
+    }
+    if (peakMiB < 0 || noneMiB < 0) {
+        state.SkipWithError("the coding process failed");
+        return;
     }
     state.SetLabel(what[state.range(0)]);
     state.counters["peak MiB"] = peakMiB;
+    state.counters["coder MiB"] = peakMiB - noneMiB;
 }
 BENCHMARK(BM_PeakMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The child of BM_PeakMemory: codes, then prints VmHWM in KiB.
-int codeFileProcess(const char *what, const QString &dir)
-{
-    const QDir d(dir);
-    if (qstrcmp(what, "encode") == 0)
-        encodeFile(d.filePath(QStringLiteral("pages.db")), d.filePath(QStringLiteral("child.bk")));
-    else if (qstrcmp(what, "decode") == 0)
-        companies::clsHuffman().DecodeFile(d.filePath(QStringLiteral("pages.bk")),
-                                           d.filePath(QStringLiteral("child.db")));
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());
-    return 0;
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--code-file") == 0)
-        return codeFileProcess(argv[2], QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     makeFiles();
     input(); // built once, outside the timings
