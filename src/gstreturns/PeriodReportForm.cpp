@@ -203,7 +203,7 @@ QVector<GridRow> PeriodReportForm::gridRows() const
     return rows;
 }
 
-void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine)
+void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine, bool fit)
 {
     Grid->setRedraw(false);
     Grid->clearAll();
@@ -215,7 +215,8 @@ void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool to
         Grid->addColumn(c.caption, px(c.width), alignmentOf(c.align),
                         c.numeric ? widgets::ColumnType::Number : widgets::ColumnType::Text,
                         c.format, c.visible, true);
-    Grid->fitColumns();
+    if (fit)
+        Grid->fitColumns();
     Grid->setRedraw(true);
 }
 
@@ -276,8 +277,20 @@ void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)
     }
 }
 
+void PeriodReportForm::exportGridAs(const QString &name)
+{
+    m_gridExport = name;
+    cmdExcel->setText(QStringLiteral("Excel"));
+    disconnect(cmdExport, nullptr, this, nullptr);
+    cmdExport->hide();
+}
+
 void PeriodReportForm::exportClicked(TemplateKind kind)
 {
+    if (!m_gridExport.isEmpty()) {
+        runTrapped([this] { Grid->exportToFolder(m_gridExport); });
+        return;
+    }
     runTrapped([this, kind] {
         const ExportResult r = exportTemplate(templateName(kind), templateCells(kind));
         if (!r.written) {

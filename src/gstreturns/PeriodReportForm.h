@@ -62,10 +62,14 @@ protected:
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.
     void showSection(const SectionGrid &section, bool totalsLine);
-    // Only the columns, no rows.
-    void layOutColumns(const QVector<GridColumn> &columns, bool totalsLine);
+    // Only the columns, no rows; `fit` scales them to the grid's width (the wide registers
+    // keep their widths and scroll instead).
+    void layOutColumns(const QVector<GridColumn> &columns, bool totalsLine, bool fit = true);
     // Appends empty rows (tag 0) until the grid holds 27.
     void PadGrid();
+    // Makes "Excel" write the grid itself to the desktop as `name`.csv instead of filling a
+    // template; the template export button is hidden and does nothing.
+    void exportGridAs(const QString &name);
     // The footer's totals boxes, left to right, each under its caption.
     void setTotals(const QVector<TotalBox> &totals);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
@@ -81,6 +85,7 @@ private:
     QVector<QLineEdit *> m_boxes;
     QVector<QLabel *> m_captions;
     QString m_lastExport;
+    QString m_gridExport;
 };
 
 } // namespace gstreturns

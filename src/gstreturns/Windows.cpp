@@ -7,9 +7,19 @@
 #include "gstreturns/frmGSTR1.h"
 #include "gstreturns/frmGSTR1A.h"
 #include "gstreturns/frmGSTR1b.h"
+#include "gstreturns/frmGSTR2.h"
+#include "gstreturns/frmGSTR2_DrNote.h"
+#include "gstreturns/frmGSTR2a.h"
+#include "gstreturns/frmGSTRegister.h"
+#include "gstreturns/frmGSTRegisterDateWisePurchase.h"
+#include "gstreturns/frmGSTRegisterDateWiseSale.h"
+#include "gstreturns/frmGSTRegisterPurchase.h"
 #include "gstreturns/frmGSTReport1.h"
 #include "gstreturns/frmGSTReport2.h"
 #include "gstreturns/frmGSTReport3.h"
+#include "gstreturns/frmGSTSelfAuditPurchase.h"
+#include "gstreturns/frmGSTSelfAuditSale.h"
+#include "gstreturns/frmGSTSummary.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace gstreturns {
@@ -31,6 +41,16 @@ void registerReturnsWindows()
     add<frmGSTExports>("frmGSTExports");
     ui::registerWindow(
         QStringLiteral("frmCRViewer"), [] { return new frmCRViewer; }, true);
+    add<frmGSTRegister>("frmGSTRegister");
+    add<frmGSTRegisterPurchase>("frmGSTRegisterPurchase");
+    add<frmGSTRegisterDateWiseSale>("frmGSTRegisterDateWiseSale");
+    add<frmGSTRegisterDateWisePurchase>("frmGSTRegisterDateWisePurchase");
+    add<frmGSTSelfAuditSale>("frmGSTSelfAuditSale");
+    add<frmGSTSelfAuditPurchase>("frmGSTSelfAuditPurchase");
+    add<frmGSTR2>("frmGSTR2");
+    add<frmGSTR2_DrNote>("frmGSTR2_DrNote");
+    add<frmGSTR2a>("frmGSTR2a");
+    add<frmGSTSummary>("frmGSTSummary");
     // The panels last: they enable the buttons of the windows registered so far.
     add<frmGSTReport2>("frmGSTReport2");
     add<frmGSTReport3>("frmGSTReport3");

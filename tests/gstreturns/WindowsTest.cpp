@@ -112,7 +112,10 @@ TEST_F(ReturnWindows, PanelButtonsOpenNewInstancesOfTheRealWindows)
     auto *panel = open<frmGSTReport1>("frmGSTReport1");
     ASSERT_TRUE(panel);
     // Windows still to come are offered disabled; the built ones open by name.
-    EXPECT_FALSE(panel->button(0)->isEnabled());
+    const QString later = QStringLiteral("frmGSTHSNReport");
+    EXPECT_EQ(panel->button(14)->isEnabled(), ui::isWindowRegistered(later));
+    if (!ui::isWindowRegistered(later))
+        EXPECT_EQ(panel->cmdGST_Click(14), nullptr);
     for (int index : {1, 2, 3, 9, 15, 16, 19, 20})
         EXPECT_TRUE(panel->button(index)->isEnabled()) << index;
     QTest::mouseClick(panel->button(1), Qt::LeftButton);
@@ -135,7 +138,6 @@ TEST_F(ReturnWindows, PanelButtonsOpenNewInstancesOfTheRealWindows)
         owned << w;
         EXPECT_STREQ(w->metaObject()->className(), t.className);
     }
-    EXPECT_EQ(panel->cmdGST_Click(0), nullptr);
 
     // The GSTR-1 panel's bar ends the program; a GSTR-2 panel only closes itself.
     QSignalSpy end(panel, &ReturnPanel::endProgram);

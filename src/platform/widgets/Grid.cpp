@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -193,6 +194,7 @@ struct GridRow
 {
     QStringList cells;
     qint64 tag = 0;
+    QHash<int, QColor> backs; // cells with a colour of their own
 };
 
 // The grid's rows and columns. With batching on (redraw off), changes reach the view as one
@@ -236,6 +238,10 @@ public:
             return cell(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(c.alignment);
+        case Qt::BackgroundRole: {
+            const QColor back = rows[index.row()].backs.value(index.column());
+            return back.isValid() ? QVariant(back) : QVariant();
+        }
         default:
             return {};
         }
@@ -753,6 +759,25 @@ void Grid::setCellText(int row, int column, const QString &text)
         m_totalsLine->update();
 }
 
+QColor Grid::cellBackColor(int row, int column) const
+{
+    return row >= 0 && row < rowCount() ? m_model->rows[row].backs.value(column) : QColor();
+}
+
+void Grid::setCellBackColor(int row, int column, const QColor &colour)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (colour.isValid())
+        m_model->rows[row].backs.insert(column, colour);
+    else
+        m_model->rows[row].backs.remove(column);
+    if (!m_model->resetOpen()) {
+        const QModelIndex i = m_model->index(row, column);
+        emit m_model->dataChanged(i, i, {Qt::BackgroundRole});
+    }
+}
+
 QString Grid::displayText(int row, int column) const
 {
     const QString text = cellText(row, column);
@@ -1147,7 +1172,8 @@ void Grid::sortByColumnValues(int column, Qt::SortOrder order)
 
 // --- export ----------------------------------------------------------------------------
 
-bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber) const
+bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber,
+                     bool withTotals) const
 {
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
@@ -1164,7 +1190,7 @@ bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber) 
             out += csvField(m_model->cell(r, c)) + QLatin1Char(',');
         out += QLatin1String("\r\n");
     }
-    if (m_totalsShown && rowCount() > 0) {
+    if (withTotals && m_totalsShown && rowCount() > 0) {
         for (int c : shown) {
             if (m_model->columns[c].type == ColumnType::Number)
                 out += plainNumber(columnTotal(c));
@@ -1196,7 +1222,9 @@ bool Grid::exportToFolder(const QString &name, const QString &folder)
     const QString dir = folder.isEmpty()
                             ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
                             : folder;
-    if (dir.isEmpty()) {
+    // A desktop the system does not know (or that is not there) stops the export: nothing
+    // is written anywhere else.
+    if (dir.isEmpty() || !QDir(dir).exists()) {
         ui::message(QStringLiteral("Unknown error"), ui::Buttons::Ok, ui::Icon::Critical, QString(),
                     this);
         return false;
@@ -1205,7 +1233,7 @@ bool Grid::exportToFolder(const QString &name, const QString &folder)
     const QString path = QDir(dir).filePath(fileName);
     QString error;
     int number = 0;
-    if (!exportCsv(path, &error, &number)) {
+    if (!exportCsv(path, &error, &number, false)) {
         ui::message(QStringLiteral("Error#") + QString::number(number) + QLatin1Char('\n') + error,
                     ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("LynxGrid.Export"), this);
         return false;

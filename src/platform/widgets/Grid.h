@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QTableView>
 
@@ -89,6 +90,10 @@ public:
     // The stored text; empty for a cell that does not exist.
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
+    // A cell's own background colour; an invalid colour (the default) shows the row's.
+    // The colour moves with its row when the rows are sorted.
+    QColor cellBackColor(int row, int column) const;
+    void setCellBackColor(int row, int column, const QColor &colour);
     // The text as the cell shows it (through the column's format).
     QString displayText(int row, int column) const;
 
@@ -135,11 +140,12 @@ public:
     // per row with the stored texts, then the totals line when it is shown; every field is
     // followed by a comma and quoted when it holds a comma, quote or line break; lines end
     // with CR LF. Written through a temporary file, so a failure leaves an old file intact.
-    bool exportCsv(const QString &filePath, QString *error = nullptr,
-                   int *errorNumber = nullptr) const;
-    // The report windows' export: `name`.csv in `folder` (the desktop when empty), with the
-    // windows' messages: none when the grid is empty, the question whether to open the file,
-    // and the error box. Returns whether a file was written.
+    bool exportCsv(const QString &filePath, QString *error = nullptr, int *errorNumber = nullptr,
+                   bool withTotals = true) const;
+    // The report windows' export: `name`.csv in `folder` (the desktop when empty), without
+    // the totals line, with the windows' messages: none when the grid is empty, "Unknown
+    // error" when the folder does not exist (nothing is written), the question whether to
+    // open the file, and the error box. Returns whether a file was written.
     bool exportToFolder(const QString &name, const QString &folder = QString());
 
 signals:

@@ -1,0 +1,76 @@
+#include "gstreturns/Gstr2ReportForm.h"
+
+#include "gstreturns/ReturnsWindowsSupport.h"
+#include "platform/widgets/Grid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace gstreturns {
+
+Gstr2ReportForm::Gstr2ReportForm(const QString &title, const QString &subtitleText,
+                                 const char *subtitleName, const QString &exportName,
+                                 QWidget *parent)
+    : PeriodReportForm(parent)
+{
+    lblHeader->setText(title);
+    lblHeader->adjustSize();
+    lblHeader1->hide();
+    subtitle = new QLabel(subtitleText, lblHeader->parentWidget());
+    subtitle->setObjectName(QString::fromLatin1(subtitleName));
+    subtitle->setFont(lblHeader1->font());
+    subtitle->setStyleSheet(lblHeader1->styleSheet());
+    subtitle->move(lblHeader1->pos());
+    subtitle->adjustSize();
+    exportGridAs(exportName);
+}
+
+void Gstr2ReportForm::open()
+{
+    setGrid();
+    padGrid();
+    QVector<TotalBox> empty;
+    for (const QString &caption : totalCaptions())
+        empty.append({caption, 0});
+    setTotals(empty);
+    for (QLineEdit *box : totalBoxes())
+        box->clear();
+}
+
+void Gstr2ReportForm::setGrid()
+{
+    layOutColumns(columns(), false);
+}
+
+void Gstr2ReportForm::DoSearch()
+{
+    m_result = query();
+}
+
+void Gstr2ReportForm::fill()
+{
+    Grid->clearRows();
+    addRows(m_result.grid.rows);
+    if (Grid->rowCount() == 0)
+        padGrid();
+    setTotals(m_result.totals);
+}
+
+void Gstr2ReportForm::padGrid()
+{
+    Grid->setRedraw(false);
+    for (int i = 0; i < 26; ++i)
+        Grid->addItem(QString(), 0);
+    Grid->fitColumns();
+    Grid->setRedraw(true);
+}
+
+void Gstr2ReportForm::okClicked()
+{
+    Grid->setGeometry(Grid->x(), Grid->y(), Grid->width(), px(8055));
+    setGrid();
+    DoSearch();
+    fill();
+}
+
+} // namespace gstreturns

@@ -1,0 +1,440 @@
+#include "gstreturns/Registers.h"
+
+#include "gstreturns/Amounts.h"
+#include "gstreturns/Classification.h"
+#include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnLookups.h"
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace gstreturns {
+
+namespace {
+
+const QString DayFormat = QStringLiteral("dd-MM-yyyy");
+
+QString typeOf(ReturnSide side)
+{
+    return side == ReturnSide::Sale ? QStringLiteral("Sale") : QStringLiteral("Purchase");
+}
+
+GridColumn textColumn(const QString &caption, int width)
+{
+    GridColumn c;
+    c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+GridColumn amountColumn(const QString &caption, int width = 1500)
+{
+    GridColumn c = textColumn(caption, width);
+    c.align = Align::Right;
+    c.numeric = true;
+    c.format = QStringLiteral("0.00");
+    return c;
+}
+
+QString marks(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("?");
+    return list.join(QLatin1Char(','));
+}
+
+// Dates are bound as days; the upper bound is the next day, so a document stored with a
+// time of day on the last day still counts.
+db::Params periodParams(const QDate &from, const QDate &to)
+{
+    return {from, to.addDays(1)};
+}
+
+// One rate combination of the period, as stored.
+struct Rates
+{
+    QVariant igst, cgst, sgst, add;
+};
+
+// The key that matches a line's percentages to its combination; a combination with an
+// empty percentage matches no line (its group stays blank).
+QString rateKey(const QVariant &a, const QVariant &b, const QVariant &c, const QVariant &d)
+{
+    if (a.isNull() || b.isNull() || c.isNull() || d.isNull())
+        return QString();
+    return plainText(a) + QLatin1Char('|') + plainText(b) + QLatin1Char('|') + plainText(c) +
+           QLatin1Char('|') + plainText(d);
+}
+
+QString rateKey(const Rates &r)
+{
+    return rateKey(r.igst, r.cgst, r.sgst, r.add);
+}
+
+// The distinct combinations of the side's lines of the period whose IGST % is not 0, in a
+// stable order (by the four percentages), whatever class boxes are ticked.
+QVector<Rates> rateCombinations(db::Database &company, const Period &period, ReturnSide side)
+{
+    db::Params params = periodParams(period.from, period.to);
+    params << typeOf(side);
+    db::Recordset rs = company.query(
+        QStringLiteral("SELECT DISTINCT IGSTPercentage AS a, CGSTPercentage AS b, "
+                       "SGSTPercentage AS c, AdditionalTaxPercentage AS d FROM VAT "
+                       "WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = ? "
+                       "AND IGSTPercentage <> 0 ORDER BY a, b, c, d"),
+        params);
+    QVector<Rates> out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out.append({rs.value(QStringLiteral("a")), rs.value(QStringLiteral("b")),
+                    rs.value(QStringLiteral("c")), rs.value(QStringLiteral("d"))});
+    return out;
+}
+
+void addRateGroups(QVector<GridColumn> &columns, const QVector<Rates> &rates)
+{
+    for (const Rates &r : rates) {
+        columns << amountColumn(plainText(r.igst) + QStringLiteral("% Amt."))
+                << amountColumn(QStringLiteral("IGST ") + plainText(r.igst) + QLatin1Char('%'))
+                << amountColumn(QStringLiteral("CGST ") + plainText(r.cgst) + QLatin1Char('%'))
+                << amountColumn(QStringLiteral("SGST ") + plainText(r.sgst) + QLatin1Char('%'))
+                << amountColumn(QStringLiteral("A.Tax ") + plainText(r.add) + QLatin1Char('%'));
+    }
+    columns << amountColumn(QStringLiteral("Taxable Amt"))
+            << amountColumn(QStringLiteral("Tax Amt")) << amountColumn(QStringLiteral("Total Amt"));
+}
+
+// The five sums of one key (a bill or a day) at one combination.
+struct GroupSums
+{
+    QVariant sums[5];
+};
+
+// The untaxed lines: every percentage and every tax amount 0.
+const QString UntaxedLines = QStringLiteral(
+    " AND IGSTPercentage = 0 AND CGSTPercentage = 0 AND SGSTPercentage = 0 AND "
+    "AdditionalTaxPercentage = 0 AND IGSTAmount = 0 AND CGSTAmount = 0 AND SGSTAmount = 0 AND "
+    "AdditionalTaxAmount = 0");
+
+// Reads the sums of the tax lines that `where` selects, grouped by `keyExpr` (a bill or a
+// day) and by combination, and the untaxed values per key.
+struct KeyedSums
+{
+    QHash<QString, QHash<QString, GroupSums>> byRates; // key -> rate key -> sums
+    QHash<QString, QVariant> untaxed;                  // key -> sum of taxable values
+};
+
+KeyedSums readSums(db::Database &company, const QString &keyExpr, const QString &where,
+                   const db::Params &params)
+{
+    KeyedSums out;
+    db::Recordset rs = company.query(
+        QStringLiteral("SELECT %1 AS k, IGSTPercentage AS a, CGSTPercentage AS b, "
+                       "SGSTPercentage AS c, AdditionalTaxPercentage AS d, Sum(TaxableAmt) AS sa, "
+                       "Sum(IGSTAmount) AS sb, Sum(CGSTAmount) AS sc, Sum(SGSTAmount) AS sd, "
+                       "Sum(AdditionalTaxAmount) AS se FROM VAT WHERE %2 "
+                       "GROUP BY k, a, b, c, d")
+            .arg(keyExpr, where),
+        params);
+    static const char *const names[] = {"sa", "sb", "sc", "sd", "se"};
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString key = rateKey(rs.value(QStringLiteral("a")), rs.value(QStringLiteral("b")),
+                                    rs.value(QStringLiteral("c")), rs.value(QStringLiteral("d")));
+        if (key.isEmpty())
+            continue;
+        GroupSums g;
+        for (int i = 0; i < 5; ++i)
+            g.sums[i] = rs.value(QLatin1String(names[i]));
+        out.byRates[db::variantText(rs.value(QStringLiteral("k")))].insert(key, g);
+    }
+    db::Recordset zero = company.query(
+        QStringLiteral("SELECT %1 AS k, Sum(TaxableAmt) AS a FROM VAT WHERE %2%3 GROUP BY k")
+            .arg(keyExpr, where, UntaxedLines),
+        params);
+    for (zero.moveFirst(); !zero.eof(); zero.moveNext())
+        out.untaxed.insert(db::variantText(zero.value(QStringLiteral("k"))),
+                           zero.value(QStringLiteral("a")));
+    return out;
+}
+
+bool filled(const QVariant &v)
+{
+    return !v.isNull() && v.isValid() && v.toDouble() != 0;
+}
+
+// The value cells of one row from the untaxed column on: untaxed value, the groups, and the
+// row's taxable value, tax and total. An empty or 0 sum leaves its cell blank.
+QStringList valueCells(const KeyedSums &sums, const QString &key, const QVector<Rates> &rates)
+{
+    QStringList cells;
+    double taxable = 0, tax = 0;
+    const QVariant untaxed = sums.untaxed.value(key);
+    if (filled(untaxed)) {
+        cells << plainNumber(untaxed.toDouble());
+        taxable += untaxed.toDouble();
+    } else {
+        cells << QString();
+    }
+    const QHash<QString, GroupSums> groups = sums.byRates.value(key);
+    for (const Rates &r : rates) {
+        const auto it = groups.constFind(rateKey(r));
+        for (int i = 0; i < 5; ++i) {
+            const QVariant v = it == groups.cend() ? QVariant() : it->sums[i];
+            if (!filled(v)) {
+                cells << QString();
+                continue;
+            }
+            cells << plainNumber(v.toDouble());
+            (i == 0 ? taxable : tax) += v.toDouble();
+        }
+    }
+    cells << plainNumber(taxable) << plainNumber(tax) << plainNumber(taxable + tax);
+    return cells;
+}
+
+} // namespace
+
+SqlFilter classFilter(const ClassBoxes &boxes, const QString &voucherColumn)
+{
+    const bool all =
+        std::all_of(boxes.ticked.begin(), boxes.ticked.end(), [](bool b) { return b; });
+    const bool none =
+        std::none_of(boxes.ticked.begin(), boxes.ticked.end(), [](bool b) { return b; });
+    if (all || none)
+        return {};
+    static const QVector<QStringList> saleClasses = {
+        {QStringLiteral("B2BL")},  {QStringLiteral("B2BC")},  {QStringLiteral("B2CL")},
+        {QStringLiteral("B2CSL")}, {QStringLiteral("B2CSC")}, {}};
+    static const QVector<QStringList> purchaseClasses = {
+        {QStringLiteral("B2BL"), QStringLiteral("PB2BL")},
+        {QStringLiteral("B2BC"), QStringLiteral("PB2BC")},
+        {QStringLiteral("B2C")},
+        {QStringLiteral("B2CC")},
+        {QStringLiteral("URD")},
+        {QStringLiteral("URDC")}};
+    const auto &classes = boxes.side == ReturnSide::Sale ? saleClasses : purchaseClasses;
+    SqlFilter f;
+    for (int i = 0; i < 6; ++i) {
+        if (boxes.ticked[i])
+            for (const QString &c : classes[i])
+                f.params << c;
+    }
+    QStringList conditions;
+    if (!f.params.isEmpty())
+        conditions << QStringLiteral("cls.OT11 IN (%1)").arg(marks(int(f.params.size())));
+    if (boxes.side == ReturnSide::Sale && boxes.ticked[5]) {
+        conditions << QStringLiteral("cls.OT12 IN (?)");
+        f.params << QStringLiteral("Advance");
+    }
+    f.sql = QStringLiteral(" AND %1 IN (SELECT cls.VoucherID FROM VAT cls WHERE %2)")
+                .arg(voucherColumn, conditions.join(QStringLiteral(" OR ")));
+    return f;
+}
+
+SectionGrid billWiseRegister(db::Database &company, const Period &period, const ClassBoxes &boxes)
+{
+    SectionGrid grid;
+    grid.columns = {
+        textColumn(QStringLiteral("Bill No"), 1200), textColumn(QStringLiteral("Date"), 1500),
+        textColumn(QStringLiteral("Party"), 4000),   textColumn(QStringLiteral("GST No."), 2000),
+        amountColumn(QStringLiteral("Bill Amt")),    amountColumn(QStringLiteral("0 %"))};
+    const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
+    addRateGroups(grid.columns, rates);
+
+    // The listed bills; a sale also has to be under GST.
+    const SqlFilter filter = classFilter(boxes, QStringLiteral("v.VoucherID"));
+    QString bills =
+        QStringLiteral("v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ?");
+    if (boxes.side == ReturnSide::Sale)
+        bills += QStringLiteral(" AND v.TaxSystem = 'GST'");
+    bills += filter.sql;
+    db::Params params = periodParams(period.from, period.to);
+    params << typeOf(boxes.side);
+    params += filter.params;
+
+    const KeyedSums sums = readSums(
+        company, QStringLiteral("VoucherID"),
+        QStringLiteral("VoucherID IN (SELECT v.VoucherID FROM Voucher v WHERE %1)").arg(bills),
+        params);
+    db::Recordset rs = company.query(
+        QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
+                       "v.TotalAmount, acc.OT21 AS GSTIN FROM Voucher v "
+                       "LEFT JOIN Account acc ON acc.AccountID = v.PartyID WHERE %1 "
+                       "ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
+            .arg(bills),
+        params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        GridRow row;
+        row.tag = rs.id(QStringLiteral("VoucherID"));
+        row.cells = QStringList{plainText(rs.value(QStringLiteral("PurchaseBillNo"))),
+                                FormatValue(rs.value(QStringLiteral("EntryDate")), DayFormat),
+                                plainText(rs.value(QStringLiteral("PartyName"))),
+                                plainText(rs.value(QStringLiteral("GSTIN"))),
+                                plainText(rs.value(QStringLiteral("TotalAmount")))} +
+                    valueCells(sums, QString::number(row.tag), rates);
+        grid.rows << row;
+    }
+    return grid;
+}
+
+SectionGrid dayWiseRegister(db::Database &company, const Period &period, const ClassBoxes &boxes)
+{
+    const bool sale = boxes.side == ReturnSide::Sale;
+    const QString type = typeOf(boxes.side);
+    SectionGrid grid;
+    grid.columns = {textColumn(QStringLiteral("Date"), 1500),
+                    textColumn(QStringLiteral("Bill No"), 1200)};
+    if (sale)
+        grid.columns << amountColumn(QStringLiteral("MRP Value"));
+    grid.columns << amountColumn(QStringLiteral("Bills Amt"))
+                 << amountColumn(QStringLiteral("0 %"));
+    const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
+    addRateGroups(grid.columns, rates);
+
+    const SqlFilter filter = classFilter(boxes, QStringLiteral("VoucherID"));
+    const QString day = QStringLiteral("substr(EntryDate, 1, 10)");
+    db::Params params = periodParams(period.from, period.to);
+    params << type;
+    params += filter.params;
+
+    // The tax lines of the listed vouchers' days; the purchase register counts only lines
+    // under GST, the sale register every line of the type.
+    QString lines = QStringLiteral("EntryDate >= ? AND EntryDate < ? AND TransactionType = ?");
+    if (!sale)
+        lines += QStringLiteral(" AND TaxSystem = 'GST'");
+    const KeyedSums sums = readSums(company, day, lines + filter.sql, params);
+
+    db::Recordset days = company.query(
+        QStringLiteral("SELECT %1 AS Day, Sum(TotalAmount) AS a FROM Voucher WHERE EntryDate >= ? "
+                       "AND EntryDate < ? AND TransactionType = ? AND TaxSystem = 'GST'%2 "
+                       "GROUP BY Day ORDER BY Day")
+            .arg(day, filter.sql),
+        params);
+    for (days.moveFirst(); !days.eof(); days.moveNext()) {
+        const QString key = db::variantText(days.value(QStringLiteral("Day")));
+        const QDate date = QDate::fromString(key, Qt::ISODate);
+        GridRow row;
+        row.cells << FormatValue(date, DayFormat)
+                  << SeriesRange(company, date, date, type, SeriesEnd::Range, filter.sql,
+                                 filter.params);
+        if (sale)
+            row.cells << plainNumber(MrpValue(date, type, filter.sql));
+        row.cells << plainText(days.value(QStringLiteral("a")));
+        row.cells += valueCells(sums, key, rates);
+        grid.rows << row;
+    }
+    return grid;
+}
+
+SectionGrid selfAuditList(db::Database &company, const Period &period, const ClassBoxes &boxes)
+{
+    const bool sale = boxes.side == ReturnSide::Sale;
+    SectionGrid grid;
+    grid.columns = {textColumn(QStringLiteral("Bill No"), sale ? 800 : 1200),
+                    textColumn(QStringLiteral("Date"), sale ? 1300 : 1500),
+                    textColumn(QStringLiteral("Party"), sale ? 3000 : 4000),
+                    textColumn(QStringLiteral("State"), 1000),
+                    textColumn(QStringLiteral("GST No."), 2000),
+                    textColumn(QStringLiteral("Region"), 1000),
+                    textColumn(QStringLiteral("ITC"), 500),
+                    textColumn(QStringLiteral("Taxation"), 1000),
+                    amountColumn(QStringLiteral("Taxable Amt")),
+                    amountColumn(QStringLiteral("IGST")),
+                    amountColumn(QStringLiteral("CGST")),
+                    amountColumn(QStringLiteral("SGST")),
+                    amountColumn(QStringLiteral("A.Tax")),
+                    amountColumn(QStringLiteral("Bill Amt"))};
+    const SqlFilter filter = classFilter(boxes, QStringLiteral("v.VoucherID"));
+    db::Params params = periodParams(period.from, period.to);
+    params << typeOf(boxes.side);
+    params += filter.params;
+    const QString typeJoin =
+        sale ? QStringLiteral("LEFT JOIN SaleType t ON t.SaleTypeID = v.SaleTypeID")
+             : QStringLiteral("LEFT JOIN PurchaseType t ON t.PurchaseTypeID = v.PurchaseTypeID");
+    db::Recordset rs = company.query(
+        QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
+                       "v.BasicAmount, v.MarginDiscountAmount, v.ON16, v.IGSTAmount, "
+                       "v.CGSTAmount, v.SGSTAmount, v.AdditionalTaxAmount, v.TotalAmount, "
+                       "acc.OT23 AS State, acc.OT21 AS GSTIN, t.Region AS TypeRegion, "
+                       "t.InputTaxCredit AS TypeITC, t.TaxationType AS TypeTaxation "
+                       "FROM Voucher v LEFT JOIN Account acc ON acc.AccountID = v.PartyID %1 "
+                       "WHERE v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? "
+                       "AND v.TaxSystem = 'GST'%2 ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
+            .arg(typeJoin, filter.sql),
+        params);
+    auto text = [&](const char *name) { return plainText(rs.value(QLatin1String(name))); };
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QVariant basic = rs.value(QStringLiteral("BasicAmount"));
+        const QVariant discount = rs.value(QStringLiteral("MarginDiscountAmount"));
+        const QVariant on16 = rs.value(QStringLiteral("ON16"));
+        const QString taxable =
+            basic.isNull() || discount.isNull() || on16.isNull()
+                ? QString()
+                : plainNumber(basic.toDouble() - discount.toDouble() + on16.toDouble());
+        GridRow row;
+        row.tag = rs.id(QStringLiteral("VoucherID"));
+        row.cells = {text("PurchaseBillNo"),
+                     FormatValue(rs.value(QStringLiteral("EntryDate")), DayFormat),
+                     text("PartyName"),
+                     text("State"),
+                     text("GSTIN"),
+                     text("TypeRegion"),
+                     text("TypeITC"),
+                     text("TypeTaxation"),
+                     taxable,
+                     text("IGSTAmount"),
+                     text("CGSTAmount"),
+                     text("SGSTAmount"),
+                     text("AdditionalTaxAmount"),
+                     text("TotalAmount")};
+        grid.rows << row;
+    }
+    return grid;
+}
+
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
+}
+
+QVector<CellMark> selfAuditMarks(ReturnSide side, const QVector<GridRow> &rows)
+{
+    enum { State = 3, Gstin = 4, Region = 5, Itc = 6, Igst = 9, Cgst = 10, Sgst = 11 };
+    QVector<CellMark> out;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &c = rows[r].cells;
+        const QString gstin = c.value(Gstin), itc = c.value(Itc), region = c.value(Region);
+        const qsizetype length = gstin.toUcs4().size();
+        if (gstin.isEmpty() && itc == QLatin1String("Y"))
+            out.append({r, Gstin, MarkColour::Red});
+        else if (side == ReturnSide::Sale && itc == QLatin1String("Y") && length != 15)
+            out.append({r, Gstin, MarkColour::Magenta});
+        else if (side == ReturnSide::Sale && itc == QLatin1String("N") && !gstin.isEmpty())
+            out.append({r, Gstin, MarkColour::Green});
+        else if (side == ReturnSide::Purchase && !gstin.isEmpty() && itc == QLatin1String("N") &&
+                 length != 15)
+            out.append({r, Gstin, MarkColour::Magenta});
+
+        const double igst = leadingNumber(c.value(Igst));
+        const double cgst = leadingNumber(c.value(Cgst));
+        const double sgst = leadingNumber(c.value(Sgst));
+        if (region == QLatin1String("Central")) {
+            if (c.value(State).isEmpty())
+                out.append({r, State, MarkColour::Red});
+            if (igst == 0 && cgst != 0 && sgst != 0)
+                out.append({r, Igst, MarkColour::Red});
+        } else if (region == QLatin1String("Local")) {
+            if (igst != 0 && cgst == 0 && sgst == 0) {
+                out.append({r, Cgst, MarkColour::Red});
+                out.append({r, Sgst, MarkColour::Red});
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace gstreturns

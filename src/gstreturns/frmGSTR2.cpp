@@ -1,0 +1,46 @@
+#include "gstreturns/frmGSTR2.h"
+
+#include "data/Databases.h"
+#include "gstreturns/Classification.h"
+#include "gstreturns/ReturnsWindowsSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace gstreturns {
+
+frmGSTR2::frmGSTR2(QWidget *parent)
+    : Gstr2ReportForm(QStringLiteral("GSTR-2"),
+                      QStringLiteral("Purchase Invoices From Taxable Person"), "Label1",
+                      QStringLiteral("gstr2"), parent)
+{
+    auto *header = lblHeader->parentWidget();
+    auto box = [&](const char *name, const char *caption, int x, int y) {
+        auto *b = new QCheckBox(QString::fromUtf8(caption), header);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(px(x), px(y), px(1250), px(315));
+        b->setChecked(true);
+        b->setStyleSheet(QStringLiteral("color: white; font: bold 9.75pt 'Calibri';"));
+        return b;
+    };
+    chkB2BLocal = box("chkB2BLocal", "B2B Local", 7920, 120);
+    chkB2BCentral = box("chkB2BCentral", "B2B Interstate", 7920, 480);
+    chkRCMITC = box("chkRCMITC", "RCM ITC = Yes", 9180, 120);
+    chkRCMNonITC = box("chkRCMNonITC", "RCM ITC = No", 9180, 480);
+    open();
+}
+
+PurchaseInvoiceClasses frmGSTR2::invoiceClasses() const
+{
+    return {chkB2BLocal->isChecked(), chkB2BCentral->isChecked(), chkRCMITC->isChecked(),
+            chkRCMNonITC->isChecked()};
+}
+
+SectionResult frmGSTR2::query()
+{
+    db::Database &company = data::CompanyDb();
+    ClassifyVatRows(company);
+    return gstr2Invoices(company, period(), invoiceClasses());
+}
+
+} // namespace gstreturns

@@ -1,0 +1,63 @@
+#include "gstreturns/frmGSTSummary.h"
+
+#include "data/Databases.h"
+#include "platform/widgets/Grid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gstreturns {
+
+frmGSTSummary::frmGSTSummary(QWidget *parent) : PeriodReportForm(parent)
+{
+    lblHeader->setText(QStringLiteral("GST SUMMARY"));
+    lblHeader->adjustSize();
+    lblHeader1->hide();
+    exportGridAs(QStringLiteral("gstsummary"));
+    // "Online Format" is shown and does nothing.
+    cmdExport->setText(QStringLiteral("Online Format"));
+    cmdExport->show();
+    SetGrid_GSTSummary();
+    for (int i = 0; i < 26; ++i)
+        Grid->addItem();
+    QVector<TotalBox> empty;
+    for (const QString &caption : gstSummaryFooterCaptions())
+        empty.append({caption, 0});
+    setTotals(empty);
+    for (QLineEdit *box : totalBoxes())
+        box->clear();
+}
+
+void frmGSTSummary::SetGrid_GSTSummary()
+{
+    layOutColumns(gstSummaryColumns(), false);
+}
+
+void frmGSTSummary::BuildGSTSummary()
+{
+    showSummary(buildGstSummary(data::CompanyDb(), period()));
+}
+
+void frmGSTSummary::BuildLocalGSTSummary()
+{
+    showSummary(buildLocalGstSummary(data::CompanyDb(), period()));
+}
+
+void frmGSTSummary::showSummary(const GstSummary &summary)
+{
+    // Every box is emptied first: of the last two only the one that applies is written.
+    for (QLineEdit *box : totalBoxes())
+        box->clear();
+    Grid->setRedraw(false);
+    Grid->clearRows();
+    for (const QStringList &row : summary.rows)
+        Grid->addItem(row.join(QLatin1Char('\t')));
+    Grid->fitColumns();
+    Grid->setRedraw(true);
+    const QVector<QLineEdit *> boxes = totalBoxes();
+    for (int i = 0; i < boxes.size() && i < int(summary.footer.size()); ++i)
+        boxes[i]->setText(summary.footer[i]);
+}
+
+} // namespace gstreturns
