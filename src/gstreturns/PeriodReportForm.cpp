@@ -203,34 +203,53 @@ QVector<GridRow> PeriodReportForm::gridRows() const
     return rows;
 }
 
-void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine)
+namespace {
+
+void layOut(widgets::Grid *grid, const QVector<GridColumn> &columns, bool totalsLine)
 {
-    Grid->setRedraw(false);
-    Grid->clearAll();
-    Grid->setMinRowHeight(px(300));
-    Grid->setColumnSortAllowed(true);
-    Grid->setAllowEdit(false);
-    Grid->setTotalsLineShown(totalsLine);
+    grid->setRedraw(false);
+    grid->clearAll();
+    grid->setMinRowHeight(px(300));
+    grid->setColumnSortAllowed(true);
+    grid->setAllowEdit(false);
+    grid->setTotalsLineShown(totalsLine);
     for (const GridColumn &c : columns)
-        Grid->addColumn(c.caption, px(c.width), alignmentOf(c.align),
+        grid->addColumn(c.caption, px(c.width), alignmentOf(c.align),
                         c.numeric ? widgets::ColumnType::Number : widgets::ColumnType::Text,
                         c.format, c.visible, true);
-    Grid->fitColumns();
-    Grid->setRedraw(true);
+    grid->fitColumns();
+    grid->setRedraw(true);
+}
+
+void fill(widgets::Grid *grid, const QVector<GridRow> &rows)
+{
+    grid->setRedraw(false);
+    for (const GridRow &r : rows)
+        grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
+    grid->setRedraw(true);
+}
+
+} // namespace
+
+void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine)
+{
+    layOut(Grid, columns, totalsLine);
 }
 
 void PeriodReportForm::addRows(const QVector<GridRow> &rows)
 {
-    Grid->setRedraw(false);
-    for (const GridRow &r : rows)
-        Grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
-    Grid->setRedraw(true);
+    fill(Grid, rows);
 }
 
 void PeriodReportForm::showSection(const SectionGrid &section, bool totalsLine)
 {
-    layOutColumns(section.columns, totalsLine);
-    addRows(section.rows);
+    showSection(Grid, section, totalsLine);
+}
+
+void PeriodReportForm::showSection(widgets::Grid *grid, const SectionGrid &section, bool totalsLine)
+{
+    layOut(grid, section.columns, totalsLine);
+    fill(grid, section.rows);
 }
 
 void PeriodReportForm::PadGrid()

@@ -62,6 +62,8 @@ protected:
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.
     void showSection(const SectionGrid &section, bool totalsLine);
+    // The same into another grid of the window.
+    static void showSection(widgets::Grid *grid, const SectionGrid &section, bool totalsLine);
     // Only the columns, no rows.
     void layOutColumns(const QVector<GridColumn> &columns, bool totalsLine);
     // Appends empty rows (tag 0) until the grid holds 27.
@@ -73,9 +75,10 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The two export buttons: a new copy of the section's template, opened.
+    virtual void exportClicked(TemplateKind kind);
 
 private:
-    void exportClicked(TemplateKind kind);
     void completeBox(QLineEdit *box, QDateEdit *picker, bool from);
 
     QVector<QLineEdit *> m_boxes;

@@ -7,6 +7,8 @@
 #include "gstreturns/frmGSTR1.h"
 #include "gstreturns/frmGSTR1A.h"
 #include "gstreturns/frmGSTR1b.h"
+#include "gstreturns/frmGSTR3.h"
+#include "gstreturns/frmGSTR3B.h"
 #include "gstreturns/frmGSTReport1.h"
 #include "gstreturns/frmGSTReport2.h"
 #include "gstreturns/frmGSTReport3.h"
@@ -31,6 +33,8 @@ void registerReturnsWindows()
     add<frmGSTExports>("frmGSTExports");
     ui::registerWindow(
         QStringLiteral("frmCRViewer"), [] { return new frmCRViewer; }, true);
+    add<frmGSTR3>("frmGSTR3");
+    add<frmGSTR3B>("frmGSTR3B");
     // The panels last: they enable the buttons of the windows registered so far.
     add<frmGSTReport2>("frmGSTReport2");
     add<frmGSTReport3>("frmGSTReport3");
