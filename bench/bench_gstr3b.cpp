@@ -140,6 +140,14 @@ void BM_Gstr3B(benchmark::State &state)
 }
 BENCHMARK(BM_Gstr3B)->Unit(benchmark::kMillisecond);
 
+// Table 3.2 alone (its own pass, grouped by state).
+void BM_Gstr3BInterState(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gstr3bInterStateSupplies(data::CompanyDb(), Month));
+}
+BENCHMARK(BM_Gstr3BInterState)->Unit(benchmark::kMillisecond);
+
 // The staging rows of the print from the tables.
 void BM_Gstr3BStagingRows(benchmark::State &state)
 {

@@ -20,19 +20,15 @@ struct Gstr3BReturn
     SectionGrid exemptInward; // 5, plain number texts
 };
 
-// 3.1: outward taxable, zero-rated and non-GST supplies and inward supplies liable to
-// reverse charge, five rows.
-SectionGrid gstr3bOutwardSupplies(db::Database &company, const Period &period);
-// 3.2: interstate sales to unregistered persons and to composition dealers by state, and
-// the UIN holders' row. The cess (additional tax) is counted in the integrated tax; a Null
-// sum of either counts as 0.
-SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period);
-// 4: the thirteen rows of eligible credit. An import counts in its own row only, not again
-// in "All Other ITC"; net credit is the sum of the available rows.
-SectionGrid gstr3bEligibleItc(db::Database &company, const Period &period);
-// 5: tax-free purchases, interstate and intrastate.
-SectionGrid gstr3bExemptInward(db::Database &company, const Period &period);
+// The four tables for the period. 3.1: outward taxable, zero-rated and non-GST supplies and
+// inward supplies liable to reverse charge, five rows. 4: the thirteen rows of eligible
+// credit; an import counts in its own row only, not again in "All Other ITC"; net credit is
+// the sum of the available rows. 5: tax-free purchases, interstate and intrastate.
 Gstr3BReturn gstr3b(db::Database &company, const Period &period);
+// 3.2 alone: interstate sales to unregistered persons and to composition dealers by state,
+// and the UIN holders' row. The cess (additional tax) is counted in the integrated tax; a
+// Null sum of either counts as 0.
+SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period);
 
 // The rows of the print's staging table ("Printing" of the company list): one per row of
 // table 3.1 with its cells in T1 to T6, the other tables' columns as texts of one line per

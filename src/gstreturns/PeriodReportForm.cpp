@@ -84,8 +84,8 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lblHeader1 = label(header, QString(), 465, 480, 1125, true);
     lblHeader1->setObjectName(QStringLiteral("lblHeader1"));
-    label(header, QStringLiteral("From"), 4200, 75, 825, true);
-    label(header, QStringLiteral("To"), 6450, 120, 825, true);
+    m_fromCaption = label(header, QStringLiteral("From"), 4200, 75, 825, true);
+    m_toCaption = label(header, QStringLiteral("To"), 6450, 120, 825, true);
 
     auto picker = [&](int x) {
         auto *p = new QDateEdit(header);
@@ -258,6 +258,16 @@ void PeriodReportForm::PadGrid()
     for (int n = Grid->rowCount(); n <= 26; ++n)
         Grid->addItem(QString(), 0);
     Grid->setRedraw(true);
+}
+
+void PeriodReportForm::placePeriodBoxes(int fromX, int toX)
+{
+    txtFromDate->move(px(fromX), txtFromDate->y());
+    dtpFromDate->move(px(fromX + 30), dtpFromDate->y());
+    m_fromCaption->move(px(fromX + 810), m_fromCaption->y());
+    txtDate->move(px(toX), txtDate->y());
+    dtpToDate->move(px(toX + 45), dtpToDate->y());
+    m_toCaption->move(px(toX + 810), m_toCaption->y());
 }
 
 void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)

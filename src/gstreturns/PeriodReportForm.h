@@ -68,6 +68,9 @@ protected:
     void layOutColumns(const QVector<GridColumn> &columns, bool totalsLine);
     // Appends empty rows (tag 0) until the grid holds 27.
     void PadGrid();
+    // Moves the From and To boxes (with their pickers and captions) to these places, in
+    // twips from the left, for windows whose titles need more room.
+    void placePeriodBoxes(int fromX, int toX);
     // The footer's totals boxes, left to right, each under its caption.
     void setTotals(const QVector<TotalBox> &totals);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
@@ -83,6 +86,8 @@ private:
 
     QVector<QLineEdit *> m_boxes;
     QVector<QLabel *> m_captions;
+    QLabel *m_fromCaption = nullptr;
+    QLabel *m_toCaption = nullptr;
     QString m_lastExport;
 };
 

@@ -40,6 +40,7 @@ frmGSTR3B::frmGSTR3B(QWidget *parent) : PeriodReportForm(parent)
     lblHeader1->hide();
     cmdExcel->hide();
     cmdExport->hide();
+    placePeriodBoxes(4710, 7440);
     cmdOK->setGeometry(px(11520), px(165), px(615), px(495));
     cmdPrint1 = new QPushButton(QStringLiteral("&Print"), cmdOK->parentWidget());
     cmdPrint1->setObjectName(QStringLiteral("cmdPrint1"));

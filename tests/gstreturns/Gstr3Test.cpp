@@ -267,14 +267,13 @@ TEST_F(Gstr3Sections, Gstr3BOfAnEmptyPeriod)
     // The print of it: five rows and the three label lines of 3.2.
     const auto staged = gstr3bStagingRows(company(), r);
     ASSERT_EQ(staged.size(), 5);
-    for (const auto &[name, value] : staged[0].values()) {
-        if (name == QLatin1String("m1"))
-            EXPECT_EQ(value.toString(),
-                      QStringLiteral("Supplies made to Unregistered persons\rSupplies made to "
-                                     "Composition Taxable Person\rSupplies made to UIN Holders\r"));
-        if (name == QLatin1String("m3"))
-            EXPECT_EQ(value.toString(), QStringLiteral("\r\r\r"));
-    }
+    QVariantMap values;
+    for (const auto &[name, value] : staged[0].values())
+        values.insert(name, value);
+    EXPECT_EQ(values.value("m1").toString(),
+              QStringLiteral("Supplies made to Unregistered persons\rSupplies made to "
+                             "Composition Taxable Person\rSupplies made to UIN Holders\r"));
+    EXPECT_EQ(values.value("m3").toString(), QStringLiteral("\r\r\r"));
 }
 
 // Gross turnover counts sale documents only; a document that is both exempted and without
