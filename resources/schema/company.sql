@@ -764,6 +764,8 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_Item_Type_Date ON "Transaction" (ItemI
 CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
 -- a quick bill names its order in ItemID
 CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, TransactionType);
+-- the returns select the tax lines of a period, so a month of a full year reads only its own
+CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;

@@ -84,8 +84,8 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lblHeader1 = label(header, QString(), 465, 480, 1125, true);
     lblHeader1->setObjectName(QStringLiteral("lblHeader1"));
-    label(header, QStringLiteral("From"), 4200, 75, 825, true);
-    label(header, QStringLiteral("To"), 6450, 120, 825, true);
+    m_fromCaption = label(header, QStringLiteral("From"), 4200, 75, 825, true);
+    m_toCaption = label(header, QStringLiteral("To"), 6450, 120, 825, true);
 
     auto picker = [&](int x) {
         auto *p = new QDateEdit(header);
@@ -203,35 +203,54 @@ QVector<GridRow> PeriodReportForm::gridRows() const
     return rows;
 }
 
-void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine, bool fit)
+namespace {
+
+void layOut(widgets::Grid *grid, const QVector<GridColumn> &columns, bool totalsLine, bool fit)
 {
-    Grid->setRedraw(false);
-    Grid->clearAll();
-    Grid->setMinRowHeight(px(300));
-    Grid->setColumnSortAllowed(true);
-    Grid->setAllowEdit(false);
-    Grid->setTotalsLineShown(totalsLine);
+    grid->setRedraw(false);
+    grid->clearAll();
+    grid->setMinRowHeight(px(300));
+    grid->setColumnSortAllowed(true);
+    grid->setAllowEdit(false);
+    grid->setTotalsLineShown(totalsLine);
     for (const GridColumn &c : columns)
-        Grid->addColumn(c.caption, px(c.width), alignmentOf(c.align),
+        grid->addColumn(c.caption, px(c.width), alignmentOf(c.align),
                         c.numeric ? widgets::ColumnType::Number : widgets::ColumnType::Text,
                         c.format, c.visible, true);
     if (fit)
-        Grid->fitColumns();
-    Grid->setRedraw(true);
+        grid->fitColumns();
+    grid->setRedraw(true);
+}
+
+void fill(widgets::Grid *grid, const QVector<GridRow> &rows)
+{
+    grid->setRedraw(false);
+    for (const GridRow &r : rows)
+        grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
+    grid->setRedraw(true);
+}
+
+} // namespace
+
+void PeriodReportForm::layOutColumns(const QVector<GridColumn> &columns, bool totalsLine, bool fit)
+{
+    layOut(Grid, columns, totalsLine, fit);
 }
 
 void PeriodReportForm::addRows(const QVector<GridRow> &rows)
 {
-    Grid->setRedraw(false);
-    for (const GridRow &r : rows)
-        Grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
-    Grid->setRedraw(true);
+    fill(Grid, rows);
 }
 
 void PeriodReportForm::showSection(const SectionGrid &section, bool totalsLine)
 {
-    layOutColumns(section.columns, totalsLine);
-    addRows(section.rows);
+    showSection(Grid, section, totalsLine);
+}
+
+void PeriodReportForm::showSection(widgets::Grid *grid, const SectionGrid &section, bool totalsLine)
+{
+    layOut(grid, section.columns, totalsLine, true);
+    fill(grid, section.rows);
 }
 
 void PeriodReportForm::PadGrid()
@@ -240,6 +259,16 @@ void PeriodReportForm::PadGrid()
     for (int n = Grid->rowCount(); n <= 26; ++n)
         Grid->addItem(QString(), 0);
     Grid->setRedraw(true);
+}
+
+void PeriodReportForm::placePeriodBoxes(int fromX, int toX)
+{
+    txtFromDate->move(px(fromX), txtFromDate->y());
+    dtpFromDate->move(px(fromX + 30), dtpFromDate->y());
+    m_fromCaption->move(px(fromX + 810), m_fromCaption->y());
+    txtDate->move(px(toX), txtDate->y());
+    dtpToDate->move(px(toX + 45), dtpToDate->y());
+    m_toCaption->move(px(toX + 810), m_toCaption->y());
 }
 
 void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)

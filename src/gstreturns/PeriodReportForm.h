@@ -62,6 +62,8 @@ protected:
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.
     void showSection(const SectionGrid &section, bool totalsLine);
+    // The same into another grid of the window.
+    static void showSection(widgets::Grid *grid, const SectionGrid &section, bool totalsLine);
     // Only the columns, no rows; `fit` scales them to the grid's width (the wide registers
     // keep their widths and scroll instead).
     void layOutColumns(const QVector<GridColumn> &columns, bool totalsLine, bool fit = true);
@@ -70,6 +72,9 @@ protected:
     // Makes "Excel" write the grid itself to the desktop as `name`.csv instead of filling a
     // template; the template export button is hidden and does nothing.
     void exportGridAs(const QString &name);
+    // Moves the From and To boxes (with their pickers and captions) to these places, in
+    // twips from the left, for windows whose titles need more room.
+    void placePeriodBoxes(int fromX, int toX);
     // The footer's totals boxes, left to right, each under its caption.
     void setTotals(const QVector<TotalBox> &totals);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
@@ -77,13 +82,16 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The two export buttons: a new copy of the section's template, opened.
+    virtual void exportClicked(TemplateKind kind);
 
 private:
-    void exportClicked(TemplateKind kind);
     void completeBox(QLineEdit *box, QDateEdit *picker, bool from);
 
     QVector<QLineEdit *> m_boxes;
     QVector<QLabel *> m_captions;
+    QLabel *m_fromCaption = nullptr;
+    QLabel *m_toCaption = nullptr;
     QString m_lastExport;
     QString m_gridExport;
 };

@@ -125,12 +125,14 @@ QVector<TemplateLayout> makeLayouts()
          {{QStringLiteral("Total Number"), 3, S::Sum},
           {QStringLiteral("Total Cancelled"), 4, S::Sum}}},
         {QStringLiteral("nill.csv"),
-         QString(),
+         QStringLiteral("nill.xlsx"),
          QStringLiteral("Summary For Nil rated, exempted and non GST outward supplies (8)"),
          split("Description,Nil Rated Supplies,Exempted (other than nil rated/non GST supply "
                "),Non-GST supplies"),
          {1, 2, 3},
-         {}},
+         {{QStringLiteral("Total Nil Rated Supplies"), 1, S::Sum},
+          {QStringLiteral("Total Exempted Supplies"), 2, S::Sum},
+          {QStringLiteral("Total Non-GST Supplies"), 3, S::Sum}}},
     };
 }
 

@@ -14,6 +14,8 @@
 #include "gstreturns/frmGSTRegisterDateWisePurchase.h"
 #include "gstreturns/frmGSTRegisterDateWiseSale.h"
 #include "gstreturns/frmGSTRegisterPurchase.h"
+#include "gstreturns/frmGSTR3.h"
+#include "gstreturns/frmGSTR3B.h"
 #include "gstreturns/frmGSTReport1.h"
 #include "gstreturns/frmGSTReport2.h"
 #include "gstreturns/frmGSTReport3.h"
@@ -51,6 +53,8 @@ void registerReturnsWindows()
     add<frmGSTR2_DrNote>("frmGSTR2_DrNote");
     add<frmGSTR2a>("frmGSTR2a");
     add<frmGSTSummary>("frmGSTSummary");
+    add<frmGSTR3>("frmGSTR3");
+    add<frmGSTR3B>("frmGSTR3B");
     // The panels last: they enable the buttons of the windows registered so far.
     add<frmGSTReport2>("frmGSTReport2");
     add<frmGSTReport3>("frmGSTReport3");

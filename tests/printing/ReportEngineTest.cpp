@@ -232,6 +232,26 @@ TEST(ReportEngine, GrowingTextPushesTheNextLineDown)
     EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom(), 1e-6);
 }
 
+// Staged texts of several lines end each line with a carriage return alone (the GSTR-3B
+// print's table columns); each line prints on its own line.
+TEST(ReportEngine, CarriageReturnsBreakTheLines)
+{
+    const char *json = R"({"page": {"size": "A5"}, "sections": [
+      {"name": "D", "kind": "detail", "height": 5, "items": [
+        {"type": "field", "field": "M1", "x": 0, "y": 0, "w": 120, "h": 5, "wrap": true,
+         "canGrow": true}]}]})";
+    Report r(Layout::fromJson(json, QStringLiteral("Lines.rpt")));
+    r.setDataSource(rowsOf(
+        {"M1"},
+        {{QStringLiteral("07\r29\r\r")}, {QStringLiteral("one\r\ntwo")}, {QStringLiteral("07")}}));
+    const Document doc = r.format();
+    const QList<PlacedItem> &items = doc.pages[0].items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].text, QStringLiteral("07\n29\n\n"));
+    EXPECT_EQ(items[1].text, QStringLiteral("one\ntwo"));
+    EXPECT_GT(items[0].rect.height(), 1.5 * items[2].rect.height());
+}
+
 TEST(ReportEngine, ALayoutNamingAMissingColumnIsRefused)
 {
     Report r(Layout::fromJson(RegisterLayout, QStringLiteral("Register.rpt")));

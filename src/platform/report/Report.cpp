@@ -287,7 +287,13 @@ private:
             const Tally t = tallies.value(item.column);
             value = item.aggregate == Aggregate::Sum ? QVariant(t.sum) : QVariant(t.count);
         }
-        const QString text = formatValue(value, item.format, item.blankWhenZero);
+        QString text = formatValue(value, item.format, item.blankWhenZero);
+        // Staged texts of several lines may end each line with a carriage return alone,
+        // which the painter would draw as a blank.
+        if (text.contains(QLatin1Char('\r'))) {
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
         return text.isEmpty() ? text : item.prefix + text + item.suffix;
     }
 

@@ -1,0 +1,318 @@
+#include "gstreturns/Gstr3B.h"
+
+#include "gstreturns/Amounts.h"
+#include "gstreturns/FormatValue.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+
+namespace gstreturns {
+
+namespace {
+
+const QString Sale = QStringLiteral("Sale");
+const QString Purchase = QStringLiteral("Purchase");
+const QString Gst = QStringLiteral("GST");
+const QString Central = QStringLiteral("Central");
+const QString Unregistered = QStringLiteral("Unregistered Dealer");
+const QString Import = QStringLiteral("Import");
+const QString Money = QStringLiteral("0.00");
+
+GridColumn text(const char *caption)
+{
+    GridColumn c;
+    c.caption = QString::fromUtf8(caption);
+    c.width = 8000;
+    return c;
+}
+
+GridColumn amount(const char *caption)
+{
+    GridColumn c;
+    c.caption = QString::fromUtf8(caption);
+    c.width = 1500;
+    c.align = Align::Right;
+    c.numeric = true;
+    c.format = Money;
+    return c;
+}
+
+QString money(const QVariant &v)
+{
+    return FormatValue(v, Money);
+}
+
+QString orZero(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : plainText(v);
+}
+
+const QString UnregisteredTypes = QStringLiteral(
+    "PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE TaxationType = ?)");
+
+// The company's heading columns of the print.
+QList<QPair<QString, QVariant>> companyHeading(db::Database &company)
+{
+    const db::Recordset rs = company.query(QStringLiteral(
+        "SELECT CompanyName, Address, Address2, City, phone, Mobile, email, GSTNo, CSTNo, OT4 "
+        "FROM Company ORDER BY rowid LIMIT 1"));
+    QList<QPair<QString, QVariant>> out;
+    const char *const names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9", "C10"};
+    for (int i = 0; i < 10; ++i) {
+        QVariant v = rs.isEmpty() ? QVariant() : rs.value(i);
+        if (i == 9 && v.isNull())
+            v = QStringLiteral(""); // the spare column: an empty text, never Null
+        out.append({QString::fromLatin1(names[i]), v});
+    }
+    return out;
+}
+
+// A grid column as one text: each row's cell followed by a carriage return.
+QString columnText(const SectionGrid &grid, int column)
+{
+    QString out;
+    for (const GridRow &r : grid.rows)
+        out += r.cells.value(column) + QLatin1Char('\r');
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// The sums of tables 3.1, 4 and 5 in one pass over the period's lines: each line is marked
+// once for every row it counts in (a line may count in several), then each row sums its
+// marked lines. A Null mark (a Null column the row tests) counts the line nowhere.
+struct Marks
+{
+    const char *name;
+    QString condition;
+    db::Params params;
+};
+
+QVector<Marks> rowMarks()
+{
+    const QString zeroRates =
+        QStringLiteral("(SGSTPercentage = 0 AND CGSTPercentage = 0 AND IGSTPercentage = 0)");
+    const QString importType =
+        QStringLiteral("PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
+                       "TypeOfCentralTransaction = ?)");
+    // The lines the import rows count, written so that a Null column leaves a line out of
+    // them rather than out of "All Other ITC" too.
+    const QString anImport = QStringLiteral(
+        "(COALESCE(Region, '') = ? AND COALESCE(TaxCategory, '') IN (?, ?) AND EXISTS (SELECT 1 "
+        "FROM PurchaseType p WHERE p.PurchaseTypeID = VAT.PurchaseTypeID AND "
+        "p.TypeOfCentralTransaction = ?))");
+    const QString Y = QStringLiteral("Y");
+    const QString goods = QStringLiteral("Goods"), services = QStringLiteral("Services");
+    return {
+        // 3.1
+        {"outward", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {Sale}},
+        {"zero", QStringLiteral("TransactionType = ? AND ") + zeroRates, {Sale}},
+        {"reverse",
+         QStringLiteral("TransactionType = ? AND ") + UnregisteredTypes,
+         {Purchase, Unregistered}},
+        // 4
+        {"goods",
+         QStringLiteral("TransactionType = ? AND TaxCategory = ? AND Region = ? AND ") + importType,
+         {Purchase, goods, Central, Import}},
+        {"services",
+         QStringLiteral("TransactionType = ? AND TaxCategory = ? AND Region = ? AND ") + importType,
+         {Purchase, services, Central, Import}},
+        {"urd",
+         QStringLiteral("TransactionType = ? AND InputTaxCredit = ? AND ") + UnregisteredTypes,
+         {Purchase, Y, Unregistered}},
+        {"other",
+         QStringLiteral("TransactionType = ? AND InputTaxCredit = ? AND PurchaseTypeID NOT IN "
+                        "(SELECT PurchaseTypeID FROM PurchaseType WHERE TaxationType = ?) AND "
+                        "NOT ") +
+             anImport,
+         {Purchase, Y, Unregistered, Central, goods, services, Import}},
+        // 5
+        {"inter",
+         QStringLiteral("TransactionType = ? AND Region = ? AND TaxationType = ?"),
+         {Purchase, Central, QStringLiteral("Tax Free")}},
+        {"intra",
+         QStringLiteral("TransactionType = ? AND Region = ? AND TaxationType = ?"),
+         {Purchase, QStringLiteral("Local"), QStringLiteral("Tax Free")}},
+    };
+}
+
+const char *const Amounts[] = {"TaxableAmt", "IGSTAmount", "CGSTAmount", "SGSTAmount",
+                               "AdditionalTaxAmount"};
+
+// Row name -> the five sums (taxable, IGST, CGST, SGST, additional tax), Null where nothing
+// was summed.
+QHash<QString, QVector<QVariant>> tableSums(db::Database &company, const Period &period)
+{
+    const QVector<Marks> marks = rowMarks();
+    QStringList flags, sums;
+    db::Params params;
+    for (const Marks &m : marks) {
+        flags << QStringLiteral("(%1) AS %2").arg(m.condition, QLatin1String(m.name));
+        params += m.params;
+        for (const char *amount : Amounts)
+            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END)")
+                        .arg(QLatin1String(m.name), QLatin1String(amount));
+    }
+    params += db::Params{period.from, period.to.addDays(1), Sale, Purchase, Gst};
+    // The limit keeps the marks worked out once per line instead of once per sum.
+    const db::Recordset rs = company.query(
+        QStringLiteral("SELECT %1 FROM (SELECT TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
+                       "AdditionalTaxAmount, %2 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+                       "AND TransactionType IN (?, ?) AND TaxSystem = ? LIMIT -1)")
+            .arg(sums.join(QStringLiteral(", ")), flags.join(QStringLiteral(", "))),
+        params);
+    QHash<QString, QVector<QVariant>> out;
+    int field = 0;
+    for (const Marks &m : marks) {
+        QVector<QVariant> five;
+        for (int i = 0; i < 5; ++i)
+            five << rs.value(field++);
+        out.insert(QLatin1String(m.name), five);
+    }
+    return out;
+}
+
+SectionGrid outwardSupplies(const QHash<QString, QVector<QVariant>> &sums)
+{
+    SectionGrid g;
+    g.columns = {text("Particulars"), amount("Taxable Amt."), amount("IGST"),
+                 amount("CGST"),      amount("SGST"),         amount("Cess")};
+    auto sumRow = [&](const char *label, const char *marks) {
+        QStringList cells{QString::fromUtf8(label)};
+        for (const QVariant &v : sums.value(QLatin1String(marks)))
+            cells << money(v);
+        return GridRow{cells, 0};
+    };
+    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated", "outward")
+           << sumRow("Outwared Taxable Supplies (Zero Rated)", "zero")
+           << GridRow{{QStringLiteral("Other Outward Supplies (Nil Rated)")}, 0}
+           << sumRow("Inward Supplies Liable to reverse charge", "reverse")
+           << GridRow{
+                  {QStringLiteral("Non-GST outward supplies"), Money, Money, Money, Money, Money},
+                  0};
+    return g;
+}
+
+SectionGrid eligibleItc(const QHash<QString, QVector<QVariant>> &sums)
+{
+    SectionGrid g;
+    g.columns = {text("Details"), amount("Integrated Tax"), amount("Central Tax"),
+                 amount("State/UT Tax"), amount("Cess")};
+    double totals[4] = {0, 0, 0, 0};
+    auto sumRow = [&](const char *label, const char *marks) {
+        const QVector<QVariant> five = sums.value(QLatin1String(marks));
+        QStringList cells{QString::fromUtf8(label)};
+        for (int i = 0; i < 4; ++i) {
+            const QVariant &v = five.value(i + 1); // the taxes, without the taxable value
+            cells << orZero(v);
+            totals[i] += db::variantNumber(v);
+        }
+        return GridRow{cells, 0};
+    };
+    auto label = [](const char *l) { return GridRow{{QString::fromUtf8(l)}, 0}; };
+    g.rows << label("(A) ITC Available (whether in Full or Part)")
+           << sumRow("      1) Import of Goods", "goods")
+           << sumRow("      2) Import of Services", "services")
+           << sumRow("      3) Inward supplies liable to reverse charge", "urd")
+           << label("      4) Inward supplies from isd")
+           << sumRow("      5) All Other ITC", "other") << label("(B) ITC Reversed")
+           << label("      1) as per rules 42 and 43 of CGST Rules") << label("      2) Others");
+    QStringList net{QStringLiteral("(C) Net ITC Available (A)-(B)")};
+    for (double t : totals)
+        net << plainNumber(t);
+    g.rows << GridRow{net, 0} << label("(D) Ineligible ITC")
+           << label("      1) As per section 17(5)") << label("      2) Others");
+    return g;
+}
+
+SectionGrid exemptInward(const QHash<QString, QVector<QVariant>> &sums)
+{
+    SectionGrid g;
+    g.columns = {text("Details"), amount("Interstate Tax"), amount("IntraState Tax")};
+    g.rows << GridRow{{QStringLiteral("From a Supplier Under Composition Scheme, Exempt or nil "
+                                      "rated."),
+                       orZero(sums.value(QStringLiteral("inter")).value(0)),
+                       orZero(sums.value(QStringLiteral("intra")).value(0))},
+                      0};
+    return g;
+}
+
+} // namespace
+
+SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period)
+{
+    SectionGrid g;
+    g.columns = {text("Particulars"), text("Place of Supply"), amount("Taxable Amt."),
+                 amount("IGST ")};
+    g.columns[1].width = 2000;
+    // Both groups in one pass: unregistered buyers first, then composition dealers; a buyer
+    // with no party type, or no account, is in neither.
+    const db::Recordset rs = company.query(
+        QStringLiteral(
+            "SELECT a.PartyType = ? AS composite, v.StateCode, SUM(v.TaxableAmt), "
+            "SUM(v.IGSTAmount), SUM(v.AdditionalTaxAmount) FROM VAT v JOIN Account a ON "
+            "a.AccountID = v.PartyID WHERE v.EntryDate >= ? AND v.EntryDate < ? AND "
+            "v.TransactionType = ? AND v.TaxSystem = ? AND v.Region = ? AND v.InputTaxCredit = ? "
+            "AND a.PartyType IS NOT NULL GROUP BY composite, v.StateCode "
+            "ORDER BY composite, v.StateCode"),
+        {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst, Central,
+         QStringLiteral("N")});
+    const char *const labels[] = {"Supplies made to Unregistered persons",
+                                  "Supplies made to Composition Taxable Person"};
+    for (int composite = 0; composite < 2; ++composite) {
+        const QString label = QString::fromUtf8(labels[composite]);
+        bool any = false;
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QVector<QVariant> &r = rs.row(i);
+            if (db::variantNumber(r[0]) != composite)
+                continue;
+            any = true;
+            QString tax;
+            if (!r[3].isNull() || !r[4].isNull())
+                tax = money(db::variantNumber(r[3]) + db::variantNumber(r[4]));
+            g.rows << GridRow{{label, plainText(r[1]), money(r[2]), tax}, 0};
+        }
+        if (!any)
+            g.rows << GridRow{{label}, 0};
+    }
+    g.rows << GridRow{{QStringLiteral("Supplies made to UIN Holders")}, 0};
+    return g;
+}
+
+Gstr3BReturn gstr3b(db::Database &company, const Period &period)
+{
+    const auto sums = tableSums(company, period);
+    return {outwardSupplies(sums), gstr3bInterStateSupplies(company, period), eligibleItc(sums),
+            exemptInward(sums)};
+}
+
+QList<printing::StagingRow> gstr3bStagingRows(db::Database &company, const Gstr3BReturn &shown)
+{
+    QList<QPair<QString, QString>> texts;
+    for (int c = 0; c < 4; ++c)
+        texts.append({QStringLiteral("m%1").arg(c + 1), columnText(shown.interState, c)});
+    for (int c = 0; c < 5; ++c)
+        texts.append({QStringLiteral("m%1").arg(c + 6), columnText(shown.eligibleItc, c)});
+    for (int c = 0; c < 3; ++c)
+        texts.append({QStringLiteral("m%1").arg(c + 11), columnText(shown.exemptInward, c)});
+    const auto heading = companyHeading(company);
+
+    QList<printing::StagingRow> rows;
+    for (int i = 0; i < shown.outward.rows.size(); ++i) {
+        const GridRow &r = shown.outward.rows[i];
+        printing::StagingRow s;
+        s.set(QStringLiteral("n1"), i);
+        for (int c = 0; c < 6; ++c)
+            s.set(QStringLiteral("T%1").arg(c + 1), r.cells.value(c));
+        for (const auto &[name, value] : texts)
+            s.set(name, value);
+        for (const auto &[name, value] : heading)
+            s.set(name, value);
+        rows << s;
+    }
+    return rows;
+}
+
+} // namespace gstreturns

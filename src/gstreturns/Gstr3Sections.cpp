@@ -1,0 +1,567 @@
+#include "gstreturns/Gstr3Sections.h"
+
+#include "gstreturns/Amounts.h"
+#include "gstreturns/FormatValue.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+
+namespace gstreturns {
+
+namespace {
+
+const QString Sale = QStringLiteral("Sale");
+const QString Purchase = QStringLiteral("Purchase");
+const QString Goods = QStringLiteral("Goods");
+const QString Services = QStringLiteral("Services");
+const QString Central = QStringLiteral("Central");
+const QString Local = QStringLiteral("Local");
+
+GridColumn column(const char *caption, int width, Align align, bool numeric,
+                  const QString &format = QString())
+{
+    GridColumn c;
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    c.align = align;
+    c.numeric = numeric;
+    c.format = format;
+    return c;
+}
+
+db::Params withPeriod(const Period &period, const db::Params &params)
+{
+    return db::Params{period.from, period.to.addDays(1)} + params;
+}
+
+// One sum row over the period's VAT lines that `where` selects.
+db::Recordset vatSums(db::Database &company, const char *sums, const QString &where,
+                      const db::Params &params, const Period &period)
+{
+    return company.query(QStringLiteral("SELECT %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+                                        "AND %2")
+                             .arg(QLatin1String(sums), where),
+                         withPeriod(period, params));
+}
+
+// A sum as the database gives it; "0" where nothing was summed.
+QString orZero(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : plainText(v);
+}
+
+GridRow row(const QStringList &cells)
+{
+    return GridRow{cells, 0};
+}
+
+// Empty rows until the grid holds `count` rows.
+void padTo(SectionGrid &grid, int count)
+{
+    while (grid.rows.size() < count)
+        grid.rows.append(GridRow{});
+}
+
+void addEmpty(SectionGrid &grid, int count)
+{
+    for (int i = 0; i < count; ++i)
+        grid.rows.append(GridRow{});
+}
+
+QVector<GridColumn> summaryColumns()
+{
+    return {column("Description", 6000, Align::Centre, false),
+            column("Value", 2500, Align::Right, true), column("IGST", 2500, Align::Right, true),
+            column("CGST", 2500, Align::Right, true), column("SGST", 2500, Align::Right, true)};
+}
+
+// A row of label and the four sums a, b, c, d (Null shown as 0).
+GridRow summaryRow(db::Database &company, const char *label, const QString &where,
+                   const db::Params &params, const Period &period)
+{
+    const db::Recordset rs = vatSums(company,
+                                     "SUM(TaxableAmt) AS a, SUM(IGSTAmount) AS b, "
+                                     "SUM(CGSTAmount) AS c, SUM(SGSTAmount) AS d",
+                                     where, params, period);
+    return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
+                orZero(rs.value(QStringLiteral("b"))), orZero(rs.value(QStringLiteral("c"))),
+                orZero(rs.value(QStringLiteral("d")))});
+}
+
+// The supply sections: one region, kind of supply and side, registered parties or consumers.
+enum class Pad { Fixed26, UpTo26, UpTo28 };
+struct Supply
+{
+    const char *caption;
+    const QString *type;
+    const QString *region;
+    const QString *category;
+    bool registered;
+    Pad pad;
+};
+
+const Supply Supplies[] = {
+    {"Central Goods To Regd. Taxpayers", &Sale, &Central, &Goods, true, Pad::Fixed26},
+    {"Central Services To Regd. Taxpayers", &Sale, &Central, &Services, true, Pad::Fixed26},
+    {"Local Goods To Regd. Taxpayers", &Sale, &Local, &Goods, true, Pad::Fixed26},
+    {"Local Services To Regd. Taxpayers", &Sale, &Local, &Services, true, Pad::Fixed26},
+    {"Central Goods To Consumers", &Sale, &Central, &Goods, false, Pad::Fixed26},
+    {"Central Services To Consumers", &Sale, &Central, &Services, false, Pad::Fixed26},
+    {"Local Goods To Consumers", &Sale, &Local, &Goods, false, Pad::Fixed26},
+    {"Local Services To Consumers", &Sale, &Local, &Services, false, Pad::Fixed26},
+    // Capital goods and inputs are not told apart: both captions show the same rows.
+    {"Central Goods/Inputs Recd.", &Purchase, &Central, &Goods, true, Pad::UpTo26},
+    {"Central Capital/Goods Recd.", &Purchase, &Central, &Goods, true, Pad::UpTo26},
+    {"Central Services Received", &Purchase, &Central, &Services, true, Pad::Fixed26},
+    {"Local Goods/Inputs Recd.", &Purchase, &Local, &Goods, true, Pad::Fixed26},
+    {"Local Capital/Goods Recd.", &Purchase, &Local, &Goods, true, Pad::Fixed26},
+    {"Local Services Received", &Purchase, &Local, &Services, true, Pad::UpTo28},
+};
+
+SectionGrid supply(db::Database &company, const Supply &s, const Period &period)
+{
+    SectionGrid g;
+    const bool central = *s.region == Central;
+    const QString where = QStringLiteral("TransactionType = ? AND Region = ? AND TaxCategory = ? "
+                                         "AND GSTIN %1 ''")
+                              .arg(s.registered ? QStringLiteral("<>") : QStringLiteral("="));
+    const db::Params params{*s.type, *s.region, *s.category};
+    if (central) {
+        g.columns = {column("State Code", 4000, Align::Left, false),
+                     column("Rate of Tax", 4000, Align::Centre, false),
+                     column("Value", 4000, Align::Right, true),
+                     column("IGST", 4000, Align::Right, true)};
+        const db::Recordset rs = vatSums(
+            company, "SUM(TaxableAmt) AS a, SUM(IGSTAmount) AS b, StateCode, IGSTPercentage",
+            where + QStringLiteral(" GROUP BY StateCode, IGSTPercentage"), params, period);
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QVector<QVariant> &r = rs.row(i);
+            g.rows << row({plainText(r[2]), plainText(r[3]), plainText(r[0]), plainText(r[1])});
+        }
+    } else {
+        g.columns = {column("Rate of Tax", 4000, Align::Centre, false),
+                     column("Value", 4000, Align::Right, true),
+                     column("CGST", 4000, Align::Right, true),
+                     column("SGST", 4000, Align::Right, true)};
+        const db::Recordset rs = vatSums(
+            company,
+            "SUM(TaxableAmt) AS a, SUM(CGSTAmount) AS b, "
+            "SUM(SGSTAmount) AS c, CGSTPercentage, SGSTPercentage",
+            where + QStringLiteral(" GROUP BY CGSTPercentage, SGSTPercentage"), params, period);
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QVector<QVariant> &r = rs.row(i);
+            g.rows << row(
+                {plainText(r[3]) + QStringLiteral("  +  ") + plainText(r[4]) + QStringLiteral(" %"),
+                 plainText(r[0]), plainText(r[1]), plainText(r[2])});
+        }
+    }
+    switch (s.pad) {
+    case Pad::Fixed26:
+        addEmpty(g, 26);
+        break;
+    case Pad::UpTo26:
+        padTo(g, 27);
+        break;
+    case Pad::UpTo28:
+        padTo(g, 29);
+        break;
+    }
+    return g;
+}
+
+const QString ExportTypes = QStringLiteral(
+    "SaleTypeID IN (SELECT SaleTypeID FROM SaleType WHERE TypeOfCentralTransaction = ?)");
+const QString ImportTypes =
+    QStringLiteral("PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
+                   "TypeOfCentralTransaction = ?)");
+
+} // namespace
+
+SectionGrid turnoverDetails(db::Database &company, const Period &period)
+{
+    // Only sale documents count. A document that is export, exempted, nil rated or without
+    // GST under more than one heading is shown under each, but taken off the gross once.
+    const QString exportType =
+        QStringLiteral("(st.Region = ? AND st.TypeOfCentralTransaction = ?)");
+    const QString exempted = QStringLiteral("(st.Region = ? AND st.TaxationType = ?)");
+    const QString nilRated = exempted;
+    const QString nonGst =
+        QStringLiteral("(v.IGSTAmount = 0 AND v.CGSTAmount = 0 AND v.SGSTAmount = 0)");
+    const db::Params exportParams{Central, QStringLiteral("Export")};
+    const db::Params exemptParams{Local, QStringLiteral("Exempt")};
+    const db::Params nilParams{Local, QStringLiteral("Tax Free")};
+    const db::Recordset rs = company.query(
+        QStringLiteral("SELECT SUM(v.TotalAmount) AS gross, "
+                       "SUM(CASE WHEN %1 THEN v.TotalAmount END) AS export, "
+                       "SUM(CASE WHEN %2 THEN v.TotalAmount END) AS exempted, "
+                       "SUM(CASE WHEN %3 THEN v.TotalAmount END) AS nil, "
+                       "SUM(CASE WHEN %4 THEN v.TotalAmount END) AS nongst, "
+                       "SUM(CASE WHEN %1 OR %2 OR %3 OR %4 THEN v.TotalAmount END) AS untaxed "
+                       "FROM Voucher v LEFT JOIN SaleType st ON st.SaleTypeID = v.SaleTypeID "
+                       "WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate < ?")
+            .arg(exportType, exempted, nilRated, nonGst),
+        // The placeholders appear in the order of the SELECT list.
+        exportParams + exemptParams + nilParams + exportParams + exemptParams + nilParams +
+            db::Params{Sale, period.from, period.to.addDays(1)});
+    auto figure = [&](const char *name) { return rs.number(QLatin1String(name)); };
+    auto text = [&](const char *name) { return orZero(rs.value(QLatin1String(name))); };
+    SectionGrid g;
+    g.columns = {column("Sr.", 1200, Align::Left, false),
+                 column("Particulars", 12000, Align::Left, false),
+                 column("Value", 2500, Align::Right, true)};
+    g.rows << row({QStringLiteral("1."), QStringLiteral("Gross Turnover"), text("gross")})
+           << row({QStringLiteral("2."), QStringLiteral("Export Turnover"), text("export")})
+           << row({QStringLiteral("3."), QStringLiteral("Exempted Domestic Turnover"),
+                   text("exempted")})
+           << row({QStringLiteral("4."), QStringLiteral("Nil Rated Domestic Turnover"),
+                   text("nil")})
+           << row({QStringLiteral("5."), QStringLiteral("Non GST Turnover"), text("nongst")})
+           << row({QStringLiteral("6."), QStringLiteral("Net Taxable Turnover"),
+                   plainNumber(figure("gross") - figure("untaxed"))});
+    addEmpty(g, 26);
+    return g;
+}
+
+SectionGrid exportSales(db::Database &company, const Period &period)
+{
+    const QString head =
+        QStringLiteral("TransactionType = ? AND Region = ? AND TaxCategory = ? AND ");
+    const QString untaxed = QStringLiteral("IGSTAmount = 0 AND CGSTAmount = 0 AND SGSTAmount = 0");
+    const QString taxed = QStringLiteral("(IGSTAmount <> 0 OR CGSTAmount <> 0 OR SGSTAmount <> 0)");
+    const QString tail = QStringLiteral(" AND ") + ExportTypes;
+    const QString exportMark = QStringLiteral("Export");
+    SectionGrid g;
+    g.columns = summaryColumns();
+    g.rows << summaryRow(company, "Goods Without Payment of Tax", head + untaxed + tail,
+                         {Sale, Central, Goods, exportMark}, period)
+           << summaryRow(company, "Goods with Payment of Tax", head + taxed + tail,
+                         {Sale, Central, Goods, exportMark}, period)
+           << summaryRow(company, "Services Without Payment of Tax", head + untaxed + tail,
+                         {Sale, Central, Services, exportMark}, period)
+           << summaryRow(company, "Services with Payment of Tax", head + taxed + tail,
+                         {Sale, Central, Services, exportMark}, period);
+    padTo(g, 29);
+    return g;
+}
+
+SectionGrid taxLiabilityOnSale(db::Database &company, const Period &period)
+{
+    const QString where = QStringLiteral("TransactionType = ? AND TaxCategory = ?");
+    SectionGrid g;
+    g.columns = summaryColumns();
+    g.rows << summaryRow(company, "Goods", where, {Sale, Goods}, period)
+           << summaryRow(company, "Services", where, {Sale, Services}, period);
+    padTo(g, 29);
+    return g;
+}
+
+std::optional<SectionGrid> supplySection(db::Database &company, const QString &caption,
+                                         const Period &period)
+{
+    for (const Supply &s : Supplies) {
+        if (caption == QLatin1String(s.caption))
+            return supply(company, s, period);
+    }
+    return std::nullopt;
+}
+
+SectionGrid imports(db::Database &company, const Period &period)
+{
+    const QString where = QStringLiteral("TransactionType = ? AND Region = ? AND TaxCategory = ? "
+                                         "AND ") +
+                          ImportTypes;
+    auto importRow = [&](const char *label, const QString &category) {
+        const db::Recordset rs =
+            vatSums(company, "SUM(TaxableAmt) AS a, SUM(IGSTAmount) AS b", where,
+                    {Purchase, Central, category, QStringLiteral("Import")}, period);
+        return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
+                    orZero(rs.value(QStringLiteral("b")))});
+    };
+    SectionGrid g;
+    g.columns = {column("Description", 6000, Align::Centre, false),
+                 column("Value", 2500, Align::Right, true),
+                 column("IGST", 2500, Align::Right, true)};
+    // No column tells capital goods from inputs: the second row repeats the first.
+    g.rows << importRow("Input Goods", Goods) << importRow("Capital Goods", Goods)
+           << importRow("Services", Services);
+    padTo(g, 29);
+    return g;
+}
+
+SectionGrid totalInputTaxCredit(db::Database &company, const Period &period)
+{
+    const QString where =
+        QStringLiteral("TransactionType = ? AND TaxCategory = ? AND InputTaxCredit = ?");
+    auto creditRow = [&](const char *label, const QString &category) {
+        const db::Recordset rs = vatSums(company,
+                                         "SUM(TaxableAmt) AS a, SUM(CGSTAmount) AS b, "
+                                         "SUM(SGSTAmount) AS c, SUM(IGSTAmount) AS d",
+                                         where, {Purchase, category, QStringLiteral("Y")}, period);
+        return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
+                    orZero(rs.value(QStringLiteral("b"))), orZero(rs.value(QStringLiteral("c"))),
+                    orZero(rs.value(QStringLiteral("d")))});
+    };
+    SectionGrid g;
+    g.columns = {column("Description", 6000, Align::Centre, false),
+                 column("Value", 2500, Align::Right, true),
+                 column("CGST", 2500, Align::Right, true), column("SGST", 2500, Align::Right, true),
+                 column("IGST", 2500, Align::Right, true)};
+    g.rows << creditRow("Goods", Goods) << creditRow("Services", Services);
+    padTo(g, 29);
+    return g;
+}
+
+SectionGrid itcLedger(db::Database &company, const Period &period)
+{
+    const QString where = QStringLiteral("TransactionType = ? AND TaxCategory = ?");
+    auto ledgerRow = [&](const char *label, const QString &category) {
+        const db::Recordset rs =
+            vatSums(company, "SUM(CGSTAmount) AS b, SUM(SGSTAmount) AS c, SUM(IGSTAmount) AS d",
+                    where, {Purchase, category}, period);
+        return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("b"))),
+                    orZero(rs.value(QStringLiteral("c"))), orZero(rs.value(QStringLiteral("d")))});
+    };
+    SectionGrid g;
+    g.columns = {column("Description", 6000, Align::Centre, false),
+                 column("CGST", 2500, Align::Right, true), column("SGST", 2500, Align::Right, true),
+                 column("IGST", 2500, Align::Right, true)};
+    g.rows << ledgerRow("Inputs", Goods) << ledgerRow("Services", Services);
+    padTo(g, 29);
+    return g;
+}
+
+SectionGrid itcReceived(db::Database &company, const Period &period)
+{
+    SectionGrid g;
+    g.columns = {column("IGST Rate", 2500, Align::Right, true),
+                 column("IGST Amt.", 2500, Align::Right, true),
+                 column("CGST Rate", 2500, Align::Right, true),
+                 column("CGST Amt.", 2500, Align::Right, true),
+                 column("SGST Rate", 2500, Align::Right, true),
+                 column("SGST Amt.", 2500, Align::Right, true)};
+    const db::Recordset rs =
+        vatSums(company,
+                "SUM(IGSTAmount) AS b, SUM(CGSTAmount) AS c, SUM(SGSTAmount) AS d, IGSTPercentage, "
+                "CGSTPercentage, SGSTPercentage",
+                QStringLiteral("TransactionType = ? GROUP BY IGSTPercentage, CGSTPercentage, "
+                               "SGSTPercentage"),
+                {Purchase}, period);
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const QVector<QVariant> &r = rs.row(i);
+        g.rows << row({plainText(r[3]), orZero(r[0]), plainText(r[4]), orZero(r[1]),
+                       plainText(r[5]), orZero(r[2])});
+    }
+    padTo(g, 29);
+    return g;
+}
+
+SectionGrid nilRatedSupplies(db::Database &company, const Period &period)
+{
+    SectionGrid g;
+    g.columns = {column("Description", 6000, Align::Centre, false),
+                 column("Nil Rated", 2500, Align::Right, true),
+                 column("Exempted", 2500, Align::Right, true),
+                 column("Non GST", 2500, Align::Right, true)};
+    const struct
+    {
+        const char *label;
+        const QString *region;
+        const char *credit;
+    } kinds[] = {{"Interstate Supplies to Registered person", &Central, "Y"},
+                 {"Intrastate Supplies to Registered person", &Local, "Y"},
+                 {"Interstate Supplies to Consumers", &Central, "N"},
+                 {"Intrastate Supplies to Consumers", &Local, "N"}};
+    const QString where = QStringLiteral("TransactionType = ? AND ZeroTaxType = ? AND Region = ? "
+                                         "AND InputTaxCredit = ?");
+    for (const auto &k : kinds) {
+        QStringList cells{QString::fromUtf8(k.label)};
+        for (const char *zero : {"Zero Rated", "Exempt"}) {
+            const db::Recordset rs =
+                vatSums(company, "SUM(TaxableAmt) AS b", where,
+                        {Sale, QString::fromLatin1(zero), *k.region, QString::fromLatin1(k.credit)},
+                        period);
+            cells << plainText(rs.value(QStringLiteral("b")));
+        }
+        cells << QString(); // no query fills "Non GST"
+        g.rows << row(cells);
+    }
+    padTo(g, 29);
+    return g;
+}
+
+SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
+{
+    SectionGrid g;
+    auto text = [](const char *caption, int width) {
+        return column(caption, width, Align::Left, false);
+    };
+    auto amount = [](const char *caption) {
+        return column(caption, 1500, Align::Right, true, QStringLiteral("0.00"));
+    };
+    g.columns = {
+        text("S.No.", 1000),
+        text("Type of sale", 1000),
+        text("GSTN", 2000),
+        text("Period for which return is to be filed", 1000),
+        text("Gross Turnover of last financial year", 1000),
+        text("Customer GSTIN No.", 2000),
+        text("Customer Name", 3000),
+        text("Invoice No.", 1500),
+        text("Invoice date", 1500),
+        text("Place of supply(state code)", 1000),
+        text("GSTIN of E commerce operator(If applicable)", 1000),
+        text("Type (ecommerce/ other than ecommerce)", 1000),
+        text("Reverse charge (Applicable yes/No)", 1000),
+        text("Provisional assessement (applicable Y/N)", 1000),
+        text("Provisional assessement  ORDER No. (if provisional assessement is yes)", 1000),
+        text("Provisional assessement  ORDER Date (if provisional assessement is yes)", 1000),
+        amount("Invoice value"),
+        text("Item No", 1000),
+        text("Goods/services", 1000),
+        text("HSN code for good/ sac for service", 1500),
+        text("Description of item sold", 2500),
+        text("Quantity of item sold", 1500),
+        text("Unit of measure", 1500),
+        amount("Rate per item"),
+        amount("Total value"),
+        amount("Discount"),
+        amount("Taxable Amt"),
+        amount("IGST Rate"),
+        amount("IGST Amt"),
+        amount("CGST Rate"),
+        amount("CGST Amt"),
+        amount("SGST Rate"),
+        amount("SGST Amt"),
+        amount("Cess Rate"),
+        amount("Cess Amount"),
+        text("Receiver state code", 1500)};
+
+    // The company's own GST number, read once (the lookups of every line give one answer).
+    const QString gstn = plainText(
+        company.scalar(QStringLiteral("SELECT GSTNo FROM Company ORDER BY rowid LIMIT 1")));
+    const QString returnPeriod = FormatValue(period.to, QStringLiteral("MMyyyy"));
+    const db::Recordset rs = company.query(
+        QStringLiteral(
+            "SELECT i.VoucherID, i.EntryDate, i.PartyName, i.HSNCode, i.ItemName, i.Qty, "
+            "i.PrimaryUnitName, i.SelectedPrice, i.BasicAmount, i.DiscountAmt, i.ON16, "
+            "i.TaxableAmt, i.IGSTPercentage, i.IGSTAmount, i.CGSTPercentage, i.CGSTAmount, "
+            "i.SGSTPercentage, i.SGSTAmount, i.AdditionalTaxPercentage, i.AdditionalTaxAmount, "
+            "st.InputTaxCredit AS SaleItc, st.Region AS SaleRegion, vo.PurchaseBillNo AS BillNo, "
+            "vo.TotalAmount AS InvoiceValue, a.OT21 AS PartyGstin, a.OT23 AS PartyState, "
+            "vs.TaxCategory AS SlabCategory "
+            "FROM Inventory i "
+            "LEFT JOIN SaleType st ON st.SaleTypeID = i.SaleTypeID "
+            "LEFT JOIN Voucher vo ON vo.VoucherID = i.VoucherID "
+            "LEFT JOIN Account a ON a.AccountID = i.PartyID "
+            "LEFT JOIN Items it ON it.ItemID = i.ItemID AND i.ItemID <> 0 "
+            "LEFT JOIN VATSlab vs ON vs.VATSlabID = it.VatSlabID AND it.VatSlabID <> 0 "
+            "WHERE i.TransactionType = ? AND i.EntryDate >= ? AND i.EntryDate < ? "
+            "AND i.VoucherID IN (SELECT VoucherID FROM Voucher WHERE TaxSystem = ?) "
+            "ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.rowid"),
+        {Sale, period.from, period.to.addDays(1), QStringLiteral("GST")});
+    int line = 1, item = 1;
+    QVariant previousVoucher;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        auto v = [&](const char *name) { return rs.at(i, QLatin1String(name)); };
+        auto t = [&](const char *name) { return plainText(v(name)); };
+        const QVariant voucher = v("VoucherID");
+        if (voucher != previousVoucher)
+            item = 1;
+        QString kind = QStringLiteral("B2CS");
+        if (t("SaleItc") == QLatin1String("Y"))
+            kind = QStringLiteral("B2B");
+        else if (t("SaleRegion") == Central && db::variantNumber(v("InvoiceValue")) > 250000)
+            kind = QStringLiteral("B2CL");
+        QString discount;
+        if (!v("DiscountAmt").isNull() || !v("ON16").isNull())
+            discount = plainNumber(
+                std::fabs(db::variantNumber(v("DiscountAmt")) - db::variantNumber(v("ON16"))));
+        g.rows << row({QString::number(line),
+                       kind,
+                       gstn,
+                       returnPeriod,
+                       QString(),
+                       t("PartyGstin"),
+                       t("PartyName"),
+                       t("BillNo"),
+                       FormatValue(v("EntryDate"), QStringLiteral("dd/MM/yyyy")),
+                       t("PartyState"),
+                       QString(),
+                       QString(),
+                       QStringLiteral("N"),
+                       QStringLiteral("N"),
+                       QString(),
+                       QString(),
+                       t("InvoiceValue"),
+                       QString::number(item),
+                       t("SlabCategory").left(1),
+                       t("HSNCode"),
+                       t("ItemName"),
+                       t("Qty"),
+                       t("PrimaryUnitName"),
+                       t("SelectedPrice"),
+                       t("BasicAmount"),
+                       discount,
+                       t("TaxableAmt"),
+                       t("IGSTPercentage"),
+                       t("IGSTAmount"),
+                       t("CGSTPercentage"),
+                       t("CGSTAmount"),
+                       t("SGSTPercentage"),
+                       t("SGSTAmount"),
+                       t("AdditionalTaxPercentage"),
+                       t("AdditionalTaxAmount"),
+                       t("PartyState")});
+        ++line;
+        ++item;
+        previousVoucher = voucher;
+    }
+    padTo(g, 29);
+    return g;
+}
+
+std::optional<Gstr3Section> gstr3Section(db::Database &company, const QString &caption,
+                                         const Period &period)
+{
+    using Builder = SectionGrid (*)(db::Database &, const Period &);
+    const struct
+    {
+        const char *caption;
+        Builder build;
+    } fixed[] = {{"Turnover Details", turnoverDetails},
+                 {"Export Sales", exportSales},
+                 {"Total Tax Liability on Sale", taxLiabilityOnSale},
+                 {"Imports", imports},
+                 {"Total Input Tax Credit", totalInputTaxCredit},
+                 {"ITC Received During this month", itcReceived},
+                 {"ITC Ledger", itcLedger}};
+    for (const auto &f : fixed) {
+        if (caption == QLatin1String(f.caption))
+            return Gstr3Section{f.build(company, period), false};
+    }
+    if (auto grid = supplySection(company, caption, period))
+        return Gstr3Section{std::move(*grid), false};
+    if (caption == QLatin1String(gstr3::NilRated))
+        return Gstr3Section{nilRatedSupplies(company, period), true};
+    if (caption == QLatin1String(gstr3::ItemWise))
+        return Gstr3Section{itemWiseInvoices(company, period), true};
+    return std::nullopt;
+}
+
+QVector<QStringList> nilRatedCells(const QVector<GridRow> &rows)
+{
+    QVector<QStringList> out;
+    for (const GridRow &r : rows) {
+        QStringList cells;
+        bool any = false;
+        for (int c = 0; c < 4; ++c) {
+            cells << r.cells.value(c);
+            any = any || !cells.last().isEmpty();
+        }
+        if (any)
+            out << cells;
+    }
+    return out;
+}
+
+} // namespace gstreturns

@@ -1,0 +1,585 @@
+#include "ReturnsFixture.h"
+
+#include "gstreturns/Gstr3B.h"
+#include "gstreturns/Gstr3Sections.h"
+
+using namespace gstreturns;
+
+namespace {
+const Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+
+QStringList cells(const SectionGrid &g, int row)
+{
+    return g.rows.value(row).cells;
+}
+
+int dataRows(const SectionGrid &g)
+{
+    int n = 0;
+    for (const GridRow &r : g.rows)
+        n += r.cells.join(QString()).isEmpty() ? 0 : 1;
+    return n;
+}
+} // namespace
+
+// Tax lines written directly, each with only what the case needs.
+class Gstr3Sections : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        exec("INSERT INTO PurchaseType (PurchaseTypeID, Region, TaxationType, "
+             "TypeOfCentralTransaction) VALUES (1, 'Local', 'Registered', ''), "
+             "(2, 'Central', 'Registered', 'Import'), (3, 'Local', 'Unregistered Dealer', '')");
+        exec("INSERT INTO SaleType (SaleTypeID, Region, TaxationType, TypeOfCentralTransaction, "
+             "InputTaxCredit) VALUES (1, 'Central', 'Taxable', 'Export', 'N'), "
+             "(2, 'Local', 'Exempt', '', 'N'), (3, 'Local', 'Tax Free', '', 'N'), "
+             "(4, 'Local', 'Taxable', 'Export', 'N'), (5, 'Central', 'Taxable', '', 'N'), "
+             "(6, 'Local', 'Taxable', '', 'Y')");
+    }
+
+    // A tax line of June 10 unless the values say otherwise.
+    void vat(const QVariantMap &values)
+    {
+        QVariantMap row{{"VoucherID", 1},
+                        {"TransactionType", QStringLiteral("Sale")},
+                        {"EntryDate", QDate(2024, 6, 10)},
+                        {"TaxSystem", QStringLiteral("GST")},
+                        {"TaxCategory", QStringLiteral("Services")},
+                        {"GSTIN", QStringLiteral("")}};
+        for (auto it = values.begin(); it != values.end(); ++it)
+            row.insert(it.key(), it.value());
+        insert("VAT", row);
+    }
+    void voucher(qint64 id, const char *type, double total, const QVariantMap &extra = {})
+    {
+        QVariantMap v{{"VoucherID", id},
+                      {"TransactionType", QString::fromLatin1(type)},
+                      {"EntryDate", QDate(2024, 6, 10)},
+                      {"TotalAmount", total},
+                      {"TaxSystem", QStringLiteral("GST")}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            v.insert(it.key(), it.value());
+        insert("Voucher", v);
+    }
+};
+
+// A month of sales, a sale return, an advance, purchases (registered, unregistered, tax free)
+// and imports, worked out by hand below.
+TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
+{
+    account(2, QString(), QStringLiteral("07"));
+    account(3, QString(), QStringLiteral("29"));
+    exec("UPDATE Account SET PartyType = 'Out of State Consumer' WHERE AccountID = 2");
+    exec("UPDATE Account SET PartyType = 'Composite Dealer' WHERE AccountID = 3");
+    const QString Y = QStringLiteral("Y"), N = QStringLiteral("N");
+    const QString Local = QStringLiteral("Local"), Central = QStringLiteral("Central");
+    // Sales: local to a registered buyer; interstate to a consumer (with cess) and to a
+    // composition dealer (cess never written); a zero-rated local sale.
+    vat({{"Region", Local},
+         {"InputTaxCredit", Y},
+         {"GSTIN", "27ABCDE1234F1Z5"},
+         {"TaxableAmt", 1000},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 90},
+         {"SGSTAmount", 90},
+         {"AdditionalTaxAmount", 0}});
+    vat({{"Region", Central},
+         {"InputTaxCredit", N},
+         {"PartyID", 2},
+         {"StateCode", "07"},
+         {"TaxableAmt", 2000},
+         {"IGSTPercentage", 12},
+         {"IGSTAmount", 240},
+         {"AdditionalTaxAmount", 10}});
+    vat({{"Region", Central},
+         {"InputTaxCredit", N},
+         {"PartyID", 3},
+         {"StateCode", "29"},
+         {"TaxableAmt", 500},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 90},
+         {"AdditionalTaxAmount", QVariant()}});
+    vat({{"Region", Local},
+         {"InputTaxCredit", N},
+         {"TaxableAmt", 300},
+         {"ZeroTaxType", "Zero Rated"},
+         {"AdditionalTaxAmount", 0}});
+    // Neither a sale return, an advance, another month nor another tax system counts.
+    vat({{"TransactionType", "Sale Return"},
+         {"Region", Local},
+         {"TaxableAmt", 100},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 9},
+         {"SGSTAmount", 9}});
+    vat({{"TransactionType", "Advance Receipt"},
+         {"Region", Central},
+         {"InputTaxCredit", N},
+         {"PartyID", 2},
+         {"TaxableAmt", 400},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 72},
+         {"OT12", "Advance"}});
+    vat({{"EntryDate", QDate(2024, 7, 1)},
+         {"Region", Local},
+         {"TaxableAmt", 5000},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 450},
+         {"SGSTAmount", 450}});
+    vat({{"TaxSystem", "VAT"},
+         {"Region", Local},
+         {"TaxableAmt", 800},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 72},
+         {"SGSTAmount", 72}});
+    // Purchases.
+    const QString P = QStringLiteral("Purchase");
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 1},
+         {"Region", Local},
+         {"InputTaxCredit", Y},
+         {"TaxCategory", "Goods"},
+         {"TaxableAmt", 1000},
+         {"CGSTAmount", 25},
+         {"SGSTAmount", 25},
+         {"CGSTPercentage", 2.5},
+         {"SGSTPercentage", 2.5}});
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 2},
+         {"Region", Central},
+         {"InputTaxCredit", Y},
+         {"TaxCategory", "Goods"},
+         {"TaxableAmt", 1000},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 180},
+         {"AdditionalTaxAmount", 5}});
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 2},
+         {"Region", Central},
+         {"InputTaxCredit", N},
+         {"TaxCategory", "Services"},
+         {"TaxableAmt", 100},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 18}});
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 3},
+         {"Region", Local},
+         {"InputTaxCredit", Y},
+         {"TaxCategory", "Goods"},
+         {"TaxableAmt", 200},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 18},
+         {"SGSTAmount", 18},
+         {"AdditionalTaxAmount", 0}});
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 1},
+         {"Region", Central},
+         {"InputTaxCredit", N},
+         {"TaxationType", "Tax Free"},
+         {"TaxableAmt", 700}});
+    vat({{"TransactionType", "Purchase Return"},
+         {"PurchaseTypeID", 1},
+         {"Region", Local},
+         {"InputTaxCredit", Y},
+         {"TaxableAmt", 100},
+         {"CGSTAmount", 2.5},
+         {"SGSTAmount", 2.5}});
+
+    const Gstr3BReturn r = gstr3b(company(), June);
+
+    // 3.1: (a) 1000 + 2000 + 500 taxable, IGST 240 + 90, CGST = SGST = 90, cess 10 + 0;
+    // (b) the zero-rated 300; (d) the unregistered supplier's 200 with 18 + 18.
+    ASSERT_EQ(r.outward.rows.size(), 5);
+    EXPECT_EQ(cells(r.outward, 0),
+              (QStringList{"Outward taxable Supplies other than zero rated, nil rated", "3500.00",
+                           "330.00", "90.00", "90.00", "10.00"}));
+    EXPECT_EQ(cells(r.outward, 1).mid(1), (QStringList{"300.00", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(cells(r.outward, 2), QStringList{"Other Outward Supplies (Nil Rated)"});
+    EXPECT_EQ(cells(r.outward, 3), (QStringList{"Inward Supplies Liable to reverse charge",
+                                                "200.00", "0.00", "18.00", "18.00", "0.00"}));
+    EXPECT_EQ(cells(r.outward, 4).mid(1), QStringList(5, QStringLiteral("0.00")));
+
+    // 3.2: the consumer in 07 with 240 + 10 cess; the composition dealer in 29 whose Null
+    // cess counts as 0; the UIN row.
+    ASSERT_EQ(r.interState.rows.size(), 3);
+    EXPECT_EQ(cells(r.interState, 0),
+              (QStringList{"Supplies made to Unregistered persons", "07", "2000.00", "250.00"}));
+    EXPECT_EQ(cells(r.interState, 1), (QStringList{"Supplies made to Composition Taxable Person",
+                                                   "29", "500.00", "90.00"}));
+    EXPECT_EQ(cells(r.interState, 2), QStringList{"Supplies made to UIN Holders"});
+
+    // 4: imports of goods 180 (+5 cess) and services 18 whatever their credit flag; reverse
+    // charge 18 + 18; all other credit only the registered 25 + 25 (the import is not
+    // counted again); net = the sum of the four rows.
+    ASSERT_EQ(r.eligibleItc.rows.size(), 13);
+    EXPECT_EQ(cells(r.eligibleItc, 1).mid(1), (QStringList{"180", "0", "0", "5"}));
+    EXPECT_EQ(cells(r.eligibleItc, 2).mid(1), (QStringList{"18", "0", "0", "0"}));
+    EXPECT_EQ(cells(r.eligibleItc, 3).mid(1), (QStringList{"0", "18", "18", "0"}));
+    EXPECT_EQ(cells(r.eligibleItc, 4).size(), 1);
+    EXPECT_EQ(cells(r.eligibleItc, 5),
+              (QStringList{"      5) All Other ITC", "0", "25", "25", "0"}));
+    EXPECT_EQ(cells(r.eligibleItc, 9),
+              (QStringList{"(C) Net ITC Available (A)-(B)", "198", "43", "43", "5"}));
+    EXPECT_EQ(cells(r.eligibleItc, 12), QStringList{"      2) Others"});
+
+    // 5: the tax-free interstate purchase.
+    EXPECT_EQ(cells(r.exemptInward, 0).mid(1), (QStringList{"700", "0"}));
+
+    // The print's staging rows: one per 3.1 row, the other tables as lines.
+    exec("INSERT INTO Company (CompanyName, GSTNo, email) VALUES ('Laundry', '27LAUND0000L1Z1', "
+         "NULL)");
+    const QList<printing::StagingRow> staged = gstr3bStagingRows(company(), r);
+    ASSERT_EQ(staged.size(), 5);
+    QVariantMap first;
+    for (const auto &[name, value] : staged[2].values())
+        first.insert(name, value);
+    EXPECT_EQ(first.value("n1").toInt(), 2);
+    EXPECT_EQ(first.value("T1").toString(), QStringLiteral("Other Outward Supplies (Nil Rated)"));
+    EXPECT_EQ(first.value("T2").toString(), QString());
+    EXPECT_EQ(first.value("m2").toString(), QStringLiteral("07\r29\r\r"));
+    EXPECT_EQ(first.value("m4").toString(), QStringLiteral("250.00\r90.00\r\r"));
+    EXPECT_EQ(first.value("m7").toString().count(QLatin1Char('\r')), 13);
+    EXPECT_EQ(first.value("m12").toString(), QStringLiteral("700\r"));
+    EXPECT_FALSE(first.contains("m5"));
+    EXPECT_EQ(first.value("c1").toString(), QStringLiteral("Laundry"));
+    EXPECT_EQ(first.value("C8").toString(), QStringLiteral("27LAUND0000L1Z1"));
+    EXPECT_TRUE(first.value("c7").isNull());
+    EXPECT_FALSE(first.value("C10").isNull()); // the spare column: an empty text
+    EXPECT_EQ(first.value("C10").toString(), QString());
+}
+
+TEST_F(Gstr3Sections, Gstr3BOfAnEmptyPeriod)
+{
+    const Gstr3BReturn r = gstr3b(company(), June);
+    EXPECT_EQ(cells(r.outward, 0).mid(1), QStringList(5, QString()));
+    EXPECT_EQ(cells(r.outward, 4).mid(1), QStringList(5, QStringLiteral("0.00")));
+    EXPECT_EQ(r.interState.rows.size(), 3);
+    EXPECT_EQ(cells(r.interState, 0), QStringList{"Supplies made to Unregistered persons"});
+    for (int row : {1, 2, 3, 5, 9})
+        EXPECT_EQ(cells(r.eligibleItc, row).mid(1), QStringList(4, QStringLiteral("0"))) << row;
+    EXPECT_EQ(cells(r.exemptInward, 0).mid(1), (QStringList{"0", "0"}));
+    // The print of it: five rows and the three label lines of 3.2.
+    const auto staged = gstr3bStagingRows(company(), r);
+    ASSERT_EQ(staged.size(), 5);
+    QVariantMap values;
+    for (const auto &[name, value] : staged[0].values())
+        values.insert(name, value);
+    EXPECT_EQ(values.value("m1").toString(),
+              QStringLiteral("Supplies made to Unregistered persons\rSupplies made to "
+                             "Composition Taxable Person\rSupplies made to UIN Holders\r"));
+    EXPECT_EQ(values.value("m3").toString(), QStringLiteral("\r\r\r"));
+}
+
+// Gross turnover counts sale documents only; a document that is both exempted and without
+// GST shows under both but is taken off the gross once.
+TEST_F(Gstr3Sections, TurnoverCountsSaleDocumentsAndSubtractsEachOnce)
+{
+    voucher(1, "Sale", 1180,
+            {{"SaleTypeID", 6}, {"CGSTAmount", 90}, {"SGSTAmount", 90}, {"IGSTAmount", 0}});
+    voucher(2, "Sale", 5000,
+            {{"SaleTypeID", 1},
+             {"IGSTAmount", 0},
+             {"CGSTAmount", 0},
+             {"SGSTAmount", 0}}); // export without tax: also non-GST
+    voucher(3, "Sale", 700.5,
+            {{"SaleTypeID", 2},
+             {"IGSTAmount", 0},
+             {"CGSTAmount", 0},
+             {"SGSTAmount", 0}}); // exempted and non-GST
+    voucher(4, "Sale", 300,
+            {{"SaleTypeID", 3},
+             {"IGSTAmount", 0},
+             {"CGSTAmount", 0},
+             {"SGSTAmount", QVariant()}});                             // nil rated; a Null tax
+    voucher(5, "Sale", 2000, {{"SaleTypeID", 4}, {"IGSTAmount", 10}}); // "Local" export type
+    voucher(6, "Purchase", 9999, {{"IGSTAmount", 0}, {"CGSTAmount", 0}, {"SGSTAmount", 0}});
+    voucher(7, "Order Form", 800);
+    voucher(8, "Receipt", 400);
+    voucher(9, "Sale", 100, {{"EntryDate", QDate(2024, 7, 1)}});
+    voucher(10, "Sale", 50, {{"EntryDate", QDate(2024, 6, 30)}, {"IGSTAmount", 1}});
+
+    const SectionGrid g = turnoverDetails(company(), June);
+    ASSERT_EQ(g.rows.size(), 32);
+    // Gross 1180 + 5000 + 700.5 + 300 + 2000 + 50; export 5000; exempted 700.5; nil 300;
+    // non-GST 5000 + 700.5; net = gross less 5000, 700.5 and 300 once each.
+    const QStringList expected[] = {{"1.", "Gross Turnover", "9230.5"},
+                                    {"2.", "Export Turnover", "5000"},
+                                    {"3.", "Exempted Domestic Turnover", "700.5"},
+                                    {"4.", "Nil Rated Domestic Turnover", "300"},
+                                    {"5.", "Non GST Turnover", "5700.5"},
+                                    {"6.", "Net Taxable Turnover", "3230"}};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(cells(g, i), expected[i]) << i;
+    EXPECT_EQ(dataRows(g), 6);
+
+    const SectionGrid empty = turnoverDetails(company(), {QDate(2020, 1, 1), QDate(2020, 1, 31)});
+    EXPECT_EQ(cells(empty, 0)[2], QStringLiteral("0"));
+    EXPECT_EQ(cells(empty, 5)[2], QStringLiteral("0"));
+}
+
+TEST_F(Gstr3Sections, SupplySectionsGroupByRateAndStateAndPadTheirRows)
+{
+    const QString R = QStringLiteral("29AAAAA0000A1Z5");
+    vat({{"Region", "Central"},
+         {"GSTIN", R},
+         {"StateCode", "29"},
+         {"TaxableAmt", 100},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 18}});
+    vat({{"Region", "Central"},
+         {"GSTIN", R},
+         {"StateCode", "29"},
+         {"TaxableAmt", 50.5},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 9.09},
+         {"EntryDate", QDate(2024, 6, 30)}});
+    vat({{"Region", "Central"},
+         {"GSTIN", R},
+         {"StateCode", "29"},
+         {"TaxableAmt", 10},
+         {"IGSTPercentage", 12},
+         {"IGSTAmount", 1.2}});
+    vat({{"Region", "Central"},
+         {"GSTIN", R},
+         {"StateCode", "07"},
+         {"TaxableAmt", 20},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 3.6}});
+    vat({{"Region", "Central"},
+         {"GSTIN", QVariant()},
+         {"StateCode", "07"},
+         {"TaxableAmt", 99},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 17.82}}); // Null GSTIN: neither side
+    vat({{"Region", "Local"},
+         {"TaxableAmt", 1000},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 90},
+         {"SGSTAmount", 90}});
+    vat({{"Region", "Local"},
+         {"TaxableAmt", 200},
+         {"CGSTPercentage", 2.5},
+         {"SGSTPercentage", 2.5},
+         {"CGSTAmount", 5},
+         {"SGSTAmount", 5}});
+    vat({{"Region", "Local"},
+         {"TaxCategory", "Goods"},
+         {"TransactionType", "Purchase"},
+         {"GSTIN", R},
+         {"TaxableAmt", 300},
+         {"CGSTPercentage", 6},
+         {"SGSTPercentage", 6},
+         {"CGSTAmount", 18},
+         {"SGSTAmount", 18}});
+    vat({{"Region", "Central"},
+         {"TaxCategory", "Goods"},
+         {"TransactionType", "Purchase"},
+         {"GSTIN", R},
+         {"StateCode", "29"},
+         {"TaxableAmt", 400},
+         {"IGSTPercentage", 5},
+         {"IGSTAmount", 20}});
+
+    auto section = [&](const char *caption) {
+        return *supplySection(company(), QString::fromLatin1(caption), June);
+    };
+    const SectionGrid regd = section("Central Services To Regd. Taxpayers");
+    ASSERT_EQ(dataRows(regd), 3);
+    EXPECT_EQ(regd.columns[0].caption, QStringLiteral("State Code"));
+    EXPECT_EQ(cells(regd, 0), (QStringList{"07", "18", "20", "3.6"}));
+    EXPECT_EQ(cells(regd, 1), (QStringList{"29", "12", "10", "1.2"}));
+    EXPECT_EQ(cells(regd, 2), (QStringList{"29", "18", "150.5", "27.09"}));
+    EXPECT_EQ(regd.rows.size(), 3 + 26);
+    EXPECT_EQ(dataRows(section("Central Services To Consumers")), 0);
+
+    const SectionGrid local = section("Local Services To Consumers");
+    EXPECT_EQ(local.columns[0].caption, QStringLiteral("Rate of Tax"));
+    EXPECT_EQ(cells(local, 0), (QStringList{"2.5  +  2.5 %", "200", "5", "5"}));
+    EXPECT_EQ(cells(local, 1), (QStringList{"9  +  9 %", "1000", "90", "90"}));
+    EXPECT_EQ(dataRows(section("Local Services To Regd. Taxpayers")), 0);
+
+    // Purchases: capital goods show the inputs' rows; each builder pads by its own rule.
+    EXPECT_EQ(cells(section("Local Capital/Goods Recd."), 0),
+              (QStringList{"6  +  6 %", "300", "18", "18"}));
+    const struct
+    {
+        const char *caption;
+        int rows;
+    } pads[] = {{"Central Goods/Inputs Recd.", 27}, {"Central Capital/Goods Recd.", 27},
+                {"Central Services Received", 26},  {"Local Goods/Inputs Recd.", 27},
+                {"Local Services Received", 29},    {"Central Goods To Consumers", 26}};
+    for (const auto &p : pads)
+        EXPECT_EQ(section(p.caption).rows.size(), p.rows) << p.caption;
+    EXPECT_EQ(cells(section("Central Capital/Goods Recd."), 0),
+              cells(section("Central Goods/Inputs Recd."), 0));
+    EXPECT_FALSE(
+        supplySection(company(), QStringLiteral("Central goods to regd. taxpayers"), June));
+}
+
+TEST_F(Gstr3Sections, TaxSummarySections)
+{
+    const QString P = QStringLiteral("Purchase");
+    // An export sale without tax, one with tax, a "Local" export line, a local sale of goods.
+    vat({{"SaleTypeID", 1}, {"Region", "Central"}, {"TaxableAmt", 1000}});
+    vat({{"SaleTypeID", 4}, {"Region", "Central"}, {"TaxableAmt", 500}, {"IGSTAmount", 90}});
+    vat({{"SaleTypeID", 1}, {"Region", "Local"}, {"TaxableAmt", 70}});
+    vat({{"Region", "Local"},
+         {"TaxCategory", "Goods"},
+         {"TaxableAmt", 200},
+         {"CGSTAmount", 12},
+         {"SGSTAmount", 12}});
+    // Purchases: an interstate import with credit, a local one with none.
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 2},
+         {"Region", "Central"},
+         {"TaxCategory", "Goods"},
+         {"InputTaxCredit", "Y"},
+         {"TaxableAmt", 1000},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 180}});
+    vat({{"TransactionType", P},
+         {"PurchaseTypeID", 1},
+         {"Region", "Local"},
+         {"TaxCategory", "Goods"},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 100},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 9},
+         {"SGSTAmount", 9}});
+
+    const SectionGrid exports = exportSales(company(), June);
+    ASSERT_EQ(exports.rows.size(), 29);
+    EXPECT_EQ(cells(exports, 2),
+              (QStringList{"Services Without Payment of Tax", "1000", "0", "0", "0"}));
+    EXPECT_EQ(cells(exports, 3),
+              (QStringList{"Services with Payment of Tax", "500", "90", "0", "0"}));
+    EXPECT_EQ(cells(exports, 0), (QStringList{"Goods Without Payment of Tax", "0", "0", "0", "0"}));
+
+    const SectionGrid liability = taxLiabilityOnSale(company(), June);
+    EXPECT_EQ(cells(liability, 0), (QStringList{"Goods", "200", "0", "12", "12"}));
+    EXPECT_EQ(cells(liability, 1), (QStringList{"Services", "1570", "90", "0", "0"}));
+    EXPECT_EQ(liability.rows.size(), 29);
+
+    const SectionGrid imp = imports(company(), June);
+    EXPECT_EQ(cells(imp, 0), (QStringList{"Input Goods", "1000", "180"}));
+    EXPECT_EQ(cells(imp, 1), (QStringList{"Capital Goods", "1000", "180"}));
+    EXPECT_EQ(cells(imp, 2), (QStringList{"Services", "0", "0"}));
+    EXPECT_EQ(cells(totalInputTaxCredit(company(), June), 0),
+              (QStringList{"Goods", "1000", "0", "0", "180"}));
+    EXPECT_EQ(cells(itcLedger(company(), June), 0), (QStringList{"Inputs", "9", "9", "180"}));
+
+    const SectionGrid received = itcReceived(company(), June);
+    ASSERT_EQ(received.rows.size(), 29);
+    EXPECT_EQ(cells(received, 0), (QStringList{"0", "0", "9", "9", "9", "9"}));
+    EXPECT_EQ(cells(received, 1), (QStringList{"18", "180", "0", "0", "0", "0"}));
+}
+
+TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
+{
+    vat({{"ZeroTaxType", "Exempt"},
+         {"Region", "Local"},
+         {"InputTaxCredit", "Y"},
+         {"TaxableAmt", 250}});
+    vat({{"ZeroTaxType", "Zero Rated"},
+         {"Region", "Central"},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 40}});
+    vat({{"ZeroTaxType", "Zero Rated"},
+         {"Region", "Central"},
+         {"InputTaxCredit", ""},
+         {"TaxableAmt", 1}});
+    vat({{"TransactionType", "Purchase"},
+         {"ZeroTaxType", "Exempt"},
+         {"Region", "Local"},
+         {"InputTaxCredit", "Y"},
+         {"TaxableAmt", 7}});
+    const SectionGrid g = nilRatedSupplies(company(), June);
+    ASSERT_EQ(g.rows.size(), 29);
+    EXPECT_EQ(cells(g, 0), (QStringList{"Interstate Supplies to Registered person", "", "", ""}));
+    EXPECT_EQ(cells(g, 1),
+              (QStringList{"Intrastate Supplies to Registered person", "", "250", ""}));
+    EXPECT_EQ(cells(g, 2), (QStringList{"Interstate Supplies to Consumers", "40", "", ""}));
+    EXPECT_EQ(cells(g, 3)[0], QStringLiteral("Intrastate Supplies to Consumers"));
+    // The template takes the four described rows, not the fillers.
+    const QVector<QStringList> written = nilRatedCells(g.rows);
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[1], cells(g, 1));
+
+    auto section = gstr3Section(company(), QLatin1String(gstr3::NilRated), June);
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(section->gstr1);
+    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Import of Goods/Capital Goods"), June));
+    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Turnover Details"), June)->gstr1);
+}
+
+TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
+{
+    exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1Z1')");
+    account(8, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+    exec("INSERT INTO VATSlab (VATSlabID, TaxCategory) VALUES (1, 'Services')");
+    exec("INSERT INTO Items (ItemID, ItemName, VatSlabID) VALUES (5, 'Shirt', 1), (6, 'Saree', 0)");
+    voucher(1, "Sale", 250000, {{"PurchaseBillNo", "B/1"}});
+    voucher(2, "Sale", 250000.01, {{"PurchaseBillNo", "B/2"}});
+    voucher(3, "Sale", 900, {{"TaxSystem", "VAT"}});
+    voucher(4, "Sale", 100);
+    auto line = [&](qint64 voucherId, int saleType, const QDate &date, double vchNo, int item,
+                    const QVariant &hsn) {
+        insert("Inventory", {{"TransactionType", QStringLiteral("Sale")},
+                             {"EntryDate", date},
+                             {"VchNo", vchNo},
+                             {"VoucherID", voucherId},
+                             {"SaleTypeID", saleType},
+                             {"PartyID", 8},
+                             {"PartyName", QStringLiteral("Party 8")},
+                             {"ItemID", item},
+                             {"HSNCode", hsn},
+                             {"Qty", 2},
+                             {"DiscountAmt", 5},
+                             {"ON16", 12.5},
+                             {"TaxableAmt", 100}});
+    };
+    const QDate d(2024, 6, 10);
+    for (int i = 0; i < 3; ++i)
+        line(1, 5, d, 1, 5, QStringLiteral("9988"));
+    line(2, 5, d, 2, 6, QVariant());
+    line(2, 5, d, 2, 99, QVariant());
+    line(3, 6, d, 3, 5, QVariant()); // not a GST voucher
+    line(4, 6, QDate(2024, 6, 30), 4, 5, QVariant());
+
+    const SectionGrid g = itemWiseInvoices(company(), June);
+    ASSERT_EQ(g.columns.size(), 36);
+    ASSERT_EQ(g.rows.size(), 29);
+    ASSERT_EQ(dataRows(g), 6);
+    QStringList serials, items, kinds;
+    for (int r = 0; r < 6; ++r) {
+        serials << cells(g, r)[0];
+        items << cells(g, r)[17];
+        kinds << cells(g, r)[1];
+    }
+    EXPECT_EQ(serials, (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(items, (QStringList{"1", "2", "3", "1", "2", "1"}));
+    EXPECT_EQ(kinds, (QStringList{"B2CS", "B2CS", "B2CS", "B2CL", "B2CL", "B2B"}));
+    const QStringList first = cells(g, 0);
+    EXPECT_EQ(first[2], QStringLiteral("27LAUND0000L1Z1"));
+    EXPECT_EQ(first[3], QStringLiteral("062024"));
+    EXPECT_EQ(first[5], QStringLiteral("27ABCDE1234F1Z5"));
+    EXPECT_EQ(first[7], QStringLiteral("B/1"));
+    EXPECT_EQ(first[8], QStringLiteral("10/06/2024"));
+    EXPECT_EQ(first[12], QStringLiteral("N"));
+    EXPECT_EQ(first[16], QStringLiteral("250000"));
+    EXPECT_EQ(first[18], QStringLiteral("S"));
+    EXPECT_EQ(first[19], QStringLiteral("9988"));
+    EXPECT_EQ(first[25], QStringLiteral("7.5"));
+    EXPECT_EQ(first[35], QStringLiteral("27"));
+    EXPECT_EQ(cells(g, 3)[18], QString()); // slab 0
+    EXPECT_EQ(cells(g, 4)[18], QString()); // no such item
+    EXPECT_EQ(cells(g, 4)[19], QString());
+}
