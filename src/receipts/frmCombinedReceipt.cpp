@@ -253,8 +253,12 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     // The narrations complete from their lists; Delete and Backspace are not undone.
     for (QComboBox *combo : {cboShortNarration, cboLongNarration}) {
         combo->lineEdit()->installEventFilter(this);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                [combo] { data::ComboTypeAhead(combo); });
+        combo->setCompleter(nullptr);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [combo] {
+            data::ComboTypeAhead(combo);
+            // The completion is no typing of its own: the next key completes again.
+            data::ComboTypeAheadBusy = false;
+        });
     }
     new QShortcut(
         QKeySequence(Qt::Key_F9), this, [this] { switchBook(); }, Qt::WidgetWithChildrenShortcut);
