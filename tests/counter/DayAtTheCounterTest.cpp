@@ -351,8 +351,9 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
         const QVector<receipts::BillRow> open =
             receipts::outstandingBills(db(), e.account, receipts::Book::Standard);
         ASSERT_EQ(open.size(), e.balance == 0 ? 0 : 1);
-        if (!open.isEmpty())
+        if (!open.isEmpty()) {
             EXPECT_DOUBLE_EQ(open[0].refAmt.toDouble(), e.balance);
+        }
         EXPECT_DOUBLE_EQ(pendingPieces(e.order), e.pieces);
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SUM(ItemsAmount + SGSTAmount + "
                                                "CGSTAmount), 0) FROM Voucher WHERE "
@@ -364,12 +365,20 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     EXPECT_EQ(delivery::pendingOrderIds(db(), false, QString(), QString()), QVector<qint64>{meena});
 
     // The delivery book: three bills, numbered in turn, for the two delivered orders.
-    const QVector<delivery::DeliveryBookRow> book = delivery::deliveryBook(db(), {Today, Today});
+    delivery::DeliveryBookSearch day;
+    day.from = Today;
+    day.to = Today;
+    const QVector<delivery::DeliveryBookRow> book = delivery::deliveryBook(db(), day);
     ASSERT_EQ(book.size(), 3);
-    const QList<QStringList> rows{{"1", "101"}, {"2", "102"}, {"3", "102"}};
+    const struct
+    {
+        const char *billNo, *orderNo;
+        double received;
+    } rows[] = {{"1", "101", 55.2}, {"2", "102", 0}, {"3", "102", 0}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(book[i].billNo, rows[i][0]);
-        EXPECT_EQ(book[i].orderNo, rows[i][1]);
+        EXPECT_EQ(book[i].billNo, QLatin1String(rows[i].billNo));
+        EXPECT_EQ(book[i].orderNo, QLatin1String(rows[i].orderNo));
+        EXPECT_DOUBLE_EQ(book[i].received, rows[i].received);
     }
     EXPECT_EQ(book[0].voucherId, ashaBill);
     EXPECT_EQ(book[1].voucherId, raviBill1);

@@ -198,10 +198,12 @@ TEST_F(RealWindowsTest, CombinedReceiptCommandOpensANewWindowEachTime)
     main->mnuCombinedReceipt_Click();
     EXPECT_EQ(countOpen(QStringLiteral("frmCombinedReceipt")), 2);
     EXPECT_EQ(data::ModifyMode, 0);
-    for (QWidget *w : main->childWindows())
-        if (w->objectName() == QLatin1String("frmCombinedReceipt"))
+    for (QWidget *w : main->childWindows()) {
+        if (w->objectName() == QLatin1String("frmCombinedReceipt")) {
             EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text(),
                       QStringLiteral("RECEIPT"));
+        }
+    }
     for (const shell::CommandInfo &c : shell::commandTable())
         EXPECT_FALSE(c.windows.contains(QStringLiteral("frmCombinedReceipt")));
 }
