@@ -22,6 +22,13 @@ Money billBalance(db::Database &database, Book book, qint64 refId)
     Money balance = Money::fromDouble(balances.billRefBalance(refId));
     if (book == Book::Second)
         balance += Money::fromDouble(balances.billRef1Balance(refId));
+    // Money taken as the order went home is posted on its delivery bills (naming the order
+    // in ON2), not against the bill: it is settled all the same.
+    balance -= Money::fromVariant(database.scalar(
+        QStringLiteral("SELECT TOTAL(t.Amount) FROM Tran t JOIN Voucher v ON v.VoucherID = "
+                       "t.VoucherID WHERE t.ON2 = ? AND t.TranType = ? AND "
+                       "v.TransactionType = 'Sale'"),
+        {refId, receiptType(book)}));
     return balance.rounded();
 }
 

@@ -22,8 +22,8 @@ struct BillRow
     data::Money balAmt() const { return refAmt - adjAmt; }
 };
 
-// A bill's balance now: its amount less every payment set against it. A second-book bill
-// stands in Ref and is paid through Ref1.
+// A bill's balance now: its amount less every payment set against it and the money taken
+// on the order's deliveries. A second-book bill stands in Ref and is paid through Ref1.
 data::Money billBalance(db::Database &database, Book book, qint64 refId);
 
 // The customer's bills of the book that still have something to pay, by due date, bill

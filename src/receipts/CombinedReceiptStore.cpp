@@ -126,14 +126,18 @@ bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo)
 std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
                                           std::optional<Book> book)
 {
-    QString sql = QStringLiteral("SELECT AccountName, Date FROM Tran WHERE ON1 = ?");
+    QString sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t WHERE t.ON1 = ?");
     db::Params params{Money::fromText(number).toDouble()};
     if (book) {
-        sql += QStringLiteral(" AND TranType = ?");
+        // As the numbering counts them: the postings of the book's receipts, not the money
+        // a delivery took (which carries the order's number).
+        sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t JOIN Voucher v ON "
+                             "v.VoucherID = t.VoucherID WHERE t.ON1 = ? AND t.TranType = ?2 "
+                             "AND v.TransactionType = ?2 AND IFNULL(v.ON2, 0) = 0");
         params << receiptType(*book);
     }
     const db::Recordset rs =
-        database.query(sql + QStringLiteral(" ORDER BY rowid LIMIT 1"), params);
+        database.query(sql + QStringLiteral(" ORDER BY t.rowid LIMIT 1"), params);
     if (rs.isEmpty())
         return std::nullopt;
     return NumberUse{rs.text(QStringLiteral("AccountName")), rs.date(QStringLiteral("Date"))};

@@ -54,8 +54,8 @@ std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, Com
 qint64 nextCombinedVoucherNo(db::Database &database, Book book);
 bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo);
 
-// Whether a receipt number is taken already: by a posting of any type (book empty) or of
-// the book's receipts.
+// Whether a receipt number is taken already: by a posting of any type (book empty) or by
+// the book's receipts (those the next receipt number counts).
 struct NumberUse
 {
     QString accountName;

@@ -52,6 +52,23 @@ QStringList remarkList(db::Database &database, Book book)
     return remarks;
 }
 
+QStringList longNarrationList(db::Database &database, Book book)
+{
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT DISTINCT LongNarration FROM Voucher WHERE TransactionType = ? "
+                       "AND LongNarration <> '' ORDER BY LongNarration"),
+        {receiptType(book)});
+    QStringList narrations;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        narrations << db::variantText(rs.row(i).value(0));
+    return narrations;
+}
+
+QString receiptNumbering(db::Database &database)
+{
+    return db::variantText(database.scalar(QStringLiteral("SELECT Receipt FROM VoucherNumbering")));
+}
+
 QString balanceLabel(const QString &lead, const data::Money &balance)
 {
     return QStringLiteral("(%1%2)").arg(lead, balance.rounded().toBalance());

@@ -34,6 +34,12 @@ qint64 nextReceiptNo(db::Database &database, Book book);
 // the remarks box.
 QStringList remarkList(db::Database &database, Book book);
 
+// The long narrations used before on the book's vouchers, distinct and sorted.
+QStringList longNarrationList(db::Database &database, Book book);
+
+// The receipts' numbering scheme: "Automatic", "Manual", "Not Required" or another text.
+QString receiptNumbering(db::Database &database);
+
 // The customer's balance as the receipt windows show it beside the account:
 // "(Bal. =  1,234.50 Cr.)", a zero balance as Dr.; the combined receipt writes
 // "(Bal. = Rs. ..." and "(Cur. Bal. = Rs. ...".
@@ -49,7 +55,7 @@ QString financialYearMessage(db::Database &database, const QDate &date);
 // The settings the receipt window reads from the options row.
 struct ReceiptOptions
 {
-    QString smsText;        // OM1: the SMS tick box shows when set
+    QString smsText;         // OM1: the SMS tick box shows when set
     bool bookLocked = false; // ON5 set: F9 does not switch the book
     int printAfterSave = 0;  // ON6
 };

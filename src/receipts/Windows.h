@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the quick receipt window by its name, a new instance per opening.
+// Registers the quick and the combined receipt windows by their names, a new instance per
+// opening.
 void registerReceiptsWindows();

@@ -7,11 +7,14 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
+#include "data/VoucherDispatch.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Grid.h"
 #include "printing/AmountInWords.h"
@@ -89,6 +92,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     txtDiscountAmount = amountBox(this);
     cboShortNarration = new QComboBox(this);
     cboShortNarration->setEditable(true);
+    cboShortNarration->setCompleter(nullptr); // the type-ahead below completes
     txtOrderNo = amountBox(this);
     lblBalance = new QLabel(this);
     const QList<QPair<QString, QWidget *>> fields{
@@ -217,6 +221,28 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
         ShowBalance();
         return true;
     });
+    // F3 opens the customer master, F1 the chosen customer; the list is read again when
+    // the window is next activated.
+    m_form->onKey(cboAccountName, Qt::Key_F3, [this] {
+        PendingRefresh = 1;
+        ui::openWindow(QStringLiteral("frmAccounts"));
+    });
+    m_form->onKey(cboAccountName, Qt::Key_F1, [this] {
+        const qint64 id = ui::ComboSelectedId(cboAccountName);
+        if (id == 0)
+            return;
+        PendingRefresh = 1;
+        data::OpenAccountForModify(id);
+    });
+    m_form->onKey(cboShortNarration, Qt::Key_F3, [this] { PendingRefresh = 4; });
+    // The remarks complete from the list; Delete and Backspace are not undone.
+    cboShortNarration->lineEdit()->installEventFilter(this);
+    connect(cboShortNarration->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        data::ComboTypeAhead(cboShortNarration);
+        // The completion is no typing of its own: the next key completes again.
+        data::ComboTypeAheadBusy = false;
+    });
+    ui::onActivated(this, [this] { Form_Activate(); });
     m_form->onEnter(txtDiscountAmount, [this] {
         if (!(moneyOf(txtDiscountAmount->text()) + moneyOf(txtPaymentAmount->text())).isZero())
             LoadOutstandingBills();
@@ -231,6 +257,11 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     connect(txtPaymentAmount, &QLineEdit::textChanged, this, &frmQuickPayment::EnableSave);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::EnableSave);
     connect(cboAccountName, &QComboBox::currentIndexChanged, this, &frmQuickPayment::EnableSave);
+    connect(GridRef, &widgets::Grid::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers, bool *suppress) {
+                if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                    GridRef_KeyDown(suppress);
+            });
     connect(GridRef, &widgets::Grid::afterEdit, this,
             [this](int row, int column, QString *text, bool *cancel) {
                 if (column != ColAdj || row < 0 || row >= m_rows.size())
@@ -366,8 +397,25 @@ void frmQuickPayment::ShowBalance()
             balanceLabel(QStringLiteral("(Bal. =  "), data::Money::fromDouble(*balance)));
 }
 
+void frmQuickPayment::Form_Activate()
+{
+    try {
+        if (PendingRefresh == 1)
+            FillAccountList();
+        else if (PendingRefresh == 4)
+            FillShortNarrationList();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
 bool frmQuickPayment::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cboShortNarration->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
+            data::ComboTypeAheadBusy = true;
+    }
     if (watched == LVDr && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         LVDr_KeyDown();
@@ -404,6 +452,12 @@ void frmQuickPayment::ModifyFields(qint64 id)
         ClearEntryFields();
         voucherId = r.voucherId;
         cmdSave->setText(ui::caption::Update);
+        if (receiptNumbering(data::CompanyDb()) == QLatin1String("Not Required")) {
+            QPalette grey = txtVchNo->palette();
+            grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+            txtVchNo->setPalette(grey);
+            txtVchNo->setFocusPolicy(Qt::ClickFocus);
+        }
         txtVchNo->setText(r.number);
         dtpDate->setDate(r.date);
         FillAccountList();
@@ -501,6 +555,32 @@ bool frmQuickPayment::cmdContinue_Click()
     fraRef->hide();
     cboShortNarration->setFocus();
     return true;
+}
+
+void frmQuickPayment::GridRef_KeyDown(bool *suppress)
+{
+    *suppress = true;
+    const int row = GridRef->currentRow();
+    if (GridRef->isEditing())
+        GridRef->commitEdit();
+    readGrid();
+    const AdjustmentCheck check = checkAdjustments(m_rows, moneyOf(txtPaymentAmount->text()) +
+                                                               moneyOf(txtDiscountAmount->text()));
+    if (!check.ok()) {
+        ui::message(check.message, ui::Buttons::Ok, ui::Icon::Information, check.title, this);
+        GridRef->setFocus();
+        GridRef->setCurrentCell(check.row >= 0 ? check.row : row, ColAdj);
+        return;
+    }
+    if (row >= GridRef->rowCount() - 1) {
+        txtOrderNo->setText(settledBillNos(m_rows));
+        fraRef->hide();
+        cboShortNarration->setFocus();
+        return;
+    }
+    GridRef->setFocus();
+    GridRef->setCurrentCell(row + 1, ColAdj);
+    GridRef->edit(GridRef->model()->index(row + 1, ColAdj));
 }
 
 void frmQuickPayment::FillDayList()
@@ -643,6 +723,12 @@ void frmQuickPayment::cmdSave_Click()
                             refusal->title, this);
                 return;
             }
+        }
+        // A number box out of the tab order is never entered: the first click draws the
+        // number, the next one saves with it.
+        if (r.number.isEmpty() && txtVchNo->focusPolicy() == Qt::ClickFocus) {
+            NextReceiptNo();
+            return;
         }
         const qint64 saved = saveQuickReceipt(data::CompanyDb(), r);
         // The staged print is of the receipt just saved, whatever the day list has ticked.

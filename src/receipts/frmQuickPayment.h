@@ -90,6 +90,9 @@ public:
     QPushButton *cmdContinue;
     QPushButton *cmdRefClose;
     qint64 voucherId = 0;
+    // Which list the next activation refills: 1 the accounts (after F1/F3 in the account
+    // box opened the customer master), 4 the remarks (after F3 in the remarks box).
+    int PendingRefresh = 0;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,6 +100,8 @@ protected:
 
 private:
     void readGrid();
+    void GridRef_KeyDown(bool *suppress);
+    void Form_Activate();
     ui::EntryForm *m_form;
     QVector<receipts::BillRow> m_rows;
 };

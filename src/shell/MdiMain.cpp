@@ -170,6 +170,8 @@ void MdiMain::buildMenus()
 
     item(mnuTransaction, "mnuOrderForm", QStringLiteral("&Order Form"),
          &MdiMain::mnuOrderForm_Click);
+    item(mnuTransaction, "mnuCombinedReceipt", QStringLiteral("Combined Receipt"),
+         &MdiMain::mnuCombinedReceipt_Click);
 
     item(mnuDisplay, "mnuOrderRegister", QStringLiteral("&Order Register"),
          &MdiMain::mnuOrderRegister_Click);
@@ -437,6 +439,19 @@ void MdiMain::mnuOrderRegister_Click()
 void MdiMain::mnuClose_Click()
 {
     runGuarded([this] { ShowCompanyClosedState(); });
+}
+
+void MdiMain::mnuCombinedReceipt_Click()
+{
+    runGuarded([] {
+        data::ModifyMode = 0;
+        QWidget *window = ui::createWindow(QStringLiteral("frmCombinedReceipt"));
+        if (!window)
+            return;
+        if (auto *header = window->findChild<QLabel *>(QStringLiteral("lblHeader")))
+            header->setText(QStringLiteral("RECEIPT"));
+        ui::showWindow(window);
+    });
 }
 
 void MdiMain::mnuLedger_Click()

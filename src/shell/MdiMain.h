@@ -68,6 +68,7 @@ public:
     void mnuOrderRegister_Click();
     // Commands of the hidden menus that nothing calls.
     void mnuClose_Click();
+    void mnuCombinedReceipt_Click();
     void mnuLedger_Click();
     void mnuAmountReceivable_Click();
     void mnuCalendar_Click();

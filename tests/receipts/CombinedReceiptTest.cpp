@@ -35,6 +35,15 @@ TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
     ASSERT_TRUE(receiptNumberUse(db(), "8", Book::Standard).has_value());
     EXPECT_EQ(receiptNumberUse(db(), "8", std::nullopt)->accountName, "Ravi : Nashik");
     EXPECT_FALSE(receiptNumberUse(db(), "8", Book::Second).has_value());
+    // Money taken at a delivery carries the order's number: no receipt number is taken by it.
+    exec("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, ON2) VALUES (90, 'Sale', "
+         "'40', 1)");
+    exec("INSERT INTO Tran (VoucherID, TranType, ON1, AccountName, Amount, DC, ON2) VALUES "
+         "(90, 'Receipt', 40, 'Asha', 10, 'C', 1)");
+    EXPECT_FALSE(receiptNumberUse(db(), "40", Book::Standard).has_value());
+    EXPECT_TRUE(receiptNumberUse(db(), "40", std::nullopt).has_value());
+    exec("DELETE FROM Tran WHERE VoucherID = 90");
+    exec("DELETE FROM Voucher WHERE VoucherID = 90");
 
     CombinedReceipt back = loadCombinedReceipt(db(), id);
     ASSERT_EQ(back.lines.size(), 2);

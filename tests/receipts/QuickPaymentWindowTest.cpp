@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/Globals.h"
+#include "masters/Windows.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "printing/Windows.h"
@@ -10,6 +11,7 @@
 #include "receipts/frmQuickPayment.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -36,13 +38,18 @@ protected:
         ui::clearWindowRegistry();
         registerPrintingWindows();
         registerReceiptsWindows();
+        registerMastersWindows();
         QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Tran.rpt"),
                     app.path(QStringLiteral("Tran.rpt")));
         shirts = order(asha, QStringLiteral("11"), day(6, 1), 500, 0);
         sarees = order(asha, QStringLiteral("12"), day(6, 2), 300, 0);
         order(ravi, QStringLiteral("13"), day(6, 2), 200, 0);
     }
-    void TearDown() override { delete ui::openSingleWindow(QStringLiteral("frmCRViewer")); }
+    void TearDown() override
+    {
+        for (const char *single : {"frmCRViewer", "frmAccounts"})
+            delete ui::openSingleWindow(QLatin1String(single));
+    }
 
     std::unique_ptr<frmQuickPayment> open()
     {
@@ -194,3 +201,156 @@ TEST_F(QuickPaymentWindow, CloseHidesPanelsBeforeClosing)
 }
 
 } // namespace
+
+namespace {
+
+// The window back in front, as when staff return to it from another window.
+void activate(QWidget *w)
+{
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+// F1/F3 in the account box and F3 in the remarks box open the master (or mark the list) and
+// have the list read again when the window is next activated.
+TEST_F(QuickPaymentWindow, KeysMarkTheListsToReadAgainOnActivation)
+{
+    test::DialogScript dialogs;
+    struct Case
+    {
+        const char *name;
+        int key;
+        bool chooseAsha;
+        int pending;
+        bool masterOpens;
+        qint64 masterAccount; // the customer the master was handed, 0 for none
+    } cases[] = {
+        {"F3 in the account box", Qt::Key_F3, false, 1, true, 0},
+        {"F1 without a customer", Qt::Key_F1, false, 0, false, 0},
+        {"F1 on a customer", Qt::Key_F1, true, 1, true, 1},
+        {"F3 in the remarks box", Qt::Key_F3, false, 4, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data::ModifyAccountID = 0;
+        auto w = open();
+        activate(w.get());
+        const bool remarks = c.pending == 4;
+        QWidget *box = remarks ? static_cast<QWidget *>(w->cboShortNarration->lineEdit())
+                               : static_cast<QWidget *>(w->cboAccountName);
+        if (c.chooseAsha)
+            w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key(c.key));
+        EXPECT_EQ(w->PendingRefresh, c.pending);
+        QWidget *master = ui::openSingleWindow(QStringLiteral("frmAccounts"));
+        EXPECT_EQ(master != nullptr && master->isVisible(), c.masterOpens);
+        EXPECT_EQ(data::ModifyAccountID, c.masterAccount);
+        delete master;
+
+        // What was added meanwhile is listed once the window is active again.
+        exec("INSERT INTO Account (AccountID, AccountName, City) VALUES (50, 'Meena', 'Goa')");
+        exec("INSERT INTO Tran (VoucherID, TranType, ShortNarration) VALUES (90, 'Receipt', "
+             "'UPI')");
+        activate(w.get());
+        EXPECT_EQ(w->cboAccountName->findData(50) >= 0, c.pending == 1);
+        EXPECT_EQ(w->cboShortNarration->findText(QStringLiteral("UPI")) >= 0, c.pending == 4);
+        exec("DELETE FROM Account WHERE AccountID = 50");
+        exec("DELETE FROM Tran WHERE VoucherID = 90");
+    }
+}
+
+TEST_F(QuickPaymentWindow, RemarksCompleteFromTheListButNotAfterADeletion)
+{
+    exec("INSERT INTO Tran (VoucherID, TranType, ShortNarration) VALUES (90, 'Receipt', 'Cash')");
+    auto w = open();
+    activate(w.get());
+    QLineEdit *edit = w->cboShortNarration->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, 'c');
+    EXPECT_EQ(edit->text(), QStringLiteral("cash"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("ash"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("c"));
+    QTest::keyClick(edit, 'a');
+    EXPECT_EQ(edit->text(), QStringLiteral("cash"));
+}
+
+// Enter in the grid checks the amounts, moves to the next bill and, on the last one, closes
+// the panel with the settled bills in "Against Order No.".
+TEST_F(QuickPaymentWindow, EnterOnTheLastBillClosesTheGrid)
+{
+    test::DialogScript dialogs;
+    auto w = open();
+    activate(w.get());
+    enter(*w, QStringLiteral("600"));
+    ASSERT_EQ(w->GridRef->rowCount(), 2);
+    ASSERT_EQ(w->GridRef->currentRow(), 0);
+    QTest::keyClick(w->GridRef, Qt::Key_Return);
+    EXPECT_EQ(w->GridRef->currentRow(), 1);
+    EXPECT_EQ(w->GridRef->currentColumn(), AdjColumn);
+    EXPECT_TRUE(w->GridRef->isEditing());
+
+    struct Case
+    {
+        const char *typed;
+        const char *message; // empty: passes
+        const char *title;
+    } cases[] = {
+        {"400", "Amount can be adjusted upto 300 Only ", "Against This Bill"},
+        {"150", "Amount can be adjusted upto 600 Only ", "Against All Bills"},
+        {"100", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->GridRef->setCurrentCell(1, AdjColumn);
+        w->GridRef->setCellText(1, AdjColumn, QLatin1String(c.typed));
+        const int shown = dialogs.count();
+        QTest::keyClick(w->GridRef, Qt::Key_Return);
+        if (*c.message) {
+            ASSERT_EQ(dialogs.count(), shown + 1);
+            EXPECT_EQ(dialogs.lastText(), QLatin1String(c.message));
+            EXPECT_EQ(dialogs.shown.last().title, QLatin1String(c.title));
+            EXPECT_TRUE(w->fraRef->isVisible());
+            EXPECT_EQ(w->GridRef->currentRow(), 1);
+        } else {
+            EXPECT_EQ(dialogs.count(), shown);
+            EXPECT_FALSE(w->fraRef->isVisible());
+            EXPECT_EQ(w->txtOrderNo->text(), QStringLiteral("11,12"));
+            EXPECT_TRUE(w->cboShortNarration->hasFocus());
+        }
+    }
+    w->cmdSave->click();
+    expectBalances(0, 200);
+}
+
+// Under "Not Required" a reopened receipt's number box leaves the tab order; a save with
+// it empty draws the number first and writes on the next click.
+TEST_F(QuickPaymentWindow, NotRequiredNumberingGreysTheNumberBox)
+{
+    test::DialogScript dialogs;
+    exec("UPDATE VoucherNumbering SET Receipt = 'Not Required'");
+    saveSpread(asha, day(6, 10), 100);
+    auto w = open();
+    ASSERT_EQ(w->LVDr->topLevelItemCount(), 1);
+    w->LVDr->setCurrentItem(w->LVDr->topLevelItem(0));
+    w->LVDr_DoubleClick();
+    EXPECT_EQ(w->txtVchNo->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(w->txtVchNo->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+    w->txtVchNo->clear();
+    w->txtPaymentAmount->setText(QStringLiteral("150"));
+    w->cmdSave->click();
+    EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("2"));
+    expectBalances(400, 300);
+    w->cmdSave->click();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")));
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE TransactionType = 'Receipt' AND VchNo = "
+                    "'2'"),
+              1);
+}

@@ -1,5 +1,6 @@
 #include "ReceiptsFixture.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "platform/db/Database.h"
 #include "printing/AmountInWords.h"
@@ -204,6 +205,32 @@ TEST_F(ReceiptsFixture, OverpaymentLeavesTheCustomerInCreditAndBillsAtZero)
     EXPECT_EQ(count("SELECT count(*) FROM Ref"), refs);
     EXPECT_DOUBLE_EQ(bill(c), 400);
     EXPECT_DOUBLE_EQ(customer(ravi), 100);
+}
+
+// Money taken when the order went home (posted on its delivery bill) is no longer open on
+// the order's bill: the grid offers the rest and nothing above it can be set against it.
+TEST_F(ReceiptsFixture, MoneyTakenAtDeliveryIsSettledOnTheBill)
+{
+    const qint64 o = order(asha, "30", day(5, 1), 500, 0);
+    exec("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, ON2) "
+         "VALUES (50, 'Sale', '30', ?, ?, ?)",
+         {day(5, 2), asha, o});
+    exec("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, DC, Amount, ON2) "
+         "VALUES (50, ?, 'Receipt', ?, 30, 'C', 120, ?)",
+         {day(5, 2), asha, o});
+    EXPECT_EQ(billBalance(db(), Book::Standard, o), Money(380));
+    EXPECT_DOUBLE_EQ(data::CustomerBalances(db()).orderBalanceDue(o), 380);
+    const QVector<BillRow> open = outstandingBills(db(), asha, Book::Standard);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].refAmt, Money(380));
+
+    QuickReceipt over = receipt(asha, day(5, 3), 400);
+    over.adjustments[0].adjAmt = Money(400);
+    EXPECT_THROW(saveQuickReceipt(db(), over), ReceiptRefused);
+    saveSpread(asha, day(5, 3), 380);
+    EXPECT_EQ(billBalance(db(), Book::Standard, o), Money());
+    EXPECT_TRUE(outstandingBills(db(), asha, Book::Standard).isEmpty());
+    EXPECT_DOUBLE_EQ(customer(asha), 0);
 }
 
 // Bill 1000 paid 200, 300 and 100 by receipts 1, 2 and 3; receipt 2 is deleted.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "receipts/QuickReceiptStore.h"
+#include "support/AppFixture.h" // readable QString failures
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>

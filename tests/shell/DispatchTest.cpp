@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +185,27 @@ TEST_F(RealWindowsTest, SingleWindowsComeToTheFrontInsteadOfOpeningAgain)
                                     QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::Key_F5)})
         QTest::keySequence(main, key);
     EXPECT_EQ(countOpen(QStringLiteral("frmLedger")), 0);
+}
+
+// The hidden command opens a new combined receipt each time, in the standard book, and
+// leaves the hand-over flag at a new entry; no ribbon button leads to it.
+TEST_F(RealWindowsTest, CombinedReceiptCommandOpensANewWindowEachTime)
+{
+    createMain();
+    main->MakeMenuOn();
+    data::ModifyMode = 1;
+    main->mnuCombinedReceipt_Click();
+    main->mnuCombinedReceipt_Click();
+    EXPECT_EQ(countOpen(QStringLiteral("frmCombinedReceipt")), 2);
+    EXPECT_EQ(data::ModifyMode, 0);
+    for (QWidget *w : main->childWindows()) {
+        if (w->objectName() == QLatin1String("frmCombinedReceipt")) {
+            EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblHeader"))->text(),
+                      QStringLiteral("RECEIPT"));
+        }
+    }
+    for (const shell::CommandInfo &c : shell::commandTable())
+        EXPECT_FALSE(c.windows.contains(QStringLiteral("frmCombinedReceipt")));
 }
 
 TEST_F(ShellTest, OrderButtonOpensTheFormTheOptionsChoose)

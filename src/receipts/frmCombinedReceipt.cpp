@@ -1,0 +1,720 @@
+#include "receipts/frmCombinedReceipt.h"
+
+#include "data/Balances.h"
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/PeriodDefaults.h"
+#include "data/TextHelpers.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace receipts;
+using data::Money;
+
+namespace {
+
+enum LineColumn { ColReceiptNo, ColId, ColAccount, ColAmount, ColNarration };
+
+const QString DateFormat = QStringLiteral("dd-MM-yyyy");
+// &H00E0E0E0: the number box of a book numbered "Not Required".
+const QColor NotRequiredColour(0xE0, 0xE0, 0xE0);
+
+QLineEdit *centredBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QString rightValue(const char *action)
+{
+    return data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
+                           QLatin1String(action))
+        .toString();
+}
+
+// The busy pointer while a save writes, back to normal however the save ends.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCombinedReceipt"));
+    // A child without caption bar, 12 twips from the top at the left edge.
+    ui::setWindowShape(this,
+                       {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
+    resize(1014, 567);
+    auto *root = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    root->addLayout(left, 1);
+
+    auto *header = new QHBoxLayout;
+    dtpDate = new QDateEdit(this);
+    dtpDate->setDisplayFormat(DateFormat);
+    dtpDate->setCalendarPopup(true);
+    dtpDate->setToolTip(QStringLiteral("Click to Choose Date"));
+    lblHeader = new QLabel(QStringLiteral("RECEIPT"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont headerFont(QStringLiteral("Courier New"), 18);
+    headerFont.setBold(true);
+    lblHeader->setFont(headerFont);
+    txtVchNo = centredBox(this);
+    header->addWidget(new QLabel(QStringLiteral("Date"), this));
+    header->addWidget(dtpDate);
+    header->addStretch();
+    header->addWidget(lblHeader);
+    header->addStretch();
+    header->addWidget(new QLabel(QStringLiteral("Vch No."), this));
+    header->addWidget(txtVchNo);
+    left->addLayout(header);
+
+    auto *entry = new QGridLayout;
+    txtReceiptNo = centredBox(this);
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setMinimumWidth(300);
+    txtReceiptAmount = centredBox(this);
+    cboShortNarration = new QComboBox(this);
+    cboShortNarration->setEditable(true);
+    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    cmdAddItemDr = new QPushButton(QStringLiteral("&Add Item"), this);
+    cmdAddItemDr->setEnabled(false);
+    lblBalance = new QLabel(this);
+    const QList<QPair<QString, QWidget *>> fields{
+        {QStringLiteral("Receipt No."), txtReceiptNo},
+        {QStringLiteral("Account Name"), cboAccountName},
+        {QStringLiteral("Receipt Amt"), txtReceiptAmount},
+        {QStringLiteral("Short Narration"), cboShortNarration}};
+    for (int i = 0; i < fields.size(); ++i) {
+        entry->addWidget(new QLabel(fields[i].first, this), 0, i);
+        entry->addWidget(fields[i].second, 1, i);
+    }
+    entry->addWidget(cmdAddItemDr, 1, fields.size());
+    entry->addWidget(lblBalance, 2, 1);
+    left->addLayout(entry);
+
+    LVDr = new QTreeWidget(this);
+    LVDr->setRootIsDecorated(false);
+    LVDr->setAlternatingRowColors(true);
+    LVDr->setHeaderLabels({QStringLiteral("Receipt No"), QStringLiteral("ID"),
+                           QStringLiteral("Account Name"), QStringLiteral("Receipt Amt"),
+                           QStringLiteral("Short Narration")});
+    LVDr->setColumnHidden(ColId, true);
+    LVDr->setColumnWidth(ColReceiptNo, 100);
+    LVDr->setColumnWidth(ColAccount, 400);
+    LVDr->setColumnWidth(ColAmount, 160);
+    LVDr->headerItem()->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    LVDr->installEventFilter(this);
+    left->addWidget(LVDr, 1);
+
+    auto *bottom = new QHBoxLayout;
+    cboLongNarration = new QComboBox(this);
+    cboLongNarration->setEditable(true);
+    cboLongNarration->setInsertPolicy(QComboBox::NoInsert);
+    cboLongNarration->setMinimumWidth(360);
+    txtTotalReceiptAmt = new QLineEdit(this);
+    txtTotalReceiptAmt->setReadOnly(true);
+    txtTotalReceiptAmt->setFocusPolicy(Qt::NoFocus);
+    txtTotalReceiptAmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette grey = txtTotalReceiptAmt->palette();
+    grey.setColor(QPalette::Base, NotRequiredColour);
+    txtTotalReceiptAmt->setPalette(grey);
+    bottom->addWidget(new QLabel(QStringLiteral("Long Narration [F4]"), this));
+    bottom->addWidget(cboLongNarration, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Receipt Amt"), this));
+    bottom->addWidget(txtTotalReceiptAmt);
+    left->addLayout(bottom);
+
+    // The right-hand panel: the voucher's buttons and the browsing buttons.
+    auto *panel = new QVBoxLayout;
+    cmdSave = new QPushButton(ui::caption::Save, this);
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdClose = new QPushButton(ui::caption::Close, this);
+    cmdFirst = new QPushButton(QStringLiteral("|<<"), this);
+    cmdPrev = new QPushButton(QStringLiteral("<<"), this);
+    cmdNext = new QPushButton(QStringLiteral(">>"), this);
+    cmdLast = new QPushButton(QStringLiteral(">>|"), this);
+    for (QPushButton *b : {cmdSave, cmdDelete, cmdClose})
+        panel->addWidget(b);
+    panel->addStretch();
+    auto *browse = new QGridLayout;
+    browse->addWidget(cmdFirst, 0, 0);
+    browse->addWidget(cmdPrev, 0, 1);
+    browse->addWidget(cmdNext, 1, 0);
+    browse->addWidget(cmdLast, 1, 1);
+    panel->addLayout(browse);
+    root->addLayout(panel);
+
+    setTabOrder(dtpDate, txtVchNo);
+    setTabOrder(txtVchNo, txtReceiptNo);
+    setTabOrder(txtReceiptNo, cboAccountName);
+    setTabOrder(cboAccountName, txtReceiptAmount);
+    setTabOrder(txtReceiptAmount, cboShortNarration);
+    setTabOrder(cboShortNarration, cmdAddItemDr);
+    setTabOrder(cmdAddItemDr, LVDr);
+    setTabOrder(LVDr, cboLongNarration);
+    setTabOrder(cboLongNarration, cmdSave);
+
+    m_form = new ui::EntryForm(this);
+    m_form->addField(dtpDate);
+    m_form->addTextBox(txtVchNo);
+    m_form->addTextBox(txtReceiptNo);
+    m_form->addField(cboAccountName);
+    m_form->addTextBox(txtReceiptAmount);
+    m_form->addField(cboShortNarration);
+    m_form->addField(cboLongNarration);
+    // Enter in any field marks an entry under way; browsing would replace it, so it stops.
+    const auto entered = [this] {
+        EntryDirty = true;
+        DisableNavigation();
+    };
+    for (QWidget *field :
+         {static_cast<QWidget *>(dtpDate), static_cast<QWidget *>(txtVchNo),
+          static_cast<QWidget *>(txtReceiptAmount), static_cast<QWidget *>(cboShortNarration),
+          static_cast<QWidget *>(cboLongNarration)})
+        m_form->onEnter(field, [entered] {
+            entered();
+            return true;
+        });
+    m_form->onEnter(txtReceiptNo, [this, entered] {
+        entered();
+        return checkReceiptNoOnEnter();
+    });
+    m_form->onEnter(cboAccountName, [this, entered] {
+        entered();
+        ShowBalance();
+        return true;
+    });
+    m_form->onKey(cboAccountName, Qt::Key_Tab, [this] {
+        ShowBalance();
+        ui::EntryForm::moveToNext(cboAccountName);
+    });
+    m_form->onKey(cboAccountName, Qt::Key_F2, [this] { cboLongNarration->setFocus(); });
+    m_form->onKey(cboAccountName, Qt::Key_F3, [this] {
+        PendingRefresh = 1;
+        ui::openWindow(QStringLiteral("frmAccounts"));
+    });
+    m_form->onFocus(cboAccountName, [this] { data::ComboDropDown(cboAccountName); });
+    m_form->onFocus(txtReceiptNo, [this] { NextCombinedReceiptNo(); });
+    m_form->onFocus(txtVchNo, [this] {
+        if (voucherId != 0)
+            return;
+        try {
+            if (receiptNumbering(data::CompanyDb()) == QLatin1String("Automatic"))
+                txtVchNo->setText(
+                    QString::number(nextCombinedVoucherNo(data::CompanyDb(), book())));
+        } catch (const db::DbError &e) {
+            ui::errorBox(e.number(), e.description());
+        }
+    });
+    m_form->onFocusOut(txtVchNo, [this] {
+        if (voucherId != 0 || txtVchNo->text().trimmed().isEmpty())
+            return;
+        try {
+            if (receiptNumbering(data::CompanyDb()) == QLatin1String("Manual") &&
+                voucherNoUsed(data::CompanyDb(), book(), txtVchNo->text())) {
+                ui::message(QStringLiteral("Vch No Already exists"), ui::Buttons::Ok,
+                            ui::Icon::None, QStringLiteral(""), this);
+                txtVchNo->setFocus();
+            }
+        } catch (const db::DbError &e) {
+            ui::errorBox(e.number(), e.description());
+        }
+    });
+    m_form->onFocus(dtpDate, [this] { numberingOnDate(); });
+    m_form->onKey(cmdSave, Qt::Key_F2, [this] { cmdSave_Click(); });
+    for (QLineEdit *box : {txtReceiptNo, txtReceiptAmount, txtVchNo})
+        data::installKeyFilter(box, &data::KeyPressDecimal);
+    // The narrations complete from their lists; Delete and Backspace are not undone.
+    for (QComboBox *combo : {cboShortNarration, cboLongNarration}) {
+        combo->lineEdit()->installEventFilter(this);
+        combo->setCompleter(nullptr);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [combo] {
+            data::ComboTypeAhead(combo);
+            // The completion is no typing of its own: the next key completes again.
+            data::ComboTypeAheadBusy = false;
+        });
+    }
+    new QShortcut(
+        QKeySequence(Qt::Key_F9), this, [this] { switchBook(); }, Qt::WidgetWithChildrenShortcut);
+
+    connect(txtReceiptAmount, &QLineEdit::textChanged, this,
+            [this] { cmdAddItemDr->setEnabled(data::ComboSelectedId(cboAccountName) != 0); });
+    connect(cmdAddItemDr, &QPushButton::clicked, this, &frmCombinedReceipt::AddReceiptLine);
+    connect(LVDr, &QTreeWidget::itemDoubleClicked, this, &frmCombinedReceipt::LVDr_DblClick);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCombinedReceipt::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmCombinedReceipt::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCombinedReceipt::cmdClose_Click);
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { Navigate(CombinedStep::First); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { Navigate(CombinedStep::Previous); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { Navigate(CombinedStep::Next); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { Navigate(CombinedStep::Last); });
+    ui::onActivated(this, [this] {
+        if (PendingRefresh == 1)
+            FillAccountList();
+    });
+
+    Form_Load();
+}
+
+frmCombinedReceipt::~frmCombinedReceipt()
+{
+    m_form->release();
+}
+
+void frmCombinedReceipt::Form_Load()
+{
+    try {
+        if (rightValue("Add") == QLatin1String("N"))
+            cmdSave->hide();
+        if (!data::OpenCompanyDatabase())
+            return;
+        dtpDate->setDate(data::DefaultToDate(dtpDate));
+        EntryDirty = false;
+        EnableNavigation();
+        FillAccountList();
+        FillShortNarrationList();
+        FillLongNarrationList();
+        cmdDelete->setEnabled(false);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+QString frmCombinedReceipt::CurrentReceiptType() const
+{
+    return receiptType(book());
+}
+
+Book frmCombinedReceipt::book() const
+{
+    return bookOfHeader(lblHeader->text());
+}
+
+bool frmCombinedReceipt::receiptNoInList(const QString &number) const
+{
+    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+        if (LVDr->topLevelItem(i)->text(ColReceiptNo) == number)
+            return true;
+    return false;
+}
+
+void frmCombinedReceipt::NextCombinedReceiptNo()
+{
+    try {
+        if (NextReceiptCounter != 0 && receiptNoInList(QString::number(NextReceiptCounter)))
+            ++NextReceiptCounter;
+        else if (NextReceiptCounter == 0)
+            NextReceiptCounter = nextReceiptNo(data::CompanyDb(), book());
+        txtReceiptNo->setText(QString::number(NextReceiptCounter));
+        txtReceiptNo->selectAll();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+// The message of a receipt number used before, by the posting that uses it.
+static QString usedMessage(const QString &number, const NumberUse &use)
+{
+    return QStringLiteral("Receipt No. : %1 has been entered already\rAccount: %2\rDated: %3")
+        .arg(number, use.accountName, use.date.toString(DateFormat));
+}
+
+bool frmCombinedReceipt::checkReceiptNoOnEnter()
+{
+    const QString number = txtReceiptNo->text();
+    if (number.isEmpty())
+        return true;
+    try {
+        // Any posting's number counts here; Add Item looks at the book's receipts only.
+        if (voucherId == 0) {
+            if (const auto use = receiptNumberUse(data::CompanyDb(), number, std::nullopt)) {
+                ui::message(usedMessage(number, *use), ui::Buttons::Ok, ui::Icon::None, QString(),
+                            this);
+                return false;
+            }
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return false;
+    }
+    if (receiptNoInList(number)) {
+        ui::message(QStringLiteral("Receipt No. already entered in the same voucher.\r"
+                                   " Please change your receipt No."),
+                    ui::Buttons::Ok, ui::Icon::Information,
+                    QStringLiteral("Receipt No. already entered"), this);
+        return false;
+    }
+    return true;
+}
+
+void frmCombinedReceipt::AddReceiptLine()
+{
+    const QString number = txtReceiptNo->text();
+    try {
+        if (voucherId == 0 && !number.isEmpty()) {
+            if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {
+                ui::message(usedMessage(number, *use), ui::Buttons::Ok, ui::Icon::None, QString(),
+                            this);
+                txtReceiptNo->setFocus();
+                return;
+            }
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return;
+    }
+    if (receiptNoInList(number)) {
+        ui::message(QStringLiteral("Receipt No. Already entered in the same voucher.\r"
+                                   " Please change your receipt No."),
+                    ui::Buttons::Ok, ui::Icon::Information,
+                    QStringLiteral("Receipt No. already entered"), this);
+        txtReceiptNo->setFocus();
+        ReceiptLinesTotal();
+        return;
+    }
+    auto *item = new QTreeWidgetItem(LVDr);
+    item->setText(ColReceiptNo, number);
+    item->setText(ColId, QString::number(data::ComboSelectedId(cboAccountName)));
+    item->setText(ColAccount, cboAccountName->currentText());
+    item->setText(ColAmount, Money::fromText(txtReceiptAmount->text()).rounded().toFixed());
+    item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(ColNarration, cboShortNarration->currentText());
+    txtReceiptNo->clear();
+    txtReceiptAmount->clear();
+    lblBalance->clear();
+    cboShortNarration->setEditText(QString());
+    // The proposal follows the focus; when the focus cannot move there (it is there
+    // already, or the window is not active) it is made here.
+    const bool hadFocus = txtReceiptNo->hasFocus();
+    txtReceiptNo->setFocus();
+    if (hadFocus || !txtReceiptNo->hasFocus())
+        NextCombinedReceiptNo();
+    ReceiptLinesTotal();
+}
+
+void frmCombinedReceipt::ReceiptLinesTotal()
+{
+    Money total;
+    for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
+        total += Money::fromText(LVDr->topLevelItem(i)->text(ColAmount));
+    txtTotalReceiptAmt->setText(total.toFixed());
+}
+
+void frmCombinedReceipt::LVDr_DblClick()
+{
+    QTreeWidgetItem *item = LVDr->currentItem();
+    if (!item)
+        return;
+    txtReceiptNo->setText(item->text(ColReceiptNo));
+    cboAccountName->setCurrentIndex(
+        data::ComboIndexOfId(cboAccountName, item->text(ColId).toLongLong()));
+    txtReceiptAmount->setText(item->text(ColAmount));
+    cboShortNarration->setEditText(item->text(ColNarration));
+    delete item;
+    const qint64 id = data::ComboSelectedId(cboAccountName);
+    if (id != 0) {
+        const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
+        if (balance)
+            lblBalance->setText(
+                balanceLabel(QStringLiteral("Cur. Bal. = Rs. "), Money::fromDouble(*balance)));
+    }
+    ReceiptLinesTotal();
+}
+
+void frmCombinedReceipt::ShowBalance()
+{
+    const qint64 id = data::ComboSelectedId(cboAccountName);
+    if (id == 0)
+        return;
+    const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
+    if (balance)
+        lblBalance->setText(
+            balanceLabel(QStringLiteral("Bal. = Rs. "), Money::fromDouble(*balance)));
+}
+
+void frmCombinedReceipt::FillAccountList()
+{
+    data::FillComboWithIds(
+        cboAccountName,
+        QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName"), false);
+    cboAccountName->setCurrentIndex(-1);
+}
+
+void frmCombinedReceipt::FillShortNarrationList()
+{
+    try {
+        const QString text = cboShortNarration->currentText();
+        cboShortNarration->clear();
+        cboShortNarration->addItems(remarkList(data::CompanyDb(), book()));
+        cboShortNarration->setEditText(text);
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+    }
+}
+
+void frmCombinedReceipt::FillLongNarrationList()
+{
+    try {
+        const QString text = cboLongNarration->currentText();
+        cboLongNarration->clear();
+        cboLongNarration->addItems(longNarrationList(data::CompanyDb(), book()));
+        cboLongNarration->setEditText(text);
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+    }
+}
+
+void frmCombinedReceipt::ClearEntryFields()
+{
+    for (QLineEdit *box : {txtVchNo, txtReceiptNo, txtReceiptAmount, txtTotalReceiptAmt})
+        box->clear();
+    lblBalance->clear();
+    voucherId = 0;
+}
+
+void frmCombinedReceipt::DisableNavigation()
+{
+    for (QPushButton *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setEnabled(false);
+}
+
+void frmCombinedReceipt::EnableNavigation()
+{
+    for (QPushButton *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setEnabled(true);
+}
+
+void frmCombinedReceipt::numberingOnDate()
+{
+    try {
+        if (receiptNumbering(data::CompanyDb()) != QLatin1String("Not Required"))
+            return;
+        QPalette palette = txtVchNo->palette();
+        palette.setColor(QPalette::Base, NotRequiredColour);
+        txtVchNo->setPalette(palette);
+        txtVchNo->setFocusPolicy(Qt::ClickFocus);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmCombinedReceipt::switchBook()
+{
+    bool locked = false;
+    try {
+        locked = readReceiptOptions(data::CompanyDb()).bookLocked;
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return;
+    }
+    if (locked || !txtVchNo->text().isEmpty())
+        return;
+    lblHeader->setText(lblHeader->text() == QLatin1String("RECEIPT") ? QStringLiteral("MY RECEIPT")
+                                                                     : QStringLiteral("RECEIPT"));
+}
+
+bool frmCombinedReceipt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == LVDr) {
+            if (key == Qt::Key_Delete && LVDr->currentItem())
+                delete LVDr->currentItem();
+            ReceiptLinesTotal();
+        } else if ((watched == cboShortNarration->lineEdit() ||
+                    watched == cboLongNarration->lineEdit()) &&
+                   (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
+            data::ComboTypeAheadBusy = true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCombinedReceipt::emptyEntry()
+{
+    LVDr->clear();
+    ReceiptLinesTotal();
+    dtpDate->setFocus();
+    EntryDirty = false;
+    EnableNavigation();
+}
+
+void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
+{
+    try {
+        if (rightValue("View") == QLatin1String("N"))
+            return;
+        const QString modify = rightValue("Modify");
+        if (modify == QLatin1String("N"))
+            cmdSave->hide();
+        else if (modify == QLatin1String("Y"))
+            cmdSave->show();
+        if (rightValue("Delete") == QLatin1String("N"))
+            cmdDelete->hide();
+        const CombinedReceipt r = loadCombinedReceipt(data::CompanyDb(), id);
+        LVDr->clear();
+        numberingOnDate();
+        voucherId = r.voucherId;
+        lblHeader->setText(r.book == Book::Second ? QStringLiteral("MY RECEIPT")
+                                                  : QStringLiteral("RECEIPT"));
+        txtVchNo->setText(r.vchNo);
+        dtpDate->setDate(r.date);
+        FillShortNarrationList();
+        FillLongNarrationList();
+        cboLongNarration->setEditText(r.longNarration);
+        for (const CombinedLine &line : r.lines) {
+            auto *item = new QTreeWidgetItem(LVDr);
+            item->setText(ColReceiptNo, line.receiptNo);
+            item->setText(ColId, QString::number(line.accountId));
+            item->setText(ColAccount, line.accountName);
+            item->setText(ColAmount, line.amount.toText());
+            item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
+            item->setText(ColNarration, line.narration);
+        }
+        ReceiptLinesTotal();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmCombinedReceipt::cmdSave_Click()
+{
+    try {
+        const QString outside = financialYearMessage(data::CompanyDb(), dtpDate->date());
+        if (!outside.isEmpty()) {
+            ui::message(outside, ui::Buttons::Ok, ui::Icon::Critical, QString(), this);
+            dtpDate->setFocus();
+            return;
+        }
+        const bool updating = voucherId != 0;
+        if (LVDr->topLevelItemCount() == 0) {
+            ui::message(QStringLiteral("No Entry to Save"), ui::Buttons::Ok, ui::Icon::Information,
+                        QStringLiteral("Entry Not Saved"), this);
+            if (!updating) {
+                ClearEntryFields();
+                emptyEntry();
+            }
+            return;
+        }
+        CombinedReceipt r;
+        r.voucherId = voucherId;
+        r.book = book();
+        r.vchNo = txtVchNo->text();
+        r.date = dtpDate->date();
+        r.longNarration = cboLongNarration->currentText();
+        for (int i = 0; i < LVDr->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = LVDr->topLevelItem(i);
+            r.lines.append({item->text(ColReceiptNo), item->text(ColId).toLongLong(),
+                            item->text(ColAccount), Money::fromText(item->text(ColAmount)),
+                            item->text(ColNarration)});
+        }
+        {
+            BusyCursor busy;
+            saveCombinedReceipt(data::CompanyDb(), r);
+        }
+        ui::message(receiptType(r.book) + QStringLiteral(" Transaction Saved"), ui::Buttons::Ok,
+                    ui::Icon::Information, QStringLiteral(""), this);
+        if (updating) {
+            ui::closeWindow(this);
+            return;
+        }
+        ClearEntryFields();
+        NextReceiptCounter = 0;
+        emptyEntry();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmCombinedReceipt::cmdDelete_Click()
+{
+    if (voucherId == 0)
+        return;
+    if (ui::message(QStringLiteral("Date: %1\rType: %2\rAre you sure you want to Delete this "
+                                   "Voucher?")
+                        .arg(dtpDate->date().toString(DateFormat), CurrentReceiptType()),
+                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral(""),
+                    this) != ui::Answer::Yes)
+        return;
+    try {
+        deleteCombinedReceipt(data::CompanyDb(), voucherId);
+        ClearEntryFields();
+        LVDr->clear();
+        ReceiptLinesTotal();
+        cmdClose->setText(ui::caption::Close);
+        ui::message(QStringLiteral("Voucher Deleted."), ui::Buttons::Ok, ui::Icon::Information,
+                    QStringLiteral(""), this);
+        cmdDelete->setEnabled(false);
+        dtpDate->setFocus();
+        EntryDirty = false;
+        EnableNavigation();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmCombinedReceipt::Navigate(CombinedStep step)
+{
+    try {
+        const auto found = stepCombinedReceipt(data::CompanyDb(), book(), step, voucherId);
+        if (!found) {
+            ui::message(QStringLiteral("No More Records"), ui::Buttons::Ok, ui::Icon::Information,
+                        QStringLiteral("That's All"), this);
+            return;
+        }
+        ClearEntryFields();
+        ShowReceiptVoucher(*found);
+        if (voucherId == 0) // not allowed to see it: the entry stays a new one
+            return;
+        cmdDelete->setEnabled(true);
+        cmdClose->setText(ui::caption::Cancel);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmCombinedReceipt::cmdClose_Click()
+{
+    if (!EntryDirty) {
+        ui::closeWindow(this);
+        return;
+    }
+    if (ui::message(QStringLiteral("Do you want to Cancel Transaction?"), ui::Buttons::YesNo,
+                    ui::Icon::Question, QStringLiteral(""), this) != ui::Answer::Yes)
+        return;
+    LVDr->clear();
+    ClearEntryFields();
+    ReceiptLinesTotal();
+    // The window holds a new voucher again: nothing stored is left to delete.
+    cmdDelete->setEnabled(false);
+    cmdClose->setText(ui::caption::Close);
+    dtpDate->setFocus();
+    EntryDirty = false;
+    EnableNavigation();
+}

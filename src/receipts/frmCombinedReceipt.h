@@ -1,0 +1,92 @@
+#pragma once
+
+#include "receipts/CombinedReceiptStore.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+namespace ui {
+class EntryForm;
+}
+
+// The combined receipt: what several customers paid, entered as the lines of one voucher,
+// each line with its own receipt number. The window keeps the voucher on show itself
+// (`voucherId`), so a document opened elsewhere meanwhile never turns its update into a
+// second voucher; its buttons step through combined receipts of its book only.
+class frmCombinedReceipt : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmCombinedReceipt(QWidget *parent = nullptr);
+    ~frmCombinedReceipt() override;
+
+    void Form_Load();
+    QString CurrentReceiptType() const;
+    receipts::Book book() const;
+
+    // Lines.
+    void AddReceiptLine();
+    void ReceiptLinesTotal();
+    void NextCombinedReceiptNo();
+    void LVDr_DblClick();
+    bool checkReceiptNoOnEnter();
+
+    void FillAccountList();
+    void FillShortNarrationList();
+    void FillLongNarrationList();
+    void ClearEntryFields();
+    void DisableNavigation();
+    void EnableNavigation();
+    void ShowBalance();
+
+    // The whole voucher.
+    void ShowReceiptVoucher(qint64 id);
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void Navigate(receipts::CombinedStep step);
+    void cmdClose_Click();
+
+    QDateEdit *dtpDate;
+    QLabel *lblHeader;
+    QLineEdit *txtVchNo;
+    QLineEdit *txtReceiptNo;
+    QComboBox *cboAccountName;
+    QLineEdit *txtReceiptAmount;
+    QComboBox *cboShortNarration;
+    QPushButton *cmdAddItemDr;
+    QLabel *lblBalance;
+    QTreeWidget *LVDr;
+    QComboBox *cboLongNarration;
+    QLineEdit *txtTotalReceiptAmt;
+    QPushButton *cmdSave;
+    QPushButton *cmdDelete;
+    QPushButton *cmdClose;
+    QPushButton *cmdFirst;
+    QPushButton *cmdPrev;
+    QPushButton *cmdNext;
+    QPushButton *cmdLast;
+
+    // The stored voucher on show, 0 for a new one.
+    qint64 voucherId = 0;
+    // The receipt number proposed for the next line; 0: read it from the stored receipts.
+    qint64 NextReceiptCounter = 0;
+    // Enter was pressed in a field: closing asks before dropping the entry.
+    bool EntryDirty = false;
+    // 1 once F3 opened the customer master: each activation refills the account list.
+    int PendingRefresh = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void switchBook();
+    bool receiptNoInList(const QString &number) const;
+    void numberingOnDate();
+    void emptyEntry();
+    ui::EntryForm *m_form;
+};

@@ -1,0 +1,388 @@
+// A day at the counter, entered through the windows as staff enter it: orders, deliveries
+// with GST bills, receipts and an order changed after part of it went home. At the end the
+// customers' balances, the bills' balances, the pieces still to deliver and the delivery
+// book agree with each other and with the figures worked out by hand below.
+
+#include "data/Balances.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/VoucherDispatch.h"
+#include "delivery/DeliveryBook.h"
+#include "delivery/PendingOrders.h"
+#include "delivery/Windows.h"
+#include "delivery/frmDeliveryGST.h"
+#include "orders/JobArithmetic.h"
+#include "orders/Windows.h"
+#include "orders/frmOrderFormGST1.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
+#include "printing/Windows.h"
+#include "receipts/BillAdjustments.h"
+#include "receipts/Windows.h"
+#include "receipts/frmQuickPayment.h"
+#include "support/AppFixture.h"
+#include "support/DialogScript.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QDate Today(2024, 6, 15);
+
+struct Garment
+{
+    QString qty;
+    QString item;          // as typed: the short name
+    QStringList extraJobs; // short names added in the job grid beside the default job
+};
+
+class DayAtTheCounter : public test::AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        signIn(QStringLiteral("Clerk"));
+        registerOrdersWindows();
+        registerDeliveryWindows();
+        registerReceiptsWindows();
+        registerPrintingWindows();
+        exec(QStringLiteral("DELETE FROM FinancialYear"));
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+             {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Automatic'"));
+        // GST bills at delivery, no printing asked after a receipt, tax included in orders.
+        exec(QStringLiteral("UPDATE Options SET ON10 = 0, OT5 = 'Create Without Asking', "
+                            "BillFooter1 = NULL, BillFooter3 = 'Both', ON8 = 1, ON9 = 1, ON6 = 0"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
+        exec(QStringLiteral(
+            "INSERT INTO Account (AccountID, AccountName, City, Mobile1, OpBal, DC, OT23) VALUES "
+            "(1, 'ASHA RAO', 'Pune', '98450', 0, 'D', '27'), "
+            "(2, 'RAVI & SONS', 'Nashik', '98451', 0, 'D', '27'), "
+            "(3, 'MEENA IYER', 'Goa', '98452', 0, 'D', '27')"));
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                            "(1, 'Shirt', 'SH', 2), (2, 'Saree', 'SR', 1)"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
+                            "VALUES (1, 'Dry Clean', 'DC', 9, 9, 0, '998712'), "
+                            "(2, 'Press', 'PR', 9, 9, 0, '998713')"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (1, 1, 1, 'Dry Clean', 150, 'Y'), "
+                            "(2, 1, 2, 'Press', 20, 'N'), (3, 2, 1, 'Dry Clean', 300, 'Y')"));
+    }
+
+    template <class W> W *openActive(const char *name)
+    {
+        auto *w = qobject_cast<W *>(ui::createWindow(QLatin1String(name)));
+        EXPECT_NE(w, nullptr) << name;
+        if (w)
+            showActive(w);
+        return w;
+    }
+
+    // --- the order form -------------------------------------------------------------------
+    void type(QWidget *w, const QString &text)
+    {
+        w->setFocus();
+        QTest::keyClicks(w, text);
+    }
+    void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+
+    void addGarment(frmOrderFormGST1 *form, const Garment &g)
+    {
+        type(form->txtQty, g.qty);
+        type(form->txtItemName, g.item);
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        ASSERT_TRUE(form->fraJob->isVisible());
+        for (const QString &job : g.extraJobs) {
+            widgets::Grid *grid = form->LynxGrid1;
+            grid->addItem();
+            grid->setCurrentCell(grid->rowCount() - 1, orders::ColJob);
+            grid->setFocus();
+            for (const QChar c : job)
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    }
+
+    void saveOrderForm(frmOrderFormGST1 *form)
+    {
+        test::DialogScript dialogs;
+        dialogs.defaultAnswer = ui::Answer::No; // no print
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Order Form Saved")))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+    }
+
+    // A new order: its number, the customer as typed, the garments and the cash paid now.
+    qint64 bookOrder(const QString &number, const QString &customer, const QList<Garment> &garments,
+                     const QString &advance = QString())
+    {
+        auto *form = openActive<frmOrderFormGST1>("frmOrderFormGST1");
+        if (!form)
+            return 0;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        form->dtpDate->setDate(Today);
+        form->txtVchNo->setText(number);
+        type(form->txtAccountName, customer);
+        enter(form->txtAccountName);
+        for (const Garment &g : garments)
+            addGarment(form, g);
+        if (!advance.isEmpty()) {
+            QTest::mouseClick(form->cmdPaymentOptions, Qt::LeftButton);
+            type(form->txtCashAmt, advance);
+            QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+        }
+        saveOrderForm(form);
+        const qint64 id = scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE "
+                                                "TransactionType = 'Order Form' AND VchNo = ?"),
+                                 {number})
+                              .toLongLong();
+        EXPECT_GT(id, 0) << number.toStdString();
+        delete form;
+        return id;
+    }
+
+    // --- the delivery window --------------------------------------------------------------
+    // Delivers the order's pending lines; `pieces` gives, by item, how many go now where
+    // fewer than all do. Returns the bill's VoucherID.
+    qint64 deliver(const QString &orderNo, const QHash<QString, QString> &pieces = {},
+                   const QString &received = QString())
+    {
+        auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
+        if (!w)
+            return 0;
+        w->dtpDate->setDate(Today);
+        w->chkSelectAll->setChecked(true);
+        QTreeWidget *orders = w->LV1->list();
+        QTreeWidgetItem *row = nullptr;
+        for (int i = 0; i < orders->topLevelItemCount() && !row; ++i)
+            for (int c = 0; c < orders->columnCount(); ++c)
+                if (orders->topLevelItem(i)->text(c) == orderNo)
+                    row = orders->topLevelItem(i);
+        EXPECT_NE(row, nullptr) << orderNo.toStdString();
+        if (!row)
+            return 0;
+        orders->setCurrentItem(row);
+        test::DialogScript dialogs;
+        for (int i = 0; i < w->LV2->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *line = w->LV2->topLevelItem(i);
+            const QString item = line->text(frmDeliveryGST::ColItem);
+            if (!pieces.contains(item))
+                continue;
+            w->LV2->setCurrentItem(line);
+            dialogs.answerText(pieces.value(item));
+            w->LV2_DblClick();
+        }
+        w->cmdUpdate->click();
+        EXPECT_TRUE(w->fraDelivery->isVisible());
+        w->txtDeliveredTo->setText(QStringLiteral("Self"));
+        w->txtAmountReceived->setText(received);
+        w->cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+        delete w;
+        return scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
+                                     "TransactionType = 'Sale'"))
+            .toLongLong();
+    }
+
+    // --- the quick receipt ----------------------------------------------------------------
+    // A receipt spread over the customer's open bills as the grid proposes it.
+    void receive(const QString &customer, const QString &amount)
+    {
+        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
+        if (!w)
+            return;
+        w->dtpDate->setDate(Today);
+        const int index = w->cboAccountName->findText(customer, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << customer.toStdString();
+        w->cboAccountName->setCurrentIndex(index);
+        w->txtVchNo->setFocus(); // the next number of the book
+        w->txtPaymentAmount->setText(amount);
+        w->txtDiscountAmount->setFocus();
+        QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
+        ASSERT_TRUE(w->fraRef->isVisible());
+        // Enter through the bills, as proposed.
+        for (int i = 0; i < 10 && w->fraRef->isVisible(); ++i)
+            QTest::keyClick(w->GridRef, Qt::Key_Return);
+        EXPECT_FALSE(w->fraRef->isVisible());
+        test::DialogScript dialogs;
+        w->cmdSave->click();
+        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        delete w;
+    }
+
+    // --- what the books say ---------------------------------------------------------------
+    double customerBalance(qint64 account) { return data::CustomerBalances(db()).balance(account); }
+    // The bill as the receipt window's grid sees it.
+    double billBalance(qint64 order)
+    {
+        return receipts::billBalance(db(), receipts::Book::Standard, order).toDouble();
+    }
+    double orderDue(qint64 order) { return data::CustomerBalances(db()).orderBalanceDue(order); }
+    double pendingPieces(qint64 order)
+    {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(Qty - ON16 + ON17 - ON15), 0) FROM "
+                                     "[Transaction] WHERE VoucherID = ?"),
+                      {order})
+            .toDouble();
+    }
+    double billTotal(qint64 bill)
+    {
+        return scalar(QStringLiteral("SELECT ROUND(ItemsAmount + SGSTAmount + CGSTAmount, 2) "
+                                     "FROM Voucher WHERE VoucherID = ?"),
+                      {bill})
+            .toDouble();
+    }
+};
+
+TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
+{
+    // Morning: three orders.
+    // Asha: 2 shirts dry clean 2 x 150 = 300 and press 2 x 20 = 40, a saree dry cleaned
+    // for 300; 640 with 9 % + 9 % GST = 755.20, nothing paid yet.
+    const qint64 asha = bookOrder(QStringLiteral("101"), QStringLiteral("ASHA RAO"),
+                                  {{QStringLiteral("2"), QStringLiteral("SH"), {"PR"}},
+                                   {QStringLiteral("1"), QStringLiteral("SR"), {}}});
+    // Ravi: 3 shirts dry clean 450 + 81 GST = 531, 31 paid in cash: 500 due.
+    const qint64 ravi =
+        bookOrder(QStringLiteral("102"), QStringLiteral("RAVI & SONS"),
+                  {{QStringLiteral("3"), QStringLiteral("SH"), {}}}, QStringLiteral("31"));
+    // Meena: a saree, 354.
+    const qint64 meena = bookOrder(QStringLiteral("103"), QStringLiteral("MEENA IYER"),
+                                   {{QStringLiteral("1"), QStringLiteral("SR"), {}}});
+    ASSERT_TRUE(asha && ravi && meena);
+    EXPECT_DOUBLE_EQ(customerBalance(1), 755.2);
+    EXPECT_DOUBLE_EQ(customerBalance(2), 500);
+    EXPECT_DOUBLE_EQ(customerBalance(3), 354);
+
+    // Asha's order goes home whole, she pays 55.20 as she takes it; one of Ravi's three
+    // shirts goes now.
+    const qint64 ashaBill = deliver(QStringLiteral("101"), {}, QStringLiteral("55.2"));
+    EXPECT_DOUBLE_EQ(customerBalance(1), 700);
+    const qint64 raviBill1 = deliver(QStringLiteral("102"), {{QStringLiteral("Shirt"), "1"}});
+    EXPECT_DOUBLE_EQ(billTotal(ashaBill), 755.2);
+    EXPECT_DOUBLE_EQ(billTotal(raviBill1), 177); // 150 + 13.50 + 13.50
+    EXPECT_DOUBLE_EQ(pendingPieces(ravi), 2);
+
+    // Receipts: Asha pays the rest of her bill, Ravi 200 of his, Meena 100 which is then
+    // deleted (entered against the wrong customer).
+    receive(QStringLiteral("ASHA RAO"), QStringLiteral("700"));
+    receive(QStringLiteral("RAVI & SONS"), QStringLiteral("200"));
+    receive(QStringLiteral("MEENA IYER"), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(billBalance(meena), 254);
+    {
+        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
+        ASSERT_TRUE(w);
+        w->dtpDate->setDate(Today);
+        w->FillDayList();
+        ASSERT_EQ(w->LVDr->topLevelItemCount(), 3);
+        QTreeWidgetItem *wrong = nullptr;
+        for (int i = 0; i < 3; ++i)
+            if (w->LVDr->topLevelItem(i)->text(1).startsWith(QStringLiteral("MEENA")))
+                wrong = w->LVDr->topLevelItem(i);
+        ASSERT_TRUE(wrong);
+        w->LVDr->setCurrentItem(wrong);
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        QTest::keyClick(w->LVDr, Qt::Key_Delete);
+        EXPECT_EQ(w->LVDr->topLevelItemCount(), 2);
+        delete w;
+    }
+
+    // Afternoon: Ravi adds a saree to his order (354), after one shirt went home and 200
+    // was paid. The order is 531 + 354 = 885, 31 paid with it: 854; less 200: 654.
+    {
+        test::DialogScript dialogs;
+        data::OpenVoucherForModify(ravi);
+        frmOrderFormGST1 *form = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<frmOrderFormGST1 *>(top))
+                form = found;
+        ASSERT_TRUE(form) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        ASSERT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
+        showActive(form);
+        addGarment(form, {QStringLiteral("1"), QStringLiteral("SR"), {}});
+        saveOrderForm(form);
+        delete form;
+    }
+    EXPECT_DOUBLE_EQ(pendingPieces(ravi), 3); // the shirt delivered stays delivered
+    EXPECT_DOUBLE_EQ(billBalance(ravi), 654);
+
+    // The rest of Ravi's order: 2 shirts 354 and the saree 354.
+    const qint64 raviBill2 = deliver(QStringLiteral("102"));
+    EXPECT_DOUBLE_EQ(billTotal(raviBill2), 708);
+    // Ravi pays 400 more.
+    receive(QStringLiteral("RAVI & SONS"), QStringLiteral("400"));
+
+    // Evening: the books, worked out by hand.
+    struct Expected
+    {
+        qint64 account;
+        qint64 order;
+        double balance;   // what the customer owes, and what is open on his one bill
+        double pieces;    // still to hand over
+        double delivered; // the GST bills' totals of the order
+    } expected[] = {
+        {1, asha, 0, 0, 755.2}, // 755.20 billed, 55.20 at delivery and 700 paid
+        {2, ravi, 254, 0, 885}, // 885 - 31 - 200 - 400; bills 177 + 708
+        {3, meena, 354, 1, 0},  // the 100 was deleted
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.account);
+        EXPECT_DOUBLE_EQ(customerBalance(e.account), e.balance);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(e.account).value_or(-1), e.balance);
+        EXPECT_DOUBLE_EQ(billBalance(e.order), e.balance);
+        EXPECT_DOUBLE_EQ(orderDue(e.order), e.balance);
+        // The open bills the next receipt is offered: none, or the one bill with its balance.
+        const QVector<receipts::BillRow> open =
+            receipts::outstandingBills(db(), e.account, receipts::Book::Standard);
+        ASSERT_EQ(open.size(), e.balance == 0 ? 0 : 1);
+        if (!open.isEmpty()) {
+            EXPECT_DOUBLE_EQ(open[0].refAmt.toDouble(), e.balance);
+        }
+        EXPECT_DOUBLE_EQ(pendingPieces(e.order), e.pieces);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SUM(ItemsAmount + SGSTAmount + "
+                                               "CGSTAmount), 0) FROM Voucher WHERE "
+                                               "TransactionType = 'Sale' AND ON2 = ?"),
+                                {e.order})
+                             .toDouble(),
+                         e.delivered);
+    }
+    EXPECT_EQ(delivery::pendingOrderIds(db(), false, QString(), QString()), QVector<qint64>{meena});
+
+    // The delivery book: three bills, numbered in turn, for the two delivered orders.
+    delivery::DeliveryBookSearch day;
+    day.from = Today;
+    day.to = Today;
+    const QVector<delivery::DeliveryBookRow> book = delivery::deliveryBook(db(), day);
+    ASSERT_EQ(book.size(), 3);
+    const struct
+    {
+        const char *billNo, *orderNo;
+        double received;
+    } rows[] = {{"1", "101", 55.2}, {"2", "102", 0}, {"3", "102", 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(book[i].billNo, QLatin1String(rows[i].billNo));
+        EXPECT_EQ(book[i].orderNo, QLatin1String(rows[i].orderNo));
+        EXPECT_DOUBLE_EQ(book[i].received, rows[i].received);
+    }
+    EXPECT_EQ(book[0].voucherId, ashaBill);
+    EXPECT_EQ(book[1].voucherId, raviBill1);
+    EXPECT_EQ(book[2].voucherId, raviBill2);
+}
+
+} // namespace

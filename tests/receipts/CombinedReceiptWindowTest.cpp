@@ -1,0 +1,249 @@
+#include "ReceiptsFixture.h"
+
+#include "data/Balances.h"
+#include "data/Globals.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receipts/Windows.h"
+#include "receipts/frmCombinedReceipt.h"
+#include "support/DialogScript.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace receipts;
+
+namespace {
+
+class CombinedReceiptWindow : public ReceiptsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReceiptsFixture::SetUp();
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        ui::clearWindowRegistry();
+        registerReceiptsWindows();
+        shirts = order(asha, QStringLiteral("11"), day(6, 1), 1000, 0);
+        coats = order(ravi, QStringLiteral("12"), day(6, 2), 600, 0);
+    }
+    void TearDown() override
+    {
+        delete window;
+        ui::clearWindowRegistry();
+    }
+
+    frmCombinedReceipt *open()
+    {
+        delete window;
+        window = qobject_cast<frmCombinedReceipt *>(
+            ui::createWindow(QStringLiteral("frmCombinedReceipt")));
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window->dtpDate->setDate(day(6, 10));
+        return window;
+    }
+    // One line as staff enter it: the number proposed on focus (or typed), the account,
+    // the amount and a narration, then Add Item.
+    void line(const QString &number, qint64 account, const QString &amount,
+              const QString &narration)
+    {
+        frmCombinedReceipt &w = *window;
+        w.txtReceiptNo->setFocus();
+        if (!number.isEmpty())
+            w.txtReceiptNo->setText(number);
+        w.cboAccountName->setCurrentIndex(w.cboAccountName->findData(account));
+        w.txtReceiptAmount->setText(amount);
+        w.cboShortNarration->setEditText(narration);
+        w.cmdAddItemDr->click();
+    }
+    QStringList rowTexts(int row) const
+    {
+        QStringList texts;
+        const QTreeWidgetItem *item = window->LVDr->topLevelItem(row);
+        for (int c = 0; c < window->LVDr->columnCount(); ++c)
+            texts << item->text(c);
+        return texts;
+    }
+    // The customers' balances as the shared queries give them, both ways.
+    void expectBalances(double ashaOwes, double raviOwes)
+    {
+        EXPECT_DOUBLE_EQ(customer(asha), ashaOwes);
+        EXPECT_DOUBLE_EQ(customer(ravi), raviOwes);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1), ashaOwes);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(ravi).value_or(-1), raviOwes);
+    }
+
+    QPointer<frmCombinedReceipt> window;
+    qint64 shirts = 0;
+    qint64 coats = 0;
+};
+
+TEST_F(CombinedReceiptWindow, EntersSavesReopensUpdatesAndDeletes)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    ASSERT_EQ(w.lblHeader->text(), QStringLiteral("RECEIPT"));
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+
+    // Numbers go on from the stored receipts; a typed number does not move the proposal.
+    saveSpread(asha, day(6, 3), 0.5); // a quick receipt, number 1
+    line(QString(), asha, QStringLiteral("300"), QStringLiteral("Cash"));
+    line(QStringLiteral("70"), ravi, QStringLiteral("150.5"), QStringLiteral("Cheque"));
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 2);
+    EXPECT_EQ(rowTexts(0), (QStringList{"2", QString::number(asha), "Asha", "300.00", "Cash"}));
+    EXPECT_EQ(rowTexts(1)[3], QStringLiteral("150.50"));
+    EXPECT_EQ(w.txtReceiptNo->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.txtTotalReceiptAmt->text(), QStringLiteral("450.50"));
+
+    // A number already in the voucher, or on a receipt of the book, is refused.
+    line(QStringLiteral("70"), asha, QStringLiteral("5"), QString());
+    line(QStringLiteral("1"), asha, QStringLiteral("5"), QString());
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Receipt No. Already entered")));
+    EXPECT_TRUE(dialogs.texts()[1].startsWith(QStringLiteral("Receipt No. : 1 has been entered")));
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
+
+    // A line taken back for editing leaves the list and the total until it is added again.
+    w.LVDr->setCurrentItem(w.LVDr->topLevelItem(1));
+    w.LVDr_DblClick();
+    EXPECT_EQ(w.txtTotalReceiptAmt->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(w.cboAccountName->currentData().toLongLong(), ravi);
+    EXPECT_EQ(w.lblBalance->text(), QStringLiteral("(Cur. Bal. = Rs. 600.00 Dr.)"));
+    w.txtReceiptAmount->setText(QStringLiteral("200"));
+    w.cmdAddItemDr->click();
+    EXPECT_EQ(w.txtTotalReceiptAmt->text(), QStringLiteral("500.00"));
+
+    w.cboLongNarration->setEditText(QStringLiteral("Counter, evening"));
+    w.cmdSave->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Receipt Transaction Saved"));
+    expectBalances(1000 - 0.5 - 300, 600 - 200);
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.txtVchNo->text().isEmpty());
+    EXPECT_EQ(w.NextReceiptCounter, 0);
+    const qint64 id = db().scalar("SELECT max(VoucherID) FROM Voucher").toLongLong();
+
+    // Browsing finds the combined receipt, not the quick one.
+    w.cmdFirst->click();
+    ASSERT_EQ(w.voucherId, id);
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(w.cmdClose->text(), QStringLiteral("&Cancel"));
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 2);
+    EXPECT_EQ(rowTexts(0)[3], QStringLiteral("300")); // as stored
+    EXPECT_EQ(w.cboLongNarration->currentText(), QStringLiteral("Counter, evening"));
+    w.cmdNext->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("No More Records"));
+    EXPECT_EQ(w.voucherId, id);
+
+    // Another window opened for a new entry meanwhile does not turn the update into a
+    // second voucher.
+    data::ModifyMode = 0;
+    w.LVDr->setCurrentItem(w.LVDr->topLevelItem(0));
+    QTest::keyClick(w.LVDr, Qt::Key_Delete);
+    EXPECT_EQ(w.txtTotalReceiptAmt->text(), QStringLiteral("200.00"));
+    w.cmdSave->click();
+    EXPECT_FALSE(w.isVisible()); // an update closes the window
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher"), 4);
+    expectBalances(1000 - 0.5, 400);
+
+    // Deleting it from a new window.
+    frmCombinedReceipt &again = *open();
+    again.cmdLast->click();
+    ASSERT_EQ(again.voucherId, id);
+    dialogs.answer(ui::Answer::No);
+    again.cmdDelete->click();
+    expectBalances(999.5, 400);
+    dialogs.answer(ui::Answer::Yes);
+    again.cmdDelete->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Voucher Deleted."));
+    expectBalances(999.5, 600);
+    EXPECT_EQ(again.voucherId, 0);
+    EXPECT_FALSE(again.cmdDelete->isEnabled());
+    EXPECT_EQ(again.cmdClose->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE VoucherID = ?", {id}), 0);
+    again.cmdFirst->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("No More Records"));
+}
+
+TEST_F(CombinedReceiptWindow, SaveChecksTheYearAndTheLines)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    w.cmdSave->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("No Entry to Save"));
+    line(QStringLiteral("5"), asha, QStringLiteral("10"), QString());
+    w.dtpDate->setDate(QDate(2025, 4, 1));
+    w.cmdSave->click();
+    EXPECT_TRUE(dialogs.texts().last().startsWith(
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.")));
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE TransactionType = 'Receipt'"), 0);
+    // The year's last day is inside it.
+    w.dtpDate->setDate(QDate(2025, 3, 31));
+    w.cmdSave->click();
+    EXPECT_DOUBLE_EQ(customer(asha), 990);
+}
+
+TEST_F(CombinedReceiptWindow, EnterMarksTheEntryAndCloseAsksBeforeDroppingIt)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    line(QStringLiteral("5"), asha, QStringLiteral("10"), QString());
+    // Mouse work alone: nothing asked, the buttons still browse.
+    EXPECT_FALSE(w.EntryDirty);
+    EXPECT_TRUE(w.cmdFirst->isEnabled());
+    w.txtReceiptAmount->setFocus();
+    QTest::keyClick(w.txtReceiptAmount, Qt::Key_Return);
+    EXPECT_TRUE(w.EntryDirty);
+    EXPECT_FALSE(w.cmdFirst->isEnabled());
+
+    dialogs.answer(ui::Answer::No);
+    w.cmdClose->click();
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
+    dialogs.answer(ui::Answer::Yes);
+    w.cmdClose->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Do you want to Cancel Transaction?"));
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.cmdFirst->isEnabled());
+    EXPECT_TRUE(w.isVisible());
+    w.cmdClose->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    // F9 switches the book only while the voucher number is empty.
+    QTest::keyClick(w.dtpDate, Qt::Key_F9);
+    EXPECT_EQ(w.lblHeader->text(), QStringLiteral("MY RECEIPT"));
+    w.txtVchNo->setFocus(); // automatic numbering fills it
+    EXPECT_EQ(w.txtVchNo->text(), QStringLiteral("1"));
+    QTest::keyClick(w.txtVchNo, Qt::Key_F9);
+    EXPECT_EQ(w.lblHeader->text(), QStringLiteral("MY RECEIPT"));
+    line(QStringLiteral("4"), asha, QStringLiteral("25"), QString());
+    w.cmdSave->click();
+    EXPECT_DOUBLE_EQ(customer(asha, Book::Second), -25);
+    EXPECT_DOUBLE_EQ(customer(asha), 1000);
+
+    // Manual numbering refuses a number the book has; Not Required greys the box.
+    exec("UPDATE VoucherNumbering SET Receipt = 'Manual'");
+    w.txtVchNo->setFocus();
+    w.txtVchNo->setText(QStringLiteral("1"));
+    w.txtReceiptNo->setFocus();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Vch No Already exists"));
+    EXPECT_TRUE(w.txtVchNo->hasFocus());
+    exec("UPDATE VoucherNumbering SET Receipt = 'Not Required'");
+    w.txtVchNo->clear();
+    w.dtpDate->setFocus();
+    EXPECT_EQ(w.txtVchNo->focusPolicy(), Qt::ClickFocus);
+}
+
+} // namespace
