@@ -461,8 +461,7 @@ void frmCombinedReceipt::ShowBalance()
 void frmCombinedReceipt::FillAccountList()
 {
     data::FillComboWithIds(
-        cboAccountName,
-        QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName"), false);
+        cboAccountName, [] { return receiptAccounts(data::CompanyDb()); }, false);
     cboAccountName->setCurrentIndex(-1);
 }
 
