@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace gstreturns {
 
@@ -22,7 +23,12 @@ Gstr2ReportForm::Gstr2ReportForm(const QString &title, const QString &subtitleTe
     subtitle->setStyleSheet(lblHeader1->styleSheet());
     subtitle->move(lblHeader1->pos());
     subtitle->adjustSize();
+    fitLabelLeftOf(lblHeader, px(4200));
+    fitLabelLeftOf(subtitle, px(3390));
     exportGridAs(exportName);
+    // The type boxes take the place up to the buttons.
+    cmdOK->setGeometry(px(12720), px(165), px(615), px(495));
+    cmdExcel->setGeometry(px(13380), px(165), px(855), px(495));
 }
 
 void Gstr2ReportForm::open()

@@ -6,6 +6,7 @@
 #include "platform/widgets/Grid.h"
 
 #include <QCheckBox>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -28,32 +29,37 @@ RegisterReportForm::RegisterReportForm(ReturnSide side, const QString &title,
     Grid->setGeometry(0, px(840), px(15255), px(8535));
 
     auto *header = lblHeader->parentWidget();
-    auto box = [&](const char *name, const char *caption, int x, int y, int width) {
+    auto box = [&](const char *name, const char *caption) {
         auto *b = new QCheckBox(QString::fromUtf8(caption), header);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(x), px(y), px(width), px(315));
         b->setChecked(true);
-        b->setStyleSheet(QStringLiteral("color: white; font: bold 9.75pt 'Calibri';"));
+        b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
         return b;
     };
+    QVector<QVector<QAbstractButton *>> columns;
     if (side == ReturnSide::Sale) {
-        chkB2b = box("chkB2b", "B2B Local", 8280, 120, 1335);
-        chkB2BC = box("chkB2BC", "B2B Interstate", 9720, 120, 1815);
-        chkB2CL = box("chkB2CL", "B2C (L)", 11520, 120, 975);
-        chkB2CS = box("chkB2CS", "B2C (S) Local", 8280, 480, 1395);
-        chkB2CSC = box("chkB2CSC", "B2C (S) Interstate", 9720, 480, 1755);
-        chkAdvance = box("chkAdvance", "Adv. Paid", 11520, 480, 1095);
+        chkB2b = box("chkB2b", "B2B Local");
+        chkB2BC = box("chkB2BC", "B2B Interstate");
+        chkB2CL = box("chkB2CL", "B2C (L)");
+        chkB2CS = box("chkB2CS", "B2C (S) Local");
+        chkB2CSC = box("chkB2CSC", "B2C (S) Interstate");
+        chkAdvance = box("chkAdvance", "Adv. Paid");
+        columns = {{chkB2b, chkB2CS}, {chkB2BC, chkB2CSC}, {chkB2CL, chkAdvance}};
     } else {
-        chkB2b = box("chkB2b", "B2B Local", 7440, 120, 1335);
-        chkB2BC = box("chkB2BC", "B2B Interstate", 9000, 120, 1815);
-        chkB2CS = box("chkB2CS", "B2C Local", 7440, 480, 1395);
-        chkB2CSC = box("chkB2CSC", "B2C Interstate", 9000, 480, 1755);
-        chkAdvance = box("chkAdvance", "URD Local", 10800, 120, 1575);
-        chkURDC = box("chkURDC", "URD Interstate", 10800, 480, 1575);
+        chkB2b = box("chkB2b", "B2B Local");
+        chkB2BC = box("chkB2BC", "B2B Interstate");
+        chkB2CS = box("chkB2CS", "B2C Local");
+        chkB2CSC = box("chkB2CSC", "B2C Interstate");
+        chkAdvance = box("chkAdvance", "URD Local");
+        chkURDC = box("chkURDC", "URD Interstate");
+        columns = {{chkB2b, chkB2CS}, {chkB2BC, chkB2CSC}, {chkAdvance, chkURDC}};
     }
-    // The buttons move right of the class boxes.
+    // The boxes follow the dates; the buttons move right of them.
+    layOutBoxColumns(columns, px(7800));
     cmdOK->setGeometry(px(12720), px(165), px(615), px(495));
     cmdExcel->setGeometry(px(13380), px(165), px(855), px(495));
+    fitLabelLeftOf(lblHeader, px(4200));
+    fitLabelLeftOf(lblHeader1, px(3390));
 }
 
 ClassBoxes RegisterReportForm::classBoxes() const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
+class QAbstractButton;
+class QLabel;
 class QWidget;
 
 // What the returns program's windows share: the error box and the trap around every
@@ -20,5 +23,12 @@ void runTrapped(const std::function<void()> &work);
 
 // Twips of the window layouts in pixels.
 int px(int twips);
+
+// The class and type boxes of a header band: columns of up to two boxes (top and bottom
+// row) from `left` (pixels), each column as wide as its widest caption. Returns the right
+// edge of the last column.
+int layOutBoxColumns(const QVector<QVector<QAbstractButton *>> &columns, int left);
+// Makes a header label's font smaller, down to 7 points, until it ends left of `right`.
+void fitLabelLeftOf(QLabel *label, int right);
 
 } // namespace gstreturns

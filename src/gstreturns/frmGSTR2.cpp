@@ -15,18 +15,18 @@ frmGSTR2::frmGSTR2(QWidget *parent)
                       QStringLiteral("gstr2"), parent)
 {
     auto *header = lblHeader->parentWidget();
-    auto box = [&](const char *name, const char *caption, int x, int y) {
+    auto box = [&](const char *name, const char *caption) {
         auto *b = new QCheckBox(QString::fromUtf8(caption), header);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(x), px(y), px(1250), px(315));
         b->setChecked(true);
-        b->setStyleSheet(QStringLiteral("color: white; font: bold 9.75pt 'Calibri';"));
+        b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
         return b;
     };
-    chkB2BLocal = box("chkB2BLocal", "B2B Local", 7920, 120);
-    chkB2BCentral = box("chkB2BCentral", "B2B Interstate", 7920, 480);
-    chkRCMITC = box("chkRCMITC", "RCM ITC = Yes", 9180, 120);
-    chkRCMNonITC = box("chkRCMNonITC", "RCM ITC = No", 9180, 480);
+    chkB2BLocal = box("chkB2BLocal", "B2B Local");
+    chkB2BCentral = box("chkB2BCentral", "B2B Interstate");
+    chkRCMITC = box("chkRCMITC", "RCM ITC = Yes");
+    chkRCMNonITC = box("chkRCMNonITC", "RCM ITC = No");
+    layOutBoxColumns({{chkB2BLocal, chkB2BCentral}, {chkRCMITC, chkRCMNonITC}}, px(7800));
     open();
 }
 

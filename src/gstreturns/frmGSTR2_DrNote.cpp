@@ -14,17 +14,17 @@ frmGSTR2_DrNote::frmGSTR2_DrNote(QWidget *parent)
                       QStringLiteral("gstr2"), parent)
 {
     auto *header = lblHeader->parentWidget();
-    auto box = [&](const char *name, const char *caption, int x, int y) {
+    auto box = [&](const char *name, const char *caption) {
         auto *b = new QCheckBox(QString::fromUtf8(caption), header);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(x), px(y), px(1250), px(315));
         b->setChecked(true);
-        b->setStyleSheet(QStringLiteral("color: white; font: bold 9.75pt 'Calibri';"));
+        b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
         return b;
     };
-    chkDrNote = box("chkDrNote", "Dr. Notes", 7920, 120);
-    chkCrNote = box("chkCrNote", "Cr. Notes", 7920, 480);
-    chkPurchaseReturn = box("chkPurchaseReturn", "Purchase Ret.", 9180, 120);
+    chkDrNote = box("chkDrNote", "Dr. Notes");
+    chkCrNote = box("chkCrNote", "Cr. Notes");
+    chkPurchaseReturn = box("chkPurchaseReturn", "Purchase Ret.");
+    layOutBoxColumns({{chkDrNote, chkCrNote}, {chkPurchaseReturn}}, px(7800));
     open();
 }
 

@@ -13,8 +13,11 @@ frmGSTRegisterDateWisePurchase::frmGSTRegisterDateWisePurchase(QWidget *parent)
                          QStringLiteral(""), QStringLiteral("gstr3"), parent)
 {
     // The long title wraps onto two lines left of the dates.
+    QFont f = lblHeader->font();
+    f.setPointSizeF(11.25);
+    lblHeader->setFont(f);
     lblHeader->setWordWrap(true);
-    lblHeader->setFixedWidth(px(3900));
+    lblHeader->setFixedWidth(px(4080) - lblHeader->x());
     lblHeader->adjustSize();
 }
 
