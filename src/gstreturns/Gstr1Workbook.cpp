@@ -1,0 +1,106 @@
+#include "gstreturns/Gstr1Workbook.h"
+
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Sections.h"
+#include "platform/core/AppFolder.h"
+#include "platform/xlsx/Workbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace gstreturns {
+
+namespace {
+
+TemplateLayout layoutOf(const char *csvName)
+{
+    const TemplateLayout *layout = templateLayout(QString::fromLatin1(csvName));
+    return layout ? *layout : TemplateLayout{};
+}
+
+// The nil-rated sheet's layout: the CSV template's headings with the workbook's title and
+// the totals of its three value columns.
+TemplateLayout nilRatedLayout()
+{
+    TemplateLayout layout = layoutOf("nill.csv");
+    layout.summary = {{QStringLiteral("Total Nil Amount"), 1, SummaryItem::Sum},
+                      {QStringLiteral("Total Exempted Amount"), 2, SummaryItem::Sum},
+                      {QStringLiteral("Total Non-GST Amount"), 3, SummaryItem::Sum}};
+    return layout;
+}
+
+void writeSheets(const QString &path, const QVector<WorkbookSheet> &sheets, bool withRows)
+{
+    xlsx::Workbook book(path);
+    for (const WorkbookSheet &s : sheets)
+        writeTemplateSheet(book.addSheet(s.name), s.layout, withRows ? &s.rows : nullptr);
+    book.save();
+}
+
+} // namespace
+
+QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period)
+{
+    QVector<WorkbookSheet> sheets = {
+        {QStringLiteral("b2b"), layoutOf("b2b.csv"), {}},
+        {QStringLiteral("b2cl"), layoutOf("b2cl.csv"), {}},
+        {QStringLiteral("b2cs"), layoutOf("b2cs.csv"), {}},
+        {QStringLiteral("cdnr"), layoutOf("cdnr.csv"), {}},
+        {QStringLiteral("cdnur"), layoutOf("cdnur.csv"), {}},
+        {QStringLiteral("exp"), layoutOf("exp.csv"), {}},
+        {QStringLiteral("at"), layoutOf("at.csv"), {}},
+        {QStringLiteral("atadj"), layoutOf("atadj.csv"), {}},
+        {QStringLiteral("exemp"), nilRatedLayout(), {}},
+        {QStringLiteral("hsn"), layoutOf("hsn.csv"), {}},
+        {QStringLiteral("docs"), layoutOf("docs.csv"), {}},
+    };
+    if (!company)
+        return sheets;
+    db::Database &d = *company;
+    // The notes sections as a freshly opened window lists them: debit and credit notes and
+    // sale returns.
+    const NoteTypes notes;
+    sheets[0].rows = b2bCells(d, b2bInvoices(d, period).grid.rows, TemplateKind::Xlsx);
+    sheets[1].rows = b2cLargeCells(b2cLargeInvoices(d, period).grid.rows);
+    sheets[2].rows = b2cSmallCells(b2cSmallSupplies(d, period).grid.rows);
+    sheets[3].rows = notesToRegisteredCells(d, notesToRegistered(d, period, notes).rows);
+    sheets[4].rows = notesToUnregisteredCells(d, notesToUnregistered(d, period, notes).rows);
+    sheets[5].rows = exportInvoiceCells(exportInvoices(d, period).rows);
+    sheets[6].rows = advanceCells(advanceReceiptsByState(d, period).grid.rows, false);
+    sheets[7].rows = advanceCells(advanceTaxPaidByState(d, period).rows, false);
+    for (const GridRow &row : nilRatedSupplies(d, period).rows)
+        sheets[8].rows << row.cells;
+    sheets[9].rows = hsnCells(hsnSummary(d, period).rows);
+    sheets[10].rows = documentsIssuedCells(documentsIssued(d, period).rows);
+    return sheets;
+}
+
+void writeCompleteTemplate(const QString &path)
+{
+    writeSheets(path, completeGstr1Sheets(nullptr, {}), false);
+}
+
+ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
+{
+    ExportResult result;
+    const QString name = QString::fromLatin1(CompleteWorkbookTemplate);
+    if (!QFileInfo::exists(QDir(templatesFolder()).filePath(name))) {
+        result.message = missingTemplateMessage(name);
+        return result;
+    }
+    const QVector<WorkbookSheet> sheets = completeGstr1Sheets(&company, period);
+    const QString temp = platform::appPath(QStringLiteral("Temp"));
+    QDir().mkpath(temp);
+    const QString target = freshCopyName(temp, name);
+    try {
+        writeSheets(target, sheets, true);
+    } catch (const xlsx::Error &e) {
+        result.message = e.message();
+        return result;
+    }
+    result.written = true;
+    result.path = target;
+    return result;
+}
+
+} // namespace gstreturns
