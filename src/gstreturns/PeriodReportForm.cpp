@@ -279,7 +279,10 @@ void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)
 void PeriodReportForm::exportClicked(TemplateKind kind)
 {
     runTrapped([this, kind] {
-        const ExportResult r = exportTemplate(templateName(kind), templateCells(kind));
+        const QString name = templateName(kind);
+        if (name.isEmpty())
+            return;
+        const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
             ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
             return;

@@ -1,0 +1,38 @@
+#include "gstreturns/frmGSTHSNReport.h"
+
+#include "data/Databases.h"
+#include "gstreturns/Gstr1MoreSections.h"
+
+#include <QLabel>
+
+namespace gstreturns {
+
+frmGSTHSNReport::frmGSTHSNReport(QWidget *parent) : PeriodReportForm(parent)
+{
+    lblHeader->setText(QStringLiteral("HSN Report"));
+    lblHeader->adjustSize();
+    lblHeader1->setText(QStringLiteral("HSN Code Wise GST Sales Register"));
+    lblHeader1->adjustSize();
+}
+
+void frmGSTHSNReport::SetGrid_GSTRegister()
+{
+    showSection(hsnSummary(data::CompanyDb(), period()), true);
+}
+
+QString frmGSTHSNReport::GetUQC(const QString &unitName) const
+{
+    return gstreturns::GetUQC(unitName);
+}
+
+QString frmGSTHSNReport::templateName(TemplateKind kind) const
+{
+    return kind == TemplateKind::Csv ? QStringLiteral("hsn.csv") : QStringLiteral("hsn.xlsx");
+}
+
+QVector<QStringList> frmGSTHSNReport::templateCells(TemplateKind) const
+{
+    return hsnCells(gridRows());
+}
+
+} // namespace gstreturns
