@@ -3,10 +3,13 @@
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Sections.h"
 #include "platform/core/AppFolder.h"
+#include "platform/db/Database.h"
 #include "platform/xlsx/Workbook.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace gstreturns {
 
@@ -28,6 +31,40 @@ TemplateLayout nilRatedLayout()
                       {QStringLiteral("Total Non-GST Amount"), 3, SummaryItem::Sum}};
     return layout;
 }
+
+// Every section reads the period's tax lines once. For the length of one workbook the page
+// cache is made large enough to hold the company file (up to 512 MiB), so the lines are read
+// from disk and decrypted once rather than once per section; the size is put back after.
+class WholeFileCache
+{
+public:
+    explicit WholeFileCache(db::Database &company) : m_company(company)
+    {
+        m_saved = company.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        const qint64 fileKiB = QFileInfo(company.path()).size() / 1024;
+        const qint64 wantedKiB = std::min<qint64>(fileKiB + 16 * 1024, 512 * 1024);
+        const qint64 savedKiB = m_saved < 0 ? -m_saved : m_saved * 4; // pages of 4 KiB
+        if (wantedKiB > savedKiB) {
+            company.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(wantedKiB));
+            m_changed = true;
+        }
+    }
+    ~WholeFileCache()
+    {
+        if (!m_changed)
+            return;
+        try {
+            m_company.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_saved));
+        } catch (const db::DbError &) {
+            // The larger cache stays until the connection closes; nothing else is lost.
+        }
+    }
+
+private:
+    db::Database &m_company;
+    qint64 m_saved = 0;
+    bool m_changed = false;
+};
 
 void writeSheets(const QString &path, const QVector<WorkbookSheet> &sheets, bool withRows)
 {
@@ -88,7 +125,11 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
         result.message = missingTemplateMessage(name);
         return result;
     }
-    const QVector<WorkbookSheet> sheets = completeGstr1Sheets(&company, period);
+    QVector<WorkbookSheet> sheets;
+    {
+        const WholeFileCache cache(company);
+        sheets = completeGstr1Sheets(&company, period);
+    }
     const QString temp = platform::appPath(QStringLiteral("Temp"));
     QDir().mkpath(temp);
     const QString target = freshCopyName(temp, name);

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace gstreturns {
 
 namespace {
@@ -70,6 +72,9 @@ frmGSTExcelWorkbook::frmGSTExcelWorkbook(QWidget *parent) : PeriodReportForm(par
         picker->setToolTip(QStringLiteral("Click to Choose End Date"));
 
     cmdOK->setText(QStringLiteral("&Create Excel Workbook Now"));
+    QFont okFont = cmdOK->font();
+    okFont.setPointSizeF(11.25);
+    cmdOK->setFont(okFont);
     cmdOK->setGeometry(px(7680), px(4800), px(3615), px(495));
     cmdClose->setGeometry(px(11640), px(4800), px(1575), px(495));
 
@@ -80,7 +85,9 @@ frmGSTExcelWorkbook::frmGSTExcelWorkbook(QWidget *parent) : PeriodReportForm(par
                         7680, 5640);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
-    Label2->setGeometry(px(7680), px(5640), px(6855), px(1560));
+    // Tall enough for the whole warning in the fonts at hand.
+    Label2->setGeometry(px(7680), px(5640), px(6855),
+                        std::max(px(1560), Label2->heightForWidth(px(6855))));
     Label1 = whiteLabel(panel, QStringLiteral("Excel File Download From"), 240, 7680);
     Label1->setObjectName(QStringLiteral("Label1"));
     lblLink = whiteLabel(panel, downloadAddress(), 240, 8160, true);

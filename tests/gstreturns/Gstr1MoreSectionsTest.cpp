@@ -490,8 +490,12 @@ protected:
 
 TEST_F(CompleteWorkbook, EverySheetIsReadBackWithItsHeadingsAndRowsFromRow5)
 {
+    exec("PRAGMA cache_size = -1000"); // smaller than the file, so the build enlarges it
+    const QVariant cacheBefore = company().scalar(QStringLiteral("PRAGMA cache_size"));
     const ExportResult r = writeCompleteGstr1(company(), June);
     ASSERT_TRUE(r.written) << r.message.toStdString();
+    // The larger page cache of the build is given back.
+    EXPECT_EQ(company().scalar(QStringLiteral("PRAGMA cache_size")), cacheBefore);
     EXPECT_EQ(QFileInfo(r.path).dir().dirName(), QStringLiteral("Temp"));
     EXPECT_TRUE(QFileInfo(r.path).fileName().startsWith(QStringLiteral("Complete_GSTR1")));
     EXPECT_TRUE(r.path.endsWith(QStringLiteral(".xlsx")));
