@@ -3,8 +3,6 @@
 #include "data/Money.h"
 #include "platform/db/Recordset.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace gstreturns {
@@ -60,8 +58,22 @@ QString plainText(const QVariant &value)
 
 bool readsAsNumber(const QString &text, double *value)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!number.match(text).hasMatch())
+    // Digits with an optional sign and one decimal point, and at least one digit.
+    int i = 0;
+    const int n = int(text.size());
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digits)
         return false;
     if (value)
         *value = text.toDouble();

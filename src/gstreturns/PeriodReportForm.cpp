@@ -321,7 +321,10 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
         return;
     }
     runTrapped([this, kind] {
-        const ExportResult r = exportTemplate(templateName(kind), templateCells(kind));
+        const QString name = templateName(kind);
+        if (name.isEmpty())
+            return;
+        const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
             ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
             return;

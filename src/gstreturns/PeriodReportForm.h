@@ -55,7 +55,8 @@ public:
 protected:
     // What OK does; the sections with separate layout, query and load steps run them here.
     virtual void okClicked() { DoSearch(); }
-    // The template of an export and the cells of the listed rows.
+    // The template of an export and the cells of the listed rows; a section without a
+    // template (an empty name) exports nothing.
     virtual QString templateName(TemplateKind kind) const = 0;
     virtual QVector<QStringList> templateCells(TemplateKind kind) const = 0;
 
@@ -78,6 +79,7 @@ protected:
     // The footer's totals boxes, left to right, each under its caption.
     void setTotals(const QVector<TotalBox> &totals);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
+    QVector<QLabel *> totalLabels() const { return m_captions; }
     void addRows(const QVector<GridRow> &rows);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "gstreturns/Templates.h"
 
 #include "gstreturns/Amounts.h"
+#include "gstreturns/Gstr1Workbook.h"
 #include "platform/core/AppFolder.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -213,7 +214,34 @@ void writeWorkbook(const QString &path, const TemplateLayout &layout,
                    const QVector<QStringList> *rows)
 {
     xlsx::Workbook book(path);
-    xlsx::Sheet &sheet = book.addSheet(sheetName(layout));
+    writeTemplateSheet(book.addSheet(sheetName(layout)), layout, rows);
+    book.save();
+}
+
+} // namespace
+
+QString templatesFolder()
+{
+    return platform::appPath(QStringLiteral("gst returns"));
+}
+
+// The copy's name: never the name of an earlier copy.
+QString freshCopyName(const QString &folder, const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString base = info.completeBaseName() +
+                         QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyhhmmss"));
+    const QString ext = QLatin1Char('.') + info.suffix();
+    QDir dir(folder);
+    QString name = base + ext;
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = base + QLatin1Char('-') + QString::number(n) + ext;
+    return dir.filePath(name);
+}
+
+void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
+                        const QVector<QStringList> *rows)
+{
     sheet.setText(0, 0, layout.title);
     for (const SummaryItem &item : layout.summary)
         sheet.setText(1, item.column, item.label);
@@ -239,29 +267,7 @@ void writeWorkbook(const QString &path, const TemplateLayout &layout,
         }
     }
     sheet.fitColumns();
-    book.save();
 }
-
-QString templatesFolder()
-{
-    return platform::appPath(QStringLiteral("gst returns"));
-}
-
-// The copy's name: never the name of an earlier copy.
-QString freshCopyName(const QString &folder, const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    const QString base = info.completeBaseName() +
-                         QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyhhmmss"));
-    const QString ext = QLatin1Char('.') + info.suffix();
-    QDir dir(folder);
-    QString name = base + ext;
-    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
-        name = base + QLatin1Char('-') + QString::number(n) + ext;
-    return dir.filePath(name);
-}
-
-} // namespace
 
 const QVector<TemplateLayout> &templateLayouts()
 {
@@ -290,6 +296,8 @@ bool writeTemplates(const QString &folder, QString *error)
             if (!l.xlsxName.isEmpty())
                 writeWorkbook(dir.filePath(l.xlsxName), l, nullptr);
         }
+        if (why.isEmpty())
+            writeCompleteTemplate(dir.filePath(CompleteWorkbookTemplate));
     } catch (const xlsx::Error &e) {
         why = e.message();
     }

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVector>
 
+namespace xlsx {
+class Sheet;
+}
+
 // The return templates in the application's "gst returns" folder and the export that
 // fills a new copy of one in "Temp". The templates are our own files: the comma-separated
 // ones hold the heading line of the government's offline tool, the workbooks its title,
@@ -52,5 +56,15 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
 
 // The message for a template that is not in the "gst returns" folder.
 QString missingTemplateMessage(const QString &fileName);
+
+// The application's "gst returns" folder.
+QString templatesFolder();
+// A new path in `folder` for a copy of `fileName`: its base name, the date and time
+// "ddMMyyyyhhmmss" and its extension, with -2, -3 ... when that name is taken.
+QString freshCopyName(const QString &folder, const QString &fileName);
+// Writes a layout's title, summary and heading rows (rows 1 to 4) and `rows` from row 5 into
+// a sheet; the summary values are worked out from the rows (none without rows).
+void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
+                        const QVector<QStringList> *rows);
 
 } // namespace gstreturns

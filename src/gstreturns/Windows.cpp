@@ -3,7 +3,10 @@
 #include "gstreturns/frmCRViewer.h"
 #include "gstreturns/frmGSTCDNR.h"
 #include "gstreturns/frmGSTCDNUR.h"
+#include "gstreturns/frmGSTDocIssued.h"
+#include "gstreturns/frmGSTExcelWorkbook.h"
 #include "gstreturns/frmGSTExports.h"
+#include "gstreturns/frmGSTHSNReport.h"
 #include "gstreturns/frmGSTR1.h"
 #include "gstreturns/frmGSTR1A.h"
 #include "gstreturns/frmGSTR1b.h"
@@ -16,6 +19,7 @@
 #include "gstreturns/frmGSTRegisterPurchase.h"
 #include "gstreturns/frmGSTR3.h"
 #include "gstreturns/frmGSTR3B.h"
+#include "gstreturns/frmGSTR1c.h"
 #include "gstreturns/frmGSTReport1.h"
 #include "gstreturns/frmGSTReport2.h"
 #include "gstreturns/frmGSTReport3.h"
@@ -55,6 +59,10 @@ void registerReturnsWindows()
     add<frmGSTSummary>("frmGSTSummary");
     add<frmGSTR3>("frmGSTR3");
     add<frmGSTR3B>("frmGSTR3B");
+    add<frmGSTHSNReport>("frmGSTHSNReport");
+    add<frmGSTDocIssued>("frmGSTDocIssued");
+    add<frmGSTR1c>("frmGSTR1c");
+    add<frmGSTExcelWorkbook>("frmGSTExcelWorkbook");
     // The panels last: they enable the buttons of the windows registered so far.
     add<frmGSTReport2>("frmGSTReport2");
     add<frmGSTReport3>("frmGSTReport3");

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "gstreturns/PeriodReportForm.h"
+
+namespace gstreturns {
+
+// The HSN summary of outward supplies (templates hsn.csv and hsn.xlsx). The grid stays
+// without columns until the first OK; its totals line shows the sums.
+class frmGSTHSNReport : public PeriodReportForm
+{
+    Q_OBJECT
+public:
+    explicit frmGSTHSNReport(QWidget *parent = nullptr);
+    Q_INVOKABLE void DoSearch() override { SetGrid_GSTRegister(); }
+    // Lays the grid out and fills it for the pickers' period.
+    Q_INVOKABLE void SetGrid_GSTRegister();
+    Q_INVOKABLE QString GetUQC(const QString &unitName) const;
+
+protected:
+    QString templateName(TemplateKind kind) const override;
+    QVector<QStringList> templateCells(TemplateKind kind) const override;
+};
+
+} // namespace gstreturns

@@ -1,0 +1,618 @@
+#include "ReturnsFixture.h"
+#include "gstreturns/Gstr3Sections.h"
+#include "WorkbookSheets.h"
+
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Gstr1Workbook.h"
+#include "gstreturns/Sections.h"
+#include "gstreturns/Templates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace gstreturns;
+
+namespace {
+
+const QString Registered27 = QStringLiteral("27ABCDE1234F1Z5");
+const Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+
+QVector<qint64> paiseOf(const QVector<TotalBox> &boxes)
+{
+    QVector<qint64> out;
+    for (const TotalBox &b : boxes)
+        out << b.paise;
+    return out;
+}
+
+QStringList readCsvLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+TEST(Gstr1Uqc, UnitNamesMatchExactly)
+{
+    const struct
+    {
+        const char *unit, *code;
+    } cases[] = {{"Pcs.", "PCS-PIECES"}, {"Bag", "BAG-BAGS"},     {"Kgs.", "KGS-KILOGRAMS"},
+                 {"kgs.", "UNT-UNITS"},  {"Kgs", "UNT-UNITS"},    {"Mtr.", "MTR-METERS"},
+                 {"Set", "SET-SETS"},    {"Qntl", "QTL-QUINTAL"}, {"Ton", "TON-TONNES"},
+                 {"Unit", "UNT-UNITS"},  {"Units", "UNT-UNITS"},  {"", "UNT-UNITS"},
+                 {" Pcs.", "UNT-UNITS"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(GetUQC(QString::fromUtf8(c.unit)), QString::fromLatin1(c.code)) << c.unit;
+}
+
+// June sale bills with several HSN codes, one outside the period, one not under GST, one
+// with an apostrophe in its code, one of value 0 and one without additional tax.
+class HsnSummary : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        account(1, Registered27, QStringLiteral("27"));
+        account(2, QString(), QStringLiteral("7"));
+        auto code = [](Line l, const char *hsn) {
+            l.hsn = QString::fromUtf8(hsn);
+            return l;
+        };
+        // The description comes from the code's first line of any type and date.
+        Doc d{90, "Credit.Note", "CN/0", QDate(2024, 5, 2), 0, {}, "27", 10, {intra(10, 18)}};
+        d.lines[0].hsn = QStringLiteral("9987");
+        d.lineExtra = {{"OT4", QStringLiteral("Dry cleaning")}};
+        document(d);
+        document({101,
+                  "Sale",
+                  "B/101",
+                  QDate(2024, 6, 1),
+                  1,
+                  {},
+                  {},
+                  1390,
+                  {intra(1000, 18), intra(200, 5)}});
+        Line withCess = inter(500, 18);
+        withCess.cess = 2.5;
+        withCess.hsn = QStringLiteral("9987");
+        document({102, "Sale", "B/102", QDate(2024, 6, 2), 2, {}, {}, 592.5, {withCess}});
+        document({103, "Sale", "B/103", QDate(2024, 6, 30), 1, {}, {}, 336, {intra(300, 12)}});
+        document({104,
+                  "Sale",
+                  "B/104",
+                  QDate(2024, 7, 1),
+                  1,
+                  {},
+                  {},
+                  118,
+                  {code(intra(100, 18), "9999")}});
+        d = {105, "Sale", "B/105", QDate(2024, 6, 5), 1, {}, {}, 118, {intra(100, 18)}};
+        d.lineExtra = {{"TaxSystem", QStringLiteral("VAT")}};
+        document(d);
+        document({106,
+                  "Sale",
+                  "B/106",
+                  QDate(2024, 6, 6),
+                  1,
+                  {},
+                  {},
+                  105,
+                  {code(intra(100, 5), "99'88")}});
+        document({107, "Sale", "B/107", QDate(2024, 6, 7), 1, {}, {}, 0, {code(Line{}, "0000")}});
+        d = {108,
+             "Sale",
+             "B/108",
+             QDate(2024, 6, 8),
+             1,
+             {},
+             {},
+             118,
+             {code(intra(100, 18), "5555")}};
+        d.lineExtra = {{"AdditionalTaxAmount", QVariant()}};
+        document(d);
+        document({109, "Credit.Note", "CN/9", QDate(2024, 6, 9), 1, {}, {}, 118, {intra(100, 18)}});
+    }
+};
+
+TEST_F(HsnSummary, OneRowPerCodeOfTheGstSalesWithLinesCountedAsSummed)
+{
+    const SectionGrid g = hsnSummary(company(), June);
+    ASSERT_EQ(g.columns.size(), 10);
+    EXPECT_EQ(g.columns[3].caption, QStringLiteral("Total Qty"));
+    EXPECT_FALSE(g.columns[3].numeric);
+    EXPECT_EQ(g.columns[4].format, QStringLiteral("0.00"));
+    ASSERT_EQ(g.rows.size(), 5);
+    const QStringList rows[] = {
+        {"0000", "", "UNT-UNITS", "1", "0", "0", "0", "0", "0", "0"},
+        // No additional tax on any line: that cell stays empty, the total adds the others.
+        {"5555", "", "UNT-UNITS", "1", "118", "100", "0", "9", "9", ""},
+        {"99'88", "", "UNT-UNITS", "1", "105", "100", "0", "2.5", "2.5", "0"},
+        {"9987", "Dry cleaning", "UNT-UNITS", "1", "592.5", "500", "90", "0", "0", "2.5"},
+        // Two lines of one bill and one of another; the non-GST line and the note are not
+        // counted in the quantity or the amounts.
+        {"9988", "", "UNT-UNITS", "3", "1726", "1500", "0", "113", "113", "0"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(g.rows[i].cells, rows[i]) << i;
+        EXPECT_EQ(g.rows[i].tag, 0);
+    }
+    // The template takes every row whose total value is not 0, as listed.
+    const auto cells = hsnCells(g.rows);
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[0], rows[1]);
+    EXPECT_EQ(cells[3], rows[4]);
+}
+
+TEST_F(HsnSummary, ExportWritesThePlainAmounts)
+{
+    const ExportResult r =
+        exportTemplate(QStringLiteral("hsn.csv"), hsnCells(hsnSummary(company(), June).rows));
+    ASSERT_TRUE(r.written) << r.message.toStdString();
+    const QStringList lines = readCsvLines(r.path);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("HSN,Description,UQC,Total Quantity,Total Value,Taxable "
+                                       "Value,Integrated Tax Amount,Central Tax Amount,State/UT "
+                                       "Tax Amount,Cess Amount"));
+    EXPECT_EQ(lines[4], QStringLiteral("9988,,UNT-UNITS,3,1726,1500,0,113,113,0"));
+}
+
+// Documents of June: sales (one on the last day, one in July), notes, a sale return and
+// purchases from registered and unregistered dealers.
+class DocumentsIssued : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        insert("PurchaseType",
+               {{"PurchaseTypeID", 1}, {"TransactionType", QStringLiteral("Unregistered Dealer")}});
+        insert("PurchaseType",
+               {{"PurchaseTypeID", 2}, {"TransactionType", QStringLiteral("Registered Dealer")}});
+        for (int i = 1; i <= 4; ++i)
+            document({100 + i,
+                      "Sale",
+                      QStringLiteral("GST/24-25/%1").arg(i, 3, 10, QChar('0')),
+                      QDate(2024, 6, i == 4 ? 30 : i),
+                      0,
+                      {},
+                      "27",
+                      118,
+                      {intra(100, 18)}});
+        document(
+            {105, "Sale", "GST/24-25/005", QDate(2024, 7, 1), 0, {}, "27", 118, {intra(100, 18)}});
+        Doc d{201, "Credit.Note", "CN/1", QDate(2024, 6, 8), 0, {}, "27", 59, {intra(50, 18)}};
+        document(d);
+        // A note without a bill number goes by its voucher number.
+        d = {202, "Debit.Note", "DN/1", QDate(2024, 6, 9), 0, {}, "27", 59, {intra(50, 18)}};
+        d.voucherExtra = {{"VchNo", QStringLiteral("17")}, {"PurchaseBillNo", QVariant()}};
+        document(d);
+        document({203, "Sale Return", "SR 1", QDate(2024, 6, 10), 0, {}, "27", 59, {}});
+        const int types[] = {2, 1, 2, 1, 2};
+        for (int i = 0; i < 5; ++i) {
+            d = {301 + i,
+                 "Purchase",
+                 QStringLiteral("P/%1").arg(i + 1),
+                 QDate(2024, 6, 10 + i),
+                 0,
+                 {},
+                 "27",
+                 100,
+                 {}};
+            d.voucherExtra = {{"PurchaseTypeID", types[i]}};
+            document(d);
+        }
+    }
+};
+
+TEST_F(DocumentsIssued, OneRowPerKindWithRangeAndCountOfTheSameDocuments)
+{
+    const SectionGrid g = documentsIssued(company(), June);
+    ASSERT_EQ(g.columns.size(), 5);
+    ASSERT_EQ(g.rows.size(), 5);
+    const QStringList rows[] = {
+        {"Credit Note", "CN1", "CN1", "1", "0"},
+        {"Debit Note", "17", "17", "1", "0"},
+        // Two of the five purchases are from unregistered dealers: their range and count.
+        {"Invoices for inward supply from unregistered person", "P2", "P4", "2", "0"},
+        {"Invoices for outward supply", "GST2425001", "GST2425004", "4", "0"},
+        {"Refund Voucher", "SR1", "SR1", "1", "0"},
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(g.rows[i].cells, rows[i]) << i;
+    // Net issued = total - cancelled holds for every row.
+    for (const GridRow &row : g.rows)
+        EXPECT_EQ(row.cells[3].toInt() - row.cells[4].toInt(), row.cells[3].toInt());
+    EXPECT_EQ(documentsIssuedCells(g.rows).size(), 5);
+
+    // Registered purchases alone give no purchase row.
+    exec("UPDATE Voucher SET PurchaseTypeID = 2 WHERE TransactionType = 'Purchase'");
+    EXPECT_EQ(documentsIssued(company(), June).rows.size(), 4);
+    EXPECT_TRUE(documentsIssued(company(), {QDate(2024, 8, 1), QDate(2024, 8, 31)}).rows.isEmpty());
+}
+
+// Debit and credit notes with their vouchers, a sale return that neither section lists.
+class NoteDetails : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        Doc d{202,
+              "Debit.Note",
+              "DN-1",
+              QDate(2024, 6, 10),
+              0,
+              {},
+              "27",
+              1115,
+              {intra(500, 5), intra(500, 18)}};
+        d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/9")},
+                          {"OriginalInvoiceDate", QStringLiteral("15/05/2024")}};
+        document(d);
+        Line cess = inter(500, 18);
+        cess.cess = 0.125; // counts as 0.12
+        document({209, "Debit.Note", "DN-2", QDate(2024, 6, 30), 0, {}, "7", 590.125, {cess}});
+        document({201,
+                  "Credit.Note",
+                  "CN/1",
+                  QDate(2024, 6, 1),
+                  0,
+                  {},
+                  "27",
+                  1234.5,
+                  {intra(1046.19, 18)}});
+        document(
+            {203, "Sale Return", "SR/1", QDate(2024, 6, 11), 0, {}, "27", 59, {intra(50, 18)}});
+        document({210, "Debit.Note", "DN-3", QDate(2024, 7, 1), 0, {}, "27", 59, {intra(50, 18)}});
+    }
+};
+
+TEST_F(NoteDetails, DebitNotesListEveryLineAndCountEachNoteOnce)
+{
+    const SectionResult r = noteDetails(company(), June, NoteSection::Debit);
+    ASSERT_EQ(r.grid.columns.size(), 13);
+    EXPECT_EQ(r.grid.columns[0].caption, QStringLiteral("Dr. Note No."));
+    EXPECT_EQ(r.grid.columns[3].caption, QStringLiteral("Origonal Invoice Date"));
+    ASSERT_EQ(r.grid.rows.size(), 3);
+    EXPECT_EQ(r.grid.rows[0].cells,
+              (QStringList{"DN-1", "10-06-2024", "INV/9", "15/05/2024", "1,115.00", "0", "0", "2.5",
+                           "12.5", "2.5", "12.5", "0", "0"}));
+    EXPECT_EQ(r.grid.rows[1].cells.mid(0, 5), r.grid.rows[0].cells.mid(0, 5));
+    EXPECT_EQ(r.grid.rows[1].cells[8], QStringLiteral("45"));
+    EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"DN-2", "30-06-2024", "", "", "590.12", "18", "90",
+                                                 "0", "0", "0", "0", "0", "0.125"}));
+    EXPECT_EQ(r.grid.rows[2].tag, 209);
+    ASSERT_EQ(r.totals.size(), 7);
+    EXPECT_EQ(r.totals[0].caption, QStringLiteral("Total Bills Amount"));
+    // 1115 once for two lines, 590.125 to the even paisa; tax = 90 + 57.5 + 57.5 + 0.12.
+    EXPECT_EQ(paiseOf(r.totals), (QVector<qint64>{170512, 150000, 9000, 5750, 5750, 12, 20512}));
+}
+
+TEST_F(NoteDetails, CreditNotesAreTheirOwnSection)
+{
+    const SectionResult r = noteDetails(company(), June, NoteSection::Credit);
+    EXPECT_EQ(r.grid.columns[0].caption, QStringLiteral("Cr. Note No."));
+    ASSERT_EQ(r.grid.rows.size(), 1);
+    EXPECT_EQ(r.grid.rows[0].cells.mid(0, 5),
+              (QStringList{"CN/1", "01-06-2024", "", "", "1,234.50"}));
+    EXPECT_EQ(r.totals[0].paise, 123450);
+    EXPECT_TRUE(noteDetails(company(), {QDate(2024, 8, 1), QDate(2024, 8, 31)}, NoteSection::Credit)
+                    .grid.rows.isEmpty());
+}
+
+// Advances received by state and rate, and sales whose voucher carries a booklet number.
+class Advances : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        Line a = intra(1000, 18);
+        a.cess = 10;
+        Line b = inter(1000, 18);
+        b.cess = 5;
+        const Doc receipts[] = {
+            {501, "Advance Receipt", "AR1", QDate(2024, 6, 3), 0, {}, "27", 1190, {a}},
+            {502, "Advance Receipt", "AR2", QDate(2024, 6, 4), 0, {}, "27", 560, {intra(500, 12)}},
+            {503, "Advance Receipt", "AR3", QDate(2024, 6, 5), 0, {}, "7", 2360, {inter(2000, 18)}},
+            {504, "Advance Receipt", "AR4", QDate(2024, 6, 30), 0, {}, "07", 1185, {b}},
+            {505, "Advance Receipt", "AR5", QDate(2024, 7, 1), 0, {}, "27", 118, {intra(100, 18)}},
+            {506, "Advance Receipt", "AR6", QDate(2024, 6, 6), 0, {}, "33", 0, {intra(0, 5)}},
+        };
+        for (const Doc &d : receipts)
+            document(d);
+        Doc s{601, "Sale", "B/601", QDate(2024, 6, 15), 0, {}, "27", 1180, {intra(1000, 18)}};
+        s.voucherExtra = {{"BookletNo", QStringLiteral("ADV-1")}};
+        document(s);
+        s = {602, "Sale", "B/602", QDate(2024, 6, 16), 0, {}, "27", 118, {intra(100, 18)}};
+        s.voucherExtra = {{"BookletNo", QString()}};
+        document(s);
+        document({603, "Sale", "B/603", QDate(2024, 6, 17), 0, {}, "27", 118, {intra(100, 18)}});
+    }
+};
+
+TEST_F(Advances, ReceiptsByPlaceOfSupplyAndExportedRate)
+{
+    const SectionResult r = advanceReceiptsByState(company(), June);
+    ASSERT_EQ(r.grid.columns.size(), 4);
+    EXPECT_EQ(r.grid.columns[2].caption, QStringLiteral("Advance Received"));
+    ASSERT_EQ(r.grid.rows.size(), 4);
+    // "7" and "07" are one place; intra-state advances keep their rate (CGST + SGST).
+    EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"07-Delhi", "18", "3000", "5"}));
+    EXPECT_EQ(r.grid.rows[1].cells, (QStringList{"27-Maharashtra", "12", "500", "0"}));
+    EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"27-Maharashtra", "18", "1000", "10"}));
+    EXPECT_EQ(r.grid.rows[3].cells, (QStringList{"33-Tamil Nadu", "5", "0", "0"}));
+    EXPECT_EQ(paiseOf(r.totals), (QVector<qint64>{450000, 1500}));
+    // The section's export skips a row of amount 0; the workbook keeps it.
+    EXPECT_EQ(advanceCells(r.grid.rows, true).size(), 3);
+    EXPECT_EQ(advanceCells(r.grid.rows, false).size(), 4);
+    QVector<GridRow> padded = r.grid.rows;
+    padded.append(GridRow{{"", "", "", ""}, 0});
+    EXPECT_EQ(advanceCells(padded, false).size(), 4);
+}
+
+TEST_F(Advances, DetailShapesListEveryLine)
+{
+    const SectionResult r = advanceReceipts(company(), June);
+    ASSERT_EQ(r.grid.rows.size(), 5);
+    EXPECT_EQ(r.grid.rows[0].cells,
+              (QStringList{"", "27", "9988", "1000", "0", "0", "9", "90", "9", "90", "0", "10"}));
+    EXPECT_EQ(r.grid.rows[0].tag, 501);
+    EXPECT_EQ(r.grid.rows[2].cells[1], QStringLiteral("7"));
+    EXPECT_EQ(paiseOf(r.totals), (QVector<qint64>{450000, 54000, 12000, 12000, 1500, 79500}));
+
+    const SectionResult paid = advanceTaxPaid(company(), June);
+    ASSERT_EQ(paid.grid.rows.size(), 1);
+    EXPECT_EQ(paid.grid.rows[0].cells,
+              (QStringList{"B/601", "ADV-1", "0", "0", "9", "90", "9", "90", "0", "0"}));
+    EXPECT_EQ(paiseOf(paid.totals), (QVector<qint64>{0, 9000, 9000, 0, 18000}));
+}
+
+TEST_F(Advances, TaxAlreadyPaidTakesSalesWithABookletNumber)
+{
+    const SectionGrid g = advanceTaxPaidByState(company(), June);
+    ASSERT_EQ(g.rows.size(), 1);
+    EXPECT_EQ(g.rows[0].cells, (QStringList{"27-Maharashtra", "18", "1000", "0"}));
+    EXPECT_TRUE(
+        advanceTaxPaidByState(company(), {QDate(2024, 7, 1), QDate(2024, 7, 31)}).rows.isEmpty());
+}
+
+TEST_F(ReturnsFixture, NilRatedAndExemptSalesByRegionAndRegistration)
+{
+    account(1, Registered27, QStringLiteral("27"));
+    Doc d{701, "Sale", "B/701", QDate(2024, 6, 3), 0, {}, "27", 300, {intra(300, 0)}};
+    d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")}};
+    document(d);
+    d = {702, "Sale", "B/702", QDate(2024, 6, 4), 1, {}, {}, 200, {intra(200, 0)}};
+    d.lineExtra = {{"ZeroTaxType", QStringLiteral("Exempt")},
+                   {"Region", QStringLiteral("Central")}};
+    document(d);
+    d = {703, "Sale", "B/703", QDate(2024, 6, 5), 0, {}, "27", 50, {intra(50, 0)}};
+    d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")}};
+    document(d);
+    // The workbook's rows: the four kinds without the window's filler rows.
+    const QVector<QStringList> rows = nilRatedCells(nilRatedSupplies(company(), June).rows);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], (QStringList{"Interstate Supplies to Registered person", "", "200", ""}));
+    EXPECT_EQ(rows[1], (QStringList{"Intrastate Supplies to Registered person", "", "", ""}));
+    EXPECT_EQ(rows[2], (QStringList{"Interstate Supplies to Consumers", "", "", ""}));
+    EXPECT_EQ(rows[3], (QStringList{"Intrastate Supplies to Consumers", "350", "", ""}));
+}
+
+// A period with a document of every section, written into the complete workbook and read
+// back sheet by sheet.
+class CompleteWorkbook : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        account(1, Registered27, QStringLiteral("27"));
+        account(2, QString(), QStringLiteral("7"));
+        account(3, QString(), QStringLiteral("27"));
+        insert("SaleType", {{"SaleTypeID", 6},
+                            {"Region", QStringLiteral("Central")},
+                            {"TypeOfCentralTransaction", QStringLiteral("Export")}});
+        insert("PurchaseType",
+               {{"PurchaseTypeID", 1}, {"TransactionType", QStringLiteral("Unregistered Dealer")}});
+        document({101,
+                  "Sale",
+                  "GST/24-25/0101",
+                  QDate(2024, 6, 1),
+                  1,
+                  {},
+                  {},
+                  1390,
+                  {intra(1000, 18), intra(200, 5)}});
+        document({102,
+                  "Sale",
+                  "GST/24-25/0102",
+                  QDate(2024, 6, 2),
+                  2,
+                  {},
+                  {},
+                  354000,
+                  {inter(300000, 18)}});
+        document(
+            {103, "Sale", "GST/24-25/0103", QDate(2024, 6, 3), 3, {}, {}, 1180, {intra(1000, 18)}});
+        // A consumer group of value 0 is not written.
+        document({104, "Sale", "GST/24-25/0104", QDate(2024, 6, 4), 2, {}, {}, 0, {Line{}}});
+        Doc d{201,
+              "Credit.Note",
+              "CN/5",
+              QDate(2024, 6, 12),
+              0,
+              Registered27,
+              "27",
+              1162,
+              {intra(1000, 5), intra(100, 12)}};
+        document(d);
+        d = {202, "Credit.Note", "CN/6", QDate(2024, 6, 13), 0, {}, "27", 118, {intra(100, 18)}};
+        document(d);
+        d = {203, "Debit.Note", "DN/7", QDate(2024, 6, 14), 0, {}, "27", 118, {intra(100, 18)}};
+        d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/2")}};
+        document(d);
+        d = {301, "Sale", "EX/1", QDate(2024, 6, 20), 0, {}, "97", 1000, {inter(1000, 0)}};
+        d.voucherExtra = {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("SB1")}};
+        d.lineExtra = {{"SaleTypeID", 6}};
+        document(d);
+        document({501,
+                  "Advance Receipt",
+                  "AR1",
+                  QDate(2024, 6, 5),
+                  0,
+                  {},
+                  "7",
+                  2360,
+                  {inter(2000, 18)}});
+        d = {601, "Sale", "GST/24-25/0601", QDate(2024, 6, 15), 3, {}, {}, 118, {intra(100, 18)}};
+        d.voucherExtra = {{"BookletNo", QStringLiteral("ADV-1")}};
+        document(d);
+        d = {701, "Sale", "GST/24-25/0701", QDate(2024, 6, 16), 3, {}, {}, 300, {intra(300, 0)}};
+        d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")}};
+        document(d);
+        d = {801, "Purchase", "P/1", QDate(2024, 6, 18), 0, {}, "27", 100, {}};
+        d.voucherExtra = {{"PurchaseTypeID", 1}};
+        document(d);
+        // Outside the period.
+        document(
+            {901, "Sale", "GST/24-25/0901", QDate(2024, 7, 1), 1, {}, {}, 1180, {intra(1000, 18)}});
+    }
+};
+
+TEST_F(CompleteWorkbook, EverySheetIsReadBackWithItsHeadingsAndRowsFromRow5)
+{
+    exec("PRAGMA cache_size = -1000"); // smaller than the file, so the build enlarges it
+    const QVariant cacheBefore = company().scalar(QStringLiteral("PRAGMA cache_size"));
+    const ExportResult r = writeCompleteGstr1(company(), June);
+    ASSERT_TRUE(r.written) << r.message.toStdString();
+    // The larger page cache of the build is given back.
+    EXPECT_EQ(company().scalar(QStringLiteral("PRAGMA cache_size")), cacheBefore);
+    EXPECT_EQ(QFileInfo(r.path).dir().dirName(), QStringLiteral("Temp"));
+    EXPECT_TRUE(QFileInfo(r.path).fileName().startsWith(QStringLiteral("Complete_GSTR1")));
+    EXPECT_TRUE(r.path.endsWith(QStringLiteral(".xlsx")));
+    const WorkbookContents book = readWorkbook(r.path);
+    ASSERT_TRUE(book.ok);
+    EXPECT_EQ(book.names, (QStringList{"b2b", "b2cl", "b2cs", "cdnr", "cdnur", "exp", "at", "atadj",
+                                       "exemp", "hsn", "docs"}));
+
+    const struct
+    {
+        const char *sheet, *title, *a4;
+    } headings[] = {
+        {"b2b", "Summary For B2B(4)", "GSTIN/UIN of Recipient"},
+        {"b2cl", "Summary For B2CL(5)", "Invoice Number"},
+        {"b2cs", "Summary For B2CS(7)", "Type"},
+        {"cdnr", "Summary For CDNR(9B)", "GSTIN/UIN of Recipient"},
+        {"cdnur", "Summary For CDNUR(9B)", "UR Type"},
+        {"exp", "Summary For EXP(6)", "Export Type"},
+        {"at", "Summary For Advance Received (11B)", "Place Of Supply"},
+        {"atadj", "Summary For Advance Adjusted (11B)", "Place Of Supply"},
+        {"exemp", "Summary For Nil rated, exempted and non GST outward supplies (8)",
+         "Description"},
+        {"hsn", "Summary For HSN(12)", "HSN"},
+        {"docs", "Summary of documents issued during the tax period (13)", "Nature of Document"},
+    };
+    for (const auto &h : headings) {
+        const QString s = QString::fromLatin1(h.sheet);
+        EXPECT_EQ(book.cell(s, "A1"), QString::fromLatin1(h.title)) << h.sheet;
+        EXPECT_EQ(book.cell(s, "A4"), QString::fromLatin1(h.a4)) << h.sheet;
+    }
+    auto row = [&](const char *sheet, int r, int columns) {
+        QStringList out;
+        for (int c = 0; c < columns; ++c)
+            out << book.cell(QString::fromLatin1(sheet),
+                             QString(QChar('A' + c)) + QString::number(r));
+        return out;
+    };
+
+    // b2b: the registered bill's two rates; value counted once in the summary.
+    EXPECT_EQ(row("b2b", 5, 11),
+              (QStringList{Registered27, "GST24250101", "01-Jun-2024", "1390", "27-Maharashtra",
+                           "N", "Regular", "", "5", "200", "0"}));
+    EXPECT_EQ(row("b2b", 6, 11)[8], QStringLiteral("18"));
+    EXPECT_TRUE(row("b2b", 7, 11).join(QString()).isEmpty());
+    EXPECT_EQ(book.cell("b2b", "D3"), QStringLiteral("1390"));
+    // b2cl starts at row 5 like every sheet.
+    EXPECT_EQ(row("b2cl", 5, 8), (QStringList{"GST24250102", "02-Jun-2024", "354000", "07-Delhi",
+                                              "18", "300000", "0", ""}));
+    // b2cs: the consumer supplies by place and rate, the group of value 0 left out.
+    EXPECT_EQ(row("b2cs", 5, 6), (QStringList{"OE", "27-Maharashtra", "0", "300", "0", ""}));
+    EXPECT_EQ(row("b2cs", 6, 6), (QStringList{"OE", "27-Maharashtra", "18", "1100", "0", ""}));
+    EXPECT_EQ(row("b2cs", 7, 6), (QStringList{"OE", "97-Other Territory", "0", "1000", "0", ""}));
+    EXPECT_TRUE(row("b2cs", 8, 6).join(QString()).isEmpty());
+    // cdnr: the note number as the section's rule gives it, no letter on the first line.
+    EXPECT_EQ(book.cell("cdnr", "D5"), QStringLiteral("CN5"));
+    EXPECT_EQ(book.cell("cdnr", "D6"), QStringLiteral("CN5A"));
+    EXPECT_EQ(row("cdnr", 5, 13).mid(4),
+              (QStringList{"12-Jun-2024", "C", "04-Correction in Invoice", "27-Maharashtra", "1162",
+                           "5", "1000", "0", "N"}));
+    // cdnur: from row 5; an empty invoice number takes the note's own with a letter.
+    EXPECT_EQ(row("cdnur", 5, 5), (QStringList{"B2CL", "CN6", "13-Jun-2024", "C", "CN6A"}));
+    EXPECT_EQ(row("cdnur", 6, 5), (QStringList{"B2CL", "DN7", "14-Jun-2024", "D", "INV2"}));
+    EXPECT_EQ(row("exp", 5, 9), (QStringList{"WOPAY", "EX1", "20-Jun-2024", "1000", "INMAA1", "SB1",
+                                             "20-Jun-2024", "0", "1000"}));
+    EXPECT_EQ(row("at", 5, 4), (QStringList{"07-Delhi", "18", "2000", "0"}));
+    EXPECT_EQ(row("atadj", 5, 4), (QStringList{"27-Maharashtra", "18", "100", "0"}));
+    EXPECT_EQ(row("exemp", 5, 4),
+              (QStringList{"Interstate Supplies to Registered person", "", "", ""}));
+    EXPECT_EQ(row("exemp", 8, 4), (QStringList{"Intrastate Supplies to Consumers", "300", "", ""}));
+    EXPECT_EQ(row("hsn", 5, 10), (QStringList{"9988", "", "UNT-UNITS", "8", "357988", "303600",
+                                              "54000", "194", "194", "0"}));
+    EXPECT_TRUE(row("hsn", 6, 10).join(QString()).isEmpty());
+    EXPECT_EQ(row("docs", 5, 5), (QStringList{"Credit Note", "CN5", "CN6", "2", "0"}));
+    EXPECT_EQ(row("docs", 7, 5), (QStringList{"Invoices for inward supply from unregistered person",
+                                              "P1", "P1", "1", "0"}));
+    // Sales in voucher-number order: "EX/1" comes before "GST/...".
+    EXPECT_EQ(row("docs", 8, 5),
+              (QStringList{"Invoices for outward supply", "EX1", "GST24250701", "7", "0"}));
+    EXPECT_EQ(book.cell("docs", "D3"), QStringLiteral("11"));
+}
+
+TEST_F(CompleteWorkbook, AnEmptyPeriodWritesHeadingsAndTheFixedRowsOnly)
+{
+    const ExportResult r = writeCompleteGstr1(company(), {QDate(2024, 9, 1), QDate(2024, 9, 30)});
+    ASSERT_TRUE(r.written);
+    const WorkbookContents book = readWorkbook(r.path);
+    ASSERT_TRUE(book.ok);
+    for (const QString &sheet : book.names) {
+        if (sheet == QLatin1String("exemp"))
+            continue;
+        EXPECT_TRUE(book.cell(sheet, "A5").isEmpty()) << sheet.toStdString();
+    }
+    EXPECT_EQ(book.cell("exemp", "A8"), QStringLiteral("Intrastate Supplies to Consumers"));
+    EXPECT_TRUE(book.cell("exemp", "B8").isEmpty());
+}
+
+TEST_F(CompleteWorkbook, MissingTemplateWritesNothing)
+{
+    QFile::remove(app.path(QStringLiteral("gst returns/Complete_GSTR1.xlsx")));
+    QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
+    const ExportResult r = writeCompleteGstr1(company(), June);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.message, QStringLiteral("Complete_GSTR1.xlsx File does not exist at Path: ") +
+                             QDir::toNativeSeparators(app.path(QStringLiteral("gst returns"))) +
+                             QStringLiteral("\nKindly download new setup of your software"));
+    EXPECT_FALSE(QFileInfo::exists(app.path(QStringLiteral("Temp"))));
+}
+
+TEST_F(CompleteWorkbook, TheShippedTemplateHoldsTheElevenSheetsWithHeadings)
+{
+    const WorkbookContents book =
+        readWorkbook(app.path(QStringLiteral("gst returns/Complete_GSTR1.xlsx")));
+    ASSERT_TRUE(book.ok);
+    EXPECT_EQ(book.names.size(), 11);
+    EXPECT_EQ(book.cell("hsn", "A1"), QStringLiteral("Summary For HSN(12)"));
+    EXPECT_EQ(book.cell("exemp", "C4"),
+              QStringLiteral("Exempted (other than nil rated/non GST supply )"));
+    EXPECT_EQ(book.cell("docs", "E4"), QStringLiteral("Cancelled"));
+    EXPECT_TRUE(book.cell("b2b", "A5").isEmpty());
+}
