@@ -1,8 +1,10 @@
 // Saving an order of 5 garment lines with 3 jobs each into a company of 10,000 and of
-// 100,000 orders, against one bare transaction with a single row, committed to disk alike.
+// 100,000 orders, against one bare transaction with a single row, committed to disk alike;
+// and proposing the first number of an empty book in the larger company.
 #include "data/Databases.h"
 #include "data/Upgrade.h"
 #include "orders/OrderLines.h"
+#include "orders/OrderNumbering.h"
 #include "orders/OrderStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -92,6 +94,16 @@ BENCHMARK(BM_OrderSave)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The first number of a book (or series) that has no order yet, among 100,000 orders of
+// another: the proposal must not read the lines of the other book.
+void BM_NextOrderNoEmptyBook(benchmark::State &state)
+{
+    company(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nextOrderNo(data::CompanyDb(), QStringLiteral("My Order"), 1));
+}
+BENCHMARK(BM_NextOrderNoEmptyBook)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_BareTransaction(benchmark::State &state)
 {

@@ -22,9 +22,14 @@ QString plusOne(const Money &number)
 
 QString nextOrderNo(db::Database &db, const QString &type, qint64 seriesId)
 {
-    const QVariant any = db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE "
-                                                  "TransactionType = ? AND SeriesID = ? LIMIT 1"),
-                                   {type, seriesId});
+    // Whether any garment line of the book and series exists, found through the orders of the
+    // series (indexed) and each one's lines, not by reading the lines of every other series.
+    const QVariant any = db.scalar(
+        QStringLiteral("SELECT 1 FROM Voucher v WHERE v.TransactionType = ? AND v.SeriesID = ? "
+                       "AND EXISTS (SELECT 1 FROM \"Transaction\" t WHERE t.VoucherID = "
+                       "v.VoucherID AND t.TransactionType = v.TransactionType AND t.SeriesID = "
+                       "v.SeriesID) LIMIT 1"),
+        {type, seriesId});
     if (any.isNull())
         return QStringLiteral("1");
 

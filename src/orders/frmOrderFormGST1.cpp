@@ -273,6 +273,18 @@ void frmOrderFormGST1::buildWindow()
     for (QWidget *w : std::initializer_list<QWidget *>{cmdNew, chkSendSMS, cmdPrint, lblHeader,
                                                        cmdEditDelivery, cmdPhoto, cmdDelete})
         bar->addWidget(w);
+    cmdFirst = named(new QPushButton(QStringLiteral("<<"), this), "cmdFirst");
+    cmdPrev = named(new QPushButton(QStringLiteral("<"), this), "cmdPrev");
+    cmdNext = named(new QPushButton(QStringLiteral(">"), this), "cmdNext");
+    cmdLast = named(new QPushButton(QStringLiteral(">>"), this), "cmdLast");
+    auto *paging = new QGridLayout;
+    paging->addWidget(cmdFirst, 0, 0);
+    paging->addWidget(cmdPrev, 0, 1);
+    paging->addWidget(cmdNext, 1, 0);
+    paging->addWidget(cmdLast, 1, 1);
+    for (QPushButton *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setFocusPolicy(Qt::ClickFocus); // outside the Tab order
+    bar->addLayout(paging);
     bar->addStretch();
     bar->addWidget(cmdClose);
 
@@ -695,6 +707,11 @@ void frmOrderFormGST1::wire()
     // buttons
     connect(cmdNew, &QPushButton::clicked, this, &frmOrderFormGST1::cmdNew_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmOrderFormGST1::cmdClose_Click);
+    connect(cmdFirst, &QPushButton::clicked, this, &frmOrderFormGST1::cmdFirst_Click);
+    connect(cmdPrev, &QPushButton::clicked, this, &frmOrderFormGST1::cmdPrev_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmOrderFormGST1::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &frmOrderFormGST1::cmdLast_Click);
+    connect(cmdEditDelivery, &QPushButton::clicked, this, &frmOrderFormGST1::cmdEditDelivery_Click);
     ui::onActivated(this, [this] {
         if (PendingRefresh != 2)
             return;
@@ -920,6 +937,10 @@ bool frmOrderFormGST1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Stepping through the photos previews each one.
+        if (watched == LV6 && LV6->currentItem() &&
+            (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Space))
+            ShowPhoto(LV6->currentItem()->text(1));
         if (watched == txtAccountName && key != Qt::Key_Return && key != Qt::Key_Enter &&
             key != Qt::Key_Down)
             customerSearch();

@@ -53,6 +53,13 @@ public:
     // Reopening a saved order (defined with the saving side, frmOrderFormGST1Saving.cpp).
     Q_INVOKABLE void ModifyFields(qint64 voucherId);
     void ShowOrder(const orders::LoadedOrder &order);
+    // The paging buttons: another saved order of the book in the header, or "No More Records".
+    void cmdFirst_Click() { pageTo(orders::PageMove::First); }
+    void cmdPrev_Click() { pageTo(orders::PageMove::Previous); }
+    void cmdNext_Click() { pageTo(orders::PageMove::Next); }
+    void cmdLast_Click() { pageTo(orders::PageMove::Last); }
+    // Opens a new delivery window on the order shown.
+    void cmdEditDelivery_Click();
 
     // The procedures the saving side calls.
     void ClearOrderForm();
@@ -106,6 +113,7 @@ public:
     widgets::Grid *LynxGrid1;
     widgets::PagedList *LV4;
     QPushButton *cmdNew, *cmdPrint, *cmdEditDelivery, *cmdPhoto, *cmdDelete, *cmdClose;
+    QPushButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     QPushButton *cmdAddItem, *cmdPaymentOptions, *cmdOK, *cmdBrowse, *cmdAddPhoto;
     QPushButton *cmdContinue, *cmdBack1;
     QCheckBox *chkSendSMS;
@@ -133,6 +141,7 @@ private:
     void saveEntry();
     void cmdClose_Click();
     void switchBook();
+    void pageTo(orders::PageMove move);
 
     // customer (search list, Enter, quick creation)
     void customerSearch();

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,10 @@
 #include <QTreeWidget>
 
 using namespace orders;
+
+namespace {
+constexpr int MethodNotSupported = 438;
+} // namespace
 
 void frmOrderFormGST1::ModifyFields(qint64 voucherId)
 {
@@ -103,4 +108,42 @@ void frmOrderFormGST1::ShowOrder(const LoadedOrder &loaded)
     for (const Photo &photo : o.photos)
         new QTreeWidgetItem(LV6, {photo.title, photo.path});
     HideSearchList();
+}
+
+void frmOrderFormGST1::pageTo(PageMove move)
+{
+    qint64 found = 0;
+    try {
+        const qint64 shown =
+            qint64(data::Money::fromText(txtVoucherID->text()).rounded(0).toDouble());
+        found = pageOrder(data::CompanyDb(), CurrentTransactionType(), shown, move);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return;
+    }
+    if (found == 0) {
+        ui::message(QStringLiteral("No More Records"), ui::Buttons::Ok, ui::Icon::Information,
+                    QStringLiteral("That's All"));
+        return;
+    }
+    // Whatever the entry held is replaced without asking, as the buttons have always done.
+    ClearOrderForm();
+    UnlockOrderEntry();
+    ModifyFields(found);
+}
+
+void frmOrderFormGST1::cmdEditDelivery_Click()
+{
+    const qint64 shown = qint64(data::Money::fromText(txtVoucherID->text()).rounded(0).toDouble());
+    QWidget *window = ui::createWindow(QStringLiteral("frmDeliveryGST"));
+    if (!window)
+        return; // no delivery window in this build
+    if (!QMetaObject::invokeMethod(window, "ModifyFields", Q_ARG(qint64, shown))) {
+        delete window;
+        ui::errorBox(MethodNotSupported,
+                     QStringLiteral("Object doesn't support this property or method: "
+                                    "frmDeliveryGST.ModifyFields"));
+        return;
+    }
+    ui::showWindow(window);
 }

@@ -1,5 +1,6 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "masters/Windows.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
@@ -9,10 +10,13 @@
 #include "support/TestApp.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -78,6 +82,13 @@ protected:
         }
     }
     void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // A double click as the mouse makes it: the first click selects, the second opens.
+    void doubleClickOn(QTreeWidget *list, QTreeWidgetItem *item)
+    {
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
     // Keys into the grid: the first starts the cell's edit, the rest reach its editor.
     void typeInGrid(const QString &text)
     {
@@ -334,4 +345,153 @@ TEST_F(OrderForm, TheJobGridPricesEachJobAndTheLineTakesItsTotal)
     EXPECT_EQ(form->lines().jobLines().size(), 2);
     EXPECT_EQ(form->lines().jobLines().at(1).at(orders::JJobName), QStringLiteral("Press"));
     EXPECT_EQ(grid->rowCount(), 0);
+}
+
+TEST_F(OrderForm, TheJobPickListPlacesADoubleClickedJobAndF3OpensTheItem)
+{
+    registerMastersWindows();
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("Shirt"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    widgets::Grid *grid = form->LynxGrid1;
+    ASSERT_EQ(grid->rowCount(), 1); // Dry Clean, the item's default job
+
+    // A letter typed into "Job" of a new row lists every job with the item's rate.
+    grid->addItem();
+    grid->setCurrentCell(1, orders::ColJob);
+    QTest::keyClick(QApplication::focusWidget(), 'd');
+    QTreeWidget *list = form->LV5;
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Dry Clean"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("20.00"));
+    const auto doubleClick = [this, list](int row) { doubleClickOn(list, list->topLevelItem(row)); };
+
+    // Dry Clean is in row 1 already: refused, the row and the list stay.
+    {
+        test::DialogScript dialogs;
+        doubleClick(0);
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Job Dry Clean already selected at row no. 1"));
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_NE(grid->cellText(1, orders::ColJob), QStringLiteral("Dry Clean"));
+    }
+    // Press is placed into the row with its rate and GST, and the list goes.
+    doubleClick(1);
+    EXPECT_EQ(grid->cellText(1, orders::ColJob), QStringLiteral("Press"));
+    EXPECT_EQ(grid->cellText(1, orders::ColRate), QStringLiteral("20.00"));
+    EXPECT_EQ(grid->cellText(1, orders::ColNetAmount), QStringLiteral("47.2"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), orders::ColQty);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(form->lblAmount->text(), QStringLiteral("401.2"));
+
+    // F3 in the list opens the item master on the line's item, so a missing rate can be added.
+    grid->addItem();
+    grid->setCurrentCell(2, orders::ColJob);
+    QTest::keyClick(QApplication::focusWidget(), 'p');
+    ASSERT_TRUE(list->isVisible());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F3);
+    auto *items = ui::openSingleWindow(QStringLiteral("frmItems"));
+    ASSERT_NE(items, nullptr);
+    EXPECT_TRUE(items->isVisible());
+    auto *itemName = items->findChild<QLineEdit *>(QStringLiteral("txtItemName"));
+    ASSERT_NE(itemName, nullptr);
+    EXPECT_EQ(itemName->text(), QStringLiteral("Shirt"));
+    delete items;
+
+    // Without an item on the line F3 opens nothing.
+    form->txtItemID->clear();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F3);
+    EXPECT_EQ(ui::openSingleWindow(QStringLiteral("frmItems")), nullptr);
+}
+
+TEST_F(OrderForm, PhotosAreBrowsedPreviewedTakenBackAndDeleted)
+{
+    QTemporaryDir dir;
+    const auto picture = [&](const QString &name, int width) {
+        QImage image(width, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    };
+    const QString stain = picture(QStringLiteral("दाग 'कॉलर' 100%.png"), 30);
+    const QString tear = picture(QStringLiteral("tear.png"), 40);
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    form->cmdPhoto->setChecked(true);
+    const auto previewWidth = [this] { return form->imgDocument->pixmap().width(); };
+
+    {
+        // Browse: a cancelled dialog changes nothing; a chosen file is put in and previewed.
+        test::DialogScript dialogs;
+        form->txtPath->setText(QStringLiteral("typed"));
+        dialogs.cancel();
+        QTest::mouseClick(form->cmdBrowse, Qt::LeftButton);
+        EXPECT_EQ(form->txtPath->text(), QStringLiteral("typed"));
+        dialogs.answerText(stain);
+        QTest::mouseClick(form->cmdBrowse, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), 2);
+        EXPECT_EQ(dialogs.shown.last().kind, ui::Dialog::Kind::OpenFile);
+        EXPECT_EQ(form->txtPath->text(), stain);
+        EXPECT_EQ(previewWidth(), 30);
+        EXPECT_TRUE(form->txtPath->hasFocus());
+    }
+    type(form->txtPhotoTitle, QStringLiteral("Stain"));
+    QTest::mouseClick(form->cmdAddPhoto, Qt::LeftButton);
+    form->txtPhotoTitle->setText(QStringLiteral("Tear"));
+    form->txtPath->setText(tear);
+    QTest::mouseClick(form->cmdAddPhoto, Qt::LeftButton);
+    form->txtPhotoTitle->setText(QStringLiteral("Gone"));
+    form->txtPath->setText(dir.filePath(QStringLiteral("removed.png")));
+    QTest::mouseClick(form->cmdAddPhoto, Qt::LeftButton);
+    QTreeWidget *list = form->LV6;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+
+    // A click previews its row; the keys that step through the list preview too; a file
+    // that is gone leaves the picture shown.
+    const auto click = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(row)).center());
+    };
+    click(1);
+    EXPECT_EQ(previewWidth(), 40);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("Stain"));
+    EXPECT_EQ(previewWidth(), 30);
+    click(2);
+    EXPECT_EQ(previewWidth(), 30);
+
+    // Delete asks first; No keeps the row.
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::No);
+        QTest::keyClick(list, Qt::Key_Delete);
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.shown[0].text,
+                  QStringLiteral("Are you sure to delete this Photo attachment..?"));
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Confirm Delete"));
+        EXPECT_EQ(list->topLevelItemCount(), 3);
+        dialogs.answer(ui::Answer::Yes);
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(list->topLevelItemCount(), 2);
+    }
+
+    // A double click takes a row back into the boxes; adding it again puts it last.
+    doubleClickOn(list, list->topLevelItem(0));
+    EXPECT_EQ(form->txtPhotoTitle->text(), QStringLiteral("Stain"));
+    EXPECT_EQ(form->txtPath->text(), stain);
+    EXPECT_EQ(form->txtPhotoTitle->selectedText(), QStringLiteral("Stain"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QTest::mouseClick(form->cmdAddPhoto, Qt::LeftButton);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Stain"));
+    EXPECT_EQ(form->currentOrder().photos.size(), 2);
 }

@@ -1,5 +1,7 @@
 #include "OrderFixture.h"
 #include "data/Globals.h"
+#include "delivery/Windows.h"
+#include "delivery/frmDeliveryGST.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,4 +136,104 @@ TEST_F(OrderSavingForm, TheSeriesProposesTheNextNumberAndAUsedOneIsReported)
     form->txtRefNo->setFocus();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Order No. Already exists."));
     EXPECT_TRUE(form->txtVchNo->hasFocus());
+}
+
+TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
+{
+    // A (id 1) on the 10th, B (id 2) on the 5th, C (id 3) on the 12th; a "My Order" between.
+    const auto dated = [this](const char *no, int day, const char *type = "Order Form") {
+        OrderRecord o = order(QLatin1String(no));
+        o.date = QDate(2024, 3, day);
+        o.transactionType = QLatin1String(type);
+        return saveOrder(db(), o).voucherId;
+    };
+    const qint64 a = dated("A", 10), b = dated("B", 5), c = dated("C", 12);
+    dated("M", 1, "My Order");
+    ASSERT_EQ((QList<qint64>{a, b, c}), (QList<qint64>{1, 2, 3}));
+
+    open();
+    const struct
+    {
+        qint64 from; // 0: nothing on screen
+        QPushButton *frmOrderFormGST1::*button;
+        qint64 shows; // 0: "No More Records"
+    } cases[] = {
+        {0, &frmOrderFormGST1::cmdFirst, b}, {0, &frmOrderFormGST1::cmdNext, b},
+        {0, &frmOrderFormGST1::cmdPrev, c},  {0, &frmOrderFormGST1::cmdLast, c},
+        {c, &frmOrderFormGST1::cmdPrev, a},  {a, &frmOrderFormGST1::cmdPrev, 0},
+        {a, &frmOrderFormGST1::cmdFirst, 0}, {c, &frmOrderFormGST1::cmdFirst, b},
+        {a, &frmOrderFormGST1::cmdNext, b},  {b, &frmOrderFormGST1::cmdNext, c},
+        {a, &frmOrderFormGST1::cmdLast, c},  {c, &frmOrderFormGST1::cmdNext, 0},
+        {c, &frmOrderFormGST1::cmdLast, 0},
+    };
+    for (const auto &t : cases) {
+        const std::string name = (form->*t.button)->objectName().toStdString();
+        if (t.from == 0)
+            form->ClearOrderForm();
+        else
+            form->ModifyFields(t.from);
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->*t.button, Qt::LeftButton);
+        const qint64 expected = t.shows ? t.shows : t.from;
+        EXPECT_EQ(form->txtVoucherID->text(), expected ? QString::number(expected) : QString())
+            << name << " from " << t.from;
+        if (t.shows == 0) {
+            ASSERT_EQ(dialogs.count(), 1) << name << " from " << t.from;
+            EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("No More Records"));
+            EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("That's All"));
+        } else {
+            EXPECT_EQ(dialogs.count(), 0) << name << " from " << t.from;
+            // shown once, in update state, whatever was on screen before
+            EXPECT_EQ(form->LV1->topLevelItemCount(), 2) << name;
+            EXPECT_EQ(form->LV3->topLevelItemCount(), 3) << name;
+            EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update")) << name;
+            EXPECT_TRUE(form->cmdEditDelivery->isVisibleTo(form)) << name;
+        }
+    }
+
+    // The second book pages among its own orders only.
+    form->lblHeader->setText(QStringLiteral("MY ORDER"));
+    form->ClearOrderForm();
+    QTest::mouseClick(form->cmdFirst, Qt::LeftButton);
+    EXPECT_EQ(form->txtVoucherID->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->lblHeader->text(), QStringLiteral("MY ORDER"));
+    test::DialogScript dialogs;
+    QTest::mouseClick(form->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("No More Records"));
+}
+
+TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
+{
+    registerDeliveryWindows();
+    const qint64 id = saveOrder(db(), order()).voucherId;
+    open();
+    EXPECT_FALSE(form->cmdEditDelivery->isVisibleTo(form)); // no saved order on screen
+    form->ModifyFields(id);
+    ASSERT_TRUE(form->cmdEditDelivery->isVisibleTo(form));
+
+    const auto deliveryWindows = [] {
+        QList<frmDeliveryGST *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<frmDeliveryGST *>(w))
+                found << d;
+        return found;
+    };
+    QTest::mouseClick(form->cmdEditDelivery, Qt::LeftButton);
+    QList<frmDeliveryGST *> opened = deliveryWindows();
+    ASSERT_EQ(opened.size(), 1);
+    frmDeliveryGST *delivery = opened.first();
+    EXPECT_TRUE(delivery->isVisible());
+    EXPECT_EQ(delivery->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(delivery->LV2->topLevelItemCount(), 2); // both garment lines to hand over
+    EXPECT_TRUE(delivery->fraDelivery->isVisible());
+    // The order form is left as it was.
+    EXPECT_EQ(form->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
+
+    // Each click opens a window of its own.
+    QTest::mouseClick(form->cmdEditDelivery, Qt::LeftButton);
+    opened = deliveryWindows();
+    EXPECT_EQ(opened.size(), 2);
+    qDeleteAll(opened);
 }

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace db {
 
 namespace {
@@ -220,8 +222,16 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params)
                 rc = sqlite3_bind_double(stmt, n, v.toDouble());
                 break;
             case QMetaType::QDate: {
-                const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-                rc = sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+                // Every saved row carries a date: the common years skip the locale machinery.
+                const QDate d = v.toDate();
+                char day[11];
+                if (d.isValid() && d.year() >= 1 && d.year() <= 9999) {
+                    std::snprintf(day, sizeof day, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+                    rc = sqlite3_bind_text(stmt, n, day, 10, SQLITE_TRANSIENT);
+                } else {
+                    const QByteArray t = d.toString(Qt::ISODate).toUtf8();
+                    rc = sqlite3_bind_text(stmt, n, t.constData(), t.size(), SQLITE_TRANSIENT);
+                }
                 break;
             }
             case QMetaType::QDateTime: {
