@@ -150,9 +150,10 @@ TEST_F(Gstr1Windows, PanelOpensTheRealWindowsWithTheirSections)
         QWidget *w = shown.takeLast();
         owned << w;
         EXPECT_STREQ(w->metaObject()->className(), t.className);
-        if (t.section)
+        if (t.section) {
             EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblHeader1"))->text(),
                       QString::fromLatin1(t.section));
+        }
     }
 }
 

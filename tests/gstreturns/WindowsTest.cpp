@@ -114,8 +114,9 @@ TEST_F(ReturnWindows, PanelButtonsOpenNewInstancesOfTheRealWindows)
     // Windows still to come are offered disabled; the built ones open by name.
     const QString later = QStringLiteral("frmGSTHSNReport");
     EXPECT_EQ(panel->button(14)->isEnabled(), ui::isWindowRegistered(later));
-    if (!ui::isWindowRegistered(later))
+    if (!ui::isWindowRegistered(later)) {
         EXPECT_EQ(panel->cmdGST_Click(14), nullptr);
+    }
     for (int index : {1, 2, 3, 9, 15, 16, 19, 20})
         EXPECT_TRUE(panel->button(index)->isEnabled()) << index;
     QTest::mouseClick(panel->button(1), Qt::LeftButton);
