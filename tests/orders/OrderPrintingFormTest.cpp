@@ -183,8 +183,9 @@ TEST_F(OrderPrintingForm, YesToThePrintQuestionPrintsTheSavedOrderAsTheOptionsSa
     for (const Case c : {Case{1, 1, 0}, Case{4, 1, 1}, Case{6, 2, 0}}) {
         SCOPED_TRACE(c.mode);
         printed.clear();
-        if (c.mode != 1) // the first save updates the order opened at the start
+        if (c.mode != 1) { // the first save updates the order opened at the start
             ASSERT_TRUE(QMetaObject::invokeMethod(form, "ModifyFields", Q_ARG(qint64, id)));
+        }
         exec(QStringLiteral("UPDATE Options SET ON4 = ?"), {c.mode});
         form->optPreview->setChecked(true); // the save prints whatever the panel's option
         {
@@ -198,8 +199,9 @@ TEST_F(OrderPrintingForm, YesToThePrintQuestionPrintsTheSavedOrderAsTheOptionsSa
         EXPECT_EQ(texts.size(), c.bills + c.tags);
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), isBill), c.bills);
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), isTags), c.tags);
-        if (c.tags)
+        if (c.tags) {
             EXPECT_TRUE(isTags(texts.last()));
+        }
         EXPECT_TRUE(form->txtVoucherID->text().isEmpty()); // emptied
         EXPECT_FALSE(form->fraPrint->isVisible());
     }
