@@ -8,6 +8,7 @@ LORVANE_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libzbar-dev poppler-utils
   unzip
+  fonts-liberation fonts-crosextra-carlito
 )
 
 lorvane_jobs() {
