@@ -161,8 +161,6 @@ TEST_F(Gstr3Windows, PanelsOpenTheSectionsAndOkBuildsThem)
     june(nil);
     QTest::mouseClick(nil->cmdOK, Qt::LeftButton);
     EXPECT_EQ(nil->lblHeader->text(), QStringLiteral("GSTR-1"));
-    nil->show(); QTest::qWait(200); nil->grab().save("/tmp/g3_nil.png");
-    regd->show(); QTest::qWait(100); regd->grab().save("/tmp/g3_regd.png");
     EXPECT_EQ(rowOf(nil->Grid, 3),
               (QStringList{"Intrastate Supplies to Consumers", "", "500", ""}));
     EXPECT_EQ(nil->Grid->rowCount(), 29);
@@ -276,13 +274,6 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
 
     QTest::mouseClick(w->cmdPrint1, Qt::LeftButton);
     ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
-    {
-        w->show();
-        QTest::qWait(200);
-        w->grab().save("/tmp/g3b_window.png");
-        auto *v = qobject_cast<frmCRViewer *>(ui::openSingleWindow(QStringLiteral("frmCRViewer")));
-        v->CRViewer1->exportTo("/tmp/g3b_print.pdf");
-    }
     EXPECT_EQ(stagedColumn("T2"), (QStringList{"2000.00", "500.00", "", "", "0.00"}));
     EXPECT_EQ(stagedColumn("c1"), QStringList(5, QStringLiteral("Laundry")));
     auto *viewer = qobject_cast<frmCRViewer *>(ui::openSingleWindow(QStringLiteral("frmCRViewer")));
