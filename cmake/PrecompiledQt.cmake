@@ -1,6 +1,11 @@
-# Precompiled Qt headers: most of a translation unit's compile time here is spent parsing
-# Qt's headers again. One header set, precompiled once per target, serves every source of
-# the target; ccache keeps caching (its sloppiness includes pch_defines and time_macros).
+# Precompiled Qt headers: one header set, precompiled once per target, serves every source
+# of the target; ccache keeps caching (its sloppiness must include pch_defines and
+# time_macros, and the build folder must lie under ccache's base_dir).
+#
+# Off by default: in the sanitised Debug build of the tests a target's precompiled header
+# is 160-205 MB and takes 20-24 s to build, while a source compiled with it saves only
+# about 1-2 s (loading the header costs 3-4 s of system time); with some forty targets the
+# whole build takes longer, and with ccache each hit hashes the large header again.
 #
 # lorvane_precompile_qt(target): the set for a target that links Qt Widgets.
 # lorvane_precompile_qt_core(target): the Qt Core set, for targets without widgets.
