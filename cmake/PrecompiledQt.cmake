@@ -1,6 +1,11 @@
-# Precompiled Qt headers: most of a translation unit's compile time here is spent parsing
-# Qt's headers again. One header set, precompiled once per target, serves every source of
-# the target; ccache keeps caching (its sloppiness includes pch_defines and time_macros).
+# Precompiled Qt headers: one header set, precompiled once per target, serves every source
+# of the target; ccache keeps caching (its sloppiness must include pch_defines and
+# time_macros, and the build folder must lie under ccache's base_dir).
+#
+# Off by default: in the sanitised Debug build of the tests a target's precompiled header
+# is 160-205 MB and takes 20-24 s to build, while a source compiled with it saves only
+# about 1-2 s (loading the header costs 3-4 s of system time); with some forty targets the
+# whole build takes longer, and with ccache each hit hashes the large header again.
 #
 # lorvane_precompile_qt(target): the set for a target that links Qt Widgets.
 # lorvane_precompile_qt_core(target): the Qt Core set, for targets without widgets.
@@ -44,10 +49,28 @@ function(lorvane_precompile_qt_in dir)
         continue()
       endif()
       get_target_property(_libs ${_t} LINK_LIBRARIES)
-      if(_libs AND "${_libs}" MATCHES "Qt6::Widgets|platform_ui|platform_widgets|platform_report|shell|masters|admin|companies|printing|test_support|test_main")
-        lorvane_precompile_qt(${_t})
-      elseif(_libs AND "${_libs}" MATCHES "Qt6::Core|Qt6::Gui|platform_|data")
+      get_target_property(_defs ${_t} COMPILE_DEFINITIONS)
+      if(_defs AND "LORVANE_CORE" IN_LIST _defs)
+        # A core may link other cores (companies_core...) but never sees a widget header.
         lorvane_precompile_qt_core(${_t})
+      else()
+        # Whole names: "companies_core" is no windows library.
+        get_property(_windows GLOBAL PROPERTY LORVANE_WINDOWS_TARGETS)
+        set(_set "")
+        foreach(_l IN LISTS _libs)
+          if(_l IN_LIST _windows OR _l MATCHES
+             "^(Qt6::Widgets|platform_ui|platform_widgets|platform_report|platform_shell|test_support|test_main|test_app)$")
+            set(_set widgets)
+            break()
+          elseif(_l MATCHES "^(Qt6::Core|Qt6::Gui|platform_.*|.*_core)$")
+            set(_set core)
+          endif()
+        endforeach()
+        if(_set STREQUAL "widgets")
+          lorvane_precompile_qt(${_t})
+        elseif(_set STREQUAL "core")
+          lorvane_precompile_qt_core(${_t})
+        endif()
       endif()
     endif()
   endforeach()
