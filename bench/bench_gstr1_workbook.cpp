@@ -5,6 +5,7 @@
 #include "data/Upgrade.h"
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr1Workbook.h"
+#include "gstreturns/Gstr3Sections.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
 #include "platform/core/AppFolder.h"

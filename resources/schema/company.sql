@@ -766,6 +766,8 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
 CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, TransactionType);
 -- the returns select the tax lines of a period, so a month of a full year reads only its own
 CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
+-- the notes, advances and returns of a period are a few lines among a year of sales
+CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate ON VAT (TransactionType, EntryDate);
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;

@@ -58,7 +58,8 @@ private:
 
 void writeSheets(const QString &path, const QVector<WorkbookSheet> &sheets, bool withRows)
 {
-    xlsx::Workbook book(path);
+    // A template sheet is written top to bottom, so a year of rows streams to the file.
+    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
     for (const WorkbookSheet &s : sheets)
         writeTemplateSheet(book.addSheet(s.name), s.layout, withRows ? &s.rows : nullptr);
     book.save();

@@ -371,17 +371,28 @@ SectionGrid nilRatedSupplies(db::Database &company, const Period &period)
                  {"Intrastate Supplies to Registered person", &Local, "Y"},
                  {"Interstate Supplies to Consumers", &Central, "N"},
                  {"Intrastate Supplies to Consumers", &Local, "N"}};
-    const QString where = QStringLiteral("TransactionType = ? AND ZeroTaxType = ? AND Region = ? "
-                                         "AND InputTaxCredit = ?");
+    // The eight sums in one pass over the period's sales: kind by kind, zero rated then
+    // exempt; a sum over no line is Null and leaves its cell empty.
+    QStringList sums;
+    db::Params params;
+    for (const auto &k : kinds) {
+        for (const char *zero : {"Zero Rated", "Exempt"}) {
+            sums << QStringLiteral("SUM(CASE WHEN ZeroTaxType = ? AND Region = ? AND "
+                                   "InputTaxCredit = ? THEN TaxableAmt END) AS s%1")
+                        .arg(sums.size());
+            params << QString::fromLatin1(zero) << *k.region << QString::fromLatin1(k.credit);
+        }
+    }
+    const db::Recordset rs = company.query(
+        QStringLiteral("SELECT %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND "
+                       "TransactionType = ?")
+            .arg(sums.join(QStringLiteral(", "))),
+        params + db::Params{period.from, period.to.addDays(1), Sale});
+    int sum = 0;
     for (const auto &k : kinds) {
         QStringList cells{QString::fromUtf8(k.label)};
-        for (const char *zero : {"Zero Rated", "Exempt"}) {
-            const db::Recordset rs =
-                vatSums(company, "SUM(TaxableAmt) AS b", where,
-                        {Sale, QString::fromLatin1(zero), *k.region, QString::fromLatin1(k.credit)},
-                        period);
-            cells << plainText(rs.value(QStringLiteral("b")));
-        }
+        for (int i = 0; i < 2; ++i, ++sum)
+            cells << plainText(rs.value(sum));
         cells << QString(); // no query fills "Non GST"
         g.rows << row(cells);
     }

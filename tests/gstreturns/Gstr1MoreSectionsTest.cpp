@@ -1,15 +1,17 @@
 #include "ReturnsFixture.h"
-#include "gstreturns/Gstr3Sections.h"
 #include "WorkbookSheets.h"
+#include "gstreturns/Gstr3Sections.h"
 
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr1Workbook.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace gstreturns;
 
@@ -615,4 +617,26 @@ TEST_F(CompleteWorkbook, TheShippedTemplateHoldsTheElevenSheetsWithHeadings)
               QStringLiteral("Exempted (other than nil rated/non GST supply )"));
     EXPECT_EQ(book.cell("docs", "E4"), QStringLiteral("Cancelled"));
     EXPECT_TRUE(book.cell("b2b", "A5").isEmpty());
+}
+
+TEST(RowByRowWorkbook, KeepsEveryCellAndRefusesARowAboveTheCurrentOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
+    xlsx::Sheet &sheet = book.addSheet(QStringLiteral("b2b"));
+    sheet.setText(0, 1, QStringLiteral("साड़ी \"Silk\" 100% <b>"));
+    sheet.setText(0, 0, QStringLiteral("O'Brien")); // a row's cells in any order
+    sheet.setNumber(2, 0, 1162.5);
+    EXPECT_THROW(sheet.setText(1, 0, QStringLiteral("late")), xlsx::Error);
+    sheet.setText(3, 2, QStringLiteral(" spaced "));
+    book.save();
+    const WorkbookContents read = readWorkbook(path);
+    ASSERT_TRUE(read.ok);
+    const QMap<QString, QString> expected{
+        {QStringLiteral("A1"), QStringLiteral("O'Brien")},
+        {QStringLiteral("B1"), QStringLiteral("साड़ी \"Silk\" 100% <b>")},
+        {QStringLiteral("A3"), QStringLiteral("1162.5")},
+        {QStringLiteral("C4"), QStringLiteral(" spaced ")}};
+    EXPECT_EQ(read.sheets.value(QStringLiteral("b2b")), expected);
 }

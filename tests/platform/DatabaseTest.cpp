@@ -104,6 +104,46 @@ TEST_F(DatabaseTest, ValuesTravelAsParametersAndReadBackTyped)
               (QVector<qint64>{5000000000LL, 2}));
 }
 
+TEST_F(DatabaseTest, RepeatedTextsDownAColumnReadAsStoredAndEqualNamesFindTheFirst)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    // Texts that repeat, come back after a Null or a number, or differ only in case or a
+    // composed letter; each reads exactly as stored.
+    const QStringList texts{QStringLiteral("27-Maharashtra"),
+                            QStringLiteral("27-Maharashtra"),
+                            QString(),
+                            QStringLiteral("27-Maharashtra"),
+                            QStringLiteral("27-maharashtra"),
+                            QStringLiteral("Café"),
+                            QStringLiteral("Cafe\u0301"),
+                            QStringLiteral("Cafe\u0301"),
+                            QStringLiteral("12"),
+                            QStringLiteral("")};
+    for (int i = 0; i < texts.size(); ++i)
+        d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, ?)"),
+                   {i + 1, texts[i].isNull() ? QVariant() : QVariant(texts[i])});
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, ?)"),
+               {100, QStringLiteral("12")});
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, ?)"),
+               {101, QStringLiteral("12")});
+    // Row 100 gives the number 12 between the text "12" above and below it.
+    db::Recordset rs = d->query(
+        QStringLiteral("SELECT CASE WHEN AccountID = 100 THEN 12 ELSE AccountName END, "
+                       "AccountID AS n, AccountName AS N FROM Account ORDER BY AccountID"));
+    ASSERT_EQ(rs.recordCount(), texts.size() + 2);
+    for (int i = 0; i < texts.size(); ++i) {
+        rs.moveTo(i);
+        EXPECT_EQ(rs.value(0).isNull(), texts[i].isNull()) << i;
+        EXPECT_EQ(rs.value(0).toString(), texts[i]) << i;
+        EXPECT_EQ(rs.value(QStringLiteral("N")).toLongLong(), i + 1); // the first "n"
+    }
+    rs.moveTo(int(texts.size()));
+    EXPECT_EQ(rs.value(0).typeId(), QMetaType::LongLong);
+    rs.moveNext();
+    EXPECT_EQ(rs.value(0).typeId(), QMetaType::QString);
+    EXPECT_EQ(rs.value(0).toString(), QStringLiteral("12"));
+}
+
 TEST_F(DatabaseTest, EngineErrorsBecomeTheNumbersTheWindowsTest)
 {
     auto d = Database::open(file, QStringLiteral("secret"));

@@ -9,6 +9,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -301,12 +304,31 @@ Recordset Database::query(const QString &sql, const Params &params)
         names.reserve(columns);
         for (int i = 0; i < columns; ++i)
             names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        // A text equal to the one above it in its column shares that one's string: dates,
+        // names and codes repeat down a long result, and each new string costs an allocation.
+        // The bytes are compared, so the shared string is exactly what they would give.
+        QVector<QVariant> above(columns);
+        std::vector<std::string> aboveBytes(static_cast<size_t>(columns));
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             QVector<QVariant> row;
             row.reserve(columns);
-            for (int i = 0; i < columns; ++i)
-                row.append(columnValue(stmt, i));
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) {
+                    row.append(columnValue(stmt, i));
+                    above[i] = QVariant();
+                    continue;
+                }
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+                const std::string_view bytes(text, size_t(sqlite3_column_bytes(stmt, i)));
+                if (above[i].isValid() && bytes == aboveBytes[size_t(i)]) {
+                    row.append(above[i]);
+                    continue;
+                }
+                row.append(QVariant(QString::fromUtf8(text, qsizetype(bytes.size()))));
+                above[i] = row.constLast();
+                aboveBytes[size_t(i)].assign(bytes);
+            }
             rows.append(std::move(row));
         }
         return rc;

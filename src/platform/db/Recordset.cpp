@@ -14,6 +14,9 @@ Recordset::Recordset(QStringList names, QVector<QVector<QVariant>> rows)
 {
     for (int i = m_names.size() - 1; i >= 0; --i)
         m_index.insert(m_names.at(i).toLower(), i); // the first of equal names wins
+    // Each name as the query spells it, to the field its folded name finds.
+    for (const QString &name : std::as_const(m_names))
+        m_exact.insert(name, m_index.value(name.toLower()));
 }
 
 bool Recordset::hasField(const QString &name) const
@@ -23,6 +26,11 @@ bool Recordset::hasField(const QString &name) const
 
 int Recordset::indexOf(const QString &name) const
 {
+    // Callers mostly spell a name as the query does; only other spellings are folded,
+    // which costs a new string on every read of a field.
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd())
+        return exact.value();
     const auto it = m_index.constFind(name.toLower());
     if (it == m_index.constEnd())
         throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));

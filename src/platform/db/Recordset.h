@@ -54,7 +54,8 @@ public:
 private:
     int indexOf(const QString &name) const;
     QStringList m_names;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_index; // folded names
+    QHash<QString, int> m_exact; // names as the query gives them
     std::shared_ptr<const QVector<QVector<QVariant>>> m_rows;
     int m_pos = 0;
 };

@@ -34,16 +34,25 @@ void checkCell(int row, int column)
 
 // Width in Excel's character units, as a person would size the column: wide (East Asian)
 // letters take two, bold type a little more.
-double textWidth(const QString &text, bool bold)
+double textWidth(QStringView text, bool bold)
 {
-    double longest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        double w = 0;
-        for (const QChar c : line)
+    double longest = 0, w = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            longest = std::max(longest, w);
+            w = 0;
+        } else {
             w += (c.unicode() >= 0x1100 && c.script() != QChar::Script_Latin) ? 2 : 1;
-        longest = std::max(longest, w);
+        }
     }
+    longest = std::max(longest, w);
     return longest * (bold ? 1.15 : 1.05) + 1.5;
+}
+
+// A number's digits are all narrow letters.
+double numberWidth(double value, bool bold)
+{
+    return double(QByteArray::number(value, 'g', 15).size()) * (bold ? 1.15 : 1.05) + 1.5;
 }
 
 } // namespace
@@ -51,13 +60,15 @@ double textWidth(const QString &text, bool bold)
 Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
 {}
 
-Workbook::Workbook(const QString &path) : m_path(path)
+Workbook::Workbook(const QString &path, Order order) : m_path(path)
 {
     // The workbook is written under a temporary name beside the file and renamed over it
     // once whole, so a failed or killed save never leaves half a workbook under its name.
     const QFileInfo target(path);
     m_temp = platform::unusedFileName(target.absolutePath());
-    m_book = workbook_new(QFile::encodeName(m_temp).constData());
+    lxw_workbook_options options = {};
+    options.constant_memory = order == Order::RowByRow ? LXW_TRUE : LXW_FALSE;
+    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
     if (!m_book)
         throw Error(QStringLiteral("The workbook %1 cannot be made.").arg(path));
 }
@@ -95,6 +106,13 @@ void Workbook::check(int result, const QString &what)
                     QString::fromUtf8(lxw_strerror(lxw_error(result))));
 }
 
+void Workbook::checkCell(int result, int row, int column)
+{
+    // The message is made only on failure: a sheet may hold a million cells.
+    if (result != LXW_NO_ERROR)
+        check(result, QStringLiteral("Cell %1, %2").arg(row).arg(column));
+}
+
 void Workbook::save()
 {
     if (!m_book)
@@ -121,20 +139,21 @@ void Sheet::setText(int row, int column, const QString &text)
     checkCell(row, column);
     if (text.isEmpty())
         return;
-    m_book->check(worksheet_write_string(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
-                                         text.toUtf8().constData(),
-                                         m_bold ? fmt(m_book->boldFormat()) : nullptr),
-                  QStringLiteral("Cell %1, %2").arg(row).arg(column));
+    const QByteArray utf8 = text.toUtf8();
+    m_book->checkCell(worksheet_write_string(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
+                                             utf8.constData(),
+                                             m_bold ? fmt(m_book->boldFormat()) : nullptr),
+                      row, column);
     measure(column, textWidth(text, m_bold));
 }
 
 void Sheet::setNumber(int row, int column, double value)
 {
     checkCell(row, column);
-    m_book->check(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column), value,
-                                         m_bold ? fmt(m_book->boldFormat()) : nullptr),
-                  QStringLiteral("Cell %1, %2").arg(row).arg(column));
-    measure(column, textWidth(QString::number(value, 'g', 15), m_bold));
+    m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column), value,
+                                             m_bold ? fmt(m_book->boldFormat()) : nullptr),
+                      row, column);
+    measure(column, numberWidth(value, m_bold));
 }
 
 void Sheet::setRow(int row, int firstColumn, const QStringList &texts)

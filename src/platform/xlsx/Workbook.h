@@ -55,8 +55,14 @@ private:
 class Workbook
 {
 public:
+    // How the cells are filled. RowByRow: every row after the ones before it (cells of one
+    // row in any order); each row goes to a temporary file as soon as the next begins, its
+    // texts stored in the cells, which takes a fraction of the time and memory of a large
+    // sheet. A cell of an earlier row is then refused (Error).
+    enum class Order { Any, RowByRow };
+
     // Prepares a workbook for `path`; the file is written by save().
-    explicit Workbook(const QString &path);
+    explicit Workbook(const QString &path, Order order = Order::Any);
     ~Workbook();
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
@@ -71,6 +77,7 @@ private:
     friend class Sheet;
     void *boldFormat();
     void check(int result, const QString &what);
+    void checkCell(int result, int row, int column);
 
     QString m_path;
     QString m_temp; // the file libxlsxwriter writes, renamed to m_path by save()
