@@ -1,6 +1,7 @@
 #include "data/Balances.h"
 
 #include "data/Databases.h"
+#include "data/Days.h"
 #include "data/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -18,8 +19,6 @@ const QString StandardReceipts = QStringLiteral("'Combined Receipt', 'Receipt'")
 const QString SecondReceipts = QStringLiteral("'My Receipt'");
 
 // The day a date-less argument stands for (the date value 0 of the windows).
-const QDate EmptyDate(1899, 12, 30);
-
 enum class Bound {
     None,          // whole history
     Before,        // Date < ?2
@@ -48,17 +47,6 @@ QString condition(Bound bound)
 bool isNoDate(const QDate &date)
 {
     return !date.isValid() || date == EmptyDate;
-}
-
-// Dates are stored as ISO text, some with a time of day: "on or before a day" is "before
-// the next day", so a document counts on its own day whatever its time.
-QDate dayAfter(const QDate &date)
-{
-    return (date.isValid() ? date : EmptyDate).addDays(1);
-}
-QDate dayOf(const QDate &date)
-{
-    return date.isValid() ? date : EmptyDate;
 }
 
 double paisa(double amount)

@@ -1,13 +1,12 @@
 #include "data/ItemQuantities.h"
 
 #include "data/Databases.h"
+#include "data/Days.h"
 #include "platform/db/Database.h"
 
 namespace data {
 
 namespace {
-
-const QDate EmptyDate(1899, 12, 30);
 
 // Our own constants, so they stand in the SQL text.
 QString types(int book)
@@ -23,15 +22,6 @@ QString types(int book)
 }
 
 // Dates may carry a time of day: "on or before a day" is "before the next day".
-QDate dayOf(const QDate &date)
-{
-    return date.isValid() ? date : EmptyDate;
-}
-QDate dayAfter(const QDate &date)
-{
-    return dayOf(date).addDays(1);
-}
-
 // A line whose Qty or ON15 is Null never qualifies, so the sums are never Null.
 double pending(db::Database &database, qint64 itemId, int book, const QString &bound,
                const db::Params &dates)
