@@ -28,16 +28,6 @@ QVector<qint64> paiseOf(const QVector<TotalBox> &boxes)
     return out;
 }
 
-QStringList readCsvLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    lines.removeAll(QString());
-    return lines;
-}
-
 } // namespace
 
 TEST(Gstr1Uqc, UnitNamesMatchExactly)

@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "ReturnsWindowsFixture.h"
 #include "WorkbookSheets.h"
 
 #include "../masters/XlsxReader.h"
@@ -23,48 +23,15 @@
 
 using namespace gstreturns;
 
-namespace {
-
-QStringList readCsv(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    lines.removeAll(QString());
-    return lines;
-}
-
-} // namespace
-
 // The windows of the HSN summary, documents issued, notes and advances and the complete
 // workbook, opened as the GSTR-1 panel opens them, on a company with June documents.
-class Gstr1Windows : public ReturnsFixture
+class Gstr1Windows : public ReturnsWindowsFixture
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
-        ui::clearWindowRegistry();
-        registerReturnsWindows();
-        ui::setWindowHost([this](QWidget *w) { shown << w; });
-        shell::setRecorder([this](const shell::Action &a) {
-            opened << a.target;
-            return true;
-        });
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
-        account(2, QString(), QStringLiteral("7"));
-        document({101,
-                  "Sale",
-                  "GST/24-25/0101",
-                  QDate(2024, 6, 1),
-                  1,
-                  {},
-                  {},
-                  1390,
-                  {intra(1000, 18), intra(200, 5)}});
-        document(
-            {102, "Sale", "GST/24-25/0102", QDate(2024, 6, 3), 2, {}, {}, 1180, {inter(1000, 18)}});
+        ReturnsWindowsFixture::SetUp();
+        juneBills();
         Doc d{201,
               "Debit.Note",
               "DN/1",
@@ -95,23 +62,6 @@ protected:
         paid.voucherExtra = {{"BookletNo", QStringLiteral("ADV-1")}};
         document(paid);
     }
-    void TearDown() override
-    {
-        qDeleteAll(owned);
-        shell::setRecorder(nullptr);
-        ui::clearWindowRegistry();
-    }
-    template <typename W> W *open(const char *name)
-    {
-        auto *w = qobject_cast<W *>(ui::createWindow(QString::fromLatin1(name)));
-        owned << w;
-        return w;
-    }
-    static void june(PeriodReportForm *w)
-    {
-        w->dtpFromDate->setDate(QDate(2024, 6, 1));
-        w->dtpToDate->setDate(QDate(2024, 6, 30));
-    }
     // A notes-and-advances window as the panel's button opens it.
     frmGSTR1c *section(frmGSTReport1 *panel, int index)
     {
@@ -123,10 +73,6 @@ protected:
     {
         return w->findChild<QLineEdit *>(QStringLiteral("txtV%1").arg(n))->text();
     }
-
-    QList<QWidget *> shown, owned;
-    QStringList opened;
-    test::DialogScript dialogs;
 };
 
 TEST_F(Gstr1Windows, PanelOpensTheRealWindowsWithTheirSections)
@@ -215,7 +161,7 @@ TEST_F(Gstr1Windows, AdvanceSectionsListByStateAndExportTheirTemplates)
     QTest::mouseClick(receipts->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("at")));
-    EXPECT_EQ(readCsv(opened[0]),
+    EXPECT_EQ(readCsvLines(opened[0]),
               (QStringList{"Place Of Supply,Rate,Gross Advance Received,Cess Amount",
                            "07-Delhi,18,500,0", "27-Maharashtra,18,1000,0"}));
     QTest::mouseClick(receipts->cmdExport, Qt::LeftButton);
@@ -238,7 +184,7 @@ TEST_F(Gstr1Windows, AdvanceSectionsListByStateAndExportTheirTemplates)
     QTest::mouseClick(paid->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 3);
     EXPECT_TRUE(QFileInfo(opened[2]).fileName().startsWith(QStringLiteral("atadj")));
-    EXPECT_EQ(readCsv(opened[2]).value(1), QStringLiteral("07-Delhi,18,100,0"));
+    EXPECT_EQ(readCsvLines(opened[2]).value(1), QStringLiteral("07-Delhi,18,100,0"));
 
     // A window whose caption names no section builds nothing.
     auto *plain = open<frmGSTR1c>("frmGSTR1c");
@@ -278,7 +224,7 @@ TEST_F(Gstr1Windows, HsnAndDocumentWindowsBuildOnOkAndExport)
     EXPECT_EQ(docs->Grid->cellText(2, 3), QStringLiteral("3"));
     QTest::mouseClick(docs->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
-    const QStringList lines = readCsv(opened[1]);
+    const QStringList lines = readCsvLines(opened[1]);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0],
               QStringLiteral("Nature of Document,Sr. No. From,Sr. No. To,Total Number,Cancelled"));

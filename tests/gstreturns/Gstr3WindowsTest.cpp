@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "ReturnsWindowsFixture.h"
 
 #include "../masters/XlsxReader.h"
 
@@ -29,34 +29,13 @@
 
 using namespace gstreturns;
 
-namespace {
-QStringList csvLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    lines.removeAll(QString());
-    return lines;
-}
-} // namespace
-
 // The GSTR-3 and GSTR-3B windows on a company with June sales and a purchase.
-class Gstr3Windows : public ReturnsFixture
+class Gstr3Windows : public ReturnsWindowsFixture
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
-        ui::clearWindowRegistry();
-        registerReturnsWindows();
-        ui::setWindowHost([this](QWidget *w) { shown << w; });
-        shell::setRecorder([this](const shell::Action &a) {
-            opened << a.target;
-            return true;
-        });
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
-        account(2, QString(), QStringLiteral("7"));
+        ReturnsWindowsFixture::SetUp();
         exec("UPDATE Account SET PartyType = 'Out of State Consumer' WHERE AccountID = 2");
         Doc local{101, "Sale", "G/1", QDate(2024, 6, 1), 1, {}, {}, 1180, {intra(1000, 18)}};
         local.lineExtra = {{"TaxCategory", QStringLiteral("Services")}};
@@ -74,23 +53,9 @@ protected:
     }
     void TearDown() override
     {
-        // A window shown twice (the one preview) is deleted once.
-        QSet<QWidget *> windows(shown.begin(), shown.end());
-        windows.unite(QSet<QWidget *>(owned.begin(), owned.end()));
-        qDeleteAll(windows);
-        shell::setRecorder(nullptr);
-        ui::clearWindowRegistry();
-    }
-    template <typename W> W *open(const char *name)
-    {
-        auto *w = qobject_cast<W *>(ui::createWindow(QString::fromLatin1(name)));
-        owned << w;
-        return w;
-    }
-    static void june(PeriodReportForm *w)
-    {
-        w->dtpFromDate->setDate(QDate(2024, 6, 1));
-        w->dtpToDate->setDate(QDate(2024, 6, 30));
+        // Shown windows are owned too; one shown twice (the one preview) is deleted once.
+        owned << shown;
+        ReturnsWindowsFixture::TearDown();
     }
     static QStringList rowOf(const widgets::Grid *g, int row)
     {
@@ -108,10 +73,6 @@ protected:
             out << rs.at(i, QLatin1String(column)).toString();
         return out;
     }
-
-    QList<QWidget *> shown, owned;
-    QStringList opened;
-    test::DialogScript dialogs;
 };
 
 TEST_F(Gstr3Windows, PanelsOpenTheSectionsAndOkBuildsThem)
@@ -196,7 +157,7 @@ TEST_F(Gstr3Windows, NilRatedExportsWriteNewCopiesAndOtherSectionsExportTheGrid)
     }
     EXPECT_NE(opened[0], opened[1]);
     EXPECT_TRUE(QFileInfo::exists(opened[0]) && QFileInfo::exists(opened[1]));
-    const QStringList lines = csvLines(opened[0]);
+    const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Description,Nil Rated Supplies")));
     EXPECT_EQ(lines[1], QStringLiteral("Interstate Supplies to Registered person,,,"));
@@ -237,7 +198,7 @@ TEST_F(Gstr3Windows, NilRatedExportsWriteNewCopiesAndOtherSectionsExportTheGrid)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
-    const QStringList grid = csvLines(home.filePath(QStringLiteral("Desktop/gstr3.csv")));
+    const QStringList grid = readCsvLines(home.filePath(QStringLiteral("Desktop/gstr3.csv")));
     ASSERT_GE(grid.size(), 7);
     EXPECT_TRUE(grid[1].startsWith(QStringLiteral("1.,Gross Turnover,2860,")));
     EXPECT_EQ(turnover->lblHeader->text(), QStringLiteral("GSTR-3"));

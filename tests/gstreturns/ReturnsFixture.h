@@ -5,6 +5,7 @@
 #include "gstreturns/Templates.h"
 #include "support/TestApp.h"
 
+#include <QFile>
 #include <QVariantMap>
 
 #include <cmath>
@@ -163,3 +164,14 @@ protected:
 
 // Reads a written file as text lines (without line ends).
 QStringList readLines(const QString &path);
+
+// Reads a written CSV file as its non-empty lines (CRLF line ends).
+inline QStringList readCsvLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}

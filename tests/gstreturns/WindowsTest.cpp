@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "ReturnsWindowsFixture.h"
 
 #include "../masters/XlsxReader.h"
 
@@ -33,47 +33,14 @@
 
 using namespace gstreturns;
 
-namespace {
-
-QStringList readCsv(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    lines.removeAll(QString());
-    return lines;
-}
-
-} // namespace
-
 // The returns program's windows on a company with a few June bills and a note.
-class ReturnWindows : public ReturnsFixture
+class ReturnWindows : public ReturnsWindowsFixture
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
-        ui::clearWindowRegistry();
-        registerReturnsWindows();
-        ui::setWindowHost([this](QWidget *w) { shown << w; });
-        shell::setRecorder([this](const shell::Action &a) {
-            opened << a.target;
-            return true;
-        });
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
-        account(2, QString(), QStringLiteral("7"));
-        document({101,
-                  "Sale",
-                  "GST/24-25/0101",
-                  QDate(2024, 6, 1),
-                  1,
-                  {},
-                  {},
-                  1390,
-                  {intra(1000, 18), intra(200, 5)}});
-        document(
-            {102, "Sale", "GST/24-25/0102", QDate(2024, 6, 3), 2, {}, {}, 1180, {inter(1000, 18)}});
+        ReturnsWindowsFixture::SetUp();
+        juneBills();
         document({201,
                   "Credit.Note",
                   "CN/5",
@@ -84,27 +51,6 @@ protected:
                   1162,
                   {intra(1000, 5), intra(100, 12)}});
     }
-    void TearDown() override
-    {
-        qDeleteAll(owned);
-        shell::setRecorder(nullptr);
-        ui::clearWindowRegistry();
-    }
-    template <typename W> W *open(const char *name)
-    {
-        auto *w = qobject_cast<W *>(ui::createWindow(QString::fromLatin1(name)));
-        owned << w;
-        return w;
-    }
-    static void period(PeriodReportForm *w, QDate from, QDate to)
-    {
-        w->dtpFromDate->setDate(from);
-        w->dtpToDate->setDate(to);
-    }
-
-    QList<QWidget *> shown, owned;
-    QStringList opened;
-    test::DialogScript dialogs;
 };
 
 TEST_F(ReturnWindows, PanelButtonsOpenNewInstancesOfTheRealWindows)
@@ -170,7 +116,7 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
 
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
-    const QStringList lines = readCsv(opened[0]);
+    const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 3); // heading and the two rows, no filler rows
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GSTIN/UIN of Recipient,Invoice Number")));
     EXPECT_EQ(lines[1], QStringLiteral("27ABCDE1234F1Z5,GST24250101,01-Jun-2024,1390.00,"
@@ -292,7 +238,7 @@ TEST_F(ReturnWindows, AmountColumnsShowTwoDecimalsButKeepAndExportTheStoredText)
     EXPECT_EQ(w->Grid->displayText(0, 0), QStringLiteral("WOPAY")); // text as stored
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
-    const QStringList lines = readCsv(opened[0]);
+    const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("WOPAY,EX1,20-Jun-2024,1500,,,20-Jun-2024,0,1500"));
     EXPECT_EQ(lines[2].section(QLatin1Char(','), 3, 3), QStringLiteral("250.5"));
