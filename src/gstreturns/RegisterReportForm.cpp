@@ -29,12 +29,8 @@ RegisterReportForm::RegisterReportForm(ReturnSide side, const QString &title,
     Grid->setGeometry(0, px(840), px(15255), px(8535));
 
     auto *header = lblHeader->parentWidget();
-    auto box = [&](const char *name, const char *caption) {
-        auto *b = new QCheckBox(QString::fromUtf8(caption), header);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setChecked(true);
-        b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
-        return b;
+    auto box = [header](const char *name, const char *caption) {
+        return headerBox(header, name, caption);
     };
     QVector<QVector<QAbstractButton *>> columns;
     if (side == ReturnSide::Sale) {

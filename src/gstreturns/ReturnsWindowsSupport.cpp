@@ -1,13 +1,18 @@
 #include "gstreturns/ReturnsWindowsSupport.h"
 
+#include "gstreturns/PeriodReportForm.h"
 #include "gstreturns/ReturnErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/xlsx/Workbook.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -60,6 +65,34 @@ void fitLabelLeftOf(QLabel *label, int right)
         label->setFont(f);
         label->adjustSize();
     }
+}
+
+QCheckBox *headerBox(QWidget *header, const char *name, const char *caption)
+{
+    auto *b = new QCheckBox(QString::fromUtf8(caption), header);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setChecked(true);
+    b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
+    return b;
+}
+
+void placeDatesFurtherRight(PeriodReportForm *w, int excelX, int excelWidth)
+{
+    QWidget *header = w->lblHeader->parentWidget();
+    for (QLabel *l : header->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (l->text() == QLatin1String("From"))
+            l->move(px(4200), l->y());
+        else if (l->text() == QLatin1String("To"))
+            l->move(px(7065), l->y());
+    }
+    w->dtpFromDate->move(px(4740), w->dtpFromDate->y());
+    w->txtFromDate->move(px(4710), w->txtFromDate->y());
+    w->dtpToDate->move(px(7485), w->dtpToDate->y());
+    w->txtDate->move(px(7440), w->txtDate->y());
+    w->cmdOK->setGeometry(px(9720), w->cmdOK->y(), px(615), w->cmdOK->height());
+    w->cmdExcel->setGeometry(px(excelX), w->cmdExcel->y(), px(excelWidth), w->cmdExcel->height());
+    w->cmdExport->setGeometry(px(12120), w->cmdExport->y(), px(1575), w->cmdExport->height());
+    w->cmdClose->move(px(14280), w->cmdClose->y());
 }
 
 } // namespace gstreturns

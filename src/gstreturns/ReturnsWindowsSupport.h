@@ -6,12 +6,15 @@
 #include <functional>
 
 class QAbstractButton;
+class QCheckBox;
 class QLabel;
 class QWidget;
 
 // What the returns program's windows share: the error box and the trap around every
 // handler, so a failure is reported and the window stays open.
 namespace gstreturns {
+
+class PeriodReportForm;
 
 // The returns program's error box: "Info No. : " and the number, an empty line and the
 // description, with the information icon.
@@ -30,5 +33,10 @@ int px(int twips);
 int layOutBoxColumns(const QVector<QVector<QAbstractButton *>> &columns, int left);
 // Makes a header label's font smaller, down to 7 points, until it ends left of `right`.
 void fitLabelLeftOf(QLabel *label, int right);
+// A class or type box of a header band: ticked, with a white bold caption.
+QCheckBox *headerBox(QWidget *header, const char *name, const char *caption);
+// The HSN and documents-issued windows place the dates and buttons further right than the
+// frame does; only the Excel button's place and width differ between them (twips).
+void placeDatesFurtherRight(PeriodReportForm *w, int excelX, int excelWidth);
 
 } // namespace gstreturns

@@ -15,12 +15,8 @@ frmGSTR2::frmGSTR2(QWidget *parent)
                       QStringLiteral("gstr2"), parent)
 {
     auto *header = lblHeader->parentWidget();
-    auto box = [&](const char *name, const char *caption) {
-        auto *b = new QCheckBox(QString::fromUtf8(caption), header);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setChecked(true);
-        b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
-        return b;
+    auto box = [header](const char *name, const char *caption) {
+        return headerBox(header, name, caption);
     };
     chkB2BLocal = box("chkB2BLocal", "B2B Local");
     chkB2BCentral = box("chkB2BCentral", "B2B Interstate");

@@ -14,12 +14,8 @@ frmGSTR2_DrNote::frmGSTR2_DrNote(QWidget *parent)
                       QStringLiteral("gstr2"), parent)
 {
     auto *header = lblHeader->parentWidget();
-    auto box = [&](const char *name, const char *caption) {
-        auto *b = new QCheckBox(QString::fromUtf8(caption), header);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setChecked(true);
-        b->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Calibri';"));
-        return b;
+    auto box = [header](const char *name, const char *caption) {
+        return headerBox(header, name, caption);
     };
     chkDrNote = box("chkDrNote", "Dr. Notes");
     chkCrNote = box("chkCrNote", "Cr. Notes");
