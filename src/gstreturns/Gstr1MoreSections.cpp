@@ -3,6 +3,7 @@
 #include "gstreturns/Amounts.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
+#include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 namespace gstreturns {
@@ -29,12 +30,6 @@ GridColumn rateColumn(const char *caption, int width)
 GridColumn amountColumn(const char *caption, int width)
 {
     return column(caption, width, Align::Right, true, "0.00");
-}
-
-// The upper bound is the next day, so a line stored with a time on the last day counts.
-db::Params periodParams(const Period &period)
-{
-    return {period.from, period.to.addDays(1)};
 }
 
 QString field(const db::Recordset &rs, const char *name)

@@ -3,6 +3,7 @@
 #include "gstreturns/Amounts.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
+#include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -59,11 +60,6 @@ QString marks(qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         list << QStringLiteral("?");
     return list.join(QLatin1Char(','));
-}
-
-db::Params periodParams(const Period &period)
-{
-    return {period.from, period.to.addDays(1)};
 }
 
 // The grouped tax lines that `condition` selects, with their voucher's total, number,

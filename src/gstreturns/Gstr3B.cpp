@@ -2,6 +2,7 @@
 
 #include "gstreturns/Amounts.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
@@ -10,10 +11,9 @@ namespace gstreturns {
 
 namespace {
 
-const QString Sale = QStringLiteral("Sale");
-const QString Purchase = QStringLiteral("Purchase");
+using namespace stored;
+
 const QString Gst = QStringLiteral("GST");
-const QString Central = QStringLiteral("Central");
 const QString Unregistered = QStringLiteral("Unregistered Dealer");
 const QString Import = QStringLiteral("Import");
 const QString Money = QStringLiteral("0.00");
@@ -40,11 +40,6 @@ GridColumn amount(const char *caption)
 QString money(const QVariant &v)
 {
     return FormatValue(v, Money);
-}
-
-QString orZero(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("0") : plainText(v);
 }
 
 const QString UnregisteredTypes = QStringLiteral(

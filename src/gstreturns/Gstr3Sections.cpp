@@ -2,6 +2,7 @@
 
 #include "gstreturns/Amounts.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 #include <cmath>
@@ -10,11 +11,10 @@ namespace gstreturns {
 
 namespace {
 
-const QString Sale = QStringLiteral("Sale");
-const QString Purchase = QStringLiteral("Purchase");
+using namespace stored;
+
 const QString Goods = QStringLiteral("Goods");
 const QString Services = QStringLiteral("Services");
-const QString Central = QStringLiteral("Central");
 const QString Local = QStringLiteral("Local");
 
 GridColumn column(const char *caption, int width, Align align, bool numeric,
@@ -42,12 +42,6 @@ db::Recordset vatSums(db::Database &company, const char *sums, const QString &wh
                                         "AND %2")
                              .arg(QLatin1String(sums), where),
                          withPeriod(period, params));
-}
-
-// A sum as the database gives it; "0" where nothing was summed.
-QString orZero(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("0") : plainText(v);
 }
 
 GridRow row(const QStringList &cells)

@@ -4,6 +4,7 @@
 #include "gstreturns/DateServices.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
+#include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 namespace gstreturns {
@@ -37,13 +38,6 @@ GridColumn plain(const char *caption, int width, Align align, bool numeric, bool
     c.numeric = numeric;
     c.wrap = wrap;
     return c;
-}
-
-// Dates are bound as days; the upper bound is the next day, so a line stored with a time
-// of day on the last day still counts.
-db::Params periodParams(const Period &period)
-{
-    return {period.from, period.to.addDays(1)};
 }
 
 QString placeholders(int count)
