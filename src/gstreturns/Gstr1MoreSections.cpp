@@ -272,7 +272,8 @@ SectionResult noteDetails(db::Database &company, const Period &period, NoteSecti
                        "v.rowid"),
         periodParams(period) +
             db::Params{debit ? QStringLiteral("Debit.Note") : QStringLiteral("Credit.Note")});
-    qint64 bills = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+    qint64 bills = 0;
+    LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
@@ -282,30 +283,18 @@ SectionResult noteDetails(db::Database &company, const Period &period, NoteSecti
         row.cells = {
             field(rs, "PurchaseBillNo"),
             FormatValue(rs.value(QStringLiteral("EntryDate")), QStringLiteral("dd-MM-yyyy")),
-            field(rs, "RefNo"),
-            field(rs, "RefDate"),
+            field(rs, "RefNo"), field(rs, "RefDate"),
             value.isNull() ? QString()
-                           : paiseText(toPaise(value.toDouble(), Rounding::HalfEven), true),
-            field(rs, "IGSTPercentage"),
-            field(rs, "IGSTAmount"),
-            field(rs, "CGSTPercentage"),
-            field(rs, "CGSTAmount"),
-            field(rs, "SGSTPercentage"),
-            field(rs, "SGSTAmount"),
-            field(rs, "AdditionalTaxPercentage"),
-            field(rs, "AdditionalTaxAmount")};
+                           : paiseText(toPaise(value.toDouble(), Rounding::HalfEven), true)};
+        row.cells += taxCells(rs);
         result.grid.rows << row;
         // The note's own voucher total, once per run of its lines.
         if (startsNote)
             bills += paise(rs, "NoteTotal");
-        taxable += paise(rs, "TaxableAmt");
-        igst += paise(rs, "IGSTAmount");
-        cgst += paise(rs, "CGSTAmount");
-        sgst += paise(rs, "SGSTAmount");
-        cess += paise(rs, "AdditionalTaxAmount");
+        sums.add(rs);
     }
-    result.totals = boxes(b2bTotalCaptions(),
-                          {bills, taxable, igst, cgst, sgst, cess, igst + cgst + sgst + cess});
+    result.totals = boxes(b2bTotalCaptions(), {bills, sums.taxable, sums.igst, sums.cgst, sums.sgst,
+                                               sums.cess, sums.tax()});
     return result;
 }
 
@@ -325,34 +314,21 @@ SectionResult advanceReceipts(db::Database &company, const Period &period)
                            rateColumn("Add. Tax. %", 800),
                            amountColumn("Add. Tax Amt", 1500)};
     db::Recordset rs = detailLines(company, period, AdvanceReceiptLines);
-    qint64 advance = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+    LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
-        row.cells = {field(rs, "GSTIN"),
-                     field(rs, "StateCode"),
-                     field(rs, "HSNCode"),
-                     field(rs, "TaxableAmt"),
-                     field(rs, "IGSTPercentage"),
-                     field(rs, "IGSTAmount"),
-                     field(rs, "CGSTPercentage"),
-                     field(rs, "CGSTAmount"),
-                     field(rs, "SGSTPercentage"),
-                     field(rs, "SGSTAmount"),
-                     field(rs, "AdditionalTaxPercentage"),
-                     field(rs, "AdditionalTaxAmount")};
+        row.cells = {field(rs, "GSTIN"), field(rs, "StateCode"), field(rs, "HSNCode"),
+                     field(rs, "TaxableAmt")};
+        row.cells += taxCells(rs);
         result.grid.rows << row;
-        advance += paise(rs, "TaxableAmt");
-        igst += paise(rs, "IGSTAmount");
-        cgst += paise(rs, "CGSTAmount");
-        sgst += paise(rs, "SGSTAmount");
-        cess += paise(rs, "AdditionalTaxAmount");
+        sums.add(rs);
     }
     result.totals =
         boxes({QStringLiteral("Taxable Amount"), QStringLiteral("IGST Amount"),
                QStringLiteral("CGST Amount"), QStringLiteral("SGST Amount"),
                QStringLiteral("Total Additional Tax"), QStringLiteral("Total Tax Amount")},
-              {advance, igst, cgst, sgst, cess, igst + cgst + sgst + cess});
+              {sums.taxable, sums.igst, sums.cgst, sums.sgst, sums.cess, sums.tax()});
     return result;
 }
 

@@ -5,8 +5,10 @@
 #include "gstreturns/Amounts.h"
 #include "gstreturns/SectionGrid.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace gstreturns {
@@ -23,6 +25,36 @@ inline QString orZero(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("0") : plainText(v);
 }
+
+// The rate and amount cells of a tax line: IGST, CGST, SGST and additional tax.
+inline QStringList taxCells(const db::Recordset &rs)
+{
+    QStringList cells;
+    for (const char *name :
+         {"IGSTPercentage", "IGSTAmount", "CGSTPercentage", "CGSTAmount", "SGSTPercentage",
+          "SGSTAmount", "AdditionalTaxPercentage", "AdditionalTaxAmount"})
+        cells << plainText(rs.value(QLatin1String(name)));
+    return cells;
+}
+
+// The taxable value and the taxes of a section's lines, each line's amount rounded to paise.
+struct LineTaxSums
+{
+    qint64 taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+
+    void add(const db::Recordset &rs)
+    {
+        auto paise = [&rs](const char *name) {
+            return toPaise(rs.number(QLatin1String(name)), Rounding::HalfEven);
+        };
+        taxable += paise("TaxableAmt");
+        igst += paise("IGSTAmount");
+        cgst += paise("CGSTAmount");
+        sgst += paise("SGSTAmount");
+        cess += paise("AdditionalTaxAmount");
+    }
+    qint64 tax() const { return igst + cgst + sgst + cess; }
+};
 
 // Transaction types and regions as the documents store them.
 namespace stored {

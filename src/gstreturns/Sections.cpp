@@ -495,29 +495,16 @@ SectionResult b2cSmallSupplies(db::Database &company, const Period &period)
             "ORDER BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
             "AdditionalTaxPercentage"),
         periodParams(period));
-    qint64 taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+    LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
-        row.cells = {StateNameFromCode(field(rs, "State")),
-                     field(rs, "TaxableAmt"),
-                     field(rs, "IGSTPercentage"),
-                     field(rs, "IGSTAmount"),
-                     field(rs, "CGSTPercentage"),
-                     field(rs, "CGSTAmount"),
-                     field(rs, "SGSTPercentage"),
-                     field(rs, "SGSTAmount"),
-                     field(rs, "AdditionalTaxPercentage"),
-                     field(rs, "AdditionalTaxAmount"),
-                     field(rs, "OT3")};
+        row.cells = QStringList{StateNameFromCode(field(rs, "State")), field(rs, "TaxableAmt")} +
+                    taxCells(rs) + QStringList{field(rs, "OT3")};
         result.grid.rows << row;
-        taxable += paise(rs, "TaxableAmt");
-        igst += paise(rs, "IGSTAmount");
-        cgst += paise(rs, "CGSTAmount");
-        sgst += paise(rs, "SGSTAmount");
-        cess += paise(rs, "AdditionalTaxAmount");
+        sums.add(rs);
     }
     result.totals = boxes(b2cSmallTotalCaptions(),
-                          {taxable, igst, cgst, sgst, cess, igst + cgst + sgst + cess});
+                          {sums.taxable, sums.igst, sums.cgst, sums.sgst, sums.cess, sums.tax()});
     return result;
 }
 
