@@ -1,5 +1,6 @@
 #include "admin/Series.h"
 
+#include "admin/Company.h"
 #include "admin/Refusal.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
@@ -8,11 +9,6 @@
 namespace admin {
 
 namespace {
-
-db::Database &company()
-{
-    return data::CompanyDb();
-}
 
 void requireName(const QString &name)
 {

@@ -1,5 +1,6 @@
 #include "admin/Users.h"
 
+#include "admin/Company.h"
 #include "admin/Refusal.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -12,11 +13,6 @@ namespace admin {
 namespace {
 
 const QString Caption = QStringLiteral("User's Information");
-
-db::Database &company()
-{
-    return data::CompanyDb();
-}
 
 std::optional<UserRow> firstUser(const db::Recordset &rs)
 {

@@ -1,5 +1,6 @@
 #include "admin/VoucherNumbering.h"
 
+#include "admin/Company.h"
 #include "admin/Refusal.h"
 #include "data/Databases.h"
 #include "platform/db/Rows.h"
@@ -8,11 +9,6 @@
 namespace admin {
 
 namespace {
-
-db::Database &company()
-{
-    return data::CompanyDb();
-}
 
 void checkKind(const QString &kind)
 {

@@ -4,7 +4,7 @@ namespace gstreturns {
 
 namespace {
 
-const QVector<PanelButton> &buttons()
+const QVector<PanelButton> &gstr1Buttons()
 {
     static const QVector<PanelButton> list = {
         {0, "GST Summary", 10800, 3240, 3735, 735, 0, 0, 128, "frmGSTSummary"},
@@ -44,7 +44,7 @@ const QVector<PanelButton> &buttons()
 } // namespace
 
 frmGSTReport1::frmGSTReport1(QWidget *parent)
-    : ReturnPanel(QStringLiteral("GSTR- 1"), buttons(), parent)
+    : ReturnPanel(QStringLiteral("GSTR- 1"), gstr1Buttons(), parent)
 {
     m_endsProgram = true;
 }

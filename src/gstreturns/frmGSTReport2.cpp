@@ -4,7 +4,7 @@ namespace gstreturns {
 
 namespace {
 
-const QVector<PanelButton> &buttons()
+const QVector<PanelButton> &gstr2Buttons()
 {
     static const QVector<PanelButton> list = {
         {0, "GST Register", 5040, 5160, 5055, 735, 34, 98, 155, "frmGSTRegisterPurchase"},
@@ -23,7 +23,7 @@ const QVector<PanelButton> &buttons()
 } // namespace
 
 frmGSTReport2::frmGSTReport2(QWidget *parent)
-    : ReturnPanel(QStringLiteral("GSTR- 2"), buttons(), parent)
+    : ReturnPanel(QStringLiteral("GSTR- 2"), gstr2Buttons(), parent)
 {}
 
 } // namespace gstreturns

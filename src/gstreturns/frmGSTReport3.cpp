@@ -8,7 +8,7 @@ namespace gstreturns {
 
 namespace {
 
-const QVector<PanelButton> &buttons()
+const QVector<PanelButton> &gstr3Buttons()
 {
     static const QVector<PanelButton> list = {
         {0, "Export Sales", 4200, 3576, 2895, 1095, 0, 0, 128, "frmGSTR3", "Export Sales"},
@@ -56,7 +56,7 @@ const QVector<PanelButton> &buttons()
 } // namespace
 
 frmGSTReport3::frmGSTReport3(QWidget *parent)
-    : ReturnPanel(QStringLiteral("GSTR- 3"), buttons(), parent)
+    : ReturnPanel(QStringLiteral("GSTR- 3"), gstr3Buttons(), parent)
 {
     const QString bar = QStringLiteral("background: rgb(39, 135, 182); color: white; "
                                        "font: bold 14pt 'Calibri';");

@@ -37,7 +37,7 @@ double number(const QString &text)
 }
 
 // Amounts of the lines are stored as their "0.00" text.
-double fixed(const QString &text)
+double storedAmount(const QString &text)
 {
     return Money::fromText(text.trimmed()).roundedAway(2).toDouble();
 }
@@ -195,8 +195,8 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
         const Money tags = Money::fromText(line[GNoOfTags]);
         QVariantList values = header;
         values << qty.toDouble() << whole(line[GItemId]) << line[GItemName] << line[GColour]
-               << line[GRemarks] << fixed(line[GBasicAmount]) << fixed(line[GDiscountRate])
-               << fixed(line[GDiscountAmt]) << fixed(line[GSubtotal]) << tags.toDouble()
+               << line[GRemarks] << storedAmount(line[GBasicAmount]) << storedAmount(line[GDiscountRate])
+               << storedAmount(line[GDiscountAmt]) << storedAmount(line[GSubtotal]) << tags.toDouble()
                << (qty * tags).toDouble() << lineId;
         const auto kept = carried.constFind(lineId);
         if (kept != carried.cend()) {
@@ -229,8 +229,8 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
         QVariantList values = header;
         values << number(job[JQty]) << whole(job[JItemId]) << job[JItemName] << job[JColour]
                << job[JRemarks] << jobId << job[JJobName] << number(job[JJobQty])
-               << number(job[JRate]) << number(job[JValue]) << *code << fixed(job[JBasicAmount])
-               << fixed(job[JDiscountRate]) << fixed(job[JDiscountAmt]) << fixed(job[JSubtotal])
+               << number(job[JRate]) << number(job[JValue]) << *code << storedAmount(job[JBasicAmount])
+               << storedAmount(job[JDiscountRate]) << storedAmount(job[JDiscountAmt]) << storedAmount(job[JSubtotal])
                << number(job[JNoOfTags]) << whole(job[JTransactionId]);
         // discount %, discount, taxable value, then tax, net amount and the four rate pairs
         for (int c : {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28})

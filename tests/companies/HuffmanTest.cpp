@@ -1,5 +1,6 @@
 #include "companies/HuffmanCoder.h"
 #include "platform/db/Database.h"
+#include "support/QtPrint.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -7,13 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace companies;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "support/QtPrint.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -13,14 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable failures.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace test {
 
