@@ -1,5 +1,6 @@
 #include "admin/Positions.h"
 
+#include "admin/Company.h"
 #include "admin/Refusal.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
@@ -10,11 +11,6 @@
 namespace admin {
 
 namespace {
-
-db::Database &company()
-{
-    return data::CompanyDb();
-}
 
 void writeRights(const QString &name, const PositionRights &rights)
 {

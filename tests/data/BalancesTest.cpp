@@ -1,4 +1,5 @@
 #include "data/Balances.h"
+#include "data/TestDates.h"
 #include "data/Databases.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
@@ -10,11 +11,6 @@
 using namespace data;
 
 namespace {
-
-QDate day(int month, int d)
-{
-    return QDate(2024, month, d);
-}
 
 // Customer 1 owes 100 from last year and has orders and receipts in both books; 2 is owed
 // 40; 3 has a Null opening balance; 4 has documents but no Account row; 5 has amounts

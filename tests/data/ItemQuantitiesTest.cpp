@@ -1,4 +1,5 @@
 #include "data/ItemQuantities.h"
+#include "data/TestDates.h"
 #include "data/Databases.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
@@ -8,11 +9,6 @@
 using namespace data;
 
 namespace {
-
-QDate day(int month, int d)
-{
-    return QDate(2024, month, d);
-}
 
 class ItemQuantitiesTest : public ::testing::Test
 {

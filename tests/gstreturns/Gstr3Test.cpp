@@ -6,7 +6,7 @@
 using namespace gstreturns;
 
 namespace {
-const Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+const Period JuneReturn{QDate(2024, 6, 1), QDate(2024, 6, 30)};
 
 QStringList cells(const SectionGrid &g, int row)
 {
@@ -191,7 +191,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
          {"CGSTAmount", 2.5},
          {"SGSTAmount", 2.5}});
 
-    const Gstr3BReturn r = gstr3b(company(), June);
+    const Gstr3BReturn r = gstr3b(company(), JuneReturn);
 
     // 3.1: (a) 1000 + 2000 + 500 taxable, IGST 240 + 90, CGST = SGST = 90, cess 10 + 0;
     // (b) the zero-rated 300; (d) the unregistered supplier's 200 with 18 + 18.
@@ -256,7 +256,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
 
 TEST_F(Gstr3Sections, Gstr3BOfAnEmptyPeriod)
 {
-    const Gstr3BReturn r = gstr3b(company(), June);
+    const Gstr3BReturn r = gstr3b(company(), JuneReturn);
     EXPECT_EQ(cells(r.outward, 0).mid(1), QStringList(5, QString()));
     EXPECT_EQ(cells(r.outward, 4).mid(1), QStringList(5, QStringLiteral("0.00")));
     EXPECT_EQ(r.interState.rows.size(), 3);
@@ -304,7 +304,7 @@ TEST_F(Gstr3Sections, TurnoverCountsSaleDocumentsAndSubtractsEachOnce)
     voucher(9, "Sale", 100, {{"EntryDate", QDate(2024, 7, 1)}});
     voucher(10, "Sale", 50, {{"EntryDate", QDate(2024, 6, 30)}, {"IGSTAmount", 1}});
 
-    const SectionGrid g = turnoverDetails(company(), June);
+    const SectionGrid g = turnoverDetails(company(), JuneReturn);
     ASSERT_EQ(g.rows.size(), 32);
     // Gross 1180 + 5000 + 700.5 + 300 + 2000 + 50; export 5000; exempted 700.5; nil 300;
     // non-GST 5000 + 700.5; net = gross less 5000, 700.5 and 300 once each.
@@ -388,7 +388,7 @@ TEST_F(Gstr3Sections, SupplySectionsGroupByRateAndStateAndPadTheirRows)
          {"IGSTAmount", 20}});
 
     auto section = [&](const char *caption) {
-        return *supplySection(company(), QString::fromLatin1(caption), June);
+        return *supplySection(company(), QString::fromLatin1(caption), JuneReturn);
     };
     const SectionGrid regd = section("Central Services To Regd. Taxpayers");
     ASSERT_EQ(dataRows(regd), 3);
@@ -420,7 +420,7 @@ TEST_F(Gstr3Sections, SupplySectionsGroupByRateAndStateAndPadTheirRows)
     EXPECT_EQ(cells(section("Central Capital/Goods Recd."), 0),
               cells(section("Central Goods/Inputs Recd."), 0));
     EXPECT_FALSE(
-        supplySection(company(), QStringLiteral("Central goods to regd. taxpayers"), June));
+        supplySection(company(), QStringLiteral("Central goods to regd. taxpayers"), JuneReturn));
 }
 
 TEST_F(Gstr3Sections, TaxSummarySections)
@@ -455,7 +455,7 @@ TEST_F(Gstr3Sections, TaxSummarySections)
          {"CGSTAmount", 9},
          {"SGSTAmount", 9}});
 
-    const SectionGrid exports = exportSales(company(), June);
+    const SectionGrid exports = exportSales(company(), JuneReturn);
     ASSERT_EQ(exports.rows.size(), 29);
     EXPECT_EQ(cells(exports, 2),
               (QStringList{"Services Without Payment of Tax", "1000", "0", "0", "0"}));
@@ -463,20 +463,20 @@ TEST_F(Gstr3Sections, TaxSummarySections)
               (QStringList{"Services with Payment of Tax", "500", "90", "0", "0"}));
     EXPECT_EQ(cells(exports, 0), (QStringList{"Goods Without Payment of Tax", "0", "0", "0", "0"}));
 
-    const SectionGrid liability = taxLiabilityOnSale(company(), June);
+    const SectionGrid liability = taxLiabilityOnSale(company(), JuneReturn);
     EXPECT_EQ(cells(liability, 0), (QStringList{"Goods", "200", "0", "12", "12"}));
     EXPECT_EQ(cells(liability, 1), (QStringList{"Services", "1570", "90", "0", "0"}));
     EXPECT_EQ(liability.rows.size(), 29);
 
-    const SectionGrid imp = imports(company(), June);
+    const SectionGrid imp = imports(company(), JuneReturn);
     EXPECT_EQ(cells(imp, 0), (QStringList{"Input Goods", "1000", "180"}));
     EXPECT_EQ(cells(imp, 1), (QStringList{"Capital Goods", "1000", "180"}));
     EXPECT_EQ(cells(imp, 2), (QStringList{"Services", "0", "0"}));
-    EXPECT_EQ(cells(totalInputTaxCredit(company(), June), 0),
+    EXPECT_EQ(cells(totalInputTaxCredit(company(), JuneReturn), 0),
               (QStringList{"Goods", "1000", "0", "0", "180"}));
-    EXPECT_EQ(cells(itcLedger(company(), June), 0), (QStringList{"Inputs", "9", "9", "180"}));
+    EXPECT_EQ(cells(itcLedger(company(), JuneReturn), 0), (QStringList{"Inputs", "9", "9", "180"}));
 
-    const SectionGrid received = itcReceived(company(), June);
+    const SectionGrid received = itcReceived(company(), JuneReturn);
     ASSERT_EQ(received.rows.size(), 29);
     EXPECT_EQ(cells(received, 0), (QStringList{"0", "0", "9", "9", "9", "9"}));
     EXPECT_EQ(cells(received, 1), (QStringList{"18", "180", "0", "0", "0", "0"}));
@@ -501,7 +501,7 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
          {"Region", "Local"},
          {"InputTaxCredit", "Y"},
          {"TaxableAmt", 7}});
-    const SectionGrid g = nilRatedSupplies(company(), June);
+    const SectionGrid g = nilRatedSupplies(company(), JuneReturn);
     ASSERT_EQ(g.rows.size(), 29);
     EXPECT_EQ(cells(g, 0), (QStringList{"Interstate Supplies to Registered person", "", "", ""}));
     EXPECT_EQ(cells(g, 1),
@@ -513,11 +513,11 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
     ASSERT_EQ(written.size(), 4);
     EXPECT_EQ(written[1], cells(g, 1));
 
-    auto section = gstr3Section(company(), QLatin1String(gstr3::NilRated), June);
+    auto section = gstr3Section(company(), QLatin1String(gstr3::NilRated), JuneReturn);
     ASSERT_TRUE(section);
     EXPECT_TRUE(section->gstr1);
-    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Import of Goods/Capital Goods"), June));
-    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Turnover Details"), June)->gstr1);
+    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Import of Goods/Capital Goods"), JuneReturn));
+    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Turnover Details"), JuneReturn)->gstr1);
 }
 
 TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
@@ -554,7 +554,7 @@ TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
     line(3, 6, d, 3, 5, QVariant()); // not a GST voucher
     line(4, 6, QDate(2024, 6, 30), 4, 5, QVariant());
 
-    const SectionGrid g = itemWiseInvoices(company(), June);
+    const SectionGrid g = itemWiseInvoices(company(), JuneReturn);
     ASSERT_EQ(g.columns.size(), 36);
     ASSERT_EQ(g.rows.size(), 29);
     ASSERT_EQ(dataRows(g), 6);
