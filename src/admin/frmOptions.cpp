@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("OPTIONS");
+const QString OptionsCaption = QStringLiteral("OPTIONS");
 const QDate StartDate(2018, 4, 1);
 const char LoadedText[] = "loadedText"; // as stored
 const char ShownText[] = "shownText";   // as the box shows it
@@ -70,7 +70,7 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmOptions"));
     ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, true});
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Caption);
+    setWindowTitle(OptionsCaption);
     buildWindow();
     bindColumns();
     (new ui::EntryForm(this))->addAllControls();
@@ -171,7 +171,7 @@ void frmOptions::buildWindow()
 
     auto *right = new QVBoxLayout;
     auto *top = new QHBoxLayout;
-    auto *heading = ui::headingLabel(Caption);
+    auto *heading = ui::headingLabel(OptionsCaption);
     top->addWidget(heading);
     top->addStretch();
     top->addWidget(cmdUpdate);
@@ -530,7 +530,7 @@ void frmOptions::cmdUpdate_Click()
         ui::errorBox(e.number(), e.description());
         return;
     }
-    ui::message(QStringLiteral("Options updated"), ui::Buttons::Ok, ui::Icon::Information, Caption);
+    ui::message(QStringLiteral("Options updated"), ui::Buttons::Ok, ui::Icon::Information, OptionsCaption);
 }
 
 void frmOptions::cmdClose_Click()

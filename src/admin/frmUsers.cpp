@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("User's Information");
+const QString UsersCaption = QStringLiteral("User's Information");
 const QString Entry = QStringLiteral("User");
 
 } // namespace
@@ -33,7 +33,7 @@ frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
     ui::setWindowShape(this,
                        {ui::Placement::TopLeft, ui::Frame::Titled, true, false, QPoint(13, 13)});
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Caption);
+    setWindowTitle(UsersCaption);
     buildWindow();
     (new ui::EntryForm(this))->addAllControls();
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -49,7 +49,7 @@ void frmUsers::buildWindow()
     QPalette white = fraUser->palette();
     white.setColor(QPalette::Window, Qt::white);
     fraUser->setPalette(white);
-    auto *heading = ui::headingLabel(Caption, 14);
+    auto *heading = ui::headingLabel(UsersCaption, 14);
     txtUserName = new QLineEdit;
     txtUserName->setMaxLength(15);
     cboPosition = new QComboBox;
@@ -150,7 +150,7 @@ void frmUsers::cmdAdd_Click()
             // A user always gets a position; without one there is nothing to give.
             if (!FillPositionList()) {
                 ui::info(QStringLiteral("No Position has been created. Create a Position first."),
-                         Caption);
+                         UsersCaption);
                 return;
             }
             fraUser->setEnabled(true);
@@ -165,19 +165,19 @@ void frmUsers::cmdAdd_Click()
         }
         if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty() ||
             cboPosition->currentIndex() < 0) {
-            ui::info(QStringLiteral("Fill up all the required fields."), Caption);
+            ui::info(QStringLiteral("Fill up all the required fields."), UsersCaption);
             return;
         }
         const qint64 id =
             admin::addUser(txtUserName->text(), cboPosition->currentText(), txtPassword->text());
         txtUserID->setText(QString::number(id));
-        ui::info(QStringLiteral("New user has been added."), Caption);
+        ui::info(QStringLiteral("New user has been added."), UsersCaption);
         toIdle();
         close();
     } catch (const admin::Refusal &r) {
         ui::showRefusal(r);
     } catch (const db::DbError &e) {
-        ui::info(e.description(), Caption);
+        ui::info(e.description(), UsersCaption);
     }
 }
 
@@ -188,11 +188,11 @@ void frmUsers::cmdUpdate_Click()
             return;
         if (cmdUpdate->text() == ui::caption::Search) {
             QString answer;
-            ui::inputBox(QStringLiteral("Enter User Name: "), Caption, answer);
+            ui::inputBox(QStringLiteral("Enter User Name: "), UsersCaption, answer);
             const std::optional<admin::UserRow> user = admin::findUser(answer);
             if (!user) {
                 ui::info(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"),
-                         Caption);
+                         UsersCaption);
                 return;
             }
             if (data::CurrentUserPosition != admin::SuperUserPosition &&
@@ -216,12 +216,12 @@ void frmUsers::cmdUpdate_Click()
             return;
         }
         if (txtUserName->text().isEmpty() || cboPosition->currentIndex() < 0) {
-            ui::info(QStringLiteral("Fill up all the required fields."), Caption);
+            ui::info(QStringLiteral("Fill up all the required fields."), UsersCaption);
             return;
         }
         admin::updateUser(m_openedId, m_openedName, txtUserName->text(), cboPosition->currentText(),
                           txtPassword->text());
-        ui::info(QStringLiteral("User updated"), Caption);
+        ui::info(QStringLiteral("User updated"), UsersCaption);
         toIdle();
     } catch (const admin::Refusal &r) {
         ui::showRefusal(r); // the user stays open, the name ready to be typed again
@@ -239,18 +239,18 @@ void frmUsers::cmdDelete_Click()
             return;
         // Only the user opened by Search is deleted, whatever the name box now holds.
         if (m_openedId == 0 || txtUserName->text().isEmpty()) {
-            ui::info(QStringLiteral("No user to delete."), Caption);
+            ui::info(QStringLiteral("No user to delete."), UsersCaption);
             return;
         }
         admin::checkUserMayBeDeleted(m_openedId);
         const std::optional<admin::UserRow> user = admin::findUser(m_openedId);
         if (ui::message(QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
                             QStringLiteral("Are you sure you want to Delete this user?"),
-                        ui::Buttons::YesNo, ui::Icon::Question, Caption) != ui::Answer::Yes)
+                        ui::Buttons::YesNo, ui::Icon::Question, UsersCaption) != ui::Answer::Yes)
             return;
         admin::deleteUser(m_openedId);
         ClearUserFields();
-        ui::info(QStringLiteral("User Deleted."), Caption);
+        ui::info(QStringLiteral("User Deleted."), UsersCaption);
         toIdle();
     } catch (const admin::Refusal &r) {
         ui::showRefusal(r);
@@ -269,6 +269,6 @@ void frmUsers::escapePressed()
     if (m_newEntry != 1)
         return;
     if (ui::message(QStringLiteral("Cancel operation?"), ui::Buttons::YesNo, ui::Icon::Question,
-                    Caption) == ui::Answer::Yes)
+                    UsersCaption) == ui::Answer::Yes)
         toIdle();
 }

@@ -20,7 +20,7 @@
 #include <utility>
 
 namespace {
-const QString Caption = QStringLiteral("VOUCHER NUMBERING");
+const QString NumberingCaption = QStringLiteral("VOUCHER NUMBERING");
 }
 
 frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
@@ -28,7 +28,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmVoucherNumbering"));
     ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Titled, false});
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Caption);
+    setWindowTitle(NumberingCaption);
     buildWindow();
     auto *form = new ui::EntryForm(this);
     form->addAllControls();
@@ -39,7 +39,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
 
 void frmVoucherNumbering::buildWindow()
 {
-    auto *heading = ui::headingLabel(Caption);
+    auto *heading = ui::headingLabel(NumberingCaption);
 
     lstVoucherType = new QListWidget;
     lstVoucherType->addItems(admin::voucherKinds());

@@ -21,13 +21,13 @@ namespace shell {
 
 namespace {
 
-using Action = std::function<void(MdiMain &)>;
+using CommandRun = std::function<void(MdiMain &)>;
 
 struct Command
 {
     const char *id;
     QStringList windows;
-    Action run;
+    CommandRun run;
 };
 
 QWidget *openNew(const QString &name)
@@ -35,13 +35,13 @@ QWidget *openNew(const QString &name)
     return ui::openWindow(name);
 }
 
-Action open(const char *name)
+CommandRun open(const char *name)
 {
     return [name](MdiMain &) { openNew(QLatin1String(name)); };
 }
 
 // The entry windows of these commands start a new entry.
-Action openNewEntry(const char *name)
+CommandRun openNewEntry(const char *name)
 {
     return [name](MdiMain &) {
         data::ModifyMode = 0;
@@ -49,7 +49,7 @@ Action openNewEntry(const char *name)
     };
 }
 
-Action registerVariant(const char *header, int status)
+CommandRun registerVariant(const char *header, int status)
 {
     return [header, status](MdiMain &) { openOrderRegister({QLatin1String(header), status}); };
 }

@@ -14,7 +14,7 @@ using namespace gstreturns;
 namespace {
 const QString Registered27 = QStringLiteral("27ABCDE1234F1Z5");
 const QString Registered07 = QStringLiteral("07AAAAA0000A1Z5");
-const Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+const Period SalesJune{QDate(2024, 6, 1), QDate(2024, 6, 30)};
 } // namespace
 
 // Sale bills of June: registered buyers in the state and in Delhi, consumers in the state
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
 {
-    const SectionResult r = b2bInvoices(company(), June);
+    const SectionResult r = b2bInvoices(company(), SalesJune);
     ASSERT_EQ(r.grid.columns.size(), 17);
     ASSERT_EQ(r.grid.rows.size(), 4);
     const QStringList first = {Registered27, "101", "GST24250101", "01-Jun-2024", "1390.00",
@@ -160,7 +160,7 @@ TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
 
 TEST_F(ReturnSections, B2CLargeIsInterstateConsumerBillsOver250000)
 {
-    const SectionResult r = b2cLargeInvoices(company(), June);
+    const SectionResult r = b2cLargeInvoices(company(), SalesJune);
     ASSERT_EQ(r.grid.rows.size(), 3);
     EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"GST24250105", "06-Jun-2024", "354000.00",
                                                  "07-Delhi", "18", "300000", "0", ""}));
@@ -178,7 +178,7 @@ TEST_F(ReturnSections, B2CLargeIsInterstateConsumerBillsOver250000)
 
 TEST_F(ReturnSections, B2CSmallGroupsByPlaceOfSupplyAndRates)
 {
-    const SectionResult r = b2cSmallSupplies(company(), June);
+    const SectionResult r = b2cSmallSupplies(company(), SalesJune);
     ASSERT_EQ(r.grid.rows.size(), 2);
     // 250000 exactly is small; "7" and "07" are one place; a local bill over 250000 counts.
     EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"07-Delhi", "212864.41", "18", "38315.59", "0",
@@ -205,13 +205,13 @@ TEST_F(ReturnSections, B2CSmallGroupsByPlaceOfSupplyAndRates)
 TEST_F(ReturnSections, ConsumerSalesSplitExactlyBetweenLargeAndSmall)
 {
     // Every consumer sale line of the period is in one of the two sections, never both.
-    const SectionResult large = b2cLargeInvoices(company(), June);
-    const SectionResult small = b2cSmallSupplies(company(), June);
+    const SectionResult large = b2cLargeInvoices(company(), SalesJune);
+    const SectionResult small = b2cSmallSupplies(company(), SalesJune);
     const double all =
         company()
             .scalar(QStringLiteral("SELECT SUM(TaxableAmt) FROM VAT WHERE InputTaxCredit = 'N' AND "
                                    "TransactionType = 'Sale' AND EntryDate BETWEEN ? AND ?"),
-                    {June.from, June.to})
+                    {SalesJune.from, SalesJune.to})
             .toDouble();
     EXPECT_EQ(large.totals[1].paise + small.totals[0].paise, qint64(std::llround(all * 100)));
 }
@@ -274,7 +274,7 @@ protected:
 
 TEST_F(NoteSections, NotesToUnregisteredParties)
 {
-    const SectionGrid g = notesToUnregistered(company(), June, NoteTypes{});
+    const SectionGrid g = notesToUnregistered(company(), SalesJune, NoteTypes{});
     ASSERT_EQ(g.rows.size(), 4);
     EXPECT_EQ(g.rows[0].cells, (QStringList{"B2CL", "CN1", "08-Jun-2024", "C", "INV1718005",
                                             "15-Jul-2017", "04-Correction in Invoice",
@@ -287,8 +287,8 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
     EXPECT_EQ(column(g, 3), (QStringList{"C", "C", "D", "R"}));
     // No box ticked lists the same; only purchase returns lists those alone.
     NoteTypes none{false, false, false, false};
-    EXPECT_EQ(notesToUnregistered(company(), June, none).rows.size(), 4);
-    const SectionGrid returns = notesToUnregistered(company(), June, {false, false, false, true});
+    EXPECT_EQ(notesToUnregistered(company(), SalesJune, none).rows.size(), 4);
+    const SectionGrid returns = notesToUnregistered(company(), SalesJune, {false, false, false, true});
     ASSERT_EQ(returns.rows.size(), 1);
     EXPECT_EQ(returns.rows[0].cells.mid(0, 4), (QStringList{"B2CL", "PR1", "30-Jun-2024", "R"}));
     // The invoice number of the template: the referenced one, else the note's with letters.
@@ -302,7 +302,7 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
 
 TEST_F(NoteSections, NotesToRegisteredParties)
 {
-    const SectionGrid g = notesToRegistered(company(), June, NoteTypes{});
+    const SectionGrid g = notesToRegistered(company(), SalesJune, NoteTypes{});
     ASSERT_EQ(g.rows.size(), 3);
     EXPECT_EQ(g.rows[0].cells, (QStringList{Registered27, "", "", "CN5", "12-Jun-2024", "C",
                                             "04-Correction in Invoice", "27-Maharashtra", "1162.00",
@@ -318,7 +318,7 @@ TEST_F(NoteSections, NotesToRegisteredParties)
     EXPECT_EQ((QStringList{cells[0][3], cells[1][3], cells[2][3]}),
               (QStringList{"CN5", "CN5A", "DN6"}));
     // Notes of parties without a GST number are never listed here.
-    EXPECT_EQ(notesToRegistered(company(), June, {false, false, true, true}).rows.size(), 0);
+    EXPECT_EQ(notesToRegistered(company(), SalesJune, {false, false, true, true}).rows.size(), 0);
 }
 
 TEST_F(NoteSections, ExportInvoices)
@@ -358,7 +358,7 @@ TEST_F(NoteSections, ExportInvoices)
 
 TEST_F(NoteSections, TemplateCopiesAreWrittenAndReadBack)
 {
-    const SectionGrid g = notesToRegistered(company(), June, NoteTypes{});
+    const SectionGrid g = notesToRegistered(company(), SalesJune, NoteTypes{});
     const auto cells = notesToRegisteredCells(company(), g.rows);
 
     const ExportResult csv = exportTemplate(QStringLiteral("cdnr.csv"), cells);
