@@ -7,7 +7,7 @@
 
 namespace {
 
-QByteArray member(const QString &path, const QString &name)
+QByteArray zipMember(const QString &path, const QString &name)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
@@ -21,12 +21,12 @@ QByteArray member(const QString &path, const QString &name)
 SheetContents readFirstSheet(const QString &path)
 {
     SheetContents sheet;
-    const QByteArray sheetXml = member(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray sheetXml = zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     if (sheetXml.isEmpty())
         return sheet;
 
     QStringList shared;
-    QXmlStreamReader strings(member(path, QStringLiteral("xl/sharedStrings.xml")));
+    QXmlStreamReader strings(zipMember(path, QStringLiteral("xl/sharedStrings.xml")));
     while (!strings.atEnd())
         if (strings.readNext() == QXmlStreamReader::StartElement &&
             strings.name() == QLatin1String("t"))
@@ -35,7 +35,7 @@ SheetContents readFirstSheet(const QString &path)
     // Bold styles: the cell formats whose font is bold.
     QList<bool> boldFonts;
     QList<bool> boldStyles;
-    QXmlStreamReader styles(member(path, QStringLiteral("xl/styles.xml")));
+    QXmlStreamReader styles(zipMember(path, QStringLiteral("xl/styles.xml")));
     bool inFonts = false, inXfs = false;
     while (!styles.atEnd()) {
         const auto token = styles.readNext();
