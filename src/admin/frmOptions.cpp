@@ -530,7 +530,8 @@ void frmOptions::cmdUpdate_Click()
         ui::errorBox(e.number(), e.description());
         return;
     }
-    ui::message(QStringLiteral("Options updated"), ui::Buttons::Ok, ui::Icon::Information, OptionsCaption);
+    ui::message(QStringLiteral("Options updated"), ui::Buttons::Ok, ui::Icon::Information,
+                OptionsCaption);
 }
 
 void frmOptions::cmdClose_Click()

@@ -195,9 +195,10 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
         const Money tags = Money::fromText(line[GNoOfTags]);
         QVariantList values = header;
         values << qty.toDouble() << whole(line[GItemId]) << line[GItemName] << line[GColour]
-               << line[GRemarks] << storedAmount(line[GBasicAmount]) << storedAmount(line[GDiscountRate])
-               << storedAmount(line[GDiscountAmt]) << storedAmount(line[GSubtotal]) << tags.toDouble()
-               << (qty * tags).toDouble() << lineId;
+               << line[GRemarks] << storedAmount(line[GBasicAmount])
+               << storedAmount(line[GDiscountRate]) << storedAmount(line[GDiscountAmt])
+               << storedAmount(line[GSubtotal]) << tags.toDouble() << (qty * tags).toDouble()
+               << lineId;
         const auto kept = carried.constFind(lineId);
         if (kept != carried.cend()) {
             values += *kept;
@@ -229,8 +230,9 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
         QVariantList values = header;
         values << number(job[JQty]) << whole(job[JItemId]) << job[JItemName] << job[JColour]
                << job[JRemarks] << jobId << job[JJobName] << number(job[JJobQty])
-               << number(job[JRate]) << number(job[JValue]) << *code << storedAmount(job[JBasicAmount])
-               << storedAmount(job[JDiscountRate]) << storedAmount(job[JDiscountAmt]) << storedAmount(job[JSubtotal])
+               << number(job[JRate]) << number(job[JValue]) << *code
+               << storedAmount(job[JBasicAmount]) << storedAmount(job[JDiscountRate])
+               << storedAmount(job[JDiscountAmt]) << storedAmount(job[JSubtotal])
                << number(job[JNoOfTags]) << whole(job[JTransactionId]);
         // discount %, discount, taxable value, then tax, net amount and the four rate pairs
         for (int c : {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28})

@@ -1,6 +1,6 @@
 #include "data/ItemQuantities.h"
-#include "data/TestDates.h"
 #include "data/Databases.h"
+#include "data/TestDates.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 

@@ -516,7 +516,8 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
     auto section = gstr3Section(company(), QLatin1String(gstr3::NilRated), JuneReturn);
     ASSERT_TRUE(section);
     EXPECT_TRUE(section->gstr1);
-    EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Import of Goods/Capital Goods"), JuneReturn));
+    EXPECT_FALSE(
+        gstr3Section(company(), QStringLiteral("Import of Goods/Capital Goods"), JuneReturn));
     EXPECT_FALSE(gstr3Section(company(), QStringLiteral("Turnover Details"), JuneReturn)->gstr1);
 }
 

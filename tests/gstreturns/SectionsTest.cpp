@@ -288,7 +288,8 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
     // No box ticked lists the same; only purchase returns lists those alone.
     NoteTypes none{false, false, false, false};
     EXPECT_EQ(notesToUnregistered(company(), SalesJune, none).rows.size(), 4);
-    const SectionGrid returns = notesToUnregistered(company(), SalesJune, {false, false, false, true});
+    const SectionGrid returns =
+        notesToUnregistered(company(), SalesJune, {false, false, false, true});
     ASSERT_EQ(returns.rows.size(), 1);
     EXPECT_EQ(returns.rows[0].cells.mid(0, 4), (QStringList{"B2CL", "PR1", "30-Jun-2024", "R"}));
     // The invoice number of the template: the referenced one, else the note's with letters.
