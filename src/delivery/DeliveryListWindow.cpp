@@ -137,3 +137,9 @@ void DeliveryListWindow::openSelected()
         return;
     data::OpenVoucherForModify(qint64(data::NumOrZero(key)));
 }
+
+QString DeliveryListWindow::periodText(const QString &from, const QString &to) const
+{
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    return from + dtpFromDate->date().toString(format) + to + dtpToDate->date().toString(format);
+}

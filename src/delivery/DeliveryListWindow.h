@@ -51,6 +51,9 @@ protected:
     virtual void updateTotals() = 0;
     // Opens the selected row's voucher in its own window.
     void openSelected();
+    // The period chosen, as the prints and workbooks title it: `from` the first day, `to`
+    // the last, each "dd-MM-yyyy".
+    QString periodText(const QString &from, const QString &to) const;
 
     QHBoxLayout *searchRow;
     QHBoxLayout *totalsRow;

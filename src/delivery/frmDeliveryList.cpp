@@ -133,10 +133,8 @@ void frmDeliveryList::cmdPrint_Click()
     if (LV1->rowCount() == 0)
         return;
     try {
-        const QString title = QStringLiteral("DELIVERY BOOK FROM ") +
-                              dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
-                              QStringLiteral(" TO ") +
-                              dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString title =
+            periodText(QStringLiteral("DELIVERY BOOK FROM "), QStringLiteral(" TO "));
         const auto shop = companyColumns();
         QList<printing::StagingRow> staged;
         const QVector<QStringList> rows = shownRows();
@@ -171,9 +169,7 @@ void frmDeliveryList::cmdExcel_Click()
     if (LV1->rowCount() == 0)
         return;
     try {
-        const QString period =
-            QStringLiteral("From ") + dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
-            QStringLiteral(" To ") + dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString period = periodText(QStringLiteral("From "), QStringLiteral(" To "));
         const QString path =
             writeListWorkbook(QStringLiteral("DELIVERY BOOK"),
                               {QStringLiteral("Delivery"), QStringLiteral("Book"), period},

@@ -155,10 +155,8 @@ void frmPending::cmdPrint_Click()
     if (LV1->rowCount() == 0)
         return;
     try {
-        const QString title = lblHeader->text() + QStringLiteral(" FROM ") +
-                              dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
-                              QStringLiteral(" TO ") +
-                              dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString title =
+            periodText(lblHeader->text() + QStringLiteral(" FROM "), QStringLiteral(" TO "));
         const auto shop = companyColumns();
         const QStringList totals{txtD1->text(), txtD2->text(), txtD3->text(), txtD4->text(),
                                  txtD5->text()};
@@ -190,9 +188,7 @@ void frmPending::cmdExcel_Click()
     if (LV1->rowCount() == 0)
         return;
     try {
-        const QString period =
-            QStringLiteral("From ") + dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
-            QStringLiteral(" To ") + dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+        const QString period = periodText(QStringLiteral("From "), QStringLiteral(" To "));
         const QString path = writeListWorkbook(
             lblHeader->text(), {lblHeader->text(), QStringLiteral("Register"), period},
             shownHeadings(), shownRows());
