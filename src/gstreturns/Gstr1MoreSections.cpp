@@ -108,6 +108,11 @@ QString GetUQC(const QString &unitName)
 
 SectionGrid hsnSummary(db::Database &company, const Period &period)
 {
+    return hsnSummary(company, groupSaleLines(company, period, SaleLineGroups::Hsn));
+}
+
+SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
+{
     SectionGrid grid;
     grid.columns = {column("HSN Code", 1200),
                     column("Description", 1500),
@@ -120,13 +125,7 @@ SectionGrid hsnSummary(db::Database &company, const Period &period)
                     amountColumn("SGST", 1500),
                     amountColumn("A.Tax", 1500)};
     // The quantity counts the lines whose amounts are summed: GST sale lines of the period.
-    db::Recordset rs = company.query(
-        QStringLiteral("SELECT HSNCode, Count(*) AS n, Sum(TaxableAmt) AS a, Sum(IGSTAmount) AS "
-                       "b, Sum(CGSTAmount) AS c, Sum(SGSTAmount) AS d, Sum(AdditionalTaxAmount) "
-                       "AS e FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND "
-                       "TransactionType = 'Sale' AND TaxSystem = 'GST' GROUP BY HSNCode "
-                       "ORDER BY HSNCode"),
-        periodParams(period));
+    db::Recordset rs = groups.hsn;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString code = field(rs, "HSNCode");
         // The description is that of the code's first line of any date or type.

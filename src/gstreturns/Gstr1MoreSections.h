@@ -21,6 +21,8 @@ QString GetUQC(const QString &unitName);
 // One row per HSN code of the period's GST sale lines (sheet hsn): description, unit code,
 // the number of lines summed, total value and the taxable and tax sums.
 SectionGrid hsnSummary(db::Database &company, const Period &period);
+// The same from sale lines grouped already; the descriptions are read from `company`.
+SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups);
 // Template cells: every row whose total value is not 0, columns as listed.
 QVector<QStringList> hsnCells(const QVector<GridRow> &rows);
 

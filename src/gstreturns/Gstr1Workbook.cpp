@@ -88,16 +88,18 @@ QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &
     // The notes sections as a freshly opened window lists them: debit and credit notes and
     // sale returns.
     const NoteTypes notes;
-    sheets[0].rows = b2bCells(d, b2bInvoices(d, period).grid.rows, TemplateKind::Xlsx);
-    sheets[1].rows = b2cLargeCells(b2cLargeInvoices(d, period).grid.rows);
-    sheets[2].rows = b2cSmallCells(b2cSmallSupplies(d, period).grid.rows);
+    // The invoice sections and the HSN summary share one pass over the period's sale lines.
+    const SaleLineGroups sales = groupSaleLines(d, period);
+    sheets[0].rows = b2bCells(d, b2bInvoices(sales).grid.rows, TemplateKind::Xlsx);
+    sheets[1].rows = b2cLargeCells(b2cLargeInvoices(sales).grid.rows);
+    sheets[2].rows = b2cSmallCells(b2cSmallSupplies(sales).grid.rows);
     sheets[3].rows = notesToRegisteredCells(d, notesToRegistered(d, period, notes).rows);
     sheets[4].rows = notesToUnregisteredCells(d, notesToUnregistered(d, period, notes).rows);
     sheets[5].rows = exportInvoiceCells(exportInvoices(d, period).rows);
     sheets[6].rows = advanceCells(advanceReceiptsByState(d, period).grid.rows, false);
     sheets[7].rows = advanceCells(advanceTaxPaidByState(d, period).rows, false);
     sheets[8].rows = nilRatedCells(nilRatedSupplies(d, period).rows);
-    sheets[9].rows = hsnCells(hsnSummary(d, period).rows);
+    sheets[9].rows = hsnCells(hsnSummary(d, sales).rows);
     sheets[10].rows = documentsIssuedCells(documentsIssued(d, period).rows);
     return sheets;
 }

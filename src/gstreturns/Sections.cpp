@@ -368,24 +368,14 @@ SectionGrid exportInvoices(db::Database &company, const Period &period)
 
 SectionResult b2bInvoices(db::Database &company, const Period &period)
 {
+    return b2bInvoices(groupSaleLines(company, period, SaleLineGroups::B2b));
+}
+
+SectionResult b2bInvoices(const SaleLineGroups &groups)
+{
     SectionResult result;
     result.grid.columns = b2bColumns();
-    db::Recordset rs = company.query(
-        QStringLiteral(
-            "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.EntryDate AS BillDate, "
-            "vo.TotalAmount AS BillTotal, acc.OT21 AS BuyerGSTIN, acc.OT23 AS BuyerState "
-            "FROM (SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, "
-            "SGSTPercentage, AdditionalTaxPercentage, OT3, Sum(TaxableAmt) AS a, "
-            "Sum(IGSTAmount) AS b, Sum(CGSTAmount) AS c, Sum(SGSTAmount) AS d, "
-            "Sum(AdditionalTaxAmount) AS e FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-            "AND TransactionType = 'Sale' AND TaxSystem = 'GST' AND InputTaxCredit = 'Y' "
-            "GROUP BY EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-            "AdditionalTaxPercentage, OT3) g "
-            "LEFT JOIN Voucher vo ON vo.VoucherID = g.VoucherID "
-            "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-            "ORDER BY g.EntryDate, g.VoucherID, g.IGSTPercentage, g.CGSTPercentage, "
-            "g.SGSTPercentage, g.AdditionalTaxPercentage, g.OT3"),
-        periodParams(period));
+    db::Recordset rs = groups.b2b;
     qint64 bills = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
@@ -428,24 +418,14 @@ SectionResult b2bInvoices(db::Database &company, const Period &period)
 
 SectionResult b2cLargeInvoices(db::Database &company, const Period &period)
 {
+    return b2cLargeInvoices(groupSaleLines(company, period, SaleLineGroups::B2cLarge));
+}
+
+SectionResult b2cLargeInvoices(const SaleLineGroups &groups)
+{
     SectionResult result;
     result.grid.columns = b2cLargeColumns();
-    // The rate is the exported one (IGST, or CGST + SGST), so the groups follow it.
-    db::Recordset rs = company.query(
-        QStringLiteral(
-            "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.TotalAmount AS BillTotal, "
-            "acc.OT23 AS BuyerState "
-            "FROM (SELECT EntryDate, VoucherID, OT3, CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 "
-            "THEN IGSTPercentage ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) "
-            "END AS Rate, Sum(TaxableAmt) AS a, Sum(IGSTAmount) AS b, "
-            "Sum(AdditionalTaxAmount) AS c FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-            "AND TransactionType = 'Sale' AND TaxSystem = 'GST' AND Region = 'Central' "
-            "AND InputTaxCredit = 'N' AND TotalAmount > 250000 "
-            "GROUP BY EntryDate, VoucherID, OT3, Rate) g "
-            "LEFT JOIN Voucher vo ON vo.VoucherID = g.VoucherID "
-            "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-            "ORDER BY g.EntryDate, g.VoucherID, g.Rate, g.OT3"),
-        periodParams(period));
+    db::Recordset rs = groups.b2cLarge;
     qint64 bills = 0, taxableSum = 0, igst = 0, cess = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
@@ -476,25 +456,14 @@ SectionResult b2cLargeInvoices(db::Database &company, const Period &period)
 
 SectionResult b2cSmallSupplies(db::Database &company, const Period &period)
 {
+    return b2cSmallSupplies(groupSaleLines(company, period, SaleLineGroups::B2cSmall));
+}
+
+SectionResult b2cSmallSupplies(const SaleLineGroups &groups)
+{
     SectionResult result;
     result.grid.columns = b2cSmallColumns();
-    // "7" and "07" are one place of supply.
-    db::Recordset rs = company.query(
-        QStringLiteral(
-            "SELECT CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' "
-            "THEN '0' || StateCode ELSE StateCode END AS State, OT3, "
-            "Sum(TaxableAmt) AS TaxableAmt, IGSTPercentage, Sum(IGSTAmount) AS IGSTAmount, "
-            "CGSTPercentage, Sum(CGSTAmount) AS CGSTAmount, SGSTPercentage, "
-            "Sum(SGSTAmount) AS SGSTAmount, AdditionalTaxPercentage, "
-            "Sum(AdditionalTaxAmount) AS AdditionalTaxAmount FROM VAT "
-            "WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale' "
-            "AND TaxSystem = 'GST' AND InputTaxCredit = 'N' "
-            "AND NOT (TotalAmount > 250000 AND Region = 'Central') "
-            "GROUP BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-            "AdditionalTaxPercentage "
-            "ORDER BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-            "AdditionalTaxPercentage"),
-        periodParams(period));
+    db::Recordset rs = groups.b2cSmall;
     LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;

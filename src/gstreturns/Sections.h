@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gstreturns/SaleLineGroups.h"
 #include "gstreturns/SectionGrid.h"
 
 #include <QStringList>
@@ -52,6 +53,10 @@ SectionResult b2bInvoices(db::Database &company, const Period &period);
 SectionResult b2cLargeInvoices(db::Database &company, const Period &period);
 // All other sales to consumers, by place of supply and rates (sheet b2cs).
 SectionResult b2cSmallSupplies(db::Database &company, const Period &period);
+// The same from sale lines grouped already, for several sections of one period.
+SectionResult b2bInvoices(const SaleLineGroups &groups);
+SectionResult b2cLargeInvoices(const SaleLineGroups &groups);
+SectionResult b2cSmallSupplies(const SaleLineGroups &groups);
 
 // The totals line of a grid: for each numeric column the sum of its cells read as
 // numbers, each rounded to the paisa first; 0 for the other columns.

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <numeric>
+
 #include <gtest/gtest.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -370,4 +373,88 @@ TEST_F(DatabaseTest, RowsByKeyReadInChunksOf500AndComeBackInTheKeysOrder)
             });
         EXPECT_EQ(QStringList(rows.begin(), rows.end()), expected);
     }
+}
+
+// Values streamed from a statement order, group and sum as the engine's own ORDER BY,
+// GROUP BY and sum() do, whatever mix of types a column holds.
+TEST_F(DatabaseTest, StreamedValuesOrderGroupAndSumAsTheEngine)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    d->executeScript(QStringLiteral("CREATE TABLE Mixed (g INTEGER, v);"));
+    const QVariantList values = {QVariant(),
+                                 qlonglong(5),
+                                 5.0,
+                                 -0.0,
+                                 qlonglong(0),
+                                 2.5,
+                                 qlonglong(-3),
+                                 1e300,
+                                 QStringLiteral("12abc"),
+                                 QStringLiteral("abc"),
+                                 QStringLiteral("Abc"),
+                                 QStringLiteral("ébène"),
+                                 QStringLiteral("\u0915\u093e"),
+                                 QStringLiteral("\U0001F600"),
+                                 QStringLiteral("\uFFFD"),
+                                 QString(),
+                                 QStringLiteral(""),
+                                 QByteArray("\x01\x02", 2),
+                                 QStringLiteral("5"),
+                                 qlonglong(9000000000000000000LL),
+                                 qlonglong(9000000000000000000LL)};
+    // Groups of rows: whole numbers only, reals, texts, Nulls only, and an integer sum that
+    // passes the 64-bit range.
+    const QList<int> groupOf = {4, 1, 2, 2, 1, 2, 1, 6, 3, 3, 3, 3, 3, 3, 3, 4, 3, 3, 3, 5, 5};
+    for (int i = 0; i < values.size(); ++i)
+        d->execute(QStringLiteral("INSERT INTO Mixed (g, v) VALUES (?, ?)"),
+                   {groupOf[i], values[i]});
+
+    std::vector<db::Value> streamed;
+    d->forEachRow(QStringLiteral("SELECT v FROM Mixed ORDER BY rowid"), {},
+                  [&](const db::RowView &row) { streamed.push_back(row.value(0)); });
+    ASSERT_EQ(int(streamed.size()), int(values.size()));
+
+    // Order: sorted in our code as the engine sorts (ties keep the order of the rows).
+    std::vector<int> order(streamed.size());
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return streamed[size_t(a - 1)] < streamed[size_t(b - 1)]; });
+    const QVector<qint64> engineOrder =
+        d->queryIds(QStringLiteral("SELECT rowid FROM Mixed ORDER BY v, rowid"));
+    EXPECT_EQ(QVector<qint64>(order.begin(), order.end()), engineOrder);
+
+    // Groups: as many as the engine makes of the same values.
+    std::vector<db::Value> distinct = streamed;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(qlonglong(distinct.size()),
+              d->scalar(QStringLiteral("SELECT count(*) FROM (SELECT v FROM Mixed GROUP BY v)"))
+                  .toLongLong());
+    // A value back as a recordset gives it.
+    const db::Recordset all = d->query(QStringLiteral("SELECT v FROM Mixed ORDER BY rowid"));
+    for (int i = 0; i < all.recordCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant ours = streamed[size_t(i)].toVariant();
+        EXPECT_EQ(ours.typeId(), all.row(i).at(0).typeId());
+        EXPECT_EQ(ours, all.row(i).at(0));
+    }
+
+    // Sums per group: type and value as the engine's, Null for Nulls only.
+    for (int g = 1; g <= 4; ++g) {
+        SCOPED_TRACE(g);
+        db::EngineSum sum;
+        for (int i = 0; i < values.size(); ++i) {
+            if (groupOf[i] == g)
+                sum.add(streamed[size_t(i)]);
+        }
+        const QVariant engine =
+            d->scalar(QStringLiteral("SELECT sum(v) FROM Mixed WHERE g = ?"), {g});
+        EXPECT_EQ(sum.result().typeId(), engine.typeId());
+        EXPECT_EQ(sum.result(), engine);
+    }
+    // Past the range of whole numbers the engine refuses the sum; ours goes on in doubles.
+    db::EngineSum big;
+    big.add(streamed[19]);
+    big.add(streamed[20]);
+    EXPECT_DOUBLE_EQ(big.result().toDouble(), 1.8e19);
 }

@@ -37,8 +37,9 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                              sqlite3_column_bytes(stmt, i)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
                                    sqlite3_column_bytes(stmt, i)));
@@ -98,7 +99,8 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
                           QStringLiteral("Database '%1' already exists.").arg(native));
         if (!info.dir().exists())
             throw DbError(err::InvalidPath,
-                          QStringLiteral("'%1' isn't a valid path.").arg(QDir::toNativeSeparators(info.absolutePath())));
+                          QStringLiteral("'%1' isn't a valid path.")
+                              .arg(QDir::toNativeSeparators(info.absolutePath())));
     } else if (!info.exists() || !info.isFile()) {
         throw DbError(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(native));
     }
@@ -125,8 +127,9 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
         const QString msg = engineMessage(raw);
         db->close();
         if (code == SQLITE_NOTADB)
-            throw DbError(err::NotValidPassword,
-                          QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+            throw DbError(
+                err::NotValidPassword,
+                QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
         throw DbError(errorNumberFor(rc, msg),
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
@@ -360,6 +363,18 @@ QVector<qint64> Database::queryIds(const QString &sql, const Params &params)
     return ids;
 }
 
+void Database::forEachRow(const QString &sql, const Params &params,
+                          const std::function<void(const RowView &)> &take)
+{
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        const RowView row(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            take(row);
+        return rc;
+    });
+}
+
 void Database::executeScript(const QString &script)
 {
     if (!m_db)
@@ -397,8 +412,7 @@ bool Database::hasTable(const QString &table)
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
                                  "lower(name)=lower(?)"),
                   {table})
-               .toLongLong()
-           > 0;
+               .toLongLong() > 0;
 }
 
 bool Database::hasColumn(const QString &table, const QString &column)
@@ -418,22 +432,24 @@ void Database::vacuum()
 void Database::exportTo(const QString &path, const QString &password)
 {
     if (QFileInfo::exists(path))
-        throw DbError(err::CannotOpenFile,
-                      QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(path)));
+        throw DbError(
+            err::CannotOpenFile,
+            QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(path)));
     // This connection may not create files, so the target starts as an empty file (an
     // empty file is an empty database). ATTACH takes the name and key as bound values, and
     // sqlcipher_export copies schema and rows into it.
     {
         QFile empty(path);
         if (!empty.open(QIODevice::WriteOnly))
-            throw DbError(err::CannotOpenFile, QStringLiteral("Cannot write '%1'.")
-                                                   .arg(QDir::toNativeSeparators(path)));
+            throw DbError(err::CannotOpenFile,
+                          QStringLiteral("Cannot write '%1'.").arg(QDir::toNativeSeparators(path)));
     }
     bool attached = false;
     try {
         execute(QStringLiteral("ATTACH DATABASE ? AS exported KEY ?"), {path, password});
         attached = true;
-        executeScript(QStringLiteral("SELECT sqlcipher_export('exported'); DETACH DATABASE exported;"));
+        executeScript(
+            QStringLiteral("SELECT sqlcipher_export('exported'); DETACH DATABASE exported;"));
     } catch (...) {
         if (attached) {
             try {

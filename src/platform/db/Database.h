@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowView.h"
 
 #include <QHash>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -50,6 +52,10 @@ public:
     // The first column of every row as a 64-bit integer (a null as 0), read straight into a
     // vector: for long lists of keys, where a recordset of rows would be slow.
     QVector<qint64> queryIds(const QString &sql, const Params &params = {});
+    // Runs one statement and hands each row to `take` as it is stepped, keeping none: for
+    // long results that our code sums or groups itself.
+    void forEachRow(const QString &sql, const Params &params,
+                    const std::function<void(const RowView &)> &take);
     // Runs several statements separated by ";" without parameters (schema scripts).
     void executeScript(const QString &script);
 

@@ -1,0 +1,237 @@
+#include "gstreturns/SaleLineGroups.h"
+
+#include "gstreturns/SectionSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/Rows.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace gstreturns {
+
+// The names below are kept apart from those of other files built in the same unit.
+namespace saleLineGrouping {
+
+// The columns of the pass over the lines. The conditions of the sections are worked out by
+// the database, so a Null amount, region or flag counts exactly as in the sections' rules.
+enum LineColumn {
+    EntryDate,
+    VoucherId,
+    IgstRate,
+    CgstRate,
+    SgstRate,
+    AdditionalRate,
+    Ot3,
+    Taxable,
+    Igst,
+    Cgst,
+    Sgst,
+    AdditionalTax,
+    HsnCode,
+    State,
+    ExportedRate,
+    ToRegistered,
+    LargeInterstate,
+    SmallSupply,
+};
+
+const char *const SaleLinesOfPeriod =
+    "SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
+    "AdditionalTaxPercentage, OT3, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
+    "AdditionalTaxAmount, HSNCode, "
+    // "7" and "07" are one place of supply.
+    "CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' THEN '0' || StateCode "
+    "ELSE StateCode END, "
+    // The exported rate: IGST, else CGST + SGST.
+    "CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN IGSTPercentage "
+    "ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END, "
+    "InputTaxCredit = 'Y', "
+    "Region = 'Central' AND InputTaxCredit = 'N' AND TotalAmount > 250000, "
+    "InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = 'Central') "
+    "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale' "
+    "AND TaxSystem = 'GST'";
+
+// The sums of a group: taxable value, IGST, CGST, SGST and additional tax, and its lines.
+struct Sums
+{
+    std::array<db::EngineSum, 5> amounts;
+    qint64 lines = 0;
+
+    void add(const std::array<db::Value, 5> &line)
+    {
+        for (size_t i = 0; i < amounts.size(); ++i)
+            amounts[i].add(line[i]);
+        ++lines;
+    }
+};
+
+template <size_t N> struct KeyOrder
+{
+    bool operator()(const std::array<db::Value, N> &a, const std::array<db::Value, N> &b) const
+    {
+        for (size_t i = 0; i < N; ++i) {
+            const int c = db::compare(a[i], b[i]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    }
+};
+
+// Groups in the order of their keys, which is the order the sections list them in.
+template <size_t N> using Groups = std::map<std::array<db::Value, N>, Sums, KeyOrder<N>>;
+
+template <size_t N>
+void addTo(Groups<N> &groups, std::array<db::Value, N> &&key, const std::array<db::Value, 5> &line)
+{
+    auto it = groups.find(key);
+    if (it == groups.end())
+        it = groups.emplace(std::move(key), Sums()).first;
+    it->second.add(line);
+}
+
+// What the sections read of a bill: its number, date and total, the buyer's GST number and
+// state. Bills are found by their whole-number key, as the sections' join finds them.
+QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
+{
+    QHash<qint64, QVector<QVariant>> bills;
+    db::queryByKeys(company, vouchers,
+                    QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
+                                   "vo.TotalAmount, acc.OT21, acc.OT23 FROM Voucher vo "
+                                   "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
+                                   "WHERE vo.VoucherID IN (%1)"),
+                    [&bills](const db::Recordset &rs) {
+                        for (int r = 0; r < rs.recordCount(); ++r)
+                            bills.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
+                    });
+    return bills;
+}
+
+template <size_t N> void collectVouchers(const Groups<N> &groups, QSet<qint64> &vouchers)
+{
+    for (const auto &[key, sums] : groups) {
+        if (key[1].type == db::Value::Type::Integer)
+            vouchers.insert(key[1].integer);
+    }
+}
+
+// A bill's column, or Null when the line names no bill that exists.
+QVariant billField(const QHash<qint64, QVector<QVariant>> &bills, const db::Value &voucher,
+                   int field)
+{
+    if (voucher.type != db::Value::Type::Integer)
+        return QVariant();
+    const auto it = bills.constFind(voucher.integer);
+    return it == bills.constEnd() ? QVariant() : it->value(field);
+}
+
+enum BillField { BillNo, BillDate, BillTotal, BuyerGstin, BuyerState };
+
+} // namespace saleLineGrouping
+
+SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int groupings)
+{
+    using namespace saleLineGrouping;
+    Groups<7> b2b;
+    Groups<4> large;
+    Groups<6> small;
+    Groups<1> hsn;
+    // The columns of the current line; a text repeated from the line before (a date, a
+    // place, a code) keeps its bytes.
+    std::array<db::Value, SmallSupply + 1> at;
+    company.forEachRow(
+        QString::fromLatin1(SaleLinesOfPeriod), periodParams(period), [&](const db::RowView &row) {
+            const auto v = [&at, &row](int column) -> const db::Value & {
+                row.read(column, at[size_t(column)]);
+                return at[size_t(column)];
+            };
+            const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
+                                                      v(AdditionalTax)};
+            if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
+                addTo(b2b,
+                      {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
+                       v(AdditionalRate), v(Ot3)},
+                      amounts);
+            if ((groupings & SaleLineGroups::B2cLarge) && row.isTrue(LargeInterstate))
+                addTo(large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
+            if ((groupings & SaleLineGroups::B2cSmall) && row.isTrue(SmallSupply))
+                addTo(small,
+                      {v(State), v(Ot3), v(IgstRate), v(CgstRate), v(SgstRate), v(AdditionalRate)},
+                      amounts);
+            if (groupings & SaleLineGroups::Hsn)
+                addTo(hsn, {v(HsnCode)}, amounts);
+        });
+    QSet<qint64> voucherSet;
+    collectVouchers(b2b, voucherSet);
+    collectVouchers(large, voucherSet);
+    QVector<qint64> vouchers(voucherSet.cbegin(), voucherSet.cend());
+    std::sort(vouchers.begin(), vouchers.end());
+    const QHash<qint64, QVector<QVariant>> bills = billsOf(company, vouchers);
+
+    SaleLineGroups out;
+    const auto sum = [](const Sums &s, int i) { return s.amounts[size_t(i)].result(); };
+    {
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(qsizetype(b2b.size()));
+        for (const auto &[k, s] : b2b)
+            rows.append({k[0].toVariant(), k[1].toVariant(), k[2].toVariant(), k[3].toVariant(),
+                         k[4].toVariant(), k[5].toVariant(), k[6].toVariant(), sum(s, 0), sum(s, 1),
+                         sum(s, 2), sum(s, 3), sum(s, 4), billField(bills, k[1], BillNo),
+                         billField(bills, k[1], BillDate), billField(bills, k[1], BillTotal),
+                         billField(bills, k[1], BuyerGstin), billField(bills, k[1], BuyerState)});
+        out.b2b = db::Recordset({QStringLiteral("EntryDate"), QStringLiteral("VoucherID"),
+                                 QStringLiteral("IGSTPercentage"), QStringLiteral("CGSTPercentage"),
+                                 QStringLiteral("SGSTPercentage"),
+                                 QStringLiteral("AdditionalTaxPercentage"), QStringLiteral("OT3"),
+                                 QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                 QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("BillNo"),
+                                 QStringLiteral("BillDate"), QStringLiteral("BillTotal"),
+                                 QStringLiteral("BuyerGSTIN"), QStringLiteral("BuyerState")},
+                                std::move(rows));
+    }
+    {
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(qsizetype(large.size()));
+        for (const auto &[k, s] : large)
+            rows.append({k[0].toVariant(), k[1].toVariant(), k[3].toVariant(), k[2].toVariant(),
+                         sum(s, 0), sum(s, 1), sum(s, 4), billField(bills, k[1], BillNo),
+                         billField(bills, k[1], BillTotal), billField(bills, k[1], BuyerState)});
+        out.b2cLarge = db::Recordset(
+            {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("OT3"),
+             QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+             QStringLiteral("BillNo"), QStringLiteral("BillTotal"), QStringLiteral("BuyerState")},
+            std::move(rows));
+    }
+    {
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(qsizetype(small.size()));
+        for (const auto &[k, s] : small)
+            rows.append({k[0].toVariant(), k[1].toVariant(), sum(s, 0), k[2].toVariant(), sum(s, 1),
+                         k[3].toVariant(), sum(s, 2), k[4].toVariant(), sum(s, 3), k[5].toVariant(),
+                         sum(s, 4)});
+        out.b2cSmall = db::Recordset(
+            {QStringLiteral("State"), QStringLiteral("OT3"), QStringLiteral("TaxableAmt"),
+             QStringLiteral("IGSTPercentage"), QStringLiteral("IGSTAmount"),
+             QStringLiteral("CGSTPercentage"), QStringLiteral("CGSTAmount"),
+             QStringLiteral("SGSTPercentage"), QStringLiteral("SGSTAmount"),
+             QStringLiteral("AdditionalTaxPercentage"), QStringLiteral("AdditionalTaxAmount")},
+            std::move(rows));
+    }
+    {
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(qsizetype(hsn.size()));
+        for (const auto &[k, s] : hsn)
+            rows.append({k[0].toVariant(), QVariant(qlonglong(s.lines)), sum(s, 0), sum(s, 1),
+                         sum(s, 2), sum(s, 3), sum(s, 4)});
+        out.hsn = db::Recordset({QStringLiteral("HSNCode"), QStringLiteral("n"),
+                                 QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                 QStringLiteral("d"), QStringLiteral("e")},
+                                std::move(rows));
+    }
+    return out;
+}
+
+} // namespace gstreturns

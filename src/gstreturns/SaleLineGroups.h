@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gstreturns/SectionGrid.h"
+#include "platform/db/Recordset.h"
+
+namespace db {
+class Database;
+}
+
+namespace gstreturns {
+
+// A period's GST sale lines grouped as the b2b, b2cl and b2cs sections and the HSN summary
+// list them, read in one pass over the lines. Each grouping is a recordset with the columns
+// the section reads, one row per group in the section's order; the sums are the database's
+// own (Null over no value, added in the order of the lines).
+//   b2b:      EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage,
+//             AdditionalTaxPercentage, OT3, a..e (taxable, IGST, CGST, SGST, additional tax),
+//             BillNo, BillDate, BillTotal, BuyerGSTIN, BuyerState
+//   b2cLarge: EntryDate, VoucherID, OT3, Rate, a..c (taxable, IGST, additional tax), BillNo,
+//             BillTotal, BuyerState
+//   b2cSmall: State, OT3, TaxableAmt, IGSTPercentage, IGSTAmount, CGSTPercentage,
+//             CGSTAmount, SGSTPercentage, SGSTAmount, AdditionalTaxPercentage,
+//             AdditionalTaxAmount
+//   hsn:      HSNCode, n (the lines), a..e
+struct SaleLineGroups
+{
+    enum Grouping { B2b = 1, B2cLarge = 2, B2cSmall = 4, Hsn = 8, All = 15 };
+    db::Recordset b2b, b2cLarge, b2cSmall, hsn;
+};
+
+SaleLineGroups groupSaleLines(db::Database &company, const Period &period,
+                              int groupings = SaleLineGroups::All);
+
+} // namespace gstreturns

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+#include <QtGlobal>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+// A value as the engine holds it. Values order as the engine orders one column's values
+// under its default (binary) collation: Null first, then numbers by value, then texts byte
+// by byte (UTF-8), then blobs. Two values are one group of a GROUP BY exactly when they
+// compare equal.
+struct Value
+{
+    enum class Type : quint8 { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    qint64 integer = 0;
+    double real = 0;  // for texts and blobs too: the number the engine reads them as
+    QByteArray bytes; // texts and blobs (for other types it may hold an earlier text)
+
+    bool isNull() const { return type == Type::Null; }
+    // As a recordset gives the value: qlonglong, double, QString, QByteArray or null.
+    QVariant toVariant() const;
+};
+int compare(const Value &a, const Value &b);
+inline bool operator<(const Value &a, const Value &b)
+{
+    return compare(a, b) < 0;
+}
+inline bool operator==(const Value &a, const Value &b)
+{
+    return compare(a, b) == 0;
+}
+
+// The engine's sum() of a column: Null when no value was added, a whole number while only
+// whole numbers were, else the sum of the values as doubles in the order they came (a text
+// counts as the number it starts with, "12abc" as 12).
+class EngineSum
+{
+public:
+    void add(const Value &v);
+    QVariant result() const;
+
+private:
+    double m_real = 0;
+    qint64 m_integer = 0;
+    qint64 m_count = 0;
+    bool m_approximate = false;
+};
+
+// One row of a statement being stepped, read in place; valid only inside the call that
+// hands it over.
+class RowView
+{
+public:
+    explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    int columnCount() const;
+    Value value(int column) const;
+    // Reads the column into `into`; a text or blob equal to the one `into` holds keeps its
+    // bytes, so a value repeated down a long result costs no new copy.
+    void read(int column, Value &into) const;
+    // 1 for a true condition; 0 for false and for Null (an unknown condition).
+    bool isTrue(int column) const;
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
+} // namespace db
