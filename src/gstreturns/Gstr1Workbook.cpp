@@ -11,6 +11,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace gstreturns {
 
@@ -56,57 +61,141 @@ private:
     bool m_changed = false;
 };
 
-void writeSheets(const QString &path, const QVector<WorkbookSheet> &sheets, bool withRows)
+// Writes the sheets of one workbook on a thread of its own, each as soon as it is handed
+// over, in the order handed: the cells of a long sheet go to the file while the sections
+// after it are read. Only that thread touches the workbook until save().
+class SheetWriter
 {
-    // A template sheet is written top to bottom, so a year of rows streams to the file.
-    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
-    for (const WorkbookSheet &s : sheets)
-        writeTemplateSheet(book.addSheet(s.name), s.layout, withRows ? &s.rows : nullptr);
-    book.save();
-}
+public:
+    explicit SheetWriter(const QString &path)
+        : m_book(path, xlsx::Workbook::Order::RowByRow), m_thread([this] { run(); })
+    {}
+    // Not saved (the sections failed): the thread stops and no file is written.
+    ~SheetWriter()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_abandoned = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+    }
+    SheetWriter(const SheetWriter &) = delete;
+    SheetWriter &operator=(const SheetWriter &) = delete;
+
+    void add(WorkbookSheet &&sheet)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(std::move(sheet));
+        }
+        m_ready.notify_one();
+    }
+
+    // Waits until every sheet is written and writes the file; throws xlsx::Error.
+    void save()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_allAdded = true;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+        if (m_error)
+            throw *m_error;
+        m_book.save();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            WorkbookSheet sheet;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ready.wait(lock,
+                             [this] { return m_abandoned || m_allAdded || !m_queue.empty(); });
+                if (m_abandoned || m_queue.empty())
+                    return;
+                sheet = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            if (m_error)
+                continue; // the first failure is the one reported
+            try {
+                writeTemplateSheet(m_book.addSheet(sheet.name), sheet.layout, &sheet.rows);
+            } catch (const xlsx::Error &e) {
+                m_error = e;
+            }
+        }
+    }
+
+    xlsx::Workbook m_book;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<WorkbookSheet> m_queue;
+    bool m_allAdded = false;
+    bool m_abandoned = false;
+    std::optional<xlsx::Error> m_error; // read by the caller only after the thread ends
+    std::thread m_thread;               // last: starts once the members above exist
+};
 
 } // namespace
 
-QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period)
+void completeGstr1Sheets(db::Database *company, const Period &period,
+                         const std::function<void(WorkbookSheet &&)> &take)
 {
-    QVector<WorkbookSheet> sheets = {
-        {QStringLiteral("b2b"), layoutOf("b2b.csv"), {}},
-        {QStringLiteral("b2cl"), layoutOf("b2cl.csv"), {}},
-        {QStringLiteral("b2cs"), layoutOf("b2cs.csv"), {}},
-        {QStringLiteral("cdnr"), layoutOf("cdnr.csv"), {}},
-        {QStringLiteral("cdnur"), layoutOf("cdnur.csv"), {}},
-        {QStringLiteral("exp"), layoutOf("exp.csv"), {}},
-        {QStringLiteral("at"), layoutOf("at.csv"), {}},
-        {QStringLiteral("atadj"), layoutOf("atadj.csv"), {}},
-        {QStringLiteral("exemp"), layoutOf("nill.csv"), {}},
-        {QStringLiteral("hsn"), layoutOf("hsn.csv"), {}},
-        {QStringLiteral("docs"), layoutOf("docs.csv"), {}},
+    // The sheets in their order, with the template each is laid out by.
+    enum { B2b, B2cl, B2cs, Cdnr, Cdnur, Exp, At, Atadj, Exemp, Hsn, Docs, SheetCount };
+    static const char *const names[SheetCount][2] = {
+        {"b2b", "b2b.csv"},     {"b2cl", "b2cl.csv"}, {"b2cs", "b2cs.csv"}, {"cdnr", "cdnr.csv"},
+        {"cdnur", "cdnur.csv"}, {"exp", "exp.csv"},   {"at", "at.csv"},     {"atadj", "atadj.csv"},
+        {"exemp", "nill.csv"},  {"hsn", "hsn.csv"},   {"docs", "docs.csv"}};
+    auto sheet = [&take](int which, QVector<QStringList> rows) {
+        take(WorkbookSheet{QString::fromLatin1(names[which][0]), layoutOf(names[which][1]),
+                           std::move(rows)});
     };
-    if (!company)
-        return sheets;
+    if (!company) {
+        for (int i = 0; i < SheetCount; ++i)
+            sheet(i, {});
+        return;
+    }
     db::Database &d = *company;
+    // The invoice sections and the HSN summary share one pass over the period's sale lines.
+    const SaleLineGroups sales = groupSaleLines(d, period);
+    sheet(B2b, b2bCells(d, b2bInvoices(sales).grid.rows, TemplateKind::Xlsx));
+    sheet(B2cl, b2cLargeCells(b2cLargeInvoices(sales).grid.rows));
+    sheet(B2cs, b2cSmallCells(b2cSmallSupplies(sales).grid.rows));
     // The notes sections as a freshly opened window lists them: debit and credit notes and
     // sale returns.
     const NoteTypes notes;
-    // The invoice sections and the HSN summary share one pass over the period's sale lines.
-    const SaleLineGroups sales = groupSaleLines(d, period);
-    sheets[0].rows = b2bCells(d, b2bInvoices(sales).grid.rows, TemplateKind::Xlsx);
-    sheets[1].rows = b2cLargeCells(b2cLargeInvoices(sales).grid.rows);
-    sheets[2].rows = b2cSmallCells(b2cSmallSupplies(sales).grid.rows);
-    sheets[3].rows = notesToRegisteredCells(d, notesToRegistered(d, period, notes).rows);
-    sheets[4].rows = notesToUnregisteredCells(d, notesToUnregistered(d, period, notes).rows);
-    sheets[5].rows = exportInvoiceCells(exportInvoices(d, period).rows);
-    sheets[6].rows = advanceCells(advanceReceiptsByState(d, period).grid.rows, false);
-    sheets[7].rows = advanceCells(advanceTaxPaidByState(d, period).rows, false);
-    sheets[8].rows = nilRatedCells(nilRatedSupplies(d, period).rows);
-    sheets[9].rows = hsnCells(hsnSummary(d, sales).rows);
-    sheets[10].rows = documentsIssuedCells(documentsIssued(d, period).rows);
+    sheet(Cdnr, notesToRegisteredCells(d, notesToRegistered(d, period, notes).rows));
+    sheet(Cdnur, notesToUnregisteredCells(d, notesToUnregistered(d, period, notes).rows));
+    sheet(Exp, exportInvoiceCells(exportInvoices(d, period).rows));
+    sheet(At, advanceCells(advanceReceiptsByState(d, period).grid.rows, false));
+    sheet(Atadj, advanceCells(advanceTaxPaidByState(d, period).rows, false));
+    sheet(Exemp, nilRatedCells(nilRatedSupplies(d, period).rows));
+    sheet(Hsn, hsnCells(hsnSummary(d, sales).rows));
+    sheet(Docs, documentsIssuedCells(documentsIssued(d, period).rows));
+}
+
+QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period)
+{
+    QVector<WorkbookSheet> sheets;
+    completeGstr1Sheets(company, period,
+                        [&sheets](WorkbookSheet &&s) { sheets.append(std::move(s)); });
     return sheets;
 }
 
 void writeCompleteTemplate(const QString &path)
 {
-    writeSheets(path, completeGstr1Sheets(nullptr, {}), false);
+    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
+    completeGstr1Sheets(nullptr, {}, [&book](WorkbookSheet &&s) {
+        writeTemplateSheet(book.addSheet(s.name), s.layout, nullptr);
+    });
+    book.save();
 }
 
 ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
@@ -117,16 +206,17 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
         result.message = missingTemplateMessage(name);
         return result;
     }
-    QVector<WorkbookSheet> sheets;
-    {
-        const WholeFileCache cache(company);
-        sheets = completeGstr1Sheets(&company, period);
-    }
     const QString temp = platform::appPath(QStringLiteral("Temp"));
     QDir().mkpath(temp);
     const QString target = freshCopyName(temp, name);
     try {
-        writeSheets(target, sheets, true);
+        SheetWriter writer(target);
+        {
+            const WholeFileCache cache(company);
+            completeGstr1Sheets(&company, period,
+                                [&writer](WorkbookSheet &&s) { writer.add(std::move(s)); });
+        }
+        writer.save();
     } catch (const xlsx::Error &e) {
         result.message = e.message();
         return result;

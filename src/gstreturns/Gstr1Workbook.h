@@ -3,6 +3,8 @@
 #include "gstreturns/SectionGrid.h"
 #include "gstreturns/Templates.h"
 
+#include <functional>
+
 namespace db {
 class Database;
 }
@@ -25,6 +27,9 @@ struct WorkbookSheet
 // The eleven sheets in their order: b2b, b2cl, b2cs, cdnr, cdnur, exp, at, atadj, exemp,
 // hsn, docs. Without a company (`company` null) the sheets have no rows.
 QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period);
+// The same sheets handed to `take` one by one in their order, each as soon as it is made.
+void completeGstr1Sheets(db::Database *company, const Period &period,
+                         const std::function<void(WorkbookSheet &&)> &take);
 
 // Writes the empty complete workbook (headings only) to `path`; throws xlsx::Error.
 void writeCompleteTemplate(const QString &path);

@@ -150,6 +150,29 @@ QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &pais
     return out;
 }
 
+// The date cells of a long listing: rows come in date order, so a stored date like the
+// one before it takes the cell made for that one.
+class RepeatedDateCells
+{
+public:
+    QString cell(const QVariant &stored)
+    {
+        if (stored.typeId() != QMetaType::QString)
+            return FormatValue(stored, DateCell);
+        const QString text = stored.toString();
+        if (!m_made || text != m_text) {
+            m_text = text;
+            m_cell = FormatValue(stored, DateCell);
+            m_made = true;
+        }
+        return m_cell;
+    }
+
+private:
+    bool m_made = false;
+    QString m_text, m_cell;
+};
+
 qint64 paise(const db::Recordset &rs, const char *name)
 {
     return toPaise(number(rs, name), Rounding::HalfEven);
@@ -377,6 +400,7 @@ SectionResult b2bInvoices(const SaleLineGroups &groups)
     result.grid.columns = b2bColumns();
     db::Recordset rs = groups.b2b;
     qint64 bills = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+    RepeatedDateCells dates;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
         const QVariant total = rs.value(QStringLiteral("BillTotal"));
@@ -388,7 +412,7 @@ SectionResult b2bInvoices(const SaleLineGroups &groups)
         row.cells = {field(rs, "BuyerGSTIN"),
                      QString::number(voucher),
                      StripSpecialChars(field(rs, "BillNo")),
-                     FormatValue(rs.value(QStringLiteral("BillDate")), DateCell),
+                     dates.cell(rs.value(QStringLiteral("BillDate"))),
                      total.isNull() ? QString() : paiseText(billPaise),
                      field(rs, "a"),
                      field(rs, "IGSTPercentage"),
@@ -427,6 +451,7 @@ SectionResult b2cLargeInvoices(const SaleLineGroups &groups)
     result.grid.columns = b2cLargeColumns();
     db::Recordset rs = groups.b2cLarge;
     qint64 bills = 0, taxableSum = 0, igst = 0, cess = 0;
+    RepeatedDateCells dates;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
         const QVariant total = rs.value(QStringLiteral("BillTotal"));
@@ -436,7 +461,7 @@ SectionResult b2cLargeInvoices(const SaleLineGroups &groups)
         GridRow row;
         row.tag = voucher;
         row.cells = {StripSpecialChars(field(rs, "BillNo")),
-                     FormatValue(rs.value(QStringLiteral("EntryDate")), DateCell),
+                     dates.cell(rs.value(QStringLiteral("EntryDate"))),
                      total.isNull() ? QString() : paiseText(billPaise),
                      StateNameFromCode(field(rs, "BuyerState")),
                      field(rs, "Rate"),

@@ -596,6 +596,17 @@ TEST_F(CompleteWorkbook, MissingTemplateWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(app.path(QStringLiteral("Temp"))));
 }
 
+// A section that fails after the first sheets went to the writer: the failure reaches the
+// caller, the sheets written so far are dropped and no file is left in "Temp".
+TEST_F(CompleteWorkbook, ADatabaseFailureMidwayLeavesNoFile)
+{
+    exec("DROP TABLE PurchaseType"); // read by the notes sections, after b2b, b2cl and b2cs
+    const QDir temp(app.path(QStringLiteral("Temp")));
+    const QStringList before = temp.entryList(QDir::Files);
+    EXPECT_THROW(writeCompleteGstr1(company(), June), db::DbError);
+    EXPECT_EQ(temp.entryList(QDir::Files), before);
+}
+
 TEST_F(CompleteWorkbook, TheShippedTemplateHoldsTheElevenSheetsWithHeadings)
 {
     const WorkbookContents book =

@@ -51,6 +51,17 @@ QVariant Recordset::value(const QString &name) const
     return value(indexOf(name));
 }
 
+QVariant Recordset::value(QLatin1String name) const
+{
+    // A result has a few dozen fields at most: a look along the names spelled as the query
+    // spells them costs less than making a string to look up.
+    for (const QString &spelled : m_names) {
+        if (spelled == name)
+            return value(m_exact.value(spelled));
+    }
+    return value(QString(name));
+}
+
 QVariant Recordset::at(int row, const QString &name) const
 {
     const int i = indexOf(name);
@@ -61,6 +72,7 @@ QVariant Recordset::at(int row, const QString &name) const
 
 QString Recordset::text(const QString &name) const { return variantText(value(name)); }
 double Recordset::number(const QString &name) const { return variantNumber(value(name)); }
+double Recordset::number(QLatin1String name) const { return variantNumber(value(name)); }
 qint64 Recordset::id(const QString &name) const { return qint64(std::llround(number(name))); }
 QDate Recordset::date(const QString &name) const { return variantDate(value(name)); }
 QDateTime Recordset::dateTime(const QString &name) const { return variantDateTime(value(name)); }

@@ -38,11 +38,14 @@ public:
     void moveTo(int row) { m_pos = row; }
 
     QVariant value(const QString &name) const;
+    // A name written in our code as Latin-1 is found without making a string of it.
+    QVariant value(QLatin1String name) const;
     QVariant value(int index) const;
     bool isNull(const QString &name) const { return value(name).isNull(); }
     // Typed reads of the current row; a Null reads as "", 0 or an invalid date.
     QString text(const QString &name) const;
     double number(const QString &name) const;
+    double number(QLatin1String name) const;
     qint64 id(const QString &name) const;
     QDate date(const QString &name) const;
     QDateTime dateTime(const QString &name) const;

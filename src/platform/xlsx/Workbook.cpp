@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace xlsx {
 
@@ -52,7 +53,10 @@ double textWidth(QStringView text, bool bold)
 // A number's digits are all narrow letters.
 double numberWidth(double value, bool bold)
 {
-    return double(QByteArray::number(value, 'g', 15).size()) * (bold ? 1.15 : 1.05) + 1.5;
+    char digits[32];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    return double(written.ptr - digits) * (bold ? 1.15 : 1.05) + 1.5;
 }
 
 } // namespace
@@ -139,9 +143,13 @@ void Sheet::setText(int row, int column, const QString &text)
     checkCell(row, column);
     if (text.isEmpty())
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const qsizetype room = m_encoder.requiredSpace(text.size()) + 1;
+    if (m_utf8.size() < room)
+        m_utf8.resize(room);
+    m_encoder.resetState();
+    *m_encoder.appendToBuffer(m_utf8.data(), text) = '\0';
     m_book->checkCell(worksheet_write_string(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
-                                             utf8.constData(),
+                                             m_utf8.constData(),
                                              m_bold ? fmt(m_book->boldFormat()) : nullptr),
                       row, column);
     measure(column, textWidth(text, m_bold));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QVector>
 
@@ -50,6 +52,9 @@ private:
     int m_lastColumn = -1;
     QVector<double> m_widths; // fitted widths, 0 = nothing written
     QVector<double> m_fixed;  // widths set by the caller, 0 = none
+    // The UTF-8 of the text being written, in a buffer kept from cell to cell.
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QByteArray m_utf8;
 };
 
 class Workbook
