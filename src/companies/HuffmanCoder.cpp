@@ -592,6 +592,75 @@ std::uint8_t *decodeSymbols(const DecodeTree &tree, BitReader &reader, std::uint
     return out;
 }
 
+// The codes of one container and what the writers need of them: the codes by byte value,
+// the longest, and the sizes of the code section and of the coded data in bits.
+struct CodePlan
+{
+    std::array<Code, 256> codes{};
+    int symbols = 0;
+    std::uint64_t dataBits = 0;
+    std::uint64_t codeSectionBits = 0;
+    std::array<std::uint64_t, 256> bits{};
+    std::array<std::uint8_t, 256> lengths{};
+    int longest = 0;
+};
+
+// Throws when the coded data would pass the format's 32-bit sizes.
+CodePlan planCodes(const std::array<std::uint64_t, 256> &counts)
+{
+    CodePlan plan;
+    plan.codes = buildCodes(counts, plan.symbols);
+    for (int v = 0; v < 256; ++v) {
+        const Code &code = plan.codes[size_t(v)];
+        plan.dataBits += counts[size_t(v)] * std::uint64_t(code.length);
+        plan.codeSectionBits += std::uint64_t(code.length);
+        plan.bits[size_t(v)] = code.bits;
+        plan.lengths[size_t(v)] = std::uint8_t(code.length);
+        plan.longest = std::max(plan.longest, code.length);
+    }
+    if (plan.dataBits > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+        overflowError();
+    return plan;
+}
+
+// The header, the symbol table and the codes from `out`; returns where the data begins.
+std::uint8_t *writeHead(std::uint8_t *out, const CodePlan &plan, std::uint8_t check,
+                        std::int32_t size)
+{
+    out[0] = 'H';
+    out[1] = 'E';
+    out[2] = TagCompressed;
+    out[3] = '\r';
+    out[4] = check;
+    qToLittleEndian<std::int32_t>(size, out + 5);
+    qToLittleEndian<std::int16_t>(std::int16_t(plan.symbols), out + 9);
+    std::uint8_t *p = out + HeaderSize;
+    for (int v = 0; v < 256; ++v) {
+        if (plan.codes[size_t(v)].length == 0)
+            continue;
+        *p++ = std::uint8_t(v);
+        *p++ = std::uint8_t(plan.codes[size_t(v)].length);
+    }
+    BitWriter writer(p);
+    for (int v = 0; v < 256; ++v)
+        if (plan.codes[size_t(v)].length > 0)
+            writer.put(plan.codes[size_t(v)].bits, plan.codes[size_t(v)].length);
+    return writer.finish();
+}
+
+// The codes of `n` bytes, with the widest words the longest code allows.
+void putCoded(BitWriter &writer, const std::uint8_t *in, qsizetype n, const CodePlan &plan)
+{
+    if (plan.longest <= 14)
+        writer.putBytes<4>(in, n, plan.bits.data(), plan.lengths.data());
+    else if (plan.longest <= 18)
+        writer.putBytes<3>(in, n, plan.bits.data(), plan.lengths.data());
+    else if (plan.longest <= 28)
+        writer.putBytes<2>(in, n, plan.bits.data(), plan.lengths.data());
+    else
+        writer.putBytes<1>(in, n, plan.bits.data(), plan.lengths.data());
+}
+
 } // namespace
 
 void encode(const char *data, qsizetype size, QByteArray &result, const Progress &progress)
@@ -613,17 +682,8 @@ void encode(const char *data, qsizetype size, QByteArray &result, const Progress
         countBytes(in + at, n, counts);
     }
 
-    int symbols = 0;
-    const std::array<Code, 256> codes = buildCodes(counts, symbols);
-    std::uint64_t totalBits = 0;
-    std::uint64_t codeSectionBits = 0;
-    for (int v = 0; v < 256; ++v) {
-        totalBits += counts[v] * std::uint64_t(codes[v].length);
-        codeSectionBits += std::uint64_t(codes[v].length);
-    }
-    if (totalBits > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-        overflowError();
-    const qsizetype dataBytes = qsizetype((totalBits + 7) / 8);
+    const CodePlan plan = planCodes(counts);
+    const qsizetype dataBytes = qsizetype((plan.dataBits + 7) / 8);
     if (dataBytes > size || dataBytes == 0)
         return stored(in, size, result);
 
@@ -631,50 +691,18 @@ void encode(const char *data, qsizetype size, QByteArray &result, const Progress
     const std::uint8_t check = xorOf(in, size);
     state.marks(0, size, 10000, size, 5, 7);
 
-    const qsizetype codeBytes = qsizetype((codeSectionBits + 7) / 8);
-    const qsizetype total = HeaderSize + 2 * qsizetype(symbols) + codeBytes + dataBytes;
+    const qsizetype codeBytes = qsizetype((plan.codeSectionBits + 7) / 8);
+    const qsizetype total = HeaderSize + 2 * qsizetype(plan.symbols) + codeBytes + dataBytes;
     result.resize(total + 8); // slack for the word-wide writer
     auto *out = reinterpret_cast<std::uint8_t *>(result.data());
-    out[0] = 'H';
-    out[1] = 'E';
-    out[2] = TagCompressed;
-    out[3] = '\r';
-    out[4] = check;
-    qToLittleEndian<std::int32_t>(std::int32_t(size), out + 5);
-    qToLittleEndian<std::int16_t>(std::int16_t(symbols), out + 9);
-    std::uint8_t *p = out + HeaderSize;
-    std::array<std::uint64_t, 256> bits{};
-    std::array<std::uint8_t, 256> lengths{};
-    int longest = 0;
-    for (int v = 0; v < 256; ++v) {
-        if (codes[v].length == 0)
-            continue;
-        *p++ = std::uint8_t(v);
-        *p++ = std::uint8_t(codes[v].length);
-        bits[v] = codes[v].bits;
-        lengths[v] = std::uint8_t(codes[v].length);
-        longest = std::max(longest, codes[v].length);
-    }
-
-    BitWriter writer(p);
-    for (int v = 0; v < 256; ++v)
-        if (codes[v].length > 0)
-            writer.put(codes[v].bits, codes[v].length);
-    p = writer.finish();
+    std::uint8_t *p = writeHead(out, plan, check, std::int32_t(size));
 
     BitWriter dataWriter(p);
     constexpr qsizetype WriteBlock = 10000 * 32;
     for (qsizetype at = 0; at < size; at += WriteBlock) {
         const qsizetype n = std::min(WriteBlock, size - at);
         state.marks(at, at + n, 10000, size, 88, 12);
-        if (longest <= 14)
-            dataWriter.putBytes<4>(in + at, n, bits.data(), lengths.data());
-        else if (longest <= 18)
-            dataWriter.putBytes<3>(in + at, n, bits.data(), lengths.data());
-        else if (longest <= 28)
-            dataWriter.putBytes<2>(in + at, n, bits.data(), lengths.data());
-        else
-            dataWriter.putBytes<1>(in + at, n, bits.data(), lengths.data());
+        putCoded(dataWriter, in + at, n, plan);
     }
     p = dataWriter.finish();
     Q_ASSERT(p - out == total);
@@ -789,17 +817,8 @@ void encode(const Source &in, const Sink &out, const Progress &progress)
         check ^= xorOf(bytes, n);
     }
 
-    int symbols = 0;
-    const std::array<Code, 256> codes = buildCodes(counts, symbols);
-    std::uint64_t totalBits = 0;
-    std::uint64_t codeSectionBits = 0;
-    for (int v = 0; v < 256; ++v) {
-        totalBits += counts[v] * std::uint64_t(codes[v].length);
-        codeSectionBits += std::uint64_t(codes[v].length);
-    }
-    if (totalBits > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-        overflowError();
-    const qint64 dataBytes = qint64((totalBits + 7) / 8);
+    const CodePlan plan = planCodes(counts);
+    const qint64 dataBytes = qint64((plan.dataBits + 7) / 8);
     in.rewind();
     if (dataBytes > size || dataBytes == 0) {
         writeBytes(out, "HE0\r", 4);
@@ -810,53 +829,22 @@ void encode(const Source &in, const Sink &out, const Progress &progress)
     // Header, symbol table and codes: at most 11 + 512 + 8160 bytes.
     std::vector<std::uint8_t> head(HeaderSize + 512 + 8192 + 8);
     std::uint8_t *h = head.data();
-    h[0] = 'H';
-    h[1] = 'E';
-    h[2] = TagCompressed;
-    h[3] = '\r';
-    h[4] = check;
-    qToLittleEndian<std::int32_t>(std::int32_t(size), h + 5);
-    qToLittleEndian<std::int16_t>(std::int16_t(symbols), h + 9);
-    std::uint8_t *p = h + HeaderSize;
-    std::array<std::uint64_t, 256> bits{};
-    std::array<std::uint8_t, 256> lengths{};
-    int longest = 0;
-    for (int v = 0; v < 256; ++v) {
-        if (codes[v].length == 0)
-            continue;
-        *p++ = std::uint8_t(v);
-        *p++ = std::uint8_t(codes[v].length);
-        bits[v] = codes[v].bits;
-        lengths[v] = std::uint8_t(codes[v].length);
-        longest = std::max(longest, codes[v].length);
-    }
-    BitWriter writer(p);
-    for (int v = 0; v < 256; ++v)
-        if (codes[v].length > 0)
-            writer.put(codes[v].bits, codes[v].length);
-    p = writer.finish();
+    std::uint8_t *p = writeHead(h, plan, check, std::int32_t(size));
     writeBytes(out, h, p - h);
-    Q_ASSERT(qsizetype(codeSectionBits + 7) / 8 == p - h - HeaderSize - 2 * symbols);
+    Q_ASSERT(qsizetype(plan.codeSectionBits + 7) / 8 == p - h - HeaderSize - 2 * plan.symbols);
 
     // Second pass: the data, in blocks of the buffer coder's progress step.
     constexpr qsizetype WriteBlock = 10000 * 32;
     std::vector<char> input(size_t(std::min<qint64>(WriteBlock, size)));
     const auto *source = reinterpret_cast<const std::uint8_t *>(input.data());
-    std::vector<std::uint8_t> coded(size_t(WriteBlock * longest / 8 + 16));
+    std::vector<std::uint8_t> coded(size_t(WriteBlock * plan.longest / 8 + 16));
     BitWriter dataWriter(coded.data());
     qint64 written = 0;
     for (qint64 at = 0; at < size; at += WriteBlock) {
         const qsizetype n = qsizetype(std::min<qint64>(WriteBlock, size - at));
         in.read(input.data(), n);
         state.marks(at, at + n, 10000, size, 88, 12);
-        if (longest <= 14)
-            dataWriter.putBytes<4>(source, n, bits.data(), lengths.data());
-        else if (longest <= 18)
-            dataWriter.putBytes<3>(source, n, bits.data(), lengths.data());
-        else if (longest <= 28)
-            dataWriter.putBytes<2>(source, n, bits.data(), lengths.data());
-        else
-            dataWriter.putBytes<1>(source, n, bits.data(), lengths.data());
+        putCoded(dataWriter, source, n, plan);
         // Complete bytes go out; the byte with the pending bits moves to the front.
         const qsizetype done = dataWriter.position() - coded.data();
         writeBytes(out, coded.data(), done);
