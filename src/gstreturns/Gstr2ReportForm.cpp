@@ -16,13 +16,7 @@ Gstr2ReportForm::Gstr2ReportForm(const QString &title, const QString &subtitleTe
 {
     lblHeader->setText(title);
     lblHeader->adjustSize();
-    lblHeader1->hide();
-    subtitle = new QLabel(subtitleText, lblHeader->parentWidget());
-    subtitle->setObjectName(QString::fromLatin1(subtitleName));
-    subtitle->setFont(lblHeader1->font());
-    subtitle->setStyleSheet(lblHeader1->styleSheet());
-    subtitle->move(lblHeader1->pos());
-    subtitle->adjustSize();
+    subtitle = addSubtitle(subtitleText, QString::fromLatin1(subtitleName));
     fitLabelLeftOf(lblHeader, px(4200));
     fitLabelLeftOf(subtitle, px(3390));
     exportGridAs(exportName);
@@ -35,12 +29,7 @@ void Gstr2ReportForm::open()
 {
     setGrid();
     padGrid();
-    QVector<TotalBox> empty;
-    for (const QString &caption : totalCaptions())
-        empty.append({caption, 0});
-    setTotals(empty);
-    for (QLineEdit *box : totalBoxes())
-        box->clear();
+    showEmptyTotals(totalCaptions());
 }
 
 void Gstr2ReportForm::setGrid()

@@ -12,25 +12,14 @@ InvoiceReportForm::InvoiceReportForm(const QString &title, QWidget *parent)
 {
     lblHeader->setText(QStringLiteral("GSTR-1"));
     lblHeader->adjustSize();
-    lblHeader1->hide();
-    Label1 = new QLabel(title, lblHeader->parentWidget());
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(lblHeader1->font());
-    Label1->setStyleSheet(lblHeader1->styleSheet());
-    Label1->move(lblHeader1->pos());
-    Label1->adjustSize();
+    Label1 = addSubtitle(title, QStringLiteral("Label1"));
 }
 
 void InvoiceReportForm::open()
 {
     SetGrid();
     PadGrid();
-    QVector<TotalBox> empty;
-    for (const QString &caption : totalCaptions())
-        empty.append({caption, 0});
-    setTotals(empty);
-    for (QLineEdit *box : totalBoxes())
-        box->clear();
+    showEmptyTotals(totalCaptions());
 }
 
 void InvoiceReportForm::SetGrid()

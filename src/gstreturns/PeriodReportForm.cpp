@@ -271,6 +271,28 @@ void PeriodReportForm::placePeriodBoxes(int fromX, int toX)
     m_toCaption->move(px(toX + 810), m_toCaption->y());
 }
 
+void PeriodReportForm::showEmptyTotals(const QStringList &captions)
+{
+    QVector<TotalBox> empty;
+    for (const QString &caption : captions)
+        empty.append({caption, 0});
+    setTotals(empty);
+    for (QLineEdit *box : std::as_const(m_boxes))
+        box->clear();
+}
+
+QLabel *PeriodReportForm::addSubtitle(const QString &text, const QString &objectName)
+{
+    lblHeader1->hide();
+    auto *label = new QLabel(text, lblHeader->parentWidget());
+    label->setObjectName(objectName);
+    label->setFont(lblHeader1->font());
+    label->setStyleSheet(lblHeader1->styleSheet());
+    label->move(lblHeader1->pos());
+    label->adjustSize();
+    return label;
+}
+
 void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)
 {
     if (m_boxes.size() != totals.size()) {

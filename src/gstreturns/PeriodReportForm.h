@@ -78,6 +78,10 @@ protected:
     void placePeriodBoxes(int fromX, int toX);
     // The footer's totals boxes, left to right, each under its caption.
     void setTotals(const QVector<TotalBox> &totals);
+    // The footer's boxes under these captions, left empty, as a window shows them before OK.
+    void showEmptyTotals(const QStringList &captions);
+    // A second title line in the place of lblHeader1 (which is hidden), in its type.
+    QLabel *addSubtitle(const QString &text, const QString &objectName);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
     QVector<QLabel *> totalLabels() const { return m_captions; }
     void addRows(const QVector<GridRow> &rows);

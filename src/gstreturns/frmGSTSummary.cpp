@@ -25,12 +25,7 @@ frmGSTSummary::frmGSTSummary(QWidget *parent) : PeriodReportForm(parent)
     SetGrid_GSTSummary();
     for (int i = 0; i < 26; ++i)
         Grid->addItem();
-    QVector<TotalBox> empty;
-    for (const QString &caption : gstSummaryFooterCaptions())
-        empty.append({caption, 0});
-    setTotals(empty);
-    for (QLineEdit *box : totalBoxes())
-        box->clear();
+    showEmptyTotals(gstSummaryFooterCaptions());
 }
 
 void frmGSTSummary::SetGrid_GSTSummary()
