@@ -592,6 +592,36 @@ std::uint8_t *decodeSymbols(const DecodeTree &tree, BitReader &reader, std::uint
     return out;
 }
 
+// The header and code table of a compressed container, from its first `available` bytes
+// (`size`: the whole container's); throws when they are not those of one.
+struct ContainerHead
+{
+    std::uint8_t check = 0;
+    std::int32_t length = 0;
+    qsizetype dataStart = 0;
+    std::unique_ptr<DecodeTree> tree;
+};
+
+ContainerHead readHead(const std::uint8_t *head, qsizetype available, qint64 size)
+{
+    if (head[2] != TagCompressed || size < HeaderSize)
+        identificationError();
+    ContainerHead h;
+    h.check = head[4];
+    h.length = qFromLittleEndian<std::int32_t>(head + 5);
+    const int n = qFromLittleEndian<std::int16_t>(head + 9);
+    // The coder never writes an empty compressed container; n runs from 1 to 256.
+    if (h.length <= 0 || n < 1 || n > 256 || HeaderSize + 2 * qsizetype(n) > available)
+        identificationError();
+    h.tree = std::make_unique<DecodeTree>();
+    buildDecodeTree(head, available, n, h.dataStart, *h.tree);
+    // Every symbol takes at least minLength bits: a length the data cannot hold is a cut
+    // container, found before anything is allocated for it.
+    if (qint64(h.length) * h.tree->minLength > (size - h.dataStart) * 8)
+        checkError();
+    return h;
+}
+
 // The codes of one container and what the writers need of them: the codes by byte value,
 // the longest, and the sizes of the code section and of the coded data in bits.
 struct CodePlan
@@ -721,23 +751,11 @@ void decode(const char *data, qsizetype size, QByteArray &result, const Progress
             std::memcpy(result.data(), data + 4, size_t(size - 4));
         return;
     }
-    if (in[2] != TagCompressed || size < HeaderSize)
-        identificationError();
-
-    const std::uint8_t check = in[4];
-    const std::int32_t length = qFromLittleEndian<std::int32_t>(in + 5);
-    const int n = qFromLittleEndian<std::int16_t>(in + 9);
-    // The coder never writes an empty compressed container; n runs from 1 to 256.
-    if (length <= 0 || n < 1 || n > 256 || HeaderSize + 2 * qsizetype(n) > size)
-        identificationError();
-
-    auto tree = std::make_unique<DecodeTree>();
-    qsizetype dataStart = 0;
-    buildDecodeTree(in, size, n, dataStart, *tree);
-    // Every symbol takes at least minLength bits: a length the data cannot hold is a cut
-    // container, found before anything is allocated for it.
-    if (qint64(length) * tree->minLength > qint64(size - dataStart) * 8)
-        checkError();
+    const ContainerHead head = readHead(in, size, size);
+    const std::uint8_t check = head.check;
+    const std::int32_t length = head.length;
+    const qsizetype dataStart = head.dataStart;
+    const auto &tree = head.tree;
 
     ProgressState state(progress);
     result.resize(length);
@@ -874,19 +892,11 @@ void decode(const Source &in, const Sink &out, const Progress &progress)
         std::vector<char> buffer(static_cast<size_t>(FileBlock));
         return copyStored(in, out, headSize, buffer);
     }
-    if (head[2] != TagCompressed || size < HeaderSize)
-        identificationError();
-
-    const std::uint8_t check = head[4];
-    const std::int32_t length = qFromLittleEndian<std::int32_t>(head + 5);
-    const int n = qFromLittleEndian<std::int16_t>(head + 9);
-    if (length <= 0 || n < 1 || n > 256 || HeaderSize + 2 * qsizetype(n) > headSize)
-        identificationError();
-    auto tree = std::make_unique<DecodeTree>();
-    qsizetype dataStart = 0;
-    buildDecodeTree(head, headSize, n, dataStart, *tree);
-    if (qint64(length) * tree->minLength > (size - dataStart) * 8)
-        checkError();
+    const ContainerHead parsed = readHead(head, headSize, size);
+    const std::uint8_t check = parsed.check;
+    const std::int32_t length = parsed.length;
+    const qsizetype dataStart = parsed.dataStart;
+    const auto &tree = parsed.tree;
 
     ProgressState state(progress);
     // The data section passes through `input`: what is left of it moves to the front
