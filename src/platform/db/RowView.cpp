@@ -76,9 +76,6 @@ void EngineSum::add(const Value &v)
             m_approximate = true;
         break;
     case Value::Type::Real:
-        m_real += v.real;
-        m_approximate = true;
-        break;
     case Value::Type::Text:
     case Value::Type::Blob:
         m_real += v.real;
@@ -93,11 +90,6 @@ QVariant EngineSum::result() const
     if (m_count == 0)
         return QVariant();
     return m_approximate ? QVariant(m_real) : QVariant(qlonglong(m_integer));
-}
-
-int RowView::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
 }
 
 Value RowView::value(int column) const

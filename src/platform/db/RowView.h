@@ -20,7 +20,6 @@ struct Value
     double real = 0;  // for texts and blobs too: the number the engine reads them as
     QByteArray bytes; // texts and blobs (for other types it may hold an earlier text)
 
-    bool isNull() const { return type == Type::Null; }
     // As a recordset gives the value: qlonglong, double, QString, QByteArray or null.
     QVariant toVariant() const;
 };
@@ -56,12 +55,11 @@ class RowView
 {
 public:
     explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
-    int columnCount() const;
     Value value(int column) const;
     // Reads the column into `into`; a text or blob equal to the one `into` holds keeps its
     // bytes, so a value repeated down a long result costs no new copy.
     void read(int column, Value &into) const;
-    // 1 for a true condition; 0 for false and for Null (an unknown condition).
+    // Whether a condition holds: false for false and for Null (an unknown condition).
     bool isTrue(int column) const;
 
 private:
