@@ -4,7 +4,7 @@ LORVANE_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libsqlcipher-dev sqlcipher libssl-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   libzbar-dev poppler-utils
   unzip

@@ -1,5 +1,6 @@
 #include "ReturnsFixture.h"
 #include "WorkbookSheets.h"
+#include "../masters/XlsxReader.h"
 #include "gstreturns/Gstr3Sections.h"
 
 #include "gstreturns/Gstr1MoreSections.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace gstreturns;
 
@@ -640,4 +643,67 @@ TEST(RowByRowWorkbook, KeepsEveryCellAndRefusesARowAboveTheCurrentOne)
         {QStringLiteral("A3"), QStringLiteral("1162.5")},
         {QStringLiteral("C4"), QStringLiteral(" spaced ")}};
     EXPECT_EQ(read.sheets.value(QStringLiteral("b2b")), expected);
+}
+
+TEST(RowByRowWorkbook, WritesNumbersTextsAndSheetNamesAsExcelReadsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("streamed.xlsx"));
+    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
+    xlsx::Sheet &first = book.addSheet(QStringLiteral("b2b"));
+    first.setNumber(0, 0, 300000);
+    first.setNumber(0, 1, 0.05);
+    first.setNumber(0, 2, 1e20);
+    first.setNumber(0, 3, 0.1 + 0.2); // every digit that reads back as the same number
+    first.setText(1, 0, QStringLiteral("a\x01" "b"));
+    first.setText(1, 1, QStringLiteral("tab\tand\nline"));
+    first.setText(1, 2, QStringLiteral("first"));
+    first.setText(1, 2, QStringLiteral("second")); // the later value of a cell stands
+    first.setText(1, 3, QStringLiteral("🙂 & <x> \"q\""));
+    first.setText(2, 27, QStringLiteral("AB"));
+    EXPECT_THROW(first.setNumber(3, 0, std::nan("")), xlsx::Error);
+    EXPECT_THROW(first.setText(3, 0, QString(32768, QLatin1Char('x'))), xlsx::Error);
+    for (const QString &refused : {QStringLiteral("B2B"), QStringLiteral("a/b"),
+                                   QStringLiteral("'quoted'"), QString(32, QLatin1Char('n'))})
+        EXPECT_THROW(book.addSheet(refused), xlsx::Error) << refused.toStdString();
+    book.addSheet();
+    book.addSheet(QStringLiteral("बिक्री & 'Q1' list")).setText(0, 0, QStringLiteral("x"));
+    book.save();
+
+    const WorkbookContents read = readWorkbook(path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.names, (QStringList{"b2b", "Sheet2", "बिक्री & 'Q1' list"}));
+    const QMap<QString, QString> expected{{"A1", "300000"},
+                                          {"B1", "0.05"},
+                                          {"C1", "1e+20"},
+                                          {"D1", "0.30000000000000004"},
+                                          {"A2", "a_x0001_b"}, // Excel's escape
+                                          {"B2", "tab\tand\nline"},
+                                          {"C2", "second"},
+                                          {"D2", "🙂 & <x> \"q\""},
+                                          {"AB3", "AB"}};
+    EXPECT_EQ(read.sheets.value(QStringLiteral("b2b")), expected);
+    EXPECT_EQ(read.cell(QStringLiteral("बिक्री & 'Q1' list"), QStringLiteral("A1")), QStringLiteral("x"));
+}
+
+TEST(RowByRowWorkbook, BoldTypeAndFittedWidths)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bold.xlsx"));
+    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
+    xlsx::Sheet &sheet = book.addSheet(QStringLiteral("Totals"));
+    sheet.setAllBold(true);
+    sheet.fitColumns();
+    sheet.setNumber(0, 0, 12.5);
+    sheet.setNumber(1, 1, 1162.5);
+    book.save();
+    const SheetContents read = readFirstSheet(path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.cells.value(QStringLiteral("B2")), QStringLiteral("1162.5"));
+    EXPECT_TRUE(read.allBold);
+    // Fitted widths in whole pixels as Excel keeps them; the columns beyond are bold too.
+    EXPECT_TRUE(read.columns.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"6.85546875\" "
+                                                     "style=\"1\" customWidth=\"1\"/>")))
+        << read.columns.toStdString();
+    EXPECT_TRUE(read.columns.contains(QStringLiteral("<col min=\"3\" max=\"16384\"")));
 }

@@ -1,11 +1,14 @@
 #include "platform/xlsx/Workbook.h"
 
 #include "platform/core/FileOps.h"
+#include "platform/xlsx/StreamedSheet.h"
+#include "platform/xlsx/Zip.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -70,9 +73,11 @@ Workbook::Workbook(const QString &path, Order order) : m_path(path)
     // once whole, so a failed or killed save never leaves half a workbook under its name.
     const QFileInfo target(path);
     m_temp = platform::unusedFileName(target.absolutePath());
-    lxw_workbook_options options = {};
-    options.constant_memory = order == Order::RowByRow ? LXW_TRUE : LXW_FALSE;
-    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
+    if (order == Order::RowByRow) {
+        m_streamed = true;
+        return;
+    }
+    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), nullptr);
     if (!m_book)
         throw Error(QStringLiteral("The workbook %1 cannot be made.").arg(path));
 }
@@ -83,14 +88,50 @@ Workbook::~Workbook()
         lxw_workbook_free(wb(m_book)); // never saved: nothing is written
 }
 
+namespace {
+
+// Excel's rules for a sheet's name: at most 31 characters, none of []:*?/\, no apostrophe
+// at either end, and no other sheet of the same name in any case.
+bool acceptableSheetName(const QString &name, const QStringList &taken)
+{
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(QLatin1Char('\'')) ||
+        name.endsWith(QLatin1Char('\'')))
+        return false;
+    for (const QChar c : name) {
+        if (forbidden.contains(c))
+            return false;
+    }
+    for (const QString &other : taken) {
+        if (other.compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Sheet &Workbook::addSheet(const QString &name)
 {
+    if (m_streamed) {
+        QStringList taken;
+        for (const auto &sheet : m_sheets)
+            taken << sheet->m_name;
+        const QString given =
+            name.isEmpty() ? QStringLiteral("Sheet%1").arg(m_sheets.size() + 1) : name;
+        if (m_saved || !acceptableSheetName(given, taken))
+            throw Error(QStringLiteral("The sheet \"%1\" cannot be added.").arg(name));
+        m_sheets.push_back(std::unique_ptr<Sheet>(
+            new Sheet(this, nullptr, std::make_unique<StreamedSheet>(m_sheets.empty()))));
+        m_sheets.back()->m_name = given;
+        return *m_sheets.back();
+    }
     const QByteArray utf8 = name.toUtf8();
     lxw_worksheet *sheet =
         workbook_add_worksheet(wb(m_book), name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet)
         throw Error(QStringLiteral("The sheet \"%1\" cannot be added.").arg(name));
-    m_sheets.push_back(std::unique_ptr<Sheet>(new Sheet(this, sheet)));
+    m_sheets.push_back(std::unique_ptr<Sheet>(new Sheet(this, sheet, nullptr)));
     return *m_sheets.back();
 }
 
@@ -119,6 +160,13 @@ void Workbook::checkCell(int result, int row, int column)
 
 void Workbook::save()
 {
+    if (m_streamed) {
+        if (m_saved)
+            throw Error(QStringLiteral("The workbook %1 was saved already.").arg(m_path));
+        m_saved = true;
+        saveStreamed();
+        return;
+    }
     if (!m_book)
         throw Error(QStringLiteral("The workbook %1 was saved already.").arg(m_path));
     for (auto &sheet : m_sheets)
@@ -138,6 +186,103 @@ void Workbook::save()
     }
 }
 
+void Workbook::saveStreamed()
+{
+    for (auto &sheet : m_sheets) {
+        sheet->finish();
+        sheet->m_streamed->finish();
+    }
+    // The parts of the package around the sheets.
+    const QByteArray xmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray relations =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QByteArray types = xmlHead +
+                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                       "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+                       "vnd.openxmlformats-package.relationships+xml\"/><Default "
+                       "Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+                       "PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                       "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    QByteArray sheets, sheetRelations;
+    for (size_t i = 1; i <= m_sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i));
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                 ".xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        sheets += "<sheet name=\"" + m_sheets[i - 1]->m_name.toHtmlEscaped().toUtf8() +
+                  "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        sheetRelations += "<Relationship Id=\"rId" + n + "\" Type=\"" + relations +
+                          "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+    }
+    types += "</Types>";
+    const QByteArray rootRelations =
+        xmlHead +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" +
+        relations + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    const QByteArray workbook = xmlHead + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" +
+                                relations +
+                                "\"><bookViews><workbookView/></bookViews><sheets>" + sheets +
+                                "</sheets></workbook>";
+    const QByteArray stylesId = QByteArray::number(qulonglong(m_sheets.size() + 1));
+    const QByteArray workbookRelations =
+        xmlHead +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+        sheetRelations + "<Relationship Id=\"rId" + stylesId + "\" Type=\"" + relations +
+        "/styles\" Target=\"styles.xml\"/></Relationships>";
+    // Two cell formats: the plain one, and bold type (1).
+    const QByteArray styles =
+        xmlHead + "<styleSheet xmlns=\"" + main +
+        "\"><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
+        "val=\"2\"/></font><font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family "
+        "val=\"2\"/></font></fonts><fills count=\"2\"><fill><patternFill "
+        "patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+        "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
+        "</border></borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" "
+        "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"2\"><xf "
+        "numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf "
+        "numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyFont=\"1\"/></cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
+        "xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+
+    std::vector<std::unique_ptr<zip::Deflater>> small;
+    std::vector<zip::Member> members;
+    const auto add = [&](const char *name, const QByteArray &xml) {
+        small.push_back(std::make_unique<zip::Deflater>(Z_DEFAULT_COMPRESSION));
+        small.back()->add(xml);
+        small.back()->finish(true);
+        members.push_back({QByteArray(name), {small.back().get()}});
+    };
+    add("[Content_Types].xml", types);
+    add("_rels/.rels", rootRelations);
+    add("xl/workbook.xml", workbook);
+    add("xl/_rels/workbook.xml.rels", workbookRelations);
+    add("xl/styles.xml", styles);
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        members.push_back({"xl/worksheets/sheet" + QByteArray::number(qulonglong(i + 1)) + ".xml",
+                           m_sheets[i]->m_streamed->parts()});
+    QString why;
+    if (!zip::writeArchive(m_temp, members, &why)) {
+        QFile::remove(m_temp);
+        throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, why));
+    }
+    try {
+        platform::replaceFile(m_temp, m_path);
+    } catch (const db::DbError &e) {
+        QFile::remove(m_temp);
+        throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, e.description()));
+    }
+}
+
+Sheet::Sheet(Workbook *book, void *sheet, std::unique_ptr<StreamedSheet> streamed)
+    : m_book(book), m_sheet(sheet), m_streamed(std::move(streamed))
+{}
+
+Sheet::~Sheet() = default;
+
 void Sheet::setText(int row, int column, const QString &text)
 {
     checkCell(row, column);
@@ -147,7 +292,18 @@ void Sheet::setText(int row, int column, const QString &text)
     if (m_utf8.size() < room)
         m_utf8.resize(room);
     m_encoder.resetState();
-    *m_encoder.appendToBuffer(m_utf8.data(), text) = '\0';
+    char *end = m_encoder.appendToBuffer(m_utf8.data(), text);
+    *end = '\0';
+    if (m_streamed) {
+        if (text.size() > 32767)
+            throw Error(QStringLiteral("Cell %1, %2: String exceeds Excel's limit of 32,767 "
+                                       "characters.")
+                            .arg(row)
+                            .arg(column));
+        m_streamed->text(row, column, m_utf8.constData(), end - m_utf8.constData(), m_bold);
+        measure(column, textWidth(text, m_bold));
+        return;
+    }
     m_book->checkCell(worksheet_write_string(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
                                              m_utf8.constData(),
                                              m_bold ? fmt(m_book->boldFormat()) : nullptr),
@@ -158,7 +314,10 @@ void Sheet::setText(int row, int column, const QString &text)
 void Sheet::setNumber(int row, int column, double value)
 {
     checkCell(row, column);
-    m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column), value,
+    if (m_streamed)
+        m_streamed->number(row, column, value, m_bold);
+    else
+        m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column), value,
                                              m_bold ? fmt(m_book->boldFormat()) : nullptr),
                       row, column);
     measure(column, numberWidth(value, m_bold));
@@ -192,24 +351,31 @@ void Sheet::measure(int column, double characters)
     m_lastColumn = std::max(m_lastColumn, column);
 }
 
+void Sheet::setColumns(int first, int last, double width, bool bold)
+{
+    if (m_streamed) {
+        m_streamed->columns(first, last, width, bold);
+        return;
+    }
+    m_book->check(worksheet_set_column(ws(m_sheet), lxw_col_t(first), lxw_col_t(last),
+                                       width > 0 ? width : LXW_DEF_COL_WIDTH,
+                                       bold ? fmt(m_book->boldFormat()) : nullptr),
+                  QStringLiteral("Column %1").arg(first));
+}
+
 void Sheet::finish()
 {
-    lxw_format *format = m_bold ? fmt(m_book->boldFormat()) : nullptr;
     for (int c = 0; c <= m_lastColumn; ++c) {
         double width = c < m_fixed.size() ? m_fixed[c] : 0;
         if (width <= 0 && m_fit && c < m_widths.size() && m_widths[c] > 0)
             width = std::clamp(m_widths[c], 4.0, 255.0);
-        if (width <= 0 && !format)
+        if (width <= 0 && !m_bold)
             continue;
-        m_book->check(worksheet_set_column(ws(m_sheet), lxw_col_t(c), lxw_col_t(c),
-                                           width > 0 ? width : LXW_DEF_COL_WIDTH, format),
-                      QStringLiteral("Column %1").arg(c));
+        setColumns(c, c, width, m_bold);
     }
     // The columns beyond carry the bold type too, so what is typed there later is bold.
-    if (format && m_lastColumn + 1 < LXW_COL_MAX)
-        m_book->check(worksheet_set_column(ws(m_sheet), lxw_col_t(m_lastColumn + 1),
-                                           LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, format),
-                      QStringLiteral("Columns"));
+    if (m_bold && m_lastColumn + 1 < LXW_COL_MAX)
+        setColumns(m_lastColumn + 1, LXW_COL_MAX - 1, 0, true);
 }
 
 } // namespace xlsx

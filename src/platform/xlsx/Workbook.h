@@ -24,10 +24,13 @@ private:
 };
 
 class Workbook;
+class StreamedSheet;
 
 class Sheet
 {
 public:
+    ~Sheet();
+
     // Rows and columns count from 0 (A1 is 0, 0).
     void setText(int row, int column, const QString &text);
     void setNumber(int row, int column, double value);
@@ -41,12 +44,15 @@ public:
 
 private:
     friend class Workbook;
-    Sheet(Workbook *book, void *sheet) : m_book(book), m_sheet(sheet) {}
+    Sheet(Workbook *book, void *sheet, std::unique_ptr<StreamedSheet> streamed);
     void measure(int column, double characters);
+    void setColumns(int first, int last, double width, bool bold);
     void finish();
 
     Workbook *m_book;
-    void *m_sheet;
+    void *m_sheet;                            // libxlsxwriter's, or
+    std::unique_ptr<StreamedSheet> m_streamed; // our own, row by row
+    QString m_name;
     bool m_bold = false;
     bool m_fit = false;
     int m_lastColumn = -1;
@@ -61,9 +67,9 @@ class Workbook
 {
 public:
     // How the cells are filled. RowByRow: every row after the ones before it (cells of one
-    // row in any order); each row goes to a temporary file as soon as the next begins, its
-    // texts stored in the cells, which takes a fraction of the time and memory of a large
-    // sheet. A cell of an earlier row is then refused (Error).
+    // row in any order); each row is written out and compressed as soon as the next begins,
+    // its texts stored in the cells, which takes a fraction of the time and memory of a
+    // large sheet. A cell of an earlier row is then refused (Error).
     enum class Order { Any, RowByRow };
 
     // Prepares a workbook for `path`; the file is written by save().
@@ -83,10 +89,13 @@ private:
     void *boldFormat();
     void check(int result, const QString &what);
     void checkCell(int result, int row, int column);
+    void saveStreamed();
 
     QString m_path;
-    QString m_temp; // the file libxlsxwriter writes, renamed to m_path by save()
-    void *m_book = nullptr;
+    QString m_temp; // the file written, renamed to m_path by save()
+    void *m_book = nullptr; // libxlsxwriter's workbook, for Order::Any
+    bool m_streamed = false;
+    bool m_saved = false;
     void *m_bold = nullptr;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     bool m_failed = false;
