@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -163,22 +164,53 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         return;
     }
     db::Database &d = *company;
+    // The notes, exports, advances, nil-rated supplies and documents are read on a connection
+    // of their own while this one groups the sale lines (not inside a transaction, whose
+    // lines only this connection sees). Without a second connection they are read here.
+    struct OtherSections
+    {
+        QVector<QStringList> rows[SheetCount];
+    };
+    const auto readOthers = [&period](db::Database &from) {
+        OtherSections o;
+        // The notes sections as a freshly opened window lists them: debit and credit notes
+        // and sale returns.
+        const NoteTypes notes;
+        o.rows[Cdnr] = notesToRegisteredCells(from, notesToRegistered(from, period, notes).rows);
+        o.rows[Cdnur] =
+            notesToUnregisteredCells(from, notesToUnregistered(from, period, notes).rows);
+        o.rows[Exp] = exportInvoiceCells(exportInvoices(from, period).rows);
+        o.rows[At] = advanceCells(advanceReceiptsByState(from, period).grid.rows, false);
+        o.rows[Atadj] = advanceCells(advanceTaxPaidByState(from, period).rows, false);
+        o.rows[Exemp] = nilRatedCells(nilRatedSupplies(from, period).rows);
+        o.rows[Docs] = documentsIssuedCells(documentsIssued(from, period).rows);
+        return o;
+    };
+    std::future<std::optional<OtherSections>> pending;
+    if (!d.inTransaction()) {
+        pending = std::async(std::launch::async, [&d, &readOthers]() -> std::optional<OtherSections> {
+            std::shared_ptr<db::Database> own;
+            try {
+                own = d.openAnother();
+            } catch (const db::DbError &) {
+                return std::nullopt;
+            }
+            const WholeFileCache cache(*own);
+            return readOthers(*own);
+        });
+    }
     // The invoice sections and the HSN summary share one pass over the period's sale lines.
     const SaleLineGroups sales = groupSaleLines(d, period);
     sheet(B2b, b2bCells(d, b2bInvoices(sales).grid.rows, TemplateKind::Xlsx));
     sheet(B2cl, b2cLargeCells(b2cLargeInvoices(sales).grid.rows));
     sheet(B2cs, b2cSmallCells(b2cSmallSupplies(sales).grid.rows));
-    // The notes sections as a freshly opened window lists them: debit and credit notes and
-    // sale returns.
-    const NoteTypes notes;
-    sheet(Cdnr, notesToRegisteredCells(d, notesToRegistered(d, period, notes).rows));
-    sheet(Cdnur, notesToUnregisteredCells(d, notesToUnregistered(d, period, notes).rows));
-    sheet(Exp, exportInvoiceCells(exportInvoices(d, period).rows));
-    sheet(At, advanceCells(advanceReceiptsByState(d, period).grid.rows, false));
-    sheet(Atadj, advanceCells(advanceTaxPaidByState(d, period).rows, false));
-    sheet(Exemp, nilRatedCells(nilRatedSupplies(d, period).rows));
+    std::optional<OtherSections> others = pending.valid() ? pending.get() : std::nullopt;
+    if (!others)
+        others = readOthers(d);
+    for (const int which : {Cdnr, Cdnur, Exp, At, Atadj, Exemp})
+        sheet(which, std::move(others->rows[which]));
     sheet(Hsn, hsnCells(hsnSummary(d, sales).rows));
-    sheet(Docs, documentsIssuedCells(documentsIssued(d, period).rows));
+    sheet(Docs, std::move(others->rows[Docs]));
 }
 
 QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period)

@@ -5,10 +5,16 @@
 #include "platform/db/Rows.h"
 
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace gstreturns {
 
@@ -93,6 +99,117 @@ void addTo(Groups<N> &groups, std::array<db::Value, N> &&key, const std::array<d
     it->second.add(line);
 }
 
+// The groups one part of the period gives.
+struct PartGroups
+{
+    Groups<7> b2b;
+    Groups<4> large;
+    Groups<6> small;
+    Groups<1> hsn;
+};
+
+template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
+{
+    for (auto it = from.begin(); it != from.end();) {
+        const auto next = std::next(it);
+        const auto there = into.find(it->first);
+        if (there == into.end()) {
+            into.insert(from.extract(it));
+        } else {
+            for (size_t i = 0; i < there->second.amounts.size(); ++i)
+                there->second.amounts[i].add(it->second.amounts[i]);
+            there->second.lines += it->second.lines;
+        }
+        it = next;
+    }
+}
+
+// The period in up to four runs of whole days, read side by side. The split depends on the
+// period alone, so a return adds its amounts up the same way on every computer.
+QVector<Period> partsOf(const Period &period)
+{
+    const qint64 days = period.from.daysTo(period.to) + 1;
+    if (!period.from.isValid() || !period.to.isValid() || days < 2)
+        return {period};
+    const qint64 count = std::min<qint64>(4, days);
+    QVector<Period> parts;
+    for (qint64 i = 0; i < count; ++i)
+        parts.append({period.from.addDays(days * i / count),
+                      period.from.addDays(days * (i + 1) / count - 1)});
+    return parts;
+}
+
+void groupPart(db::Database &company, const Period &part, int groupings, PartGroups &out)
+{
+    // The columns of the current line; a text repeated from the line before (a date, a
+    // place, a code) keeps its bytes.
+    std::array<db::Value, SmallSupply + 1> at;
+    company.forEachRow(
+        QString::fromLatin1(SaleLinesOfPeriod), periodParams(part), [&](const db::RowView &row) {
+            const auto v = [&at, &row](int column) -> const db::Value & {
+                row.read(column, at[size_t(column)]);
+                return at[size_t(column)];
+            };
+            const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
+                                                      v(AdditionalTax)};
+            if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
+                addTo(out.b2b,
+                      {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
+                       v(AdditionalRate), v(Ot3)},
+                      amounts);
+            if ((groupings & SaleLineGroups::B2cLarge) && row.isTrue(LargeInterstate))
+                addTo(out.large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
+            if ((groupings & SaleLineGroups::B2cSmall) && row.isTrue(SmallSupply))
+                addTo(out.small,
+                      {v(State), v(Ot3), v(IgstRate), v(CgstRate), v(SgstRate), v(AdditionalRate)},
+                      amounts);
+            if (groupings & SaleLineGroups::Hsn)
+                addTo(out.hsn, {v(HsnCode)}, amounts);
+        });
+}
+
+// Reads the parts on this connection and on as many more as the computer has cores for,
+// each taking the next part not yet taken. A connection that cannot be opened takes none;
+// the first error of a part is thrown once every thread has stopped.
+void readParts(db::Database &company, const QVector<Period> &parts, int groupings,
+               std::vector<PartGroups> &found)
+{
+    std::atomic<int> next{0};
+    std::mutex failed;
+    std::exception_ptr error;
+    const auto take = [&](db::Database &d) {
+        try {
+            for (int i; (i = next++) < parts.size();)
+                groupPart(d, parts[i], groupings, found[size_t(i)]);
+        } catch (...) {
+            next = int(parts.size());
+            const std::lock_guard<std::mutex> lock(failed);
+            if (!error)
+                error = std::current_exception();
+        }
+    };
+    // Lines written by an open transaction are seen by this connection only.
+    const int helpers =
+        company.inTransaction() ? 0 : std::min(int(parts.size()), QThread::idealThreadCount()) - 1;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t) {
+        threads.emplace_back([&] {
+            std::shared_ptr<db::Database> own;
+            try {
+                own = company.openAnother();
+            } catch (const db::DbError &) {
+                return; // the others read its parts
+            }
+            take(*own);
+        });
+    }
+    take(company);
+    for (std::thread &t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
 // What the sections read of a bill: its number, date and total, the buyer's GST number and
 // state. Bills are found by their whole-number key, as the sections' join finds them.
 QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
@@ -135,35 +252,22 @@ enum BillField { BillNo, BillDate, BillTotal, BuyerGstin, BuyerState };
 SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int groupings)
 {
     using namespace saleLineGrouping;
-    Groups<7> b2b;
-    Groups<4> large;
-    Groups<6> small;
-    Groups<1> hsn;
-    // The columns of the current line; a text repeated from the line before (a date, a
-    // place, a code) keeps its bytes.
-    std::array<db::Value, SmallSupply + 1> at;
-    company.forEachRow(
-        QString::fromLatin1(SaleLinesOfPeriod), periodParams(period), [&](const db::RowView &row) {
-            const auto v = [&at, &row](int column) -> const db::Value & {
-                row.read(column, at[size_t(column)]);
-                return at[size_t(column)];
-            };
-            const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
-                                                      v(AdditionalTax)};
-            if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
-                addTo(b2b,
-                      {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
-                       v(AdditionalRate), v(Ot3)},
-                      amounts);
-            if ((groupings & SaleLineGroups::B2cLarge) && row.isTrue(LargeInterstate))
-                addTo(large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
-            if ((groupings & SaleLineGroups::B2cSmall) && row.isTrue(SmallSupply))
-                addTo(small,
-                      {v(State), v(Ot3), v(IgstRate), v(CgstRate), v(SgstRate), v(AdditionalRate)},
-                      amounts);
-            if (groupings & SaleLineGroups::Hsn)
-                addTo(hsn, {v(HsnCode)}, amounts);
-        });
+    const QVector<Period> parts = partsOf(period);
+    std::vector<PartGroups> found(size_t(parts.size()));
+    readParts(company, parts, groupings, found);
+    // The parts in date order: a group of b2b or b2cl lies in one part (its date is part of
+    // its key); those of b2cs and the HSN summary add up their parts' sums.
+    PartGroups all = std::move(found[0]);
+    for (size_t i = 1; i < found.size(); ++i) {
+        mergeInto(all.b2b, found[i].b2b);
+        mergeInto(all.large, found[i].large);
+        mergeInto(all.small, found[i].small);
+        mergeInto(all.hsn, found[i].hsn);
+    }
+    const Groups<7> &b2b = all.b2b;
+    const Groups<4> &large = all.large;
+    const Groups<6> &small = all.small;
+    const Groups<1> &hsn = all.hsn;
     QSet<qint64> voucherSet;
     collectVouchers(b2b, voucherSet);
     collectVouchers(large, voucherSet);

@@ -12,7 +12,9 @@ namespace gstreturns {
 // A period's GST sale lines grouped as the b2b, b2cl and b2cs sections and the HSN summary
 // list them, read in one pass over the lines. Each grouping is a recordset with the columns
 // the section reads, one row per group in the section's order; the sums are the database's
-// own (Null over no value, added in the order of the lines).
+// own (Null over no value, a whole number while only whole numbers are added). The period
+// is read in up to four runs of days side by side, each on its own connection; a sum adds
+// the lines of each run in their order and then the runs' sums in date order.
 //   b2b:      EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage,
 //             AdditionalTaxPercentage, OT3, a..e (taxable, IGST, CGST, SGST, additional tax),
 //             BillNo, BillDate, BillTotal, BuyerGSTIN, BuyerState

@@ -2,6 +2,7 @@
 
 #include "gstreturns/Amounts.h"
 #include "gstreturns/SaleLineGroups.h"
+#include "platform/db/Transaction.h"
 
 using namespace gstreturns;
 
@@ -214,4 +215,32 @@ TEST_F(SaleLineGroupsTest, OnePassGroupsAsTheDatabaseGroups)
     EXPECT_EQ(hsnOnly.hsn.recordCount(), all.hsn.recordCount());
     EXPECT_TRUE(hsnOnly.b2b.isEmpty());
     EXPECT_TRUE(hsnOnly.b2cSmall.isEmpty());
+}
+
+// A month is read in four runs of days (1-7, 8-15, 16-22, 23-30) side by side: a line on
+// either side of each boundary is counted once, and a group spread over every run adds up.
+TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
+{
+    for (const int day : {1, 7, 8, 15, 16, 22, 23, 30})
+        line({{"EntryDate", QDate(2024, 6, day)}, {"HSNCode", QStringLiteral("R")},
+              {"TaxableAmt", 0.1 * day}});
+    const db::Params period{GroupingJune.from, GroupingJune.to.addDays(1)};
+    const SaleLineGroups all = groupSaleLines(company(), GroupingJune);
+    expectSame(all.b2cSmall, company().query(QString::fromLatin1(EngineB2cSmall), period));
+    expectSame(all.hsn, company().query(QString::fromLatin1(EngineHsn), period));
+    const auto linesOf = [](const SaleLineGroups &g, const QString &code) {
+        for (int r = 0; r < g.hsn.recordCount(); ++r) {
+            if (g.hsn.row(r).at(0) == code)
+                return g.hsn.row(r).at(1).toInt();
+        }
+        return 0;
+    };
+    EXPECT_EQ(linesOf(all, QStringLiteral("R")), 8);
+
+    // Inside a transaction the lines it wrote count too: they are read on this connection.
+    db::Transaction tx(company());
+    line({{"EntryDate", QDate(2024, 6, 20)}, {"HSNCode", QStringLiteral("R")}});
+    EXPECT_EQ(linesOf(groupSaleLines(company(), GroupingJune, SaleLineGroups::Hsn),
+                      QStringLiteral("R")),
+              9);
 }

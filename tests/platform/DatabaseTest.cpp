@@ -451,10 +451,38 @@ TEST_F(DatabaseTest, StreamedValuesOrderGroupAndSumAsTheEngine)
             d->scalar(QStringLiteral("SELECT sum(v) FROM Mixed WHERE g = ?"), {g});
         EXPECT_EQ(sum.result().typeId(), engine.typeId());
         EXPECT_EQ(sum.result(), engine);
+        // Summed in two parts and the parts added: the same kind of value, the same amount.
+        db::EngineSum early, late;
+        for (int i = 0; i < values.size(); ++i) {
+            if (groupOf[i] == g)
+                (i < values.size() / 2 ? early : late).add(streamed[size_t(i)]);
+        }
+        early.add(late);
+        EXPECT_EQ(early.result().typeId(), engine.typeId());
+        EXPECT_NEAR(early.result().toDouble(), engine.toDouble(), 1e-9);
     }
     // Past the range of whole numbers the engine refuses the sum; ours goes on in doubles.
     db::EngineSum big;
     big.add(streamed[19]);
     big.add(streamed[20]);
     EXPECT_DOUBLE_EQ(big.result().toDouble(), 1.8e19);
+}
+
+TEST_F(DatabaseTest, AnotherConnectionReadsWhatIsCommittedWithTheSamePassword)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, ?)"),
+               {QStringLiteral("साड़ी")});
+    auto other = d->openAnother();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT AccountName FROM Account")).toString(),
+              QStringLiteral("साड़ी"));
+    {
+        db::Transaction tx(*d);
+        d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (2)"));
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 1);
+        tx.commit();
+    }
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 2);
+    d->close();
+    EXPECT_THROW(d->openAnother(), DbError);
 }

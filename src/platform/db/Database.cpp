@@ -88,6 +88,13 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     return openFile(path, password, true);
 }
 
+std::shared_ptr<Database> Database::openAnother() const
+{
+    if (!m_db)
+        throw DbError(err::Generic, QStringLiteral("The database is not open."));
+    return openFile(m_path, m_password, false);
+}
+
 std::shared_ptr<Database> Database::openFile(const QString &path, const QString &password,
                                              bool create)
 {
@@ -115,6 +122,7 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     std::shared_ptr<Database> db(new Database(raw, path));
+    db->m_password = password;
     registerTextFolding(raw);
     const QByteArray key = password.toUtf8();
     if (!key.isEmpty() && sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)

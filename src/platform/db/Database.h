@@ -39,6 +39,11 @@ public:
     // Creates a new file; throws when the file exists already.
     static std::shared_ptr<Database> create(const QString &path, const QString &password);
 
+    // A second connection to the same file with the same password, for reading on another
+    // thread while this one goes on. It sees what was committed when it reads, not what an
+    // open transaction of this connection has written.
+    std::shared_ptr<Database> openAnother() const;
+
     QString path() const { return m_path; }
     bool isOpen() const { return m_db != nullptr; }
     void close();
@@ -91,6 +96,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    QString m_password; // for openAnother()
     // Prepared statements not in use, by their text; m_recent lists the texts, the most
     // recently used first.
     struct CachedStatement

@@ -85,6 +85,18 @@ void EngineSum::add(const Value &v)
     ++m_count;
 }
 
+void EngineSum::add(const EngineSum &other)
+{
+    if (other.m_count == 0)
+        return;
+    m_real += other.m_real;
+    if (other.m_approximate)
+        m_approximate = true;
+    else if (!m_approximate && __builtin_add_overflow(m_integer, other.m_integer, &m_integer))
+        m_approximate = true;
+    m_count += other.m_count;
+}
+
 QVariant EngineSum::result() const
 {
     if (m_count == 0)

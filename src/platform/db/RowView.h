@@ -40,6 +40,8 @@ class EngineSum
 {
 public:
     void add(const Value &v);
+    // Adds the values another sum took, as one: the sum of the two parts.
+    void add(const EngineSum &other);
     QVariant result() const;
 
 private:
