@@ -7,6 +7,11 @@
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <vector>
+
 namespace gstreturns {
 
 namespace {
@@ -394,47 +399,117 @@ SectionResult b2bInvoices(db::Database &company, const Period &period)
     return b2bInvoices(groupSaleLines(company, period, SaleLineGroups::B2b));
 }
 
-SectionResult b2bInvoices(const SaleLineGroups &groups)
+namespace b2bListing {
+
+// The b2b grouping's columns, found once by name.
+struct Columns
 {
-    SectionResult result;
-    result.grid.columns = b2bColumns();
-    db::Recordset rs = groups.b2b;
-    qint64 bills = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
+    explicit Columns(const db::Recordset &rs)
+    {
+        const QStringList names = rs.fieldNames();
+        const auto at = [&names](const char *name) {
+            return int(names.indexOf(QLatin1String(name)));
+        };
+        voucher = at("VoucherID");
+        total = at("BillTotal");
+        gstin = at("BuyerGSTIN");
+        billNo = at("BillNo");
+        billDate = at("BillDate");
+        state = at("BuyerState");
+        ot3 = at("OT3");
+        const char *const rateNames[] = {"IGSTPercentage", "CGSTPercentage", "SGSTPercentage",
+                                         "AdditionalTaxPercentage"};
+        const char *const sumNames[] = {"a", "b", "c", "d", "e"};
+        for (int i = 0; i < 4; ++i)
+            rates[i] = at(rateNames[i]);
+        for (int i = 0; i < 5; ++i)
+            sums[i] = at(sumNames[i]);
+    }
+    int voucher, total, gstin, billNo, billDate, state, ot3;
+    int rates[4]; // IGST, CGST, SGST, additional tax
+    int sums[5];  // taxable, IGST, CGST, SGST, additional tax
+};
+
+// The grid rows of groups [from, to) and their totals in paise: the bills' values (each
+// bill once), then the five sums.
+struct Part
+{
+    QVector<GridRow> rows;
+    qint64 totals[6] = {};
+};
+
+qint64 voucherOf(const QVector<QVariant> &row, const Columns &c)
+{
+    return qint64(std::llround(db::variantNumber(row.at(c.voucher))));
+}
+
+void listGroups(const db::Recordset &rs, const Columns &c, int from, int to, Part &out)
+{
     RepeatedDateCells dates;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
-        const QVariant total = rs.value(QStringLiteral("BillTotal"));
+    out.rows.reserve(to - from);
+    for (int r = from; r < to; ++r) {
+        const QVector<QVariant> &v = rs.row(r);
+        const qint64 voucher = voucherOf(v, c);
+        const QVariant &total = v.at(c.total);
         const qint64 billPaise = toPaise(total.toDouble(), Rounding::HalfEven);
-        const bool firstOfBill =
-            result.grid.rows.isEmpty() || result.grid.rows.last().tag != voucher;
+        const bool firstOfBill = r == 0 || voucherOf(rs.row(r - 1), c) != voucher;
         GridRow row;
         row.tag = voucher;
-        row.cells = {field(rs, "BuyerGSTIN"),
+        row.cells = {plainText(v.at(c.gstin)),
                      QString::number(voucher),
-                     StripSpecialChars(field(rs, "BillNo")),
-                     dates.cell(rs.value(QStringLiteral("BillDate"))),
+                     StripSpecialChars(plainText(v.at(c.billNo))),
+                     dates.cell(v.at(c.billDate)),
                      total.isNull() ? QString() : paiseText(billPaise),
-                     field(rs, "a"),
-                     field(rs, "IGSTPercentage"),
-                     field(rs, "b"),
-                     field(rs, "CGSTPercentage"),
-                     field(rs, "c"),
-                     field(rs, "SGSTPercentage"),
-                     field(rs, "d"),
-                     field(rs, "AdditionalTaxPercentage"),
-                     field(rs, "e"),
-                     StateNameFromCode(field(rs, "BuyerState")),
+                     plainText(v.at(c.sums[0])),
+                     plainText(v.at(c.rates[0])),
+                     plainText(v.at(c.sums[1])),
+                     plainText(v.at(c.rates[1])),
+                     plainText(v.at(c.sums[2])),
+                     plainText(v.at(c.rates[2])),
+                     plainText(v.at(c.sums[3])),
+                     plainText(v.at(c.rates[3])),
+                     plainText(v.at(c.sums[4])),
+                     StateNameFromCode(plainText(v.at(c.state))),
                      QString(),
-                     field(rs, "OT3")};
-        result.grid.rows << row;
+                     plainText(v.at(c.ot3))};
+        out.rows.append(std::move(row));
         if (firstOfBill)
-            bills += billPaise;
-        taxable += paise(rs, "a");
-        igst += paise(rs, "b");
-        cgst += paise(rs, "c");
-        sgst += paise(rs, "d");
-        cess += paise(rs, "e");
+            out.totals[0] += billPaise;
+        for (int i = 0; i < 5; ++i)
+            out.totals[i + 1] += toPaise(db::variantNumber(v.at(c.sums[i])), Rounding::HalfEven);
     }
+}
+
+} // namespace b2bListing
+
+SectionResult b2bInvoices(const SaleLineGroups &groups)
+{
+    using namespace b2bListing;
+    SectionResult result;
+    result.grid.columns = b2bColumns();
+    const db::Recordset &rs = groups.b2b;
+    const Columns columns(rs);
+    // A year of a busy shop has tens of thousands of groups: they are made into rows in up
+    // to four runs side by side, each run's rows after the run before.
+    const int count = rs.recordCount();
+    const int runs = std::clamp(count / 4096, 1, 4);
+    std::vector<Part> parts(static_cast<size_t>(runs));
+    std::vector<std::future<void>> pending;
+    for (int i = 1; i < runs; ++i)
+        pending.push_back(std::async(std::launch::async, [&, i] {
+            listGroups(rs, columns, count * i / runs, count * (i + 1) / runs, parts[size_t(i)]);
+        }));
+    listGroups(rs, columns, 0, count / runs, parts[0]);
+    for (std::future<void> &f : pending)
+        f.get();
+    qint64 totals[6] = {};
+    result.grid.rows.reserve(count);
+    for (Part &part : parts) {
+        result.grid.rows += std::move(part.rows);
+        for (int i = 0; i < 6; ++i)
+            totals[i] += part.totals[i];
+    }
+    const auto [bills, taxable, igst, cgst, sgst, cess] = totals;
     result.totals = boxes(b2bTotalCaptions(),
                           {bills, taxable, igst, cgst, sgst, cess, igst + cgst + sgst + cess});
     return result;

@@ -3,6 +3,7 @@
 #include "../masters/XlsxReader.h"
 
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/SaleLineGroups.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
 
@@ -156,6 +157,43 @@ TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
     EXPECT_EQ(csv[2][7], QStringLiteral("29ECOMM0000E1Z1"));
     EXPECT_EQ(csv[3][1], QStringLiteral("A"));
     EXPECT_EQ(b2bCells(company(), rows, TemplateKind::Xlsx)[3][1], QString());
+}
+
+// A year's worth of groups is listed in runs side by side; a bill whose groups straddle two
+// runs still counts once, and every row keeps its place.
+TEST(B2bListing, ManyGroupsListAsOneRunWould)
+{
+    QVector<QVector<QVariant>> rows;
+    qint64 bills = 0, taxable = 0;
+    const int count = 10000; // three groups a bill: bill 1666 spans rows 4998 to 5000
+    for (int r = 0; r < count; ++r) {
+        const int bill = r / 3;
+        const double total = 100.5 + bill % 7, amount = 10.25 + r % 5;
+        if (r % 3 == 0)
+            bills += qint64(total * 100);
+        taxable += qint64(amount * 100);
+        rows.append({QStringLiteral("2024-06-10"), qlonglong(bill), 18.0, 0.0, 0.0, QVariant(),
+                     QVariant(), amount, 1.0, 0.0, 0.0, QVariant(),
+                     QStringLiteral("B/%1").arg(bill), QStringLiteral("2024-06-10"), total,
+                     QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27")});
+    }
+    SaleLineGroups groups;
+    groups.b2b =
+        db::Recordset({"EntryDate", "VoucherID", "IGSTPercentage", "CGSTPercentage",
+                       "SGSTPercentage", "AdditionalTaxPercentage", "OT3", "a", "b", "c", "d", "e",
+                       "BillNo", "BillDate", "BillTotal", "BuyerGSTIN", "BuyerState"},
+                      rows);
+    const SectionResult listed = b2bInvoices(groups);
+    ASSERT_EQ(listed.grid.rows.size(), count);
+    for (const int r : {0, 4998, 4999, 5000, 9999}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(listed.grid.rows[r].tag, r / 3);
+        EXPECT_EQ(listed.grid.rows[r].cells[2], QStringLiteral("B%1").arg(r / 3));
+        EXPECT_EQ(listed.grid.rows[r].cells[5], plainNumber(10.25 + r % 5));
+    }
+    EXPECT_EQ(listed.totals[0].paise, bills);
+    EXPECT_EQ(listed.totals[1].paise, taxable);
+    EXPECT_EQ(listed.totals[2].paise, count * 100);
 }
 
 TEST_F(ReturnSections, B2CLargeIsInterstateConsumerBillsOver250000)
