@@ -9,8 +9,9 @@
 #include <memory>
 #include <stdexcept>
 
-// A small layer over libxlsxwriter: a workbook written to one file, its sheets, and cells
-// filled one by one or a row at a time. Nothing is written to disk before save().
+// A workbook written to one file, its sheets, and cells filled one by one or a row at a time.
+// Nothing is written to disk before save(). Sheets filled in any order go through
+// libxlsxwriter; sheets filled row by row through our own streamed writer.
 namespace xlsx {
 
 class Error : public std::runtime_error
