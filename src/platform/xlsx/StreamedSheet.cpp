@@ -163,7 +163,7 @@ void StreamedSheet::writeRow()
         }
         const char *text = m_texts.data() + c.at;
         m_xml += " t=\"inlineStr\"><is><t";
-        if (isSpace(text[0]) || isSpace(text[c.size - 1]))
+        if (c.size > 0 && (isSpace(text[0]) || isSpace(text[c.size - 1])))
             m_xml += " xml:space=\"preserve\"";
         m_xml += '>';
         appendEscaped(m_xml, text, c.size);
