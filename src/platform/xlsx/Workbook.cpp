@@ -160,38 +160,37 @@ void Workbook::checkCell(int result, int row, int column)
 
 void Workbook::save()
 {
-    if (m_streamed) {
-        if (m_saved)
-            throw Error(QStringLiteral("The workbook %1 was saved already.").arg(m_path));
-        m_saved = true;
-        saveStreamed();
-        return;
-    }
-    if (!m_book)
+    if (m_saved)
         throw Error(QStringLiteral("The workbook %1 was saved already.").arg(m_path));
+    m_saved = true;
     for (auto &sheet : m_sheets)
         sheet->finish();
-    const lxw_error result = workbook_close(wb(m_book)); // frees the workbook as well
-    m_book = nullptr;
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(m_temp);
-        throw Error(QStringLiteral("%1 cannot be written: %2")
-                        .arg(m_path, QString::fromUtf8(lxw_strerror(result))));
+    QString why;
+    if (m_streamed) {
+        if (!writeStreamed(&why) && why.isEmpty())
+            why = QStringLiteral("the file was not written whole.");
+    } else {
+        const lxw_error result = workbook_close(wb(m_book)); // frees the workbook as well
+        m_book = nullptr;
+        if (result != LXW_NO_ERROR)
+            why = QString::fromUtf8(lxw_strerror(result));
     }
-    try {
-        platform::replaceFile(m_temp, m_path);
-    } catch (const db::DbError &e) {
-        QFile::remove(m_temp);
-        throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, e.description()));
+    if (why.isEmpty()) {
+        try {
+            platform::replaceFile(m_temp, m_path);
+            return;
+        } catch (const db::DbError &e) {
+            why = e.description();
+        }
     }
+    QFile::remove(m_temp);
+    throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, why));
 }
 
-void Workbook::saveStreamed()
+bool Workbook::writeStreamed(QString *why)
 {
-    for (auto &sheet : m_sheets) {
-        sheet->finish();
+    for (auto &sheet : m_sheets)
         sheet->m_streamed->finish();
-    }
     // The parts of the package around the sheets.
     const QByteArray xmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -264,17 +263,7 @@ void Workbook::saveStreamed()
     for (size_t i = 0; i < m_sheets.size(); ++i)
         members.push_back({"xl/worksheets/sheet" + QByteArray::number(qulonglong(i + 1)) + ".xml",
                            m_sheets[i]->m_streamed->parts()});
-    QString why;
-    if (!zip::writeArchive(m_temp, members, &why)) {
-        QFile::remove(m_temp);
-        throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, why));
-    }
-    try {
-        platform::replaceFile(m_temp, m_path);
-    } catch (const db::DbError &e) {
-        QFile::remove(m_temp);
-        throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, e.description()));
-    }
+    return zip::writeArchive(m_temp, members, why);
 }
 
 Sheet::Sheet(Workbook *book, void *sheet, std::unique_ptr<StreamedSheet> streamed)
@@ -317,9 +306,10 @@ void Sheet::setNumber(int row, int column, double value)
     if (m_streamed)
         m_streamed->number(row, column, value, m_bold);
     else
-        m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column), value,
-                                             m_bold ? fmt(m_book->boldFormat()) : nullptr),
-                      row, column);
+        m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
+                                                 value,
+                                                 m_bold ? fmt(m_book->boldFormat()) : nullptr),
+                          row, column);
     measure(column, numberWidth(value, m_bold));
 }
 

@@ -90,7 +90,8 @@ private:
     void *boldFormat();
     void check(int result, const QString &what);
     void checkCell(int result, int row, int column);
-    void saveStreamed();
+    // Writes the sheets filled row by row into m_temp; false with `why` said when it cannot.
+    bool writeStreamed(QString *why);
 
     QString m_path;
     QString m_temp; // the file written, renamed to m_path by save()
