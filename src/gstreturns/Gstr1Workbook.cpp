@@ -28,9 +28,10 @@ TemplateLayout layoutOf(const char *csvName)
     return layout ? *layout : TemplateLayout{};
 }
 
-// Every section reads the period's tax lines once. For the length of one workbook the page
-// cache is made large enough to hold the company file (up to 512 MiB), so the lines are read
-// from disk and decrypted once rather than once per section; the size is put back after.
+// A connection that reads several sections reads the period's tax lines once for each. For
+// the length of one workbook its page cache is made large enough to hold the company file
+// (up to 512 MiB), so the lines are read from disk and decrypted once rather than once per
+// section; the size is put back after.
 class WholeFileCache
 {
 public:
@@ -188,16 +189,17 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
     };
     std::future<std::optional<OtherSections>> pending;
     if (!d.inTransaction()) {
-        pending = std::async(std::launch::async, [&d, &readOthers]() -> std::optional<OtherSections> {
-            std::shared_ptr<db::Database> own;
-            try {
-                own = d.openAnother();
-            } catch (const db::DbError &) {
-                return std::nullopt;
-            }
-            const WholeFileCache cache(*own);
-            return readOthers(*own);
-        });
+        pending =
+            std::async(std::launch::async, [&d, &readOthers]() -> std::optional<OtherSections> {
+                std::shared_ptr<db::Database> own;
+                try {
+                    own = d.openAnother();
+                } catch (const db::DbError &) {
+                    return std::nullopt;
+                }
+                const WholeFileCache cache(*own);
+                return readOthers(*own);
+            });
     }
     // The invoice sections and the HSN summary share one pass over the period's sale lines.
     const SaleLineGroups sales = groupSaleLines(d, period);

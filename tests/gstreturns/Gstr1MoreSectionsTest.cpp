@@ -683,7 +683,8 @@ TEST(RowByRowWorkbook, WritesNumbersTextsAndSheetNamesAsExcelReadsThem)
                                           {"D2", "🙂 & <x> \"q\""},
                                           {"AB3", "AB"}};
     EXPECT_EQ(read.sheets.value(QStringLiteral("b2b")), expected);
-    EXPECT_EQ(read.cell(QStringLiteral("बिक्री & 'Q1' list"), QStringLiteral("A1")), QStringLiteral("x"));
+    EXPECT_EQ(read.cell(QStringLiteral("बिक्री & 'Q1' list"), QStringLiteral("A1")),
+              QStringLiteral("x"));
 }
 
 TEST(RowByRowWorkbook, BoldTypeAndFittedWidths)
@@ -702,8 +703,9 @@ TEST(RowByRowWorkbook, BoldTypeAndFittedWidths)
     EXPECT_EQ(read.cells.value(QStringLiteral("B2")), QStringLiteral("1162.5"));
     EXPECT_TRUE(read.allBold);
     // Fitted widths in whole pixels as Excel keeps them; the columns beyond are bold too.
-    EXPECT_TRUE(read.columns.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"6.85546875\" "
-                                                     "style=\"1\" customWidth=\"1\"/>")))
+    EXPECT_TRUE(
+        read.columns.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"6.85546875\" "
+                                             "style=\"1\" customWidth=\"1\"/>")))
         << read.columns.toStdString();
     EXPECT_TRUE(read.columns.contains(QStringLiteral("<col min=\"3\" max=\"16384\"")));
 }
