@@ -72,6 +72,13 @@ struct Sums
             amounts[i].add(line[i]);
         ++lines;
     }
+    // The sums of the same group in a later run of days.
+    void add(const Sums &later)
+    {
+        for (size_t i = 0; i < amounts.size(); ++i)
+            amounts[i].add(later.amounts[i]);
+        lines += later.lines;
+    }
 };
 
 template <size_t N> struct KeyOrder
@@ -113,13 +120,10 @@ template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
     for (auto it = from.begin(); it != from.end();) {
         const auto next = std::next(it);
         const auto there = into.find(it->first);
-        if (there == into.end()) {
+        if (there == into.end())
             into.insert(from.extract(it));
-        } else {
-            for (size_t i = 0; i < there->second.amounts.size(); ++i)
-                there->second.amounts[i].add(it->second.amounts[i]);
-            there->second.lines += it->second.lines;
-        }
+        else
+            there->second.add(it->second);
         it = next;
     }
 }
