@@ -84,8 +84,7 @@ double storedWidth(double characters)
     return std::floor((int(characters * 7 + 0.5) + 5) / 7.0 * 256) / 256;
 }
 
-} // namespace
-
+// "A", "B" ... "XFD" for columns 0, 1 ... 16383.
 std::string columnName(int column)
 {
     std::string name;
@@ -93,6 +92,8 @@ std::string columnName(int column)
         name.insert(name.begin(), char('A' + (c - 1) % 26));
     return name;
 }
+
+} // namespace
 
 StreamedSheet::StreamedSheet(bool selected)
     : m_selected(selected), m_head(Z_DEFAULT_COMPRESSION), m_body(Z_BEST_SPEED)

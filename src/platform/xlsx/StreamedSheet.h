@@ -56,7 +56,4 @@ private:
     zip::Deflater m_body;
 };
 
-// "A", "B" ... "XFD" for columns 0, 1 ... 16383.
-std::string columnName(int column);
-
 } // namespace xlsx
