@@ -1,6 +1,7 @@
 #include "data/Money.h"
 
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 
 #include <QtNumeric>
 
@@ -382,6 +383,33 @@ GstSplit splitGst(const Money &amount, const Money &ratePercent, Supply supply, 
         split.total = (amount + unrounded).rounded();
     }
     return split;
+}
+
+Money maxShopAmount()
+{
+    return Money(qint64(10'000'000'000LL));
+}
+
+void checkAmount(const Money &amount, const QString &what, bool mayBeNegative)
+{
+    if (amount.abs() > maxShopAmount())
+        throw platform::Refusal(QStringLiteral("%1 is too large: an amount may not pass %2.")
+                                    .arg(what, maxShopAmount().toGrouped()),
+                                QString(), platform::Severity::Exclamation);
+    if (!mayBeNegative && amount.isNegative())
+        throw platform::Refusal(QStringLiteral("%1 cannot be less than 0.").arg(what), QString(),
+                                platform::Severity::Exclamation);
+}
+
+Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative)
+{
+    // Money reads a number past 64-bit fractions approximately, and one past a double as 0:
+    // the double tells the second case apart.
+    if (!std::isfinite(LeadingNumber(text.toString())))
+        checkAmount(maxShopAmount() + Money(1), what);
+    const Money amount = Money::fromText(text);
+    checkAmount(amount, what, mayBeNegative);
+    return amount;
 }
 
 } // namespace data

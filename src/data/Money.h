@@ -110,4 +110,17 @@ struct GstSplit
 GstSplit splitGst(const Money &amount, const Money &ratePercent, Supply supply,
                   bool inclusive = false);
 
+// The most an amount of a shop's document may be, either way: 10,000,000,000. Beyond it an
+// amount is refused with a message, never clamped.
+Money maxShopAmount();
+
+// Refuses (platform::Refusal, naming the amount by `what`) an amount above maxShopAmount()
+// either way, and a negative one unless `mayBeNegative`.
+void checkAmount(const Money &amount, const QString &what, bool mayBeNegative = false);
+
+// A typed amount, read as Money::fromText reads it (empty text or text without a leading
+// number is 0), refused as checkAmount refuses it, and also when its number is not finite
+// ("1e400") or too long to hold.
+Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative = false);
+
 } // namespace data

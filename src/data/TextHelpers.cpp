@@ -63,7 +63,7 @@ QString StripAllSpecials(const QString &text)
     return stripChars(text, QStringLiteral("`~!@#$%^&*()_\\/,;:'[]|{}"));
 }
 
-double NumOrZero(const QVariant &value)
+double LeadingNumber(const QVariant &value)
 {
     if (value.isNull())
         return 0;
@@ -132,7 +132,12 @@ double NumOrZero(const QVariant &value)
         if (expDigits)
             num += exp;
     }
-    const double d = num.toDouble();
+    return num.toDouble();
+}
+
+double NumOrZero(const QVariant &value)
+{
+    const double d = LeadingNumber(value);
     return std::isfinite(d) ? d : 0;
 }
 

@@ -29,6 +29,9 @@ QString StripAllSpecials(const QString &text);
 // Null gives 0; any other value is read from its leading number ("1,250.00" gives 1,
 // "12 50" gives 1250, "abc" gives 0); "&H" and "&O" read hexadecimal and octal.
 double NumOrZero(const QVariant &value);
+// The same reading without the last step: a number too large for a double ("1e400") gives
+// infinity instead of 0.
+double LeadingNumber(const QVariant &value);
 // "Jan".."Dec" (exact case) give 1..12; any other text comes back unchanged.
 QVariant MonthNumber(const QString &text);
 // The GST state code of an Indian state name (upper-cased first); empty when unknown.

@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "platform/core/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,45 @@ TEST(Money, GstSplit)
         EXPECT_EQ(s.tax.toText(), QLatin1String(c.tax));
         EXPECT_EQ(s.total.toText(), QLatin1String(c.total));
     }
+}
+
+// Amounts no shop can hold are refused with a message naming the amount, never clamped.
+TEST(Money, AmountsBeyondAShopAreRefused)
+{
+    struct Case
+    {
+        const char *typed;
+        bool mayBeNegative;
+        bool refused;
+        const char *value; // as read when accepted
+    };
+    const Case cases[] = {
+        {"", false, false, "0"},
+        {"abc", false, false, "0"},
+        {"1250.75", false, false, "1250.75"},
+        {"10000000000", false, false, "10000000000"},
+        {"10000000000.01", false, true, ""},
+        {"1e11", false, true, ""},
+        {"1e400", false, true, ""},
+        {"-1e400", true, true, ""},
+        {"99999999999999999999999", false, true, ""},
+        {"-5", false, true, ""},
+        {"-5", true, false, "-5"},
+        {"-10000000000.5", true, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        try {
+            const data::Money m =
+                data::checkedAmount(QString::fromLatin1(c.typed), "Discount", c.mayBeNegative);
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(m.toText(), QString::fromLatin1(c.value));
+        } catch (const platform::Refusal &r) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_TRUE(r.text.startsWith("Discount ")) << r.text.toStdString();
+        }
+    }
+    EXPECT_THROW(data::checkAmount(data::maxShopAmount() + data::Money::ratio(1, 100), "Rate"),
+                 platform::Refusal);
+    EXPECT_NO_THROW(data::checkAmount(-data::maxShopAmount(), "Balance", true));
 }
