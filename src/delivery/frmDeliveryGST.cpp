@@ -194,6 +194,11 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
                           QStringLiteral("IGST%"), QStringLiteral("AdTax%")});
     for (int c = 7; c <= 10; ++c)
         LV4->setColumnHidden(c, true);
+    LV4->header()->setStretchLastSection(false);
+    for (int c = 0; c <= 6; ++c)
+        LV4->setColumnWidth(c, 90);
+    for (int c = 2; c <= 6; ++c)
+        LV4->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     cmdDone = new QPushButton(QStringLiteral("Done"), fraDelivery);
     cmdDelete = new QPushButton(QStringLiteral("Delete"), fraDelivery);
     cmdPrint = new QPushButton(QStringLiteral("&Print"), fraDelivery);
@@ -243,8 +248,9 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     frame->addWidget(chkSendSMS, row, 1);
     add("Party Type", lblPartyType, 2);
     ++row;
-    frame->addWidget(imgPhoto, row, 0, 1, 2);
-    frame->addWidget(LV4, row, 2, 1, 2);
+    // The tax lines beside the photo, wide enough for every amount column.
+    frame->addWidget(imgPhoto, row, 0);
+    frame->addWidget(LV4, row, 1, 1, 3);
     ++row;
     frame->addWidget(lblPhotoPath, row, 0, 1, 4);
     ++row;
