@@ -89,7 +89,8 @@ void AddressBookSms::buildPanel()
     Label3->setObjectName(QStringLiteral("Label3"));
     txtMessage = new QPlainTextEdit(frame);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    txtMessage->setMinimumHeight(90);
+    // The panel sits under the customer list: compact, so the list keeps its rows.
+    txtMessage->setFixedHeight(96);
     lblLength = new QLabel(frame);
     lblLength->setObjectName(QStringLiteral("lblLength"));
     lblSMS = new QLabel(frame);
@@ -108,7 +109,7 @@ void AddressBookSms::buildPanel()
     lblStatus->setWordWrap(true);
     GridSMS = new widgets::Grid(frame);
     GridSMS->setObjectName(QStringLiteral("GridSMS"));
-    GridSMS->setMinimumHeight(150);
+    GridSMS->setFixedHeight(130);
     GridSMS->hide(); // uncovered by choosing a template or a personalised send
 
     auto *title = new QHBoxLayout;
@@ -133,7 +134,8 @@ void AddressBookSms::buildPanel()
     layout->addWidget(Label3);
     layout->addLayout(middle);
     layout->addWidget(lblStatus);
-    layout->addWidget(GridSMS, 1);
+    layout->addWidget(GridSMS);
+    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void AddressBookSms::FillSmsTemplateGrid()
