@@ -1,11 +1,12 @@
 // A personalised message for 10,000 customers of the address book: the template filled for
-// each of them (name, city, ledger balance, the shop's name and the date), next to the bare
-// read of those customers' rows that any filling has to do.
+// each of them (name, city, ledger balance, the shop's name and the date), next to a bare
+// pass over those customers' rows, the least any filling reads.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
 #include "messaging/SmsFillers.h"
-#include "platform/db/Rows.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowView.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -61,23 +62,21 @@ const QString Template = QStringLiteral(
     "Dear {Customer Name} of {City}, your balance with {Name of Company} is {Current Ledger "
     "Balance} on {Current Date}. Thank you!");
 
-// The floor: the customers' rows read by their keys, one field of each touched.
-void BM_ReadCustomerRows(benchmark::State &state)
+// The floor: one bare pass over the customers' rows for the columns the template names.
+void BM_ScanCustomerRows(benchmark::State &state)
 {
-    Company &c = company();
+    company();
     for (auto _ : state) {
         qint64 length = 0;
-        db::queryByKeys(data::CompanyDb(), c.ids,
-                        QStringLiteral("SELECT * FROM Account WHERE AccountID IN (%1)"),
-                        [&](const db::Recordset &rs) {
-                            for (int r = 0; r < rs.recordCount(); ++r)
-                                length +=
-                                    db::variantText(rs.at(r, QStringLiteral("AccountName"))).size();
-                        });
+        data::CompanyDb().forEachRow(
+            QStringLiteral("SELECT AccountID, AccountName, City FROM Account"), {},
+            [&](const db::RowView &row) {
+                length += row.value(1).bytes.size() + row.value(2).bytes.size();
+            });
         benchmark::DoNotOptimize(length);
     }
 }
-BENCHMARK(BM_ReadCustomerRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanCustomerRows)->Unit(benchmark::kMillisecond);
 
 // The whole filling the personalised send does before it queues the messages.
 void BM_ExpandTemplateForEveryCustomer(benchmark::State &state)

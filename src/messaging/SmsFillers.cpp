@@ -6,10 +6,12 @@
 #include "data/Money.h"
 #include "messaging/SmsText.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowView.h"
 #include "platform/db/Rows.h"
 #include "shell/Globals.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -367,15 +369,89 @@ QString FillCustomerSmsText(const QString &templateText, qint64 accountId)
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// How a batch gets the value of one key for each customer.
+enum class BatchValue { Text, Number, Date, DrCr, Balance, Shop, Unknown };
+
+struct BatchKey
+{
+    BatchValue kind = BatchValue::Unknown;
+    int column = -1; // in the batch's row
+    QString fixed;   // the shop's value, or the unknown key's name
+};
+
+// Runs `select` for the customers, handing over each row's AccountID (its first column) and
+// its other columns. "%1" in `select` stands for the condition on AccountID: a few customers
+// are read by their keys, many in one pass over the table that keeps theirs.
+void forCustomers(const QVector<qint64> &accountIds, const QString &select, int columns,
+                  const std::function<void(qint64, const QVariant *)> &take)
+{
+    db::Database &d = data::CompanyDb();
+    if (accountIds.size() <= db::KeyChunk) {
+        db::queryByKeys(d, accountIds, select.arg(QStringLiteral("AccountID IN (%1)")),
+                        [&take](const db::Recordset &rs) {
+                            for (int r = 0; r < rs.recordCount(); ++r) {
+                                const QVector<QVariant> &row = rs.row(r);
+                                take(row.at(0).toLongLong(), row.constData() + 1);
+                            }
+                        });
+        return;
+    }
+    const QSet<qint64> wanted(accountIds.cbegin(), accountIds.cend());
+    QVector<QVariant> values(columns);
+    d.forEachRow(select.arg(QStringLiteral("1 = 1")), {}, [&](const db::RowView &row) {
+        const db::Value key = row.value(0);
+        const qint64 id = key.type == db::Value::Type::Integer ? key.integer : qint64(key.real);
+        if (!wanted.contains(id))
+            return;
+        for (int c = 1; c <= columns; ++c)
+            values[c - 1] = row.value(c).toVariant();
+        take(id, values.constData());
+    });
+}
+
+// The same sums as the shared customer balance, for many customers in a few grouped reads:
+// the opening balance (owed by the customer when DC is "D"), plus the "Order Form" orders,
+// less the "Receipt" and "Combined Receipt" receipts, rounded to the paisa.
+// The "+" keeps the engine on the covering indexes by customer, which also give the groups
+// in order, rather than on the type's index and a sort.
+QHash<qint64, double> standardBalances(const QVector<qint64> &accountIds)
+{
+    QHash<qint64, double> sums;
+    const auto add = [&sums](double sign) {
+        return [&sums, sign](qint64 id, const QVariant *values) {
+            sums[id] += sign * db::variantNumber(values[0]);
+        };
+    };
+    forCustomers(accountIds,
+                 QStringLiteral("SELECT AccountID, CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE "
+                                "-IFNULL(OpBal, 0) END FROM Account WHERE %1"),
+                 1, add(1));
+    forCustomers(accountIds,
+                 QStringLiteral("SELECT AccountID, TOTAL(TotalAmount) FROM Voucher WHERE %1 AND "
+                                "+TransactionType IN ('Order Form') GROUP BY AccountID"),
+                 1, add(1));
+    forCustomers(accountIds,
+                 QStringLiteral("SELECT AccountID, TOTAL(Amount) FROM Tran WHERE %1 AND +TranType "
+                                "IN ('Combined Receipt', 'Receipt') GROUP BY AccountID"),
+                 1, add(-1));
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        *it = data::Money::fromDouble(*it).rounded().toDouble() + 0.0;
+    return sums;
+}
+
+} // namespace
+
 struct CustomerTexts::Data
 {
     SmsText text;
-    bool needsRows = false;
-    bool needsBalance = false;
-    QList<db::Recordset> chunks;          // the customers' rows, as read
-    QHash<qint64, QPair<int, int>> rowOf; // customer -> chunk, row
-    ShopValues shop;
-    QHash<QString, QString> shopValues; // asked once for the whole batch
+    QVector<BatchKey> keys;         // one per key of the text
+    bool needsRow = false;          // a customer without a row cannot be filled
+    int columns = 0;                // read of each customer, after AccountID
+    QVector<QVariant> values;       // the customers' columns, one run of `columns` each
+    QHash<qint64, qsizetype> rowOf; // customer -> start of its run
+    QHash<qint64, double> balances;
 
     explicit Data(const QString &t) : text(t) {}
 };
@@ -383,25 +459,62 @@ struct CustomerTexts::Data
 CustomerTexts::CustomerTexts(const QString &templateText, const QVector<qint64> &accountIds)
     : d(new Data(templateText))
 {
+    ShopValues shop;
+    QStringList columns{QStringLiteral("AccountID")};
+    // A column's place among the values after AccountID.
+    const auto columnOf = [&columns](const QString &name) {
+        qsizetype i = columns.indexOf(name);
+        if (i < 0) {
+            i = columns.size();
+            columns << name;
+        }
+        return int(i) - 1;
+    };
+    bool balance = false;
     for (const QString &key : d->text.keys()) {
-        if (key == QLatin1String("Current Ledger Balance"))
-            d->needsBalance = true;
-        else if (d->shop.value(key))
-            d->shopValues.insert(key, *d->shop.value(key));
+        BatchKey k;
+        const auto plain = customerColumns().constFind(key);
+        if (key == QLatin1String("Customer Name"))
+            k = {BatchValue::Text, columnOf(QStringLiteral("AccountName")), {}};
+        else if (key == QLatin1String("Remarks"))
+            k = {BatchValue::Text, columnOf(QStringLiteral("Remarks")), {}};
+        else if (plain != customerColumns().constEnd())
+            k = {BatchValue::Text, columnOf(*plain), {}};
+        else if (key == QLatin1String("Opening Balance"))
+            k = {BatchValue::Number, columnOf(QStringLiteral("OpBal")), {}};
+        else if (key == QLatin1String("Dr. / Cr."))
+            k = {BatchValue::DrCr, columnOf(QStringLiteral("DC")), {}};
+        else if (key == QLatin1String("Date of Birth"))
+            k = {BatchValue::Date, columnOf(QStringLiteral("DOB")), {}};
+        else if (key == QLatin1String("Anniversary"))
+            k = {BatchValue::Date, columnOf(QStringLiteral("DOA")), {}};
+        else if (key == QLatin1String("Current Ledger Balance"))
+            k.kind = BatchValue::Balance, balance = true;
+        else if (const Found v = shop.value(key))
+            k = {BatchValue::Shop, -1, *v};
         else
-            d->needsRows = true;
+            k = {BatchValue::Unknown, -1, key};
+        d->keys.append(k);
     }
-    if (!d->needsRows)
+    d->needsRow = columns.size() > 1 || balance;
+    if (!d->needsRow)
         return;
-    db::queryByKeys(
-        data::CompanyDb(), accountIds,
-        QStringLiteral("SELECT * FROM Account WHERE AccountID IN (%1)"),
-        [this](const db::Recordset &rs) {
-            const int chunk = int(d->chunks.size());
-            d->chunks.append(rs);
-            for (int r = 0; r < rs.recordCount(); ++r)
-                d->rowOf.insert(rs.at(r, QStringLiteral("AccountID")).toLongLong(), {chunk, r});
+    d->columns = int(columns.size()) - 1;
+    d->values.reserve(qsizetype(d->columns) * accountIds.size());
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << db::quoteName(c);
+    forCustomers(
+        accountIds,
+        QStringLiteral("SELECT %1 FROM Account WHERE ").arg(quoted.join(QStringLiteral(", "))) +
+            QStringLiteral("%1"),
+        d->columns, [this](qint64 id, const QVariant *values) {
+            d->rowOf.insert(id, d->values.size());
+            for (int c = 0; c < d->columns; ++c)
+                d->values.append(values[c]);
         });
+    if (balance)
+        d->balances = standardBalances(accountIds);
 }
 
 CustomerTexts::~CustomerTexts()
@@ -411,26 +524,38 @@ CustomerTexts::~CustomerTexts()
 
 QString CustomerTexts::textFor(qint64 accountId) const
 {
-    LazyRow account(
-        [this, accountId] {
-            const auto it = d->rowOf.constFind(accountId);
-            if (it == d->rowOf.constEnd())
-                return db::Recordset();
-            db::Recordset row = d->chunks.at(it->first); // shares the chunk's rows
-            row.moveTo(it->second);
-            return row;
-        },
-        QStringLiteral("The customer's account was not found."));
-    return d->text.expand([&](const QString &key) -> Found {
-        const auto shop = d->shopValues.constFind(key);
-        if (shop != d->shopValues.constEnd())
-            return *shop;
-        if (key == QLatin1String("Customer Name"))
-            return account.text(QStringLiteral("AccountName"));
-        if (key == QLatin1String("Remarks"))
-            return account.text(QStringLiteral("Remarks"));
-        return customerValue(key, account, [accountId] { return ledgerBalance(accountId); });
-    });
+    const auto found = d->rowOf.constFind(accountId);
+    if (d->needsRow && found == d->rowOf.constEnd())
+        throw db::noCurrentRecord(QStringLiteral("The customer's account was not found."));
+    const QVariant *row = found == d->rowOf.constEnd() ? nullptr : d->values.constData() + *found;
+    QStringList values;
+    values.reserve(d->keys.size());
+    for (const BatchKey &k : d->keys) {
+        switch (k.kind) {
+        case BatchValue::Text:
+            values << db::variantText(row[k.column]);
+            break;
+        case BatchValue::Number:
+            values << plainNumber(row[k.column]);
+            break;
+        case BatchValue::Date:
+            values << smsDate(row[k.column]);
+            break;
+        case BatchValue::DrCr:
+            values << db::variantText(row[k.column]) + QStringLiteral("r.");
+            break;
+        case BatchValue::Balance: {
+            const double b = d->balances.value(accountId);
+            values << plainNumber(b) + (b >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+            break;
+        }
+        case BatchValue::Shop:
+        case BatchValue::Unknown:
+            values << k.fixed;
+            break;
+        }
+    }
+    return d->text.expand(values);
 }
 
 } // namespace messaging

@@ -1,6 +1,6 @@
 #include "messaging/SmsText.h"
 
-#include <QHash>
+#include <QVector>
 
 namespace messaging {
 
@@ -9,7 +9,7 @@ SmsText::SmsText(const QString &templateText)
     QString literal;
     const auto flush = [&] {
         if (!literal.isEmpty())
-            m_pieces.append({false, literal});
+            m_pieces.append({literal, -1, false});
         literal.clear();
     };
     const qsizetype n = templateText.size();
@@ -22,9 +22,12 @@ SmsText::SmsText(const QString &templateText)
             if (close >= 0 && (reopen < 0 || reopen > close)) {
                 flush();
                 const QString key = templateText.mid(i + 1, close - i - 1);
-                m_pieces.append({true, key});
-                if (!key.isEmpty() && !m_keys.contains(key))
+                qsizetype index = key.isEmpty() ? -1 : m_keys.indexOf(key);
+                if (!key.isEmpty() && index < 0) {
+                    index = m_keys.size();
                     m_keys.append(key);
+                }
+                m_pieces.append({key, int(index), true});
                 i = close + 1;
                 continue;
             }
@@ -38,20 +41,31 @@ SmsText::SmsText(const QString &templateText)
 
 QString SmsText::expand(const Values &value) const
 {
-    QHash<QString, std::optional<QString>> found;
+    QVector<std::optional<QString>> found(m_keys.size());
+    QVector<bool> asked(m_keys.size(), false);
     QString out;
     for (const Piece &p : m_pieces) {
-        if (!p.placeholder) {
-            out += p.text;
+        if (p.key < 0) {
+            out += p.placeholder ? QString() : p.text;
             continue;
         }
-        if (p.text.isEmpty())
-            continue;
-        auto it = found.constFind(p.text);
-        if (it == found.constEnd())
-            it = found.insert(p.text, value(p.text));
-        out += it->has_value() ? **it : p.text;
+        if (!asked[p.key]) {
+            found[p.key] = value(p.text);
+            asked[p.key] = true;
+        }
+        out += found[p.key].has_value() ? *found[p.key] : p.text;
     }
+    return out;
+}
+
+QString SmsText::expand(const QStringList &values) const
+{
+    QString out;
+    for (const Piece &p : m_pieces)
+        if (p.key >= 0)
+            out += values.at(p.key);
+        else if (!p.placeholder)
+            out += p.text;
     return out;
 }
 

@@ -29,12 +29,15 @@ public:
     // database error while the value is read); each key is asked once per expansion.
     using Values = std::function<std::optional<QString>(const QString &key)>;
     QString expand(const Values &value) const;
+    // The same with the values already at hand, one per key in the order of keys().
+    QString expand(const QStringList &values) const;
 
 private:
     struct Piece
     {
-        bool placeholder = false;
         QString text; // the literal text, or the key
+        int key = -1; // the key's place in m_keys; -1 for literal text
+        bool placeholder = false;
     };
     QList<Piece> m_pieces;
     QStringList m_keys;

@@ -1,9 +1,12 @@
 #include "MessagingFixture.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
+#include "data/Money.h"
 #include "messaging/SmsGateway.h"
 #include "messaging/SmsSenders.h"
 #include "messaging/SmsStore.h"
+#include "platform/db/Rows.h"
 
 #include <QDateTime>
 #include <QTcpServer>
@@ -98,7 +101,8 @@ TEST_F(Senders, ABookingMessageIsFilledFromTheFormSentAtOnceAndRecordedWithoutTh
 
     EXPECT_EQ(SendBookingSms(f, noFailure()), QStringLiteral("\n And SMS Status = OK 1"));
     const QString message = QStringLiteral(
-        "Dear ज़ोया & Sons #1? 1+1 🙂, order A+B/43 of 02-06-2024 (2 items, 2 pcs, 3 tags): "
+        "Dear ज़ोया & Sons #1? 1+1 🙂, order A+B/43 of 02-06-2024 (2 items, 2 pcs, 3 "
+        "tags): "
         "100.00 "
         "less 5% = 5.00, tax 0.00, net 95.00, paid 0, due 95.00 by 05-06-2024 via Home. Starch & "
         "fold #2 / Starch & fold #2. Ledger -150 Cr., opening 250 Cr.. Flat #3, Baner, Pune & Co. "
@@ -312,4 +316,37 @@ TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
     // Run again: nothing is pending, nothing is sent.
     EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand()), 0);
     EXPECT_EQ(smsRows(QStringLiteral("Printing1")).size(), 2);
+}
+
+TEST_F(Senders, CustomerTextsGiveEachCustomerTheLedgersOwnBalanceFewOrMany)
+{
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID, TotalAmount) "
+                        "VALUES (60, 'My Order', 1, 999), (61, 'Order Form', 2, 0.1), "
+                        "(62, 'Order Form', 2, 0.2)"));
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC) VALUES "
+                        "(63, 'Combined Receipt', 2, 100.15, 'C'), (64, 'My Receipt', 4, 5, 'C'), "
+                        "(65, 'Receipt', 5, 0.005, 'C')"));
+    const QVector<qint64> customers{1, 2, 3, 4, 5};
+    QVector<qint64> many = customers;
+    for (qint64 id = 1000; many.size() <= db::KeyChunk; ++id)
+        many.append(id); // customers that do not exist make the batch a large one
+    const QString text = QStringLiteral("{Customer Name}: {Current Ledger Balance}");
+    for (const QVector<qint64> &batch : {customers, many}) {
+        const CustomerTexts texts(text, batch);
+        for (const qint64 id : customers) {
+            const double balance = data::CustomerBalances(db()).balance(id);
+            const QString expected =
+                db::variantText(scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
+                                                      "AccountID = ?"),
+                                       {id})) +
+                QStringLiteral(": ") + data::Money::fromDouble(balance).toText() +
+                (balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+            EXPECT_EQ(texts.textFor(id), expected) << batch.size() << " " << id;
+            EXPECT_EQ(FillCustomerSmsText(text, id), expected) << id;
+        }
+        EXPECT_THROW(texts.textFor(1000), db::DbError);
+    }
+    // Without customer fields no row is needed.
+    EXPECT_EQ(CustomerTexts(QStringLiteral("{Name of Company}"), {1000}).textFor(1000),
+              QStringLiteral("Lotus Dry Cleaners"));
 }
