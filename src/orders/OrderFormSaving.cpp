@@ -85,7 +85,8 @@ public:
             f->txtVchNo->setFocus();
             return false;
         }
-        OrderRecord order = entered;
+        // The documents print what is stored: the totals worked out from the lines.
+        OrderRecord order = withTotalsFromLines(entered);
         try {
             const bool keptProposal =
                 order.voucherId == 0 && !proposed.isEmpty() && order.vchNo == proposed;

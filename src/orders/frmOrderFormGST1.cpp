@@ -846,9 +846,10 @@ void frmOrderFormGST1::startEntry()
 
 void frmOrderFormGST1::saveEntry()
 {
-    // A line taken back into the entry goes back into the order before it is stored.
-    if (EditingLine && idIn(txtItemID) != 0)
-        cmdAddItem_Click();
+    // A line taken back into the entry goes back into the order before it is stored; one
+    // that cannot (its item no longer valid) stops the save, so no line is lost.
+    if (EditingLine && !addItem())
+        return;
     if (idIn(txtAccountID) == 0) {
         ui::message(QStringLiteral("Party Name is not Valid"), ui::Buttons::Ok,
                     ui::Icon::Information);
@@ -1192,13 +1193,19 @@ bool frmOrderFormGST1::itemEnter()
 
 void frmOrderFormGST1::cmdAddItem_Click()
 {
+    addItem();
+}
+
+bool frmOrderFormGST1::addItem()
+{
     if (txtItemName->text().isEmpty() || idIn(txtItemID) == 0) {
         ui::message(QStringLiteral("Item Name is not valid"), ui::Buttons::Ok, ui::Icon::Critical);
         txtItemName->setFocus();
-        return;
+        return false;
     }
     FormKeysActive = true;
-    guarded([this] {
+    bool added = false;
+    guarded([&] {
         db::Database &db = data::CompanyDb();
         const auto item = itemById(db, idIn(txtItemID));
         if (!item || item->name != txtItemName->text()) {
@@ -1224,7 +1231,9 @@ void frmOrderFormGST1::cmdAddItem_Click()
         txtQty->setFocus();
         EditingLine = false;
         OrderTotals();
+        added = true;
     });
+    return added;
 }
 
 void frmOrderFormGST1::refreshLists()

@@ -155,6 +155,8 @@ private:
 
     // lines
     void cmdAddItem_Click();
+    // Add Item; false when the line was refused (its message shown) and stays in the entry.
+    bool addItem();
     void refreshLists();
     void takeBack(const orders::TakenLine &line);
     void lineListKey(QTreeWidget *list, int key);

@@ -237,3 +237,48 @@ TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
     EXPECT_EQ(opened.size(), 2);
     qDeleteAll(opened);
 }
+
+// A garment line taken back for a change is put back at Save or Update; when it cannot be
+// (its item box no longer names its item) the save stops with nothing written, and the line
+// is still there to mend.
+TEST_F(OrderSavingForm, ALineTakenBackThatCannotBePutBackStopsTheSave)
+{
+    const qint64 id = saveOrder(db(), order()).voucherId;
+    const struct
+    {
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Shirts", "Item Name is not Valid.\nPlease Select a Valid Item Name From List"},
+        {"", "Item Name is not valid"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        delete form;
+        openSaved(id);
+        QTreeWidgetItem *second = form->LV1->topLevelItem(1);
+        form->LV1->setCurrentItem(second);
+        emit form->LV1->itemDoubleClicked(second, 0);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        form->txtItemName->setText(QLatin1String(c.item));
+
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
+        EXPECT_EQ(count("\"Transaction\""), 2);
+        EXPECT_EQ(count("Details"), 3);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total1 FROM Voucher")).toDouble(), 637.2);
+    }
+
+    // Its item named again, the line goes back in and the order is stored whole.
+    form->txtItemName->setText(QStringLiteral("Shirt"));
+    test::DialogScript dialogs;
+    dialogs.answer(ui::Answer::Ok);
+    dialogs.answer(ui::Answer::No);
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Order Form Saved")));
+    EXPECT_EQ(count("\"Transaction\""), 2);
+    EXPECT_EQ(count("Details"), 3);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total1 FROM Voucher")).toDouble(), 637.2);
+}

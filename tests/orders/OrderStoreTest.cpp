@@ -15,6 +15,7 @@
 #include <thread>
 
 using namespace orders;
+using data::Money;
 
 namespace {
 class OrderStore : public orders_test::OrderFixture
@@ -87,7 +88,9 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
     changed.garmentLines.append(garment(QStringLiteral("1"), QStringLiteral("1"),
                                         QStringLiteral("50"), QStringLiteral("2"),
                                         QStringLiteral("9")));
+    // Nothing received and nothing left to pay: the lines' 637.2 all given as discount.
     changed.advance = QStringLiteral("0");
+    changed.discount = QStringLiteral("637.2");
     changed.totalAmount = QStringLiteral("0");
     for (int round = 0; round < 2; ++round)
         EXPECT_EQ(saveOrder(db(), changed).voucherId, first.voucherId);
@@ -245,4 +248,82 @@ TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)
                   .toInt(),
               2 * 2 * perProgram);
     EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
+}
+
+// The totals stored are worked out from the garment lines, whatever the foot's texts say.
+TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
+{
+    // The lines: 318.6 + 318.6 = 637.2, 3.5 pieces, 5.5 tags.
+    const struct
+    {
+        const char *what;
+        const char *percent, *discount, *tax, *advance;
+        const char *stored; // Discount/NetAmount/TotalAmount
+        int bills;          // Ref rows
+    } cases[] = {
+        {"as entered", "0", "0", "0", "100", "0/637.2/537.2", 1},
+        {"a typed discount", "0", "37.2", "0", "100", "37.2/600/500", 1},
+        {"the percentage decides", "10", "5", "0", "0", "63.72/573.48/573.48", 1},
+        {"the tax amount of an opened order", "0", "0", "12.8", "650", "0/650/0", 0},
+        {"more received than due", "0", "0", "0", "700", "0/637.2/-62.8", 1},
+    };
+    const auto stored = [this](const char *columns, qint64 id) {
+        const db::Recordset v =
+            db().query(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?")
+                           .arg(QLatin1String(columns)),
+                       {id});
+        QStringList texts;
+        for (const QVariant &value : v.row(0))
+            texts << Money::fromVariant(value).toText();
+        return texts.join(QLatin1Char('/'));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderRecord o = order();
+        o.discountPercent = QLatin1String(c.percent);
+        o.discount = QLatin1String(c.discount);
+        o.taxAmount = QLatin1String(c.tax);
+        o.advance = QLatin1String(c.advance);
+        // What the boxes showed is not what is stored.
+        o.totalQty = o.totalTags = o.total1 = QStringLiteral("1");
+        o.netAmount = o.totalAmount = QStringLiteral("0");
+        const qint64 id = saveOrder(db(), o).voucherId;
+        EXPECT_EQ(stored("TotalQty, ON3, Total1", id), QStringLiteral("3.5/5.5/637.2"));
+        EXPECT_EQ(stored("Discount, NetAmount, TotalAmount", id), QLatin1String(c.stored));
+        const QString balance = QString::fromLatin1(c.stored).section(QLatin1Char('/'), 2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref")).toInt(), c.bills);
+        if (c.bills)
+            EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT RefAmount FROM Ref"))),
+                      Money::fromText(balance));
+        // The documents print what is stored.
+        EXPECT_EQ(withTotalsFromLines(o).totalAmount, balance);
+        deleteOrder(db(), id);
+    }
+}
+
+// A garment line handed in without an id gets a fresh one, and its job lines follow it.
+TEST_F(OrderStore, ALineWithoutAnIdGetsOneAndItsJobsFollowIt)
+{
+    OrderRecord o = order();
+    o.garmentLines[0][GTransactionId] = QStringLiteral("0");
+    o.garmentLines[1][GTransactionId] = QString();
+    // The second line's job repeats its own figures.
+    QStringList &second = o.jobLines[2];
+    second[JQty] = QStringLiteral("1.5");
+    second[JBasicAmount] = QStringLiteral("100.00");
+    for (QStringList &j : o.jobLines)
+        j[JTransactionId] = QStringLiteral("0");
+    saveOrder(db(), o);
+
+    const db::Recordset lines = db().query(
+        QStringLiteral("SELECT TransactionID, Qty, (SELECT COUNT(*) FROM Details d WHERE "
+                       "d.TransactionID = t.TransactionID) FROM \"Transaction\" t ORDER BY Qty"));
+    ASSERT_EQ(lines.recordCount(), 2);
+    EXPECT_GT(lines.row(0).at(0).toLongLong(), 0);
+    EXPECT_GT(lines.row(1).at(0).toLongLong(), 0);
+    EXPECT_NE(lines.row(0).at(0), lines.row(1).at(0));
+    EXPECT_EQ(lines.row(0).at(2).toInt(), 1); // 1.5 pieces: its one job
+    EXPECT_EQ(lines.row(1).at(2).toInt(), 2); // 2 pieces: its two jobs
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM Details WHERE TransactionID = 0")).toInt(), 0);
 }
