@@ -297,9 +297,9 @@ Balances DeliveryStore::frameBalances(qint64 orderId, bool secondBook) const
     const qint64 account = qint64(db::variantNumber(m_db.scalar(
         QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId})));
     const data::CustomerBalances balances(m_db);
-    const double customer = balances.asOn(account, QDate(), secondBook);
-    const double due = balances.orderBalanceDue(orderId);
-    return {(Money::fromDouble(customer) - Money::fromDouble(due)).rounded(2).toDouble(), due};
+    const Money customer = balances.asOn(account, QDate(), secondBook);
+    const Money due = balances.billBalance(orderId);
+    return {(customer - due).rounded(2).toDouble(), due.toDouble()};
 }
 
 qint64 DeliveryStore::latestBill(qint64 orderId) const
@@ -371,10 +371,9 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
             m_db.scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"),
                         {out.billId}));
         out.taxRows = billTaxRows(out.billId);
-        const double before = balances.beforeVoucher(out.order.accountId, out.billId);
-        const double due = balances.orderBalanceDue(out.orderId);
-        out.balances = {(Money::fromDouble(before) - Money::fromDouble(due)).rounded(2).toDouble(),
-                        due};
+        const Money before = balances.beforeVoucher(out.order.accountId, out.billId);
+        const Money due = balances.billBalance(out.orderId);
+        out.balances = {(before - due).rounded(2).toDouble(), due.toDouble()};
     } else {
         out.balances = frameBalances(out.orderId, out.secondBook);
     }

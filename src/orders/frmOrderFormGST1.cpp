@@ -1085,7 +1085,7 @@ void frmOrderFormGST1::showCustomer(const Customer &c, bool fromList)
     db::Database &db = data::CompanyDb();
     const auto balance =
         data::CustomerBalanceAsOn(c.id, dtpDate->date(), lblHeader->text() != OrderFormCaption);
-    lblOPBal->setText(balanceLine(Money::fromDouble(balance.value_or(0))));
+    lblOPBal->setText(balanceLine(balance.value_or(Money())));
     lblRemarks->setText(c.remarks);
     lblMobile->setText(c.mobile);
     txtMobile->setText(c.mobile);

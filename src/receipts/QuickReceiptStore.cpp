@@ -1,5 +1,6 @@
 #include "receipts/QuickReceiptStore.h"
 
+#include "data/Balances.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -112,7 +113,7 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
         if (owner.isEmpty() || owner.id(QStringLiteral("AccountID")) != r.accountId ||
             secondBookBill != (r.book == Book::Second))
             refuse(QStringLiteral("The bill %1 is not a bill of this customer.").arg(row.billNo));
-        const Money before = billBalance(database, r.book, row.refId);
+        const Money before = data::CustomerBalances(database).billBalance(row.refId);
         if (row.adjAmt > before)
             refuse(QStringLiteral("Amount can be adjusted upto %1 Only ").arg(before.toText()));
         adjusted += row.adjAmt;

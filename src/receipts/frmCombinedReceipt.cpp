@@ -441,8 +441,7 @@ void frmCombinedReceipt::LVDr_DblClick()
     if (id != 0) {
         const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
         if (balance)
-            lblBalance->setText(
-                balanceLabel(QStringLiteral("Cur. Bal. = Rs. "), Money::fromDouble(*balance)));
+            lblBalance->setText(balanceLabel(QStringLiteral("Cur. Bal. = Rs. "), *balance));
     }
     ReceiptLinesTotal();
 }
@@ -454,8 +453,7 @@ void frmCombinedReceipt::ShowBalance()
         return;
     const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
     if (balance)
-        lblBalance->setText(
-            balanceLabel(QStringLiteral("Bal. = Rs. "), Money::fromDouble(*balance)));
+        lblBalance->setText(balanceLabel(QStringLiteral("Bal. = Rs. "), *balance));
 }
 
 void frmCombinedReceipt::FillAccountList()

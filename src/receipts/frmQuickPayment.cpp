@@ -393,8 +393,7 @@ void frmQuickPayment::ShowBalance()
         return;
     const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
     if (balance)
-        lblBalance->setText(
-            balanceLabel(QStringLiteral("(Bal. =  "), data::Money::fromDouble(*balance)));
+        lblBalance->setText(balanceLabel(QStringLiteral("(Bal. =  "), *balance));
 }
 
 void frmQuickPayment::Form_Activate()

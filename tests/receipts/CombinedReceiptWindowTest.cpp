@@ -77,8 +77,8 @@ protected:
     {
         EXPECT_DOUBLE_EQ(customer(asha), ashaOwes);
         EXPECT_DOUBLE_EQ(customer(ravi), raviOwes);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1), ashaOwes);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(ravi).value_or(-1), raviOwes);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1).toDouble(), ashaOwes);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(ravi).value_or(-1).toDouble(), raviOwes);
     }
 
     QPointer<frmCombinedReceipt> window;

@@ -70,12 +70,12 @@ protected:
     // Every bill's and customer's balance as the shared balance queries give them.
     void expectBalances(double shirtsLeft, double sareesLeft)
     {
-        data::CustomerBalances shared(db());
-        EXPECT_DOUBLE_EQ(shared.billRefBalance(shirts), shirtsLeft);
-        EXPECT_DOUBLE_EQ(shared.billRefBalance(sarees), sareesLeft);
+        EXPECT_DOUBLE_EQ(data::BillRefBalance(shirts).value_or(-1).toDouble(), shirtsLeft);
+        EXPECT_DOUBLE_EQ(data::BillRefBalance(sarees).value_or(-1).toDouble(), sareesLeft);
         EXPECT_DOUBLE_EQ(bill(shirts), shirtsLeft);
         EXPECT_DOUBLE_EQ(bill(sarees), sareesLeft);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1), shirtsLeft + sareesLeft);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1).toDouble(),
+                         shirtsLeft + sareesLeft);
     }
 
     qint64 shirts = 0;

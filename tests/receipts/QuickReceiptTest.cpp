@@ -218,8 +218,8 @@ TEST_F(ReceiptsFixture, MoneyTakenAtDeliveryIsSettledOnTheBill)
     exec("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, DC, Amount, ON2) "
          "VALUES (50, ?, 'Receipt', ?, 30, 'C', 120, ?)",
          {day(5, 2), asha, o});
-    EXPECT_EQ(billBalance(db(), Book::Standard, o), Money(380));
-    EXPECT_DOUBLE_EQ(data::CustomerBalances(db()).orderBalanceDue(o), 380);
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(o), Money(380));
+    EXPECT_EQ(data::OrderBalanceDue(o), Money(380));
     const QVector<BillRow> open = outstandingBills(db(), asha, Book::Standard);
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0].refAmt, Money(380));
@@ -228,7 +228,7 @@ TEST_F(ReceiptsFixture, MoneyTakenAtDeliveryIsSettledOnTheBill)
     over.adjustments[0].adjAmt = Money(400);
     EXPECT_THROW(saveQuickReceipt(db(), over), ReceiptRefused);
     saveSpread(asha, day(5, 3), 380);
-    EXPECT_EQ(billBalance(db(), Book::Standard, o), Money());
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(o), Money());
     EXPECT_TRUE(outstandingBills(db(), asha, Book::Standard).isEmpty());
     EXPECT_DOUBLE_EQ(customer(asha), 0);
 }
