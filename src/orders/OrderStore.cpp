@@ -132,6 +132,11 @@ void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
                 job[JTransactionId] = firstWithoutId;
 }
 
+Money checkedOrderAmount(const QString &text, const char *caption, bool mayBeNegative = true)
+{
+    return data::checkedAmount(text, QLatin1String(caption), mayBeNegative);
+}
+
 } // namespace
 
 OrderFoot orderFoot(const OrderRecord &r)
@@ -155,8 +160,31 @@ OrderRecord withTotalsFromLines(OrderRecord r)
     return r;
 }
 
+void checkOrderAmounts(const OrderRecord &r)
+{
+    for (const QStringList &line : r.garmentLines)
+        checkGarmentLine(line);
+    for (const QStringList &job : r.jobLines)
+        checkJobLine(job);
+    checkedOrderAmount(r.discountPercent, "Disc %", false);
+    checkedOrderAmount(r.discount, "Discount Amt", false);
+    checkedOrderAmount(r.taxAmount, "Tax Amt.");
+    checkedOrderAmount(r.advance, "Amt. Received");
+    checkedOrderAmount(r.cashAmt, "Cash Amt.");
+    checkedOrderAmount(r.cardAmt, "Card Amt");
+    checkedOrderAmount(r.walletAmt, "e-Wallet Amt");
+    checkedOrderAmount(r.chequeAmt, "Cheque Amt");
+    // Amounts each within bounds can still add up beyond them.
+    const OrderFoot foot = orderFoot(r);
+    data::checkAmount(foot.total1, QStringLiteral("Total Amt"), true);
+    data::checkAmount(foot.discount, QStringLiteral("Discount Amt"), true);
+    data::checkAmount(foot.netAmount, QStringLiteral("Net Amount"), true);
+    data::checkAmount(foot.balance, QStringLiteral("Bal. Amt."), true);
+}
+
 SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProposed)
 {
+    checkOrderAmounts(in);
     OrderRecord r = in;
     for (QStringList &line : r.garmentLines)
         while (line.size() < GarmentColumnCount)

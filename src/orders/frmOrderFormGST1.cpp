@@ -10,6 +10,7 @@
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
 #include "orders/OrderTotals.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
@@ -648,6 +649,14 @@ void frmOrderFormGST1::wire()
     connect(txtDiscountRate, &QLineEdit::textChanged, this, lineDiscount);
     connect(txtBasicAmount, &QLineEdit::textEdited, this, lineDiscount);
 
+    // an amount no shop can hold is refused as it is entered
+    QList<AmountBox> typed = footAmounts();
+    typed.append({txtBasicAmount, QStringLiteral("Net Amt"), true});
+    for (const AmountBox &amount : std::as_const(typed))
+        m_form->onEnter(amount.box, [amount] {
+            return data::AmountAccepted(amount.box, amount.caption, amount.mayBeNegative);
+        });
+
     // payment
     connect(cmdPaymentOptions, &QPushButton::clicked, this, &frmOrderFormGST1::openPayment);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -860,6 +869,9 @@ void frmOrderFormGST1::saveEntry()
         ui::message(QStringLiteral("No Items to Save"));
         return;
     }
+    for (const AmountBox &a : footAmounts())
+        if (!data::AmountAccepted(a.box, a.caption, a.mayBeNegative))
+            return;
     if (!m_save || !m_save(currentOrder()))
         return;
     cmdNew->setText(ui::caption::New);
@@ -1215,15 +1227,24 @@ bool frmOrderFormGST1::addItem()
             txtItemName->setFocus();
             return;
         }
-        setText(txtNoOfTags, item->noOfTags.toText());
-        // Every line gets its own id, also one added without the job frame.
-        if (idIn(txtTransactionID) == 0)
-            setText(txtTransactionID, QString::number(nextTransactionId(db)));
         LineEntry e{txtQty->text(),           txtItemID->text(),         txtItemName->text(),
                     cboColour->currentText(), cboRemarks->currentText(), txtBasicAmount->text(),
                     txtDiscountRate->text(),  txtDiscountAmt->text(),    txtSubtotal->text(),
-                    txtNoOfTags->text(),      txtTransactionID->text()};
-        m_lines.addLine(e, jobRows());
+                    item->noOfTags.toText(),  txtTransactionID->text()};
+        const QList<JobRow> jobs = jobRows();
+        try {
+            checkLineEntry(e, jobs);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, this);
+            txtBasicAmount->setFocus();
+            return;
+        }
+        setText(txtNoOfTags, e.noOfTags);
+        // Every line gets its own id, also one added without the job frame.
+        if (idIn(txtTransactionID) == 0)
+            setText(txtTransactionID, QString::number(nextTransactionId(db)));
+        e.transactionId = txtTransactionID->text();
+        m_lines.addLine(e, jobs);
         LynxGrid1->clearRows();
         lblAmount->clear();
         ClearItemEntry();
@@ -1315,6 +1336,17 @@ void frmOrderFormGST1::OrderTotals()
     setText(txtNetAmount, foot.netAmount.toText());
     setText(txtTotalAmount, foot.balance.toText());
     m_busy = false;
+}
+
+QList<frmOrderFormGST1::AmountBox> frmOrderFormGST1::footAmounts() const
+{
+    return {{txtTotalDiscountPercentage, QStringLiteral("Disc %"), false},
+            {txtDiscount, QStringLiteral("Discount Amt"), false},
+            {txtAdvance, QStringLiteral("Amt. Received"), true},
+            {txtCashAmt, QStringLiteral("Cash Amt."), true},
+            {txtCardAmt, QStringLiteral("Card Amt"), true},
+            {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
+            {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
 }
 
 void frmOrderFormGST1::discountPercentChanged()

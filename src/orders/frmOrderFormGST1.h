@@ -162,6 +162,14 @@ private:
     void lineListKey(QTreeWidget *list, int key);
 
     // amounts
+    // An amount box a clerk types into, with the caption a refusal names it by.
+    struct AmountBox
+    {
+        QLineEdit *box;
+        QString caption;
+        bool mayBeNegative; // discounts may not be
+    };
+    QList<AmountBox> footAmounts() const;
     void discountPercentChanged();
     void advanceChanged();
     void PaymentTotal();

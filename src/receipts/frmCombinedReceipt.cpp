@@ -7,6 +7,7 @@
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
@@ -201,6 +202,10 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
             entered();
             return true;
         });
+    m_form->onEnter(txtReceiptAmount, [this, entered] {
+        entered();
+        return data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt"));
+    });
     m_form->onEnter(txtReceiptNo, [this, entered] {
         entered();
         return checkReceiptNoOnEnter();
@@ -375,6 +380,8 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
 
 void frmCombinedReceipt::AddReceiptLine()
 {
+    if (!data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt")))
+        return;
     const QString number = txtReceiptNo->text();
     try {
         if (voucherId == 0 && !number.isEmpty()) {
@@ -644,6 +651,8 @@ void frmCombinedReceipt::cmdSave_Click()
         ClearEntryFields();
         NextReceiptCounter = 0;
         emptyEntry();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
+#include "platform/core/Refusal.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
 #include "support/TestApp.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace orders;
@@ -299,6 +301,55 @@ TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
         EXPECT_EQ(withTotalsFromLines(o).totalAmount, balance);
         deleteOrder(db(), id);
     }
+}
+
+// Amounts no shop can hold, typed or added up, and negative discounts are refused with a
+// message naming them; nothing is written.
+TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(OrderRecord &)> change;
+        const char *message; // how the refusal begins
+    } cases[] = {
+        {"a line's amount", [](OrderRecord &o) { o.garmentLines[0][GSubtotal] = "1e11"; },
+         "Net Amt of Shirt is too large"},
+        {"a job's rate", [](OrderRecord &o) { o.jobLines[1][JRate] = "99999999999"; },
+         "Rate of Shirt is too large"},
+        {"a job's negative discount", [](OrderRecord &o) { o.jobLines[0][16] = "-10"; },
+         "D.% of Shirt cannot be less than 0."},
+        {"a negative bill discount", [](OrderRecord &o) { o.discount = "-1"; },
+         "Discount Amt cannot be less than 0."},
+        {"a negative percentage", [](OrderRecord &o) { o.discountPercent = "-5"; },
+         "Disc % cannot be less than 0."},
+        {"no finite number", [](OrderRecord &o) { o.advance = "1e400"; },
+         "Amt. Received is too large"},
+        {"a paisa beyond", [](OrderRecord &o) { o.chequeAmt = "10000000000.01"; },
+         "Cheque Amt is too large"},
+        {"lines that add up beyond",
+         [](OrderRecord &o) {
+             for (QStringList &line : o.garmentLines)
+                 line[GSubtotal] = "6000000000";
+         },
+         "Total Amt is too large"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderRecord o = order();
+        c.change(o);
+        try {
+            saveOrder(db(), o);
+            ADD_FAILURE() << "saved";
+        } catch (const platform::Refusal &r) {
+            EXPECT_TRUE(r.text.startsWith(QLatin1String(c.message))) << r.text.toStdString();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+    }
+    // The most a shop can hold is taken.
+    OrderRecord most = order();
+    most.advance = QStringLiteral("10000000000");
+    EXPECT_NO_THROW(saveOrder(db(), most));
 }
 
 // A garment line handed in without an id gets a fresh one, and its job lines follow it.

@@ -110,6 +110,12 @@ TEST_F(CombinedReceiptWindow, EntersSavesReopensUpdatesAndDeletes)
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Receipt No. Already entered")));
     EXPECT_TRUE(dialogs.texts()[1].startsWith(QStringLiteral("Receipt No. : 1 has been entered")));
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
+    // So is an amount no shop can hold, as the line is added.
+    line(QString(), ravi, QStringLiteral("20000000000"), QString());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Receipt Amt is too large: an amount may not "
+                                                 "pass 10,000,000,000.00."));
+    EXPECT_TRUE(w.txtReceiptAmount->hasFocus());
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
 
     // A line taken back for editing leaves the list and the total until it is added again.
     w.LVDr->setCurrentItem(w.LVDr->topLevelItem(1));
