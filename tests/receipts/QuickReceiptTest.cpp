@@ -375,7 +375,8 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
     EXPECT_THROW(saveQuickReceipt(db(), r), ReceiptRefused);
     CombinedReceipt lines;
     lines.date = day(4, 9);
-    lines.lines = {{"7", asha, "Asha : Pune", m("5"), ""}, {"8", ravi, "Ravi : Nashik", m("1e11"), ""}};
+    lines.lines = {{"7", asha, "Asha : Pune", m("5"), ""},
+                   {"8", ravi, "Ravi : Nashik", m("1e11"), ""}};
     try {
         saveCombinedReceipt(db(), lines);
         ADD_FAILURE() << "saved";
