@@ -650,7 +650,9 @@ CREATE TABLE Barcode (
     ON5 REAL DEFAULT 0,
     OT3 TEXT,
     OT4 TEXT,
-    ON6 REAL DEFAULT 0
+    ON6 REAL DEFAULT 0,
+    -- the order number as the list showed it (added to older files by the upgrade)
+    OT5 TEXT
 );
 
 -- Staging rows of the built-in report designs, emptied and refilled by each report.
