@@ -94,6 +94,25 @@ void BM_StoreOrderListFirstPage(benchmark::State &state)
 }
 BENCHMARK(BM_StoreOrderListFirstPage)->Unit(benchmark::kMillisecond);
 
+// The same when every order of the year still has pieces to send: the worst case.
+void BM_StoreOrderListEveryOrderOpen(benchmark::State &state)
+{
+    company();
+    db::Database &d = data::CompanyDb();
+    db::Transaction undone(d); // rolled back at the end
+    d.execute(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 0, ON16 = 0, ON17 = 0"));
+    for (auto _ : state) {
+        const movement::OrderListQuery orders =
+            movement::PieceTransferStore(d, movement::Direction::ToStore)
+                .openOrders(false, QStringLiteral("Order No."), QString());
+        const int found = orders.count(d);
+        benchmark::DoNotOptimize(orders.page(d, 0, 20));
+        if (found != Orders)
+            state.SkipWithError("unexpected open orders");
+    }
+}
+BENCHMARK(BM_StoreOrderListEveryOrderOpen)->Unit(benchmark::kMillisecond);
+
 void BM_ShopOrderListFirstPage(benchmark::State &state)
 {
     company();

@@ -94,11 +94,36 @@ QStringList orderListTexts(const OrderListRow &r)
             r.occupation};
 }
 
-OrderListQuery::OrderListQuery(const QString &where, const QString &orderType,
+OrderListQuery::OrderListQuery(db::Database &database, const QString &lineCondition, Lines lines,
+                               const QString &orderCondition, const QString &orderType,
                                const Condition &search)
-    : m_where(where + search.sql + QStringLiteral(" AND TransactionType = ?")),
-      m_params(search.params)
+    : m_params(search.params)
 {
+    bool fewLines = lines == Lines::NotIndexed;
+    if (!fewLines) {
+        const qint64 open =
+            database
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE ") +
+                        lineCondition)
+                .toLongLong();
+        const qint64 documents =
+            database.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+        fewLines = open * 4 <= documents;
+    }
+    if (fewLines) {
+        // From the lines: the type is only checked ("+"), not read from its index.
+        m_where = QStringLiteral("VoucherID IN (SELECT VoucherID FROM \"Transaction\" WHERE "
+                                 "%1)%2%3 AND +TransactionType = ?")
+                      .arg(lineCondition, orderCondition, search.sql);
+    } else {
+        // From the book's orders, each asked for one line: a page stops at its last order.
+        m_where = QStringLiteral("TransactionType = ?%2%3 AND EXISTS (SELECT 1 FROM "
+                                 "\"Transaction\" t WHERE t.VoucherID = Voucher.VoucherID AND "
+                                 "%1)")
+                      .arg(lineCondition, orderCondition, search.sql);
+        m_params.prepend(orderType);
+        return;
+    }
     m_params << orderType;
 }
 

@@ -62,14 +62,20 @@ QString amountText(const QVariant &stored);
 // A count cell in its plain form (2, 1.5), or empty for Null.
 QString countText(const QVariant &stored);
 
-// The orders of the order type that pass `where` (a condition on Voucher columns, starting
-// with the column or "(", without "WHERE") and the search, by date, order number (as text)
-// and VoucherID.
+// The orders of a type with a garment line that meets `lineCondition` (on the columns of
+// Transaction, without "WHERE") and that pass `orderCondition` (on the columns of Voucher,
+// " AND ..." or empty) and the search, by date, order number (as text) and VoucherID.
 class OrderListQuery
 {
 public:
+    // The lines that meet the condition of an indexed list: the orders are found from them
+    // while they are few beside the company's documents, from the book's orders otherwise.
+    enum class Lines { Indexed, NotIndexed };
+
     OrderListQuery() = default;
-    OrderListQuery(const QString &where, const QString &orderType, const Condition &search);
+    OrderListQuery(db::Database &database, const QString &lineCondition, Lines lines,
+                   const QString &orderCondition, const QString &orderType,
+                   const Condition &search);
 
     int count(db::Database &database) const;
     // Rows `first` to `first + rows - 1`.

@@ -14,7 +14,8 @@ using data::Money;
 namespace {
 
 // The conditions and statements of the two directions. A Null counter makes a line's
-// condition false, so such a line is never offered.
+// condition false, so such a line is never offered. The conditions are written as the partial
+// indexes of the open lines are, so the engine reads those indexes.
 struct DirectionSql
 {
     const char *openLine;
@@ -24,9 +25,9 @@ struct DirectionSql
 DirectionSql sqlOf(Direction direction)
 {
     if (direction == Direction::ToStore)
-        return {"(Qty - ON15) > ON16",
+        return {"ON16 < Qty - ON15",
                 "UPDATE \"Transaction\" SET ON16 = ROUND(ON16 + MIN(?, (Qty - ON15) - ON16), 9) "
-                "WHERE VoucherID = ? AND TransactionID = ? AND (Qty - ON15) > ON16"};
+                "WHERE VoucherID = ? AND TransactionID = ? AND ON16 < Qty - ON15"};
     return {"ON16 > ON17", "UPDATE \"Transaction\" SET ON17 = ROUND(ON17 + MIN(?, ON16 - ON17), 9) "
                            "WHERE VoucherID = ? AND TransactionID = ? AND ON16 > ON17"};
 }
@@ -47,11 +48,10 @@ PieceTransferStore::PieceTransferStore(db::Database &database, Direction directi
 OrderListQuery PieceTransferStore::openOrders(bool secondBook, const QString &searchField,
                                               const QString &searchText) const
 {
-    return OrderListQuery(
-        QStringLiteral("VoucherID IN (SELECT VoucherID FROM \"Transaction\" WHERE %1)")
-            .arg(QLatin1String(sqlOf(m_direction).openLine)),
-        secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
-        orderSearchCondition(searchField, searchText));
+    return OrderListQuery(m_db, QLatin1String(sqlOf(m_direction).openLine),
+                          OrderListQuery::Lines::Indexed, QString(),
+                          secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
+                          orderSearchCondition(searchField, searchText));
 }
 
 QVector<TransferLine> PieceTransferStore::openLines(qint64 orderId) const

@@ -64,8 +64,8 @@ WholeLineDeliveryStore::WholeLineDeliveryStore(db::Database &database) : m_db(da
 OrderListQuery WholeLineDeliveryStore::dueOrders(bool secondBook, const QString &searchField,
                                                  const QString &searchText) const
 {
-    return OrderListQuery(QStringLiteral("OT1 <> 'Store' AND VoucherID IN (SELECT VoucherID "
-                                         "FROM \"Transaction\" WHERE Status IN ('Due'))"),
+    return OrderListQuery(m_db, QStringLiteral("Status IN ('Due')"),
+                          OrderListQuery::Lines::NotIndexed, QStringLiteral(" AND OT1 <> 'Store'"),
                           secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
                           orderSearchCondition(searchField, searchText));
 }

@@ -115,7 +115,7 @@ frmStore::frmStore(Direction direction, QWidget *parent) : QWidget(parent), m_di
                           texts.movedHeading, QStringLiteral("Balance"), QStringLiteral("To Be")});
     LV2->setColumnHidden(ColVoucherID, true);
     LV2->setColumnHidden(ColTransactionID, true);
-    const int widths[] = {130, 0, 0, 50, 110, 80, 150, 75, 55, 70, 75, 50, 60, 50};
+    const int widths[] = {110, 0, 0, 45, 100, 70, 140, 70, 50, 65, 70, 45, 55, 50};
     for (int c = 0; c <= ColToBe; ++c)
         if (widths[c] > 0)
             LV2->setColumnWidth(c, widths[c]);

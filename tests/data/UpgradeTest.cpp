@@ -195,6 +195,7 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     UpgradeCompanyDatabase();
     QStringList expected = all;
     expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
+    expected.removeOne(QStringLiteral("ix_Transaction_ToStore"));
     EXPECT_EQ(indexes(), expected);
 }
 

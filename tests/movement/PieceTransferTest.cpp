@@ -319,23 +319,34 @@ TEST_F(PieceTransfer, TheOrderListPagesAndSearches)
         {2, "Kora", {"101", "104", "107", "110", "113", "116", "119", "120"}},
         {6, "98000", {"101", "104", "107", "110", "113", "116", "119", "120"}},
     };
-    for (const Search &s : searches) {
-        SCOPED_TRACE(s.text);
-        w->cboSearch->setCurrentIndex(s.field);
-        w->txtSearch->setText(QStringLiteral("x"));
-        w->txtSearch->setText(QString::fromUtf8(s.text));
-        QStringList shown;
-        for (int r = 0; r < w->LV1->rowCount(); ++r)
-            shown << w->LV1->rowTexts(r).at(1);
-        shown.sort();
-        if (s.field == 2 && QByteArray(s.text).isEmpty()) {
-            // Élodie has no area: her orders are dropped.
-            EXPECT_EQ(w->LV1->resultsLabel()->text(), QStringLiteral("16"));
-            continue;
+    // Found from the book's orders, then, once the open lines are few beside the company's
+    // documents, from the lines: the same orders either way.
+    for (const bool fewLines : {false, true}) {
+        if (fewLines)
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (1000, "
+                                "'Receipt')"));
+        for (const Search &s : searches) {
+            SCOPED_TRACE(std::string(s.text) + (fewLines ? " from the lines" : ""));
+            w->cboSearch->setCurrentIndex(s.field);
+            w->txtSearch->setText(QStringLiteral("x"));
+            w->txtSearch->setText(QString::fromUtf8(s.text));
+            QStringList shown;
+            for (int r = 0; r < w->LV1->rowCount(); ++r)
+                shown << w->LV1->rowTexts(r).at(1);
+            shown.sort();
+            if (s.field == 2 && QByteArray(s.text).isEmpty()) {
+                // Élodie has no area: her orders are dropped.
+                EXPECT_EQ(w->LV1->resultsLabel()->text(), QStringLiteral("16"));
+                continue;
+            }
+            QStringList expected = s.orders;
+            expected.sort();
+            EXPECT_EQ(shown, expected);
         }
-        QStringList expected = s.orders;
-        expected.sort();
-        EXPECT_EQ(shown, expected);
+        w->cboSearch->setCurrentIndex(0);
+        w->txtSearch->clear();
+        EXPECT_EQ(w->LV1->resultsLabel()->text(), QStringLiteral("23"));
+        EXPECT_EQ(w->LV1->rowTexts(0).at(1), QStringLiteral("102"));
     }
 }
 
