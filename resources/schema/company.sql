@@ -150,11 +150,11 @@ CREATE TABLE "Transaction" (
     SubType TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_Transaction_VoucherID ON "Transaction" (VoucherID);
--- the lines with pieces still to send to the store, and those with pieces at the store: the
--- transfer windows list and count their orders from these alone (their counters included), and
--- a line leaves them once it has moved all
-CREATE INDEX IF NOT EXISTS ix_Transaction_ToStore ON "Transaction" (VoucherID, Qty, ON15, ON16) WHERE ON16 < Qty - ON15;
-CREATE INDEX IF NOT EXISTS ix_Transaction_ToShop ON "Transaction" (VoucherID, ON16, ON17) WHERE ON16 > ON17;
+-- whether a line has pieces still to send to the store, and whether it has pieces at the
+-- store: the transfer windows list and count their orders from these (an index on the
+-- condition itself, since the engine would take a partial index for other lines' look-ups)
+CREATE INDEX IF NOT EXISTS ix_Transaction_ToStore ON "Transaction" ((ON16 < Qty - ON15), VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Transaction_ToShop ON "Transaction" ((ON16 > ON17), VoucherID);
 CREATE INDEX IF NOT EXISTS ix_Transaction_AccountID ON "Transaction" (AccountID);
 
 -- One row per job of a garment line, no key of its own.

@@ -99,8 +99,8 @@ OrderListQuery::OrderListQuery(db::Database &database, const QString &lineCondit
                                const Condition &search)
     : m_params(search.params)
 {
-    bool fewLines = lines == Lines::NotIndexed;
-    if (!fewLines) {
+    bool fewLines = false;
+    if (lines == Lines::Indexed) {
         const qint64 open =
             database
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE ") +
@@ -115,6 +115,7 @@ OrderListQuery::OrderListQuery(db::Database &database, const QString &lineCondit
         m_where = QStringLiteral("VoucherID IN (SELECT VoucherID FROM \"Transaction\" WHERE "
                                  "%1)%2%3 AND +TransactionType = ?")
                       .arg(lineCondition, orderCondition, search.sql);
+        m_params << orderType;
     } else {
         // From the book's orders, each asked for one line: a page stops at its last order.
         m_where = QStringLiteral("TransactionType = ?%2%3 AND EXISTS (SELECT 1 FROM "
@@ -122,9 +123,7 @@ OrderListQuery::OrderListQuery(db::Database &database, const QString &lineCondit
                                  "%1)")
                       .arg(lineCondition, orderCondition, search.sql);
         m_params.prepend(orderType);
-        return;
     }
-    m_params << orderType;
 }
 
 int OrderListQuery::count(db::Database &database) const

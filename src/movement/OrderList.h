@@ -68,8 +68,9 @@ QString countText(const QVariant &stored);
 class OrderListQuery
 {
 public:
-    // The lines that meet the condition of an indexed list: the orders are found from them
-    // while they are few beside the company's documents, from the book's orders otherwise.
+    // Whether the lines that meet the condition have an index of their own. The orders are
+    // found from such lines while they are few beside the company's documents, and otherwise
+    // from the book's orders, each asked for one line.
     enum class Lines { Indexed, NotIndexed };
 
     OrderListQuery() = default;

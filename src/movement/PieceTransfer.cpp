@@ -14,8 +14,8 @@ using data::Money;
 namespace {
 
 // The conditions and statements of the two directions. A Null counter makes a line's
-// condition false, so such a line is never offered. The conditions are written as the partial
-// indexes of the open lines are, so the engine reads those indexes.
+// condition false, so such a line is never offered. The conditions are written as the indexes
+// on them are, so the engine reads those indexes.
 struct DirectionSql
 {
     const char *openLine;
@@ -25,11 +25,12 @@ struct DirectionSql
 DirectionSql sqlOf(Direction direction)
 {
     if (direction == Direction::ToStore)
-        return {"ON16 < Qty - ON15",
+        return {"(ON16 < Qty - ON15) = 1",
                 "UPDATE \"Transaction\" SET ON16 = ROUND(ON16 + MIN(?, (Qty - ON15) - ON16), 9) "
                 "WHERE VoucherID = ? AND TransactionID = ? AND ON16 < Qty - ON15"};
-    return {"ON16 > ON17", "UPDATE \"Transaction\" SET ON17 = ROUND(ON17 + MIN(?, ON16 - ON17), 9) "
-                           "WHERE VoucherID = ? AND TransactionID = ? AND ON16 > ON17"};
+    return {"(ON16 > ON17) = 1",
+            "UPDATE \"Transaction\" SET ON17 = ROUND(ON17 + MIN(?, ON16 - ON17), 9) WHERE "
+            "VoucherID = ? AND TransactionID = ? AND ON16 > ON17"};
 }
 
 } // namespace
