@@ -4,6 +4,7 @@
 #include "companies/Windows.h"
 #include "delivery/Windows.h"
 #include "masters/Windows.h"
+#include "messaging/Windows.h"
 #include "movement/Windows.h"
 #include "orders/Windows.h"
 #include "printing/Windows.h"
@@ -22,6 +23,7 @@ void registerAllWindows()
     registerDeliveryWindows();
     registerReceiptsWindows();
     registerMovementWindows();
+    registerMessagingWindows();
 }
 
 } // namespace shell

@@ -46,7 +46,7 @@ TEST_F(ShellTest, StartUpBringsTheCompanyListUpToDateAndShowsTheSplash)
     // The program's own icon, not the toolkit's, on its windows.
     ASSERT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(shownSplash()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage().pixelColor(16, 2),
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage().pixelColor(2, 16),
               QColor(0x1F, 0x5F, 0x9F));
 }
 
