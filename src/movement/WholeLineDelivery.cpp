@@ -108,8 +108,8 @@ Money WholeLineDeliveryStore::ledgerBalance(qint64 orderId, bool secondBook) con
         m_db.query(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId});
     if (order.isEmpty())
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
-    return Money::fromDouble(data::CustomerBalances(m_db).asOn(
-        order.id(QStringLiteral("AccountID")), QDate(), secondBook));
+    return data::CustomerBalances(m_db).asOn(order.id(QStringLiteral("AccountID")), QDate(),
+                                             secondBook);
 }
 
 void WholeLineDeliveryStore::markDue(qint64 orderId, qint64 transactionId)
