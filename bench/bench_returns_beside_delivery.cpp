@@ -124,6 +124,7 @@ struct Company : BenchCompany
                           {id, line});
             }
         }
+        d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
         tx.commit();
         // Every line classed once, as after the first searches of the year.
         gstreturns::ClassifyVatRows(d);
@@ -169,13 +170,11 @@ Save saveNextDelivery(benchmark::State &state)
     delivery::DeliveryStore store(counter);
     delivery::DeliveryInput in;
     in.orderId = next;
-    in.billNo = QString::number(next);
     in.details.date = June.from.addDays(int(next % 30));
     in.details.deliveredTo = QStringLiteral("Customer");
     in.details.amountReceived = QStringLiteral("236");
     for (const delivery::OrderLine &l : store.deliverableLines(next))
-        in.lines << delivery::LineDelivery{l.transactionId, l.balance};
-    in.taxRows = store.taxRowsFor(next, in.lines);
+        in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
     lastBeginNs = 0;
     const auto start = std::chrono::steady_clock::now();
     try {

@@ -216,13 +216,12 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
                        {"ON5", 9},
                        {"ON6", 9}});
     fill.commit();
+    exec("UPDATE Options SET ON8 = 1"); // bills with their tax lines
     delivery::DeliveryStore counter(company());
     delivery::DeliveryInput in;
     in.orderId = 1000;
-    in.billNo = QStringLiteral("1");
     in.details.date = QDate(2024, 6, 20);
-    in.lines = {{1, 1}};
-    in.taxRows = counter.taxRowsFor(1000, in.lines);
+    in.lines = {{1, QStringLiteral("1")}};
 
     // The counter refuses at once, instead of waiting, whenever the file is held; it saves
     // from inside the search, as soon as the engine is working on it.
