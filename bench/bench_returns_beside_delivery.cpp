@@ -12,6 +12,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 #include "gstreturns/Classification.h"
 #include "gstreturns/Registers.h"
