@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace gstreturns;
 
@@ -223,23 +224,32 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
     in.details.date = QDate(2024, 6, 20);
     in.lines = {{1, QStringLiteral("1")}};
 
-    // The counter refuses at once, instead of waiting, whenever the file is held; it saves
-    // from inside the search, as soon as the engine is working on it.
+    // The counter refuses at once, instead of waiting, whenever the file is held. It saves
+    // from inside the search, while the search reads which lines it has to class: the
+    // delivery's tax line comes after that reading, so only the next search can class it.
     const std::shared_ptr<db::Database> returns = company().openAnother();
     sqlite3_busy_timeout(company().handle(), 0);
     struct Save
     {
         delivery::DeliveryStore *store;
         delivery::DeliveryInput *input;
+        const char *running = nullptr; // the statement the search is running
         bool tried = false;
         qint64 bill = 0;
         QString refusal;
-    } save{&counter, &in};
+    } save{&counter, &in, nullptr, false, 0, {}};
+    sqlite3_trace_v2(
+        returns->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *arg, void *statement, void *) {
+            static_cast<Save *>(arg)->running = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+            return 0;
+        },
+        &save);
     sqlite3_progress_handler(
         returns->handle(), 100,
         [](void *arg) {
             auto *s = static_cast<Save *>(arg);
-            if (!s->tried) {
+            if (!s->tried && s->running && std::strncmp(s->running, "SELECT rowid", 12) == 0) {
                 s->tried = true;
                 try {
                     s->bill = s->store->save(*s->input);
@@ -252,7 +262,8 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
         &save);
     ClassifyVatRows(*returns, june);
     sqlite3_progress_handler(returns->handle(), 0, nullptr, nullptr);
-    ASSERT_TRUE(save.tried);
+    sqlite3_trace_v2(returns->handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(save.tried) << "the search never read which lines it had to class";
     ASSERT_NE(save.bill, 0) << save.refusal.toStdString();
 
     ClassifyVatRows(*returns, june);
