@@ -7,6 +7,7 @@
 #include "orders/Windows.h"
 #include "printing/Windows.h"
 #include "receipts/Windows.h"
+#include "reports/Windows.h"
 
 namespace shell {
 
@@ -20,6 +21,7 @@ void registerAllWindows()
     registerPrintingWindows();
     registerDeliveryWindows();
     registerReceiptsWindows();
+    registerReportsWindows();
 }
 
 } // namespace shell
