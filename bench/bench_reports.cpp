@@ -106,7 +106,7 @@ Company &company()
     return c;
 }
 
-// The floor of the register: the month's garment lines read bare, by date.
+// The floor of the register: the month's garment lines of the book read bare.
 void BM_BareMonthOfLines(benchmark::State &state)
 {
     company();
@@ -114,7 +114,8 @@ void BM_BareMonthOfLines(benchmark::State &state)
     for (auto _ : state) {
         int rows = 0;
         d.forEachRow(QStringLiteral("SELECT VoucherID, ItemName, Qty FROM [Transaction] "
-                                    "WHERE Date >= ? AND Date < ?"),
+                                    "WHERE TransactionType = 'Order Form' AND Date >= ? "
+                                    "AND Date < ?"),
                      {RegisterMonth, RegisterMonth.addMonths(1)},
                      [&](const db::RowView &) { ++rows; });
         benchmark::DoNotOptimize(rows);

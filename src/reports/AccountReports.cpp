@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "reports/AccountBalances.h"
+#include "reports/ReportSql.h"
 
 namespace reports {
 
@@ -14,11 +15,12 @@ using data::Money;
 
 QVector<AccountRow> accountsNamed(db::Database &database, const QString &search)
 {
+    db::Params params;
     const db::Recordset rs = database.query(
         QStringLiteral("SELECT AccountID, AccountName, Area, City, Phone, Mobile1, Mobile2 "
-                       "FROM Account WHERE AccountName LIKE ? ESCAPE '\\' "
-                       "ORDER BY AccountName COLLATE NOCASE, AccountID"),
-        {data::startsWithPattern(search)});
+                       "FROM Account WHERE %1 ORDER BY AccountName COLLATE NOCASE, AccountID")
+            .arg(startsWith(QStringLiteral("AccountName"), search, params)),
+        params);
     QVector<AccountRow> rows;
     rows.reserve(rs.recordCount());
     for (int r = 0; r < rs.recordCount(); ++r) {
@@ -141,13 +143,14 @@ QVector<qint64> receiptRegister(db::Database &database, const QDate &from, const
                                 Book book, const QString &search)
 {
     const QStringList types = receiptTypes(book);
-    return database.queryIds(
-        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType IN (%1) "
-                       "AND Date >= ? AND Date < ? AND AccountName LIKE ? ESCAPE '\\' "
-                       "ORDER BY Date, VoucherID, ON1")
-            .arg(marks(types.size())),
-        QVariantList(types.cbegin(), types.cend()) +
-            db::Params{data::dayOf(from), data::dayAfter(to), data::startsWithPattern(search)});
+    db::Params params(types.cbegin(), types.cend());
+    params << data::dayOf(from) << data::dayAfter(to);
+    const QString name = startsWith(QStringLiteral("AccountName"), search, params);
+    return database.queryIds(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType "
+                                            "IN (%1) AND Date >= ? AND Date < ? AND %2 "
+                                            "ORDER BY Date, VoucherID, ON1")
+                                 .arg(marks(types.size()), name),
+                             params);
 }
 
 QVector<ReceiptRow> receiptRows(db::Database &database, const QVector<qint64> &ids)
@@ -168,11 +171,13 @@ QVector<ReceiptRow> receiptRows(db::Database &database, const QVector<qint64> &i
 QVector<PickAccount> ledgerAccounts(db::Database &database, const QString &search)
 {
     // An account without a group is a customer like any other.
-    const db::Recordset rs = database.query(
-        QStringLiteral("SELECT AccountID, AccountName FROM Account "
-                       "WHERE IFNULL(AccountsGroupID, 0) <> 15 AND AccountName LIKE ? ESCAPE '\\' "
-                       "ORDER BY AccountName COLLATE NOCASE, AccountID"),
-        {data::startsWithPattern(search)});
+    db::Params params;
+    const db::Recordset rs =
+        database.query(QStringLiteral("SELECT AccountID, AccountName FROM Account "
+                                      "WHERE IFNULL(AccountsGroupID, 0) <> 15 AND %1 "
+                                      "ORDER BY AccountName COLLATE NOCASE, AccountID")
+                           .arg(startsWith(QStringLiteral("AccountName"), search, params)),
+                       params);
     QVector<PickAccount> out;
     out.reserve(rs.recordCount());
     for (int r = 0; r < rs.recordCount(); ++r)

@@ -55,13 +55,4 @@ inline int bookNumber(Book book)
     return book == Book::Second ? 2 : book == Book::Both ? 3 : 1;
 }
 
-// "?, ?, ..." for binding a list of `count` values.
-inline QString marks(qsizetype count)
-{
-    QString out;
-    for (qsizetype i = 0; i < count; ++i)
-        out += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return out;
-}
-
 } // namespace reports

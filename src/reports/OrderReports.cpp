@@ -4,13 +4,70 @@
 #include "data/ItemQuantities.h"
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowView.h"
 #include "platform/db/Rows.h"
+#include "reports/ReportSql.h"
+
+#include <QHash>
 
 namespace reports {
 
 namespace {
 
 using data::Money;
+
+// The texts of a long list's cells, as plain text (numbers as variantText writes them, Null
+// empty); a text that repeats down the list (a name, a colour, a quantity) is made once
+// and shared by its cells.
+class CellTexts
+{
+public:
+    QString text(const db::Value &value)
+    {
+        switch (value.type) {
+        case db::Value::Type::Text: {
+            const auto it = m_texts.constFind(value.bytes);
+            if (it != m_texts.constEnd())
+                return *it;
+            return *m_texts.insert(value.bytes, QString::fromUtf8(value.bytes));
+        }
+        case db::Value::Type::Integer:
+            return number(double(value.integer));
+        case db::Value::Type::Real:
+            return number(value.real);
+        default:
+            return QString();
+        }
+    }
+
+    // A date stored as ISO text ("yyyy-MM-dd", maybe with a time), read without a detour.
+    static QDate date(const db::Value &value)
+    {
+        const QByteArray &b = value.bytes;
+        if (value.type != db::Value::Type::Text || b.size() < 10 || b.at(4) != '-' ||
+            b.at(7) != '-')
+            return db::variantDate(value.toVariant());
+        const auto digits = [&b](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = n * 10 + (b.at(i) - '0');
+            return n;
+        };
+        return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+    }
+
+private:
+    QString number(double n)
+    {
+        const auto it = m_numbers.constFind(n);
+        if (it != m_numbers.constEnd())
+            return *it;
+        return *m_numbers.insert(n, db::variantText(n));
+    }
+
+    QHash<QByteArray, QString> m_texts;
+    QHash<double, QString> m_numbers;
+};
 
 std::optional<Money> optionalMoney(const QVariant &value)
 {
@@ -24,16 +81,14 @@ QVariantList typeParams(const QStringList &types)
     return QVariantList(types.cbegin(), types.cend());
 }
 
-// "<alias>.<column> LIKE ?" for a column of the fixed list, bound to the typed beginning; a
-// column outside the list finds nothing.
+// The condition that a column of the fixed list begins with the typed text; a column
+// outside the list finds nothing.
 QString likeCondition(const QString &alias, const ColumnSearch &search, const QStringList &allowed,
                       db::Params &params)
 {
     if (!allowed.contains(search.column))
         return QStringLiteral("0");
-    params << data::startsWithPattern(search.text);
-    return alias + QLatin1Char('.') + db::quoteName(search.column) +
-           QStringLiteral(" LIKE ? ESCAPE '\\'");
+    return startsWith(alias + QLatin1Char('.') + db::quoteName(search.column), search.text, params);
 }
 
 } // namespace
@@ -100,6 +155,9 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
         search.status == LineStatus::Delivered || search.status == LineStatus::InStore;
 
     Register reg;
+    // A long result: its totals are summed as the engine sums, then read once.
+    db::EngineSum qty, tags, basic, discount, net;
+    CellTexts texts;
     database.forEachRow(
         QStringLiteral(
             "SELECT t.VoucherID, t.Date, t.SeriesName, t.VchNo, %1, "
@@ -113,14 +171,22 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             .arg(masterName ? QStringLiteral("a.AccountName") : QStringLiteral("t.AccountName"),
                  where.join(QStringLiteral(" AND "))),
         params, [&](const db::RowView &row) {
-            const auto text = [&](int c) { return db::variantText(row.value(c).toVariant()); };
+            db::Value cells[21];
+            for (int c = 0; c < 21; ++c)
+                row.read(c, cells[c]);
+            qty.add(cells[11]);
+            tags.add(cells[12]);
+            basic.add(cells[17]);
+            discount.add(cells[19]);
+            net.add(cells[20]);
+            const auto text = [&](int c) { return texts.text(cells[c]); };
             RegisterLine l;
-            l.voucherId = row.value(0).toVariant().toLongLong();
-            l.date = db::variantDate(row.value(1).toVariant());
+            l.voucherId = cells[0].toVariant().toLongLong();
+            l.date = CellTexts::date(cells[1]);
             l.series = text(2);
             l.vchNo = text(3);
             l.customer = text(4);
-            l.deliveryDate = db::variantDate(row.value(5).toVariant());
+            l.deliveryDate = CellTexts::date(cells[5]);
             l.mode = text(6);
             l.item = text(7);
             l.remarks = text(8);
@@ -136,13 +202,13 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             l.discountRate = text(18);
             l.discountAmt = text(19);
             l.net = text(20);
-            reg.qty += Money::fromText(l.qty);
-            reg.tags += Money::fromText(l.tags);
-            reg.basic += Money::fromText(l.basic);
-            reg.discount += Money::fromText(l.discountAmt);
-            reg.net += Money::fromText(l.net);
             reg.lines.append(std::move(l));
         });
+    reg.qty = Money::fromVariant(qty.result());
+    reg.tags = Money::fromVariant(tags.result());
+    reg.basic = Money::fromVariant(basic.result());
+    reg.discount = Money::fromVariant(discount.result());
+    reg.net = Money::fromVariant(net.result());
     return reg;
 }
 
@@ -175,12 +241,9 @@ QVector<qint64> orderList(db::Database &database, const OrderListSearch &search)
     where << likeCondition(QStringLiteral("a"), search.customer, orderListCustomerColumns(),
                            params);
     where << likeCondition(QStringLiteral("v"), search.voucher, orderListVoucherColumns(), params);
-    where << QStringLiteral("v.VchNo LIKE ? ESCAPE '\\'");
-    params << data::startsWithPattern(search.orderNo);
-    if (!search.refNo.isEmpty()) {
-        where << QStringLiteral("v.OT4 LIKE ? ESCAPE '\\'");
-        params << data::startsWithPattern(search.refNo);
-    }
+    where << startsWith(QStringLiteral("v.VchNo"), search.orderNo, params);
+    if (!search.refNo.isEmpty())
+        where << startsWith(QStringLiteral("v.OT4"), search.refNo, params);
     return database.queryIds(
         QStringLiteral("SELECT v.VoucherID FROM Account a JOIN Voucher v "
                        "ON a.AccountID = v.AccountID WHERE %1 ORDER BY v.Date, v.VchNo, "

@@ -68,6 +68,10 @@ struct RegisterLine
     QString ready;                                 // Qty - ON15 - ON16 + ON17
     QString basic, discountRate, discountAmt, net; // BasicAmount, DiscountRate, ...
 };
+} // namespace reports
+Q_DECLARE_TYPEINFO(reports::RegisterLine, Q_RELOCATABLE_TYPE);
+namespace reports {
+
 struct Register
 {
     QVector<RegisterLine> lines; // by booking date, order number and order

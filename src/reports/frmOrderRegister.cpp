@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,15 +198,21 @@ void frmOrderRegister::DoSearch()
     }
     Grid->setRedraw(false);
     Grid->clearRows();
+    // Many lines share a day: each day's text is made once.
+    QHash<QDate, QString> days;
+    const auto day = [&days](const QDate &date) {
+        auto it = days.constFind(date);
+        return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
+    };
     qint64 previous = -1;
     for (const RegisterLine &l : reg.lines) {
         const bool first = l.voucherId != previous;
-        const QStringList cells{first ? dayText(l.date) : QString(),
+        const QStringList cells{first ? day(l.date) : QString(),
                                 QString::number(l.voucherId),
                                 first ? l.series : QString(),
                                 first ? l.vchNo : QString(),
                                 first ? l.customer : QString(),
-                                dayText(l.deliveryDate),
+                                day(l.deliveryDate),
                                 first ? l.mode : QString(),
                                 l.item,
                                 l.remarks,
@@ -221,11 +228,7 @@ void frmOrderRegister::DoSearch()
                                 l.discountRate,
                                 l.discountAmt,
                                 l.net};
-        // Texts with a tab or line break would split their row's cells.
-        QStringList clean = cells;
-        for (QString &cell : clean)
-            cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        Grid->addItem(clean.join(QLatin1Char('\t')), l.voucherId);
+        Grid->addItem(cells, l.voucherId);
         previous = l.voucherId;
     }
     Grid->setRedraw(true);
