@@ -25,12 +25,12 @@ DeliveryListWindow::DeliveryListWindow(const Design &design, QWidget *parent)
     connect(LV1, &widgets::PagedList::filled, this, [this] { updateTotals(); });
 }
 
-double DeliveryListWindow::columnSum(int column) const
+data::Money DeliveryListWindow::columnSum(int column) const
 {
     data::Money sum;
     for (int r = 0; r < LV1->rowCount(); ++r)
         sum += data::Money::fromText(LV1->list()->topLevelItem(r)->text(column));
-    return sum.toDouble();
+    return sum;
 }
 
 void DeliveryListWindow::showResult(int count, widgets::PagedList::RowFetcher fetch, bool paged)

@@ -1,7 +1,6 @@
 #include "ReportsFixture.h"
 
 #include "delivery/DeliveryStore.h"
-#include "delivery/GstBillNumber.h"
 #include "orders/JobArithmetic.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderStore.h"
@@ -101,9 +100,7 @@ qint64 ReportsFixture::deliver(qint64 orderId, const QDate &date,
     in.details = {date,     QStringLiteral("Self"), QString(), QString(), received, discount,
                   QString()};
     for (const auto &[line, count] : pieces)
-        in.lines << delivery::LineDelivery{lines.at(line).transactionId, double(count)};
-    in.taxRows = store.taxRowsFor(orderId, in.lines);
-    in.billNo = QString::number(delivery::nextGstBillNo(db(), date));
+        in.lines << delivery::LineDelivery{lines.at(line).transactionId, QString::number(count)};
     return store.save(in);
 }
 
