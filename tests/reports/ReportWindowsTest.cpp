@@ -401,7 +401,7 @@ TEST_F(ReportWindows, LedgerPicksTheAccountByItsNameAndPrints)
     w->cmdPrint->click();
     EXPECT_EQ(stagedRows(), 6);
     EXPECT_EQ(staged(QStringLiteral("T8")), QStringLiteral("Op. Bal. = 100 Dr."));
-    EXPECT_EQ(staged(QStringLiteral("T6"), 1), QStringLiteral("        (Bill No. 1 Dated: )"));
+    EXPECT_EQ(staged(QStringLiteral("T6"), 1), QStringLiteral("        (Bill No. 1)"));
     EXPECT_EQ(staged(QStringLiteral("C1")), QString()); // the options ask for no heading
     exec(QStringLiteral("UPDATE Options SET PrintCompanyName = 'Y'"));
     w->cmdPrint->click();
