@@ -9,7 +9,6 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
@@ -133,17 +132,6 @@ void ReportWindow::exportList(const QString &base, const QStringList &titles,
     } catch (const xlsx::Error &e) {
         ui::errorBox(75, e.message());
     }
-}
-
-void ReportWindow::showRows(widgets::PagedList *list, int count,
-                            std::function<QVector<QStringList>(int first, int count)> fetch,
-                            bool paged)
-{
-    list->setResult(count, std::move(fetch));
-    if (paged)
-        list->fillListPage(0);
-    else
-        list->fillWholeList();
 }
 
 void ReportWindow::openVoucher(const QString &key)

@@ -6,8 +6,6 @@
 
 #include <QList>
 
-#include <functional>
-
 namespace db {
 class DbError;
 }
@@ -47,11 +45,6 @@ protected:
     // The error box of an export that could not be written.
     void exportList(const QString &base, const QStringList &titles, const QStringList &headings,
                     const QVector<QStringList> &rows);
-
-    // Puts a search's result into a paged list: its first page with `paged`, else every row.
-    static void showRows(widgets::PagedList *list, int count,
-                         std::function<QVector<QStringList>(int first, int count)> fetch,
-                         bool paged);
 
     // Opens a listed voucher in its own window.
     static void openVoucher(const QString &key);

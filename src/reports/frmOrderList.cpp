@@ -170,9 +170,11 @@ QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
 
 } // namespace
 
-void frmOrderList::ShowOrderPage(int page)
+void frmOrderList::fill(bool paged, int page)
 {
+    // Every page reads the rows of the search's ids, so paging runs no search again.
     const QVector<qint64> ids = m_ids;
+    m_shown.clear();
     pagedList->setResult(int(ids.size()), [this, ids](int first, int count) {
         try {
             m_shown = orderListRows(data::CompanyDb(), ids.mid(first, count));
@@ -182,26 +184,20 @@ void frmOrderList::ShowOrderPage(int page)
         }
         return orderListTexts(m_shown);
     });
-    m_shown.clear();
-    pagedList->fillListPage(page);
+    if (paged)
+        pagedList->fillListPage(page);
+    else
+        pagedList->fillWholeList();
+}
+
+void frmOrderList::ShowOrderPage(int page)
+{
+    fill(true, page);
 }
 
 void frmOrderList::ShowAllOrders()
 {
-    const QVector<qint64> ids = m_ids;
-    m_shown.clear();
-    showRows(
-        pagedList, int(ids.size()),
-        [this, ids](int, int) {
-            try {
-                m_shown = orderListRows(data::CompanyDb(), ids);
-            } catch (const db::DbError &e) {
-                m_shown.clear();
-                showError(e);
-            }
-            return orderListTexts(m_shown);
-        },
-        false);
+    fill(false, 0);
 }
 
 void frmOrderList::showTotals()

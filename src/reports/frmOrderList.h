@@ -52,6 +52,7 @@ protected:
 private:
     // Runs the search; false when it failed (the list and totals are then cleared).
     bool search();
+    void fill(bool paged, int page);
     void showTotals();
 
     QVector<qint64> m_ids;
