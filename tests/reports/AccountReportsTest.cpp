@@ -184,7 +184,7 @@ TEST_F(AccountReports, LedgerRunsFromTheOpeningBalanceThroughThePostings)
                          "10 Order Form Dr 100.00 340.00 Dr.", "12 Receipt Cr 40.00 300.00 Dr."}));
     EXPECT_EQ(l.entries[0].voucherId, order1);
     EXPECT_EQ(l.entries[1].narration, QStringLiteral("Bill No. 1")); // the delivery bill
-    EXPECT_EQ(l.totalDr.toFixed(), QStringLiteral("500.00")); // the opening 100 Dr. included
+    EXPECT_EQ(l.totalDr.toFixed(), QStringLiteral("500.00"));        // the opening 100 Dr. included
     EXPECT_EQ(l.totalCr.toFixed(), QStringLiteral("200.00"));
     EXPECT_EQ(balanceText(l.closing, true), QStringLiteral("300.00 Dr."));
 
