@@ -6,15 +6,13 @@ AccountBalances::AccountBalances(db::Database &database) : m_balances(database) 
 
 template <typename Sum> data::Money AccountBalances::byBook(Book book, Sum sum) const
 {
-    // The balances come rounded to the paisa; read back at that precision they are exact.
-    const auto money = [](double amount) { return data::Money::fromDouble(amount).rounded(); };
     switch (book) {
     case Book::Second:
-        return money(sum(true));
+        return sum(true);
     case Book::Both:
-        return money(sum(false)) + money(sum(true));
+        return sum(false) + sum(true);
     default:
-        return money(sum(false));
+        return sum(false);
     }
 }
 
