@@ -1,7 +1,8 @@
 // The reports a clerk waits for in a busy company: the order register of a month of 10,000
 // orders, the balance report of 10,000 customers over 100,000 orders, and the ledger of a
 // customer with 2,000 postings; each the window's whole fill, beside the bare read of the
-// rows it stands on.
+// rows it stands on. Each is warmed up first, so that the action and its floor both read a
+// company whose pages the engine has already met.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
@@ -121,7 +122,7 @@ void BM_BareMonthOfLines(benchmark::State &state)
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_BareMonthOfLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMonthOfLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 // The register of the month, searched and shown in its grid.
 void BM_OrderRegisterMonth(benchmark::State &state)
@@ -134,7 +135,7 @@ void BM_OrderRegisterMonth(benchmark::State &state)
         w.DoSearch();
     state.counters["lines"] = w.Grid->rowCount();
 }
-BENCHMARK(BM_OrderRegisterMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderRegisterMonth)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 // The floor of the balance report: every order and receipt summed bare, by customer.
 void BM_BareSumsByCustomer(benchmark::State &state)
@@ -150,7 +151,7 @@ void BM_BareSumsByCustomer(benchmark::State &state)
                                       "WHERE TranType = 'Receipt' GROUP BY AccountID")));
     }
 }
-BENCHMARK(BM_BareSumsByCustomer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSumsByCustomer)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 // Every customer's balance as on the last day, listed.
 void BM_BalanceReport(benchmark::State &state)
@@ -162,7 +163,7 @@ void BM_BalanceReport(benchmark::State &state)
         w.cmdOK_Click();
     state.counters["customers"] = w.lv1->topLevelItemCount();
 }
-BENCHMARK(BM_BalanceReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalanceReport)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 // The floor of the ledger: the customer's postings read bare.
 void BM_BareLedgerPostings(benchmark::State &state)
@@ -179,7 +180,7 @@ void BM_BareLedgerPostings(benchmark::State &state)
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_BareLedgerPostings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLedgerPostings)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 // The ledger of that customer over the year, built and listed.
 void BM_Ledger(benchmark::State &state)
@@ -193,7 +194,7 @@ void BM_Ledger(benchmark::State &state)
         w.cmdOK_Click();
     state.counters["postings"] = w.lv1->topLevelItemCount();
 }
-BENCHMARK(BM_Ledger)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ledger)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 } // namespace
 

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace reports {
 
 namespace {
@@ -22,14 +24,22 @@ using data::Money;
 class CellTexts
 {
 public:
-    QString text(const db::Value &value)
+    // The text of a column's cell; a cell read into the same value whose bytes were kept
+    // (the text of the row above) gives that row's text again without a look-up.
+    QString text(int column, const db::Value &value)
     {
         switch (value.type) {
         case db::Value::Type::Text: {
-            const auto it = m_texts.constFind(value.bytes);
-            if (it != m_texts.constEnd())
-                return *it;
-            return *m_texts.insert(value.bytes, QString::fromUtf8(value.bytes));
+            if (column >= int(m_last.size()))
+                m_last.resize(size_t(column) + 1);
+            Last &last = m_last[size_t(column)];
+            if (last.valid && last.bytes.isSharedWith(value.bytes))
+                return last.text;
+            auto it = m_texts.constFind(value.bytes);
+            if (it == m_texts.constEnd())
+                it = m_texts.insert(value.bytes, QString::fromUtf8(value.bytes));
+            last = {value.bytes, *it, true};
+            return *it;
         }
         case db::Value::Type::Integer:
             return number(double(value.integer));
@@ -65,6 +75,13 @@ private:
         return *m_numbers.insert(n, db::variantText(n));
     }
 
+    struct Last
+    {
+        QByteArray bytes;
+        QString text;
+        bool valid = false;
+    };
+    std::vector<Last> m_last;
     QHash<QByteArray, QString> m_texts;
     QHash<double, QString> m_numbers;
 };
@@ -158,6 +175,9 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
     // A long result: its totals are summed as the engine sums, then read once.
     db::EngineSum qty, tags, basic, discount, net;
     CellTexts texts;
+    // Read into the same values row after row: a text equal to the one above keeps its bytes.
+    constexpr int Columns = 21;
+    db::Value cells[Columns];
     database.forEachRow(
         QStringLiteral(
             "SELECT t.VoucherID, t.Date, t.SeriesName, t.VchNo, %1, "
@@ -171,15 +191,14 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             .arg(masterName ? QStringLiteral("a.AccountName") : QStringLiteral("t.AccountName"),
                  where.join(QStringLiteral(" AND "))),
         params, [&](const db::RowView &row) {
-            db::Value cells[21];
-            for (int c = 0; c < 21; ++c)
+            for (int c = 0; c < Columns; ++c)
                 row.read(c, cells[c]);
             qty.add(cells[11]);
             tags.add(cells[12]);
             basic.add(cells[17]);
             discount.add(cells[19]);
             net.add(cells[20]);
-            const auto text = [&](int c) { return texts.text(cells[c]); };
+            const auto text = [&](int c) { return texts.text(c, cells[c]); };
             RegisterLine l;
             l.voucherId = cells[0].toVariant().toLongLong();
             l.date = CellTexts::date(cells[1]);
