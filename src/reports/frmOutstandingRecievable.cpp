@@ -43,6 +43,7 @@ void frmOutstandingRecievable::fillList()
         report =
             balanceReport(data::CompanyDb(), txtSearch->text(), dtpToDate->date(), book(), side());
     } catch (const db::DbError &e) {
+        m_amounts.clear();
         setRows({});
         txtBalance->setText(QStringLiteral("0"));
         showError(e);
@@ -50,8 +51,11 @@ void frmOutstandingRecievable::fillList()
     }
     QVector<QStringList> rows;
     rows.reserve(report.rows.size());
-    for (const BalanceRow &r : std::as_const(report.rows))
+    m_amounts.clear();
+    for (const BalanceRow &r : std::as_const(report.rows)) {
         rows << accountCells(r.account) + QStringList{balanceText(r.balance)};
+        m_amounts << r.balance.abs().rounded();
+    }
     setRows(rows);
     txtBalance->setText(report.total.toText());
 }
@@ -62,15 +66,14 @@ void frmOutstandingRecievable::cmdPrint_Click()
         return;
     const QString day = dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount(); ++r) {
+    for (int r = 0; r < pagedList->rowCount() && r < m_amounts.size(); ++r) {
         const QTreeWidgetItem *item = lv1->topLevelItem(r);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), QStringLiteral("BALANCE REPORT AS ON "))
             .set(QStringLiteral("T17"), day);
         for (int c = 1; c <= 6; ++c)
             row.set(QStringLiteral("T%1").arg(c), item->text(c));
-        // The amount without its side.
-        row.set(QStringLiteral("N2"), data::Money::fromText(item->text(7)).toDouble());
+        row.set(QStringLiteral("N2"), m_amounts.at(r).toDouble());
         rows << row;
     }
     printDesign(13, rows);

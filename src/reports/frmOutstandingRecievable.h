@@ -17,4 +17,8 @@ public:
 
 protected:
     void fillList() override;
+
+private:
+    // The listed balances, without their side, for the print.
+    QVector<data::Money> m_amounts;
 };

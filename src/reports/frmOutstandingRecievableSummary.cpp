@@ -49,6 +49,7 @@ void frmOutstandingRecievableSummary::fillList()
         details = balanceDetails(data::CompanyDb(), txtSearch->text(), dtpFromDate->date(),
                                  dtpToDate->date(), book(), side());
     } catch (const db::DbError &e) {
+        m_openings.clear();
         setRows({});
         for (QLineEdit *box : {txtOpBal, txtDr, txtCr, txtBalance})
             box->setText(QStringLiteral("0.00"));
@@ -57,10 +58,13 @@ void frmOutstandingRecievableSummary::fillList()
     }
     QVector<QStringList> rows;
     rows.reserve(details.rows.size());
-    for (const BalanceDetailRow &r : std::as_const(details.rows))
+    m_openings.clear();
+    for (const BalanceDetailRow &r : std::as_const(details.rows)) {
         rows << accountCells(r.account) +
                     QStringList{balanceText(r.opening), r.orders.abs().rounded().toFixed(),
                                 r.receipts.abs().rounded().toFixed(), balanceText(r.closing)};
+        m_openings << r.opening.abs().rounded();
+    }
     setRows(rows);
     txtOpBal->setText(details.opening.toFixed());
     txtDr->setText(details.orders.toFixed());
@@ -82,7 +86,7 @@ void frmOutstandingRecievableSummary::cmdPrint_Click()
     const QString title =
         periodText(QStringLiteral("BALANCE DETAILS FROM  "), QStringLiteral(" TO "));
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount(); ++r) {
+    for (int r = 0; r < pagedList->rowCount() && r < m_openings.size(); ++r) {
         const QTreeWidgetItem *item = lv1->topLevelItem(r);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title);
@@ -92,7 +96,7 @@ void frmOutstandingRecievableSummary::cmdPrint_Click()
             .set(QStringLiteral("T12"), txtDr->text())
             .set(QStringLiteral("T13"), txtCr->text())
             .set(QStringLiteral("T14"), txtBalance->text())
-            .set(QStringLiteral("N2"), data::Money::fromText(item->text(7)).toDouble());
+            .set(QStringLiteral("N2"), m_openings.at(r).toDouble());
         rows << row;
     }
     printReportFile(file, rows);

@@ -21,4 +21,8 @@ public:
 
 protected:
     void fillList() override;
+
+private:
+    // The listed opening balances, without their side, for the print.
+    QVector<data::Money> m_openings;
 };

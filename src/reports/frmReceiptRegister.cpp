@@ -164,7 +164,8 @@ void frmReceiptRegister::cmdPrint_Click()
     const QString title =
         periodText(lblHeader->text() + QStringLiteral(" FROM "), QStringLiteral(" TO "));
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount(); ++r) {
+    // The list shows the rows last read, in their order: the amounts come from those rows.
+    for (int r = 0; r < pagedList->rowCount() && r < m_shown.size(); ++r) {
         const QTreeWidgetItem *item = lv1->topLevelItem(r);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title)
@@ -172,8 +173,8 @@ void frmReceiptRegister::cmdPrint_Click()
             .set(QStringLiteral("T2"), item->text(2))
             .set(QStringLiteral("T3"), item->text(3))
             .set(QStringLiteral("T4"), item->text(4))
-            .set(QStringLiteral("N2"), data::Money::fromText(item->text(5)).toDouble())
-            .set(QStringLiteral("N3"), data::Money::fromText(item->text(6)).toDouble());
+            .set(QStringLiteral("N2"), m_shown.at(r).amount.toDouble())
+            .set(QStringLiteral("N3"), m_shown.at(r).discount.toDouble());
         rows << row;
     }
     printDesign(609, rows);
