@@ -706,9 +706,13 @@ int Grid::atLeastHeading(int column, int width) const
 
 int Grid::addItem(const QString &tabText, qint64 tag)
 {
+    return addItem(tabText.isEmpty() ? QStringList() : tabText.split(QLatin1Char('\t')), tag);
+}
+
+int Grid::addItem(const QStringList &cells, qint64 tag)
+{
     GridRow row;
-    if (!tabText.isEmpty())
-        row.cells = tabText.split(QLatin1Char('\t'));
+    row.cells = cells;
     row.tag = tag;
     const int at = m_model->appendRow(std::move(row));
     if (!m_model->resetOpen()) {

@@ -77,6 +77,8 @@ public:
     // Rows. `tabText` holds the cells separated by tabs; fewer pieces than columns leave
     // the other cells empty. Returns the new row's index.
     int addItem(const QString &tabText = QString(), qint64 tag = 0);
+    // The same from the cells themselves (a cell may then hold a tab).
+    int addItem(const QStringList &cells, qint64 tag);
     int rowCount() const;
     void removeRow(int row);
     // Removes every row; the columns stay.
