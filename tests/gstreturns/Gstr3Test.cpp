@@ -2,6 +2,7 @@
 
 #include "gstreturns/Gstr3B.h"
 #include "gstreturns/Gstr3Sections.h"
+#include "platform/db/Transaction.h"
 
 using namespace gstreturns;
 
@@ -620,4 +621,27 @@ TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
     EXPECT_EQ(cells(g, 3)[18], QString()); // slab 0
     EXPECT_EQ(cells(g, 4)[18], QString()); // no such item
     EXPECT_EQ(cells(g, 4)[19], QString());
+}
+
+// A thousand lines of 0.10 make 100 in every sum of the returns: money, not doubles.
+TEST_F(Gstr3Sections, ManySmallAmountsAddUpExactly)
+{
+    {
+        db::Transaction tx(company());
+        for (int i = 0; i < 1000; ++i)
+            vat({{"Region", "Local"},
+                 {"InputTaxCredit", "N"},
+                 {"TaxableAmt", 0.1},
+                 {"CGSTPercentage", 9},
+                 {"SGSTPercentage", 9},
+                 {"CGSTAmount", 0.01},
+                 {"SGSTAmount", 0.01}});
+        tx.commit();
+    }
+    EXPECT_EQ(cells(taxLiabilityOnSale(company(), JuneReturn), 1),
+              (QStringList{"Services", "100", "0", "10", "10"}));
+    const auto local =
+        supplySection(company(), QStringLiteral("Local Services To Consumers"), JuneReturn);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(cells(*local, 0), (QStringList{"9  +  9 %", "100", "10", "10"}));
 }

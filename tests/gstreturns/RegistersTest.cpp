@@ -41,6 +41,9 @@ QVector<qint64> tags(const SectionGrid &g)
 TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
 {
     sales();
+    // The money received at delivery, which the vouchers keep, is not a bill's amount: these
+    // bills were paid in advance.
+    exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
     // Groups in rate order, the 12 % group of the bill outside GST included.
     EXPECT_EQ(
@@ -104,6 +107,8 @@ TEST_F(Registers, DayWiseRegistersSumEachDayOfTheListedVouchers)
     voucher(106, "Sale", "S/0", QDate(2024, 6, 1), 1, 236);
     line(106, "Sale", QDate(2024, 6, 1), 200, {18, 9, 9, 0}, {0, 18, 18, 0}, "Local", "Y", 236);
     ClassifyVatRows(company());
+    // The days' amounts are the bills', not the money received at delivery.
+    exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = dayWiseRegister(company(), June, ClassBoxes{});
     EXPECT_EQ(captions(g).mid(0, 6),
               (QStringList{"Date", "Bill No", "MRP Value", "Bills Amt", "0 %", "5% Amt."}));

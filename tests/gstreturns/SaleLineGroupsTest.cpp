@@ -251,3 +251,32 @@ TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
         linesOf(groupSaleLines(company(), GroupingJune, SaleLineGroups::Hsn), QStringLiteral("R")),
         9);
 }
+
+// A thousand lines of 0.10 make 100: the sums are money, where doubles give 99.9999999999986.
+TEST_F(SaleLineGroupsTest, ManySmallAmountsAddUpExactly)
+{
+    {
+        db::Transaction tx(company());
+        for (int i = 0; i < 1000; ++i)
+            line({{"StateCode", QStringLiteral("33")},
+                  {"HSNCode", QStringLiteral("TENTH")},
+                  {"TaxableAmt", 0.1},
+                  {"CGSTAmount", 0.01}});
+        tx.commit();
+    }
+    const SaleLineGroups all = groupSaleLines(company(), GroupingJune);
+    const auto find = [](const db::Recordset &rs, int column, const QString &key) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            if (rs.row(r).at(column).toString() == key)
+                return rs.row(r);
+        }
+        return QVector<QVariant>();
+    };
+    const QVector<QVariant> small = find(all.b2cSmall, 0, QStringLiteral("33"));
+    ASSERT_FALSE(small.isEmpty());
+    EXPECT_EQ(plainText(small.at(2)), QStringLiteral("100"));
+    EXPECT_EQ(plainText(small.at(6)), QStringLiteral("10"));
+    const QVector<QVariant> hsn = find(all.hsn, 0, QStringLiteral("TENTH"));
+    ASSERT_FALSE(hsn.isEmpty());
+    EXPECT_EQ(plainText(hsn.at(2)), QStringLiteral("100"));
+}
