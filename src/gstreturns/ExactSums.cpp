@@ -11,10 +11,10 @@ void ExactSum::addReal(double value)
     // A double that is the nearest one to a whole number of paise (of at most 15 digits)
     // reads, at its 15 significant digits, as exactly that number of paise.
     const double scaled = value * 100;
-    if (std::fabs(scaled) < 1e15) {
-        const double whole = std::nearbyint(scaled);
+    if (scaled < 1e15 && scaled > -1e15) {
+        const qint64 whole = qint64(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
         qint64 sum = 0;
-        if (whole / 100 == value && !qAddOverflow(m_paise, qint64(whole), &sum)) {
+        if (double(whole) / 100 == value && !qAddOverflow(m_paise, whole, &sum)) {
             m_paise = sum;
             return;
         }
@@ -38,6 +38,12 @@ void ExactSum::add(const db::Value &value)
         m_rest += data::Money::fromText(QString::fromUtf8(value.bytes));
         break;
     }
+    m_any = true;
+}
+
+void ExactSum::addNumber(double value)
+{
+    addReal(value);
     m_any = true;
 }
 

@@ -18,6 +18,8 @@ public:
     void add(const db::Value &value);
     void add(const QVariant &value);
     void add(const data::Money &amount);
+    // A number as a stored REAL is read: at its 15 significant digits.
+    void addNumber(double value);
     // The values another sum took (a later run of days of the same group).
     void add(const ExactSum &other);
 

@@ -396,9 +396,12 @@ SectionGrid nilRatedSupplies(db::Database &company, const Period &period)
     const db::Recordset rs = groupedSums(
         company,
         QStringLiteral("SELECT ZeroTaxType, Region, InputTaxCredit, TaxableAmt FROM VAT WHERE "
-                       "EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND NOT %1")
+                       "EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND "
+                       "ZeroTaxType IN (?, ?) AND NOT %1")
             .arg(exportSaleLine()),
-        {period.from, period.to.addDays(1), Sale}, 3,
+        {period.from, period.to.addDays(1), Sale, QStringLiteral("Zero Rated"),
+         QStringLiteral("Exempt")},
+        3,
         {QStringLiteral("ZeroTaxType"), QStringLiteral("Region"), QStringLiteral("InputTaxCredit"),
          QStringLiteral("a")});
     const auto sumOf = [&rs](const char *zero, const QString &region, const char *credit) {

@@ -82,30 +82,89 @@ FileRows::FileRows(QVector<int> keyColumns, QVector<int> amountColumns)
 
 void FileRows::add(const QStringList &cells)
 {
-    QStringList key;
-    for (const int c : m_keys)
-        key << cells.value(c);
-    const QString joined = key.join(QChar(0x1f));
-    auto it = m_index.constFind(joined);
-    if (it == m_index.constEnd()) {
-        it = m_index.insert(joined, int(m_rows.size()));
-        m_rows.append(cells);
-        m_sums.append(QVector<data::Money>(m_amounts.size()));
+    QString key;
+    for (const int c : m_keys) {
+        key += cells.value(c);
+        key += QChar(0x1f);
     }
-    QVector<data::Money> &sums = m_sums[*it];
+    const auto found = m_index.constFind(key);
+    if (found == m_index.constEnd()) {
+        m_index.insert(key, int(m_rows.size()));
+        m_rows.append(cells);
+        return;
+    }
+    const int row = *found;
+    auto sums = m_sums.find(row);
+    if (sums == m_sums.end()) {
+        QVector<data::Money> first;
+        for (const int c : m_amounts)
+            first << data::Money::fromText(m_rows[row].value(c));
+        sums = m_sums.insert(row, first);
+    }
     for (int i = 0; i < m_amounts.size(); ++i)
-        sums[i] += data::Money::fromText(cells.value(m_amounts[i]));
+        (*sums)[i] += data::Money::fromText(cells.value(m_amounts[i]));
 }
 
 QVector<QStringList> FileRows::rows() const
 {
     QVector<QStringList> out = m_rows;
     for (int r = 0; r < out.size(); ++r) {
+        const auto sums = m_sums.constFind(r);
         for (int i = 0; i < m_amounts.size(); ++i) {
             const int c = m_amounts[i];
             while (out[r].size() <= c)
                 out[r] << QString();
-            out[r][c] = m_sums[r][i].toText();
+            if (sums != m_sums.constEnd())
+                out[r][c] = (*sums)[i].toText();
+            else if (out[r][c].trimmed().isEmpty())
+                out[r][c] = QStringLiteral("0");
+        }
+    }
+    return out;
+}
+
+DocumentRows::DocumentRows(int rateColumn, QVector<int> amountColumns)
+    : m_rate(rateColumn), m_amounts(std::move(amountColumns))
+{}
+
+void DocumentRows::add(qint64 document, QStringList cells)
+{
+    QVector<int> &rows = m_ofDocument[document];
+    for (const int row : std::as_const(rows)) {
+        if (m_rows[row].value(m_rate) != cells.value(m_rate))
+            continue;
+        auto sums = m_sums.find(row);
+        if (sums == m_sums.end()) {
+            QVector<data::Money> first;
+            for (const int c : m_amounts)
+                first << data::Money::fromText(m_rows[row].value(c));
+            sums = m_sums.insert(row, first);
+        }
+        for (int i = 0; i < m_amounts.size(); ++i)
+            (*sums)[i] += data::Money::fromText(cells.value(m_amounts[i]));
+        return;
+    }
+    rows.append(int(m_rows.size()));
+    m_rows.append(std::move(cells));
+}
+
+QVector<QStringList> DocumentRows::rows() const
+{
+    QVector<QStringList> out = m_rows;
+    for (int r = 0; r < out.size(); ++r) {
+        const auto sums = m_sums.constFind(r);
+        QStringList &cells = out[r];
+        for (int i = 0; i < m_amounts.size(); ++i) {
+            const int c = m_amounts[i];
+            if (sums != m_sums.constEnd()) {
+                while (cells.size() <= c)
+                    cells << QString();
+                cells[c] = (*sums)[i].toText();
+            } else if (cells.value(c).isEmpty()) {
+                while (cells.size() <= c)
+                    cells << QString();
+                cells[c] = QStringLiteral("0");
+            }
         }
     }
     return out;

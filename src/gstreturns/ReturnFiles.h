@@ -55,8 +55,27 @@ public:
 private:
     QVector<int> m_keys, m_amounts;
     QVector<QStringList> m_rows;
-    QVector<QVector<data::Money>> m_sums;
+    // The sums of a row that took a second one; a row alone keeps its cells' texts.
+    QHash<int, QVector<data::Money>> m_sums;
     QHash<QString, int> m_index;
+};
+
+// Rows made one per document and rate, as FileRows makes them one per key, for the sections
+// whose key is a document (a bill, a note) and its rate: a long listing is merged by the
+// document's id rather than by texts.
+class DocumentRows
+{
+public:
+    DocumentRows(int rateColumn, QVector<int> amountColumns);
+    void add(qint64 document, QStringList cells);
+    QVector<QStringList> rows() const;
+
+private:
+    int m_rate;
+    QVector<int> m_amounts;
+    QVector<QStringList> m_rows;
+    QHash<qint64, QVector<int>> m_ofDocument; // the rows of each document
+    QHash<int, QVector<data::Money>> m_sums;  // as in FileRows
 };
 
 } // namespace gstreturns

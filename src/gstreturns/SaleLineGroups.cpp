@@ -16,7 +16,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace gstreturns {
@@ -118,8 +117,15 @@ void addTo(Groups<N> &groups, std::array<db::Value, N> &&key, const std::array<d
     it->second.add(line);
 }
 
-// A bill's value: taxable value, taxes and cess of all its lines, by its whole-number key.
-using BillValues = std::unordered_map<qint64, ExactSum>;
+// The bills' values: taxable value, taxes and cess of all their lines, by their whole-number
+// keys. A bill's lines come one after another, so a run of them adds to one entry; entries of
+// one bill from several runs are added up by billValues().
+struct BillRun
+{
+    qint64 voucher;
+    ExactSum value;
+};
+using BillValues = std::vector<BillRun>;
 
 // The groups one part of the period gives.
 struct PartGroups
@@ -204,9 +210,10 @@ void groupPart(db::Database &company, const Period &part, int groupings, PartGro
         qint64 voucher = 0;
         if ((groupings & (SaleLineGroups::B2b | SaleLineGroups::B2cLarge)) &&
             wholeKey(v(VoucherId), &voucher)) {
-            ExactSum &value = out.bills[voucher];
+            if (out.bills.empty() || out.bills.back().voucher != voucher)
+                out.bills.push_back({voucher, ExactSum()});
             for (const db::Value &amount : amounts)
-                value.add(amount);
+                out.bills.back().value.add(amount);
         }
     });
 }
@@ -294,10 +301,13 @@ enum BillField { BillNo, BillDate, BuyerGstin, BuyerState };
 // lines (not the money received, which its voucher keeps).
 QVariant billValue(const BillValues &bills, const db::Value &voucher)
 {
-    if (voucher.type != db::Value::Type::Integer)
+    qint64 key = 0;
+    if (!wholeKey(voucher, &key))
         return QVariant();
-    const auto it = bills.find(voucher.integer);
-    return it == bills.end() ? QVariant() : it->second.result();
+    const auto it =
+        std::lower_bound(bills.begin(), bills.end(), key,
+                         [](const BillRun &run, qint64 wanted) { return run.voucher < wanted; });
+    return it == bills.end() || it->voucher != key ? QVariant() : it->value.result();
 }
 
 } // namespace saleLineGrouping
@@ -317,9 +327,20 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         mergeInto(all.small, found[i].small);
         mergeInto(all.hsn, found[i].hsn);
         mergeInto(all.hsnRates, found[i].hsnRates);
-        for (const auto &[voucher, value] : found[i].bills)
-            all.bills[voucher].add(value);
+        all.bills.insert(all.bills.end(), found[i].bills.begin(), found[i].bills.end());
     }
+    // One entry per bill, in the order of their keys.
+    std::stable_sort(all.bills.begin(), all.bills.end(),
+                     [](const BillRun &a, const BillRun &b) { return a.voucher < b.voucher; });
+    BillValues values;
+    values.reserve(all.bills.size());
+    for (const BillRun &run : all.bills) {
+        if (!values.empty() && values.back().voucher == run.voucher)
+            values.back().value.add(run.value);
+        else
+            values.push_back(run);
+    }
+    all.bills = std::move(values);
     const Groups<7> &b2b = all.b2b;
     const Groups<4> &large = all.large;
     const Groups<6> &small = all.small;

@@ -673,23 +673,6 @@ QString exportedRateText(const QStringList &c, int igst, int cgst, int sgst)
         exportedRate(c.value(igst).toDouble(), c.value(cgst).toDouble(), c.value(sgst).toDouble()));
 }
 
-// Rows made one per document and rate: each row comes with the document's id first, which
-// is the key with the rate and is dropped from the rows handed back.
-QVector<QStringList> oneRowPerDocumentAndRate(const QVector<QStringList> &rows, int rate,
-                                              const QVector<int> &amounts)
-{
-    QVector<int> shifted;
-    for (const int a : amounts)
-        shifted << a + 1;
-    FileRows merged({0, rate + 1}, shifted);
-    for (const QStringList &r : rows)
-        merged.add(r);
-    QVector<QStringList> out = merged.rows();
-    for (QStringList &r : out)
-        r.removeFirst();
-    return out;
-}
-
 // A note to an unregistered party in the shop's own state, which the tool takes in b2cs as
 // a negative amount (a debit note as a positive one) rather than in cdnur.
 bool inShopState(const QString &place, const QString &shopState)
@@ -705,7 +688,9 @@ QVector<QStringList> notesToUnregisteredCells(db::Database &company, const QVect
     const QString shop = shopStateCode(company);
     const QHash<qint64, QString> missing =
         missingPlaces(company, rows, 7, PlaceFrom::TaxLine, shop);
-    QVector<QStringList> keyed;
+    // UR Type, Note Number, Note Date, Note Type, Place Of Supply, Note Value, Rate, Taxable
+    // Value, Cess Amount.
+    DocumentRows out(6, {7, 8});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
@@ -717,18 +702,10 @@ QVector<QStringList> notesToUnregisteredCells(db::Database &company, const QVect
         QString number = c.value(1);
         if (number.isEmpty())
             number = voucherBillNo(company, row.tag);
-        keyed << QStringList{QString::number(row.tag),
-                             c.value(0),
-                             number,
-                             c.value(2),
-                             noteType(c.value(3)),
-                             place,
-                             c.value(8),
-                             c.value(9),
-                             c.value(10),
-                             c.value(11)};
+        out.add(row.tag, {c.value(0), number, c.value(2), noteType(c.value(3)), place, c.value(8),
+                          c.value(9), c.value(10), c.value(11)});
     }
-    return oneRowPerDocumentAndRate(keyed, 6, {7, 8});
+    return out.rows();
 }
 
 QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector<GridRow> &rows)
@@ -743,7 +720,9 @@ QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector
         if (row.tag != 0 && !row.cells.value(3).isEmpty() && !numbers.contains(row.tag))
             numbers.insert(row.tag, row.cells.value(3));
     }
-    QVector<QStringList> keyed;
+    // GSTIN/UIN of Recipient, Note Number, Note Date, Note Type, Place Of Supply, Reverse
+    // Charge, Note Supply Type, Note Value, Rate, Taxable Value, Cess Amount.
+    DocumentRows notes(8, {9, 10});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
@@ -751,20 +730,12 @@ QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector
         QString number = numbers.value(row.tag);
         if (number.isEmpty())
             number = voucherBillNo(company, row.tag);
-        keyed << QStringList{QString::number(row.tag),
-                             c.value(0),
-                             number,
-                             c.value(4),
-                             noteType(c.value(5)),
-                             placeOf(row, 7, missing),
-                             QStringLiteral("N"),
-                             QStringLiteral("Regular"),
-                             c.value(8),
-                             c.value(9),
-                             c.value(10),
-                             c.value(11)};
+        notes.add(row.tag,
+                  {c.value(0), number, c.value(4), noteType(c.value(5)), placeOf(row, 7, missing),
+                   QStringLiteral("N"), QStringLiteral("Regular"), c.value(8), c.value(9),
+                   c.value(10), c.value(11)});
     }
-    QVector<QStringList> out = oneRowPerDocumentAndRate(keyed, 8, {9, 10});
+    QVector<QStringList> out = notes.rows();
     // The tool takes a registered party's note only with a taxable value above 0.
     out.erase(std::remove_if(out.begin(), out.end(),
                              [](const QStringList &r) {
@@ -776,26 +747,19 @@ QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector
 
 QVector<QStringList> exportInvoiceCells(const QVector<GridRow> &rows)
 {
-    QVector<QStringList> keyed;
+    // Export Type, Invoice Number, Invoice date, Invoice Value, Port Code, Shipping Bill
+    // Number, Shipping Bill Date, Rate, Taxable Value, Cess Amount.
+    DocumentRows out(7, {8, 9});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
         const QStringList &c = row.cells;
         // A shipping bill's number and date go together: without a number, no date.
         const bool shipped = !c.value(5).trimmed().isEmpty();
-        keyed << QStringList{QString::number(row.tag),
-                             c.value(0),
-                             c.value(1),
-                             c.value(2),
-                             c.value(3),
-                             c.value(4),
-                             c.value(5),
-                             shipped ? c.value(6) : QString(),
-                             c.value(7),
-                             c.value(8),
-                             c.value(9)};
+        out.add(row.tag, {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5),
+                          shipped ? c.value(6) : QString(), c.value(7), c.value(8), c.value(9)});
     }
-    return sectionFiles::oneRowPerDocumentAndRate(keyed, 7, {8, 9});
+    return out.rows();
 }
 
 QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &rows,
@@ -809,7 +773,9 @@ QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &row
     // starts again at "A" after a bill with a number.
     QHash<qint64, QString> lettered;
     char16_t letter = u'A';
-    QVector<QStringList> keyed;
+    // GSTIN/UIN of Recipient, Invoice Number, Invoice date, Invoice Value, Place Of Supply,
+    // Reverse Charge, Invoice Type, E-Commerce GSTIN, Rate, Taxable Value, Cess Amount.
+    DocumentRows out(8, {9, 10});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
@@ -828,20 +794,11 @@ QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &row
             }
             lettered.insert(row.tag, invoice);
         }
-        keyed << QStringList{QString::number(row.tag),
-                             c.value(0),
-                             invoice,
-                             c.value(3),
-                             c.value(4),
-                             placeOf(row, 14, missing),
-                             QStringLiteral("N"),
-                             QStringLiteral("Regular"),
-                             c.value(16),
-                             exportedRateText(c, 6, 8, 10),
-                             c.value(5),
-                             c.value(13)};
+        out.add(row.tag, {c.value(0), invoice, c.value(3), c.value(4), placeOf(row, 14, missing),
+                          QStringLiteral("N"), QStringLiteral("Regular"), c.value(16),
+                          exportedRateText(c, 6, 8, 10), c.value(5), c.value(13)});
     }
-    return oneRowPerDocumentAndRate(keyed, 8, {9, 10});
+    return out.rows();
 }
 
 QVector<QStringList> b2cLargeCells(db::Database &company, const QVector<GridRow> &rows)
@@ -849,22 +806,17 @@ QVector<QStringList> b2cLargeCells(db::Database &company, const QVector<GridRow>
     using namespace sectionFiles;
     const QString shop = shopStateCode(company);
     const QHash<qint64, QString> missing = missingPlaces(company, rows, 3, PlaceFrom::Buyer, shop);
-    QVector<QStringList> keyed;
+    // Invoice Number, Invoice date, Invoice Value, Place Of Supply, Rate, Taxable Value, Cess
+    // Amount, E-Commerce GSTIN.
+    DocumentRows out(4, {5, 6});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
         const QStringList &c = row.cells;
-        keyed << QStringList{QString::number(row.tag),
-                             c.value(0),
-                             c.value(1),
-                             c.value(2),
-                             placeOf(row, 3, missing),
-                             c.value(4),
-                             c.value(5),
-                             c.value(6),
-                             c.value(7)};
+        out.add(row.tag, {c.value(0), c.value(1), c.value(2), placeOf(row, 3, missing), c.value(4),
+                          c.value(5), c.value(6), c.value(7)});
     }
-    return oneRowPerDocumentAndRate(keyed, 4, {5, 6});
+    return out.rows();
 }
 
 QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period)

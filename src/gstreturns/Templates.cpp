@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/Gstr1Workbook.h"
 #include "platform/core/AppFolder.h"
 #include "platform/xlsx/Workbook.h"
@@ -202,7 +203,7 @@ QStringList summaryValues(const TemplateLayout &layout, const QVector<QStringLis
     QStringList values;
     for (const SummaryItem &item : layout.summary) {
         QSet<QString> seen;
-        data::Money sum;
+        ExactSum sum;
         for (const QStringList &row : rows) {
             const QString cell = row.value(item.column);
             switch (item.kind) {
@@ -215,14 +216,17 @@ QStringList summaryValues(const TemplateLayout &layout, const QVector<QStringLis
                     break;
                 seen.insert(row.value(item.keyColumn));
                 [[fallthrough]];
-            case SummaryItem::Sum:
-                if (readsAsNumber(cell.trimmed()))
-                    sum += data::Money::fromText(cell);
+            case SummaryItem::Sum: {
+                // The cells are plain numbers of at most 15 digits: a double holds them.
+                double v = 0;
+                if (readsAsNumber(cell.trimmed(), &v))
+                    sum.addNumber(v);
                 break;
+            }
             }
         }
         values << (item.kind == SummaryItem::DistinctCount ? QString::number(seen.size())
-                                                           : sum.toText());
+                                                           : sum.value().toText());
     }
     return values;
 }
