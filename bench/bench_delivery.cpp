@@ -4,6 +4,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/PendingOrders.h"
 #include "delivery/PendingReport.h"
@@ -74,6 +75,7 @@ struct Company : BenchCompany
                   {BigOrder, FirstDay});
         for (int l = 0; l < 10; ++l)
             line(BigOrder, ++transaction, FirstDay, 2, 0);
+        d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
         tx.commit();
     }
 };
@@ -133,13 +135,11 @@ void BM_SaveDeliveryOf10Lines(benchmark::State &state)
     delivery::DeliveryStore store(d);
     delivery::DeliveryInput in;
     in.orderId = BigOrder;
-    in.billNo = QStringLiteral("1");
     in.details = {FirstDay, QStringLiteral("Customer"), QStringLiteral("98"),
                   {},       QStringLiteral("500"),      QStringLiteral("10"),
                   {}};
     for (const delivery::OrderLine &l : store.deliverableLines(BigOrder))
-        in.lines << delivery::LineDelivery{l.transactionId, l.balance};
-    in.taxRows = store.taxRowsFor(BigOrder, in.lines);
+        in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.save(in));
         state.PauseTiming();

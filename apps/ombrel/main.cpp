@@ -1,6 +1,7 @@
 #include "gstreturns/MDIForm1.h"
 #include "gstreturns/Windows.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
+    ui::installProgramIcon(QLatin1Char('O'), QColor(0x2E, 0x7D, 0x32));
     if (!platform::Settings::exists()) {
         QMessageBox::critical(nullptr, QStringLiteral("Ombrel"),
                               platform::Settings::missingMessage());

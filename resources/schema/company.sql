@@ -320,6 +320,22 @@ CREATE TABLE VAT (
 );
 CREATE INDEX IF NOT EXISTS ix_VAT_VoucherID ON VAT (VoucherID);
 
+-- The pieces of each garment line that each delivery bill handed over: a line delivered in
+-- parts is on several bills, and each bill prints, saves and files only its own pieces.
+-- PiecesBefore is what earlier bills had delivered of the line, so a bill's share of the
+-- line's amounts is always the same slice. Not a table of the older files: the upgrade adds
+-- it and fills it from what they recorded.
+CREATE TABLE BillPieces (
+    -- the delivery bill (a Voucher of type Sale) and its order
+    VoucherID INTEGER DEFAULT 0,
+    OrderID INTEGER DEFAULT 0,
+    TransactionID INTEGER DEFAULT 0,
+    Pieces REAL DEFAULT 0,
+    PiecesBefore REAL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ix_BillPieces_VoucherID ON BillPieces (VoucherID);
+CREATE INDEX IF NOT EXISTS ix_BillPieces_OrderID ON BillPieces (OrderID);
+
 -- Item lines of documents written by other programs. Only the GST item-wise listing reads it.
 CREATE TABLE Inventory (
     TransactionType TEXT,

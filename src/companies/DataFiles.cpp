@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sqlite3.h>
 
@@ -112,6 +113,62 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
         platform::removeDatabaseFile(temp);
         throw;
     }
+}
+
+namespace {
+
+QString dailyBackupName(QString name, const QString &removed)
+{
+    for (const QChar c : removed)
+        name.remove(c);
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Company") : name;
+}
+
+// What the folder's name leaves out; the file's name leaves out these and more.
+const QString DailyFolderRemoved = QStringLiteral("/\\',.:*?\"<>|");
+const QString DailyFileRemoved = DailyFolderRemoved + QStringLiteral("`~!#&[]");
+
+QString dailyWeekdayFolder(const QString &backupRoot, const QString &companyName,
+                           const QString &companyKey, const QDate &day)
+{
+    const QString company =
+        dailyBackupName(companyName, DailyFolderRemoved) + QLatin1Char('_') + companyKey;
+    // The weekday's name in English whatever the computer's language, so a folder is found
+    // again after the language changes.
+    return QDir(QDir(backupRoot).filePath(company))
+        .filePath(QLocale::c().toString(day, QStringLiteral("ddd")));
+}
+
+} // namespace
+
+QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
+                        const QString &companyKey, const QDate &day)
+{
+    const QString file = dailyBackupName(companyName, DailyFileRemoved) + QLatin1Char('_') +
+                         companyKey + QLatin1Char('_') + day.toString(QStringLiteral("dd-MM")) +
+                         QStringLiteral(".bkp");
+    return QDir(dailyWeekdayFolder(backupRoot, companyName, companyKey, day)).filePath(file);
+}
+
+QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
+                        const QString &companyName, const QString &companyKey, const QDate &day)
+{
+    const QString file = dailyBackupFile(backupRoot, companyName, companyKey, day);
+    if (QFileInfo::exists(file))
+        return QString();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw db::DbError(platform::fileerr::PathNotFound,
+                          QStringLiteral("Path not found: '%1'").arg(native(folder)));
+    backupCompanyDatabase(sourceFolder, file);
+    // The weekday keeps only its latest copy.
+    const QFileInfoList older =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &f : older)
+        if (f.absoluteFilePath() != QFileInfo(file).absoluteFilePath())
+            QFile::remove(f.absoluteFilePath());
+    return file;
 }
 
 BackupKind backupKindOf(const QString &file)

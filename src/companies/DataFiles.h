@@ -22,6 +22,22 @@ QString backupFileName(const QString &folder, const QString &companyName, const 
 // checked, then moved into place. Throws DbError.
 void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile);
 
+// The rolling daily backups taken at login, under `backupRoot` (the application's "Backup"
+// folder): one folder per company, named by the company's name without / \ ' , . and the
+// characters no file name may hold, "_" and `companyKey` (its data folder's name, which no
+// other company shares); in it one folder per weekday ("Mon" ... "Sun") holding that
+// weekday's latest copy, named by the name also without ` ~ ! # & [ ], "_", the key, "_",
+// the day as dd-MM and ".bkp".
+QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
+                        const QString &companyKey, const QDate &day);
+// Takes the day's copy of the company database of `sourceFolder` when the day has none yet:
+// the copy is written as backupCompanyDatabase writes it, then the older files of its
+// weekday folder are removed, so a failure never leaves the weekday without its last copy.
+// Returns the file written, or an empty text when the day's copy stood already. Throws
+// DbError.
+QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
+                        const QString &companyName, const QString &companyKey, const QDate &day);
+
 enum class BackupKind { None, Plain, Compressed };
 // A name ending in "bkp" is a plain copy, one ending in ".bk" a compressed container,
 // whatever their letter case.

@@ -229,9 +229,12 @@ std::optional<db::DbError> AddEntryDateColumns(db::Database &database)
     return std::nullopt;
 }
 
-QStringList companyIndexStatements()
+namespace {
+
+// The company schema script without its comments: a comment may well mention the statement
+// it explains.
+QString companySchemaCode()
 {
-    // Comments go first: a comment may well mention the statement it explains.
     QString code;
     for (const QString &line : schemaScript(SchemaKind::Company).split(QLatin1Char('\n'))) {
         bool quoted = false;
@@ -246,13 +249,46 @@ QStringList companyIndexStatements()
         }
         code += line.left(cut) + QLatin1Char('\n');
     }
+    return code;
+}
+
+} // namespace
+
+QStringList companyIndexStatements()
+{
     static const QRegularExpression index(
         QStringLiteral("\\bCREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\b[^;]*"),
         QRegularExpression::CaseInsensitiveOption);
+    const QString code = companySchemaCode();
     QStringList statements;
     for (auto it = index.globalMatch(code); it.hasNext();)
         statements << it.next().captured(0).simplified();
     return statements;
+}
+
+void AddBillPieces(db::Database &database)
+{
+    const QString table = QStringLiteral("BillPieces");
+    if (database.hasTable(table))
+        return;
+    // The table as the schema script makes it, so old and new files hold the same one.
+    const QRegularExpression create(
+        QStringLiteral("\\bCREATE\\s+TABLE\\s+%1\\s*\\([^;]*").arg(table),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch found = create.match(companySchemaCode());
+    if (!found.hasMatch())
+        throw db::DbError(db::err::TableNotFound,
+                          QStringLiteral("The schema has no table %1.").arg(table));
+    db::Transaction tx(database);
+    database.execute(found.captured(0));
+    // Older files kept only the bill that last delivered a line (its ON2): that bill gets all
+    // the line's delivered pieces, the earliest slice of the line.
+    database.execute(QStringLiteral(
+        "INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, PiecesBefore) "
+        "SELECT t.ON2, t.VoucherID, t.TransactionID, t.ON15, 0 FROM \"Transaction\" t "
+        "JOIN Voucher b ON b.VoucherID = t.ON2 AND b.TransactionType = 'Sale' "
+        "AND b.ON2 = t.VoucherID WHERE t.ON15 > 0 ORDER BY t.rowid"));
+    tx.commit();
 }
 
 void EnsureIndexes(db::Database &database)
@@ -316,6 +352,7 @@ std::optional<db::DbError> upgradeCompanyDatabase()
     AddAccountColumns(database);
     AddVatGstColumns(database);
     const std::optional<db::DbError> failure = AddEntryDateColumns(database);
+    AddBillPieces(database);
     EnsureIndexes(database);
     return failure;
 }

@@ -37,6 +37,10 @@ void AddVatGstColumns(db::Database &database);
 // row's Date into its new EntryDate. A probe that fails for another reason than the
 // missing column is returned, and nothing is added.
 std::optional<db::DbError> AddEntryDateColumns(db::Database &database);
+// Adds the table of the pieces each delivery bill delivered to a file made before it, and
+// fills it from what such a file recorded: each delivered line's pieces on the bill that
+// last delivered it.
+void AddBillPieces(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out. Indexes that

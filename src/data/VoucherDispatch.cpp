@@ -133,7 +133,7 @@ void OpenVoucherForModify(qint64 voucherId)
         }
         QWidget *window = ui::createWindow(d.window);
         if (!window)
-            return; // its window is not part of this build
+            return; // its window is not part of this program: the box said so
         if (d.opening == VoucherOpening::ModifyFields) {
             if (!d.header.isEmpty())
                 if (auto *header = window->findChild<QLabel *>(QStringLiteral("lblHeader")))
@@ -166,7 +166,7 @@ void openMaster(const QString &table, const QString &key, qint64 id, qint64 &han
             return;
         ModifyMode = 1;
         handOver = id;
-        ui::showWindow(ui::createWindow(window)); // nothing when the window is not registered
+        ui::showWindow(ui::createWindow(window)); // a box when the window is not registered
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

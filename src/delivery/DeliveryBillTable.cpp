@@ -1,23 +1,27 @@
 #include "delivery/DeliveryBillTable.h"
 
 #include "delivery/DeliveryAmounts.h"
+#include "delivery/DeliveryStore.h"
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
-#include "data/TextHelpers.h"
-#include "delivery/DeliveryStore.h"
+#include "orders/OrderDocuments.h"
 #include "platform/db/Database.h"
 #include "printing/AmountInWords.h"
-#include "printing/Barcode39.h"
 #include "printing/StagingTables.h"
+
+#include <functional>
+
+using data::Money;
 
 namespace delivery {
 
 namespace {
 
-// A column of the tax summary as the bill prints it: each row's text ended by a carriage
+// A column of the tax lines as the bill prints it: each line's text ended by a carriage
 // return.
-QString taxColumn(const QVector<TaxRow> &rows, const std::function<QString(const TaxRow &)> &cell)
+QString billTaxColumn(const QVector<TaxRow> &rows,
+                      const std::function<QString(const TaxRow &)> &cell)
 {
     QString text;
     for (const TaxRow &r : rows)
@@ -25,24 +29,18 @@ QString taxColumn(const QVector<TaxRow> &rows, const std::function<QString(const
     return text;
 }
 
-QString plain(double value)
+QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance)
 {
-    return generalNumber(value);
-}
-
-} // namespace
-
-void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bill)
-{
+    if (billId == 0)
+        throw DeliveryRefused(
+            QStringLiteral("This delivery has no bill yet: save it with \"Done\" first."));
+    DeliveryStore store(data::CompanyDb());
+    const SavedBill bill = store.savedBill(billId);
     const db::Recordset order =
-        data::RowOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), orderId);
+        data::RowOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), bill.orderId);
     if (order.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The order was not found.)"));
-    const QString code =
-        printing::orderCode(qint64(data::NumOrZero(order.value(QStringLiteral("VchNo")))));
-    printing::SaveBarcodePicture(code);
-
     const db::Recordset customer =
         data::RowOf(QStringLiteral("Account"), QStringLiteral("AccountID"),
                     order.id(QStringLiteral("AccountID")));
@@ -54,29 +52,32 @@ void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bi
     if (shop.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The company's row was not found.)"));
+    // The order's barcode, as the order's own documents draw it.
+    const QString vchNo = order.text(QStringLiteral("VchNo"));
+    const QString picture = vchNo.trimmed().isEmpty() ? QString() : orders::SaveOrderBarcode(vchNo);
 
-    const double received = data::NumOrZero(bill.amountReceived);
-    const double discount = data::NumOrZero(bill.discount);
-    const QString m1 = taxColumn(bill.taxRows, [](const TaxRow &r) { return r.hsn; });
-    const QString m2 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.taxPercent); });
-    const QString m3 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.amount); });
-    const QString m5 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.sgst); });
-    const QString m6 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.cgst); });
-    const QString m10 = taxColumn(bill.taxRows, [](const TaxRow &r) { return plain(r.igst); });
+    const QVector<TaxRow> &tax = bill.taxRows;
+    const QString m1 = billTaxColumn(tax, [](const TaxRow &r) { return r.hsn; });
+    const QString m2 =
+        billTaxColumn(tax, [](const TaxRow &r) { return generalNumber(r.taxPercent); });
+    const QString m3 = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.amount); });
+    const QString m5 = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.sgst); });
+    const QString m6 = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.cgst); });
+    const QString m10 = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.igst); });
+    const QString cess = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.cess); });
 
-    const db::Recordset jobs = DeliveryStore(data::CompanyDb()).billJobRows(orderId, billId);
-
-    double totalTax = 0, totalNet = 0;
-    for (int i = 0; i < jobs.recordCount(); ++i) {
-        totalTax += db::variantNumber(jobs.at(i, QStringLiteral("ON1")));
-        totalNet += db::variantNumber(jobs.at(i, QStringLiteral("ON2")));
+    const QVector<BillJob> jobs = store.billJobs(billId);
+    Money totalTax, totalNet;
+    for (const BillJob &j : jobs) {
+        totalTax += j.tax();
+        totalNet += j.net();
     }
     const QString taxWords = printing::AmountInWords(formatAmount(totalTax));
     const QString netWords = printing::AmountInWords(formatAmount(totalNet));
+    const QString date = bill.details.date.toString(QStringLiteral("dd-MM-yyyy"));
 
     QList<printing::StagingRow> rows;
-    for (int i = 0; i < jobs.recordCount(); ++i) {
-        auto job = [&](const char *c) { return jobs.at(i, QLatin1String(c)); };
+    for (const BillJob &j : jobs) {
         printing::StagingRow row;
         row.set(QStringLiteral("T1"), customer.value(QStringLiteral("AccountName")))
             .set(QStringLiteral("T2"), customer.value(QStringLiteral("Address")))
@@ -89,38 +90,42 @@ void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bi
             .set(QStringLiteral("T9"),
                  order.date(QStringLiteral("Date")).toString(QStringLiteral("dd-MM-yyyy")))
             .set(QStringLiteral("T12"), customer.text(QStringLiteral("Email")))
-            .set(QStringLiteral("T15"), plain(db::variantNumber(job("LineQty"))))
-            .set(QStringLiteral("T16"), job("ItemName"))
-            .set(QStringLiteral("T17"), job("Remarks"))
-            .set(QStringLiteral("T18"), job("Colour"))
-            .set(QStringLiteral("T19"), job("JobShortName"))
-            .set(QStringLiteral("T20"), job("JobName"))
-            .set(QStringLiteral("T21"), bill.name)
+            .set(QStringLiteral("T15"), generalNumber(j.pieces))
+            .set(QStringLiteral("T16"), j.itemName)
+            .set(QStringLiteral("T17"), j.remarks)
+            .set(QStringLiteral("T18"), j.colour)
+            .set(QStringLiteral("T19"), j.jobShortName)
+            .set(QStringLiteral("T20"), j.jobName)
+            .set(QStringLiteral("T21"), bill.party.name)
             .set(QStringLiteral("T22"), bill.billNo)
-            .set(QStringLiteral("T23"), bill.gstin)
-            .set(QStringLiteral("T24"), bill.partyType)
-            .set(QStringLiteral("T25"), bill.stateCode)
-            .set(QStringLiteral("T26"), bill.deliveredTo)
-            .set(QStringLiteral("T27"), bill.mobile)
-            .set(QStringLiteral("T28"), bill.remarks)
-            .set(QStringLiteral("T29"), bill.amountReceived)
-            .set(QStringLiteral("T30"), bill.discount)
-            .set(QStringLiteral("T31"), bill.date.toString(QStringLiteral("dd-MM-yyyy")))
+            .set(QStringLiteral("T23"), bill.party.gstin)
+            .set(QStringLiteral("T24"), bill.party.partyType)
+            .set(QStringLiteral("T25"), bill.party.stateCode)
+            .set(QStringLiteral("T26"), bill.details.deliveredTo)
+            .set(QStringLiteral("T27"), bill.details.mobile)
+            .set(QStringLiteral("T28"), bill.details.remarks)
+            .set(QStringLiteral("T29"), formatAmount(bill.received))
+            .set(QStringLiteral("T30"), formatAmount(bill.discount))
+            .set(QStringLiteral("T31"), date)
             .set(QStringLiteral("T32"), bill.billNo)
-            .set(QStringLiteral("T33"), plain(order.number(QStringLiteral("TotalQty"))))
-            .set(QStringLiteral("T34"), plain(order.number(QStringLiteral("ON3"))))
-            .set(QStringLiteral("T35"), bill.ledgerBalance)
+            .set(QStringLiteral("T33"),
+                 generalNumber(Money::fromVariant(order.value(QStringLiteral("TotalQty")))))
+            .set(QStringLiteral("T34"),
+                 generalNumber(Money::fromVariant(order.value(QStringLiteral("ON3")))))
+            .set(QStringLiteral("T35"), ledgerBalance)
             .set(QStringLiteral("T36"), customer.text(QStringLiteral("ITPAN")))
             .set(QStringLiteral("T37"), customer.text(QStringLiteral("OT22")))
-            .set(QStringLiteral("T38"), job("JobHsn"))
-            .set(QStringLiteral("T39"), job("ItemShortName"))
-            .set(QStringLiteral("T40"), order.text(QStringLiteral("VchNo")))
+            .set(QStringLiteral("T38"), j.jobHsn)
+            .set(QStringLiteral("T39"), j.itemShortName)
+            .set(QStringLiteral("T40"), vchNo)
             .set(QStringLiteral("T41"), order.text(QStringLiteral("SeriesName")))
-            .set(QStringLiteral("N1"), orderId);
-        const char *numbers[] = {"Price", "Amount", "NoOfTags", "ON11", "ON12", "ON1", "ON2", "ON3",
-                                 "ON4",   "ON5",    "ON6",      "ON7",  "ON8",  "ON9", "ON10"};
+            .set(QStringLiteral("N1"), bill.orderId);
+        const Money numbers[] = {j.price,    j.amount,   j.noOfTags, j.discountPercent,
+                                 j.discount, j.tax(),    j.net(),    j.sgstRate,
+                                 j.sgst,     j.cgstRate, j.cgst,     j.igstRate,
+                                 j.igst,     j.cessRate, j.cess};
         for (int n = 0; n < 15; ++n)
-            row.set(QStringLiteral("N%1").arg(n + 3), job(numbers[n]));
+            row.set(QStringLiteral("N%1").arg(n + 3), numbers[n].toDouble());
         if (!order.isNull(QStringLiteral("PurchaseBillNo")))
             row.set(QStringLiteral("T10"), order.value(QStringLiteral("PurchaseBillNo")));
         row.set(QStringLiteral("M1"), m1)
@@ -129,21 +134,38 @@ void FillDeliveryBillTable(qint64 orderId, qint64 billId, const BillOnScreen &bi
             .set(QStringLiteral("M4"), order.value(QStringLiteral("LongNarration")))
             .set(QStringLiteral("M5"), m5)
             .set(QStringLiteral("M6"), m6)
-            .set(QStringLiteral("M7"), printing::AmountInWords(plain(received)))
-            .set(QStringLiteral("M8"), printing::AmountInWords(plain(discount)))
-            .set(QStringLiteral("M9"), printing::AmountInWords(plain(received + discount)))
+            .set(QStringLiteral("M7"), printing::AmountInWords(bill.received.toText()))
+            .set(QStringLiteral("M8"), printing::AmountInWords(bill.discount.toText()))
+            .set(QStringLiteral("M9"),
+                 printing::AmountInWords((bill.received + bill.discount).toText()))
             .set(QStringLiteral("M10"), m10)
             .set(QStringLiteral("M11"), taxWords)
-            .set(QStringLiteral("M12"), netWords);
+            .set(QStringLiteral("M12"), netWords)
+            .set(QStringLiteral("C10"), cess);
         const char *shopColumns[] = {"CompanyName", "Address", "Address2", "City", "Phone",
                                      "Mobile",      "Email",   "GSTNo",    "CSTNo"};
         for (int c = 0; c < 9; ++c)
             row.set(QStringLiteral("C%1").arg(c + 1), shop.value(QLatin1String(shopColumns[c])));
-        row.set(QStringLiteral("C15"), printing::barcodeFileName(code));
+        row.set(QStringLiteral("C15"), picture);
         rows << row;
     }
+    return rows;
+}
+
+} // namespace
+
+void FillDeliveryBillTable(qint64 billId, const QString &ledgerBalance)
+{
     data::OpenCompanyListDatabase();
-    printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing2"), rows);
+    db::Database &list = data::CompanyListDb();
+    const QString table = QStringLiteral("Printing2");
+    try {
+        printing::FillStagingTable(list, table, billRows(billId, ledgerBalance));
+    } catch (...) {
+        // Nothing of the document staged before may go out as this bill.
+        printing::FillStagingTable(list, table, {});
+        throw;
+    }
 }
 
 } // namespace delivery

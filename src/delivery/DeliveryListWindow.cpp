@@ -98,12 +98,12 @@ QLineEdit *DeliveryListWindow::addTotal(const QString &caption)
     return box;
 }
 
-double DeliveryListWindow::columnSum(int column) const
+data::Money DeliveryListWindow::columnSum(int column) const
 {
     data::Money sum;
     for (int r = 0; r < LV1->rowCount(); ++r)
         sum += data::Money::fromText(LV1->list()->topLevelItem(r)->text(column));
-    return sum.toDouble();
+    return sum;
 }
 
 void DeliveryListWindow::showResult(int count, widgets::PagedList::RowFetcher fetch, bool paged)

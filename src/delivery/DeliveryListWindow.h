@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QWidget>
@@ -45,7 +46,7 @@ protected:
     // A total box under the list.
     QLineEdit *addTotal(const QString &caption);
     // The sum of a list column over the rows shown.
-    double columnSum(int column) const;
+    data::Money columnSum(int column) const;
     // Shows the rows in the list: the first page when paged, else all of them.
     void showResult(int count, widgets::PagedList::RowFetcher fetch, bool paged);
     virtual void updateTotals() = 0;

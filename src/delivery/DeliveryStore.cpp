@@ -1,15 +1,17 @@
 #include "delivery/DeliveryStore.h"
 
 #include "delivery/DeliveryAmounts.h"
+#include "delivery/GstBillNumber.h"
 
 #include "data/Balances.h"
-#include "data/Money.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -31,10 +33,15 @@ QString receiptTypeOf(bool secondBook)
 
 bool OrderLine::hasDelivery() const
 {
-    return delivered != 0 || !deliveredTo.isEmpty();
+    return !delivered.isZero() || !deliveredTo.isEmpty();
 }
 
 namespace {
+
+Money storedMoney(const QVariant &value)
+{
+    return Money::fromVariant(value);
+}
 
 const QString LineColumns = QStringLiteral(
     "t.ItemName, t.VoucherID, t.TransactionID, t.Qty, t.ON16, t.ON17, t.ON15, t.Remarks, "
@@ -53,16 +60,16 @@ QVector<OrderLine> readLines(const db::Recordset &rs)
         l.itemName = db::variantText(r[0]);
         l.voucherId = qint64(db::variantNumber(r[1]));
         l.transactionId = qint64(db::variantNumber(r[2]));
-        l.booked = db::variantNumber(r[3]);
-        l.inShop = l.booked - db::variantNumber(r[4]) + db::variantNumber(r[5]);
-        l.delivered = db::variantNumber(r[6]);
+        l.booked = storedMoney(r[3]);
+        l.inShop = l.booked - storedMoney(r[4]) + storedMoney(r[5]);
+        l.delivered = storedMoney(r[6]);
         l.balance = l.inShop - l.delivered;
         l.remarks = db::variantText(r[7]);
         l.colour = db::variantText(r[8]);
-        l.basicAmount = db::variantNumber(r[9]);
-        l.discountRate = db::variantNumber(r[10]);
-        l.discountAmt = db::variantNumber(r[11]);
-        l.subtotal = db::variantNumber(r[12]);
+        l.basicAmount = storedMoney(r[9]);
+        l.discountRate = storedMoney(r[10]);
+        l.discountAmt = storedMoney(r[11]);
+        l.subtotal = storedMoney(r[12]);
         l.billId = qint64(db::variantNumber(r[13]));
         l.deliveredOn = db::variantDate(r[14]);
         l.deliveredTo = db::variantText(r[15]);
@@ -77,12 +84,12 @@ QVector<OrderLine> readLines(const db::Recordset &rs)
     return lines;
 }
 
-double sumOf(const QVector<TaxRow> &rows, double TaxRow::*field)
+Money sumOf(const QVector<TaxRow> &rows, Money TaxRow::*field)
 {
     Money sum;
     for (const TaxRow &r : rows)
-        sum += Money::fromDouble(r.*field);
-    return sum.toDouble();
+        sum += r.*field;
+    return sum.rounded(2);
 }
 
 [[noreturn]] void noRecord(const QString &what)
@@ -91,7 +98,87 @@ double sumOf(const QVector<TaxRow> &rows, double TaxRow::*field)
                       QStringLiteral("No current record. (%1)").arg(what));
 }
 
+// Digits with at most one point and an optional sign, blanks around: "2", "1.5", " 3 ".
+bool isPlainNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+        text = text.mid(1);
+    int digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.'))
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+// "Delivery" and "Discount on Delivery" amounts as a bill stores them, back in its boxes.
+QString typedAgain(const Money &amount)
+{
+    return amount.isZero() ? QString() : formatAmount(amount);
+}
+
 } // namespace
+
+Money checkedReceived(QStringView text)
+{
+    return data::checkedAmount(text, QStringLiteral("Amount Received"), true);
+}
+
+Money checkedDiscount(QStringView text)
+{
+    return data::checkedAmount(text, QStringLiteral("Discount"));
+}
+
+Money checkedPieces(QStringView toBe, const Money &balance, const QString &item)
+{
+    if (!isPlainNumber(toBe))
+        throw platform::Refusal(
+            QStringLiteral("The pieces of %1 to deliver now must be a number.").arg(item),
+            QString(), platform::Severity::Exclamation);
+    const Money pieces = Money::fromText(toBe);
+    if (pieces <= Money())
+        throw platform::Refusal(
+            QStringLiteral("The pieces of %1 to deliver now must be more than 0.").arg(item),
+            QString(), platform::Severity::Exclamation);
+    if (pieces > balance)
+        throw platform::Refusal(
+            QStringLiteral("Only %1 of %2 left to deliver, not %3: another counter may have "
+                           "delivered them meanwhile. Nothing was saved.")
+                .arg(generalNumber(std::max(balance, Money())), item, generalNumber(pieces)),
+            QString(), platform::Severity::Exclamation);
+    return pieces;
+}
+
+QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs)
+{
+    // HSN code, IGST %, CGST %, SGST %, cess %.
+    using Key = std::tuple<QString, Money, Money, Money, Money>;
+    std::map<Key, TaxRow> groups;
+    for (const BillJob &j : jobs) {
+        TaxRow &row = groups[Key{j.hsn, j.igstRate, j.cgstRate, j.sgstRate, j.cessRate}];
+        row.amount += j.taxable;
+        row.sgst += j.sgst;
+        row.cgst += j.cgst;
+        row.igst += j.igst;
+        row.cess += j.cess;
+    }
+    QVector<TaxRow> rows;
+    for (auto &[key, row] : groups) {
+        row.hsn = std::get<0>(key);
+        row.igstRate = std::get<1>(key);
+        row.cgstRate = std::get<2>(key);
+        row.sgstRate = std::get<3>(key);
+        row.cessRate = std::get<4>(key);
+        row.taxPercent = row.sgstRate + row.cgstRate + row.igstRate;
+        rows << row;
+    }
+    return rows;
+}
 
 DeliveryOptions readDeliveryOptions(db::Database &database)
 {
@@ -150,11 +237,11 @@ QVector<OrderSummary> DeliveryStore::orderSummaries(const QVector<qint64> &ids) 
             o.accountName = db::variantText(r[4]);
             o.deliveryModeName = db::variantText(r[5]);
             o.deliveryDate = db::variantDate(r[6]);
-            o.netAmount = db::variantNumber(r[7]);
-            o.advance = db::variantNumber(r[8]);
-            o.totalAmount = db::variantNumber(r[9]);
-            o.totalQty = db::variantNumber(r[10]);
-            o.tags = db::variantNumber(r[11]);
+            o.netAmount = storedMoney(r[7]);
+            o.advance = storedMoney(r[8]);
+            o.totalAmount = storedMoney(r[9]);
+            o.totalQty = storedMoney(r[10]);
+            o.tags = storedMoney(r[11]);
             o.accountId = qint64(db::variantNumber(r[12]));
             o.transactionType = db::variantText(r[13]);
             o.address = db::variantText(r[14]);
@@ -185,83 +272,100 @@ Party DeliveryStore::party(qint64 accountId) const
             rs.text(QStringLiteral("Mobile1"))};
 }
 
-QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDelivery> &lines) const
+QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> &pieces) const
 {
-    // Key: HSN code, then the rates, as the tax lines have always been grouped.
-    using Key = std::tuple<QString, double, double, double, double>;
-    struct Sums
-    {
-        Money taxable; // ON13
-        Money net;     // Amount - ON12, for jobs stored without a taxable value
-        Money sgst, cgst, igst, cess;
-    };
-    std::map<Key, Sums> groups;
-    for (const LineDelivery &d : lines) {
-        if (d.toBe <= 0)
-            continue;
-        const db::Recordset line =
-            m_db.query(QStringLiteral("SELECT Qty, ON15 FROM [Transaction] WHERE VoucherID = ? "
-                                      "AND TransactionID = ?"),
-                       {orderId, d.transactionId});
+    QVector<BillJob> out;
+    for (const BillPiece &p : pieces) {
+        const db::Recordset line = m_db.query(
+            QStringLiteral("SELECT t.Qty, t.ItemName, t.Remarks, t.Colour, i.ItemShortName "
+                           "FROM [Transaction] t LEFT JOIN Items i ON i.ItemID = t.Itemid "
+                           "WHERE t.VoucherID = ? AND t.TransactionID = ?"),
+            {orderId, p.transactionId});
         if (line.isEmpty())
             continue;
-        const double booked = line.number(QStringLiteral("Qty"));
-        const double before = std::clamp(line.number(QStringLiteral("ON15")), 0.0, booked);
-        const double after = std::clamp(before + d.toBe, 0.0, booked);
+        const Money booked = storedMoney(line.value(0));
+        // The slice of the line's booked pieces that these pieces are.
+        const Money from = std::min(std::max(p.before, Money()), booked);
+        const Money to = std::min(std::max(p.before + p.pieces, Money()), booked);
         const db::Recordset jobs = m_db.query(
-            QStringLiteral("SELECT OT3, ON3, ON5, ON7, ON9, Amount - ON12, ON13, ON4, ON6, ON8, "
-                           "ON10 FROM Details WHERE VoucherID = ? AND TransactionID = ? "
-                           "ORDER BY rowid"),
-            {orderId, d.transactionId});
+            QStringLiteral("SELECT d.JobID, d.OT3, d.Price, d.NoOfTags, d.ON11, d.ON3, d.ON5, "
+                           "d.ON7, d.ON9, d.Amount, d.ON12, d.ON13, d.ON4, d.ON6, d.ON8, d.ON10, "
+                           "j.JobShortName, j.JobName, j.OT3 "
+                           "FROM Details d LEFT JOIN Job j ON j.JobID = d.JobID "
+                           "WHERE d.VoucherID = ? AND d.TransactionID = ? ORDER BY d.rowid"),
+            {orderId, p.transactionId});
         for (int i = 0; i < jobs.recordCount(); ++i) {
             const auto &r = jobs.row(i);
-            auto num = [&](int c) { return db::variantNumber(r[c]); };
-            // The share of this delivery: what is delivered after it less what was before.
-            auto share = [&](double amount) {
-                return Money::fromDouble(shareOf(amount, after, booked)) -
-                       Money::fromDouble(shareOf(amount, before, booked));
+            auto share = [&](const Money &whole) {
+                return shareOf(whole, to, booked) - shareOf(whole, from, booked);
             };
-            Sums &s = groups[Key{db::variantText(r[0]), num(3), num(2), num(1), num(4)}];
-            s.net += share(num(5));
-            s.taxable += share(num(6));
-            s.sgst += share(num(7));
-            s.cgst += share(num(8));
-            s.igst += share(num(9));
-            s.cess += share(num(10));
+            BillJob j;
+            j.transactionId = p.transactionId;
+            j.itemName = line.text(QStringLiteral("ItemName"));
+            j.remarks = line.text(QStringLiteral("Remarks"));
+            j.colour = line.text(QStringLiteral("Colour"));
+            j.itemShortName = line.text(QStringLiteral("ItemShortName"));
+            j.booked = booked;
+            j.pieces = to - from;
+            j.jobId = qint64(db::variantNumber(r[0]));
+            j.hsn = db::variantText(r[1]);
+            j.price = storedMoney(r[2]);
+            j.noOfTags = storedMoney(r[3]);
+            j.discountPercent = storedMoney(r[4]);
+            j.sgstRate = storedMoney(r[5]);
+            j.cgstRate = storedMoney(r[6]);
+            j.igstRate = storedMoney(r[7]);
+            j.cessRate = storedMoney(r[8]);
+            const Money amount = storedMoney(r[9]);
+            const Money discount = storedMoney(r[10]);
+            const Money stored = storedMoney(r[11]);
+            // Jobs saved without a taxable value are taxed on their amount less discount.
+            const Money taxable = stored.isZero() ? amount - discount : stored;
+            j.amount = share(amount);
+            j.taxable = share(taxable);
+            // Where the taxable value is the amount less the discount, so is its share.
+            j.discount = taxable == amount - discount ? j.amount - j.taxable : share(discount);
+            j.sgst = share(storedMoney(r[12]));
+            j.cgst = share(storedMoney(r[13]));
+            j.igst = share(storedMoney(r[14]));
+            j.cess = share(storedMoney(r[15]));
+            j.jobShortName = db::variantText(r[16]);
+            j.jobName = db::variantText(r[17]);
+            j.jobHsn = db::variantText(r[18]);
+            out << j;
         }
     }
-    QVector<TaxRow> rows;
-    for (const auto &[key, s] : groups) {
-        TaxRow row;
-        row.hsn = std::get<0>(key);
-        row.igstRate = std::get<1>(key);
-        row.cgstRate = std::get<2>(key);
-        row.sgstRate = std::get<3>(key);
-        row.cessRate = std::get<4>(key);
-        row.taxPercent = row.sgstRate + row.cgstRate + row.igstRate;
-        row.amount = (s.taxable.isZero() ? s.net : s.taxable).toDouble();
-        row.sgst = s.sgst.toDouble();
-        row.cgst = s.cgst.toDouble();
-        row.igst = s.igst.toDouble();
-        row.cess = s.cess.toDouble();
-        rows << row;
-    }
-    return rows;
+    return out;
 }
 
-db::Recordset DeliveryStore::billJobRows(qint64 orderId, qint64 billId) const
+QVector<BillPiece> DeliveryStore::piecesOf(qint64 billId) const
 {
-    return m_db.query(
-        QStringLiteral(
-            "SELECT t.Qty AS LineQty, t.ItemName, t.Remarks, t.Colour, t.Itemid AS LineItem, "
-            "d.JobID, d.Price, d.Amount, d.NoOfTags, d.ON1, d.ON2, d.ON3, d.ON4, d.ON5, d.ON6, "
-            "d.ON7, d.ON8, d.ON9, d.ON10, d.ON11, d.ON12, j.JobShortName, j.JobName, "
-            "j.OT3 AS JobHsn, i.ItemShortName "
-            "FROM [Transaction] t JOIN Details d ON d.VoucherID = t.VoucherID AND "
-            "d.TransactionID = t.TransactionID "
-            "LEFT JOIN Job j ON j.JobID = d.JobID LEFT JOIN Items i ON i.ItemID = t.Itemid "
-            "WHERE t.VoucherID = ? AND t.ON2 = ? ORDER BY t.rowid, d.rowid"),
-        {orderId, billId});
+    const db::Recordset rs =
+        m_db.query(QStringLiteral("SELECT TransactionID, Pieces, PiecesBefore FROM BillPieces "
+                                  "WHERE VoucherID = ? ORDER BY rowid"),
+                   {billId});
+    QVector<BillPiece> pieces;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const auto &r = rs.row(i);
+        pieces << BillPiece{qint64(db::variantNumber(r[0])), storedMoney(r[1]), storedMoney(r[2])};
+    }
+    return pieces;
+}
+
+QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDelivery> &lines) const
+{
+    QVector<BillPiece> pieces;
+    for (const LineDelivery &d : lines) {
+        const Money toBe = Money::fromText(d.toBe);
+        if (toBe <= Money())
+            continue;
+        const QVariant delivered =
+            m_db.scalar(QStringLiteral("SELECT ON15 FROM [Transaction] WHERE VoucherID = ? "
+                                       "AND TransactionID = ?"),
+                        {orderId, d.transactionId});
+        pieces << BillPiece{d.transactionId, toBe, storedMoney(delivered)};
+    }
+    return taxRowsOf(jobsOf(orderId, pieces));
 }
 
 QVector<TaxRow> DeliveryStore::billTaxRows(qint64 billId) const
@@ -274,22 +378,68 @@ QVector<TaxRow> DeliveryStore::billTaxRows(qint64 billId) const
     QVector<TaxRow> rows;
     for (int i = 0; i < rs.recordCount(); ++i) {
         const auto &r = rs.row(i);
-        auto num = [&](int c) { return db::variantNumber(r[c]); };
         TaxRow row;
         row.hsn = db::variantText(r[0]);
-        row.amount = num(1);
-        row.sgst = num(2);
-        row.cgst = num(3);
-        row.igst = num(4);
-        row.cess = num(5);
-        row.sgstRate = num(6);
-        row.cgstRate = num(7);
-        row.igstRate = num(8);
-        row.cessRate = num(9);
+        row.amount = storedMoney(r[1]);
+        row.sgst = storedMoney(r[2]);
+        row.cgst = storedMoney(r[3]);
+        row.igst = storedMoney(r[4]);
+        row.cess = storedMoney(r[5]);
+        row.sgstRate = storedMoney(r[6]);
+        row.cgstRate = storedMoney(r[7]);
+        row.igstRate = storedMoney(r[8]);
+        row.cessRate = storedMoney(r[9]);
         row.taxPercent = row.sgstRate + row.cgstRate + row.igstRate;
         rows << row;
     }
     return rows;
+}
+
+QVector<BillJob> DeliveryStore::billJobs(qint64 billId) const
+{
+    const qint64 orderId = qint64(db::variantNumber(m_db.scalar(
+        QStringLiteral("SELECT ON2 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+        {billId, SaleType})));
+    return jobsOf(orderId, piecesOf(billId));
+}
+
+SavedBill DeliveryStore::savedBill(qint64 billId) const
+{
+    const db::Recordset v =
+        m_db.query(QStringLiteral("SELECT ON2, PurchaseBillNo, Date, OT2, OT3, OT4, TotalAmount, "
+                                  "BillSundryAmount, AccountID FROM Voucher WHERE VoucherID = ? "
+                                  "AND TransactionType = ?"),
+                   {billId, SaleType});
+    if (v.isEmpty())
+        noRecord(QStringLiteral("The delivery bill was not found."));
+    SavedBill b;
+    b.billId = billId;
+    b.orderId = qint64(v.number(QStringLiteral("ON2")));
+    b.billNo = v.text(QStringLiteral("PurchaseBillNo"));
+    b.received = storedMoney(v.value(QStringLiteral("TotalAmount")));
+    b.discount = storedMoney(v.value(QStringLiteral("BillSundryAmount")));
+    b.details = {v.date(QStringLiteral("Date")),
+                 v.text(QStringLiteral("OT2")),
+                 v.text(QStringLiteral("OT3")),
+                 v.text(QStringLiteral("OT4")),
+                 typedAgain(b.received),
+                 typedAgain(b.discount),
+                 QString()};
+    // A line this bill delivered last still holds the amounts as they were typed, and the
+    // photo.
+    const db::Recordset typed = m_db.query(
+        QStringLiteral("SELECT OT5, OT6, OM1 FROM [Transaction] WHERE VoucherID = ? AND ON2 = ? "
+                       "ORDER BY rowid DESC LIMIT 1"),
+        {b.orderId, billId});
+    if (!typed.isEmpty()) {
+        b.details.amountReceived = typed.text(QStringLiteral("OT5"));
+        b.details.discount = typed.text(QStringLiteral("OT6"));
+        b.details.photoPath = typed.text(QStringLiteral("OM1"));
+    }
+    b.party = party(qint64(v.number(QStringLiteral("AccountID"))));
+    b.taxRows = billTaxRows(billId);
+    b.pieces = piecesOf(billId);
+    return b;
 }
 
 Balances DeliveryStore::frameBalances(qint64 orderId, bool secondBook) const
@@ -297,9 +447,9 @@ Balances DeliveryStore::frameBalances(qint64 orderId, bool secondBook) const
     const qint64 account = qint64(db::variantNumber(m_db.scalar(
         QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId})));
     const data::CustomerBalances balances(m_db);
-    const double customer = balances.asOn(account, QDate(), secondBook);
-    const double due = balances.orderBalanceDue(orderId);
-    return {(Money::fromDouble(customer) - Money::fromDouble(due)).rounded(2).toDouble(), due};
+    const Money customer = Money::fromDouble(balances.asOn(account, QDate(), secondBook));
+    const Money due = Money::fromDouble(balances.orderBalanceDue(orderId));
+    return {(customer - due).rounded(2), due};
 }
 
 qint64 DeliveryStore::latestBill(qint64 orderId) const
@@ -334,23 +484,37 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
         noRecord(QStringLiteral("The order of this bill was not found."));
     out.order = orders.first();
     out.secondBook = out.order.transactionType == MyOrderType;
-
     out.lines = allLines(out.orderId);
     out.ticked.resize(out.lines.size());
-    // The delivery details shown are those of the bill held: its last line, else the last
-    // line delivered at all.
-    int detailsFrom = -1;
+
+    if (out.billId != 0) {
+        // A bill shows its own lines, details and tax lines.
+        const SavedBill bill = savedBill(out.billId);
+        QSet<qint64> own;
+        for (const BillPiece &p : bill.pieces)
+            own.insert(p.transactionId);
+        for (int i = 0; i < out.lines.size(); ++i)
+            out.ticked[i] = own.contains(out.lines.at(i).transactionId);
+        out.hasDetails = true;
+        out.details = bill.details;
+        out.billNo = bill.billNo;
+        out.party = bill.party;
+        out.taxRows = bill.taxRows;
+        const data::CustomerBalances balances(m_db);
+        const Money before =
+            Money::fromDouble(balances.beforeVoucher(out.order.accountId, out.billId));
+        const Money due = Money::fromDouble(balances.orderBalanceDue(out.orderId));
+        out.balances = {(before - due).rounded(2), due};
+        return out;
+    }
+
+    // No bill: the details of the last line delivered otherwise, and every line with pieces
+    // left is offered.
     for (int i = 0; i < out.lines.size(); ++i) {
         const OrderLine &l = out.lines.at(i);
-        out.ticked[i] = l.hasDelivery();
-        if (!out.ticked[i])
+        out.ticked[i] = l.balance > Money();
+        if (!l.hasDelivery())
             continue;
-        if (detailsFrom < 0 || out.lines.at(detailsFrom).billId != out.billId ||
-            l.billId == out.billId)
-            detailsFrom = i;
-    }
-    if (detailsFrom >= 0) {
-        const OrderLine &l = out.lines.at(detailsFrom);
         out.hasDetails = true;
         out.details = {l.deliveredOn.isValid() ? l.deliveredOn : QDate::currentDate(),
                        l.deliveredTo,
@@ -359,25 +523,9 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
                        l.amountReceived,
                        l.discount,
                        l.photoPath};
-    } else {
-        // Nothing delivered yet: every line is offered.
-        std::fill(out.ticked.begin(), out.ticked.end(), true);
     }
-
     out.party = party(out.order.accountId);
-    const data::CustomerBalances balances(m_db);
-    if (out.billId != 0) {
-        out.billNo = db::variantText(
-            m_db.scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"),
-                        {out.billId}));
-        out.taxRows = billTaxRows(out.billId);
-        const double before = balances.beforeVoucher(out.order.accountId, out.billId);
-        const double due = balances.orderBalanceDue(out.orderId);
-        out.balances = {(Money::fromDouble(before) - Money::fromDouble(due)).rounded(2).toDouble(),
-                        due};
-    } else {
-        out.balances = frameBalances(out.orderId, out.secondBook);
-    }
+    out.balances = frameBalances(out.orderId, out.secondBook);
     return out;
 }
 
@@ -385,6 +533,8 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
 {
     if (input.lines.isEmpty())
         throw DeliveryRefused(QStringLiteral("No Items are selected to deliver"));
+    const Money received = checkedReceived(input.details.amountReceived);
+    const Money discount = checkedDiscount(input.details.discount);
 
     db::Transaction tx(m_db);
     const db::Recordset order = m_db.query(
@@ -399,41 +549,82 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     const qint64 accountId = order.id(QStringLiteral("AccountID"));
     const QString accountName = order.text(QStringLiteral("AccountName"));
 
+    // Each ticked line as it stands now, inside the transaction: another counter may have
+    // delivered its pieces since the window listed them.
+    struct Line
+    {
+        QString item;
+        Money balance;
+        Money delivered;
+    };
+    QHash<qint64, Line> lines;
     for (const LineDelivery &l : input.lines) {
-        const QVariant found = m_db.scalar(
-            QStringLiteral("SELECT 1 FROM [Transaction] WHERE VoucherID = ? AND TransactionID = ?"),
+        const db::Recordset rs = m_db.query(
+            QStringLiteral("SELECT ItemName, Qty - ON16 + ON17 - ON15, ON15 FROM [Transaction] "
+                           "WHERE VoucherID = ? AND TransactionID = ?"),
             {input.orderId, l.transactionId});
-        if (found.isNull())
+        if (rs.isEmpty())
             throw DeliveryRefused(QStringLiteral("A garment line does not belong to this order."));
+        if (lines.contains(l.transactionId))
+            throw DeliveryRefused(QStringLiteral("A garment line is ticked twice."));
+        lines.insert(l.transactionId, {rs.text(QStringLiteral("ItemName")),
+                                       storedMoney(rs.value(1)), storedMoney(rs.value(2))});
     }
 
     qint64 billId = input.billId;
+    QString billNo;
+    QVector<BillPiece> pieces;
+    bool taxed = false;
     if (billId != 0) {
-        const db::Recordset bill = m_db.query(
-            QStringLiteral("SELECT TransactionType, ON2 FROM Voucher WHERE VoucherID = ?"),
-            {billId});
+        // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
+        const db::Recordset bill =
+            m_db.query(QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo FROM Voucher "
+                                      "WHERE VoucherID = ?"),
+                       {billId});
         if (bill.isEmpty() || bill.text(QStringLiteral("TransactionType")) != SaleType ||
             qint64(bill.number(QStringLiteral("ON2"))) != input.orderId)
             throw DeliveryRefused(QStringLiteral("The bill shown does not belong to this order."));
+        billNo = bill.text(QStringLiteral("PurchaseBillNo"));
+        pieces = piecesOf(billId);
+        QSet<qint64> own;
+        for (const BillPiece &p : pieces)
+            own.insert(p.transactionId);
+        for (const LineDelivery &l : input.lines)
+            if (!own.contains(l.transactionId))
+                throw DeliveryRefused(
+                    QStringLiteral("%1 was not delivered on this bill, and a saved bill keeps the "
+                                   "pieces it delivered. To deliver it, choose the order in the "
+                                   "list: it goes on a new bill.")
+                        .arg(lines.value(l.transactionId).item));
+        taxed =
+            !m_db.scalar(QStringLiteral("SELECT 1 FROM VAT WHERE VoucherID = ? LIMIT 1"), {billId})
+                 .isNull();
         for (const char *table : {"Voucher", "Tran", "VAT"})
             m_db.execute(QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?")
                              .arg(db::quoteName(QLatin1String(table))),
                          {billId});
     } else {
+        for (const LineDelivery &l : input.lines) {
+            const Line &line = lines[l.transactionId];
+            pieces << BillPiece{l.transactionId, checkedPieces(l.toBe, line.balance, line.item),
+                                line.delivered};
+        }
+        taxed = readDeliveryOptions(m_db).gstEnabled;
+        if (taxed)
+            billNo = QString::number(nextGstBillNo(m_db, input.details.date));
         billId = qint64(db::variantNumber(
                      m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
                  1;
     }
 
     const QDate date = input.details.date;
-    const double received = data::NumOrZero(input.details.amountReceived);
-    const double discount = data::NumOrZero(input.details.discount);
-    const QVector<TaxRow> &tax = input.taxRows;
-    const double itemsAmount = sumOf(tax, &TaxRow::amount);
-    const double sgst = sumOf(tax, &TaxRow::sgst);
-    const double cgst = sumOf(tax, &TaxRow::cgst);
-    const double igst = sumOf(tax, &TaxRow::igst);
-    const double cess = sumOf(tax, &TaxRow::cess);
+    const QVector<TaxRow> tax =
+        taxed ? taxRowsOf(jobsOf(input.orderId, pieces)) : QVector<TaxRow>();
+    const Money itemsAmount = sumOf(tax, &TaxRow::amount);
+    const Money sgst = sumOf(tax, &TaxRow::sgst);
+    const Money cgst = sumOf(tax, &TaxRow::cgst);
+    const Money igst = sumOf(tax, &TaxRow::igst);
+    const Money cess = sumOf(tax, &TaxRow::cess);
 
     m_db.execute(
         QStringLiteral(
@@ -446,7 +637,7 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         {billId,
          SaleType,
          vchNo,
-         input.billNo,
+         billNo,
          date,
          date,
          input.details.deliveredTo,
@@ -456,24 +647,24 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
          accountName,
          accountId,
          accountName,
-         received,
-         discount,
+         received.toDouble(),
+         discount.toDouble(),
          input.orderId,
-         roundPaisa(itemsAmount),
-         roundPaisa(sgst),
-         roundPaisa(cgst),
-         roundPaisa(igst),
-         roundPaisa(cess)});
+         itemsAmount.toDouble(),
+         sgst.toDouble(),
+         cgst.toDouble(),
+         igst.toDouble(),
+         cess.toDouble()});
 
     const QString receiptType = receiptTypeOf(input.secondBook);
-    auto post = [&](double amount, const QString &narration) {
-        if (amount == 0)
+    auto post = [&](const Money &amount, const QString &narration) {
+        if (amount.isZero())
             return;
         m_db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, "
                                     "DC, AccountName, Amount, ShortNarration, ON2) "
                                     "VALUES (?, ?, ?, ?, ?, 'C', ?, ?, ?, ?)"),
                      {billId, date, receiptType, accountId, data::NumOrZero(vchNo), accountName,
-                      amount, narration, input.orderId});
+                      amount.toDouble(), narration, input.orderId});
     };
     post(received, QStringLiteral("Delivery"));
     post(discount, QStringLiteral("Discount on Delivery"));
@@ -487,13 +678,10 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         const QString name = account.text(QStringLiteral("AccountName"));
         const QString gstin = account.text(QStringLiteral("OT21"));
         // Every tax line carries the bill's total, taxes included.
-        const double billTotal =
-            (Money::fromDouble(itemsAmount) + Money::fromDouble(sgst) + Money::fromDouble(cgst) +
-             Money::fromDouble(igst) + Money::fromDouble(cess))
-                .rounded(2)
-                .toDouble();
+        const Money billTotal = (itemsAmount + sgst + cgst + igst + cess).rounded(2);
         for (const TaxRow &r : tax) {
-            const bool zero = r.sgst == 0 && r.cgst == 0 && r.igst == 0 && r.cess == 0;
+            const bool zero =
+                r.sgst.isZero() && r.cgst.isZero() && r.igst.isZero() && r.cess.isZero();
             m_db.execute(
                 QStringLiteral(
                     "INSERT INTO VAT (Date, EntryDate, VoucherID, TransactionType, PartyID, "
@@ -512,36 +700,58 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                  name,
                  accountId,
                  name,
-                 r.amount,
-                 r.sgstRate,
-                 r.sgst,
-                 r.cgstRate,
-                 r.cgst,
-                 r.igstRate,
-                 r.igst,
-                 r.cessRate,
-                 r.cess,
-                 r.igst == 0 ? QStringLiteral("Local") : QStringLiteral("Central"),
+                 r.amount.toDouble(),
+                 r.sgstRate.toDouble(),
+                 r.sgst.toDouble(),
+                 r.cgstRate.toDouble(),
+                 r.cgst.toDouble(),
+                 r.igstRate.toDouble(),
+                 r.igst.toDouble(),
+                 r.cessRate.toDouble(),
+                 r.cess.toDouble(),
+                 r.igst.isZero() ? QStringLiteral("Local") : QStringLiteral("Central"),
                  gstin.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"),
                  r.hsn,
                  zero ? QStringLiteral("Zero Rated") : QString(""),
                  account.text(QStringLiteral("OT23")),
                  gstin,
                  account.text(QStringLiteral("OT22")),
-                 billTotal,
-                 input.billNo,
-                 data::NumOrZero(input.billNo)});
+                 billTotal.toDouble(),
+                 billNo,
+                 data::NumOrZero(billNo)});
         }
     }
 
-    for (const LineDelivery &l : input.lines)
-        m_db.execute(
-            QStringLiteral("UPDATE [Transaction] SET DeliveredOn = ?, OT2 = ?, OT3 = ?, OT4 = ?, "
-                           "OT5 = ?, OT6 = ?, OM1 = ?, ON2 = ?, ON15 = ON15 + ? "
-                           "WHERE VoucherID = ? AND TransactionID = ?"),
-            {date, input.details.deliveredTo, input.details.mobile, input.details.remarks,
-             input.details.amountReceived, input.details.discount, input.details.photoPath, billId,
-             l.toBe, input.orderId, l.transactionId});
+    const db::Params details{date,
+                             input.details.deliveredTo,
+                             input.details.mobile,
+                             input.details.remarks,
+                             input.details.amountReceived,
+                             input.details.discount,
+                             input.details.photoPath};
+    if (input.billId != 0) {
+        // The delivery columns describe a line's latest delivery: a line a later bill
+        // delivered again keeps that bill's.
+        for (const LineDelivery &l : input.lines)
+            m_db.execute(
+                QStringLiteral("UPDATE [Transaction] SET DeliveredOn = ?, OT2 = ?, OT3 = ?, "
+                               "OT4 = ?, OT5 = ?, OT6 = ?, OM1 = ? "
+                               "WHERE VoucherID = ? AND TransactionID = ? AND ON2 = ?"),
+                db::Params(details) << input.orderId << l.transactionId << billId);
+    } else {
+        for (const BillPiece &p : pieces) {
+            m_db.execute(
+                QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, "
+                               "Pieces, PiecesBefore) VALUES (?, ?, ?, ?, ?)"),
+                {billId, input.orderId, p.transactionId, p.pieces.toDouble(), p.before.toDouble()});
+            m_db.execute(
+                QStringLiteral("UPDATE [Transaction] SET DeliveredOn = ?, OT2 = ?, OT3 = ?, "
+                               "OT4 = ?, OT5 = ?, OT6 = ?, OM1 = ?, ON2 = ?, ON15 = ON15 + ? "
+                               "WHERE VoucherID = ? AND TransactionID = ?"),
+                db::Params(details)
+                    << billId << p.pieces.toDouble() << input.orderId << p.transactionId);
+        }
+    }
     tx.commit();
     return billId;
 }
@@ -558,6 +768,9 @@ void DeliveryStore::undo(qint64 orderId)
     m_db.execute(QStringLiteral("DELETE FROM VAT WHERE VoucherID IN (%1)").arg(bills), {orderId});
     m_db.execute(QStringLiteral("DELETE FROM Tran WHERE ON2 = ? AND VoucherID IN (%1)").arg(bills),
                  {orderId, orderId});
+    m_db.execute(
+        QStringLiteral("DELETE FROM BillPieces WHERE OrderID = ? OR VoucherID IN (%1)").arg(bills),
+        {orderId, orderId});
     m_db.execute(QStringLiteral("DELETE FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = ?"),
                  {orderId});
     tx.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -16,8 +17,9 @@ class Database;
 //
 // A delivery bill is a Voucher row of type "Sale" whose ON2 is the order's VoucherID and
 // whose PurchaseBillNo is the GST bill number; its Tran postings carry ON2 = the order as
-// well, its VAT rows its own VoucherID. Each garment line it delivered points to it
-// through Transaction.ON2 and counts its delivered pieces in ON15.
+// well, its VAT rows its own VoucherID. BillPieces records the pieces of each line it
+// delivered; a garment line counts all its delivered pieces in ON15 and points through
+// Transaction.ON2 to the bill that delivered it last.
 namespace delivery {
 
 inline const QString OrderFormType = QStringLiteral("Order Form");
@@ -32,16 +34,16 @@ QString receiptTypeOf(bool secondBook);
 struct TaxRow
 {
     QString hsn;
-    double taxPercent = 0; // SGST % + CGST % + IGST %
-    double amount = 0;     // taxable value
-    double sgst = 0;
-    double cgst = 0;
-    double igst = 0;
-    double cess = 0;
-    double sgstRate = 0;
-    double cgstRate = 0;
-    double igstRate = 0;
-    double cessRate = 0;
+    data::Money taxPercent; // SGST % + CGST % + IGST %
+    data::Money amount;     // taxable value
+    data::Money sgst;
+    data::Money cgst;
+    data::Money igst;
+    data::Money cess;
+    data::Money sgstRate;
+    data::Money cgstRate;
+    data::Money igstRate;
+    data::Money cessRate;
 
     bool operator==(const TaxRow &) const = default;
 };
@@ -52,17 +54,17 @@ struct OrderLine
     QString itemName;
     qint64 voucherId = 0;
     qint64 transactionId = 0;
-    double booked = 0;    // Qty
-    double inShop = 0;    // Qty - ON16 + ON17
-    double delivered = 0; // ON15
-    double balance = 0;   // inShop - delivered
+    data::Money booked;    // Qty
+    data::Money inShop;    // Qty - ON16 + ON17
+    data::Money delivered; // ON15
+    data::Money balance;   // inShop - delivered
     QString remarks;
     QString colour;
     QString jobs; // job names joined by ", "
-    double basicAmount = 0;
-    double discountRate = 0;
-    double discountAmt = 0;
-    double subtotal = 0;
+    data::Money basicAmount;
+    data::Money discountRate;
+    data::Money discountAmt;
+    data::Money subtotal;
     // The line's delivery columns.
     qint64 billId = 0; // ON2
     QDate deliveredOn;
@@ -86,11 +88,11 @@ struct OrderSummary
     QString accountName;
     QString deliveryModeName;
     QDate deliveryDate;
-    double netAmount = 0;
-    double advance = 0;
-    double totalAmount = 0;
-    double totalQty = 0;
-    double tags = 0; // ON3
+    data::Money netAmount;
+    data::Money advance;
+    data::Money totalAmount;
+    data::Money totalQty;
+    data::Money tags; // ON3
     qint64 accountId = 0;
     QString transactionType;
     QString address;
@@ -118,34 +120,96 @@ struct DeliveryDetails
     QString deliveredTo;
     QString mobile;
     QString remarks;
-    QString amountReceived; // as typed; read by its leading number
-    QString discount;       // as typed
+    QString amountReceived; // as typed; see checkedReceived
+    QString discount;       // as typed; see checkedDiscount
     QString photoPath;
 };
 
-// A ticked line and the pieces handed over now.
+// A ticked line and the pieces handed over now, as the line list shows them ("To be").
 struct LineDelivery
 {
     qint64 transactionId = 0;
-    double toBe = 0;
+    QString toBe;
 };
 
-// One delivery to save.
+// One delivery to save. A new bill takes the "To be" pieces of its lines; a bill saved
+// again keeps the pieces it delivered, and its ticked lines must be among them.
 struct DeliveryInput
 {
     qint64 orderId = 0;
     qint64 billId = 0; // 0: a new bill; else the order's bill, saved again
-    QString billNo;    // the GST bill number as shown
     bool secondBook = false;
     DeliveryDetails details;
     QVector<LineDelivery> lines; // the ticked lines
-    QVector<TaxRow> taxRows;
 };
 
 struct Balances
 {
-    double ledger = 0; // the customer's balance without this order
-    double order = 0;  // what is still due on the order
+    data::Money ledger; // the customer's balance without this order
+    data::Money order;  // what is still due on the order
+};
+
+// The pieces of one garment line that one bill delivered: `pieces` after the `before`
+// pieces that earlier bills delivered.
+struct BillPiece
+{
+    qint64 transactionId = 0;
+    data::Money pieces;
+    data::Money before;
+};
+
+// One job of a garment line as a bill delivered it: the job's amounts taken for the bill's
+// pieces of the line's booked pieces. A share is what the line's delivered pieces carry
+// after the bill less what they carried before it, each rounded to the paisa, so the bills
+// of a line delivered in parts add up to its jobs exactly.
+struct BillJob
+{
+    qint64 transactionId = 0;
+    QString itemName;
+    QString remarks;
+    QString colour;
+    QString itemShortName;
+    data::Money booked; // the line's Qty
+    data::Money pieces; // what this bill delivered of the line
+    qint64 jobId = 0;
+    QString jobShortName; // of the job master
+    QString jobName;      // of the job master
+    QString jobHsn;       // of the job master
+    QString hsn;          // as the order saved it with the job, which the tax lines group by
+    data::Money price;
+    data::Money noOfTags;
+    data::Money discountPercent;
+    data::Money sgstRate;
+    data::Money cgstRate;
+    data::Money igstRate;
+    data::Money cessRate;
+    // This bill's share.
+    data::Money amount;   // before the discount
+    data::Money discount; // amount - taxable, where the job's taxable value is that
+    data::Money taxable;  // the job's taxable value, or amount less discount without one
+    data::Money sgst;
+    data::Money cgst;
+    data::Money igst;
+    data::Money cess;
+    data::Money tax() const { return sgst + cgst + igst + cess; }
+    data::Money net() const { return taxable + tax(); }
+};
+
+// The tax lines of these jobs, one per HSN code and rate set.
+QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs);
+
+// A delivery bill as it was saved: what the delivery frame shows of it.
+struct SavedBill
+{
+    qint64 billId = 0;
+    qint64 orderId = 0;
+    QString billNo;
+    DeliveryDetails details;
+    data::Money received;
+    data::Money discount;
+    Party party;
+    QVector<TaxRow> taxRows;
+    QVector<BillPiece> pieces; // in the lines' order
 };
 
 // An order or a bill as the delivery window opens it.
@@ -157,13 +221,21 @@ struct LoadedDelivery
     QString billNo;
     OrderSummary order;
     QVector<OrderLine> lines; // every line of the order
-    QVector<bool> ticked;     // per line
+    QVector<bool> ticked;     // per line: the bill's own lines, else the lines with pieces left
     bool hasDetails = false;
     DeliveryDetails details;
     Party party;
     QVector<TaxRow> taxRows;
     Balances balances;
 };
+
+// The checks of what is typed in the delivery frame and the line list, which the save makes
+// again. Each throws platform::Refusal.
+// Money received may be negative (money handed back); neither may pass what a shop holds.
+data::Money checkedReceived(QStringView text);
+data::Money checkedDiscount(QStringView text);
+// The pieces of a line to hand over now: a number above 0 and no more than the balance.
+data::Money checkedPieces(QStringView toBe, const data::Money &balance, const QString &item);
 
 // The options the delivery windows read, from the one Options row (read afresh each time).
 struct DeliveryOptions
@@ -205,18 +277,17 @@ public:
     QVector<OrderSummary> orderSummaries(const QVector<qint64> &ids) const;
     Party party(qint64 accountId) const;
 
-    // The tax lines of a delivery: per HSN code and rate set, the jobs of the delivered
-    // lines, each job's amounts taken for the share of its line's booked pieces that this
-    // delivery hands over. Shares are cut from the running total (what has been delivered
-    // after this delivery less what had been before), so the bills of a line delivered in
-    // parts add up to its jobs' amounts to the paisa. Lines with nothing to hand over add
-    // nothing; no line gives no row.
+    // The tax lines a delivery of these lines would have, as the frame shows them before the
+    // save: each line's "To be" pieces after those delivered so far. Lines without a number
+    // above 0 add nothing; no line gives no row.
     QVector<TaxRow> taxRowsFor(qint64 orderId, const QVector<LineDelivery> &lines) const;
     // The stored tax lines of a bill.
     QVector<TaxRow> billTaxRows(qint64 billId) const;
-    // The jobs of the order's lines delivered by the bill, with their line's quantity, item
-    // and job names, in the lines' order: the rows of the printed delivery bill.
-    db::Recordset billJobRows(qint64 orderId, qint64 billId) const;
+    // The jobs the bill delivered, in the lines' order and each line's jobs in theirs: the
+    // rows of its printed tax invoice.
+    QVector<BillJob> billJobs(qint64 billId) const;
+    // The bill as saved. A missing bill throws the no-current-record error.
+    SavedBill savedBill(qint64 billId) const;
 
     // Ledger balance without this order and the order's balance, for the delivery frame:
     // the customer's whole balance in the book less what is due on the order.
@@ -229,18 +300,27 @@ public:
     // throws the no-current-record error; another type is refused.
     LoadedDelivery load(qint64 voucherId) const;
 
-    // Writes the bill, its postings and tax lines and the delivered lines in one
-    // transaction; saving the order's bill again replaces its rows under the same id.
-    // Returns the bill's VoucherID. Refuses a delivery with no line, a bill of another order
-    // and lines of another order, writing nothing.
+    // Writes the bill, its postings, tax lines and pieces and the delivered lines in one
+    // transaction, and returns the bill's VoucherID. Inside the transaction it reads again
+    // what is left of each line and refuses (DeliveryRefused, nothing written) pieces that
+    // pass it, and it draws the GST bill number (when GST is enabled) and computes the tax
+    // lines from the pieces. Saving the order's bill again replaces its rows under the same
+    // id, number and pieces; the delivery columns of its lines are written again only where
+    // no later bill delivered the line. Refuses a delivery with no line, a bill of another
+    // order, lines of another order and, through platform::Refusal, amounts the checks
+    // above refuse.
     qint64 save(const DeliveryInput &input);
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
-    // are cleared (ON15 and the bill link back to 0), the bills, their postings and tax
-    // lines deleted.
+    // are cleared (ON15 and the bill link back to 0), the bills, their postings, tax lines
+    // and pieces deleted.
     void undo(qint64 orderId);
 
 private:
+    // The jobs of these pieces of the order's lines.
+    QVector<BillJob> jobsOf(qint64 orderId, const QVector<BillPiece> &pieces) const;
+    QVector<BillPiece> piecesOf(qint64 billId) const;
+
     db::Database &m_db;
 };
 

@@ -1,9 +1,7 @@
 #include "delivery/GstBillNumber.h"
 
-#include "data/TextHelpers.h"
+#include "data/Money.h"
 #include "platform/db/Database.h"
-
-#include <cmath>
 
 namespace delivery {
 
@@ -25,9 +23,9 @@ int nextGstBillNo(db::Database &database, const QDate &deliveryDate)
         restarted ? db::Params{from} : db::Params{});
     if (rs.isEmpty())
         return 1;
-    const double highest = data::NumOrZero(rs.value(0));
+    const data::Money highest = data::Money::fromText(db::variantText(rs.value(0)));
     // Rounded to the nearest whole number, a half to the even one.
-    return int(std::nearbyint(highest + 1));
+    return int((highest + data::Money(1)).rounded(0).toDouble());
 }
 
 } // namespace delivery

@@ -1,6 +1,5 @@
 #include "delivery/PendingReport.h"
 
-#include "delivery/DeliveryAmounts.h"
 #include "delivery/SearchPattern.h"
 
 #include "data/Money.h"
@@ -28,16 +27,18 @@ QVector<qint64> pendingReportIds(db::Database &database, bool secondBook, const 
 
 PendingTotals pendingTotals(const QVector<OrderSummary> &rows)
 {
-    Money qty, tags, bill, received, balance;
+    PendingTotals t;
     for (const OrderSummary &o : rows) {
-        qty += Money::fromDouble(o.totalQty);
-        tags += Money::fromDouble(o.tags);
-        bill += Money::fromDouble(o.netAmount);
-        received += Money::fromDouble(o.advance);
-        balance += Money::fromDouble(o.totalAmount);
+        t.qty += o.totalQty;
+        t.tags += o.tags;
+        t.billAmount += o.netAmount;
+        t.received += o.advance;
+        t.balance += o.totalAmount;
     }
-    return {qty.toDouble(), tags.toDouble(), bill.rounded(2).toDouble(),
-            received.rounded(2).toDouble(), balance.rounded(2).toDouble()};
+    t.billAmount = t.billAmount.rounded(2);
+    t.received = t.received.rounded(2);
+    t.balance = t.balance.rounded(2);
+    return t;
 }
 
 } // namespace delivery

@@ -21,11 +21,11 @@ QVector<qint64> pendingReportIds(db::Database &database, bool secondBook, const 
 // The sums under the pending report: quantities, tags and the three amounts of the rows.
 struct PendingTotals
 {
-    double qty = 0;
-    double tags = 0;
-    double billAmount = 0;
-    double received = 0;
-    double balance = 0;
+    data::Money qty;
+    data::Money tags;
+    data::Money billAmount;
+    data::Money received;
+    data::Money balance;
 };
 PendingTotals pendingTotals(const QVector<OrderSummary> &rows);
 

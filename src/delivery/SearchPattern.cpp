@@ -37,7 +37,7 @@ SearchClause orderSearchClause(const QString &field, const QString &text)
         if (text.isEmpty())
             return {};
         // The number the text begins with, in its shortest form: 00042 and 42abc find 42.
-        return {QStringLiteral(" AND VchNo = ? "), {generalNumber(data::NumOrZero(text))}};
+        return {QStringLiteral(" AND VchNo = ? "), {generalNumber(data::Money::fromText(text))}};
     }
     if (field == QLatin1String("Customer Name")) {
         SearchClause c{QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +

@@ -13,6 +13,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
@@ -37,6 +38,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using data::Money;
 using namespace delivery;
 
 namespace {
@@ -45,7 +47,7 @@ const QString Sales = QStringLiteral("Sales");
 const QString StandardHeader = QStringLiteral("DELIVERY FORM");
 const QString SecondHeader = QStringLiteral("MY DELIVERY FORM");
 
-QString money(double v)
+QString money(const Money &v)
 {
     return formatAmount(v);
 }
@@ -63,6 +65,8 @@ template <typename F> bool guarded(F &&work)
         return true;
     } catch (const DeliveryRefused &e) {
         ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);
+    } catch (const platform::Refusal &e) {
+        ui::showRefusal(e);
     } catch (const report::ReportError &e) {
         ui::errorBox(e.number(), e.description());
     } catch (const db::DbError &e) {
@@ -87,7 +91,8 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Delivery"));
     setAttribute(Qt::WA_DeleteOnClose);
     // 12 twips from the top, at the left edge of the main window.
-    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
+    ui::setWindowShape(this,
+                       {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
 
     lblHeader = new QLabel(StandardHeader, this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -189,6 +194,11 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
                           QStringLiteral("IGST%"), QStringLiteral("AdTax%")});
     for (int c = 7; c <= 10; ++c)
         LV4->setColumnHidden(c, true);
+    LV4->header()->setStretchLastSection(false);
+    for (int c = 0; c <= 6; ++c)
+        LV4->setColumnWidth(c, 90);
+    for (int c = 2; c <= 6; ++c)
+        LV4->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     cmdDone = new QPushButton(QStringLiteral("Done"), fraDelivery);
     cmdDelete = new QPushButton(QStringLiteral("Delete"), fraDelivery);
     cmdPrint = new QPushButton(QStringLiteral("&Print"), fraDelivery);
@@ -238,8 +248,9 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     frame->addWidget(chkSendSMS, row, 1);
     add("Party Type", lblPartyType, 2);
     ++row;
-    frame->addWidget(imgPhoto, row, 0, 1, 2);
-    frame->addWidget(LV4, row, 2, 1, 2);
+    // The tax lines beside the photo, wide enough for every amount column.
+    frame->addWidget(imgPhoto, row, 0);
+    frame->addWidget(LV4, row, 1, 1, 3);
     ++row;
     frame->addWidget(lblPhotoPath, row, 0, 1, 4);
     ++row;
@@ -302,14 +313,13 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
+    // A bill that could not be staged is not sent: the table holds no other bill to send.
     connect(cmdEmail, &QPushButton::clicked, this, [this] {
-        stageBill();
-        if (emailBillHook())
+        if (stageBill() && emailBillHook())
             emailBillHook()(this, QStringLiteral("Delivery.rpt"));
     });
     connect(cmdWhatsapp, &QPushButton::clicked, this, [this] {
-        stageBill();
-        if (whatsAppBillHook())
+        if (stageBill() && whatsAppBillHook())
             whatsAppBillHook()(this, QStringLiteral("Delivery.rpt"));
     });
 
@@ -436,16 +446,18 @@ void frmDeliveryGST::LV2_DblClick()
     QTreeWidgetItem *item = LV2->currentItem();
     if (!item)
         return;
-    const double balance = data::NumOrZero(item->text(ColBalance));
+    const Money balance = Money::fromText(item->text(ColBalance));
     QString answer = generalNumber(balance);
     const bool given =
         ui::inputBox(QStringLiteral("Enter Delivered Qty"),
                      QStringLiteral("Total Qty Balance = ") + generalNumber(balance), answer, this);
-    const double q = given ? data::NumOrZero(answer) : 0;
-    if (q > 0 && q <= balance)
-        item->setText(ColToBe, generalNumber(q));
-    else
+    try {
+        if (!given)
+            answer.clear();
+        item->setText(ColToBe, generalNumber(checkedPieces(answer, balance, item->text(ColItem))));
+    } catch (const platform::Refusal &) {
         ui::message(QStringLiteral("Invalid Input"));
+    }
 }
 
 QVector<LineDelivery> frmDeliveryGST::tickedLines() const
@@ -455,7 +467,7 @@ QVector<LineDelivery> frmDeliveryGST::tickedLines() const
         const QTreeWidgetItem *item = LV2->topLevelItem(i);
         if (item->checkState(0) == Qt::Checked)
             lines << LineDelivery{qint64(data::NumOrZero(item->text(ColTransactionID))),
-                                  data::NumOrZero(item->text(ColToBe))};
+                                  item->text(ColToBe)};
     }
     return lines;
 }
@@ -465,35 +477,33 @@ void frmDeliveryGST::showTaxRows(const QVector<TaxRow> &rows)
     LV4->clear();
     for (const TaxRow &r : rows) {
         auto *item = new QTreeWidgetItem(LV4);
-        const double values[] = {r.taxPercent, r.amount,   r.sgst,     r.cgst,     r.igst,
-                                 r.cess,       r.sgstRate, r.cgstRate, r.igstRate, r.cessRate};
         item->setText(0, r.hsn);
-        for (int c = 0; c < 10; ++c)
-            item->setText(c + 1, generalNumber(values[c]));
+        item->setText(1, generalNumber(r.taxPercent));
+        const Money amounts[] = {r.amount, r.sgst, r.cgst, r.igst, r.cess};
+        for (int c = 0; c < 5; ++c) {
+            item->setText(c + 2, money(amounts[c]));
+            item->setTextAlignment(c + 2, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        const Money rates[] = {r.sgstRate, r.cgstRate, r.igstRate, r.cessRate};
+        for (int c = 0; c < 4; ++c)
+            item->setText(c + 7, generalNumber(rates[c]));
     }
 }
 
-QVector<TaxRow> frmDeliveryGST::shownTaxRows() const
+void frmDeliveryGST::showFrameBalances(const Balances &balances)
 {
-    QVector<TaxRow> rows;
-    for (int i = 0; i < LV4->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = LV4->topLevelItem(i);
-        auto n = [&](int c) { return data::NumOrZero(item->text(c)); };
-        TaxRow r;
-        r.hsn = item->text(0);
-        r.taxPercent = n(1);
-        r.amount = n(2);
-        r.sgst = n(3);
-        r.cgst = n(4);
-        r.igst = n(5);
-        r.cess = n(6);
-        r.sgstRate = n(7);
-        r.cgstRate = n(8);
-        r.igstRate = n(9);
-        r.cessRate = n(10);
-        rows << r;
-    }
-    return rows;
+    lblLedgerBal->setText(formatBalance(balances.ledger));
+    lblOrderBal->setText(formatBalance(balances.order));
+}
+
+void frmDeliveryGST::showSavedBill(const SavedBill &bill)
+{
+    lblBillNo->setText(bill.billNo);
+    lblName->setText(bill.party.name);
+    lblGSTNo->setText(bill.party.gstin);
+    lblStateCode->setText(bill.party.stateCode);
+    lblPartyType->setText(bill.party.partyType);
+    showTaxRows(bill.taxRows);
 }
 
 void frmDeliveryGST::cmdUpdate_Click()
@@ -508,8 +518,8 @@ void frmDeliveryGST::cmdUpdate_Click()
         DeliveryStore store(company);
         const qint64 orderId = qint64(data::NumOrZero(txtVoucherID->text()));
         const Balances b = store.frameBalances(orderId, secondBook());
-        lblLedgerBal->setText(formatBalance(b.ledger));
-        lblOrderBal->setText(formatBalance(b.order));
+        showFrameBalances(b);
+        m_frameOrderId = orderId;
         fraDelivery->show();
         const DeliveryOptions options = readDeliveryOptions(company);
         const qint64 account =
@@ -591,24 +601,18 @@ void frmDeliveryGST::ShowDeliveryPhoto(const QString &path)
     imgPhoto->setToolTip(QStringLiteral("Picture located at : ") + path);
 }
 
-BillOnScreen frmDeliveryGST::billOnScreen() const
+bool frmDeliveryGST::stageBill()
 {
-    return {lblName->text(),      lblBillNo->text(),    lblGSTNo->text(),
-            lblPartyType->text(), lblStateCode->text(), txtDeliveredTo->text(),
-            txtMobile->text(),    txtRemarks->text(),   txtAmountReceived->text(),
-            txtDiscount->text(),  dtpDate->date(),      lblLedgerBal->text(),
-            shownTaxRows()};
-}
-
-void frmDeliveryGST::stageBill()
-{
-    // A failed fill is reported and the document goes on with what is staged.
+    // A failed fill is reported, and the table it leaves empty is neither printed nor sent.
     try {
-        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID->text())),
-                              qint64(data::NumOrZero(txtVoucherID1->text())), billOnScreen());
+        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())), lblLedgerBal->text());
+        return true;
+    } catch (const DeliveryRefused &e) {
+        ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
+    return false;
 }
 
 void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
@@ -642,18 +646,35 @@ void frmDeliveryGST::cmdDone_Click()
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    in.billNo = lblBillNo->text();
+    // Amounts no shop can hold are refused here, with the box to mend them.
+    for (const auto &[box, check] :
+         {std::pair{txtAmountReceived, &checkedReceived}, {txtDiscount, &checkedDiscount}}) {
+        try {
+            check(box->text());
+        } catch (const platform::Refusal &e) {
+            ui::showRefusal(e, this);
+            box->setFocus();
+            return;
+        }
+    }
     in.secondBook = secondBook();
     in.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
                   txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
                   lblPhotoPath->text()};
     in.lines = lines;
-    in.taxRows = shownTaxRows();
-    qint64 bill = 0;
-    if (!guarded([&] { bill = DeliveryStore(data::CompanyDb()).save(in); }))
+    DeliveryStore store(data::CompanyDb());
+    // Another order chosen above the open frame: its balances replace those shown.
+    if (in.orderId != m_frameOrderId &&
+        !guarded([&] { showFrameBalances(store.frameBalances(in.orderId, in.secondBook)); }))
         return;
+    qint64 bill = 0;
+    if (!guarded([&] { bill = store.save(in); }))
+        return;
+    m_frameOrderId = in.orderId;
+    // The frame shows the bill as saved, which the store computed from the lines as they are.
+    guarded([&] { showSavedBill(store.savedBill(bill)); });
     txtVoucherID1->setText(QString::number(bill));
-    stageBill();
+    const bool staged = stageBill();
     QString smsStatus;
     if (chkSendSMS->isChecked() && deliverySmsHook())
         smsStatus = deliverySmsHook()(this, in.orderId);
@@ -673,6 +694,8 @@ void frmDeliveryGST::cmdDone_Click()
     fraDelivery->hide();
     resetForNextDelivery();
     guarded([&] {
+        if (!staged)
+            return;
         switch (mode) {
         case 3:
             runBillReport(true, 1);
@@ -721,18 +744,14 @@ void frmDeliveryGST::cmdDelete_Click()
 
 void frmDeliveryGST::cmdPrint_Click()
 {
-    guarded([&] {
-        stageBill();
-        runBillReport(true, 1);
-    });
+    if (stageBill())
+        guarded([&] { runBillReport(true, 1); });
 }
 
 void frmDeliveryGST::cmdPreview_Click()
 {
-    guarded([&] {
-        stageBill();
-        runBillReport(false, 1);
-    });
+    if (stageBill())
+        guarded([&] { runBillReport(false, 1); });
 }
 
 void frmDeliveryGST::switchBook()
@@ -787,8 +806,8 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         showTaxRows(d.taxRows);
         if (d.billId)
             lblBillNo->setText(d.billNo);
-        lblLedgerBal->setText(formatBalance(d.balances.ledger));
-        lblOrderBal->setText(formatBalance(d.balances.order));
+        showFrameBalances(d.balances);
+        m_frameOrderId = d.orderId;
         fraDelivery->show();
     });
 }

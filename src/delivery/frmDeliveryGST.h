@@ -119,17 +119,20 @@ protected:
 private:
     void addLine(const delivery::OrderLine &line, bool ticked, bool withToBe);
     void showTaxRows(const QVector<delivery::TaxRow> &rows);
-    QVector<delivery::TaxRow> shownTaxRows() const;
+    void showFrameBalances(const delivery::Balances &balances);
+    // The bill's number, party and tax lines as saved.
+    void showSavedBill(const delivery::SavedBill &bill);
     QVector<delivery::LineDelivery> tickedLines() const;
-    delivery::BillOnScreen billOnScreen() const;
     bool secondBook() const;
     void resetForNextDelivery();
     void setDocumentButtonsVisible(bool visible);
-    void stageBill();
+    // Stages the bill in the window; false, after its message, when it could not be.
+    bool stageBill();
     // The bill staged in Printing2 through "Delivery.rpt": to the printer with a copy count,
     // or into the preview.
     void runBillReport(bool toPrinter, int copies);
 
     ui::EntryForm *m_form;
     QVector<qint64> m_pendingIds;
+    qint64 m_frameOrderId = 0; // the order whose balances the delivery frame shows
 };

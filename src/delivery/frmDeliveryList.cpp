@@ -32,7 +32,8 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Delivery Book"));
     // A child without control box, 12 twips from the top at the left edge.
-    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
+    ui::setWindowShape(this,
+                       {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
     cboSearch1 = new QComboBox(this);
     cboSearch = new QComboBox(this);
     for (QComboBox *c : {cboSearch1, cboSearch})
@@ -113,8 +114,8 @@ void frmDeliveryList::SearchDeliveryBook(bool paged)
                                    r.deliveredTo,
                                    r.mobile,
                                    r.remarks,
-                                   formatAmount(r.received),
-                                   formatAmount(r.discount),
+                                   formatAmount(data::Money::fromDouble(r.received)),
+                                   formatAmount(data::Money::fromDouble(r.discount)),
                                    QString(),
                                    QString()};
             return out;

@@ -498,4 +498,10 @@ BillSender &whatsAppBillHook()
     return hook;
 }
 
+BookingSms &bookingSmsHook()
+{
+    static BookingSms hook;
+    return hook;
+}
+
 } // namespace orders

@@ -46,4 +46,9 @@ using BillSender = std::function<void(QWidget *window, const QString &reportFile
 BillSender &emailBillHook();
 BillSender &whatsAppBillHook();
 
+// The booking SMS of the order the form shows, sent by customer messaging once the order is
+// stored; it returns what the save's box adds (an empty text when nothing went out).
+using BookingSms = std::function<QString(QWidget *orderForm)>;
+BookingSms &bookingSmsHook();
+
 } // namespace orders

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -107,7 +108,11 @@ public:
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());
         }
-        ui::message(order.transactionType + QStringLiteral(" Saved"), ui::Buttons::Ok,
+        // The message goes out for an order with garment lines, once it is stored.
+        QString smsStatus;
+        if (!order.garmentLines.isEmpty() && f->chkSendSMS->isChecked() && bookingSmsHook())
+            smsStatus = bookingSmsHook()(f);
+        ui::message(order.transactionType + QStringLiteral(" Saved") + smsStatus, ui::Buttons::Ok,
                     ui::Icon::Information, QStringLiteral(" "));
         return true;
     }

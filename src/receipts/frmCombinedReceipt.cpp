@@ -13,6 +13,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
+#include "receipts/ReceiptHooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -637,8 +638,11 @@ void frmCombinedReceipt::cmdSave_Click()
             BusyCursor busy;
             saveCombinedReceipt(data::CompanyDb(), r);
         }
-        ui::message(receiptType(r.book) + QStringLiteral(" Transaction Saved"), ui::Buttons::Ok,
-                    ui::Icon::Information, QStringLiteral(""), this);
+        QString smsStatus;
+        if (combinedReceiptSmsHook())
+            smsStatus = combinedReceiptSmsHook()(this, r);
+        ui::message(receiptType(r.book) + QStringLiteral(" Transaction Saved") + smsStatus,
+                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         if (updating) {
             ui::closeWindow(this);
             return;

@@ -20,6 +20,7 @@
 #include "printing/AmountInWords.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
+#include "receipts/ReceiptHooks.h"
 #include "receipts/ReceiptPrint.h"
 
 #include <QCheckBox>
@@ -742,8 +743,12 @@ void frmQuickPayment::cmdSave_Click()
         } catch (const db::DbError &e) {
             data::ReportDatabaseError(e.number(), e.description());
         }
-        ui::message(receiptType(r.book) + QStringLiteral(" Saved Successfully"), ui::Buttons::Ok,
-                    ui::Icon::Information, QStringLiteral(""), this);
+        // The message goes out while the fields still show the receipt.
+        QString smsStatus;
+        if (chkSendSMS->isChecked() && quickReceiptSmsHook())
+            smsStatus = quickReceiptSmsHook()(this, r, saved);
+        ui::message(receiptType(r.book) + QStringLiteral(" Saved Successfully") + smsStatus,
+                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
         FillShortNarrationList();
         FillDayList();

@@ -4,6 +4,7 @@
 #include "companies/Windows.h"
 #include "delivery/Windows.h"
 #include "masters/Windows.h"
+#include "messaging/Windows.h"
 #include "orders/Windows.h"
 #include "printing/Windows.h"
 #include "receipts/Windows.h"
@@ -20,6 +21,7 @@ void registerAllWindows()
     registerPrintingWindows();
     registerDeliveryWindows();
     registerReceiptsWindows();
+    registerMessagingWindows();
 }
 
 } // namespace shell

@@ -1,7 +1,7 @@
 #include "shell/MdiMain.h"
 
-#include "companies/Windows.h"
 #include "admin/Options.h"
+#include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/WebPost.h"
@@ -318,6 +318,10 @@ void MdiMain::showChild(QWidget *window)
     });
     sub->show();
     window->show();
+    // The area opens a new child maximised while another one is: that state is the other
+    // window's, not this one's.
+    if (shape.placement != ui::Placement::Maximised && sub->isMaximized())
+        sub->showNormal();
     // A window that chose its own size keeps it inside the frame.
     if (sized)
         sub->resize(sub->size() - window->size() + size);

@@ -5,6 +5,7 @@
 #include "platform/core/Settings.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgramIcon.h"
 #include "shell/Globals.h"
 #include "shell/Windows.h"
 #include "shell/frmSplash.h"
@@ -17,6 +18,7 @@ bool startUp()
 {
     try {
         SoftwareId = QStringLiteral("lorvane");
+        ui::installProgramIcon(QLatin1Char('L'), QColor(0x1F, 0x5F, 0x9F));
         // Without the passwords nothing can be opened, and nothing is made without them.
         if (!platform::Settings::exists()) {
             ui::message(platform::Settings::missingMessage(), ui::Buttons::Ok, ui::Icon::Critical);

@@ -1,9 +1,12 @@
 #include "shell/frmLogin.h"
 
+#include "companies/DataFiles.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
+#include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
+#include "platform/core/AppFolder.h"
 #include "platform/db/Transaction.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -17,6 +20,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +38,17 @@
 #include <QVBoxLayout>
 
 namespace shell {
+
+void takeLoginBackup(const QString &companyName, const QString &dataFolder)
+{
+    try {
+        companies::takeDailyBackup(dataFolder, platform::appPath(QStringLiteral("Backup")),
+                                   companyName, QFileInfo(dataFolder).fileName(),
+                                   QDate::currentDate());
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
 
 namespace {
 
@@ -515,6 +530,9 @@ void frmLogin::cmdLogin_Click()
             main->setWindowTitle(signedInCaption(company, name, user->position, data::DataPath));
             main->applyOpenState(states);
             main->applyRibbon(ribbon);
+            // The day's backup runs once the main window is in front, not before it.
+            QTimer::singleShot(
+                0, main, [name = company.companyName] { takeLoginBackup(name, data::DataPath); });
         }
         close();
     } catch (const db::DbError &e) {

@@ -19,6 +19,11 @@ class QToolButton;
 
 namespace shell {
 
+// The day's rolling backup of the company just signed in to, in the application's "Backup"
+// folder (see companies::takeDailyBackup); a failure shows the shared error box and changes
+// nothing else.
+void takeLoginBackup(const QString &companyName, const QString &dataFolder);
+
 // The login window: signs a user in to the company the start screen has just opened,
 // records the sign-in, writes the main window's caption and builds its ribbon. Beside the
 // sign-in it carries an information area with tutorial tabs and two web forms, which sits

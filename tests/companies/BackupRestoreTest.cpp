@@ -309,3 +309,54 @@ TEST_F(BackupRestore, NothingIsRestoredFromAWrongOrDamagedFile)
     EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
     EXPECT_EQ(listRows().recordCount(), 0);
 }
+
+// A week of logins keeps one copy per weekday, at most one a day, and a copy restores.
+TEST_F(BackupRestore, DailyBackupsRollOverTheWeekdaysAndRestore)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    makeCompany(folder, QStringLiteral("Shree's Dry.Clean, & [Co]"), QDate(2024, 4, 1));
+    const QString root = app.path(QStringLiteral("Backup"));
+    const QString name = QStringLiteral("Shree's Dry.Clean, & [Co]");
+    const auto take = [&](const QDate &day) {
+        return companies::takeDailyBackup(folder, root, name, QStringLiteral("Data 1"), day);
+    };
+
+    const QDate monday(2024, 6, 3);
+    const QString first = take(monday);
+    EXPECT_EQ(first, root + QStringLiteral("/Shrees DryClean & [Co]_Data 1/Mon/"
+                                           "Shrees DryClean  Co_Data 1_03-06.bkp"));
+    EXPECT_TRUE(QFileInfo(first).isFile());
+    EXPECT_EQ(take(monday), QString()); // the day's copy stands
+    for (int d = 1; d < 7; ++d)
+        EXPECT_FALSE(take(monday.addDays(d)).isEmpty());
+    const QDir company(root + QStringLiteral("/Shrees DryClean & [Co]_Data 1"));
+    EXPECT_EQ(company.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Fri", "Mon", "Sat", "Sun", "Thu", "Tue", "Wed"}));
+
+    // The next Monday replaces the last one.
+    const QString next = take(monday.addDays(7));
+    EXPECT_EQ(QDir(company.filePath(QStringLiteral("Mon"))).entryList(QDir::Files),
+              QStringList{QFileInfo(next).fileName()});
+
+    test::DialogScript dialogs;
+    restoreThroughWindow(dialogs, next);
+    const db::Recordset rows = listRows();
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.at(0, QStringLiteral("CompanyName")).toString(), name);
+}
+
+// A copy that cannot be written leaves the weekday's earlier copy where it was.
+TEST_F(BackupRestore, AFailedDailyBackupKeepsTheLastCopy)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString root = app.path(QStringLiteral("Backup"));
+    const QDate monday(2024, 6, 3);
+    const QString kept =
+        companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
+    QFile::remove(QDir(folder).filePath(QStringLiteral("Revirorera12.mdb")));
+    EXPECT_THROW(companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1",
+                                            monday.addDays(7)),
+                 db::DbError);
+    EXPECT_TRUE(QFileInfo(kept).isFile());
+}

@@ -296,14 +296,17 @@ TEST_F(Dispatcher, TypesWithoutAWindowMissingVouchersAndUnbuiltWindows)
 
     OpenVoucherForModify(5);  // a type outside the table
     OpenVoucherForModify(99); // deleted meanwhile
-    ui::clearWindowRegistry();
-    OpenVoucherForModify(6); // its window is not in this build
     EXPECT_EQ(dialogs.count(), 1);
+    ui::clearWindowRegistry();
+    OpenVoucherForModify(6); // its window is not in this program: a box says so
+    ASSERT_EQ(dialogs.count(), 2);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("The window \"frmDeliveryGST\" is not available in this program."));
     EXPECT_TRUE(windows().isEmpty());
 
     ui::registerWindow(QStringLiteral("frmDeliveryGST"), [] { return new PlainWindow; });
     OpenVoucherForModify(6);
-    EXPECT_EQ(dialogs.count(), 2);
+    EXPECT_EQ(dialogs.count(), 3);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error No. : 438\n")));
 }
 
@@ -335,12 +338,15 @@ TEST_F(Dispatcher, MastersOpenTheirSingleWindowOnLargeIds)
     EXPECT_EQ(ModifyMode, 0);
     EXPECT_EQ(ModifyAccountID, 7);
 
-    // A window not in this build: the values are handed over, nothing is shown.
+    // A window not in this program: the values are handed over and a box says so.
     ui::clearWindowRegistry();
     closeAll();
+    test::DialogScript dialogs;
     OpenAccountForModify(40000);
     EXPECT_EQ(ModifyAccountID, 40000);
     EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"The window \"frmAccounts\" is not available in this program."});
 }
 
 #include "VoucherDispatchTest.moc"

@@ -2,11 +2,16 @@
 
 #include "data/Databases.h"
 #include "delivery/DeliveryAmounts.h"
-#include "delivery/GstBillNumber.h"
 
 namespace test {
 
 namespace {
+// Rounded to the paisa as the order form stores its amounts.
+double paisa(double amount)
+{
+    return data::Money::fromDouble(amount).rounded(2).toDouble();
+}
+
 QString marks(int n)
 {
     QStringList m;
@@ -62,12 +67,12 @@ qint64 DeliveryFixture::addOrder(qint64 id, const QString &vchNo, qint64 account
     for (const Line &l : lines) {
         double lineNet = 0;
         for (const Job &j : l.jobs) {
-            const double amount = delivery::roundPaisa(j.qty * j.rate);
+            const double amount = paisa(j.qty * j.rate);
             const double taxable = amount - j.discount;
-            const double sgst = delivery::roundPaisa(taxable * j.sgstRate / 100);
-            const double cgst = delivery::roundPaisa(taxable * j.cgstRate / 100);
-            const double igst = delivery::roundPaisa(taxable * j.igstRate / 100);
-            const double cess = delivery::roundPaisa(taxable * j.cessRate / 100);
+            const double sgst = paisa(taxable * j.sgstRate / 100);
+            const double cgst = paisa(taxable * j.cgstRate / 100);
+            const double igst = paisa(taxable * j.igstRate / 100);
+            const double cess = paisa(taxable * j.cessRate / 100);
             const double tax = sgst + cgst + igst + cess;
             lineNet += taxable + tax;
             db::Params p = header;
@@ -93,8 +98,8 @@ qint64 DeliveryFixture::addOrder(qint64 id, const QString &vchNo, qint64 account
         qty += l.qty;
         tags += l.qty;
     }
-    net = delivery::roundPaisa(net);
-    const double balance = delivery::roundPaisa(net - advance);
+    net = paisa(net);
+    const double balance = paisa(net - advance);
     exec(QStringLiteral("INSERT INTO Voucher (%1, DeliveryDate, TotalQty, NoOfItems, Total1, "
                         "ON3, NetAmount, Advance, TotalAmount, OT1, OT2, OT3) VALUES (%2, 'Order', "
                         "'GST', 'Y')")
@@ -135,9 +140,7 @@ delivery::DeliveryInput DeliveryFixture::deliveryOf(qint64 orderId, const QList<
                   QString()};
     for (const delivery::OrderLine &l : store.deliverableLines(orderId))
         if (lines.contains(l.transactionId))
-            in.lines << delivery::LineDelivery{l.transactionId, l.balance};
-    in.taxRows = store.taxRowsFor(orderId, in.lines);
-    in.billNo = QString::number(delivery::nextGstBillNo(db(), in.details.date));
+            in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
     return in;
 }
 

@@ -9,6 +9,23 @@
 
 #include <gtest/gtest.h>
 
+// Readable amounts and tax lines in failure messages.
+namespace data {
+inline void PrintTo(const Money &m, std::ostream *os)
+{
+    *os << m.toText().toStdString();
+}
+} // namespace data
+namespace delivery {
+inline void PrintTo(const TaxRow &r, std::ostream *os)
+{
+    *os << "{" << r.hsn.toStdString() << " " << r.taxPercent.toText().toStdString()
+        << "%: " << r.amount.toText().toStdString() << " / " << r.sgst.toText().toStdString()
+        << " / " << r.cgst.toText().toStdString() << " / " << r.igst.toText().toStdString() << " / "
+        << r.cess.toText().toStdString() << "}";
+}
+} // namespace delivery
+
 namespace test {
 
 // A company with customers, and orders written into the tables as the order form saves
@@ -51,7 +68,7 @@ protected:
                     const QString &type = delivery::OrderFormType);
     void setOption(const QString &column, const QVariant &value);
 
-    // A delivery of whole balances of the given lines, with its tax rows computed.
+    // A delivery of whole balances of the given lines.
     delivery::DeliveryInput deliveryOf(qint64 orderId, const QList<qint64> &lines,
                                        const QString &received = {}, const QString &discount = {});
 

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
 {
+    setOption(QStringLiteral("ON8"), 1); // GST bills, numbered as they are saved
     delivery::DeliveryStore store(db());
     store.save(deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("18")));
     store.save(deliveryOf(20, {201}, QStringLiteral("50.5")));
@@ -180,7 +181,7 @@ TEST_F(DeliveryListWindows, TheDeliveryBillPrintsWithItsTaxAndBarcode)
               QStringLiteral("00043.jpg"));
     EXPECT_TRUE(QFile::exists(app.path(QStringLiteral("Bar/00043.jpg"))));
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT M3 FROM Printing2 LIMIT 1")).toString(),
-              QStringLiteral("200\r"));
+              QStringLiteral("200.00\r"));
     ASSERT_TRUE(viewer());
     const QString text = viewer()->document().text();
     EXPECT_TRUE(text.contains(QStringLiteral("TAX INVOICE"))) << text.toStdString();

@@ -6,6 +6,7 @@
 #include "delivery/PendingOrders.h"
 #include "delivery/PendingReport.h"
 
+using data::Money;
 using namespace delivery;
 using test::DeliveryFixture;
 
@@ -92,12 +93,12 @@ TEST_F(DeliveryLists, DeliverableQuantitiesFollowTheShop)
     EXPECT_EQ(lines.at(1).inShop, 3);
 
     DeliveryInput in = deliveryOf(1, {11, 13});
-    in.lines[1].toBe = 1.5; // a fraction of the balance
+    in.lines[1].toBe = QStringLiteral("1.5"); // a fraction of the balance
     store.save(in);
     lines = store.deliverableLines(1);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.at(0).delivered, 1.5);
-    EXPECT_EQ(lines.at(0).balance, 1.5);
+    EXPECT_EQ(lines.at(0).delivered, Money::ratio(3, 2));
+    EXPECT_EQ(lines.at(0).balance, Money::ratio(3, 2));
 
     in = deliveryOf(1, {13});
     store.save(in);

@@ -5,7 +5,14 @@
 #include "delivery/DeliveryStore.h"
 #include "delivery/GstBillNumber.h"
 #include "delivery/PendingOrders.h"
+#include "platform/core/Refusal.h"
 
+#include <QSet>
+
+#include <array>
+#include <thread>
+
+using data::Money;
 using namespace delivery;
 using test::DeliveryFixture;
 
@@ -47,12 +54,15 @@ protected:
                    {{QStringLiteral("Wash"), QString(), 1, 60, 0, 0, 0}}}});
     }
 
-    DeliveryInput part(qint64 orderId, qint64 line, double pieces)
+    DeliveryInput part(qint64 orderId, qint64 line, const QString &pieces)
     {
         DeliveryInput in = deliveryOf(orderId, {});
         in.lines = {{line, pieces}};
-        in.taxRows = DeliveryStore(db()).taxRowsFor(orderId, in.lines);
         return in;
+    }
+    QVector<TaxRow> taxOf(const DeliveryInput &in)
+    {
+        return DeliveryStore(db()).taxRowsFor(in.orderId, in.lines);
     }
     double lineColumn(qint64 transactionId, const char *column)
     {
@@ -68,12 +78,12 @@ TaxRow taxRow(const char *hsn, double rate, double amount, double sgst, double c
 {
     TaxRow r;
     r.hsn = QString::fromUtf8(hsn);
-    r.taxPercent = rate;
-    r.amount = amount;
-    r.sgst = sgst;
-    r.cgst = cgst;
-    r.sgstRate = rate / 2;
-    r.cgstRate = rate / 2;
+    r.taxPercent = Money::fromDouble(rate);
+    r.amount = Money::fromDouble(amount);
+    r.sgst = Money::fromDouble(sgst);
+    r.cgst = Money::fromDouble(cgst);
+    r.sgstRate = Money::fromDouble(rate / 2);
+    r.cgstRate = Money::fromDouble(rate / 2);
     return r;
 }
 
@@ -82,10 +92,9 @@ TaxRow taxRow(const char *hsn, double rate, double amount, double sgst, double c
 TEST_F(Delivery, WholeOrderWritesTheBillItsPostingsTaxLinesAndLines)
 {
     DeliveryInput in = deliveryOf(10, {101, 102}, QStringLiteral("200"), QStringLiteral("21"));
-    ASSERT_EQ(in.billNo, QStringLiteral("1"));
     // Per HSN code and rate set: 5% 36.00 / 0.90 / 0.90 and 18% 240.00 / 21.60 / 21.60.
-    ASSERT_EQ(in.taxRows, (QVector<TaxRow>{taxRow("9997", 5, 36, 0.9, 0.9),
-                                           taxRow("9997", 18, 240, 21.6, 21.6)}));
+    ASSERT_EQ(taxOf(in), (QVector<TaxRow>{taxRow("9997", 5, 36, 0.9, 0.9),
+                                          taxRow("9997", 18, 240, 21.6, 21.6)}));
 
     const qint64 bill = DeliveryStore(db()).save(in);
     EXPECT_EQ(bill, 21); // the largest VoucherID plus 1
@@ -165,20 +174,23 @@ TEST_F(Delivery, WholeOrderWritesTheBillItsPostingsTaxLinesAndLines)
 TEST_F(Delivery, PartsShareTheTaxOfALineByPiecesSoNothingIsTaxedTwice)
 {
     // 1 of 3 blankets: 100 / 3 = 33.33, 2.50 / 3 = 0.83. The other 2 take the rest.
-    DeliveryInput first = part(20, 201, 1);
-    ASSERT_EQ(first.taxRows, QVector<TaxRow>{taxRow("9997", 5, 33.33, 0.83, 0.83)});
+    DeliveryInput first = part(20, 201, QStringLiteral("1"));
+    ASSERT_EQ(taxOf(first), QVector<TaxRow>{taxRow("9997", 5, 33.33, 0.83, 0.83)});
     const qint64 bill1 = DeliveryStore(db()).save(first);
     EXPECT_EQ(lineColumn(201, "ON15"), 1);
     EXPECT_TRUE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).contains(20));
 
     DeliveryInput second = deliveryOf(20, {201, 202});
     ASSERT_EQ(second.lines.size(), 2);
-    EXPECT_EQ(second.lines.first().toBe, 2);
-    EXPECT_EQ(second.billNo, QStringLiteral("2"));
+    EXPECT_EQ(second.lines.first().toBe, QStringLiteral("2"));
     TaxRow untaxed = taxRow("", 0, 60, 0, 0);
-    ASSERT_EQ(second.taxRows, (QVector<TaxRow>{untaxed, taxRow("9997", 5, 66.67, 1.67, 1.67)}));
+    ASSERT_EQ(taxOf(second), (QVector<TaxRow>{untaxed, taxRow("9997", 5, 66.67, 1.67, 1.67)}));
     const qint64 bill2 = DeliveryStore(db()).save(second);
     EXPECT_EQ(bill2, bill1 + 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {bill2})
+            .toString(),
+        "2");
     EXPECT_EQ(lineColumn(201, "ON15"), 3);
     EXPECT_EQ(lineColumn(201, "ON2"), bill2); // a line lists under the bill that last delivered it
 
@@ -211,14 +223,12 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
     DeliveryInput again;
     again.orderId = loaded.orderId;
     again.billId = loaded.billId;
-    again.billNo = loaded.billNo;
     again.details = loaded.details;
     again.details.amountReceived = QStringLiteral("250");
     again.details.deliveredTo = QStringLiteral("O'Brien");
     for (int i = 0; i < loaded.lines.size(); ++i)
         if (loaded.ticked.at(i))
-            again.lines << LineDelivery{loaded.lines.at(i).transactionId, 0};
-    again.taxRows = loaded.taxRows;
+            again.lines << LineDelivery{loaded.lines.at(i).transactionId, QString()};
     EXPECT_EQ(store.save(again), bill);
 
     EXPECT_EQ(lineColumn(101, "ON15"), 2);
@@ -266,7 +276,7 @@ TEST_F(Delivery, RefusedDeliveriesWriteNothing)
     otherBill.billId = bill10; // a bill of another order
     EXPECT_THROW(store.save(otherBill), DeliveryRefused);
     DeliveryInput otherLine = deliveryOf(20, {201});
-    otherLine.lines << LineDelivery{102, 1}; // a line of order 10
+    otherLine.lines << LineDelivery{102, QStringLiteral("1")}; // a line of order 10
     EXPECT_THROW(store.save(otherLine), DeliveryRefused);
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
@@ -303,7 +313,7 @@ TEST_F(Delivery, UndoClearsEveryDeliveryOfTheOrderOnly)
 {
     DeliveryStore store(db());
     const qint64 bill10 = store.save(deliveryOf(10, {101, 102}, QStringLiteral("200")));
-    store.save(part(20, 201, 1));
+    store.save(part(20, 201, QStringLiteral("1")));
     DeliveryInput rest = deliveryOf(20, {201, 202}, QStringLiteral("50"), QStringLiteral("5"));
     store.save(rest);
     // A receipt of another writer that names the order in ON2 is not a posting of its bills.
@@ -317,6 +327,9 @@ TEST_F(Delivery, UndoClearsEveryDeliveryOfTheOrderOnly)
               0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID <> ?"), {bill10}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE ON2 = 20")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillPieces WHERE OrderID = 20")), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM BillPieces WHERE VoucherID = ?"), {bill10}), 2);
     for (qint64 line : {201, 202}) {
         EXPECT_EQ(lineColumn(line, "ON15"), 0);
         EXPECT_EQ(lineColumn(line, "ON2"), 0);
@@ -352,7 +365,7 @@ TEST_F(Delivery, LoadingAnOrderOrABill)
     EXPECT_EQ(fresh.party.gstin, QStringLiteral("29ABCDE1234F1Z5"));
     EXPECT_EQ(fresh.order.vchNo, QStringLiteral("43"));
 
-    const qint64 bill1 = store.save(part(20, 201, 1));
+    const qint64 bill1 = store.save(part(20, 201, QStringLiteral("1")));
     DeliveryInput rest = deliveryOf(20, {201, 202});
     rest.details.deliveredTo = QStringLiteral("Ravi");
     const qint64 bill2 = store.save(rest);
@@ -367,7 +380,7 @@ TEST_F(Delivery, LoadingAnOrderOrABill)
     EXPECT_EQ(first.billId, bill1);
     EXPECT_EQ(first.billNo, QStringLiteral("1"));
     EXPECT_EQ(first.taxRows, QVector<TaxRow>{taxRow("9997", 5, 33.33, 0.83, 0.83)});
-    EXPECT_EQ(first.ticked, (QVector<bool>{true, true}));
+    EXPECT_EQ(first.ticked, (QVector<bool>{true, false})); // only its own line
 
     // A second-book order opens in the second book.
     addOrder(30, QStringLiteral("7"), 3, QDate(2024, 6, 3), {{301, QStringLiteral("Kurta"), 1, {}}},
@@ -402,4 +415,106 @@ TEST_F(Delivery, FrameBalancesTakeTheMoneyOfTheDeliveryOffTheOrder)
     b = store.frameBalances(10, false);
     EXPECT_EQ(b.order, 120);
     EXPECT_EQ(b.ledger, 50);
+}
+
+TEST_F(Delivery, APieceGoesOnceAndEachBillGetsItsOwnNumberWhateverTwoCountersDo)
+{
+    addOrder(30, QStringLiteral("7"), 3, QDate(2024, 6, 3),
+             {{301,
+               QStringLiteral("Kurta"),
+               1,
+               {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}});
+    // Each counter saves on a connection and a thread of its own what its window listed
+    // before either saved.
+    struct Counter
+    {
+        DeliveryInput input;
+        std::shared_ptr<db::Database> connection;
+        qint64 bill = 0;
+        QString refusal;
+    };
+    auto race = [&](const DeliveryInput &a, const DeliveryInput &b) {
+        std::array<Counter, 2> counters{Counter{a, db().openAnother()},
+                                        Counter{b, db().openAnother()}};
+        std::vector<std::thread> threads;
+        for (Counter &c : counters)
+            threads.emplace_back([&c] {
+                try {
+                    c.bill = DeliveryStore(*c.connection).save(c.input);
+                } catch (const platform::Refusal &e) {
+                    c.refusal = e.text;
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        return counters;
+    };
+    auto billNo = [&](qint64 bill) {
+        return scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"),
+                      {bill})
+            .toString();
+    };
+
+    // One order at both counters: one bill; the other is refused and writes nothing.
+    const auto same = race(deliveryOf(10, {101, 102}, QStringLiteral("100")),
+                           deliveryOf(10, {101, 102}, QStringLiteral("100")));
+    const Counter &saved = same[0].bill ? same[0] : same[1];
+    const Counter &refused = same[0].bill ? same[1] : same[0];
+    ASSERT_NE(saved.bill, 0) << refused.refusal.toStdString();
+    EXPECT_EQ(refused.bill, 0);
+    EXPECT_TRUE(refused.refusal.contains(QStringLiteral("left to deliver")))
+        << refused.refusal.toStdString();
+    EXPECT_EQ(lineColumn(101, "ON15"), 2);
+    EXPECT_EQ(lineColumn(102, "ON15"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'")),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 10")).toDouble(),
+              100);
+    EXPECT_EQ(billNo(saved.bill), QStringLiteral("1"));
+
+    // Two orders at once: two bills, numbered apart.
+    const auto two = race(deliveryOf(20, {201, 202}), deliveryOf(30, {301}));
+    ASSERT_NE(two[0].bill, 0) << two[0].refusal.toStdString();
+    ASSERT_NE(two[1].bill, 0) << two[1].refusal.toStdString();
+    EXPECT_EQ((QSet<QString>{billNo(two[0].bill), billNo(two[1].bill)}),
+              (QSet<QString>{QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)
+{
+    // Shirt 101 has 2 pieces left.
+    const struct
+    {
+        const char *toBe;
+        bool refused;
+    } pieces[] = {{"1", false}, {"1.5", false}, {" 2 ", false}, {"", true},    {"abc", true},
+                  {"1x", true}, {"0", true},    {"-1", true},   {"2.01", true}};
+    for (const auto &c : pieces) {
+        SCOPED_TRACE(c.toBe);
+        if (c.refused)
+            EXPECT_THROW(
+                checkedPieces(QString::fromLatin1(c.toBe), Money(2), QStringLiteral("Shirt")),
+                platform::Refusal);
+        else
+            EXPECT_EQ(checkedPieces(QString::fromLatin1(c.toBe), Money(2), QStringLiteral("Shirt")),
+                      Money::fromText(QString::fromLatin1(c.toBe)));
+    }
+    const struct
+    {
+        const char *toBe, *received, *discount;
+    } refusedSaves[] = {{"3", "", ""},      {"0", "", ""},   {"1", "10000000001", ""},
+                        {"1", "1e400", ""}, {"1", "", "-5"}, {"1", "", "99999999999"}};
+    DeliveryStore store(db());
+    for (const auto &c : refusedSaves) {
+        SCOPED_TRACE(testing::Message() << c.toBe << " / " << c.received << " / " << c.discount);
+        DeliveryInput in = deliveryOf(10, {}, QLatin1String(c.received), QLatin1String(c.discount));
+        in.lines = {{101, QLatin1String(c.toBe)}};
+        EXPECT_THROW(store.save(in), platform::Refusal);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'")),
+              0);
+    EXPECT_EQ(lineColumn(101, "ON15"), 0);
+    // Money handed back is a negative amount received.
+    DeliveryInput back = deliveryOf(10, {101}, QStringLiteral("-20"));
+    EXPECT_NO_THROW(store.save(back));
 }

@@ -3,6 +3,8 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/VoucherDispatch.h"
+#include "delivery/DeliveryBillTable.h"
+#include "delivery/DeliveryHooks.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
 #include "platform/ui/WindowRegistry.h"
@@ -94,7 +96,7 @@ TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
     EXPECT_EQ(w.lblName->text(), QStringLiteral("Asha Rao"));
     // One shirt of two: 45 and 4.05 + 4.05, with the saree's 150 and 13.50 + 13.50.
     ASSERT_EQ(w.LV4->topLevelItemCount(), 1);
-    EXPECT_EQ(w.LV4->topLevelItem(0)->text(2), QStringLiteral("195"));
+    EXPECT_EQ(w.LV4->topLevelItem(0)->text(2), QStringLiteral("195.00"));
     EXPECT_EQ(w.LV4->topLevelItem(0)->text(3), QStringLiteral("17.55"));
 
     QTest::keyClicks(w.txtAmountReceived, QStringLiteral("1x50"));
@@ -211,4 +213,159 @@ TEST_F(DeliveryWindow, WithTheDocumentOptionASecondDoneSavesTheSameBillAgain)
     EXPECT_FALSE(w.cmdPrint->isVisible());
     EXPECT_TRUE(w.txtVoucherID1->text().isEmpty());
     EXPECT_EQ(w.LV2->topLevelItemCount(), 0);
+}
+
+TEST_F(DeliveryWindow, TwoWindowsOnOneOrderDeliverItsPiecesOnce)
+{
+    frmDeliveryGST first, second;
+    for (frmDeliveryGST *w : {&first, &second}) {
+        w->show();
+        w->chkSelectAll->click();
+        w->LV1->list()->setCurrentItem(w->LV1->list()->topLevelItem(0));
+        w->cmdUpdate->click();
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        EXPECT_EQ(w->lblBillNo->text(), QStringLiteral("1")); // a proposal: nothing is held
+        w->txtAmountReceived->setText(QStringLiteral("183.20"));
+    }
+    {
+        test::DialogScript dialogs;
+        first.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    const auto written = [&] {
+        return scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher WHERE TransactionType "
+                                     "= 'Sale') || ' ' || (SELECT SUM(Amount) FROM Tran WHERE "
+                                     "ON2 = 10) || ' ' || (SELECT SUM(ON15) FROM [Transaction] "
+                                     "WHERE VoucherID = 10)"))
+            .toString();
+    };
+    EXPECT_EQ(written(), QStringLiteral("1 183.2 3.0"));
+    {
+        test::DialogScript dialogs;
+        second.cmdDone->click();
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("left to deliver")))
+            << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(written(), QStringLiteral("1 183.2 3.0"));
+    // Nothing typed in the second window is lost.
+    EXPECT_TRUE(second.fraDelivery->isVisible());
+    EXPECT_EQ(second.txtAmountReceived->text(), QStringLiteral("183.20"));
+}
+
+TEST_F(DeliveryWindow, DoneBillsTheLinesAndPiecesTickedWhenItIsPressed)
+{
+    // Order 20, Ravi: a blanket of 100 at 2.5% + 2.5%.
+    addOrder(20, QStringLiteral("43"), 2, QDate(2024, 6, 2),
+             {{201,
+               QStringLiteral("Blanket"),
+               1,
+               {{QStringLiteral("Wash"), QStringLiteral("9996"), 1, 100, 0, 2.5, 2.5}}}});
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->click();
+    QTreeWidget *orders = w.LV1->list();
+    ASSERT_EQ(orders->topLevelItemCount(), 2);
+    const auto vat = [&](const char *column) {
+        return scalar(QStringLiteral("SELECT group_concat(%1, ' ') FROM VAT WHERE VoucherID = "
+                                     "(SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType "
+                                     "= 'Sale')")
+                          .arg(QLatin1String(column)))
+            .toString();
+    };
+
+    // The frame opened on order 10, then order 20 chosen above it: order 20 is billed with
+    // its own tax lines and party.
+    orders->setCurrentItem(orders->topLevelItem(0));
+    w.cmdUpdate->click();
+    orders->setCurrentItem(orders->topLevelItem(1));
+    ASSERT_EQ(w.txtVoucherID->text(), QStringLiteral("20"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    EXPECT_EQ(vat("HSNCode || ':' || TaxableAmt || ':' || SGSTAmount || ':' || PartyName"),
+              QStringLiteral("9996:100.0:2.5:Ravi & Sons 100%"));
+    EXPECT_EQ(w.lblOrderBal->text(), QStringLiteral("105.00 Dr.")); // Ravi's, not Asha's 183.20
+    EXPECT_EQ(data::CompanyListDb()
+                  .scalar(QStringLiteral("SELECT T21 || ' / ' || M3 FROM Printing2 LIMIT 1"))
+                  .toString(),
+              QStringLiteral("Ravi & Sons 100% / 100.00\r"));
+
+    // The frame opened with both shirts, then one shirt only: one shirt is billed.
+    orders->setCurrentItem(orders->topLevelItem(0));
+    ASSERT_EQ(w.txtVoucherID->text(), QStringLiteral("10"));
+    w.cmdUpdate->click();
+    ASSERT_EQ(w.LV4->topLevelItem(0)->text(2), QStringLiteral("240.00")); // 90 + 150
+    {
+        test::DialogScript dialogs;
+        w.LV2->setCurrentItem(w.LV2->topLevelItem(0));
+        dialogs.answerText(QStringLiteral("1"));
+        w.LV2_DblClick();
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    // One shirt: 45 and 4.05 + 4.05, with the saree's 150 and 13.50 + 13.50.
+    EXPECT_EQ(vat("TaxableAmt || ':' || SGSTAmount || ':' || TotalAmount"),
+              QStringLiteral("195.0:17.55:230.1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 FROM [Transaction] WHERE TransactionID = 101"))
+                  .toDouble(),
+              1);
+}
+
+TEST_F(DeliveryWindow, AnAmountNoShopCanHoldIsRefusedWithItsBoxKept)
+{
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    w.txtDiscount->setText(QStringLiteral("99999999999"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Discount is too large")))
+            << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(w.txtDiscount->text(), QStringLiteral("99999999999"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillInstead)
+{
+    // Asha's bill is staged; then Ravi's bill is opened, and his account goes.
+    addOrder(20, QStringLiteral("43"), 2, QDate(2024, 6, 2),
+             {{201,
+               QStringLiteral("Blanket"),
+               1,
+               {{QStringLiteral("Wash"), QStringLiteral("9996"), 1, 100, 0, 2.5, 2.5}}}});
+    delivery::DeliveryStore store(db());
+    const qint64 asha = store.save(deliveryOf(10, {101, 102}));
+    const qint64 ravi = store.save(deliveryOf(20, {201}));
+    QStringList sent;
+    delivery::emailBillHook() = [&](QWidget *, const QString &file) { sent << file; };
+    delivery::whatsAppBillHook() = [&](QWidget *, const QString &file) { sent << file; };
+
+    frmDeliveryGST w;
+    w.ModifyFields(ravi);
+    w.show();
+    ASSERT_TRUE(w.cmdEmail->isVisible());
+    exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 2"));
+    for (QPushButton *button : {w.cmdEmail, w.cmdWhatsapp}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        delivery::FillDeliveryBillTable(asha, QString());
+        test::DialogScript dialogs;
+        button->click();
+        EXPECT_EQ(dialogs.count(), 1); // the staging's error
+        EXPECT_EQ(
+            data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(),
+            0);
+    }
+    EXPECT_TRUE(sent.isEmpty());
+    delivery::emailBillHook() = nullptr;
+    delivery::whatsAppBillHook() = nullptr;
 }

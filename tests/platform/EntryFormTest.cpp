@@ -2,7 +2,10 @@
 #include "platform/ui/Activation.h"
 #include "support/DialogScript.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,6 +89,48 @@ TEST(EntryForm, EnterWalksTheFieldsPressesButtonsAndEscCancels)
     w.close->setEnabled(false);
     QTest::keyClick(w.name, Qt::Key_Escape);
     EXPECT_EQ(w.closed, 1);
+}
+
+// A date box and a pick from a combo's open list take one Enter each; the list does not open
+// again when the focus comes back from it.
+TEST(EntryForm, OneEnterPerDateBoxAndPerPickFromAList)
+{
+    QWidget w;
+    auto *date = new QDateEdit(QDate(2024, 6, 3), &w);
+    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    auto *combo = new QComboBox(&w);
+    combo->addItems({QStringLiteral("Dry Clean"), QStringLiteral("Press"), QStringLiteral("Wash")});
+    auto *rate = new QLineEdit(&w);
+    auto *layout = new QVBoxLayout(&w);
+    for (QWidget *f : std::initializer_list<QWidget *>{date, combo, rate})
+        layout->addWidget(f);
+    ui::EntryForm form(&w);
+    form.addAllControls();
+    int dropDowns = 0;
+    form.onFocus(combo, [&] {
+        ++dropDowns;
+        combo->showPopup();
+    });
+    activate(&w);
+
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Return);
+    // The combo took the focus and opened its list, which holds the keys now.
+    ASSERT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), combo->view());
+    EXPECT_EQ(date->date(), QDate(2024, 6, 3));
+    EXPECT_EQ(dropDowns, 1);
+
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Press"));
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(dropDowns, 1);
+    // The window's own focus: offscreen, the closing list leaves no window active.
+    EXPECT_EQ(w.focusWidget(), rate);
+    QTest::keyClicks(rate, QStringLiteral("45"));
+    EXPECT_EQ(rate->text(), QStringLiteral("45"));
 }
 
 TEST(EntryForm, ButtonsFollowTheModeAndCancelAsks)

@@ -13,8 +13,10 @@
 #include "support/TestApp.h"
 
 #include <QFile>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -138,6 +140,14 @@ TEST_F(Preview, ABuiltInDesignShowsTheCompanysPrintingRows)
     EXPECT_TRUE(text.contains(QLatin1String("February\n950.50")));
     EXPECT_EQ(w->CRViewer1->pageCount(), 1);
     EXPECT_NEAR(w->CRViewer1->preview()->zoomFactor(), 1.15, 1e-9);
+    // It opens at the top of the page, its header in view, also once the window has its size.
+    QCoreApplication::processEvents();
+    w->resize(1000, 500);
+    QCoreApplication::processEvents();
+    const QScrollBar *bar =
+        w->CRViewer1->preview()->findChild<QGraphicsView *>()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(Preview, ANewRequestWhileOpenShowsTheNewReport)

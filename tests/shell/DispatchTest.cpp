@@ -235,6 +235,23 @@ TEST_F(ShellTest, OrderButtonOpensTheFormTheOptionsChoose)
               QStringLiteral("frmOrderFormGST1"));
 }
 
+// A command whose window this program lacks says so (the order form a new company's options
+// ask for, when only another form is built).
+TEST_F(ShellTest, ACommandWithoutItsWindowSaysSo)
+{
+    ui::clearWindowRegistry();
+    shell::registerShellWindows();
+    test::registerStandIns({QStringLiteral("frmOrderFormGST1")});
+    createMain();
+    main->MakeMenuOn();
+    data::ExecuteOnCompany(QStringLiteral("UPDATE Options SET ON8 = 0, ON9 = 0"));
+    DialogScript dialogs;
+    QTest::mouseClick(main->ACPRibbon2->button(QStringLiteral("31")), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"The window \"frmOrderForm\" is not available in this program."});
+    EXPECT_TRUE(openWindows().isEmpty());
+}
+
 TEST_F(ShellTest, RegisterButtonsOpenTheRegisterSetUpAndFilled)
 {
     struct Case

@@ -1,8 +1,11 @@
 #include "ShellFixture.h"
 
+#include "companies/DataFiles.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Passwords.h"
+#include "platform/core/AppFolder.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Ribbon.h"
 #include "shell/Globals.h"
@@ -12,6 +15,7 @@
 #include "support/DialogScript.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,4 +242,34 @@ TEST_F(Login, EachOpeningAdvancesTheTutorialTab)
             c.next);
         EXPECT_TRUE(window.fraInformation->isHidden());
     }
+}
+
+// Each sign-in leaves the day's copy of the company in the "Backup" folder once the main
+// window is up; a copy that cannot be made is reported and the user stays signed in.
+TEST_F(Login, SignInTakesTheDaysBackupAndAFailureIsOnlyReported)
+{
+    signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::processEvents();
+    const QString expected = companies::dailyBackupFile(
+        platform::appPath(QStringLiteral("Backup")), QStringLiteral("Fresh Wash"),
+        QFileInfo(company).fileName(), QDate::currentDate());
+    EXPECT_TRUE(QFileInfo(expected).isFile()) << expected.toStdString();
+    auto copy = db::Database::open(expected, platform::Settings::companyPassword());
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+              QStringLiteral("Fresh Wash"));
+
+    // A file where the folder should be.
+    QDir(platform::appPath(QStringLiteral("Backup"))).removeRecursively();
+    QFile blocker(platform::appPath(QStringLiteral("Backup")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    login = qobject_cast<shell::frmLogin *>(ui::openWindow(QStringLiteral("frmLogin")));
+    ASSERT_NE(login, nullptr);
+    DialogScript dialogs;
+    signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.shown[0].title.startsWith(QStringLiteral("Info No. : ")));
+    EXPECT_EQ(data::CurrentUserPosition, shell::SuperUser);
+    EXPECT_TRUE(main->ACPRibbon2->isVisible());
 }

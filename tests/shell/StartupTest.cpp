@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 using namespace test;
 
@@ -42,6 +43,11 @@ TEST_F(ShellTest, StartUpBringsTheCompanyListUpToDateAndShowsTheSplash)
             << column;
     ASSERT_NE(shownSplash(), nullptr);
     EXPECT_TRUE(shownSplash()->isVisible());
+    // The program's own icon, not the toolkit's, on its windows.
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(shownSplash()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage().pixelColor(2, 16),
+              QColor(0x1F, 0x5F, 0x9F));
 }
 
 TEST_F(ShellTest, WithoutTheSettingsFileItSaysWhichAndOpensOrCreatesNothing)

@@ -115,3 +115,32 @@ TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
     // cascaded the later ones past its edges.
     EXPECT_GE(main->childWindows().size(), names.size() - 1);
 }
+
+// A maximised preview leaves the windows opened after it at their own size.
+TEST_F(ShellTest, AMaximisedPreviewDoesNotStretchTheWindowsOpenedAfterIt)
+{
+    const auto shaped = [](const char *name, ui::Placement placement) {
+        ui::registerWindow(QLatin1String(name), [name, placement] {
+            auto *w = new QWidget;
+            w->setObjectName(QLatin1String(name));
+            ui::setWindowShape(w, {placement, ui::Frame::Titled, true, true});
+            w->resize(500, 300);
+            return w;
+        });
+    };
+    shaped("frmOther", ui::Placement::Centred);
+    shaped("frmPreview", ui::Placement::Maximised);
+    createMain();
+    main->resize(1366, 768);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    QWidget *other = ui::openWindow(QStringLiteral("frmOther"));
+    const QSize otherSize = other->size();
+    QPointer<QWidget> preview = ui::openWindow(QStringLiteral("frmPreview"));
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(preview->parentWidget())->isMaximized());
+
+    QWidget *next = ui::openWindow(QStringLiteral("frmOther"));
+    EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(next->parentWidget())->isMaximized());
+    EXPECT_EQ(next->size(), otherSize);
+}

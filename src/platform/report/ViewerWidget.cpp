@@ -5,12 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +54,9 @@ ViewerWidget::ViewerWidget(QWidget *parent)
     connect(m_print, &QToolButton::clicked, this, &ViewerWidget::choosePrinterAndPrint);
     connect(m_export, &QToolButton::clicked, this, &ViewerWidget::chooseFileAndExport);
     connect(first, &QToolButton::clicked, this, [this] { m_preview->setCurrentPage(1); });
+    // Once the user moves about the report, its window's resizing no longer scrolls it.
+    for (QToolButton *b : {first, previous, next, last, zoomOut, zoomIn, width, whole})
+        connect(b, &QToolButton::clicked, this, [this] { m_keepTop = false; });
     connect(previous, &QToolButton::clicked, this,
             [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
     connect(next, &QToolButton::clicked, this,
@@ -97,6 +103,7 @@ void ViewerWidget::setDocument(const Document &document)
     m_export->setEnabled(!m_document.isEmpty());
     m_preview->updatePreview();
     m_preview->setCurrentPage(1);
+    showTopOfPage();
     updatePageLabel();
 }
 
@@ -114,11 +121,38 @@ void ViewerWidget::setZoomPercent(double percent)
 {
     m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_preview->setZoomFactor(percent / 100.0);
+    showTopOfPage();
 }
 
 void ViewerWidget::fitToWidth()
 {
     m_preview->fitToWidth();
+    showTopOfPage();
+}
+
+void ViewerWidget::showTopOfPage()
+{
+    // The preview centres the current page, which at a reading zoom scrolls past its
+    // header: a report opens at the top of its first page, and stays there while its window
+    // takes its size.
+    m_keepTop = true;
+    scrollToTopOfPage();
+}
+
+void ViewerWidget::scrollToTopOfPage()
+{
+    if (auto *view = m_preview->findChild<QGraphicsView *>())
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+}
+
+void ViewerWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_keepTop)
+        QTimer::singleShot(0, this, [this] {
+            if (m_keepTop)
+                scrollToTopOfPage();
+        });
 }
 
 int ViewerWidget::pageCount() const

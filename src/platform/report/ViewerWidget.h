@@ -42,7 +42,12 @@ public:
     QToolButton *printButton() const { return m_print; }
     QToolButton *exportButton() const { return m_export; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void showTopOfPage();
+    void scrollToTopOfPage();
     void choosePrinterAndPrint();
     void chooseFileAndExport();
     void updatePageLabel();
@@ -55,6 +60,7 @@ private:
     QLabel *m_pageLabel = nullptr;
     Document m_document;
     bool m_hasDocument = false;
+    bool m_keepTop = false; // until the user pages or zooms
 };
 
 } // namespace report

@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,13 @@ void EntryForm::watch(QWidget *field)
         if (QLineEdit *edit = combo->lineEdit()) {
             m_fields.insert(edit, field);
             edit->installEventFilter(this);
+        }
+        // A pick from the open list (Enter or a click in it) moves on to the next field, as
+        // Enter does in a closed one.
+        for (QObject *list : {static_cast<QObject *>(combo->view()),
+                              static_cast<QObject *>(combo->view()->viewport())}) {
+            m_lists.insert(list, combo);
+            list->installEventFilter(this);
         }
     }
 }
@@ -197,12 +206,38 @@ void EntryForm::setCancelButton(QAbstractButton *button)
 
 void EntryForm::moveToNext(QWidget *field)
 {
+    // A date box takes Tab for its day, month and year: Enter leaves it at once, for the
+    // next control Tab would reach from its last part.
+    if (qobject_cast<QDateTimeEdit *>(field)) {
+        for (QWidget *next = field->nextInFocusChain(); next && next != field;
+             next = next->nextInFocusChain()) {
+            if (field->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) ||
+                !next->isEnabled() || !next->isVisibleTo(field->window()) || next->focusProxy())
+                continue;
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        return;
+    }
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(field, &tab);
 }
 
 bool EntryForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (QComboBox *combo = m_released ? nullptr : m_lists.value(watched, nullptr)) {
+        const auto *key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if ((key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) ||
+            event->type() == QEvent::MouseButtonRelease) {
+            // Once the list has closed on the pick and given the focus back.
+            QTimer::singleShot(0, combo, [combo] {
+                if (!combo->view()->isVisible() && combo->hasFocus())
+                    moveToNext(combo);
+            });
+        }
+        return false;
+    }
     QWidget *field = m_released ? nullptr : m_fields.value(watched, nullptr);
     if (!field)
         return false;
@@ -250,6 +285,10 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
                     selectAllOf(field);
             });
         }
+        // The focus coming back from the field's own drop-down list is no new visit: the
+        // list would open again and swallow the next keys.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         if (const auto action = m_focus.value(field))
             action();
         return false;

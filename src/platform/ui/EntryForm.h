@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -119,7 +120,8 @@ private:
 
     QWidget *m_window;
     QList<QPointer<QWidget>> m_textBoxes;
-    QHash<QObject *, QWidget *> m_fields; // watched object -> field (a combo's line edit too)
+    QHash<QObject *, QWidget *> m_fields;  // watched object -> field (a combo's line edit too)
+    QHash<QObject *, QComboBox *> m_lists; // a combo's drop-down list and its viewport
     QHash<QWidget *, std::function<bool()>> m_enter;
     QHash<QWidget *, std::function<void()>> m_focus;
     QHash<QWidget *, std::function<void()>> m_focusOut;

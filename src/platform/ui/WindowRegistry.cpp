@@ -1,5 +1,7 @@
 #include "platform/ui/WindowRegistry.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -58,8 +60,13 @@ QWidget *openSingleWindow(const QString &name)
 QWidget *createWindow(const QString &name)
 {
     auto it = registry().find(name);
-    if (it == registry().end())
+    if (it == registry().end()) {
+        // A command or document whose window this program does not have says so, instead
+        // of doing nothing.
+        message(QStringLiteral("The window \"%1\" is not available in this program.").arg(name),
+                Buttons::Ok, Icon::Exclamation);
         return nullptr;
+    }
     if (it->single && it->instance)
         return it->instance.data();
     QWidget *w = it->create();

@@ -25,7 +25,7 @@ bool isWindowRegistered(const QString &name);
 QStringList registeredWindows();
 
 // Creates a new instance (or returns the open single instance) without showing it, so the
-// opener can set it up first. Returns nullptr for an unknown name.
+// opener can set it up first. For an unknown name it says so in a box and returns nullptr.
 QWidget *createWindow(const QString &name);
 // The open instance of a single window, or nullptr.
 QWidget *openSingleWindow(const QString &name);

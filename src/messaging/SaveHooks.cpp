@@ -1,0 +1,152 @@
+#include "messaging/SaveHooks.h"
+
+#include "data/ErrorReporter.h"
+#include "data/TextHelpers.h"
+#include "delivery/DeliveryHooks.h"
+#include "messaging/AddressBookSms.h"
+#include "messaging/BillSharingWindows.h"
+#include "messaging/SendingNotice.h"
+#include "orders/OrderDocuments.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
+#include "receipts/CombinedReceiptStore.h"
+#include "receipts/QuickReceiptStore.h"
+#include "receipts/ReceiptHooks.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace messaging {
+
+namespace {
+
+const QString SendingSms = QStringLiteral("Sending SMS");
+
+// The filler's own box: "Info No. : " and the number, titled the same way.
+FillFailure fillFailureBox(QWidget *window)
+{
+    return [window](const db::DbError &e) {
+        const QString number = QStringLiteral("Info No. : ") + QString::number(e.number());
+        ui::message(number + QLatin1Char('\n') + e.description(), ui::Buttons::Ok, ui::Icon::None,
+                    number, window);
+    };
+}
+
+// Runs a sender with the window's notice; a database failure is reported and sends nothing.
+QString guardedSend(QWidget *window, const std::function<QString()> &send)
+{
+    SendingNotice notice(window, SendingSms);
+    try {
+        return send();
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+        return QString();
+    }
+}
+
+// The window's controls by the names the windows give them.
+QString textOf(const QWidget *window, const char *name)
+{
+    const QString n = QLatin1String(name);
+    if (const auto *box = window->findChild<QLineEdit *>(n))
+        return box->text();
+    if (const auto *label = window->findChild<QLabel *>(n))
+        return label->text();
+    if (const auto *combo = window->findChild<QComboBox *>(n))
+        return combo->currentText();
+    return QString();
+}
+
+QDate dateOf(const QWidget *window, const char *name)
+{
+    const auto *box = window->findChild<QDateEdit *>(QLatin1String(name));
+    return box ? box->date() : QDate();
+}
+
+} // namespace
+
+QString SendBookingSmsOf(QWidget *w)
+{
+    BookingFields f;
+    f.accountId = qint64(data::NumOrZero(textOf(w, "txtAccountID")));
+    f.date = dateOf(w, "dtpDate");
+    f.deliveryDate = dateOf(w, "dtpDeliveryDate");
+    f.series = textOf(w, "cboSeriesName");
+    f.orderNo = textOf(w, "txtVchNo");
+    f.customerName = textOf(w, "txtAccountName");
+    f.mobile = textOf(w, "lblMobile");
+    f.notes = textOf(w, "txtLongNarration");
+    f.deliveryMode = textOf(w, "cboDeliveryModeName");
+    f.totalQty = textOf(w, "txtTotalQty");
+    f.totalAmount = textOf(w, "txtTotal1");
+    f.discountPercent = textOf(w, "txtTotalDiscountPercentage");
+    f.discountAmount = textOf(w, "txtDiscount");
+    f.serviceTax = textOf(w, "txtServiceTaxAmt");
+    f.netAmount = textOf(w, "txtNetAmount");
+    f.cashReceived = textOf(w, "txtAdvance");
+    f.balance = textOf(w, "txtTotalAmount");
+    f.tags = textOf(w, "txtTotalTags");
+    if (const auto *lines = w->findChild<QTreeWidget *>(QStringLiteral("LV1")))
+        f.items = lines->topLevelItemCount();
+    return guardedSend(w, [&] { return SendBookingSms(f, fillFailureBox(w)); });
+}
+
+QString SendDeliverySmsOf(QWidget *w, qint64 orderId)
+{
+    const DeliveryFields d{dateOf(w, "dtpDate"),           textOf(w, "txtDeliveredTo"),
+                           textOf(w, "txtMobile"),         textOf(w, "txtRemarks"),
+                           textOf(w, "txtAmountReceived"), textOf(w, "txtDiscount")};
+    return guardedSend(w, [&] { return SendDeliverySms(orderId, d, fillFailureBox(w)); });
+}
+
+QString SendQuickReceiptSmsOf(QWidget *w, const receipts::QuickReceipt &receipt, qint64 receiptId)
+{
+    return guardedSend(w, [&] {
+        return SendQuickReceiptSms(receiptId, receipt.accountId, receipt.date, fillFailureBox(w));
+    });
+}
+
+QString SendCombinedReceiptSmsOf(QWidget *w, const receipts::CombinedReceipt &receipt)
+{
+    QList<CombinedReceiptLine> lines;
+    for (const receipts::CombinedLine &l : receipt.lines)
+        lines.append({l.receiptNo, l.accountId, l.accountName, l.amount.toText(), l.narration});
+    guardedSend(w, [&] {
+        SendCombinedReceiptSms(lines, receipt.date, fillFailureBox(w));
+        return QString();
+    });
+    return QString();
+}
+
+TransferSms transferSmsSender(TransferSide side)
+{
+    return [side](QWidget *w, const QVector<qint64> &orderIds) {
+        guardedSend(w, [&] {
+            SendTransferSms(side, orderIds, fillFailureBox(w));
+            return QString();
+        });
+        return QString();
+    };
+}
+
+void installMessagingHooks()
+{
+    orders::bookingSmsHook() = &SendBookingSmsOf;
+    orders::emailBillHook() = [](QWidget *w, const QString &file) { EmailOrderBill(w, file); };
+    orders::whatsAppBillHook() = [](QWidget *w, const QString &file) {
+        SendWhatsAppOrderBill(w, file);
+    };
+    delivery::deliverySmsHook() = &SendDeliverySmsOf;
+    delivery::emailBillHook() = [](QWidget *w, const QString &file) { EmailDeliveryBill(w, file); };
+    delivery::whatsAppBillHook() = [](QWidget *w, const QString &file) {
+        SendWhatsAppDeliveryBill(w, file);
+    };
+    receipts::quickReceiptSmsHook() = &SendQuickReceiptSmsOf;
+    receipts::combinedReceiptSmsHook() = &SendCombinedReceiptSmsOf;
+    installAddressBookSms();
+}
+
+} // namespace messaging

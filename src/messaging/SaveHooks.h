@@ -1,0 +1,43 @@
+#pragma once
+
+#include "messaging/SmsSenders.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QWidget;
+
+namespace receipts {
+struct QuickReceipt;
+struct CombinedReceipt;
+} // namespace receipts
+
+// The messages of the saves, as the windows call them once their rows are stored: each
+// reads what the window shows, sends through messaging_core, and returns the text the save
+// appends to its box ("" when nothing went out). A database failure is shown with the
+// shared error reporter, a failure while a template is filled with its "Info No. : " box;
+// neither stops the save. While the gateway is asked, the window says so and for how long
+// it may wait.
+namespace messaging {
+
+// The order windows (frmOrderFormGST1 and any window with its controls' names).
+QString SendBookingSmsOf(QWidget *orderWindow);
+// The delivery windows (frmDeliveryGST and any window with its delivery panel's names).
+QString SendDeliverySmsOf(QWidget *deliveryWindow, qint64 orderId);
+QString SendQuickReceiptSmsOf(QWidget *window, const receipts::QuickReceipt &receipt,
+                              qint64 receiptId);
+QString SendCombinedReceiptSmsOf(QWidget *window, const receipts::CombinedReceipt &receipt);
+
+// The transfer windows' sender: the ticked orders just moved, to the store or back to the
+// shop; it always returns "" (the messages go through the outbox). Its shape is the one a
+// transfer window's hook takes.
+using TransferSms = std::function<QString(QWidget *window, const QVector<qint64> &orderIds)>;
+TransferSms transferSmsSender(TransferSide side);
+
+// Installs the senders and bill sharing into the hooks of the order, delivery, receipt and
+// address book windows.
+void installMessagingHooks();
+
+} // namespace messaging

@@ -1,0 +1,152 @@
+#include "messaging/SmsSenders.h"
+
+#include "data/Lookups.h"
+#include "messaging/SmsGateway.h"
+#include "messaging/SmsStore.h"
+#include "messaging/SmsTemplates.h"
+#include "platform/db/Database.h"
+
+#include <optional>
+
+namespace messaging {
+
+namespace {
+
+// The template of the event filled by `fill`; a fill that fails is handed over and gives
+// no text. Reading the template itself is the sender's own work and throws.
+QString filledTemplate(const QString &process, const std::function<QString(const QString &)> &fill,
+                       const FillFailure &onFillFailure)
+{
+    const QString text = PickSmsTemplate(process);
+    if (text.isEmpty())
+        return QString();
+    try {
+        return fill(text);
+    } catch (const db::DbError &e) {
+        if (onFillFailure)
+            onFillFailure(e);
+        return QString();
+    }
+}
+
+// The sending of one message at once, kept in `record` when there is one.
+QString sendNow(db::Database &sms, const GatewayCommand &command, const QString &number,
+                const QString &text, std::optional<SmsTable> record)
+{
+    if (number.isEmpty() || text.isEmpty())
+        return QString();
+    if (record)
+        addSmsRow(sms, *record, {smsLoggedRequest(command, number, text), number, text});
+    return smsStatusText(DoWebRequest(SmsGatewayUrl(command, number, text)));
+}
+
+} // namespace
+
+QString smsStatusText(const QString &reply)
+{
+    return QStringLiteral("\n And SMS Status = ") + reply;
+}
+
+QString SendBookingSms(const BookingFields &order, const FillFailure &onFillFailure)
+{
+    db::Database &sms = openSmsStore();
+    clearSmsTable(sms, SmsTable::Booking);
+    const GatewayCommand command = readGatewayCommand();
+    if (!command.isSet())
+        return QString();
+    const QString number = CustomerSmsNumber(order.accountId);
+    const QString text = filledTemplate(
+        process::OrderBooking, [&](const QString &t) { return FillOrderSmsText(t, order); },
+        onFillFailure);
+    return sendNow(sms, command, number, text, SmsTable::Booking);
+}
+
+QString SendDeliverySms(qint64 orderId, const DeliveryFields &delivery,
+                        const FillFailure &onFillFailure)
+{
+    db::Database &sms = openSmsStore();
+    clearSmsTable(sms, SmsTable::Delivery);
+    const GatewayCommand command = readGatewayCommand();
+    if (!command.isSet())
+        return QString();
+    const qint64 account = data::VoucherField(orderId, QStringLiteral("AccountID")).toLongLong();
+    const QString number = CustomerSmsNumber(account);
+    const QString text = filledTemplate(
+        process::Delivery,
+        [&](const QString &t) { return FillDeliverySmsText(t, orderId, delivery); }, onFillFailure);
+    return sendNow(sms, command, number, text, SmsTable::Delivery);
+}
+
+QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &date,
+                            const FillFailure &onFillFailure)
+{
+    db::Database &sms = openSmsStore();
+    clearSmsTable(sms, SmsTable::Receipt);
+    const GatewayCommand command = readGatewayCommand();
+    if (!command.isSet())
+        return QString();
+    const QString number = CustomerSmsNumber(accountId);
+    const QString text = filledTemplate(
+        process::CashReceipt,
+        [&](const QString &t) { return FillReceiptSmsText(t, receiptId, date); }, onFillFailure);
+    return sendNow(sms, command, number, text, std::nullopt);
+}
+
+int SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
+                           const FillFailure &onFillFailure)
+{
+    db::Database &sms = openSmsStore();
+    clearSmsTable(sms, SmsTable::Receipt);
+    const GatewayCommand command = readGatewayCommand();
+    if (!command.isSet())
+        return 0;
+    int written = 0;
+    for (const CombinedReceiptLine &line : lines) {
+        const QString number = CustomerSmsNumber(line.accountId);
+        const QString text = filledTemplate(
+            process::CashReceipt,
+            [&](const QString &t) { return FillCombinedReceiptSmsText(t, line, date); },
+            onFillFailure);
+        if (number.isEmpty() || text.isEmpty())
+            continue;
+        addSmsRow(sms, SmsTable::Receipt, {smsLoggedRequest(command, number, text), number, text});
+        ++written;
+    }
+    if (written > 0)
+        FlushSmsOutbox(sms, SmsTable::Receipt, command);
+    return written;
+}
+
+int SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
+                    const FillFailure &onFillFailure)
+{
+    const SmsTable outbox = side == TransferSide::ToStore ? SmsTable::Store : SmsTable::Shop;
+    const QString event =
+        side == TransferSide::ToStore ? process::SendToStore : process::BringToShop;
+    db::Database &sms = openSmsStore();
+    clearSmsTable(sms, outbox);
+    const GatewayCommand command = readGatewayCommand();
+    if (!command.isSet())
+        return 0;
+    int written = 0;
+    for (const qint64 orderId : orderIds) {
+        const qint64 account =
+            data::VoucherField(orderId, QStringLiteral("AccountID")).toLongLong();
+        QString number = CustomerSmsNumber(account);
+        // The transfer messages list their number as a list of one.
+        if (!number.isEmpty())
+            number += QLatin1Char(',');
+        const QString text = filledTemplate(
+            event, [&](const QString &t) { return FillTransferSmsText(t, orderId); },
+            onFillFailure);
+        if (number.isEmpty() || text.isEmpty())
+            continue;
+        addSmsRow(sms, outbox, {smsLoggedRequest(command, number, text), number, text});
+        ++written;
+    }
+    if (written > 0)
+        FlushSmsOutbox(sms, outbox, command);
+    return written;
+}
+
+} // namespace messaging

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "messaging/SmsFillers.h"
+#include "platform/db/DbError.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+// The messages a save sends after it has stored everything: the booking, delivery, receipt
+// and transfer SMS. Each sender empties its table of the SMS database, reads the gateway
+// command and, while the command is set, takes for each message the customer's number and
+// the text of the event's first enabled template; a message without a number or a text is
+// skipped. A message never undoes or stops the save that sends it.
+//
+// The senders throw DbError when the databases fail (the window reports it, and the save's
+// box shows no status). A failure while a template is filled goes to `onFillFailure`
+// instead, and that one message is not sent.
+namespace messaging {
+
+using FillFailure = std::function<void(const db::DbError &)>;
+
+// What a save appends to its box for a message sent at once: a line break, " And SMS Status
+// = " and the gateway's reply.
+QString smsStatusText(const QString &reply);
+
+// One message, sent at once; the record tables (Printing5, Printing2) keep it. Each returns
+// smsStatusText() of the reply, or "" when nothing was sent.
+QString SendBookingSms(const BookingFields &order, const FillFailure &onFillFailure);
+QString SendDeliverySms(qint64 orderId, const DeliveryFields &delivery,
+                        const FillFailure &onFillFailure);
+QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &date,
+                            const FillFailure &onFillFailure);
+
+// One message per line or order, written into the outbox (Printing6, Printing3, Printing4)
+// and sent by FlushSmsOutbox. Each returns the number of messages written.
+int SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
+                           const FillFailure &onFillFailure);
+enum class TransferSide { ToStore, ToShop };
+int SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
+                    const FillFailure &onFillFailure);
+
+} // namespace messaging

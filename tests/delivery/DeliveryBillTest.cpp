@@ -1,0 +1,251 @@
+#include "DeliveryFixture.h"
+
+#include "data/Databases.h"
+#include "data/Upgrade.h"
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/DeliveryBillTable.h"
+#include "printing/AmountInWords.h"
+
+#include <QFileInfo>
+
+using data::Money;
+using namespace delivery;
+using test::DeliveryFixture;
+
+namespace {
+
+class DeliveryBill : public DeliveryFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeliveryFixture::SetUp();
+        setOption(QStringLiteral("ON8"), 1);
+        // Order 10, "42", Asha. Shirt x2: a wash of 2 x 50 less 10 (90, 9% + 9% = 8.10 each)
+        // and a press of 2 x 20 less 4 (36, 2.5% + 2.5% = 0.90 each); Saree x1: a dry clean
+        // of 150 (13.50 each). 321.00 in all.
+        addOrder(10, QStringLiteral("42"), 1, QDate(2024, 6, 1),
+                 {{101,
+                   QStringLiteral("Shirt"),
+                   2,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 2, 50, 10, 9, 9},
+                    {QStringLiteral("Press"), QStringLiteral("9997"), 2, 20, 4, 2.5, 2.5}}},
+                  {102,
+                   QStringLiteral("Saree"),
+                   1,
+                   {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 150, 0, 9, 9}}}});
+    }
+
+    // The day: one shirt goes first, with 150 paid; then the other shirt and the
+    // saree, handed to Meena.
+    void deliverInTwoParts()
+    {
+        DeliveryStore store(db());
+        DeliveryInput first = deliveryOf(10, {}, QStringLiteral("150"));
+        first.lines = {{101, QStringLiteral("1")}};
+        bill1 = store.save(first);
+        DeliveryInput rest = deliveryOf(10, {101, 102});
+        rest.details.deliveredTo = QStringLiteral("Meena");
+        bill2 = store.save(rest);
+    }
+
+    db::Recordset staged(qint64 bill)
+    {
+        FillDeliveryBillTable(bill, QStringLiteral("0.00 Dr."));
+        return data::CompanyListDb().query(
+            QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
+    }
+    QStringList column(const db::Recordset &rows, const char *name)
+    {
+        QStringList texts;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            texts << rows.at(i, QLatin1String(name)).toString();
+        return texts;
+    }
+    QVariant vat(const char *expression, qint64 bill)
+    {
+        return scalar(
+            QStringLiteral("SELECT %1 FROM VAT WHERE VoucherID = ?").arg(QLatin1String(expression)),
+            {bill});
+    }
+
+    qint64 bill1 = 0;
+    qint64 bill2 = 0;
+};
+
+} // namespace
+
+TEST_F(DeliveryBill, EachBillOfAnOrderDeliveredInPartsPrintsSavesAndReloadsItsOwnPieces)
+{
+    deliverInTwoParts();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(TransactionID || ':' || Pieces || ':' || "
+                                    "PiecesBefore, ' ') FROM BillPieces WHERE VoucherID = ?"),
+                     {bill1})
+                  .toString(),
+              QStringLiteral("101:1.0:0.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(TransactionID || ':' || Pieces || ':' || "
+                                    "PiecesBefore, ' ') FROM BillPieces WHERE VoucherID = ?"),
+                     {bill2})
+                  .toString(),
+              QStringLiteral("101:1.0:1.0 102:1.0:0.0"));
+
+    // By hand: half of each shirt job, wash 45.00 + 4.05 + 4.05 and press 18.00 + 0.45 +
+    // 0.45, is 72.00; the other shirt and the saree (150 + 13.50 + 13.50) 249.00.
+    const struct
+    {
+        qint64 *bill;
+        QStringList items, pieces, amounts;
+        const char *taxable, *sgst, *total, *tax, *received, *deliveredTo;
+    } cases[] = {
+        {&bill1,
+         {"Shirt", "Shirt"},
+         {"1", "1"},
+         {"50.00", "20.00"},
+         "18.00\r45.00\r",
+         "0.45\r4.05\r",
+         "72.00",
+         "9.00",
+         "150.00",
+         "Asha"},
+        {&bill2,
+         {"Shirt", "Shirt", "Saree"},
+         {"1", "1", "1"},
+         {"50.00", "20.00", "150.00"},
+         "18.00\r195.00\r",
+         "0.45\r17.55\r",
+         "249.00",
+         "36.00",
+         "0.00",
+         "Meena"},
+    };
+    // The bills print as saved, and again after the first is saved again from the window
+    // that reopened it, which leaves the second bill as it was.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", bill " << *c.bill);
+            const db::Recordset rows = staged(*c.bill);
+            EXPECT_EQ(column(rows, "T16"), c.items);
+            EXPECT_EQ(column(rows, "T15"), c.pieces);
+            Money total, amount;
+            QStringList amounts;
+            for (int i = 0; i < rows.recordCount(); ++i) {
+                total += Money::fromVariant(rows.at(i, QStringLiteral("N9")));
+                amounts << formatAmount(Money::fromVariant(rows.at(i, QStringLiteral("N4"))));
+            }
+            EXPECT_EQ(amounts, c.amounts);
+            EXPECT_EQ(formatAmount(total), QLatin1String(c.total));
+            ASSERT_GT(rows.recordCount(), 0);
+            EXPECT_EQ(rows.at(0, QStringLiteral("M3")).toString(), QLatin1String(c.taxable));
+            EXPECT_EQ(rows.at(0, QStringLiteral("M5")).toString(), QLatin1String(c.sgst));
+            EXPECT_EQ(rows.at(0, QStringLiteral("M12")).toString(),
+                      printing::AmountInWords(QLatin1String(c.total)));
+            EXPECT_EQ(rows.at(0, QStringLiteral("M11")).toString(),
+                      printing::AmountInWords(QLatin1String(c.tax)));
+            EXPECT_EQ(rows.at(0, QStringLiteral("T29")).toString(), QLatin1String(c.received));
+            EXPECT_EQ(rows.at(0, QStringLiteral("T30")).toString(), QStringLiteral("0.00"));
+            if (round == 0)
+                EXPECT_EQ(rows.at(0, QStringLiteral("T26")).toString(),
+                          QLatin1String(c.deliveredTo));
+            // The tax lines say the same.
+            EXPECT_EQ(formatAmount(Money::fromVariant(
+                          vat("SUM(TaxableAmt + SGSTAmount + CGSTAmount + IGSTAmount + "
+                              "AdditionalTaxAmount)",
+                              *c.bill))),
+                      QLatin1String(c.total));
+            EXPECT_EQ(formatAmount(Money::fromVariant(vat("MAX(TotalAmount)", *c.bill))),
+                      QLatin1String(c.total));
+        }
+        if (round == 1)
+            break;
+
+        // Reopened, the first bill ticks its own line only, with its own details.
+        DeliveryStore store(db());
+        const LoadedDelivery loaded = store.load(bill1);
+        EXPECT_EQ(loaded.ticked, (QVector<bool>{true, false}));
+        EXPECT_EQ(loaded.details.deliveredTo, QStringLiteral("Asha"));
+        EXPECT_EQ(loaded.details.amountReceived, QStringLiteral("150.00"));
+        DeliveryInput again;
+        again.orderId = 10;
+        again.billId = bill1;
+        again.details = loaded.details;
+        again.details.deliveredTo = QStringLiteral("O'Brien");
+        again.lines = {{101, QString()}};
+        EXPECT_EQ(store.save(again), bill1);
+        // A line of another bill cannot be added to it.
+        again.lines << LineDelivery{102, QString()};
+        EXPECT_THROW(store.save(again), DeliveryRefused);
+    }
+    EXPECT_EQ(staged(bill1).at(0, QStringLiteral("T26")).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(staged(bill2).at(0, QStringLiteral("T26")).toString(), QStringLiteral("Meena"));
+    // The shirt line still names the bill that delivered it last, with that bill's details.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON2 || ' ' || OT2 FROM [Transaction] WHERE "
+                                    "TransactionID = 101"))
+                  .toString(),
+              QStringLiteral("%1.0 Meena").arg(bill2));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ON15) FROM [Transaction] WHERE VoucherID = 10"))
+                  .toDouble(),
+              3);
+}
+
+TEST_F(DeliveryBill, OlderFilesGetEachDeliveredLineOnTheBillTheyRecordedForIt)
+{
+    deliverInTwoParts();
+    // A file made before the pieces were recorded: each line only names its latest bill.
+    exec(QStringLiteral("DROP TABLE BillPieces"));
+    data::upgradeCompanyDatabase();
+    const db::Recordset rs = db().query(QStringLiteral(
+        "SELECT VoucherID, OrderID, TransactionID, Pieces, PiecesBefore FROM BillPieces "
+        "ORDER BY rowid"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rs.at(i, QStringLiteral("VoucherID")).toLongLong(), bill2);
+        EXPECT_EQ(rs.at(i, QStringLiteral("OrderID")).toLongLong(), 10);
+        EXPECT_EQ(rs.at(i, QStringLiteral("PiecesBefore")).toDouble(), 0);
+    }
+    EXPECT_EQ(rs.at(0, QStringLiteral("TransactionID")).toLongLong(), 101);
+    EXPECT_EQ(rs.at(0, QStringLiteral("Pieces")).toDouble(), 2);
+    EXPECT_EQ(rs.at(1, QStringLiteral("TransactionID")).toLongLong(), 102);
+    EXPECT_EQ(rs.at(1, QStringLiteral("Pieces")).toDouble(), 1);
+    // The indexes of the table come with it.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                    "tbl_name = 'BillPieces'"))
+                  .toInt(),
+              2);
+}
+
+TEST_F(DeliveryBill, TheBarcodeIsTheOrderNumbersOwnAsOnTheOrderDocuments)
+{
+    const struct
+    {
+        qint64 order;
+        const char *vchNo, *picture;
+    } cases[] = {{10, "42", "00042.jpg"}, {30, "A12", "A12.jpg"}, {40, "B7", "B7.jpg"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.vchNo);
+        if (c.order != 10)
+            addOrder(c.order, QLatin1String(c.vchNo), 3, QDate(2024, 6, 2),
+                     {{c.order * 10 + 1,
+                       QStringLiteral("Kurta"),
+                       1,
+                       {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}});
+        const DeliveryInput in = deliveryOf(c.order, {c.order * 10 + 1, c.order * 10 + 2});
+        const db::Recordset rows = staged(DeliveryStore(db()).save(in));
+        ASSERT_GT(rows.recordCount(), 0);
+        EXPECT_EQ(rows.at(0, QStringLiteral("C15")).toString(), QLatin1String(c.picture));
+        EXPECT_TRUE(QFileInfo::exists(app.path(QStringLiteral("Bar/") + QLatin1String(c.picture))));
+    }
+}
+
+TEST_F(DeliveryBill, ABillThatCannotBeStagedLeavesNoOtherDocumentStaged)
+{
+    const qint64 bill = DeliveryStore(db()).save(deliveryOf(10, {101, 102}));
+    ASSERT_GT(staged(bill).recordCount(), 0);
+    EXPECT_THROW(FillDeliveryBillTable(0, QString()), DeliveryRefused); // not saved yet
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+    ASSERT_GT(staged(bill).recordCount(), 0);
+    exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
+    EXPECT_THROW(FillDeliveryBillTable(bill, QString()), db::DbError);
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+}
