@@ -50,8 +50,9 @@ namespace {
 const QDate Today(2024, 6, 15);
 const QString RaviGstin = QStringLiteral("27AAACR5055K1Z7");
 
-// A bill as its tax invoice prints it, read back from the print's staging table: its number
-// and its tax table (HSN, taxable value, SGST, CGST, IGST on each line).
+// A bill as its tax invoice prints it, read back from the print's staging table: its number,
+// its total (the sum of its lines' nets) and its tax table (HSN, taxable value, SGST, CGST,
+// IGST on each line).
 struct PrintedBill
 {
     struct TaxLine
@@ -60,6 +61,7 @@ struct PrintedBill
         data::Money taxable, sgst, cgst, igst;
     };
     QString number;
+    data::Money total;
     QVector<TaxLine> lines;
 
     data::Money taxable() const { return sum(&TaxLine::taxable); }
@@ -306,6 +308,10 @@ protected:
         if (rs.isEmpty())
             return bill;
         bill.number = rs.text(QStringLiteral("T22"));
+        const db::Recordset nets =
+            data::CompanyListDb().query(QStringLiteral("SELECT N9 FROM Printing2"));
+        for (int i = 0; i < nets.recordCount(); ++i)
+            bill.total += data::Money::fromVariant(nets.at(i, QStringLiteral("N9")));
         const auto column = [&rs](const char *name) {
             QStringList cells = rs.text(QLatin1String(name)).split(QLatin1Char('\r'));
             cells.removeLast(); // each line ends with a carriage return
@@ -318,6 +324,8 @@ protected:
                                data::Money::fromText(sgst.value(i)),
                                data::Money::fromText(cgst.value(i)),
                                data::Money::fromText(igst.value(i))});
+        // The printed total and its tax table agree.
+        EXPECT_EQ(paise(bill.total), paise(bill.value())) << bill.number.toStdString();
         return bill;
     }
     double billTotal(qint64 bill)
