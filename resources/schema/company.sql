@@ -780,6 +780,8 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_Item_Type_Date ON "Transaction" (ItemI
 CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
 -- a quick bill names its order in ItemID
 CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, TransactionType);
+-- the postings of an order's deliveries name the order in ON2 (a bill's balance)
+CREATE INDEX IF NOT EXISTS ix_Tran_ON2_Type ON Tran (ON2, TranType, Amount);
 -- the returns select the tax lines of a period, so a month of a full year reads only its own
 CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
 -- the notes, advances and returns of a period are a few lines among a year of sales

@@ -2,11 +2,12 @@
 
 #include "data/Databases.h"
 #include "data/Days.h"
-#include "data/Money.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowView.h"
 #include "platform/db/Rows.h"
 
-#include <QHash>
+#include <array>
+#include <cmath>
 
 namespace data {
 
@@ -25,6 +26,7 @@ enum class Bound {
     BeforeVoucher, // VoucherID < ?2
     Between,       // ?2 <= Date < ?3
 };
+constexpr int BoundCount = 4;
 
 QString condition(Bound bound)
 {
@@ -49,16 +51,12 @@ bool isNoDate(const QDate &date)
     return !date.isValid() || date == EmptyDate;
 }
 
-double paisa(double amount)
-{
-    return Money::fromDouble(amount).rounded().toDouble() + 0.0; // + 0.0 turns -0 into 0
-}
-
 enum class Sums {
     Balance,  // opening balance (standard book) + orders - receipts
     Orders,   // orders only
     Receipts, // receipts only, as a positive total
 };
+constexpr int SumsCount = 3;
 
 struct Query
 {
@@ -67,129 +65,177 @@ struct Query
     Bound bound;
 };
 
-// One statement for the whole balance: the opening balance and both sums come from the
-// covering indexes of Account, Voucher and Tran in a single step. The opening balance is
-// Null when the account has no row, and so is then the whole result.
+// One statement for the whole balance: a row per amount, signed, read from the covering
+// indexes of Account, Voucher and Tran; our code adds them exactly. The account's row comes
+// first and is marked in the second column, so a missing account can be told from an
+// account without documents.
 QString buildStatement(const Query &q)
 {
-    QString opening = QStringLiteral("0");
+    QStringList parts;
     if (q.sums == Sums::Balance && !q.secondBook)
-        opening = QStringLiteral("(SELECT CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) "
-                                 "ELSE -IFNULL(OpBal, 0) END FROM Account WHERE AccountID = ?1)");
-    QString orders = QStringLiteral("0");
+        parts << QStringLiteral("SELECT CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END, 1 "
+                                "FROM Account WHERE AccountID = ?1");
     if (q.sums != Sums::Receipts)
-        orders = QStringLiteral("(SELECT TOTAL(TotalAmount) FROM Voucher WHERE AccountID = ?1 "
-                                "AND TransactionType IN (%1)%2)")
+        parts << QStringLiteral("SELECT TotalAmount, 0 FROM Voucher WHERE AccountID = ?1 "
+                                "AND TransactionType IN (%1)%2")
                      .arg(q.secondBook ? SecondOrders : StandardOrders, condition(q.bound));
-    QString receipts = QStringLiteral("0");
     if (q.sums != Sums::Orders)
-        receipts = QStringLiteral("(SELECT TOTAL(Amount) FROM Tran WHERE AccountID = ?1 "
-                                  "AND TranType IN (%1)%2)")
-                       .arg(q.secondBook ? SecondReceipts : StandardReceipts, condition(q.bound));
-    if (q.sums == Sums::Receipts)
-        return QStringLiteral("SELECT %1").arg(receipts);
-    return QStringLiteral("SELECT %1 + %2 - %3").arg(opening, orders, receipts);
+        parts << QStringLiteral("SELECT %3Amount, 0 FROM Tran WHERE AccountID = ?1 "
+                                "AND TranType IN (%1)%2")
+                     .arg(q.secondBook ? SecondReceipts : StandardReceipts, condition(q.bound),
+                          q.sums == Sums::Balance ? QStringLiteral("-") : QString());
+    return parts.join(QStringLiteral(" UNION ALL "));
 }
 
-// Balances are asked for in loops over every customer: each statement text is built once.
+// Balances are asked for in loops over every customer, from more than one thread at times:
+// every statement text is built once, up front.
 const QString &statement(const Query &q)
 {
-    static QHash<int, QString> built;
-    const int key = int(q.sums) * 100 + int(q.secondBook) * 10 + int(q.bound);
-    auto it = built.find(key);
-    if (it == built.end())
-        it = built.insert(key, buildStatement(q));
-    return *it;
+    static const auto built = [] {
+        std::array<QString, SumsCount * 2 * BoundCount> texts;
+        for (int s = 0; s < SumsCount; ++s)
+            for (int second = 0; second < 2; ++second)
+                for (int b = 0; b < BoundCount; ++b)
+                    texts[(s * 2 + second) * BoundCount + b] =
+                        buildStatement({Sums(s), second == 1, Bound(b)});
+        return texts;
+    }();
+    return built[(int(q.sums) * 2 + int(q.secondBook)) * BoundCount + int(q.bound)];
 }
 
-double run(db::Database &database, const Query &q, const db::Params &params)
+// The exact sum of amounts as a recordset gives them (a REAL at its 15 significant digits,
+// so the REAL 0.1 adds as 0.1, as Money::fromDouble reads it). Nearly every stored amount
+// is a whole number of paise: those are added as whole paise, the others as Money.
+class ExactSum
 {
-    const QVariant result = database.scalar(statement(q), params);
-    if (result.isNull())
+public:
+    void add(const db::Value &v)
+    {
+        switch (v.type) {
+        case db::Value::Type::Null:
+            return;
+        case db::Value::Type::Integer:
+            if (!addPaise(v.integer, 100))
+                m_rest += Money(v.integer);
+            return;
+        case db::Value::Type::Real:
+            addReal(v.real);
+            return;
+        case db::Value::Type::Text:
+        case db::Value::Type::Blob:
+            m_rest += Money::fromText(QString::fromUtf8(v.bytes));
+            return;
+        }
+    }
+    Money result() const { return Money::ratio(m_paise, 100) + m_rest; }
+
+private:
+    // A REAL that is a whole number of paise below 10^12 rupees: that number over 100 is
+    // the nearest double to it and has at most 15 digits, so it is the REAL's own reading.
+    void addReal(double value)
+    {
+        if (std::fabs(value) < 1e12) {
+            const double paise = std::nearbyint(value * 100);
+            if (paise / 100 == value && addPaise(qint64(paise), 1))
+                return;
+        }
+        m_rest += Money::fromDouble(value);
+    }
+    bool addPaise(qint64 amount, qint64 scale)
+    {
+        qint64 paise = 0, total = 0;
+        if (__builtin_mul_overflow(amount, scale, &paise) ||
+            __builtin_add_overflow(m_paise, paise, &total))
+            return false;
+        m_paise = total;
+        return true;
+    }
+
+    qint64 m_paise = 0;
+    Money m_rest;
+};
+
+// The amounts of a statement's first column added exactly, rounded to the paisa; `marked`
+// tells whether a row had its second column true.
+Money sumOf(db::Database &database, const QString &sql, const db::Params &params,
+            bool *marked = nullptr)
+{
+    ExactSum sum;
+    database.forEachRow(sql, params, [&](const db::RowView &row) {
+        sum.add(row.value(0));
+        if (marked && row.isTrue(1))
+            *marked = true;
+    });
+    return sum.result().rounded();
+}
+
+Money run(db::Database &database, const Query &q, const db::Params &params)
+{
+    bool account = false;
+    const Money sum = sumOf(database, statement(q), params, &account);
+    if (q.sums == Sums::Balance && !q.secondBook && !account)
         throw db::noCurrentRecord(QStringLiteral("The customer's account was not found."));
-    return paisa(db::variantNumber(result));
+    return sum;
 }
 
 } // namespace
 
 CustomerBalances::CustomerBalances(db::Database &database) : m_db(database) {}
 
-double CustomerBalances::balance(qint64 accountId) const
+Money CustomerBalances::balance(qint64 accountId) const
 {
     return asOn(accountId, QDate(), false);
 }
 
-double CustomerBalances::asOn(qint64 accountId, const QDate &date, bool secondBook) const
+Money CustomerBalances::asOn(qint64 accountId, const QDate &date, bool secondBook) const
 {
     if (isNoDate(date))
         return run(m_db, {Sums::Balance, secondBook, Bound::None}, {accountId});
     return run(m_db, {Sums::Balance, secondBook, Bound::Before}, {accountId, dayAfter(date)});
 }
 
-double CustomerBalances::before(qint64 accountId, const QDate &date, bool secondBook) const
+Money CustomerBalances::before(qint64 accountId, const QDate &date, bool secondBook) const
 {
     // "Combined Receipt" counts here as in every other balance, so that the opening of a
     // period plus its movements is always its closing balance.
     return run(m_db, {Sums::Balance, secondBook, Bound::Before}, {accountId, dayOf(date)});
 }
 
-double CustomerBalances::beforeVoucher(qint64 accountId, qint64 voucherId) const
+Money CustomerBalances::beforeVoucher(qint64 accountId, qint64 voucherId) const
 {
     return run(m_db, {Sums::Balance, false, Bound::BeforeVoucher}, {accountId, voucherId});
 }
 
-double CustomerBalances::ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                       bool secondBook) const
+Money CustomerBalances::ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
+                                      bool secondBook) const
 {
     return run(m_db, {Sums::Orders, secondBook, Bound::Between},
                {accountId, dayOf(from), dayAfter(to)});
 }
 
-double CustomerBalances::receiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                         bool secondBook) const
+Money CustomerBalances::receiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
+                                        bool secondBook) const
 {
     return run(m_db, {Sums::Receipts, secondBook, Bound::Between},
                {accountId, dayOf(from), dayAfter(to)});
 }
 
-double CustomerBalances::orderBalanceDue(qint64 voucherId) const
+Money CustomerBalances::billBalance(qint64 orderId) const
 {
-    const db::Recordset rs =
-        m_db.query(QStringLiteral("SELECT (SELECT TotalAmount FROM Voucher WHERE VoucherID = ?1 "
-                                  "AND TransactionType = 'Order Form'), "
-                                  "(SELECT TOTAL(BillSundryAmount) FROM Voucher WHERE ItemID = ?1 "
-                                  "AND TransactionType = 'Quick Bill'), "
-                                  // money taken on delivery (received and discount)
-                                  "(SELECT TOTAL(Amount) FROM Tran WHERE ON2 = ?1 "
-                                  "AND TranType = 'Receipt'), "
-                                  // receipts adjusted against the order's bill
-                                  "(SELECT TOTAL(RefAmount) FROM Ref WHERE RefID = ?1 "
-                                  "AND DC = 'C')"),
-                   {voucherId});
-    return paisa(db::variantNumber(rs.value(0)) - db::variantNumber(rs.value(1)) -
-                 db::variantNumber(rs.value(2)) - db::variantNumber(rs.value(3)));
-}
-
-namespace {
-double refBalance(db::Database &database, const QString &table, qint64 refId)
-{
-    const QVariant sum = database.scalar(
-        QStringLiteral("SELECT TOTAL(CASE DC WHEN 'D' THEN RefAmount WHEN 'C' THEN -RefAmount "
-                       "ELSE 0 END) FROM %1 WHERE RefID = ?")
-            .arg(table),
-        {refId});
-    return paisa(db::variantNumber(sum));
-}
-} // namespace
-
-double CustomerBalances::billRefBalance(qint64 refId) const
-{
-    return refBalance(m_db, QStringLiteral("Ref"), refId);
-}
-
-double CustomerBalances::billRef1Balance(qint64 refId) const
-{
-    return refBalance(m_db, QStringLiteral("Ref1"), refId);
+    // The book is the order's own: a "My Order" bill is paid through Ref1 too, and the money
+    // its deliveries took is posted as "My Receipt".
+    static const QString sql = QStringLiteral(
+        "WITH book(second) AS (SELECT EXISTS (SELECT 1 FROM Voucher WHERE VoucherID = ?1 "
+        "AND TransactionType = 'My Order')) "
+        "SELECT RefAmount * (CASE DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END) "
+        "FROM Ref WHERE RefID = ?1 "
+        "UNION ALL SELECT RefAmount * (CASE DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END) "
+        "FROM Ref1, book WHERE RefID = ?1 AND book.second "
+        "UNION ALL SELECT -BillSundryAmount FROM Voucher WHERE ItemID = ?1 "
+        "AND TransactionType = 'Quick Bill' "
+        "UNION ALL SELECT -Amount FROM Tran, book WHERE ON2 = ?1 "
+        "AND TranType = CASE WHEN book.second THEN 'My Receipt' ELSE 'Receipt' END");
+    return sumOf(m_db, sql, {orderId});
 }
 
 } // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QDate>
 
 #include <optional>
@@ -16,7 +18,8 @@ class Database;
 // balance (OpBal, owed by the customer when DC is "D"); the second book sums "My Order" and
 // "My Receipt" and has no opening balance. A view of both books adds the two results.
 //
-// Every result is rounded to the paisa, so a settled account or bill is exactly 0.
+// Every amount is added exactly, as Money, and every result is rounded to the paisa, so a
+// settled account or bill is exactly 0.
 namespace data {
 
 // The queries themselves, GUI-free; errors reach the caller as DbError (a standard-book
@@ -28,29 +31,28 @@ public:
     explicit CustomerBalances(db::Database &database);
 
     // Standard book, whole history.
-    double balance(qint64 accountId) const;
+    Money balance(qint64 accountId) const;
     // Documents dated on or before the day; an invalid date means the whole history.
-    double asOn(qint64 accountId, const QDate &date, bool secondBook) const;
+    Money asOn(qint64 accountId, const QDate &date, bool secondBook) const;
     // Documents dated before the day: the opening balance of a period.
-    double before(qint64 accountId, const QDate &date, bool secondBook) const;
+    Money before(qint64 accountId, const QDate &date, bool secondBook) const;
     // Standard book, the documents entered before the voucher (lower VoucherID).
-    double beforeVoucher(qint64 accountId, qint64 voucherId) const;
+    Money beforeVoucher(qint64 accountId, qint64 voucherId) const;
     // The movements of a period, both days included; no opening balance.
-    double ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
-                         bool secondBook) const;
-    double receiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
-                           bool secondBook) const;
-    // What is still due on a standard-book order: its TotalAmount (after the advance) less
-    // the quick bills raised on it, the money taken on its deliveries (receipt and discount
-    // postings) and the receipts adjusted against its bill.
-    double orderBalanceDue(qint64 voucherId) const;
-    // What is still to be received on a bill reference (Ref, or Ref1 for the second book):
-    // its "D" amounts less its "C" amounts.
-    double billRefBalance(qint64 refId) const;
-    double billRef1Balance(qint64 refId) const;
+    Money ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
+                        bool secondBook) const;
+    Money receiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
+                          bool secondBook) const;
+
+    // What is still to be received on an order's bill (its RefID is the order's VoucherID),
+    // in the book of the order: the bill's "D" amounts in Ref less its "C" amounts (a
+    // second-book bill is paid through Ref1 as well), less the quick bills raised on the
+    // order and the money taken as its pieces went home (the postings of the book's receipt
+    // type that name the order in ON2). The one balance of a bill: the receipt grid, the
+    // delivery window and the order's balance due all read it.
+    Money billBalance(qint64 orderId) const;
 
 private:
-    double opening(qint64 accountId) const;
     db::Database &m_db;
 };
 
@@ -58,17 +60,19 @@ private:
 // The shared operations of the windows, on the company database: the same sums, each
 // trapping its own error. After an error they show the error box ("Error No. : ", or the
 // shared error reporter for the bill references) and return nothing.
-std::optional<double> CustomerBalance(qint64 accountId);
-std::optional<double> CustomerBalanceAsOn(qint64 accountId, const QDate &date, bool secondBook);
-std::optional<double> CustomerBalanceBefore(qint64 accountId, const QDate &date, bool secondBook);
-std::optional<double> CustomerBalanceBeforeVoucher(qint64 accountId, qint64 voucherId);
-std::optional<double> OrdersBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                    bool secondBook);
-std::optional<double> ReceiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                      bool secondBook);
-std::optional<double> OrderBalanceDue(qint64 voucherId);
-std::optional<double> BillRefBalance(qint64 refId);
-std::optional<double> BillRef1Balance(qint64 refId);
+std::optional<Money> CustomerBalance(qint64 accountId);
+std::optional<Money> CustomerBalanceAsOn(qint64 accountId, const QDate &date, bool secondBook);
+std::optional<Money> CustomerBalanceBefore(qint64 accountId, const QDate &date, bool secondBook);
+std::optional<Money> CustomerBalanceBeforeVoucher(qint64 accountId, qint64 voucherId);
+std::optional<Money> OrdersBetween(qint64 accountId, const QDate &from, const QDate &to,
+                                   bool secondBook);
+std::optional<Money> ReceiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
+                                     bool secondBook);
+// The bill's balance (CustomerBalances::billBalance) by the name each caller knows it by:
+// the order's balance due, the bill reference's balance in either book.
+std::optional<Money> OrderBalanceDue(qint64 voucherId);
+std::optional<Money> BillRefBalance(qint64 refId);
+std::optional<Money> BillRef1Balance(qint64 refId);
 #endif
 
 } // namespace data

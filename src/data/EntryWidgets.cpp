@@ -3,11 +3,14 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/Money.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 
 namespace data {
 
@@ -89,6 +92,19 @@ bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *rem
     if (right("Print") == QLatin1String("N"))
         print->hide();
     return true;
+}
+
+bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
+{
+    try {
+        checkedAmount(box->text(), what, mayBeNegative);
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, box->window());
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
 }
 
 } // namespace data

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QWidget;
 
 // The entry controls' helpers that read the company database or show its boxes; the
@@ -45,5 +46,11 @@ bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *rem
 // valid date leaves the picker as it was. A part that is not a number shows the error box
 // and returns 30-12-1899.
 QDate ParseTypedDate(const QString &text, QDateEdit *picker);
+
+// A typed amount, refused as data::checkedAmount refuses it (beyond what a shop can hold,
+// not finite, or negative where `mayBeNegative` is false): the refusal is shown, naming
+// the amount by `what`, and the box keeps the focus with its text selected. Whether the
+// amount was accepted.
+bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = true);
 
 } // namespace data

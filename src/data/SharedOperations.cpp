@@ -17,7 +17,7 @@ namespace data {
 
 namespace {
 
-template <typename F> std::optional<double> trapped(F &&sum, ui::Icon icon = ui::Icon::None)
+template <typename F> std::optional<Money> trapped(F &&sum, ui::Icon icon = ui::Icon::None)
 {
     try {
         return sum(CustomerBalances(CompanyDb()));
@@ -27,7 +27,7 @@ template <typename F> std::optional<double> trapped(F &&sum, ui::Icon icon = ui:
     }
 }
 
-template <typename F> std::optional<double> reported(F &&sum)
+template <typename F> std::optional<Money> reported(F &&sum)
 {
     try {
         return sum(CustomerBalances(CompanyDb()));
@@ -64,38 +64,38 @@ template <typename F> QDate prepared(QDateEdit *picker, F &&date)
 
 } // namespace
 
-std::optional<double> CustomerBalance(qint64 accountId)
+std::optional<Money> CustomerBalance(qint64 accountId)
 {
     return trapped([&](const CustomerBalances &b) { return b.balance(accountId); });
 }
 
-std::optional<double> CustomerBalanceAsOn(qint64 accountId, const QDate &date, bool secondBook)
+std::optional<Money> CustomerBalanceAsOn(qint64 accountId, const QDate &date, bool secondBook)
 {
     return trapped([&](const CustomerBalances &b) { return b.asOn(accountId, date, secondBook); });
 }
 
-std::optional<double> CustomerBalanceBefore(qint64 accountId, const QDate &date, bool secondBook)
+std::optional<Money> CustomerBalanceBefore(qint64 accountId, const QDate &date, bool secondBook)
 {
     return trapped(
         [&](const CustomerBalances &b) { return b.before(accountId, date, secondBook); });
 }
 
-std::optional<double> CustomerBalanceBeforeVoucher(qint64 accountId, qint64 voucherId)
+std::optional<Money> CustomerBalanceBeforeVoucher(qint64 accountId, qint64 voucherId)
 {
     return trapped(
         [&](const CustomerBalances &b) { return b.beforeVoucher(accountId, voucherId); });
 }
 
-std::optional<double> OrdersBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                    bool secondBook)
+std::optional<Money> OrdersBetween(qint64 accountId, const QDate &from, const QDate &to,
+                                   bool secondBook)
 {
     return trapped(
         [&](const CustomerBalances &b) { return b.ordersBetween(accountId, from, to, secondBook); },
         ui::Icon::Information);
 }
 
-std::optional<double> ReceiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
-                                      bool secondBook)
+std::optional<Money> ReceiptsBetween(qint64 accountId, const QDate &from, const QDate &to,
+                                     bool secondBook)
 {
     return trapped(
         [&](const CustomerBalances &b) {
@@ -104,19 +104,19 @@ std::optional<double> ReceiptsBetween(qint64 accountId, const QDate &from, const
         ui::Icon::Information);
 }
 
-std::optional<double> OrderBalanceDue(qint64 voucherId)
+std::optional<Money> OrderBalanceDue(qint64 voucherId)
 {
-    return trapped([&](const CustomerBalances &b) { return b.orderBalanceDue(voucherId); });
+    return trapped([&](const CustomerBalances &b) { return b.billBalance(voucherId); });
 }
 
-std::optional<double> BillRefBalance(qint64 refId)
+std::optional<Money> BillRefBalance(qint64 refId)
 {
-    return reported([&](const CustomerBalances &b) { return b.billRefBalance(refId); });
+    return reported([&](const CustomerBalances &b) { return b.billBalance(refId); });
 }
 
-std::optional<double> BillRef1Balance(qint64 refId)
+std::optional<Money> BillRef1Balance(qint64 refId)
 {
-    return reported([&](const CustomerBalances &b) { return b.billRef1Balance(refId); });
+    return reported([&](const CustomerBalances &b) { return b.billBalance(refId); });
 }
 
 std::optional<double> ItemPendingQtyBefore(qint64 itemId, const QDate &date, int book)

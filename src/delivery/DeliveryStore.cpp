@@ -447,8 +447,8 @@ Balances DeliveryStore::frameBalances(qint64 orderId, bool secondBook) const
     const qint64 account = qint64(db::variantNumber(m_db.scalar(
         QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId})));
     const data::CustomerBalances balances(m_db);
-    const Money customer = Money::fromDouble(balances.asOn(account, QDate(), secondBook));
-    const Money due = Money::fromDouble(balances.orderBalanceDue(orderId));
+    const Money customer = balances.asOn(account, QDate(), secondBook);
+    const Money due = balances.billBalance(orderId);
     return {(customer - due).rounded(2), due};
 }
 
@@ -501,9 +501,8 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
         out.party = bill.party;
         out.taxRows = bill.taxRows;
         const data::CustomerBalances balances(m_db);
-        const Money before =
-            Money::fromDouble(balances.beforeVoucher(out.order.accountId, out.billId));
-        const Money due = Money::fromDouble(balances.orderBalanceDue(out.orderId));
+        const Money before = balances.beforeVoucher(out.order.accountId, out.billId);
+        const Money due = balances.billBalance(out.orderId);
         out.balances = {(before - due).rounded(2), due};
         return out;
     }

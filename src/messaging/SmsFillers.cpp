@@ -60,8 +60,8 @@ QString smsDate(const QDate &d)
 // The balance with its sign, then " Dr." (two blanks in the receipt messages) or " Cr.".
 QString ledgerBalance(qint64 accountId, const QString &debitSuffix = QStringLiteral(" Dr."))
 {
-    const double b = data::CustomerBalances(data::CompanyDb()).balance(accountId);
-    return plainNumber(b) + (b >= 0 ? debitSuffix : QStringLiteral(" Cr."));
+    const data::Money b = data::CustomerBalances(data::CompanyDb()).balance(accountId);
+    return b.toText() + (b.isNegative() ? QStringLiteral(" Cr.") : debitSuffix);
 }
 
 // One row, read when a value of it is first asked for.

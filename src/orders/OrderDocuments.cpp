@@ -164,7 +164,7 @@ QList<StagingRow> orderBillRows(const OrderRecord &o)
     const db::Recordset company = data::CompanyRow();
     const QVariant before = [&]() -> QVariant {
         const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId);
-        return b ? QVariant(Money::fromDouble(*b).toDouble()) : QVariant();
+        return b ? QVariant(b->toDouble()) : QVariant();
     }();
     const QString picture = orderBarcodePictureName(o.vchNo);
     const QString words = printing::AmountInWords(num(o.totalAmount).toText());

@@ -7,6 +7,7 @@
 #include "orders/OrderNumbering.h"
 #include "orders/OrderStore.h"
 #include "orders/frmOrderFormGST1.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -86,7 +87,8 @@ public:
             f->txtVchNo->setFocus();
             return false;
         }
-        OrderRecord order = entered;
+        // The documents print what is stored: the totals worked out from the lines.
+        OrderRecord order = withTotalsFromLines(entered);
         try {
             const bool keptProposal =
                 order.voucherId == 0 && !proposed.isEmpty() && order.vchNo == proposed;
@@ -96,9 +98,12 @@ public:
             proposed.clear();
             f->txtVoucherID->setText(QString::number(saved.voucherId));
             f->txtVchNo->setText(saved.vchNo);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, f);
+            return false; // nothing was stored: the entry stays as it was
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());
-            return false; // nothing was stored: the entry stays as it was
+            return false;
         }
         // The order is stored; a document that cannot be staged is reported on its own.
         try {

@@ -25,6 +25,75 @@ QString numberText(const QString &text)
     return Money::fromText(text).toText();
 }
 
+namespace {
+
+struct LineAmount
+{
+    int column;
+    const char *caption; // as the entry or the job grid heads it
+    bool mayBeNegative;  // discounts may not be
+};
+
+// The amounts of a job grid row.
+const LineAmount JobRowAmounts[] = {
+    {ColRate, "Rate", true},
+    {ColValue, "Value", true},
+    {ColDiscountPercent, "D.%", false},
+    {ColDiscount, "Disc.", false},
+    {ColTaxable, "Taxable", true},
+    {ColTax, "Tax", true},
+    {ColNetAmount, "Net Amt", true},
+    {ColSgstAmount, "SGSTAmt", true},
+    {ColCgstAmount, "CGSTAmt", true},
+    {ColIgstAmount, "IGSTAmt", true},
+    {ColAdditionalTaxAmount, "AdditionalTaxAmt", true},
+};
+
+void checkLineAmount(const QString &text, const char *caption, const QString &item,
+                     bool mayBeNegative)
+{
+    data::checkedAmount(text, QStringLiteral("%1 of %2").arg(QLatin1String(caption), item),
+                        mayBeNegative);
+}
+
+// The garment line's own amounts: its amount, discount and amount after the discount.
+void checkLineFigures(const QString &item, const QString &basic, const QString &rate,
+                      const QString &discount, const QString &subtotal)
+{
+    checkLineAmount(basic, "Net Amt", item, true);
+    checkLineAmount(rate, "Disc. %", item, false);
+    checkLineAmount(discount, "Disc. Amt", item, false);
+    checkLineAmount(subtotal, "Net Amt", item, true);
+}
+
+void checkJobRow(const JobRow &row, const QString &item)
+{
+    for (const LineAmount &a : JobRowAmounts)
+        checkLineAmount(row[a.column], a.caption, item, a.mayBeNegative);
+}
+
+} // namespace
+
+void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
+{
+    checkLineFigures(e.itemName, e.basicAmount, e.discountRate, e.discountAmt, e.subtotal);
+    for (const JobRow &row : grid)
+        checkJobRow(row, e.itemName);
+}
+
+void checkGarmentLine(const QStringList &g)
+{
+    checkLineFigures(g.value(GItemName), g.value(GBasicAmount), g.value(GDiscountRate),
+                     g.value(GDiscountAmt), g.value(GSubtotal));
+}
+
+void checkJobLine(const QStringList &j)
+{
+    checkLineFigures(j.value(JItemName), j.value(JBasicAmount), j.value(JDiscountRate),
+                     j.value(JDiscountAmt), j.value(JSubtotal));
+    checkJobRow(OrderLines::gridRowOf(j), j.value(JItemName));
+}
+
 void OrderLines::clear()
 {
     m_garment.clear();

@@ -116,4 +116,12 @@ private:
 // A cell read as a number and written back as plain number text ("" and "abc" give "0").
 QString numberText(const QString &text);
 
+// Refuse (platform::Refusal, naming the amount and the item) an amount of a garment line or
+// of one of its jobs that no shop can hold, and a negative discount: the line in the entry
+// with its job grid rows when Add Item takes it, the lines of the lists when the order is
+// saved.
+void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);
+void checkGarmentLine(const QStringList &garmentLine);
+void checkJobLine(const QStringList &jobLine);
+
 } // namespace orders

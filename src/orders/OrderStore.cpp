@@ -70,13 +70,29 @@ void removeOrderRows(db::Database &db, qint64 id)
                    {id});
 }
 
+// Whether a job line repeats the figures of a garment line, as the job lines of a garment
+// line do.
+bool repeatsLine(const QStringList &job, const QStringList &line)
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return Money::fromText(a) == Money::fromText(b);
+    };
+    return same(job[JQty], line[GQty]) && same(job[JItemId], line[GItemId]) &&
+           job[JItemName] == line[GItemName] && job[JColour] == line[GColour] &&
+           job[JRemarks] == line[GRemarks] && same(job[JBasicAmount], line[GBasicAmount]) &&
+           same(job[JDiscountRate], line[GDiscountRate]) &&
+           same(job[JDiscountAmt], line[GDiscountAmt]) && same(job[JSubtotal], line[GSubtotal]);
+}
+
 // Garment-line ids must stay apart across orders: an id that another order stored meanwhile
 // (another counter handed out the same one) is replaced by a fresh one on the line and its
-// jobs.
+// jobs. A line handed in without an id gets one too, and so do its jobs: those without an
+// id that repeat its figures, else (figures edited since) the first line without an id.
 void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
 {
     qint64 next = 0;
     QSet<qint64> used;
+    QString firstWithoutId;
     for (QStringList &line : r.garmentLines) {
         const qint64 id = whole(cell(line, GTransactionId));
         const bool taken =
@@ -100,17 +116,75 @@ void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
         used.insert(fresh);
         const QString freshText = QString::number(fresh);
         // Job lines of this line follow their line id; a repeated id moves with its first line.
-        for (QStringList &job : r.jobLines)
-            if (id > 0 && whole(cell(job, JTransactionId)) == id && !used.contains(id))
+        for (QStringList &job : r.jobLines) {
+            const qint64 jobLine = whole(cell(job, JTransactionId));
+            if (id > 0 ? jobLine == id && !used.contains(id)
+                       : jobLine <= 0 && repeatsLine(job, line))
                 job[JTransactionId] = freshText;
+        }
+        if (id <= 0 && firstWithoutId.isEmpty())
+            firstWithoutId = freshText;
         line[GTransactionId] = freshText;
     }
+    if (!firstWithoutId.isEmpty())
+        for (QStringList &job : r.jobLines)
+            if (whole(cell(job, JTransactionId)) <= 0)
+                job[JTransactionId] = firstWithoutId;
+}
+
+Money checkedOrderAmount(const QString &text, const char *caption, bool mayBeNegative = true)
+{
+    return data::checkedAmount(text, QLatin1String(caption), mayBeNegative);
 }
 
 } // namespace
 
+OrderFoot orderFoot(const OrderRecord &r)
+{
+    return orderTotals(r.garmentLines, Money::fromText(r.discountPercent),
+                       Money::fromText(r.discount), Money::fromText(r.taxAmount),
+                       Money::fromText(r.advance));
+}
+
+OrderRecord withTotalsFromLines(OrderRecord r)
+{
+    const OrderFoot foot = orderFoot(r);
+    r.totalQty = foot.totalQty.toText();
+    r.totalTags = foot.totalTags.toText();
+    r.total1 = foot.total1.toText();
+    r.discount = foot.discount.toText();
+    r.netAmount = foot.netAmount.toText();
+    r.totalAmount = foot.balance.toText();
+    r.totalBasicAmount = foot.totalBasic.toText();
+    r.totalLineDiscount = foot.totalDiscount.toText();
+    return r;
+}
+
+void checkOrderAmounts(const OrderRecord &r)
+{
+    for (const QStringList &line : r.garmentLines)
+        checkGarmentLine(line);
+    for (const QStringList &job : r.jobLines)
+        checkJobLine(job);
+    checkedOrderAmount(r.discountPercent, "Disc %", false);
+    checkedOrderAmount(r.discount, "Discount Amt", false);
+    checkedOrderAmount(r.taxAmount, "Tax Amt.");
+    checkedOrderAmount(r.advance, "Amt. Received");
+    checkedOrderAmount(r.cashAmt, "Cash Amt.");
+    checkedOrderAmount(r.cardAmt, "Card Amt");
+    checkedOrderAmount(r.walletAmt, "e-Wallet Amt");
+    checkedOrderAmount(r.chequeAmt, "Cheque Amt");
+    // Amounts each within bounds can still add up beyond them.
+    const OrderFoot foot = orderFoot(r);
+    data::checkAmount(foot.total1, QStringLiteral("Total Amt"), true);
+    data::checkAmount(foot.discount, QStringLiteral("Discount Amt"), true);
+    data::checkAmount(foot.netAmount, QStringLiteral("Net Amount"), true);
+    data::checkAmount(foot.balance, QStringLiteral("Bal. Amt."), true);
+}
+
 SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProposed)
 {
+    checkOrderAmounts(in);
     OrderRecord r = in;
     for (QStringList &line : r.garmentLines)
         while (line.size() < GarmentColumnCount)
@@ -143,6 +217,7 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
         removeOrderRows(db, id);
     }
     keepLineIdsApart(db, id, r);
+    const OrderFoot foot = orderFoot(r);
 
     const QVariantList header{id,          r.date,       r.vchNo,          r.transactionType,
                               r.seriesId,  r.seriesName, r.deliveryModeId, r.deliveryModeName,
@@ -159,16 +234,16 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
                        "OT4) VALUES (%2)")
             .arg(headerColumns, marks(34)),
         header + QVariantList{r.deliveryDate,
-                              number(r.totalQty),
+                              foot.totalQty.toDouble(),
                               double(r.garmentLines.size()),
-                              number(r.total1),
+                              foot.total1.toDouble(),
                               number(r.discountPercent),
-                              number(r.discount),
+                              foot.discount.toDouble(),
                               number(r.taxAmount),
-                              number(r.totalTags),
-                              number(r.netAmount),
+                              foot.totalTags.toDouble(),
+                              foot.netAmount.toDouble(),
                               number(r.advance),
-                              number(r.totalAmount),
+                              foot.balance.toDouble(),
                               r.narration,
                               QStringLiteral("Order"),
                               number(r.cashAmt),
@@ -253,7 +328,7 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
                                   "OT4, OM1) VALUES (?, ?, ?, ?, ?, ?)"),
                    {id, p.title, r.vchNo, r.accountName, orderDate, p.path});
 
-    const Money balance = Money::fromText(r.totalAmount);
+    const Money balance = foot.balance;
     if (!balance.isZero()) {
         // The bill carries the customer's name as the master holds it.
         QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "

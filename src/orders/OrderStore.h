@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/OrderRecord.h"
+#include "orders/OrderTotals.h"
 
 #include <optional>
 
@@ -21,12 +22,26 @@ struct SaveResult
     QString vchNo; // the number stored (a proposed number may have moved on meanwhile)
 };
 
+// The order's foot as it is stored and printed, worked out from its garment lines, never
+// from the totals' texts: quantity, tags, total, the bill discount (from its percentage,
+// or as typed while the percentage is 0), net amount and balance, with the tax amount and
+// the amount received of the record.
+OrderFoot orderFoot(const OrderRecord &record);
+// The record with its totals' texts replaced by orderFoot's figures.
+OrderRecord withTotalsFromLines(OrderRecord record);
+
+// Refuses (platform::Refusal) an amount of the order that no shop can hold, typed or worked
+// out, and a negative discount, naming it.
+void checkOrderAmounts(const OrderRecord &record);
+
 // Saves the record: a new order when voucherId is 0, else it replaces the saved order of
 // that id, keeping what deliveries and transfers wrote on each garment line (matched by
-// TransactionID). With `numberWasProposed` a new order takes the next number of its book
-// and series inside the transaction instead of the one the form proposed earlier, so two
-// counters saving at once never store the same number. A garment-line id that another
-// order took meanwhile is replaced by a fresh one.
+// TransactionID). The totals stored are orderFoot's. With `numberWasProposed` a new order
+// takes the next number of its book and series inside the transaction instead of the one
+// the form proposed earlier, so two counters saving at once never store the same number. A
+// garment line without an id (0), or with one that another order took meanwhile, gets a
+// fresh one, and its job lines follow it. Amounts checkOrderAmounts refuses are refused
+// before anything is written.
 SaveResult saveOrder(db::Database &db, const OrderRecord &record, bool numberWasProposed = false);
 
 // Removes the order: voucher, garment lines, jobs, postings, its bill reference and its

@@ -10,6 +10,7 @@
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
 #include "orders/OrderTotals.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
@@ -648,6 +649,14 @@ void frmOrderFormGST1::wire()
     connect(txtDiscountRate, &QLineEdit::textChanged, this, lineDiscount);
     connect(txtBasicAmount, &QLineEdit::textEdited, this, lineDiscount);
 
+    // an amount no shop can hold is refused as it is entered
+    QList<AmountBox> typed = footAmounts();
+    typed.append({txtBasicAmount, QStringLiteral("Net Amt"), true});
+    for (const AmountBox &amount : std::as_const(typed))
+        m_form->onEnter(amount.box, [amount] {
+            return data::AmountAccepted(amount.box, amount.caption, amount.mayBeNegative);
+        });
+
     // payment
     connect(cmdPaymentOptions, &QPushButton::clicked, this, &frmOrderFormGST1::openPayment);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -846,9 +855,10 @@ void frmOrderFormGST1::startEntry()
 
 void frmOrderFormGST1::saveEntry()
 {
-    // A line taken back into the entry goes back into the order before it is stored.
-    if (EditingLine && idIn(txtItemID) != 0)
-        cmdAddItem_Click();
+    // A line taken back into the entry goes back into the order before it is stored; one
+    // that cannot (its item no longer valid) stops the save, so no line is lost.
+    if (EditingLine && !addItem())
+        return;
     if (idIn(txtAccountID) == 0) {
         ui::message(QStringLiteral("Party Name is not Valid"), ui::Buttons::Ok,
                     ui::Icon::Information);
@@ -859,6 +869,9 @@ void frmOrderFormGST1::saveEntry()
         ui::message(QStringLiteral("No Items to Save"));
         return;
     }
+    for (const AmountBox &a : footAmounts())
+        if (!data::AmountAccepted(a.box, a.caption, a.mayBeNegative))
+            return;
     if (!m_save || !m_save(currentOrder()))
         return;
     cmdNew->setText(ui::caption::New);
@@ -1084,7 +1097,7 @@ void frmOrderFormGST1::showCustomer(const Customer &c, bool fromList)
     db::Database &db = data::CompanyDb();
     const auto balance =
         data::CustomerBalanceAsOn(c.id, dtpDate->date(), lblHeader->text() != OrderFormCaption);
-    lblOPBal->setText(balanceLine(Money::fromDouble(balance.value_or(0))));
+    lblOPBal->setText(balanceLine(balance.value_or(Money())));
     lblRemarks->setText(c.remarks);
     lblMobile->setText(c.mobile);
     txtMobile->setText(c.mobile);
@@ -1192,13 +1205,19 @@ bool frmOrderFormGST1::itemEnter()
 
 void frmOrderFormGST1::cmdAddItem_Click()
 {
+    addItem();
+}
+
+bool frmOrderFormGST1::addItem()
+{
     if (txtItemName->text().isEmpty() || idIn(txtItemID) == 0) {
         ui::message(QStringLiteral("Item Name is not valid"), ui::Buttons::Ok, ui::Icon::Critical);
         txtItemName->setFocus();
-        return;
+        return false;
     }
     FormKeysActive = true;
-    guarded([this] {
+    bool added = false;
+    guarded([&] {
         db::Database &db = data::CompanyDb();
         const auto item = itemById(db, idIn(txtItemID));
         if (!item || item->name != txtItemName->text()) {
@@ -1208,15 +1227,24 @@ void frmOrderFormGST1::cmdAddItem_Click()
             txtItemName->setFocus();
             return;
         }
-        setText(txtNoOfTags, item->noOfTags.toText());
-        // Every line gets its own id, also one added without the job frame.
-        if (idIn(txtTransactionID) == 0)
-            setText(txtTransactionID, QString::number(nextTransactionId(db)));
         LineEntry e{txtQty->text(),           txtItemID->text(),         txtItemName->text(),
                     cboColour->currentText(), cboRemarks->currentText(), txtBasicAmount->text(),
                     txtDiscountRate->text(),  txtDiscountAmt->text(),    txtSubtotal->text(),
-                    txtNoOfTags->text(),      txtTransactionID->text()};
-        m_lines.addLine(e, jobRows());
+                    item->noOfTags.toText(),  txtTransactionID->text()};
+        const QList<JobRow> jobs = jobRows();
+        try {
+            checkLineEntry(e, jobs);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, this);
+            txtBasicAmount->setFocus();
+            return;
+        }
+        setText(txtNoOfTags, e.noOfTags);
+        // Every line gets its own id, also one added without the job frame.
+        if (idIn(txtTransactionID) == 0)
+            setText(txtTransactionID, QString::number(nextTransactionId(db)));
+        e.transactionId = txtTransactionID->text();
+        m_lines.addLine(e, jobs);
         LynxGrid1->clearRows();
         lblAmount->clear();
         ClearItemEntry();
@@ -1224,7 +1252,9 @@ void frmOrderFormGST1::cmdAddItem_Click()
         txtQty->setFocus();
         EditingLine = false;
         OrderTotals();
+        added = true;
     });
+    return added;
 }
 
 void frmOrderFormGST1::refreshLists()
@@ -1306,6 +1336,17 @@ void frmOrderFormGST1::OrderTotals()
     setText(txtNetAmount, foot.netAmount.toText());
     setText(txtTotalAmount, foot.balance.toText());
     m_busy = false;
+}
+
+QList<frmOrderFormGST1::AmountBox> frmOrderFormGST1::footAmounts() const
+{
+    return {{txtTotalDiscountPercentage, QStringLiteral("Disc %"), false},
+            {txtDiscount, QStringLiteral("Discount Amt"), false},
+            {txtAdvance, QStringLiteral("Amt. Received"), true},
+            {txtCashAmt, QStringLiteral("Cash Amt."), true},
+            {txtCardAmt, QStringLiteral("Card Amt"), true},
+            {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
+            {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
 }
 
 void frmOrderFormGST1::discountPercentChanged()

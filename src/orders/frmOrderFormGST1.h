@@ -155,11 +155,21 @@ private:
 
     // lines
     void cmdAddItem_Click();
+    // Add Item; false when the line was refused (its message shown) and stays in the entry.
+    bool addItem();
     void refreshLists();
     void takeBack(const orders::TakenLine &line);
     void lineListKey(QTreeWidget *list, int key);
 
     // amounts
+    // An amount box a clerk types into, with the caption a refusal names it by.
+    struct AmountBox
+    {
+        QLineEdit *box;
+        QString caption;
+        bool mayBeNegative; // discounts may not be
+    };
+    QList<AmountBox> footAmounts() const;
     void discountPercentChanged();
     void advanceChanged();
     void PaymentTotal();

@@ -16,22 +16,6 @@ QString plainNumber(const QVariant &value)
 
 } // namespace
 
-Money billBalance(db::Database &database, Book book, qint64 refId)
-{
-    const data::CustomerBalances balances(database);
-    Money balance = Money::fromDouble(balances.billRefBalance(refId));
-    if (book == Book::Second)
-        balance += Money::fromDouble(balances.billRef1Balance(refId));
-    // Money taken as the order went home is posted on its delivery bills (naming the order
-    // in ON2), not against the bill: it is settled all the same.
-    balance -= Money::fromVariant(database.scalar(
-        QStringLiteral("SELECT TOTAL(t.Amount) FROM Tran t JOIN Voucher v ON v.VoucherID = "
-                       "t.VoucherID WHERE t.ON2 = ? AND t.TranType = ? AND "
-                       "v.TransactionType = 'Sale'"),
-        {refId, receiptType(book)}));
-    return balance.rounded();
-}
-
 QVector<BillRow> outstandingBills(db::Database &database, qint64 accountId, Book book)
 {
     // Bills of both books stand in Ref; each book settles only its own orders' bills.
@@ -44,11 +28,12 @@ QVector<BillRow> outstandingBills(db::Database &database, qint64 accountId, Book
                                       "ORDER BY DueDate, RefNo, RefID")
                            .arg(bookFilter),
                        {accountId});
+    const data::CustomerBalances balances(database);
     QVector<BillRow> rows;
     for (int i = 0; i < rs.recordCount(); ++i) {
         BillRow row;
         row.refId = rs.at(i, QStringLiteral("RefID")).toLongLong();
-        const Money balance = billBalance(database, book, row.refId);
+        const Money balance = balances.billBalance(row.refId);
         if (balance <= Money())
             continue;
         row.billNo = plainNumber(rs.at(i, QStringLiteral("VchNo")));
@@ -78,6 +63,7 @@ QVector<BillRow> receiptAdjustments(db::Database &database, qint64 voucherId, Bo
                        "WHERE VoucherID = ? AND OT5 = 'Grid' ORDER BY DueDate, RefNo, RefID")
             .arg(adjustmentTable(book)),
         {voucherId});
+    const data::CustomerBalances balances(database);
     QVector<BillRow> rows;
     for (int i = 0; i < rs.recordCount(); ++i) {
         BillRow row;
@@ -87,7 +73,7 @@ QVector<BillRow> receiptAdjustments(db::Database &database, qint64 voucherId, Bo
         row.entry = db::variantText(rs.at(i, QStringLiteral("OT6")));
         row.adjAmt = Money::fromVariant(rs.at(i, QStringLiteral("RefAmount"))).rounded();
         // The current balance already counts this receipt: add it back.
-        row.refAmt = billBalance(database, book, row.refId) + row.adjAmt;
+        row.refAmt = balances.billBalance(row.refId) + row.adjAmt;
         row.refNo = row.billNo;
         rows.append(row);
     }

@@ -22,12 +22,8 @@ struct BillRow
     data::Money balAmt() const { return refAmt - adjAmt; }
 };
 
-// A bill's balance now: its amount less every payment set against it and the money taken
-// on the order's deliveries. A second-book bill stands in Ref and is paid through Ref1.
-data::Money billBalance(db::Database &database, Book book, qint64 refId);
-
-// The customer's bills of the book that still have something to pay, by due date, bill
-// number and id; every adjustment amount 0.
+// The customer's bills of the book that still have something to pay (the bill's balance of
+// data::CustomerBalances), by due date, bill number and id; every adjustment amount 0.
 QVector<BillRow> outstandingBills(db::Database &database, qint64 accountId, Book book);
 
 // Sets the total (received plus discount) against the bills from the first: each takes its

@@ -9,6 +9,8 @@ using data::Money;
 
 qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt)
 {
+    for (const CombinedLine &line : receipt.lines)
+        data::checkAmount(line.amount, QStringLiteral("Receipt Amt"), true);
     const QString type = receiptType(receipt.book);
     db::Transaction tx(database);
     qint64 id = receipt.voucherId;

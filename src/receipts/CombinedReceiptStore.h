@@ -30,7 +30,8 @@ struct CombinedReceipt
 };
 
 // Saves in one transaction: a new voucher gets the next id; a stored one keeps its id, its
-// row is rewritten in place and its postings replaced. Returns the voucher id. Throws DbError.
+// row is rewritten in place and its postings replaced. Returns the voucher id. Throws DbError;
+// a line's amount beyond what a shop can hold throws platform::Refusal, nothing written.
 qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt);
 
 // The voucher with its lines (its postings with DC "C", in stored order). Throws DbError 3021

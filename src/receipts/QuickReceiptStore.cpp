@@ -1,5 +1,7 @@
 #include "receipts/QuickReceiptStore.h"
 
+#include "data/Balances.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -26,6 +28,18 @@ QString accountName(db::Database &database, qint64 accountId)
     throw ReceiptRefused(message);
 }
 
+// The amount received may be any a shop can hold, the discount given no negative one.
+std::optional<QString> refusedReceiptAmount(const QuickReceipt &r)
+{
+    try {
+        data::checkAmount(r.amount, QStringLiteral("Receipt Amt"), true);
+        data::checkAmount(r.discount, QStringLiteral("Discount Amt."));
+    } catch (const platform::Refusal &refusal) {
+        return refusal.text;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r)
@@ -33,6 +47,8 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
     const QString outside = financialYearMessage(database, r.date);
     if (!outside.isEmpty())
         return SaveRefusal{SaveRefusal::DateOutsideYear, outside, QString()};
+    if (const auto refused = refusedReceiptAmount(r))
+        return SaveRefusal{SaveRefusal::Amount, *refused, QString()};
     if (r.amount.isZero() && r.discount.isZero())
         return SaveRefusal{SaveRefusal::ZeroAmount, QStringLiteral("Amount can not be zero"),
                            QString()};
@@ -64,6 +80,8 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 
 qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
 {
+    if (const auto refused = refusedReceiptAmount(r))
+        refuse(*refused);
     const QString type = receiptType(r.book);
     const QString number = numberText(r.number);
     db::Transaction tx(database);
@@ -112,7 +130,7 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
         if (owner.isEmpty() || owner.id(QStringLiteral("AccountID")) != r.accountId ||
             secondBookBill != (r.book == Book::Second))
             refuse(QStringLiteral("The bill %1 is not a bill of this customer.").arg(row.billNo));
-        const Money before = billBalance(database, r.book, row.refId);
+        const Money before = data::CustomerBalances(database).billBalance(row.refId);
         if (row.adjAmt > before)
             refuse(QStringLiteral("Amount can be adjusted upto %1 Only ").arg(before.toText()));
         adjusted += row.adjAmt;

@@ -40,7 +40,7 @@ private:
 // Why a receipt cannot be saved as it stands; the message is the one the window shows.
 struct SaveRefusal
 {
-    enum Reason { DateOutsideYear, ZeroAmount, NoCustomer, DuplicateNumber, Adjustment };
+    enum Reason { DateOutsideYear, Amount, ZeroAmount, NoCustomer, DuplicateNumber, Adjustment };
     Reason reason;
     QString message;
     QString title;
@@ -48,14 +48,16 @@ struct SaveRefusal
 };
 
 // The checks before a save, in the window's order. DuplicateNumber is a question ("Do you
-// want to Continue"): the caller may save anyway.
+// want to Continue"): the caller may save anyway. Amount: the amount received beyond what a
+// shop can hold, or the discount too, or negative.
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // Writes the receipt in one transaction: its voucher, the money lines (received, discount),
 // and one adjustment row per bill with an amount. An update replaces every row of the
-// voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an adjustment that is
-// negative, above its bill's balance, on another customer's bill, or more than the receipt
-// together, throws ReceiptRefused, nothing written.
+// voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an amount that
+// checkQuickReceipt refuses, or an adjustment that is negative, above its bill's balance, on
+// another customer's bill, or more than the receipt together, throws ReceiptRefused, nothing
+// written.
 qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // A stored receipt for modification. A customer that no longer exists gives accountId 0.

@@ -7,6 +7,7 @@
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
@@ -202,6 +203,10 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
             entered();
             return true;
         });
+    m_form->onEnter(txtReceiptAmount, [this, entered] {
+        entered();
+        return data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt"));
+    });
     m_form->onEnter(txtReceiptNo, [this, entered] {
         entered();
         return checkReceiptNoOnEnter();
@@ -376,6 +381,8 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
 
 void frmCombinedReceipt::AddReceiptLine()
 {
+    if (!data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt")))
+        return;
     const QString number = txtReceiptNo->text();
     try {
         if (voucherId == 0 && !number.isEmpty()) {
@@ -442,8 +449,7 @@ void frmCombinedReceipt::LVDr_DblClick()
     if (id != 0) {
         const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
         if (balance)
-            lblBalance->setText(
-                balanceLabel(QStringLiteral("Cur. Bal. = Rs. "), Money::fromDouble(*balance)));
+            lblBalance->setText(balanceLabel(QStringLiteral("Cur. Bal. = Rs. "), *balance));
     }
     ReceiptLinesTotal();
 }
@@ -455,8 +461,7 @@ void frmCombinedReceipt::ShowBalance()
         return;
     const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
     if (balance)
-        lblBalance->setText(
-            balanceLabel(QStringLiteral("Bal. = Rs. "), Money::fromDouble(*balance)));
+        lblBalance->setText(balanceLabel(QStringLiteral("Bal. = Rs. "), *balance));
 }
 
 void frmCombinedReceipt::FillAccountList()
@@ -650,6 +655,8 @@ void frmCombinedReceipt::cmdSave_Click()
         ClearEntryFields();
         NextReceiptCounter = 0;
         emptyEntry();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

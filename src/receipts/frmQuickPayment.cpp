@@ -42,6 +42,9 @@ namespace {
 
 enum GridColumn { ColBill, ColDate, ColEntry, ColRef, ColAdj, ColBal, ColRefNo };
 
+const QString ReceiptAmtCaption = QStringLiteral("Receipt Amt");
+const QString DiscountAmtCaption = QStringLiteral("Discount Amt.");
+
 QLineEdit *amountBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -99,8 +102,8 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     const QList<QPair<QString, QWidget *>> fields{
         {QStringLiteral("Receipt No."), txtVchNo},
         {QStringLiteral("Account Name"), cboAccountName},
-        {QStringLiteral("Receipt Amt"), txtPaymentAmount},
-        {QStringLiteral("Discount Amt."), txtDiscountAmount},
+        {ReceiptAmtCaption, txtPaymentAmount},
+        {DiscountAmtCaption, txtDiscountAmount},
         {QStringLiteral("Remarks"), cboShortNarration},
         {QStringLiteral("Against Order No."), txtOrderNo}};
     for (int i = 0; i < fields.size(); ++i) {
@@ -244,7 +247,12 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
         data::ComboTypeAheadBusy = false;
     });
     ui::onActivated(this, [this] { Form_Activate(); });
+    // An amount no shop can hold, or a negative discount, is refused as it is entered.
+    m_form->onEnter(txtPaymentAmount,
+                    [this] { return data::AmountAccepted(txtPaymentAmount, ReceiptAmtCaption); });
     m_form->onEnter(txtDiscountAmount, [this] {
+        if (!data::AmountAccepted(txtDiscountAmount, DiscountAmtCaption, false))
+            return false;
         if (!(moneyOf(txtDiscountAmount->text()) + moneyOf(txtPaymentAmount->text())).isZero())
             LoadOutstandingBills();
         return true;
@@ -394,8 +402,7 @@ void frmQuickPayment::ShowBalance()
         return;
     const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
     if (balance)
-        lblBalance->setText(
-            balanceLabel(QStringLiteral("(Bal. =  "), data::Money::fromDouble(*balance)));
+        lblBalance->setText(balanceLabel(QStringLiteral("(Bal. =  "), *balance));
 }
 
 void frmQuickPayment::Form_Activate()
@@ -699,6 +706,9 @@ void frmQuickPayment::LVDr_KeyDown()
 void frmQuickPayment::cmdSave_Click()
 {
     if (fraRef->isVisible() && !cmdContinue_Click())
+        return;
+    if (!data::AmountAccepted(txtPaymentAmount, ReceiptAmtCaption) ||
+        !data::AmountAccepted(txtDiscountAmount, DiscountAmtCaption, false))
         return;
     readGrid();
     QuickReceipt r;

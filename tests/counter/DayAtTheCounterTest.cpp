@@ -284,13 +284,16 @@ protected:
     }
 
     // --- what the books say ---------------------------------------------------------------
-    double customerBalance(qint64 account) { return data::CustomerBalances(db()).balance(account); }
+    double customerBalance(qint64 account)
+    {
+        return data::CustomerBalances(db()).balance(account).toDouble();
+    }
     // The bill as the receipt window's grid sees it.
     double billBalance(qint64 order)
     {
-        return receipts::billBalance(db(), receipts::Book::Standard, order).toDouble();
+        return data::CustomerBalances(db()).billBalance(order).toDouble();
     }
-    double orderDue(qint64 order) { return data::CustomerBalances(db()).orderBalanceDue(order); }
+    double orderDue(qint64 order) { return data::OrderBalanceDue(order).value_or(-1).toDouble(); }
     double pendingPieces(qint64 order)
     {
         return scalar(QStringLiteral("SELECT IFNULL(SUM(Qty - ON16 + ON17 - ON15), 0) FROM "
@@ -435,7 +438,7 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     for (const Expected &e : expected) {
         SCOPED_TRACE(e.account);
         EXPECT_DOUBLE_EQ(customerBalance(e.account), e.balance);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(e.account).value_or(-1), e.balance);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(e.account).value_or(-1).toDouble(), e.balance);
         EXPECT_DOUBLE_EQ(billBalance(e.order), e.balance);
         EXPECT_DOUBLE_EQ(orderDue(e.order), e.balance);
         // The open bills the next receipt is offered: none, or the one bill with its balance.

@@ -4,8 +4,6 @@
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
 
 using namespace data;
@@ -14,7 +12,7 @@ namespace {
 
 // Customer 1 owes 100 from last year and has orders and receipts in both books; 2 is owed
 // 40; 3 has a Null opening balance; 4 has documents but no Account row; 5 has amounts
-// that do not add up exactly in binary floating point.
+// that do not add up exactly in binary floating point, 6 amounts finer than a paisa.
 class Balances : public ::testing::Test
 {
 protected:
@@ -23,7 +21,7 @@ protected:
         app.createCompany();
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES "
                             "(1, 'Asha', 100, 'D'), (2, 'Ravi', 40, 'C'), (3, 'Mina', NULL, 'D'), "
-                            "(5, 'Zoya', 0, 'D')"));
+                            "(5, 'Zoya', 0, 'D'), (6, 'Noor', 0, 'D')"));
         // VoucherIDs follow the order of entry; the 15 April order was booked in the evening.
         order(1, 1, QStringLiteral("Order Form"), QStringLiteral("2024-04-01"), 500);
         posting(1, 1, QStringLiteral("Order Form"), QStringLiteral("2024-04-01"), 999); // advance
@@ -41,6 +39,9 @@ protected:
         order(13, 5, QStringLiteral("Order Form"), QStringLiteral("2024-04-01"), 0.3);
         posting(14, 5, QStringLiteral("Receipt"), QStringLiteral("2024-04-02"), 0.1);
         posting(15, 5, QStringLiteral("Receipt"), QStringLiteral("2024-04-03"), 0.2);
+        order(16, 6, QStringLiteral("Order Form"), QStringLiteral("2024-04-01"), 100.555);
+        order(17, 6, QStringLiteral("Order Form"), QStringLiteral("2024-04-02"), 0.445);
+        posting(18, 6, QStringLiteral("Receipt"), QStringLiteral("2024-04-03"), 100);
     }
     void exec(const QString &sql, const db::Params &p = {}) { CompanyDb().execute(sql, p); }
     void order(qint64 id, qint64 account, const QString &type, const QString &date, double total)
@@ -67,8 +68,8 @@ TEST_F(Balances, EachBalanceOfBothBooks)
     const struct
     {
         const char *what;
-        std::optional<double> got;
-        double expected;
+        std::optional<Money> got;
+        Money expected;
     } cases[] = {
         // opening 100 + orders 500 + 200 + 300 - receipts 150 + 50 + 100 (a "D" receipt too);
         // the advance posted as an order line is not a receipt
@@ -98,12 +99,14 @@ TEST_F(Balances, EachBalanceOfBothBooks)
         {"Null opening balance", CustomerBalance(3), 10},
         {"second book without an Account row", CustomerBalanceAsOn(4, QDate(), Second), 70},
         {"0.3 less 0.1 and 0.2", CustomerBalance(5), 0},
+        {"100.555 and 0.445 less 100", CustomerBalance(6), 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.got.has_value());
-        EXPECT_DOUBLE_EQ(*c.got, c.expected);
-        EXPECT_FALSE(std::signbit(*c.got) && *c.got == 0); // a settled balance is not "0.00 Cr."
+        EXPECT_EQ(*c.got, c.expected);
+        if (c.got->isZero()) // a settled balance is not "0.00 Cr."
+            EXPECT_EQ(c.got->toBalance(), QStringLiteral("0.00 Dr."));
     }
 }
 
@@ -123,50 +126,58 @@ TEST_F(Balances, OpeningPlusMovementsIsClosingForEveryPeriod)
                                      .arg(account)
                                      .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate))
                                      .toStdString());
-                    const double opening = *CustomerBalanceBefore(account, first, second);
-                    const double orders = *OrdersBetween(account, first, last, second);
-                    const double receipts = *ReceiptsBetween(account, first, last, second);
-                    EXPECT_NEAR(opening + orders - receipts,
-                                *CustomerBalanceAsOn(account, last, second), 1e-9);
+                    const Money opening = *CustomerBalanceBefore(account, first, second);
+                    const Money orders = *OrdersBetween(account, first, last, second);
+                    const Money receipts = *ReceiptsBetween(account, first, last, second);
+                    EXPECT_EQ(opening + orders - receipts,
+                              *CustomerBalanceAsOn(account, last, second));
                 }
 }
 
-TEST_F(Balances, OrdersAndBillReferences)
+TEST_F(Balances, ABillHasOneBalanceWhateverItIsAskedBy)
 {
     // A quick bill raised on order 1, and one on a voucher that is no order.
     exec(
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ItemID, BillSundryAmount) "
                        "VALUES (50, 'Quick Bill', 1, 120), (51, 'Quick Bill', 2, 5)"));
+    // Bills of both books stand in Ref; the second book's payments in Ref1.
     exec(QStringLiteral(
         "INSERT INTO Ref (RefID, DC, RefAmount) VALUES (1, 'D', 500), (1, 'C', 200), "
         "(1, 'C', 300), (4, 'D', 0.3), (4, 'C', 0.1), (4, 'C', 0.2), (7, 'C', 50), "
-        "(9, 'D', 80), (9, 'C', 30)"));
-    exec(
-        QStringLiteral("INSERT INTO Ref1 (RefID, DC, RefAmount) VALUES (9, 'D', 80), (9, 'C', 30), "
-                       "(9, 'C', 20)"));
+        "(9, 'D', 80), (12, 'D', 70)"));
+    exec(QStringLiteral("INSERT INTO Ref1 (RefID, DC, RefAmount) VALUES (9, 'C', 30), "
+                        "(9, 'C', 20), (4, 'C', 99)"));
+    // Money taken as the pieces went home, posted on delivery bills naming the order in ON2,
+    // in the order's book; a posting of the other book's type is not the order's.
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, AccountID, TranType, Amount, DC, ON2) VALUES "
+                        "(60, 4, 'Receipt', 20, 'C', 12), (60, 4, 'Receipt', 5, 'C', 12), "
+                        "(61, 4, 'My Receipt', 7, 'C', 12), (62, 1, 'My Receipt', 10, 'C', 9), "
+                        "(63, 1, 'Receipt', 3, 'C', 9)"));
     const struct
     {
         const char *what;
-        std::optional<double> got;
-        double expected;
+        std::optional<Money> got;
+        Money expected;
     } cases[] = {
-        {"order less its quick bill and the receipts adjusted on it", OrderBalanceDue(1), -120},
-        {"a second-book order is no order here", OrderBalanceDue(3), 0},
-        {"no such voucher", OrderBalanceDue(99), 0},
-        {"quick bill on a receipt", OrderBalanceDue(2), -5},
-        {"bill paid in full", BillRefBalance(1), 0},
+        {"order less the receipts set against it and its quick bill", OrderBalanceDue(1), -120},
         {"paid in full, in awkward amounts", BillRefBalance(4), 0},
         {"payments only", BillRefBalance(7), -50},
         {"no rows", BillRefBalance(8), 0},
-        {"part paid", BillRefBalance(9), 50},
-        {"second book", BillRef1Balance(9), 30},
-        {"second book, no rows", BillRef1Balance(1), 0},
+        {"no such voucher", OrderBalanceDue(99), 0},
+        {"an order paid in full at booking has no bill", OrderBalanceDue(3), 0},
+        {"quick bill on a voucher that is no order", OrderBalanceDue(2), -5},
+        {"less the money taken at its deliveries", OrderBalanceDue(12), 45},
+        {"the same as its bill reference", BillRefBalance(12), 45},
+        {"second book: paid through Ref1 and at delivery", BillRef1Balance(9), 20},
+        {"second book, asked as the order", OrderBalanceDue(9), 20},
+        {"second book, asked as a bill reference", BillRefBalance(9), 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.got.has_value());
-        EXPECT_DOUBLE_EQ(*c.got, c.expected);
-        EXPECT_FALSE(std::signbit(*c.got) && *c.got == 0);
+        EXPECT_EQ(*c.got, c.expected);
+        if (c.got->isZero())
+            EXPECT_EQ(c.got->toBalance(), QStringLiteral("0.00 Dr."));
     }
 }
 

@@ -167,7 +167,7 @@ TEST_F(Delivery, WholeOrderWritesTheBillItsPostingsTaxLinesAndLines)
     // Nothing left to hand over; the money taken settles the order.
     EXPECT_TRUE(DeliveryStore(db()).deliverableLines(10).isEmpty());
     EXPECT_FALSE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).contains(10));
-    EXPECT_EQ(data::CustomerBalances(db()).orderBalanceDue(10), 0);
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(10), data::Money());
     EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 6, 11)), 2);
 }
 

@@ -151,7 +151,7 @@ TEST_F(Items, AnUpdateRewritesTheCardKeepingTheIdsOfStoredRows)
 
     // A new row put before the stored ones still takes a fresh id.
     addToCard(w, "Fold", "5");
-    w->LV2->takeTopLevelItem(2);
+    delete w->LV2->takeTopLevelItem(2);
     QTreeWidgetItem *moved =
         new QTreeWidgetItem(QStringList{"Fold", QString::number(fold), "5.00", "", "N"});
     w->LV2->insertTopLevelItem(0, moved);

@@ -334,7 +334,7 @@ TEST_F(Senders, CustomerTextsGiveEachCustomerTheLedgersOwnBalanceFewOrMany)
     for (const QVector<qint64> &batch : {customers, many}) {
         const CustomerTexts texts(text, batch);
         for (const qint64 id : customers) {
-            const double balance = data::CustomerBalances(db()).balance(id);
+            const double balance = data::CustomerBalances(db()).balance(id).toDouble();
             const QString expected =
                 db::variantText(scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
                                                       "AccountID = ?"),

@@ -237,3 +237,111 @@ TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
     EXPECT_EQ(opened.size(), 2);
     qDeleteAll(opened);
 }
+
+// A garment line taken back for a change is put back at Save or Update; when it cannot be
+// (its item box no longer names its item) the save stops with nothing written, and the line
+// is still there to mend.
+TEST_F(OrderSavingForm, ALineTakenBackThatCannotBePutBackStopsTheSave)
+{
+    const qint64 id = saveOrder(db(), order()).voucherId;
+    const struct
+    {
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Shirts", "Item Name is not Valid.\nPlease Select a Valid Item Name From List"},
+        {"", "Item Name is not valid"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        delete form;
+        openSaved(id);
+        QTreeWidgetItem *second = form->LV1->topLevelItem(1);
+        form->LV1->setCurrentItem(second);
+        emit form->LV1->itemDoubleClicked(second, 0);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        form->txtItemName->setText(QLatin1String(c.item));
+
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
+        EXPECT_EQ(count("\"Transaction\""), 2);
+        EXPECT_EQ(count("Details"), 3);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total1 FROM Voucher")).toDouble(), 637.2);
+    }
+
+    // Its item named again, the line goes back in and the order is stored whole.
+    form->txtItemName->setText(QStringLiteral("Shirt"));
+    test::DialogScript dialogs;
+    dialogs.answer(ui::Answer::Ok);
+    dialogs.answer(ui::Answer::No);
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Order Form Saved")));
+    EXPECT_EQ(count("\"Transaction\""), 2);
+    EXPECT_EQ(count("Details"), 3);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total1 FROM Voucher")).toDouble(), 637.2);
+}
+
+// An amount no shop can hold, or a negative discount, is refused as it is entered, when its
+// line is added and when the order is saved; nothing is written meanwhile.
+TEST_F(OrderSavingForm, AmountsNoShopCanHoldAreRefusedAsTheyAreEntered)
+{
+    const qint64 id = saveOrder(db(), order()).voucherId;
+    openSaved(id);
+    const QString tooLarge = QStringLiteral(" is too large: an amount may not pass "
+                                            "10,000,000,000.00.");
+    const struct
+    {
+        QLineEdit *frmOrderFormGST1::*box;
+        const char *typed;
+        QString message;
+    } entered[] = {
+        {&frmOrderFormGST1::txtTotalDiscountPercentage, "-10",
+         QStringLiteral("Disc % cannot be less than 0.")},
+        {&frmOrderFormGST1::txtDiscount, "-5",
+         QStringLiteral("Discount Amt cannot be less than 0.")},
+        {&frmOrderFormGST1::txtDiscount, "1e400", QStringLiteral("Discount Amt") + tooLarge},
+        {&frmOrderFormGST1::txtBasicAmount, "10000000000.5", QStringLiteral("Net Amt") + tooLarge},
+    };
+    for (const auto &c : entered) {
+        QLineEdit *box = form->*c.box;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed);
+        const QString before = box->text();
+        box->setFocus();
+        box->setText(QLatin1String(c.typed));
+        test::DialogScript dialogs;
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_TRUE(box->hasFocus());
+        box->setText(before);
+    }
+
+    // A line's amount as it is added again: the line stays in the entry, and the order unsaved.
+    QTreeWidgetItem *first = form->LV1->topLevelItem(0);
+    form->LV1->setCurrentItem(first);
+    emit form->LV1->itemDoubleClicked(first, 0);
+    form->txtBasicAmount->setText(QStringLiteral("99999999999"));
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Net Amt of Shirt") + tooLarge});
+        EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.count(), 2);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Net Amt of Shirt") + tooLarge);
+    }
+    form->txtBasicAmount->setText(QStringLiteral("354"));
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
+
+    // The foot at Save, a paid amount among them.
+    form->txtChequeAmt->setText(QStringLiteral("20000000000"));
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Cheque Amt") + tooLarge});
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ChequeAmt FROM Voucher")).toDouble(), 0);
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
+}

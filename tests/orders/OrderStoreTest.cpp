@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
+#include "platform/core/Refusal.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
 #include "support/TestApp.h"
@@ -12,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace orders;
+using data::Money;
 
 namespace {
 class OrderStore : public orders_test::OrderFixture
@@ -87,7 +90,9 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
     changed.garmentLines.append(garment(QStringLiteral("1"), QStringLiteral("1"),
                                         QStringLiteral("50"), QStringLiteral("2"),
                                         QStringLiteral("9")));
+    // Nothing received and nothing left to pay: the lines' 637.2 all given as discount.
     changed.advance = QStringLiteral("0");
+    changed.discount = QStringLiteral("637.2");
     changed.totalAmount = QStringLiteral("0");
     for (int round = 0; round < 2; ++round)
         EXPECT_EQ(saveOrder(db(), changed).voucherId, first.voucherId);
@@ -245,4 +250,131 @@ TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)
                   .toInt(),
               2 * 2 * perProgram);
     EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
+}
+
+// The totals stored are worked out from the garment lines, whatever the foot's texts say.
+TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
+{
+    // The lines: 318.6 + 318.6 = 637.2, 3.5 pieces, 5.5 tags.
+    const struct
+    {
+        const char *what;
+        const char *percent, *discount, *tax, *advance;
+        const char *stored; // Discount/NetAmount/TotalAmount
+        int bills;          // Ref rows
+    } cases[] = {
+        {"as entered", "0", "0", "0", "100", "0/637.2/537.2", 1},
+        {"a typed discount", "0", "37.2", "0", "100", "37.2/600/500", 1},
+        {"the percentage decides", "10", "5", "0", "0", "63.72/573.48/573.48", 1},
+        {"the tax amount of an opened order", "0", "0", "12.8", "650", "0/650/0", 0},
+        {"more received than due", "0", "0", "0", "700", "0/637.2/-62.8", 1},
+    };
+    const auto stored = [this](const char *columns, qint64 id) {
+        const db::Recordset v =
+            db().query(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?")
+                           .arg(QLatin1String(columns)),
+                       {id});
+        QStringList texts;
+        for (const QVariant &value : v.row(0))
+            texts << Money::fromVariant(value).toText();
+        return texts.join(QLatin1Char('/'));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderRecord o = order();
+        o.discountPercent = QLatin1String(c.percent);
+        o.discount = QLatin1String(c.discount);
+        o.taxAmount = QLatin1String(c.tax);
+        o.advance = QLatin1String(c.advance);
+        // What the boxes showed is not what is stored.
+        o.totalQty = o.totalTags = o.total1 = QStringLiteral("1");
+        o.netAmount = o.totalAmount = QStringLiteral("0");
+        const qint64 id = saveOrder(db(), o).voucherId;
+        EXPECT_EQ(stored("TotalQty, ON3, Total1", id), QStringLiteral("3.5/5.5/637.2"));
+        EXPECT_EQ(stored("Discount, NetAmount, TotalAmount", id), QLatin1String(c.stored));
+        const QString balance = QString::fromLatin1(c.stored).section(QLatin1Char('/'), 2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref")).toInt(), c.bills);
+        if (c.bills)
+            EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT RefAmount FROM Ref"))),
+                      Money::fromText(balance));
+        // The documents print what is stored.
+        EXPECT_EQ(withTotalsFromLines(o).totalAmount, balance);
+        deleteOrder(db(), id);
+    }
+}
+
+// Amounts no shop can hold, typed or added up, and negative discounts are refused with a
+// message naming them; nothing is written.
+TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(OrderRecord &)> change;
+        const char *message; // how the refusal begins
+    } cases[] = {
+        {"a line's amount", [](OrderRecord &o) { o.garmentLines[0][GSubtotal] = "1e11"; },
+         "Net Amt of Shirt is too large"},
+        {"a job's rate", [](OrderRecord &o) { o.jobLines[1][JRate] = "99999999999"; },
+         "Rate of Shirt is too large"},
+        {"a job's negative discount", [](OrderRecord &o) { o.jobLines[0][16] = "-10"; },
+         "D.% of Shirt cannot be less than 0."},
+        {"a negative bill discount", [](OrderRecord &o) { o.discount = "-1"; },
+         "Discount Amt cannot be less than 0."},
+        {"a negative percentage", [](OrderRecord &o) { o.discountPercent = "-5"; },
+         "Disc % cannot be less than 0."},
+        {"no finite number", [](OrderRecord &o) { o.advance = "1e400"; },
+         "Amt. Received is too large"},
+        {"a paisa beyond", [](OrderRecord &o) { o.chequeAmt = "10000000000.01"; },
+         "Cheque Amt is too large"},
+        {"lines that add up beyond",
+         [](OrderRecord &o) {
+             for (QStringList &line : o.garmentLines)
+                 line[GSubtotal] = "6000000000";
+         },
+         "Total Amt is too large"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderRecord o = order();
+        c.change(o);
+        try {
+            saveOrder(db(), o);
+            ADD_FAILURE() << "saved";
+        } catch (const platform::Refusal &r) {
+            EXPECT_TRUE(r.text.startsWith(QLatin1String(c.message))) << r.text.toStdString();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+    }
+    // The most a shop can hold is taken.
+    OrderRecord most = order();
+    most.advance = QStringLiteral("10000000000");
+    EXPECT_NO_THROW(saveOrder(db(), most));
+}
+
+// A garment line handed in without an id gets a fresh one, and its job lines follow it.
+TEST_F(OrderStore, ALineWithoutAnIdGetsOneAndItsJobsFollowIt)
+{
+    OrderRecord o = order();
+    o.garmentLines[0][GTransactionId] = QStringLiteral("0");
+    o.garmentLines[1][GTransactionId] = QString();
+    // The second line's job repeats its own figures.
+    QStringList &second = o.jobLines[2];
+    second[JQty] = QStringLiteral("1.5");
+    second[JBasicAmount] = QStringLiteral("100.00");
+    for (QStringList &j : o.jobLines)
+        j[JTransactionId] = QStringLiteral("0");
+    saveOrder(db(), o);
+
+    const db::Recordset lines = db().query(
+        QStringLiteral("SELECT TransactionID, Qty, (SELECT COUNT(*) FROM Details d WHERE "
+                       "d.TransactionID = t.TransactionID) FROM \"Transaction\" t ORDER BY Qty"));
+    ASSERT_EQ(lines.recordCount(), 2);
+    EXPECT_GT(lines.row(0).at(0).toLongLong(), 0);
+    EXPECT_GT(lines.row(1).at(0).toLongLong(), 0);
+    EXPECT_NE(lines.row(0).at(0), lines.row(1).at(0));
+    EXPECT_EQ(lines.row(0).at(2).toInt(), 1); // 1.5 pieces: its one job
+    EXPECT_EQ(lines.row(1).at(2).toInt(), 2); // 2 pieces: its two jobs
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM Details WHERE TransactionID = 0")).toInt(), 0);
 }

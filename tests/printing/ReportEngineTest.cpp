@@ -1,6 +1,8 @@
 #include "platform/report/Report.h"
 #include "printing/Reports.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -384,4 +386,38 @@ TEST(ReportEngine, TotalsHoldAcrossPageBreaks)
     EXPECT_TRUE(all.contains(QLatin1String("Rows 25")));
     EXPECT_TRUE(all.contains(QLatin1String("Group 300.00")));
     EXPECT_TRUE(all.contains(QLatin1String("Rows 3")));
+}
+
+// An amount wider than its column is set smaller and cut at the column: it never runs into
+// the column on its left, as the slip's Value did into its Rate.
+TEST(ReportEngine, ALineWiderThanItsBoxStaysInsideIt)
+{
+    Page page;
+    PlacedItem amount;
+    amount.kind = ItemKind::Field;
+    amount.rect = QRectF(20, 5, 8.4, 4);
+    amount.text = QStringLiteral("12345.00");
+    amount.font = QFont(QStringLiteral("Liberation Sans"), 8);
+    amount.align = Qt::AlignRight | Qt::AlignTop;
+    page.items << amount;
+    Document doc;
+    doc.pages << page;
+
+    const double dotsPerMm = 300 / 25.4;
+    QImage image(int(40 * dotsPerMm), int(12 * dotsPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        doc.renderPage(painter, 0, dotsPerMm);
+    }
+    int inkLeft = image.width(), inkRight = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    ASSERT_GE(inkRight, 0); // the amount is drawn
+    EXPECT_GE(inkLeft, int(20 * dotsPerMm));
+    EXPECT_LE(inkRight, int(28.4 * dotsPerMm) + 1);
 }

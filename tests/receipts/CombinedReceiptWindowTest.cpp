@@ -77,8 +77,8 @@ protected:
     {
         EXPECT_DOUBLE_EQ(customer(asha), ashaOwes);
         EXPECT_DOUBLE_EQ(customer(ravi), raviOwes);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1), ashaOwes);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(ravi).value_or(-1), raviOwes);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1).toDouble(), ashaOwes);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(ravi).value_or(-1).toDouble(), raviOwes);
     }
 
     QPointer<frmCombinedReceipt> window;
@@ -109,6 +109,12 @@ TEST_F(CombinedReceiptWindow, EntersSavesReopensUpdatesAndDeletes)
     ASSERT_EQ(dialogs.texts().size(), 2);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Receipt No. Already entered")));
     EXPECT_TRUE(dialogs.texts()[1].startsWith(QStringLiteral("Receipt No. : 1 has been entered")));
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
+    // So is an amount no shop can hold, as the line is added.
+    line(QString(), ravi, QStringLiteral("20000000000"), QString());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Receipt Amt is too large: an amount may not "
+                                                 "pass 10,000,000,000.00."));
+    EXPECT_TRUE(w.txtReceiptAmount->hasFocus());
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
 
     // A line taken back for editing leaves the list and the total until it is added again.

@@ -70,12 +70,12 @@ protected:
     // Every bill's and customer's balance as the shared balance queries give them.
     void expectBalances(double shirtsLeft, double sareesLeft)
     {
-        data::CustomerBalances shared(db());
-        EXPECT_DOUBLE_EQ(shared.billRefBalance(shirts), shirtsLeft);
-        EXPECT_DOUBLE_EQ(shared.billRefBalance(sarees), sareesLeft);
+        EXPECT_DOUBLE_EQ(data::BillRefBalance(shirts).value_or(-1).toDouble(), shirtsLeft);
+        EXPECT_DOUBLE_EQ(data::BillRefBalance(sarees).value_or(-1).toDouble(), sareesLeft);
         EXPECT_DOUBLE_EQ(bill(shirts), shirtsLeft);
         EXPECT_DOUBLE_EQ(bill(sarees), sareesLeft);
-        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1), shirtsLeft + sareesLeft);
+        EXPECT_DOUBLE_EQ(data::CustomerBalance(asha).value_or(-1).toDouble(),
+                         shirtsLeft + sareesLeft);
     }
 
     qint64 shirts = 0;
@@ -353,4 +353,39 @@ TEST_F(QuickPaymentWindow, NotRequiredNumberingGreysTheNumberBox)
     EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE TransactionType = 'Receipt' AND VchNo = "
                     "'2'"),
               1);
+}
+
+// An amount no shop can hold is refused as it is entered and again at Save; no bill is
+// loaded and nothing is written meanwhile.
+TEST_F(QuickPaymentWindow, AnAmountNoShopCanHoldIsRefusedAsItIsEntered)
+{
+    auto w = open();
+    activate(w.get());
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+    const struct
+    {
+        QLineEdit *box;
+        QString message;
+    } cases[] = {
+        {w->txtPaymentAmount, QStringLiteral("Receipt Amt is too large: an amount may not pass "
+                                             "10,000,000,000.00.")},
+        {w->txtDiscountAmount, QStringLiteral("Discount Amt. is too large: an amount may not "
+                                              "pass 10,000,000,000.00.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->setFocus();
+        c.box->setText(QStringLiteral("10000000000.5"));
+        test::DialogScript dialogs;
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_TRUE(c.box->hasFocus());
+        EXPECT_FALSE(w->fraRef->isVisible());
+        w->cmdSave->click();
+        EXPECT_EQ(dialogs.texts(), (QStringList{c.message, c.message}));
+        c.box->clear();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
+                                   "'Receipt'")),
+              0);
 }

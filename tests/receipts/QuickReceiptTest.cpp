@@ -3,7 +3,9 @@
 #include "data/Balances.h"
 #include "data/Databases.h"
 #include "platform/db/Database.h"
+#include "platform/core/Refusal.h"
 #include "printing/AmountInWords.h"
+#include "receipts/CombinedReceiptStore.h"
 #include "receipts/ReceiptPrint.h"
 
 using namespace receipts;
@@ -218,8 +220,8 @@ TEST_F(ReceiptsFixture, MoneyTakenAtDeliveryIsSettledOnTheBill)
     exec("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, DC, Amount, ON2) "
          "VALUES (50, ?, 'Receipt', ?, 30, 'C', 120, ?)",
          {day(5, 2), asha, o});
-    EXPECT_EQ(billBalance(db(), Book::Standard, o), Money(380));
-    EXPECT_DOUBLE_EQ(data::CustomerBalances(db()).orderBalanceDue(o), 380);
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(o), Money(380));
+    EXPECT_EQ(data::OrderBalanceDue(o), Money(380));
     const QVector<BillRow> open = outstandingBills(db(), asha, Book::Standard);
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0].refAmt, Money(380));
@@ -228,7 +230,7 @@ TEST_F(ReceiptsFixture, MoneyTakenAtDeliveryIsSettledOnTheBill)
     over.adjustments[0].adjAmt = Money(400);
     EXPECT_THROW(saveQuickReceipt(db(), over), ReceiptRefused);
     saveSpread(asha, day(5, 3), 380);
-    EXPECT_EQ(billBalance(db(), Book::Standard, o), Money());
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(o), Money());
     EXPECT_TRUE(outstandingBills(db(), asha, Book::Standard).isEmpty());
     EXPECT_DOUBLE_EQ(customer(asha), 0);
 }
@@ -328,6 +330,10 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
         {QDate(2024, 3, 31), asha, "5", "0", 0, SaveRefusal::DateOutsideYear},
         {QDate(2025, 4, 1), asha, "5", "0", 0, SaveRefusal::DateOutsideYear},
         {day(4, 9), asha, "0", "0", 0, SaveRefusal::ZeroAmount},
+        {day(4, 9), asha, "10000000000.01", "0", 0, SaveRefusal::Amount},
+        {day(4, 9), asha, "5", "-1", 0, SaveRefusal::Amount},
+        {day(4, 9), asha, "0", "2e10", 0, SaveRefusal::Amount},
+        {day(4, 9), asha, "10000000000", "0", 1, std::nullopt}, // the most a shop holds
         {day(4, 9), 0, "5", "0", 0, SaveRefusal::NoCustomer},
         {day(4, 9), asha, "5", "0", 0, SaveRefusal::DuplicateNumber},
         {day(4, 9), ravi, "5", "0", 0, std::nullopt}, // another customer's number
@@ -361,6 +367,24 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
     EXPECT_EQ(checkQuickReceipt(db(), r)->message,
               "Receipt no. of this party already exists\rReceipt Date: 05-04-2024\r"
               "Do you want to Continue");
+
+    // The saves refuse such amounts too, with the same words, and write nothing.
+    const int vouchers = count("SELECT count(*) FROM Voucher");
+    r.discount = m("-1");
+    EXPECT_EQ(checkQuickReceipt(db(), r)->message, "Discount Amt. cannot be less than 0.");
+    EXPECT_THROW(saveQuickReceipt(db(), r), ReceiptRefused);
+    CombinedReceipt lines;
+    lines.date = day(4, 9);
+    lines.lines = {{"7", asha, "Asha : Pune", m("5"), ""},
+                   {"8", ravi, "Ravi : Nashik", m("1e11"), ""}};
+    try {
+        saveCombinedReceipt(db(), lines);
+        ADD_FAILURE() << "saved";
+    } catch (const platform::Refusal &refusal) {
+        EXPECT_EQ(refusal.text,
+                  "Receipt Amt is too large: an amount may not pass 10,000,000,000.00.");
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
 }
 
 TEST_F(ReceiptsFixture, ReopenedReceiptOfACustomerSinceDeletedChoosesNobody)

@@ -94,15 +94,15 @@ qint64 ReceiptsFixture::saveSpread(qint64 account, const QDate &date, double amo
 
 double ReceiptsFixture::bill(qint64 refId, Book book)
 {
-    // The shared balance queries: a second-book bill is its Ref amount less its Ref1 payments.
-    const data::CustomerBalances b(db());
-    const double shared =
-        b.billRefBalance(refId) + (book == Book::Second ? b.billRef1Balance(refId) : 0.0);
-    EXPECT_EQ(Money::fromDouble(shared).rounded(), billBalance(db(), book, refId));
-    return shared;
+    // The one balance of a bill, which knows its book: a second-book bill is its Ref amount
+    // less its Ref1 payments. The windows' shared operation of the book gives the same.
+    const Money balance = data::CustomerBalances(db()).billBalance(refId);
+    EXPECT_EQ((book == Book::Second ? data::BillRef1Balance(refId) : data::BillRefBalance(refId)),
+              balance);
+    return balance.toDouble();
 }
 
 double ReceiptsFixture::customer(qint64 account, Book book)
 {
-    return data::CustomerBalances(db()).asOn(account, QDate(), book == Book::Second);
+    return data::CustomerBalances(db()).asOn(account, QDate(), book == Book::Second).toDouble();
 }

@@ -54,7 +54,28 @@ void Document::renderPage(QPainter &painter, int index, double k) const
             painter.setFont(item.font);
             painter.setPen(item.color);
             const int flags = int(item.align) | (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-            painter.drawText(scaled(item.rect), flags, item.text);
+            const QRectF box = scaled(item.rect);
+            if (!item.wrap) {
+                // A line wider than its box would run into the next column (an amount
+                // right-aligned into the one on its left): it is set smaller to fit, and
+                // what still does not fit is cut at the box.
+                const double width = painter.fontMetrics().horizontalAdvance(item.text);
+                if (width > box.width() && width > 0) {
+                    const double scale = std::max(box.width() / width * 0.98, 0.6);
+                    QFont smaller = item.font;
+                    if (item.font.pointSizeF() > 0)
+                        smaller.setPointSizeF(item.font.pointSizeF() * scale);
+                    else
+                        smaller.setPixelSize(std::max(1, int(item.font.pixelSize() * scale)));
+                    painter.setFont(smaller);
+                    painter.save();
+                    painter.setClipRect(box, Qt::IntersectClip);
+                    painter.drawText(box, flags, item.text);
+                    painter.restore();
+                    break;
+                }
+            }
+            painter.drawText(box, flags, item.text);
             break;
         }
         case ItemKind::Line: {

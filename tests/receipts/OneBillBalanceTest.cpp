@@ -1,0 +1,219 @@
+// A bill's balance is read in three places: the receipt grid offers it, the delivery window
+// shows it beside the customer's ledger, and the order's balance due is it. Orders booked
+// through the order save, delivered in parts through the delivery window, receipted and a
+// receipt deleted: the three agree at every step, in both books.
+#include "ReceiptsFixture.h"
+
+#include "data/Balances.h"
+#include "data/Globals.h"
+#include "delivery/Windows.h"
+#include "delivery/frmDeliveryGST.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderStore.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
+#include "printing/Windows.h"
+#include "receipts/Windows.h"
+#include "receipts/frmQuickPayment.h"
+#include "support/DialogScript.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace receipts;
+using data::Money;
+
+namespace {
+
+constexpr int BillColumn = 0;
+constexpr int RefAmtColumn = 3;
+
+struct Piece
+{
+    const char *qty;
+    qint64 itemId;
+    const char *item;
+    const char *rate;
+};
+
+class OneBillBalance : public ReceiptsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReceiptsFixture::SetUp();
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        ui::clearWindowRegistry();
+        registerPrintingWindows();
+        registerReceiptsWindows();
+        registerDeliveryWindows();
+        // GST bills at delivery; nothing printed after a receipt.
+        exec(QStringLiteral("UPDATE Options SET ON8 = 1, ON9 = 1, ON6 = 0, ON10 = 0"));
+        exec(QStringLiteral("UPDATE Account SET OT23 = '27'"));
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                            "(1, 'Shirt', 'SH', 2), (2, 'Saree', 'SR', 1)"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
+                            "VALUES (1, 'Dry Clean', 'DC', 9, 9, 0, '998712')"));
+    }
+    void TearDown() override { ui::clearWindowRegistry(); }
+
+    // Books Asha's order through the order save, each piece with its dry cleaning priced as
+    // the job grid prices it (9 % + 9 % on top; no tax in the second book).
+    qint64 book(const QString &type, const QString &number, const QList<Piece> &pieces,
+                const QString &advance = QString())
+    {
+        const bool second = type == QLatin1String("My Order");
+        orders::OrderLines lines;
+        for (const Piece &p : pieces) {
+            orders::JobRow job = orders::emptyJobRow();
+            job[orders::ColId] = QStringLiteral("1");
+            job[orders::ColJob] = QStringLiteral("Dry Clean");
+            orders::computeDefaultJob(
+                job, Money::fromText(QString::fromLatin1(p.qty)),
+                Money::fromText(QString::fromLatin1(p.rate)), {Money(9), Money(9), Money()},
+                second ? orders::TaxMode::SecondBook : orders::TaxMode::Exclusive);
+            const QString amount = orders::jobGridTotal({job});
+            lines.addLine({QLatin1String(p.qty), QString::number(p.itemId), QLatin1String(p.item),
+                           QString(), QString(), amount, QString(), QStringLiteral("0.00"),
+                           Money::fromText(amount).toFixed(), QStringLiteral("1"),
+                           QString::number(++lastLine)},
+                          {job});
+        }
+        orders::OrderRecord o;
+        o.transactionType = type;
+        o.date = day(6, 1);
+        o.vchNo = number;
+        o.accountId = asha;
+        o.accountName = QStringLiteral("Asha");
+        o.deliveryDate = day(6, 3);
+        o.deliveryModeName = QStringLiteral("N.A.");
+        o.garmentLines = lines.garmentLines();
+        o.jobLines = lines.jobLines();
+        o.advance = advance;
+        return orders::saveOrder(db(), o).voucherId;
+    }
+
+    // Delivers the order's lines through the delivery window: `pieces` by item, the other
+    // lines left; all that is pending when it is empty.
+    void deliver(const QString &orderNo, const QHash<QString, QString> &pieces,
+                 const QString &received, const QString &discount = QString())
+    {
+        frmDeliveryGST w;
+        w.show();
+        w.dtpDate->setDate(day(6, 5));
+        w.chkSelectAll->setChecked(true);
+        QTreeWidget *orders = w.LV1->list();
+        for (int i = 0; i < orders->topLevelItemCount(); ++i)
+            for (int c = 0; c < orders->columnCount(); ++c)
+                if (orders->topLevelItem(i)->text(c) == orderNo)
+                    orders->setCurrentItem(orders->topLevelItem(i));
+        ASSERT_GT(w.LV2->topLevelItemCount(), 0) << orderNo.toStdString();
+        test::DialogScript dialogs;
+        for (int i = 0; !pieces.isEmpty() && i < w.LV2->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *line = w.LV2->topLevelItem(i);
+            const QString item = line->text(frmDeliveryGST::ColItem);
+            if (!pieces.contains(item)) {
+                line->setCheckState(0, Qt::Unchecked);
+                continue;
+            }
+            w.LV2->setCurrentItem(line);
+            dialogs.answerText(pieces.value(item));
+            w.LV2_DblClick();
+        }
+        w.cmdUpdate->click();
+        ASSERT_TRUE(w.fraDelivery->isVisible());
+        w.txtDeliveredTo->setText(QStringLiteral("Self"));
+        w.txtAmountReceived->setText(received);
+        w.txtDiscount->setText(discount);
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+
+    // The bill's "Ref. Amt." in the receipt grid of its book.
+    QString inTheReceiptGrid(const QString &billNo, Book bookOfBill)
+    {
+        std::unique_ptr<frmQuickPayment> w(
+            qobject_cast<frmQuickPayment *>(ui::createWindow(QStringLiteral("frmQuickPayment"))));
+        w->show();
+        w->dtpDate->setDate(day(6, 20));
+        if (bookOfBill == Book::Second)
+            w->lblHeader->setText(QStringLiteral("MY RECEIPT"));
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+        w->txtPaymentAmount->setText(QStringLiteral("1"));
+        w->txtDiscountAmount->setFocus();
+        QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
+        for (int r = 0; r < w->GridRef->rowCount(); ++r)
+            if (w->GridRef->cellText(r, BillColumn) == billNo)
+                return w->GridRef->cellText(r, RefAmtColumn);
+        return QStringLiteral("not offered");
+    }
+    // The order's balance in the delivery window opened on it.
+    QString inTheDeliveryWindow(qint64 order)
+    {
+        frmDeliveryGST w;
+        w.show();
+        w.ModifyFields(order);
+        return w.lblOrderBal->text();
+    }
+
+    void expectAgree(qint64 order, const QString &billNo, Book bookOfBill, const Money &due)
+    {
+        EXPECT_EQ(inTheReceiptGrid(billNo, bookOfBill), due.toFixed());
+        EXPECT_EQ(inTheDeliveryWindow(order), due.toBalance());
+        EXPECT_EQ(data::OrderBalanceDue(order), due);
+    }
+
+    qint64 lastLine = 100;
+};
+
+} // namespace
+
+TEST_F(OneBillBalance, TheReceiptGridTheDeliveryWindowAndTheOrderAgree)
+{
+    // 2 shirts 2 x 150 and a saree 300, with 9 % + 9 %: 354 + 354, 8 paid at booking.
+    const qint64 order =
+        book(QStringLiteral("Order Form"), QStringLiteral("21"),
+             {{"2", 1, "Shirt", "150"}, {"1", 2, "Saree", "300"}}, QStringLiteral("8"));
+    // A saree in the second book, untaxed.
+    const qint64 mine =
+        book(QStringLiteral("My Order"), QStringLiteral("22"), {{"1", 2, "Saree", "300"}});
+    {
+        SCOPED_TRACE("booked");
+        expectAgree(order, QStringLiteral("21"), Book::Standard, Money(700));
+        expectAgree(mine, QStringLiteral("22"), Book::Second, Money(300));
+    }
+
+    // One shirt goes home, 77 taken for it.
+    deliver(QStringLiteral("21"), {{QStringLiteral("Shirt"), QStringLiteral("1")}},
+            QStringLiteral("77"));
+    {
+        SCOPED_TRACE("one shirt delivered");
+        expectAgree(order, QStringLiteral("21"), Book::Standard, Money(623));
+    }
+
+    // A receipt of 100, and one of 23 entered and deleted.
+    saveSpread(asha, day(6, 6), 100);
+    deleteReceipts(db(), {saveSpread(asha, day(6, 7), 23)});
+    saveSpread(asha, day(6, 8), 120, 0, Book::Second);
+    {
+        SCOPED_TRACE("receipted");
+        expectAgree(order, QStringLiteral("21"), Book::Standard, Money(523));
+        expectAgree(mine, QStringLiteral("22"), Book::Second, Money(180));
+    }
+
+    // The rest goes home with 3 given off.
+    deliver(QStringLiteral("21"), {}, QString(), QStringLiteral("3"));
+    {
+        SCOPED_TRACE("the rest delivered");
+        expectAgree(order, QStringLiteral("21"), Book::Standard, Money(520));
+        expectAgree(mine, QStringLiteral("22"), Book::Second, Money(180));
+    }
+}
