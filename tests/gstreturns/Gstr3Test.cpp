@@ -272,6 +272,36 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     EXPECT_EQ(first.value("C10").toString(), QString());
 }
 
+// Table 3.2 takes a place by its two digits: consumers in "7" and in "07" are one row, as in
+// every other section; an export to a consumer is left to the exports.
+TEST_F(Gstr3Sections, Gstr3BInterStatePlacesAreTheirTwoDigits)
+{
+    account(2, QString(), QStringLiteral("7"));
+    account(3, QString(), QStringLiteral("07"));
+    exec("UPDATE Account SET PartyType = 'Out of State Consumer' WHERE AccountID IN (2, 3)");
+    const struct
+    {
+        int party;
+        const char *state;
+        double taxable, igst;
+        int saleType;
+    } lines[] = {{2, "7", 1000, 120, 5}, {3, "07", 500.5, 60.06, 5}, {2, "7", 700, 0, 1}};
+    for (const auto &l : lines)
+        vat({{"Region", "Central"},
+             {"InputTaxCredit", "N"},
+             {"PartyID", l.party},
+             {"StateCode", l.state},
+             {"SaleTypeID", l.saleType},
+             {"TaxableAmt", l.taxable},
+             {"IGSTPercentage", 12},
+             {"IGSTAmount", l.igst},
+             {"AdditionalTaxAmount", 0}});
+    const SectionGrid g = gstr3bInterStateSupplies(company(), JuneReturn);
+    ASSERT_EQ(g.rows.size(), 3);
+    EXPECT_EQ(cells(g, 0),
+              (QStringList{"Supplies made to Unregistered persons", "07", "1500.50", "180.06"}));
+}
+
 TEST_F(Gstr3Sections, Gstr3BOfAnEmptyPeriod)
 {
     const Gstr3BReturn r = gstr3b(company(), JuneReturn);
