@@ -385,7 +385,7 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
         ASSERT_EQ(w->LVDr->topLevelItemCount(), 3);
         QTreeWidgetItem *wrong = nullptr;
         for (int i = 0; i < 3; ++i)
-            if (w->LVDr->topLevelItem(i)->text(1).startsWith(QStringLiteral("MEENA")))
+            if (w->LVDr->topLevelItem(i)->text(2).startsWith(QStringLiteral("MEENA")))
                 wrong = w->LVDr->topLevelItem(i);
         ASSERT_TRUE(wrong);
         w->LVDr->setCurrentItem(wrong);
