@@ -88,6 +88,10 @@ public:
     // A row's numeric tag; 0 for a row that does not exist.
     qint64 rowTag(int row) const;
     void setRowTag(int row, qint64 tag);
+    // Whether the totals line adds the row's cells (every row does unless told otherwise; a
+    // sort carries the setting with its row).
+    bool isRowInTotals(int row) const;
+    void setRowInTotals(int row, bool counted);
 
     // The stored text; empty for a cell that does not exist.
     QString cellText(int row, int column) const;
