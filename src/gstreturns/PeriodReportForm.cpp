@@ -140,10 +140,18 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     cmdExport->setToolTip(QStringLiteral("Send To Excel"));
     cmdClose->setToolTip(QStringLiteral("Send To Excel"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        runTrapped([this] {
+        bool listed = false;
+        runTrapped([&] {
             m_listedPeriod = period();
             okClicked();
+            listed = true;
         });
+        // A failed search shows nothing of the period listed before it.
+        if (!listed) {
+            Grid->clearRows();
+            for (QLineEdit *box : std::as_const(m_boxes))
+                box->clear();
+        }
     });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Csv); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Xlsx); });

@@ -134,6 +134,16 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     EXPECT_EQ(sheet.cells.value("B3"), QStringLiteral("1"));    // one invoice
     EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("1390")); // counted once
     EXPECT_EQ(dialogs.count(), 0);
+
+    // A search that fails leaves no figure of the period listed before it.
+    exec("ALTER TABLE VAT RENAME TO VAT_old");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")));
+    EXPECT_EQ(w->Grid->cellText(0, 2), QString());
+    EXPECT_EQ(bills->text(), QString());
+    EXPECT_EQ(tax->text(), QString());
+    exec("ALTER TABLE VAT_old RENAME TO VAT");
 }
 
 TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
