@@ -6,6 +6,7 @@
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "gstreturns/Templates.h"
+#include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/Grid.h"
@@ -364,6 +365,9 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
             return;
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
+            if (r.writeFailed)
+            ReportDatabaseError(db::err::Generic, r.message);
+        else
             ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
             return;
         }

@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -159,6 +161,18 @@ TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("b2cs.xlsx File does not exist")));
     EXPECT_TRUE(opened.isEmpty());
+
+    // A copy that cannot be written is a system error, told in the program's own box.
+    QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
+    QFile blocker(app.path(QStringLiteral("Temp")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 2);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    QFile::remove(app.path(QStringLiteral("Temp")));
 }
 
 TEST_F(ReturnWindows, NotesWindowHonoursItsBoxesAndTrapsFailures)
