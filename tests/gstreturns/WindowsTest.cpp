@@ -225,6 +225,8 @@ TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)
     const QString folder = data::DataPath;
     exec("INSERT INTO Company (CompanyName) VALUES ('Laundry')");
     ASSERT_TRUE(data::OpenCompanyListDatabase());
+    data::CompanyListDb().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName, Path) VALUES ('Laundry', ?)"), {folder});
     shell::writeReportsHandOver(folder);
     data::CloseCompanyDatabase();
     data::DataPath.clear();
