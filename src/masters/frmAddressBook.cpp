@@ -62,8 +62,14 @@ frmAddressBook::frmAddressBook(QWidget *parent)
     searchBar()->addWidget(cmdSMS);
     if (auto *layout = qobject_cast<QVBoxLayout *>(this->layout()))
         layout->insertWidget(layout->indexOf(pagedList) + 1, fraSMS);
-    connect(cmdSMS, &QPushButton::clicked, this,
-            [this] { fraSMS->setVisible(!fraSMS->isVisible()); });
+    connect(cmdSMS, &QPushButton::clicked, this, [this] {
+        fraSMS->setVisible(!fraSMS->isVisible());
+        smsGradient = smsFore;
+        smsFore = smsBack;
+        smsBack = smsGradient;
+        paintSmsButton();
+    });
+    paintSmsButton();
 
     // Loading.
     fraSMS->setVisible(false);
@@ -71,6 +77,15 @@ frmAddressBook::frmAddressBook(QWidget *parent)
     if (installer())
         installer()(this);
     SearchList();
+}
+
+void frmAddressBook::paintSmsButton()
+{
+    cmdSMS->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, "
+            "y2:1, stop:0 %2, stop:1 %3); border: 1px solid #9B9BAB; padding: 3px 12px; }")
+            .arg(smsFore.name(), smsBack.name(), smsGradient.name()));
 }
 
 ListResult frmAddressBook::search()

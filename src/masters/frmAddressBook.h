@@ -2,6 +2,8 @@
 
 #include "masters/PagedListWindow.h"
 
+#include <QColor>
+
 #include <functional>
 
 // The address book: the accounts with their addresses, phones and dates, searched by one of
@@ -17,6 +19,11 @@ public:
     // The place of the bulk-message panel, hidden until "&SMS" shows it.
     QFrame *fraSMS;
     QPushButton *cmdSMS;
+    // The button's caption, back and gradient colours; each click of it turns them round
+    // (caption and back swap, the gradient becomes the new back).
+    QColor smsFore{Qt::white};
+    QColor smsBack{0x27, 0x87, 0xB6};
+    QColor smsGradient{0xED, 0xF3, 0xF3};
 
     // Messaging puts its panel into fraSMS through this, once per window.
     using SmsPanelInstaller = std::function<void(frmAddressBook *)>;
@@ -24,6 +31,9 @@ public:
 
     // The month "this month" means; today's by default (tests set it).
     int month = 0;
+
+private:
+    void paintSmsButton();
 
 protected:
     masters::ListResult search() override;

@@ -105,8 +105,19 @@ TEST_F(ListWindows, TheAddressBookSearchesItsFieldsAndThisMonthsDates)
     QTest::keyClick(w->txtSearch, Qt::Key_Return);
     EXPECT_EQ(column(w->lv1, 1), QStringList({"JUNE WEDDING"}));
 
+    // The SMS button shows the panel and turns its colours round; a second click turns
+    // them back.
+    const QColor fore = w->smsFore, back = w->smsBack;
     w->cmdSMS->click();
     EXPECT_TRUE(w->fraSMS->isVisible());
+    EXPECT_EQ(w->smsFore, back);
+    EXPECT_EQ(w->smsBack, fore);
+    EXPECT_EQ(w->smsGradient, fore);
+    EXPECT_TRUE(w->cmdSMS->styleSheet().contains(back.name()));
+    w->cmdSMS->click();
+    EXPECT_FALSE(w->fraSMS->isVisible());
+    EXPECT_EQ(w->smsFore, fore);
+    EXPECT_EQ(w->smsBack, back);
 }
 
 TEST_F(ListWindows, TheAddressBookPagesItsResultAndTheWholeListWhenFastSearchIsOff)
