@@ -105,7 +105,7 @@ void frmLedger::Form_Load()
 
 void frmLedger::FillAccountPickList()
 {
-    lv1->clear();
+    clearList();
     QVector<PickAccount> accounts;
     try {
         accounts = ledgerAccounts(data::CompanyDb(), txtAccountName->text());
@@ -145,16 +145,51 @@ void frmLedger::datesChanged()
 {
     if (txtAccountID->text().isEmpty())
         return;
-    lv1->clear();
+    clearList();
     cmdOK->setEnabled(true);
     cmdPrint->setEnabled(true);
+}
+
+void frmLedger::clearList()
+{
+    lv1->clear();
+    m_ledger = Ledger();
+}
+
+QStringList frmLedger::entryCells(const LedgerEntry &e)
+{
+    return {e.date.toString(QStringLiteral("dd-MM-yyyy")),
+            e.type,
+            QString::number(e.voucherId),
+            QString(),
+            e.debit ? e.amount.toGrouped() : QString(),
+            e.debit ? QString() : e.amount.toGrouped(),
+            balanceText(e.balance, true),
+            e.narration};
+}
+
+QString frmLedger::openingText(const data::Money &opening)
+{
+    return opening.abs().toText();
+}
+
+QString frmLedger::openingSide(const data::Money &opening)
+{
+    return opening > data::Money() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+}
+
+QString frmLedger::closingText(const Ledger &l)
+{
+    // Without an opening balance or an entry the balance has no side.
+    return l.opening.isZero() && l.entries.isEmpty() ? l.closing.abs().toGrouped()
+                                                     : balanceText(l.closing, true);
 }
 
 void frmLedger::cmdOK_Click()
 {
     for (QLineEdit *box : {txtTotalDr, txtTotalCr, txtBalance})
         box->clear();
-    lv1->clear();
+    clearList();
     Ledger l;
     try {
         l = ledger(data::CompanyDb(), qint64(data::NumOrZero(txtAccountID->text())),
@@ -164,14 +199,11 @@ void frmLedger::cmdOK_Click()
         showError(e);
         return;
     }
-    lblDC->setText(l.opening > data::Money() ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
-    txtOpBal->setText(l.opening.abs().toText());
+    lblDC->setText(openingSide(l.opening));
+    txtOpBal->setText(openingText(l.opening));
     QList<QTreeWidgetItem *> items;
     for (const LedgerEntry &e : std::as_const(l.entries)) {
-        auto *item = new QTreeWidgetItem(QStringList{
-            e.date.toString(QStringLiteral("dd-MM-yyyy")), e.type, QString::number(e.voucherId),
-            QString(), e.debit ? e.amount.toGrouped() : QString(),
-            e.debit ? QString() : e.amount.toGrouped(), balanceText(e.balance, true), e.narration});
+        auto *item = new QTreeWidgetItem(entryCells(e));
         for (int c : {4, 5, 6})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
@@ -179,9 +211,8 @@ void frmLedger::cmdOK_Click()
     lv1->addTopLevelItems(items);
     txtTotalDr->setText(l.totalDr.toGrouped());
     txtTotalCr->setText(l.totalCr.toGrouped());
-    // Without an opening balance or an entry the balance has no side.
-    txtBalance->setText(l.opening.isZero() && l.entries.isEmpty() ? l.closing.abs().toGrouped()
-                                                                  : balanceText(l.closing, true));
+    txtBalance->setText(closingText(l));
+    m_ledger = std::move(l);
     cmdOK->setEnabled(false);
 }
 
@@ -200,9 +231,13 @@ void frmLedger::cmdPrint_Click()
     const QString title =
         QStringLiteral("Account of ") + txtAccountName->text() + QStringLiteral(" From ");
     const QString period = periodText(QString(), QStringLiteral(" To "));
+    const QString opening = QStringLiteral("Op. Bal. = ") + openingText(m_ledger.opening) +
+                            QLatin1Char(' ') + openingSide(m_ledger.opening);
+    const QString closing = closingText(m_ledger);
+    // The list shows every entry of the last run, in order.
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < lv1->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+    for (const LedgerEntry &e : std::as_const(m_ledger.entries)) {
+        const QStringList cells = entryCells(e);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title)
             .set(QStringLiteral("T17"), period)
@@ -212,21 +247,20 @@ void frmLedger::cmdPrint_Click()
             .set(QStringLiteral("T26"), QStringLiteral("Dr. Amount"))
             .set(QStringLiteral("T27"), QStringLiteral("Cr. Amount"))
             .set(QStringLiteral("T28"), QStringLiteral("Balance"))
-            .set(QStringLiteral("T1"), item->text(0))
-            .set(QStringLiteral("T2"), item->text(1))
-            .set(QStringLiteral("N1"), item->text(2).toLongLong())
-            .set(QStringLiteral("T3"), item->text(3))
-            .set(QStringLiteral("T4"), item->text(4))
-            .set(QStringLiteral("T5"), item->text(5))
-            .set(QStringLiteral("T7"), item->text(6));
-        if (!item->text(7).isEmpty())
+            .set(QStringLiteral("T1"), cells.at(0))
+            .set(QStringLiteral("T2"), cells.at(1))
+            .set(QStringLiteral("N1"), e.voucherId)
+            .set(QStringLiteral("T3"), cells.at(3))
+            .set(QStringLiteral("T4"), cells.at(4))
+            .set(QStringLiteral("T5"), cells.at(5))
+            .set(QStringLiteral("T7"), cells.at(6));
+        if (!e.narration.isEmpty())
             row.set(QStringLiteral("T6"),
-                    QStringLiteral("        (") + item->text(7) + QLatin1Char(')'));
-        row.set(QStringLiteral("T8"),
-                QStringLiteral("Op. Bal. = ") + txtOpBal->text() + QLatin1Char(' ') + lblDC->text())
-            .set(QStringLiteral("T9"), txtTotalDr->text())
-            .set(QStringLiteral("T10"), txtTotalCr->text())
-            .set(QStringLiteral("T11"), txtBalance->text());
+                    QStringLiteral("        (") + e.narration + QLatin1Char(')'));
+        row.set(QStringLiteral("T8"), opening)
+            .set(QStringLiteral("T9"), m_ledger.totalDr.toGrouped())
+            .set(QStringLiteral("T10"), m_ledger.totalCr.toGrouped())
+            .set(QStringLiteral("T11"), closing);
         if (heading)
             for (const auto &[column, value] : heading->values())
                 row.set(column, value);

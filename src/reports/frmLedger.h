@@ -41,4 +41,16 @@ protected:
 
 private:
     void datesChanged();
+    // Empties the list; the print follows it.
+    void clearList();
+    // The list's columns of an entry.
+    static QStringList entryCells(const reports::LedgerEntry &entry);
+    // The opening balance as its box shows it, and its side.
+    static QString openingText(const data::Money &opening);
+    static QString openingSide(const data::Money &opening);
+    // The closing balance as the "Balance" box shows it.
+    static QString closingText(const reports::Ledger &ledger);
+
+    // What the list and the boxes show: the print is made from it.
+    reports::Ledger m_ledger;
 };

@@ -168,6 +168,23 @@ QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
     return out;
 }
 
+// The totals of the rows: total, discount, net, received, balance, quantity and tags.
+QStringList orderListTotalTexts(const QVector<OrderListRow> &rows)
+{
+    data::Money qty, tags, total, discount, net, received, balance;
+    for (const OrderListRow &o : rows) {
+        qty += o.qty;
+        tags += o.tags;
+        total += o.total;
+        discount += o.discount;
+        net += o.net;
+        received += o.received;
+        balance += o.balance;
+    }
+    return {total.toFixed(),   discount.toFixed(), net.toFixed(), received.toFixed(),
+            balance.toFixed(), qty.toText(),       tags.toText()};
+}
+
 } // namespace
 
 void frmOrderList::fill(bool paged, int page)
@@ -202,23 +219,10 @@ void frmOrderList::ShowAllOrders()
 
 void frmOrderList::showTotals()
 {
-    data::Money qty, tags, total, discount, net, received, balance;
-    for (const OrderListRow &o : std::as_const(m_shown)) {
-        qty += o.qty;
-        tags += o.tags;
-        total += o.total;
-        discount += o.discount;
-        net += o.net;
-        received += o.received;
-        balance += o.balance;
-    }
-    txtV7->setText(qty.toText());
-    txtV8->setText(tags.toText());
-    txtV2->setText(total.toFixed());
-    txtV3->setText(discount.toFixed());
-    txtV4->setText(net.toFixed());
-    txtV5->setText(received.toFixed());
-    txtV6->setText(balance.toFixed());
+    const QStringList totals = orderListTotalTexts(m_shown);
+    QLineEdit *const boxes[] = {txtV2, txtV3, txtV4, txtV5, txtV6, txtV7, txtV8};
+    for (int t = 0; t < 7; ++t)
+        boxes[t]->setText(totals.at(t));
 }
 
 void frmOrderList::cmdPrint_Click()
@@ -229,18 +233,19 @@ void frmOrderList::cmdPrint_Click()
     // List columns 1 to 18 in these staging columns; the reference number is not printed.
     const char *const staged[] = {"T1", "T3",  "T4",  "T5",  "T6",  "T7",  "T8",  "T14", "T15",
                                   "T9", "T10", "T11", "T12", "T13", "T17", "T18", "T19", "T20"};
+    // The list shows the rows last read, in their order: the print is made from those rows.
+    const QVector<QStringList> texts = orderListTexts(m_shown);
+    const QStringList totals = orderListTotalTexts(m_shown);
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount(); ++r) {
-        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+    for (int r = 0; r < pagedList->rowCount() && r < m_shown.size(); ++r) {
+        const QStringList &cells = texts.at(r);
         printing::StagingRow row;
-        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), item->text(0).toLongLong());
+        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), m_shown.at(r).voucherId);
         for (int c = 1; c <= 18; ++c)
-            row.set(QLatin1String(staged[c - 1]), item->text(c));
-        if (m_totalsShown) {
-            const QLineEdit *totals[] = {txtV2, txtV3, txtV4, txtV5, txtV6, txtV7, txtV8};
+            row.set(QLatin1String(staged[c - 1]), cells.at(c));
+        if (m_totalsShown)
             for (int t = 0; t < 7; ++t)
-                row.set(QStringLiteral("T%1").arg(21 + t), totals[t]->text());
-        }
+                row.set(QStringLiteral("T%1").arg(21 + t), totals.at(t));
         rows << row;
     }
     printDesign(600, rows, true, true);

@@ -174,6 +174,7 @@ void frmOrderRegister::SetGridColumns()
 void frmOrderRegister::clearResult()
 {
     Grid->clearRows();
+    m_register = Register();
     for (QLineEdit *box : {txtV1, txtV5, txtV2, txtV3, txtV4})
         box->clear();
 }
@@ -198,46 +199,52 @@ void frmOrderRegister::DoSearch()
     }
     Grid->setRedraw(false);
     Grid->clearRows();
+    m_register = std::move(reg);
     // Many lines share a day: each day's text is made once.
     QHash<QDate, QString> days;
     const auto day = [&days](const QDate &date) {
         auto it = days.constFind(date);
         return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
     };
-    qint64 previous = -1;
-    for (const RegisterLine &l : reg.lines) {
-        const bool first = l.voucherId != previous;
-        const QStringList cells{first ? day(l.date) : QString(),
-                                QString::number(l.voucherId),
-                                first ? l.series : QString(),
-                                first ? l.vchNo : QString(),
-                                first ? l.customer : QString(),
-                                day(l.deliveryDate),
-                                first ? l.mode : QString(),
-                                l.item,
-                                l.remarks,
-                                l.colour,
-                                l.status,
-                                l.qty,
-                                l.tags,
-                                l.delivered,
-                                l.toStore,
-                                l.toShop,
-                                l.ready,
-                                l.basic,
-                                l.discountRate,
-                                l.discountAmt,
-                                l.net};
-        Grid->addItem(cells, l.voucherId);
-        previous = l.voucherId;
-    }
+    for (qsizetype i = 0; i < m_register.lines.size(); ++i)
+        Grid->addItem(lineCells(i, day), i);
     Grid->setRedraw(true);
     // With no line the two counts stay blank, as there is nothing to count.
-    txtV1->setText(reg.lines.isEmpty() ? QString() : reg.qty.toText());
-    txtV5->setText(reg.lines.isEmpty() ? QString() : reg.tags.toText());
-    txtV2->setText(reg.basic.toFixed());
-    txtV3->setText(reg.discount.toFixed());
-    txtV4->setText(reg.net.toFixed());
+    const bool none = m_register.lines.isEmpty();
+    txtV1->setText(none ? QString() : m_register.qty.toText());
+    txtV5->setText(none ? QString() : m_register.tags.toText());
+    txtV2->setText(m_register.basic.toFixed());
+    txtV3->setText(m_register.discount.toFixed());
+    txtV4->setText(m_register.net.toFixed());
+}
+
+template <typename DayText>
+QStringList frmOrderRegister::lineCells(qsizetype index, const DayText &day) const
+{
+    const RegisterLine &l = m_register.lines.at(index);
+    // A following line of an order leaves the order's columns to its first.
+    const bool first = index == 0 || m_register.lines.at(index - 1).voucherId != l.voucherId;
+    return {first ? day(l.date) : QString(),
+            QString::number(l.voucherId),
+            first ? l.series : QString(),
+            first ? l.vchNo : QString(),
+            first ? l.customer : QString(),
+            day(l.deliveryDate),
+            first ? l.mode : QString(),
+            l.item,
+            l.remarks,
+            l.colour,
+            l.status,
+            l.qty,
+            l.tags,
+            l.delivered,
+            l.toStore,
+            l.toShop,
+            l.ready,
+            l.basic,
+            l.discountRate,
+            l.discountAmt,
+            l.net};
 }
 
 void frmOrderRegister::cmdPrint_Click()
@@ -246,21 +253,28 @@ void frmOrderRegister::cmdPrint_Click()
         return;
     const QString title =
         periodText(QStringLiteral("ORDER REGISTER FROM "), QStringLiteral(" TO "));
+    const auto day = [](const QDate &date) { return dayText(date); };
+    const Register &reg = m_register;
     QList<printing::StagingRow> rows;
+    // In the grid's order, each row from its line.
     for (int r = 0; r < Grid->rowCount(); ++r) {
+        const qint64 index = Grid->rowTag(r);
+        if (index < 0 || index >= reg.lines.size())
+            continue;
+        const QStringList cells = lineCells(index, day);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title);
-        row.set(QStringLiteral("N1"), Grid->cellText(r, RegisterIdColumn).toLongLong());
-        for (int c = 0; c < Grid->columnCount(); ++c)
+        row.set(QStringLiteral("N1"), reg.lines.at(index).voucherId);
+        for (int c = 0; c < int(std::size(RegisterStaging)); ++c)
             if (RegisterStaging[c])
-                row.set(QLatin1String(RegisterStaging[c]), Grid->cellText(r, c));
+                row.set(QLatin1String(RegisterStaging[c]), cells.at(c));
         // The totals go to print only for a user who may see them.
         if (m_totalsShown) {
-            row.set(QStringLiteral("T21"), txtV1->text())
-                .set(QStringLiteral("T22"), txtV2->text())
-                .set(QStringLiteral("T23"), txtV3->text())
-                .set(QStringLiteral("T24"), txtV4->text())
-                .set(QStringLiteral("T25"), txtV5->text());
+            row.set(QStringLiteral("T21"), reg.qty.toText())
+                .set(QStringLiteral("T22"), reg.basic.toFixed())
+                .set(QStringLiteral("T23"), reg.discount.toFixed())
+                .set(QStringLiteral("T24"), reg.net.toFixed())
+                .set(QStringLiteral("T25"), reg.tags.toText());
         }
         rows << row;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/OrderReports.h"
 #include "reports/ReportWindow.h"
 
 class QCheckBox;
@@ -46,5 +47,11 @@ protected:
 private:
     void SetGridColumns();
     void clearResult();
+    // The grid's cells of line `index` of the last search; `day` writes a date.
+    template <typename DayText> QStringList lineCells(qsizetype index, const DayText &day) const;
+
     bool m_totalsShown = true;
+    // What the grid and the total boxes show: the print is made from it. A grid row's tag
+    // is its line's place here, so the print follows the grid's sorting.
+    reports::Register m_register;
 };

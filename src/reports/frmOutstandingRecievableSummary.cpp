@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
 using namespace reports;
 
@@ -49,7 +48,7 @@ void frmOutstandingRecievableSummary::fillList()
         details = balanceDetails(data::CompanyDb(), txtSearch->text(), dtpFromDate->date(),
                                  dtpToDate->date(), book(), side());
     } catch (const db::DbError &e) {
-        m_openings.clear();
+        m_details = BalanceDetails();
         setRows({});
         for (QLineEdit *box : {txtOpBal, txtDr, txtCr, txtBalance})
             box->setText(QStringLiteral("0.00"));
@@ -58,18 +57,20 @@ void frmOutstandingRecievableSummary::fillList()
     }
     QVector<QStringList> rows;
     rows.reserve(details.rows.size());
-    m_openings.clear();
-    for (const BalanceDetailRow &r : std::as_const(details.rows)) {
-        rows << accountCells(r.account) +
-                    QStringList{balanceText(r.opening), r.orders.abs().rounded().toFixed(),
-                                r.receipts.abs().rounded().toFixed(), balanceText(r.closing)};
-        m_openings << r.opening.abs().rounded();
-    }
+    for (const BalanceDetailRow &r : std::as_const(details.rows))
+        rows << accountCells(r.account) + figureCells(r);
+    m_details = std::move(details);
     setRows(rows);
-    txtOpBal->setText(details.opening.toFixed());
-    txtDr->setText(details.orders.toFixed());
-    txtCr->setText(details.receipts.toFixed());
-    txtBalance->setText(details.closing.toFixed());
+    txtOpBal->setText(m_details.opening.toFixed());
+    txtDr->setText(m_details.orders.toFixed());
+    txtCr->setText(m_details.receipts.toFixed());
+    txtBalance->setText(m_details.closing.toFixed());
+}
+
+QStringList frmOutstandingRecievableSummary::figureCells(const BalanceDetailRow &r)
+{
+    return {balanceText(r.opening), r.orders.abs().rounded().toFixed(),
+            r.receipts.abs().rounded().toFixed(), balanceText(r.closing)};
 }
 
 void frmOutstandingRecievableSummary::cmdPrint_Click()
@@ -85,18 +86,19 @@ void frmOutstandingRecievableSummary::cmdPrint_Click()
     }
     const QString title =
         periodText(QStringLiteral("BALANCE DETAILS FROM  "), QStringLiteral(" TO "));
+    // The list shows every row of the last fill, in order.
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount() && r < m_openings.size(); ++r) {
-        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+    for (const BalanceDetailRow &r : std::as_const(m_details.rows)) {
+        const QStringList cells = accountCells(r.account) + figureCells(r);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title);
         for (int c = 1; c <= 10; ++c)
-            row.set(QStringLiteral("T%1").arg(c), item->text(c));
-        row.set(QStringLiteral("T11"), txtOpBal->text())
-            .set(QStringLiteral("T12"), txtDr->text())
-            .set(QStringLiteral("T13"), txtCr->text())
-            .set(QStringLiteral("T14"), txtBalance->text())
-            .set(QStringLiteral("N2"), m_openings.at(r).toDouble());
+            row.set(QStringLiteral("T%1").arg(c), cells.at(c));
+        row.set(QStringLiteral("T11"), m_details.opening.toFixed())
+            .set(QStringLiteral("T12"), m_details.orders.toFixed())
+            .set(QStringLiteral("T13"), m_details.receipts.toFixed())
+            .set(QStringLiteral("T14"), m_details.closing.toFixed())
+            .set(QStringLiteral("N2"), r.opening.abs().rounded().toDouble());
         rows << row;
     }
     printReportFile(file, rows);

@@ -23,6 +23,9 @@ protected:
     void fillList() override;
 
 private:
-    // The listed opening balances, without their side, for the print.
-    QVector<data::Money> m_openings;
+    // The list's columns 7 to 10 of an account.
+    static QStringList figureCells(const reports::BalanceDetailRow &row);
+
+    // What the list and the total boxes show: the print is made from these.
+    reports::BalanceDetails m_details;
 };

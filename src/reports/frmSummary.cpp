@@ -15,6 +15,44 @@
 
 using namespace reports;
 
+namespace {
+
+QStringList summaryItemCells(const ItemSummaryRow &i)
+{
+    return {QString::number(i.itemId), i.name,
+            i.opening.toText(),        i.booked.toText(),
+            i.delivered.toText(),      i.closing.toText()};
+}
+
+// The day's figures, a caption and a value a line.
+QList<QStringList> summaryFigureLines(const DayFigures &f)
+{
+    // A money sum of nothing shows 0; any other two decimals.
+    const auto cash = [](const std::optional<data::Money> &m) {
+        return m ? m->toFixed() : QStringLiteral("0");
+    };
+    const QString line = QStringLiteral("------------------");
+    const QString valueLine = QStringLiteral("----------------");
+    QList<QStringList> rows{{QStringLiteral("No. of Bookings"), QString::number(f.bookings)},
+                            {QStringLiteral("Total Booking Qty"), f.bookedQty.toText()},
+                            {QStringLiteral("Advance Recd. @ Booking"), cash(f.advance)}};
+    if (f.anyBooked)
+        rows.append({QStringLiteral("No. of Cloths Booked"), f.clothsBooked.toText()});
+    rows << QStringList{QStringLiteral("Cash Recd. @ Delivery Time"), cash(f.cashAtDelivery)}
+         << QStringList{QStringLiteral("Cash Receipts"), cash(f.cashReceipts)}
+         << QStringList{line, valueLine}
+         << QStringList{QStringLiteral("Total Cash Received"), f.totalCash().toFixed()}
+         << QStringList{line, valueLine}
+         << QStringList{QStringLiteral("No. of Deliveries"), QString::number(f.ordersDue)}
+         << QStringList{QStringLiteral("Total Delivery Qty"), f.dueQty.toText()};
+    if (f.anyDelivered)
+        rows.append({QStringLiteral("No. of Cloths Delivered"), f.clothsDelivered.toText()});
+    rows << QStringList{line, valueLine};
+    return rows;
+}
+
+} // namespace
+
 frmSummary::frmSummary(QWidget *parent)
     : ReportWindow({QStringLiteral("frmSummary"),
                     QStringLiteral("Summary"),
@@ -92,24 +130,24 @@ void frmSummary::FillItemSummary()
     QVector<QStringList> rows;
     rows.reserve(summary.items.size());
     for (const ItemSummaryRow &i : std::as_const(summary.items))
-        rows << QStringList{QString::number(i.itemId), i.name,
-                            i.opening.toText(),        i.booked.toText(),
-                            i.delivered.toText(),      i.closing.toText()};
+        rows << summaryItemCells(i);
+    m_items = std::move(summary);
     itemList->setResult(int(rows.size()),
                         [rows](int first, int count) { return rows.mid(first, count); });
     itemList->fillWholeList();
     for (int r = 0; r < lv1->topLevelItemCount(); ++r)
         for (int c = 2; c <= 5; ++c)
             lv1->topLevelItem(r)->setTextAlignment(c, Qt::AlignCenter);
-    txtV1->setText(summary.opening.toFixed());
-    txtV2->setText(summary.booked.toFixed());
-    txtV3->setText(summary.delivered.toFixed());
-    txtV4->setText(summary.closing.toFixed());
+    txtV1->setText(m_items.opening.toFixed());
+    txtV2->setText(m_items.booked.toFixed());
+    txtV3->setText(m_items.delivered.toFixed());
+    txtV4->setText(m_items.closing.toFixed());
 }
 
 void frmSummary::FillDayFigures()
 {
     lv2->clear();
+    m_figures.clear();
     DayFigures f;
     try {
         f = dayFigures(data::CompanyDb(), dtpFromDate->date(), dtpToDate->date(), book());
@@ -117,28 +155,8 @@ void frmSummary::FillDayFigures()
         showError(e);
         return;
     }
-    // A money sum of nothing shows 0; any other two decimals.
-    const auto cash = [](const std::optional<data::Money> &m) {
-        return m ? m->toFixed() : QStringLiteral("0");
-    };
-    const QString line = QStringLiteral("------------------");
-    const QString valueLine = QStringLiteral("----------------");
-    QList<QStringList> rows{{QStringLiteral("No. of Bookings"), QString::number(f.bookings)},
-                            {QStringLiteral("Total Booking Qty"), f.bookedQty.toText()},
-                            {QStringLiteral("Advance Recd. @ Booking"), cash(f.advance)}};
-    if (f.anyBooked)
-        rows.append({QStringLiteral("No. of Cloths Booked"), f.clothsBooked.toText()});
-    rows << QStringList{QStringLiteral("Cash Recd. @ Delivery Time"), cash(f.cashAtDelivery)}
-         << QStringList{QStringLiteral("Cash Receipts"), cash(f.cashReceipts)}
-         << QStringList{line, valueLine}
-         << QStringList{QStringLiteral("Total Cash Received"), f.totalCash().toFixed()}
-         << QStringList{line, valueLine}
-         << QStringList{QStringLiteral("No. of Deliveries"), QString::number(f.ordersDue)}
-         << QStringList{QStringLiteral("Total Delivery Qty"), f.dueQty.toText()};
-    if (f.anyDelivered)
-        rows.append({QStringLiteral("No. of Cloths Delivered"), f.clothsDelivered.toText()});
-    rows << QStringList{line, valueLine};
-    for (const QStringList &r : std::as_const(rows)) {
+    m_figures = summaryFigureLines(f);
+    for (const QStringList &r : std::as_const(m_figures)) {
         auto *item = new QTreeWidgetItem(lv2, r);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -151,28 +169,30 @@ void frmSummary::cmdPrint_Click()
     const QString title =
         periodText(QStringLiteral("SUMMARY REPORT FROM  "), QStringLiteral(" To "));
     QString names, values;
-    for (int r = 0; r < lv2->topLevelItemCount(); ++r) {
-        names += lv2->topLevelItem(r)->text(0) + QLatin1Char('\r');
-        values += lv2->topLevelItem(r)->text(1) + QLatin1Char('\r');
+    for (const QStringList &line : std::as_const(m_figures)) {
+        names += line.at(0) + QLatin1Char('\r');
+        values += line.at(1) + QLatin1Char('\r');
     }
+    // The list shows every item of the last fill, in order.
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < lv1->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+    for (qsizetype r = 0; r < m_items.items.size(); ++r) {
+        const ItemSummaryRow &i = m_items.items.at(r);
+        const QStringList cells = summaryItemCells(i);
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title)
-            .set(QStringLiteral("T1"), item->text(1))
-            .set(QStringLiteral("T2"), item->text(2))
-            .set(QStringLiteral("T3"), item->text(3))
-            .set(QStringLiteral("T4"), item->text(4))
-            .set(QStringLiteral("T5"), item->text(5))
-            .set(QStringLiteral("N2"), item->text(0).toLongLong())
-            .set(QStringLiteral("N1"), r + 1)
+            .set(QStringLiteral("T1"), cells.at(1))
+            .set(QStringLiteral("T2"), cells.at(2))
+            .set(QStringLiteral("T3"), cells.at(3))
+            .set(QStringLiteral("T4"), cells.at(4))
+            .set(QStringLiteral("T5"), cells.at(5))
+            .set(QStringLiteral("N2"), i.itemId)
+            .set(QStringLiteral("N1"), int(r + 1))
             .set(QStringLiteral("M1"), names)
             .set(QStringLiteral("M2"), values)
-            .set(QStringLiteral("T11"), txtV1->text())
-            .set(QStringLiteral("T12"), txtV2->text())
-            .set(QStringLiteral("T13"), txtV3->text())
-            .set(QStringLiteral("T14"), txtV4->text());
+            .set(QStringLiteral("T11"), m_items.opening.toFixed())
+            .set(QStringLiteral("T12"), m_items.booked.toFixed())
+            .set(QStringLiteral("T13"), m_items.delivered.toFixed())
+            .set(QStringLiteral("T14"), m_items.closing.toFixed());
         rows << row;
     }
     printReportFile(QStringLiteral("Summary.rpt"), rows);

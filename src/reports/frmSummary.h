@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/OrderReports.h"
 #include "reports/ReportWindow.h"
 
 class QComboBox;
@@ -38,4 +39,9 @@ public:
 
 protected:
     void runSearch() override { cmdOK_Click(); }
+
+private:
+    // What the lists and the total boxes show: the print is made from these.
+    reports::ItemSummary m_items;
+    QList<QStringList> m_figures; // caption and value of each line of the day's figures
 };

@@ -482,3 +482,129 @@ TEST_F(ReportWindows, DaySummaryPrintsItsItemsWithTheDaysFigures)
                     .startsWith(QStringLiteral("No. of Bookings\rTotal Booking Qty\r")));
     EXPECT_TRUE(viewerText().contains(QStringLiteral("Advance Recd. @ Booking")));
 }
+
+// A figure printed is the rows' own: a list cell or a total box typed over after the fill
+// changes nothing on paper.
+class ReportPrintsFromRows : public ReportWindows
+{
+protected:
+    // The staged texts of `columns`, row after row.
+    QStringList print(QPushButton *cmdPrint, const QStringList &columns, bool companyList = false)
+    {
+        test::DialogScript dialogs;
+        cmdPrint->click();
+        EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+        QStringList out;
+        for (int r = 0; r < stagedRows(companyList); ++r)
+            for (const QString &column : columns)
+                out << staged(column, r, companyList);
+        return out;
+    }
+};
+
+TEST_F(ReportPrintsFromRows, LedgerAndBalanceDetails)
+{
+    exec(QStringLiteral("UPDATE Options SET PrintCompanyName = 'N'"));
+    auto *w = openWindow<frmLedger>(QStringLiteral("frmLedger"));
+    setMay(w);
+    QTest::keyClicks(w->txtAccountName, QStringLiteral("as"));
+    QTest::keyClick(w->lvwTemp, Qt::Key_Return);
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 6);
+    const QStringList ledgerColumns{"N1", "T1", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "T11"};
+    const QStringList ledger = print(w->cmdPrint, ledgerColumns);
+    for (int c = 4; c <= 6; ++c)
+        w->lv1->topLevelItem(0)->setText(c, QStringLiteral("9.99"));
+    w->lv1->topLevelItem(1)->setText(2, QStringLiteral("77"));
+    for (QLineEdit *box : {w->txtOpBal, w->txtTotalDr, w->txtTotalCr, w->txtBalance})
+        box->setText(QStringLiteral("1.00"));
+    w->lblDC->setText(QStringLiteral("Cr."));
+    EXPECT_EQ(print(w->cmdPrint, ledgerColumns), ledger);
+    EXPECT_EQ(staged(QStringLiteral("T7")), QStringLiteral("400.00 Dr."));
+    EXPECT_EQ(staged(QStringLiteral("T8")), QStringLiteral("Op. Bal. = 100 Dr."));
+    EXPECT_EQ(staged(QStringLiteral("T9")), QStringLiteral("500.00"));
+    EXPECT_EQ(staged(QStringLiteral("T11")), QStringLiteral("300.00 Dr."));
+
+    QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Balance Details.rpt"),
+                app.path(QStringLiteral("Balance Details.rpt")));
+    auto *d = openWindow<frmOutstandingRecievableSummary>(
+        QStringLiteral("frmOutstandingRecievableSummary"));
+    setMay(d);
+    d->cmdOK->click();
+    ASSERT_EQ(d->pagedList->rowCount(), 3);
+    const QStringList detailColumns{"T1",  "T7",  "T8",  "T9",  "T10",
+                                    "T11", "T12", "T13", "T14", "N2"};
+    const QStringList details = print(d->cmdPrint, detailColumns, true);
+    for (int c = 7; c <= 10; ++c)
+        d->lv1->topLevelItem(0)->setText(c, QStringLiteral("9.99"));
+    for (QLineEdit *box : {d->txtOpBal, d->txtDr, d->txtCr, d->txtBalance})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(d->cmdPrint, detailColumns, true), details);
+    EXPECT_EQ(staged(QStringLiteral("T8"), 0, true), QStringLiteral("400.00"));
+    EXPECT_EQ(staged(QStringLiteral("T14"), 0, true), QStringLiteral("522.00"));
+}
+
+TEST_F(ReportPrintsFromRows, OrderRegisterFollowsTheGridsSorting)
+{
+    auto *w = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
+    setMay(w);
+    w->cmdOK->click();
+    ASSERT_EQ(w->Grid->rowCount(), 4);
+    // Sorted by the basic amount, largest first: the print keeps the grid's order.
+    w->Grid->sortByColumnValues(17, Qt::DescendingOrder);
+    QStringList shown;
+    for (int r = 0; r < w->Grid->rowCount(); ++r)
+        shown << w->Grid->cellText(r, 1) << w->Grid->cellText(r, 3) << w->Grid->cellText(r, 11)
+              << w->Grid->cellText(r, 17) << w->Grid->cellText(r, 20);
+    const QStringList columns{"N1", "T3", "T11", "T35", "T14"};
+    EXPECT_EQ(print(w->cmdPrint, columns), shown);
+    const QStringList totals{"T21", "T22", "T23", "T24", "T25"};
+    const QStringList printedTotals = print(w->cmdPrint, totals);
+
+    for (int c : {1, 3, 11, 17, 20})
+        w->Grid->setCellText(0, c, QStringLiteral("9"));
+    for (QLineEdit *box : {w->txtV1, w->txtV2, w->txtV3, w->txtV4, w->txtV5})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(w->cmdPrint, columns), shown);
+    EXPECT_EQ(print(w->cmdPrint, totals), printedTotals);
+    EXPECT_EQ(staged(QStringLiteral("T21")), QStringLiteral("7"));
+    EXPECT_EQ(staged(QStringLiteral("T24")), QStringLiteral("826.00"));
+}
+
+TEST_F(ReportPrintsFromRows, OrderListAndDaySummary)
+{
+    auto *w = openWindow<frmOrderList>(QStringLiteral("frmOrderList"));
+    setMay(w);
+    w->cboSearch->setCurrentText(QStringLiteral("City"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->pagedList->rowCount(), 3);
+    const QStringList listColumns{"N1",  "T1",  "T14", "T15", "T9",  "T12",
+                                  "T20", "T21", "T23", "T25", "T26", "T27"};
+    const QStringList list = print(w->cmdPrint, listColumns);
+    w->lv1->topLevelItem(0)->setText(0, QStringLiteral("77"));
+    for (int c = 8; c <= 18; ++c)
+        w->lv1->topLevelItem(0)->setText(c, QStringLiteral("9.99"));
+    for (QLineEdit *box : {w->txtV2, w->txtV3, w->txtV4, w->txtV5, w->txtV6, w->txtV7, w->txtV8})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(w->cmdPrint, listColumns), list);
+    EXPECT_EQ(staged(QStringLiteral("T25")), QStringLiteral("754.00"));
+
+    QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Summary.rpt"),
+                app.path(QStringLiteral("Summary.rpt")));
+    auto *s = openWindow<frmSummary>(QStringLiteral("frmSummary"));
+    setMay(s);
+    s->cmdOK->click();
+    ASSERT_EQ(s->lv1->topLevelItemCount(), 3);
+    const QStringList summaryColumns{"N2", "T2",  "T3",  "T4",  "T5",
+                                     "M2", "T11", "T12", "T13", "T14"};
+    const QStringList summary = print(s->cmdPrint, summaryColumns, true);
+    s->lv1->topLevelItem(0)->setText(0, QStringLiteral("77"));
+    for (int c = 2; c <= 5; ++c)
+        s->lv1->topLevelItem(0)->setText(c, QStringLiteral("99"));
+    s->lv2->topLevelItem(0)->setText(1, QStringLiteral("99"));
+    for (QLineEdit *box : {s->txtV1, s->txtV2, s->txtV3, s->txtV4})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(s->cmdPrint, summaryColumns, true), summary);
+    EXPECT_EQ(staged(QStringLiteral("T14"), 0, true), QStringLiteral("5.00"));
+    EXPECT_TRUE(staged(QStringLiteral("M2"), 0, true).startsWith(QStringLiteral("3\r7\r")));
+}
