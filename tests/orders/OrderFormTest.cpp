@@ -1,6 +1,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "masters/Windows.h"
+#include "orders/OrderLinesPanel.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +119,7 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
     EXPECT_TRUE(form->fraLV->isVisible());
     EXPECT_EQ(form->LV4->rowCount(), 1);
     enter(form->txtAccountName);
-    EXPECT_EQ(form->txtAccountID->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->accountId(), 1);
     EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("ABC TRADERS"));
     EXPECT_EQ(form->lblOPBal->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
     EXPECT_EQ(form->txtTotalDiscountPercentage->text(), QStringLiteral("10"));
@@ -132,11 +134,11 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
     EXPECT_EQ(form->cboRemarks->currentText(), QStringLiteral("Torn Collar"));
     EXPECT_TRUE(form->fraJob->isVisible());
     EXPECT_EQ(form->lblAmount->text(), QStringLiteral("354"));
-    const QString lineId = form->txtTransactionID->text();
+    const QString lineId = QString::number(form->linesPanel()->transactionId());
     EXPECT_GT(lineId.toLongLong(), 0);
     QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
     EXPECT_EQ(form->txtBasicAmount->text(), QStringLiteral("354"));
-    EXPECT_EQ(form->txtSubtotal->text(), QStringLiteral("354.00"));
+    EXPECT_EQ(form->linesPanel()->subtotal().toFixed(), QStringLiteral("354.00"));
     QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
 
     ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
@@ -180,10 +182,10 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
     }
     EXPECT_EQ(saved.accountId, 1);
     EXPECT_EQ(saved.transactionType, QStringLiteral("Order Form"));
-    EXPECT_EQ(saved.garmentLines.size(), 1);
-    EXPECT_EQ(saved.jobLines.size(), 1);
-    EXPECT_EQ(saved.netAmount, QStringLiteral("318.6"));
-    EXPECT_EQ(saved.cardAmt, QStringLiteral("50.5"));
+    ASSERT_EQ(saved.lines.size(), 1);
+    EXPECT_EQ(saved.lines[0].jobs.size(), 1);
+    EXPECT_EQ(orders::orderFoot(form->policy(), saved).netAmount.toText(), QStringLiteral("318.6"));
+    EXPECT_EQ(saved.payment.card.toText(), QStringLiteral("50.5"));
     EXPECT_EQ(saved.photos.size(), 1);
     EXPECT_EQ(saved.photos.at(0).path, QStringLiteral("/photos/छवि.png"));
     // Back to idle, emptied.
@@ -204,7 +206,7 @@ TEST_F(OrderForm, AnUnknownNameCreatesTheCustomerWithHisMobile)
     enter(form->txtMobile);
     EXPECT_FALSE(form->fraMobile->isVisible());
     EXPECT_EQ(form->lblOPBal->text(), QStringLiteral("Customer has been created successfully"));
-    const qint64 id = form->txtAccountID->text().toLongLong();
+    const qint64 id = form->accountId();
     EXPECT_EQ(id, 2);
     EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT AccountName || '/' || Mobile1 FROM "
                                                       "Account WHERE AccountID = ?"),
@@ -221,7 +223,8 @@ TEST_F(OrderForm, SavingRefusesAnOrderWithoutCustomerOrLines)
     test::DialogScript dialogs;
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Party Name is not Valid"));
-    form->txtAccountID->setText(QStringLiteral("1"));
+    form->txtAccountName->setText(QStringLiteral("ABC TRADERS"));
+    enter(form->txtAccountName);
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Items to Save"));
     EXPECT_FALSE(called);
@@ -369,7 +372,9 @@ TEST_F(OrderForm, TheJobPickListPlacesADoubleClickedJobAndF3OpensTheItem)
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Dry Clean"));
     EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("20.00"));
-    const auto doubleClick = [this, list](int row) { doubleClickOn(list, list->topLevelItem(row)); };
+    const auto doubleClick = [this, list](int row) {
+        doubleClickOn(list, list->topLevelItem(row));
+    };
 
     // Dry Clean is in row 1 already: refused, the row and the list stay.
     {
@@ -406,7 +411,7 @@ TEST_F(OrderForm, TheJobPickListPlacesADoubleClickedJobAndF3OpensTheItem)
     delete items;
 
     // Without an item on the line F3 opens nothing.
-    form->txtItemID->clear();
+    form->linesPanel()->forgetItem();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_F3);
     EXPECT_EQ(ui::openSingleWindow(QStringLiteral("frmItems")), nullptr);
