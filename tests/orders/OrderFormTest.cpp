@@ -500,3 +500,100 @@ TEST_F(OrderForm, PhotosAreBrowsedPreviewedTakenBackAndDeleted)
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Stain"));
     EXPECT_EQ(form->currentOrder().photos.size(), 2);
 }
+
+// The customer search list and the job pick list lie wholly inside the form, as it opens in
+// the main window and when it is narrower: the list's "X" and the pick list's Rate column
+// are in view.
+TEST_F(OrderForm, TheSearchAndPickListsLieInsideTheForm)
+{
+    open();
+    const auto inside = [this](QWidget *w) {
+        const QRect placed(w->mapTo(form, QPoint(0, 0)), w->size());
+        return form->rect().contains(placed);
+    };
+    for (const int width : {1016, 900, 760}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 565);
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        type(form->txtAccountName, QStringLiteral("abc"));
+        ASSERT_TRUE(form->fraLV->isVisible());
+        EXPECT_TRUE(inside(form->fraLV));
+        auto *close = form->fraLV->findChild<QPushButton *>(QStringLiteral("Label5"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(inside(close));
+
+        type(form->txtQty, QStringLiteral("2"));
+        type(form->txtItemName, QStringLiteral("SH"));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        widgets::Grid *grid = form->LynxGrid1;
+        grid->addItem();
+        grid->setCurrentCell(1, orders::ColJob);
+        QTest::keyClick(QApplication::focusWidget(), 'p');
+        QTreeWidget *pick = form->LV5;
+        ASSERT_TRUE(pick->isVisible());
+        EXPECT_TRUE(inside(form->fraJob));
+        EXPECT_TRUE(inside(pick));
+        const int rateEnd = pick->header()->sectionViewportPosition(3) + pick->columnWidth(3);
+        EXPECT_LE(rateEnd, pick->viewport()->width());
+
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        form->fraJob->hide();
+        form->fraLV->hide();
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton); // cancel the entry
+    }
+}
+
+// Enter in the job grid's "Taxable" keeps what was typed there.
+TEST_F(OrderForm, EnterCommitsATypedTaxable)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("SH"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    widgets::Grid *grid = form->LynxGrid1;
+    grid->setFocus();
+    grid->setCurrentCell(0, orders::ColTaxable);
+    typeInGrid(QStringLiteral("250"));
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->cellText(0, orders::ColTaxable), QStringLiteral("250"));
+    EXPECT_EQ(grid->currentRow(), 0);
+}
+
+// A change of the bill discount percentage writes the net amount and the balance to the
+// paisa, "0.00".
+TEST_F(OrderForm, TheBillDiscountPercentageWritesNetAndBalanceToThePaisa)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("SH"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->txtTotal1->text(), QStringLiteral("354"));
+    form->txtAdvance->setText(QStringLiteral("100"));
+
+    const struct
+    {
+        const char *percent, *discount, *net, *balance;
+    } cases[] = {
+        {"10", "35.40", "318.60", "218.60"},      {"12.5", "44.25", "309.75", "209.75"},
+        {"33.333", "118.00", "236.00", "136.00"}, // 117.99882 to the paisa
+        {"0.5", "1.77", "352.23", "252.23"},      {"", "0.00", "354.00", "254.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.percent);
+        form->txtTotalDiscountPercentage->setText(QLatin1String(c.percent));
+        EXPECT_EQ(form->txtDiscount->text(), QLatin1String(c.discount));
+        EXPECT_EQ(form->txtNetAmount->text(), QLatin1String(c.net));
+        EXPECT_EQ(form->txtTotalAmount->text(), QLatin1String(c.balance));
+    }
+}
