@@ -161,8 +161,9 @@ void checkVariantOrderNumber(db::Database &db, const VariantOrder &order);
 
 // The next order number proposed on Enter in the series box: the latest order's number
 // (of the book and series) plus 1, its prefix of non-digits kept ("AB17" gives "AB18",
-// "A19" gives "A20", "0012" gives "13"); "1" for the first order. Nothing when the latest
-// number gives no counter (empty, no digits, "AB1X"): the clerk types the number.
+// "A19" gives "A20", "0012" gives "13"); "1" for the first order; after an empty number
+// the highest plain number of the book and series plus 1. Nothing when the latest number
+// gives no counter ("ABC", "AB1X") or its order has no garment line: the clerk types it.
 std::optional<QString> proposeVariantOrderNo(db::Database &db, const QString &transactionType,
                                              qint64 seriesId);
 
