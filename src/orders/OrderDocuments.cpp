@@ -480,6 +480,19 @@ void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFo
     });
 }
 
+OrderDocumentSet discountBeforeTaxDocuments()
+{
+    const OrderFormPolicy &policy = discountBeforeTaxPolicy();
+    return {QStringLiteral("Order.rpt"),
+            QStringLiteral("Order Slip.rpt"),
+            [&policy](const OrderRecord &o) { FillOrderBillTable(o, policy); },
+            [](const OrderRecord &o) { FillTagsTable(o); },
+            [&policy](const OrderRecord &o) { FillBarcodeTagTable(o, policy); },
+            [&policy](const OrderRecord &o, const QString &answer) {
+                FillStickerTable(o, answer, policy);
+            }};
+}
+
 BillSender &emailBillHook()
 {
     static BillSender hook;

@@ -48,6 +48,20 @@ void FillBarcodeTagTable(const OrderRecord &order,
 void FillStickerTable(const OrderRecord &order, const QString &answer,
                       const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
+// What an order form prints and on which layouts: its bill and slip (filled together),
+// its garment tags, its barcode tags and its stickers.
+struct OrderDocumentSet
+{
+    QString billReport;
+    QString slipReport;
+    std::function<void(const OrderRecord &)> fillBill;
+    std::function<void(const OrderRecord &)> fillTags;
+    std::function<void(const OrderRecord &)> fillBarcodeTags;
+    std::function<void(const OrderRecord &, const QString &answer)> fillStickers;
+};
+// The documents of the discount-before-tax form ("Order.rpt", "Order Slip.rpt").
+OrderDocumentSet discountBeforeTaxDocuments();
+
 // Sending the staged bill or slip ("Order.rpt", "Order Slip.rpt") to the customer by e-mail
 // or WhatsApp, installed by customer messaging. Without a hook nothing is sent.
 using BillSender = std::function<void(QWidget *window, const QString &reportFile)>;

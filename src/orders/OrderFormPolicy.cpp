@@ -1,6 +1,7 @@
 #include "orders/OrderFormPolicy.h"
 
 #include "orders/OrderLines.h"
+#include "orders/OrderStore.h"
 
 #include <QHash>
 
@@ -95,6 +96,17 @@ QString markText(const QVariant &v)
 
 } // namespace
 
+SaveResult OrderFormPolicy::save(db::Database &db, const OrderRecord &order,
+                                 bool numberWasProposed) const
+{
+    return saveOrder(db, *this, order, numberWasProposed);
+}
+
+std::optional<LoadedOrder> OrderFormPolicy::load(db::Database &db, qint64 voucherId) const
+{
+    return loadOrder(db, *this, voucherId);
+}
+
 const OrderFormPolicy &discountBeforeTaxPolicy()
 {
     static const DiscountBeforeTax policy;
@@ -108,8 +120,10 @@ void registerOrderFormPolicy(const OrderFormPolicy &policy)
 
 const OrderFormPolicy *policyNamed(const QString &formName)
 {
-    if (formName == discountBeforeTaxPolicy().formName())
-        return &discountBeforeTaxPolicy();
+    for (const OrderFormPolicy *p :
+         {&discountBeforeTaxPolicy(), &taxOnGrossPolicy(), &withoutGstPolicy()})
+        if (p->formName() == formName)
+            return p;
     return policies().value(formName);
 }
 

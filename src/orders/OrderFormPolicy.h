@@ -8,11 +8,20 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
+namespace db {
+class Database;
+}
+
 // What sets one order form apart from the others, as a small policy the shared order road
 // follows: how a job row is priced, what the foot adds up to, how the order is marked on its
 // voucher, the job grid's and the job lines list's columns, and which Details columns hold a
 // job's figures. The window, the store and the documents are the same for every form.
 namespace orders {
+
+struct SaveResult;
+struct LoadedOrder;
 
 // A column of the job grid: caption, width in twips, numeric, display format, shown, locked.
 struct JobGridColumn
@@ -63,10 +72,19 @@ public:
     // Whether a balance left on the order is entered as a bill reference (Ref) that the
     // bill-by-bill receipt offers.
     virtual bool writesBillReference() const = 0;
+
+    // Storing and reopening the form's orders; OrderStore's saveOrder and loadOrder unless the
+    // form stores its orders otherwise.
+    virtual SaveResult save(db::Database &db, const OrderRecord &order,
+                            bool numberWasProposed) const;
+    virtual std::optional<LoadedOrder> load(db::Database &db, qint64 voucherId) const;
 };
 
-// The GST form that takes the discount before the tax.
+// The GST form that takes the discount before the tax, the GST form that taxes each job's
+// gross value, and the form without GST with its one service tax on the bill.
 const OrderFormPolicy &discountBeforeTaxPolicy();
+const OrderFormPolicy &taxOnGrossPolicy();
+const OrderFormPolicy &withoutGstPolicy();
 
 // The form whose orders carry these marks, for reopening; nullptr when no form of this
 // program books them.

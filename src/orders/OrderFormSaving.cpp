@@ -92,7 +92,7 @@ bool OrderFormWindow::save(const OrderRecord &entered)
     try {
         const bool keptProposal =
             order.voucherId == 0 && !m_proposedNo.isEmpty() && order.vchNo == m_proposedNo;
-        const SaveResult saved = saveOrder(data::CompanyDb(), m_policy, order, keptProposal);
+        const SaveResult saved = m_policy.save(data::CompanyDb(), order, keptProposal);
         order.voucherId = saved.voucherId;
         order.vchNo = saved.vchNo;
         m_proposedNo.clear();
@@ -107,9 +107,9 @@ bool OrderFormWindow::save(const OrderRecord &entered)
     }
     // The order is stored; a document that cannot be staged is reported on its own.
     try {
-        FillOrderBillTable(order, m_policy);
-        FillTagsTable(order);
-        FillBarcodeTagTable(order, m_policy);
+        m_documents.fillBill(order);
+        m_documents.fillTags(order);
+        m_documents.fillBarcodeTags(order);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
@@ -154,7 +154,7 @@ void OrderFormWindow::deleteShown()
 void OrderFormWindow::ModifyFields(qint64 voucherId)
 {
     try {
-        const auto order = loadOrder(data::CompanyDb(), m_policy, voucherId);
+        const auto order = m_policy.load(data::CompanyDb(), voucherId);
         if (!order)
             throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
         ShowOrder(*order);

@@ -58,9 +58,9 @@ template <typename F> void formGuarded(F &&work)
 
 } // namespace
 
-OrderFormWindow::OrderFormWindow(const OrderFormPolicy &policy, const QString &name,
-                                 QWidget *parent)
-    : QWidget(parent), m_policy(policy)
+OrderFormWindow::OrderFormWindow(const OrderFormPolicy &policy, OrderDocumentSet documents,
+                                 const QString &name, QWidget *parent)
+    : QWidget(parent), m_policy(policy), m_documents(std::move(documents))
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/OrderDocuments.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderLookups.h"
@@ -47,12 +48,13 @@ class OrderFormWindow : public QWidget
     Q_PROPERTY(qint64 voucherId READ voucherId)
     Q_PROPERTY(qint64 accountId READ accountId)
 public:
-    OrderFormWindow(const orders::OrderFormPolicy &policy, const QString &name,
-                    QWidget *parent = nullptr);
+    OrderFormWindow(const orders::OrderFormPolicy &policy, orders::OrderDocumentSet documents,
+                    const QString &name, QWidget *parent = nullptr);
     ~OrderFormWindow() override;
 
     void Form_Load();
     const orders::OrderFormPolicy &policy() const { return m_policy; }
+    const orders::OrderDocumentSet &documents() const { return m_documents; }
 
     // What "&Save" / "&Update" hands over once the entry has passed its checks; returns
     // whether the order was stored (the form then goes back to idle). The form's own save
@@ -150,6 +152,7 @@ private:
     void checkDuplicateNumber();
 
     const orders::OrderFormPolicy &m_policy;
+    orders::OrderDocumentSet m_documents;
     ui::EntryForm *m_form = nullptr;
     OrderSearchList *m_search = nullptr;
     OrderCustomerPanel *m_customer = nullptr;

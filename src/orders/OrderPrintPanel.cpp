@@ -26,8 +26,6 @@ using namespace orders;
 
 namespace {
 
-const QString BillFile = QStringLiteral("Order.rpt");
-const QString SlipFile = QStringLiteral("Order Slip.rpt");
 const QString TagsFile = QStringLiteral("Tags.rpt");
 
 // A command of the panel reports its own failure; the window stays as it is.
@@ -114,8 +112,8 @@ void OrderPrintPanel::cmdPrint_Click()
 {
     trapped([this] {
         const OrderRecord order = f->currentOrder();
-        FillOrderBillTable(order, f->policy());
-        FillTagsTable(order);
+        f->documents().fillBill(order);
+        f->documents().fillTags(order);
         DirectPrintBySave = false;
         showPopupInside(fraPrint);
         cmdPrintBill->setFocus();
@@ -140,12 +138,12 @@ void OrderPrintPanel::billOrSlip(const QString &reportFile)
 
 void OrderPrintPanel::cmdPrintBill_Click()
 {
-    billOrSlip(BillFile);
+    billOrSlip(f->documents().billReport);
 }
 
 void OrderPrintPanel::cmdPrintSlip_Click()
 {
-    billOrSlip(SlipFile);
+    billOrSlip(f->documents().slipReport);
 }
 
 void OrderPrintPanel::cmdPrintTags_Click()
@@ -161,7 +159,7 @@ void OrderPrintPanel::cmdPrintTags_Click()
 void OrderPrintPanel::cmdBarcode_Click()
 {
     trapped([this] {
-        FillBarcodeTagTable(f->currentOrder(), f->policy());
+        f->documents().fillBarcodeTags(f->currentOrder());
         printing::ShowTagReport();
     });
 }
@@ -174,7 +172,7 @@ void OrderPrintPanel::cmdSticker_Click()
         if (!ui::inputBox(QStringLiteral("Enter No. of Stickers to Print"),
                           QStringLiteral("No. of Stickers"), answer, f))
             answer.clear();
-        FillStickerTable(f->currentOrder(), answer, f->policy());
+        f->documents().fillStickers(f->currentOrder(), answer);
         printing::ShowTagReport();
     });
 }

@@ -125,10 +125,17 @@ bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo)
                 .isNull();
 }
 
+bool isReceiptNumber(const QString &typed)
+{
+    return Money::fromText(typed) > Money();
+}
+
 std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
                                           std::optional<Book> book)
 {
     QString sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t WHERE t.ON1 = ?");
+    if (!isReceiptNumber(number))
+        return std::nullopt;
     db::Params params{Money::fromText(number).toDouble()};
     if (book) {
         // As the numbering counts them: the postings of the book's receipts, not the money

@@ -57,6 +57,11 @@ bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo);
 
 // Whether a receipt number is taken already: by a posting of any type (book empty) or by
 // the book's receipts (those the next receipt number counts).
+// A typed receipt number stands for the number it begins with; one that begins with none,
+// or with 0, names no receipt (and would match every posting without a number).
+bool isReceiptNumber(const QString &typed);
+inline const QString NotAReceiptNumber = QStringLiteral("Receipt No. should be a number above 0.");
+
 struct NumberUse
 {
     QString accountName;

@@ -351,11 +351,23 @@ static QString usedMessage(const QString &number, const NumberUse &use)
         .arg(number, use.accountName, use.date.toString(DateFormat));
 }
 
+bool frmCombinedReceipt::refuseNonNumber(const QString &number)
+{
+    if (number.isEmpty() || isReceiptNumber(number))
+        return false;
+    ui::message(NotAReceiptNumber, ui::Buttons::Ok, ui::Icon::Information,
+                QStringLiteral("Receipt No."), this);
+    txtReceiptNo->setFocus();
+    return true;
+}
+
 bool frmCombinedReceipt::checkReceiptNoOnEnter()
 {
     const QString number = txtReceiptNo->text();
     if (number.isEmpty())
         return true;
+    if (refuseNonNumber(number))
+        return false;
     try {
         // Any posting's number counts here; Add Item looks at the book's receipts only.
         if (voucherId == 0) {
@@ -384,6 +396,8 @@ void frmCombinedReceipt::AddReceiptLine()
     if (!data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt")))
         return;
     const QString number = txtReceiptNo->text();
+    if (refuseNonNumber(number))
+        return;
     try {
         if (voucherId == 0 && !number.isEmpty()) {
             if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {

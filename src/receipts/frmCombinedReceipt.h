@@ -35,6 +35,8 @@ public:
     void NextCombinedReceiptNo();
     void LVDr_DblClick();
     bool checkReceiptNoOnEnter();
+    // A typed number that names no receipt: says so, focus back in the box.
+    bool refuseNonNumber(const QString &number);
 
     void FillAccountList();
     void FillShortNarrationList();

@@ -149,6 +149,10 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
                            QStringLiteral("Account "), QStringLiteral("Receipt Amt"),
                            QStringLiteral("Discount"), QStringLiteral("Remarks"),
                            QStringLiteral("Order No.")});
+    // The ID column is only wide enough for the tick; the other widths as designed.
+    for (const auto &[column, width] : std::initializer_list<std::pair<int, int>>{
+             {0, 40}, {1, 100}, {2, 267}, {3, 120}, {4, 120}, {5, 233}, {6, 96}})
+        LVDr->setColumnWidth(column, width);
     LVDr->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
     LVDr->installEventFilter(this);
     root->addWidget(LVDr, 1);
@@ -402,7 +406,7 @@ void frmQuickPayment::ShowBalance()
         return;
     const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
     if (balance)
-        lblBalance->setText(balanceLabel(QStringLiteral("(Bal. =  "), *balance));
+        lblBalance->setText(balanceLabel(QStringLiteral("Bal. =  "), *balance));
 }
 
 void frmQuickPayment::Form_Activate()
@@ -597,9 +601,9 @@ void frmQuickPayment::FillDayList()
     try {
         const DayList list = dayList(data::CompanyDb(), dtpDate->date(), book());
         for (const DayRow &row : list.rows) {
-            auto *item =
-                new QTreeWidgetItem(LVDr, {row.receiptNo, row.account, row.amount.toFixed(),
-                                           row.discount.toFixed(), row.remark, row.orderNo});
+            auto *item = new QTreeWidgetItem(
+                LVDr, {QString::number(row.voucherId), row.receiptNo, row.account,
+                       row.amount.toFixed(), row.discount.toFixed(), row.remark, row.orderNo});
             item->setData(0, Qt::UserRole, row.voucherId);
             item->setCheckState(0, Qt::Unchecked);
             item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);

@@ -252,4 +252,26 @@ TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
     EXPECT_EQ(w.txtVchNo->focusPolicy(), Qt::ClickFocus);
 }
 
+TEST_F(CombinedReceiptWindow, AReceiptNumberThatIsNoNumberIsRefusedAsSuch)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    // The orders' postings carry no receipt number; a text must not be taken for theirs.
+    for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-")}) {
+        SCOPED_TRACE(typed.toStdString());
+        w.txtReceiptNo->setFocus();
+        w.txtReceiptNo->setText(typed);
+        QTest::keyClick(w.txtReceiptNo, Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts().last(), NotAReceiptNumber);
+        EXPECT_TRUE(w.txtReceiptNo->hasFocus());
+        line(typed, asha, QStringLiteral("10"), QString());
+        EXPECT_EQ(dialogs.texts().last(), NotAReceiptNumber);
+        EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+    }
+    for (const QString &text : dialogs.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("entered already"))) << text.toStdString();
+    line(QStringLiteral("7"), asha, QStringLiteral("10"), QString());
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
+}
+
 } // namespace

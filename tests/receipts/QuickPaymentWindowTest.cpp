@@ -114,6 +114,13 @@ TEST_F(QuickPaymentWindow, AdjustSaveReopenAndDelete)
     EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Save"));
     ASSERT_EQ(w->LVDr->topLevelItemCount(), 1);
     EXPECT_EQ(w->txtTotalPaymentAmt->text(), QStringLiteral("600.00"));
+    // Each value under its own heading: the receipt's id under "ID", its number, the amount.
+    const QTreeWidgetItem *listed = w->LVDr->topLevelItem(0);
+    EXPECT_EQ(w->LVDr->headerItem()->text(1), QStringLiteral("Rec. No."));
+    EXPECT_EQ(listed->text(0).toLongLong(), listed->data(0, Qt::UserRole).toLongLong());
+    EXPECT_EQ(listed->text(1), QStringLiteral("1"));
+    EXPECT_EQ(w->LVDr->headerItem()->text(3), QStringLiteral("Receipt Amt"));
+    EXPECT_EQ(listed->text(3), QStringLiteral("600.00"));
 
     // Reopened from the day list: the stored receipt and its adjustments, with the balance
     // each bill had before it.
@@ -122,6 +129,9 @@ TEST_F(QuickPaymentWindow, AdjustSaveReopenAndDelete)
     EXPECT_EQ(w->cmdSave->text(), QStringLiteral("&Update"));
     EXPECT_EQ(w->txtVchNo->text(), QStringLiteral("1"));
     EXPECT_EQ(w->cboAccountName->currentData().toLongLong(), asha);
+    w->cboAccountName->setFocus();
+    QTest::keyClick(w->cboAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lblBalance->text(), QStringLiteral("(Bal. =  200.00 Dr.)"));
     EXPECT_EQ(w->txtPaymentAmount->text(), QStringLiteral("600.00"));
     ASSERT_EQ(w->GridRef->rowCount(), 2);
     EXPECT_EQ(w->GridRef->cellText(0, 3), QStringLiteral("500.00"));
