@@ -150,6 +150,11 @@ CREATE TABLE "Transaction" (
     SubType TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_Transaction_VoucherID ON "Transaction" (VoucherID);
+-- whether a line has pieces still to send to the store, and whether it has pieces at the
+-- store: the transfer windows list and count their orders from these (an index on the
+-- condition itself, since the engine would take a partial index for other lines' look-ups)
+CREATE INDEX IF NOT EXISTS ix_Transaction_ToStore ON "Transaction" ((ON16 < Qty - ON15), VoucherID);
+CREATE INDEX IF NOT EXISTS ix_Transaction_ToShop ON "Transaction" ((ON16 > ON17), VoucherID);
 CREATE INDEX IF NOT EXISTS ix_Transaction_AccountID ON "Transaction" (AccountID);
 
 -- One row per job of a garment line, no key of its own.
@@ -666,7 +671,9 @@ CREATE TABLE Barcode (
     ON5 REAL DEFAULT 0,
     OT3 TEXT,
     OT4 TEXT,
-    ON6 REAL DEFAULT 0
+    ON6 REAL DEFAULT 0,
+    -- the order number as the list showed it (added to older files by the upgrade)
+    OT5 TEXT
 );
 
 -- Staging rows of the built-in report designs, emptied and refilled by each report.

@@ -121,6 +121,13 @@ Group entryDateGroup()
     return g;
 }
 
+Group barcodeGroup()
+{
+    Group g{QStringLiteral("Barcode"), QStringLiteral("OT5"), {}};
+    add(g.columns, Text, {"OT5"});
+    return g;
+}
+
 Group pathGroup()
 {
     Group g{QStringLiteral("Path"), QStringLiteral("BackupPath"), {}};
@@ -202,6 +209,10 @@ void AddAccountColumns(db::Database &database)
 void AddVatGstColumns(db::Database &database)
 {
     applyGroup(database, vatGroup());
+}
+void AddBarcodeColumns(db::Database &database)
+{
+    applyGroup(database, barcodeGroup());
 }
 
 std::optional<db::DbError> AddEntryDateColumns(db::Database &database)
@@ -353,6 +364,7 @@ std::optional<db::DbError> upgradeCompanyDatabase()
     AddVatGstColumns(database);
     const std::optional<db::DbError> failure = AddEntryDateColumns(database);
     AddBillPieces(database);
+    AddBarcodeColumns(database);
     EnsureIndexes(database);
     return failure;
 }

@@ -33,6 +33,8 @@ void AddCompanyNumberColumns(db::Database &database);
 void AddVoucherPaymentColumns(db::Database &database);
 void AddAccountColumns(db::Database &database);
 void AddVatGstColumns(db::Database &database);
+// The order number of the tag-checking list kept as text (Barcode.OT5).
+void AddBarcodeColumns(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
 // row's Date into its new EntryDate. A probe that fails for another reason than the
 // missing column is returned, and nothing is added.

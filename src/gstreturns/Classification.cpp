@@ -3,6 +3,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 namespace gstreturns {
 
 namespace {
@@ -16,12 +23,16 @@ struct Rule
     QString condition;
 };
 
+// The purchase type and the voucher of a line are looked up by their keys: a list of them
+// would be built afresh by every statement, and the lines are written a batch at a time.
 const QString LocalUrdType = QStringLiteral(
-    "TransactionType IN ('Purchase') AND PurchaseTypeID IN (SELECT PurchaseTypeID FROM "
-    "PurchaseType WHERE Region = 'Local' AND TaxationType = 'Unregistered Dealer')");
+    "TransactionType IN ('Purchase') AND EXISTS (SELECT 1 FROM PurchaseType pt WHERE "
+    "pt.PurchaseTypeID = VAT.PurchaseTypeID AND pt.Region = 'Local' AND pt.TaxationType = "
+    "'Unregistered Dealer')");
 const QString CentralUrdType = QStringLiteral(
-    "TransactionType IN ('Purchase') AND PurchaseTypeID IN (SELECT PurchaseTypeID FROM "
-    "PurchaseType WHERE Region = 'Central' AND TaxationType = 'Unregistered Dealer')");
+    "TransactionType IN ('Purchase') AND EXISTS (SELECT 1 FROM PurchaseType pt WHERE "
+    "pt.PurchaseTypeID = VAT.PurchaseTypeID AND pt.Region = 'Central' AND pt.TaxationType = "
+    "'Unregistered Dealer')");
 
 QVector<Rule> rules()
 {
@@ -50,8 +61,8 @@ QVector<Rule> rules()
                         "'Central' AND TotalAmount <= 250000 AND TaxSystem = 'GST'")},
         // Every line of a voucher that carries a booklet number.
         {nullptr, "Advance",
-         QStringLiteral("VoucherID IN (SELECT VoucherID FROM Voucher WHERE BookletNo IS NOT "
-                        "NULL AND BookletNo <> '')")},
+         QStringLiteral("EXISTS (SELECT 1 FROM Voucher bv WHERE bv.VoucherID = VAT.VoucherID "
+                        "AND bv.BookletNo IS NOT NULL AND bv.BookletNo <> '')")},
         // Purchases from registered dealers, then from unregistered ones.
         {"PB2BL", "PB2BLITC",
          purchase + QStringLiteral("InputTaxCredit = 'Y' AND Region = 'Local'")},
@@ -83,22 +94,129 @@ QString finalValue(const QVector<Rule> &list, bool first)
     return sql + QStringLiteral(" ELSE NULL END");
 }
 
+// The two classes a line should carry, and the test that it carries something else.
+struct ClassExpressions
+{
+    QString ot11, ot12, changed;
+};
+
+const ClassExpressions &classExpressions()
+{
+    static const ClassExpressions e = [] {
+        const QVector<Rule> list = rules();
+        ClassExpressions x;
+        x.ot11 = finalValue(list, true);
+        x.ot12 = finalValue(list, false);
+        x.changed = QStringLiteral("(OT11 IS NOT %1 OR OT12 IS NOT %2)").arg(x.ot11, x.ot12);
+        return x;
+    }();
+    return e;
+}
+
+// A counter saving a document waits while a batch is written, trying for the file every
+// millisecond: the batches are short, and the pause after each lets a waiting save in.
+constexpr auto ClassBatchBudget = std::chrono::milliseconds(10);
+constexpr auto ClassBatchPause = std::chrono::milliseconds(10);
+constexpr qsizetype ClassStatementLines = 200;
+
+// The batches are committed without waiting for the disk: a batch lost to a power cut is
+// written again by the next search, and the file stays sound. The connection's own setting
+// comes back afterwards.
+class UnsyncedCommits
+{
+public:
+    explicit UnsyncedCommits(db::Database &company)
+        : m_company(company), m_level(company.scalar(QStringLiteral("PRAGMA synchronous")).toInt())
+    {
+        m_company.executeScript(QStringLiteral("PRAGMA synchronous=NORMAL;"));
+    }
+    ~UnsyncedCommits()
+    {
+        try {
+            m_company.executeScript(QStringLiteral("PRAGMA synchronous=%1;").arg(m_level));
+        } catch (const db::DbError &) {
+        }
+    }
+    UnsyncedCommits(const UnsyncedCommits &) = delete;
+    UnsyncedCommits &operator=(const UnsyncedCommits &) = delete;
+
+private:
+    db::Database &m_company;
+    int m_level;
+};
+
+// Reads which of the lines that `scope` selects carry a wrong class, without taking the
+// file, then writes those lines in short transactions. Each statement computes the classes
+// afresh from the line as it stands then, so a line changed since it was read still gets
+// its right class.
+void classifyLines(db::Database &company, const QString &scope, const db::Params &params)
+{
+    const ClassExpressions &e = classExpressions();
+    const QVector<qint64> lines = company.queryIds(
+        QStringLiteral("SELECT rowid FROM VAT WHERE (%1) AND %2").arg(scope, e.changed), params);
+    if (lines.isEmpty())
+        return;
+    // Inside a transaction of the caller's, the batches are its savepoints: the caller
+    // holds the file throughout and commits as it chooses.
+    const bool own = !company.inTransaction();
+    std::optional<UnsyncedCommits> unsynced;
+    if (own)
+        unsynced.emplace(company);
+    qsizetype next = 0;
+    while (next < lines.size()) {
+        const auto start = std::chrono::steady_clock::now();
+        db::Transaction t(company);
+        do {
+            const qsizetype count = std::min(ClassStatementLines, lines.size() - next);
+            db::Params keys;
+            keys.reserve(count);
+            for (qsizetype i = next; i < next + count; ++i)
+                keys << lines[i];
+            const QStringList marks(count, QStringLiteral("?"));
+            company.execute(QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE rowid IN "
+                                           "(%3) AND %4")
+                                .arg(e.ot11, e.ot12, marks.join(QLatin1Char(',')), e.changed),
+                            keys);
+            next += count;
+        } while (next < lines.size() &&
+                 std::chrono::steady_clock::now() - start < ClassBatchBudget);
+        t.commit();
+        if (own && next < lines.size())
+            std::this_thread::sleep_for(ClassBatchPause);
+    }
+}
+
 } // namespace
 
 void ClassifyVatRows(db::Database &company)
 {
-    // One pass computes what the rules, applied one after another over cleared columns,
-    // leave in each line; only lines whose class changes are written.
-    static const QString statement = [] {
-        const QVector<Rule> list = rules();
-        const QString ot11 = finalValue(list, true), ot12 = finalValue(list, false);
-        return QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE OT11 IS NOT %1 OR "
-                              "OT12 IS NOT %2")
-            .arg(ot11, ot12);
-    }();
-    db::Transaction t(company);
-    company.execute(statement);
-    t.commit();
+    classifyLines(company, QStringLiteral("1"), {});
+}
+
+void ClassifyVatRows(db::Database &company, const Period &period)
+{
+    // What a search of the period reads: its lines, and every line of a document that is
+    // dated in it or has a line dated in it (the class of any of a bill's lines selects it).
+    const db::Params bounds{period.from, period.to.addDays(1)};
+    // The lines of a period that holds few of them are found through the date and voucher
+    // indexes; a period that holds many is read straight through, which is quicker than so
+    // many lookups ("+" keeps the engine off the indexes).
+    const qint64 inPeriod =
+        company
+            .scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE EntryDate >= ? AND "
+                                   "EntryDate < ?"),
+                    bounds)
+            .toLongLong();
+    const qint64 all = company.scalar(QStringLiteral("SELECT count(*) FROM VAT")).toLongLong();
+    const QString straightThrough = inPeriod * 4 > all ? QStringLiteral("+") : QString();
+    classifyLines(
+        company,
+        QStringLiteral("%1EntryDate >= ? AND %1EntryDate < ? OR %1VoucherID IN (SELECT "
+                       "VoucherID FROM Voucher WHERE EntryDate >= ? AND EntryDate < ?) "
+                       "OR %1VoucherID IN (SELECT VoucherID FROM VAT WHERE EntryDate >= ? "
+                       "AND EntryDate < ?)")
+            .arg(straightThrough),
+        bounds + bounds + bounds);
 }
 
 double MrpValue(const QDate &, const QString &, const QString &)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gstreturns/SectionGrid.h"
+
 #include <QDate>
 #include <QString>
 
@@ -7,15 +9,22 @@ namespace db {
 class Database;
 }
 
-// The GST return classes of the tax lines (VAT.OT11 and the sub-class OT12), recomputed
-// over the whole table by one fixed sequence of rules; later rules overwrite what earlier
+// The GST return classes of the tax lines (VAT.OT11 and the sub-class OT12), computed from
+// each line's columns by one fixed sequence of rules; later rules overwrite what earlier
 // ones wrote, so the order is part of the definition.
 namespace gstreturns {
 
 // Every line ends with the classes that the rules, applied in order over cleared columns,
-// give it: a line that no longer matches keeps no stale class. One transaction; throws
-// DbError and leaves the classes as they were when it fails.
+// give it: a line that no longer matches keeps no stale class. The lines are read without
+// holding the company file, and only those whose class changes are written, in short
+// transactions with pauses between them, so that a counter saving a document meanwhile is
+// kept waiting only briefly. Throws DbError; after a failure each line carries either its
+// right class or the one it had.
 void ClassifyVatRows(db::Database &company);
+// The same for the lines a search of the period reads: those dated in it, and every line
+// of a document dated in it or with a line dated in it. A line written after an earlier
+// search of the period is classed by the next one.
+void ClassifyVatRows(db::Database &company, const Period &period);
 
 // The day-wise sale register's "MRP Value": always 0.
 double MrpValue(const QDate &day, const QString &type, const QString &condition);

@@ -152,7 +152,7 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
 
     Grid = new widgets::Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setGeometry(0, px(840), px(15255), px(8055));
+    Grid->setGeometry(0, px(840), width(), px(8055));
     Grid->setFormatter(
         [](const QString &text, const QString &format) { return FormatValue(text, format); });
     Grid->setAllowEdit(false);
@@ -169,7 +169,7 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     });
 
     footer = new QFrame(this);
-    footer->setGeometry(0, px(8895), px(15315), px(720));
+    footer->setGeometry(0, px(8895), width(), px(720));
     footer->setStyleSheet(QStringLiteral("background: #808080;"));
 
     // The default period: the single day of the latest voucher.
@@ -300,7 +300,7 @@ void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)
         qDeleteAll(m_captions);
         m_boxes.clear();
         m_captions.clear();
-        const int width = px(15315) / std::max<int>(1, int(totals.size()));
+        const int width = this->width() / std::max<int>(1, int(totals.size()));
         for (int i = 0; i < totals.size(); ++i) {
             auto *caption = new QLabel(footer);
             caption->setGeometry(i * width, 0, width, px(255));

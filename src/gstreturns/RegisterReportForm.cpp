@@ -26,7 +26,7 @@ RegisterReportForm::RegisterReportForm(ReturnSide side, const QString &title,
     exportGridAs(exportName);
     // The registers have no footer: the grid's totals line sums the amounts.
     footer->hide();
-    Grid->setGeometry(0, px(840), px(15255), px(8535));
+    Grid->setGeometry(0, px(840), width(), px(8535));
 
     auto *header = lblHeader->parentWidget();
     auto box = [header](const char *name, const char *caption) {
@@ -76,7 +76,7 @@ ClassBoxes RegisterReportForm::classBoxes() const
 void RegisterReportForm::DoSearch()
 {
     db::Database &company = data::CompanyDb();
-    ClassifyVatRows(company);
+    ClassifyVatRows(company, period());
     const SectionGrid grid = build();
     layOutColumns(grid.columns, true, false);
     addRows(grid.rows);

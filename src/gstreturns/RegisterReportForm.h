@@ -10,7 +10,7 @@ namespace gstreturns {
 // The frame of the registers and self-audit lists: the grid (empty until OK, with its
 // totals line) over the whole window, the six class boxes in the header, and "Excel"
 // writing the grid to the desktop. OK runs DoSearch, which stamps the return classes on
-// the tax lines and rebuilds the grid.
+// the tax lines of the period and rebuilds the grid.
 class RegisterReportForm : public PeriodReportForm
 {
     Q_OBJECT

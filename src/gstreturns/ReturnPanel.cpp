@@ -11,19 +11,44 @@
 
 namespace gstreturns {
 
+namespace {
+
+// A caption broken at its blanks into lines that each fit the button, as the panel is drawn.
+QString wrapped(const QString &caption, const QFontMetrics &fm, int width)
+{
+    QStringList lines;
+    for (const QString &given : caption.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : given.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 ReturnPanel::ReturnPanel(const QString &name, const QVector<PanelButton> &buttons, QWidget *parent)
     : QWidget(parent), m_buttons(buttons)
 {
     setFixedSize(px(15300), px(9705));
     auto *frame = new QFrame(this);
-    frame->setGeometry(0, 0, px(15615), px(9615));
+    frame->setGeometry(0, 0, width(), height());
     frame->setStyleSheet(QStringLiteral("background: rgb(186, 232, 245);"));
 
     const QString bar = QStringLiteral("background: rgb(39, 135, 182); color: white; "
                                        "font: bold 14pt 'Calibri';");
     lblClose1 = new QLabel(frame);
     lblClose1->setObjectName(QStringLiteral("lblClose1"));
-    lblClose1->setGeometry(0, 0, px(15495), px(345));
+    // The bars span the panel, so the close mark at the bar's end stays in sight.
+    lblClose1->setGeometry(0, 0, width(), px(345));
     lblClose1->setStyleSheet(bar);
     lblClose1->setAlignment(Qt::AlignCenter);
     lblClose1->setText(name);
@@ -35,7 +60,7 @@ ReturnPanel::ReturnPanel(const QString &name, const QVector<PanelButton> &button
     x->adjustSize();
     x->move(lblClose1->width() - x->width(), (lblClose1->height() - x->height()) / 2);
     auto *footer = new QLabel(frame);
-    footer->setGeometry(0, px(9360), px(15495), px(345));
+    footer->setGeometry(0, px(9360), width(), px(345));
     footer->setStyleSheet(bar);
 
     for (const PanelButton &b : m_buttons) {
@@ -50,6 +75,8 @@ ReturnPanel::ReturnPanel(const QString &name, const QVector<PanelButton> &button
                 .arg(b.red)
                 .arg(b.green)
                 .arg(b.blue));
+        button->ensurePolished();
+        button->setText(wrapped(button->text(), button->fontMetrics(), button->width() - 8));
         button->setEnabled(ui::isWindowRegistered(QString::fromLatin1(b.window)));
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmdGST_Click(index); });

@@ -7,6 +7,7 @@
 #include "platform/report/ViewerWidget.h"
 #include "printing/StagingTables.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -22,15 +23,25 @@ frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Report"));
     CRViewer1 = new report::ViewerWidget(this);
     CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    auto button = [&](const QString &caption, int x) {
+    auto button = [&](const QString &caption) {
         auto *b = new QPushButton(caption, this);
-        b->setGeometry(px(x), px(300), px(1275), px(375));
+        b->setMinimumSize(px(1275), px(375));
         b->setStyleSheet(QStringLiteral("font: bold 11.25pt 'Calibri';"));
-        b->raise();
         return b;
     };
-    cmdPrint = button(QStringLiteral("&Print"), 7440);
-    cmdClose = button(QStringLiteral("&Close"), 9000);
+    cmdPrint = button(QStringLiteral("&Print"));
+    cmdClose = button(QStringLiteral("&Close"));
+    // The two buttons on a row of their own above the report, never over its page.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 0);
+    buttons->addStretch();
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(buttons);
+    layout->addWidget(CRViewer1, 1);
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         if (CRViewer1->hasDocument())
             CRViewer1->printButton()->click();
@@ -99,14 +110,6 @@ void frmCRViewer::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void frmCRViewer::resizeEvent(QResizeEvent *event)
-{
-    CRViewer1->setGeometry(0, 0, width(), height());
-    cmdPrint->raise();
-    cmdClose->raise();
-    QWidget::resizeEvent(event);
 }
 
 } // namespace gstreturns

@@ -49,7 +49,7 @@ frmGSTExcelWorkbook::frmGSTExcelWorkbook(QWidget *parent) : PeriodReportForm(par
 
     Shape1 = new QFrame(panel);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(px(7200), px(120), px(8055), px(9615));
+    Shape1->setGeometry(px(7200), px(120), width() - px(7200), height() - px(120));
     Shape1->setStyleSheet(QStringLiteral("background: #808080; border: 1px solid #3EB3DF;"));
     Shape1->lower();
 

@@ -18,8 +18,8 @@ frmGSTR3::frmGSTR3(QWidget *parent) : PeriodReportForm(parent)
     lblHeader1->setText(QStringLiteral("Import of Goods/Capital Goods"));
     lblHeader1->adjustSize();
     placePeriodBoxes(5190, 7920);
-    Grid->setGeometry(0, px(840), px(15255), px(8535));
-    footer->setGeometry(0, px(9375), px(15315), px(240));
+    Grid->setGeometry(0, px(840), width(), px(8535));
+    footer->setGeometry(0, px(9375), width(), px(240));
     // Enter walks the period boxes, then OK; the pickers come after.
     setTabOrder(Grid, txtFromDate);
     setTabOrder(txtFromDate, txtDate);

@@ -66,7 +66,7 @@ frmGSTR3B::frmGSTR3B(QWidget *parent) : PeriodReportForm(parent)
     Grid2 = addGrid("Grid2", 3600, 2055);
     Grid4 = addGrid("Grid4", 5760, 2175);
     Grid5 = addGrid("Grid5", 8040, 1215);
-    footer->setGeometry(0, px(9300), px(15315), px(315));
+    footer->setGeometry(0, px(9300), width(), px(315));
 
     setTabOrder(Grid, txtFromDate);
     setTabOrder(txtFromDate, txtDate);

@@ -6,6 +6,7 @@
 #include "messaging/AddressBookSms.h"
 #include "messaging/BillSharingWindows.h"
 #include "messaging/SendingNotice.h"
+#include "movement/MovementHooks.h"
 #include "orders/OrderDocuments.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
@@ -146,6 +147,14 @@ void installMessagingHooks()
     };
     receipts::quickReceiptSmsHook() = &SendQuickReceiptSmsOf;
     receipts::combinedReceiptSmsHook() = &SendCombinedReceiptSmsOf;
+    // The whole-line delivery carries the delivery panel's names.
+    movement::deliverySmsHook() = &SendDeliverySmsOf;
+    movement::transferSmsHook() = [](QWidget *w, const QVector<qint64> &orderIds,
+                                     movement::OrderMove move) {
+        return transferSmsSender(move == movement::OrderMove::ToStore
+                                     ? TransferSide::ToStore
+                                     : TransferSide::ToShop)(w, orderIds);
+    };
     installAddressBookSms();
 }
 

@@ -41,8 +41,8 @@ QString SendCombinedReceiptSmsOf(QWidget *window, const receipts::CombinedReceip
 using TransferSms = std::function<QString(QWidget *window, const QVector<qint64> &orderIds)>;
 TransferSms transferSmsSender(TransferSide side);
 
-// Installs the senders and bill sharing into the hooks of the order, delivery, receipt and
-// address book windows.
+// Installs the senders and bill sharing into the hooks of the order, delivery, receipt,
+// movement and address book windows.
 void installMessagingHooks();
 
 } // namespace messaging

@@ -5,6 +5,7 @@
 #include "delivery/Windows.h"
 #include "masters/Windows.h"
 #include "messaging/Windows.h"
+#include "movement/Windows.h"
 #include "orders/Windows.h"
 #include "printing/Windows.h"
 #include "receipts/Windows.h"
@@ -21,6 +22,7 @@ void registerAllWindows()
     registerPrintingWindows();
     registerDeliveryWindows();
     registerReceiptsWindows();
+    registerMovementWindows();
     registerMessagingWindows();
 }
 

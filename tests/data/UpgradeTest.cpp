@@ -53,6 +53,7 @@ const QList<GroupCase> &groups()
                      "PurchaseBillNo", "TaxCategory", "AdditionalTaxPercentage", "AdditionalTaxOn",
                      "AdditionalTaxPercentage1", "AdditionalTaxAmount", "VchNo", "ZeroTaxType"}
              + range("OT", 11, 20)},
+        {"tag check", QStringLiteral("Barcode"), {"OT5"}},
         {"entry date", QStringLiteral("Voucher"),
          {"EntryDate", "BookletNo", "HSNCode", "SGSTPercentage", "CGSTPercentage",
           "IGSTPercentage", "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem",
@@ -194,6 +195,7 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     UpgradeCompanyDatabase();
     QStringList expected = all;
     expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
+    expected.removeOne(QStringLiteral("ix_Transaction_ToStore"));
     EXPECT_EQ(indexes(), expected);
 }
 

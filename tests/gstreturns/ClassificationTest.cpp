@@ -1,6 +1,14 @@
 #include "ReturnsFixture.h"
 
+#include "delivery/DeliveryStore.h"
 #include "gstreturns/Classification.h"
+#include "gstreturns/Registers.h"
+#include "platform/db/Transaction.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace gstreturns;
 
@@ -102,4 +110,169 @@ TEST_F(ReturnClasses, AFailingRunLeavesTheClassesAsTheyWere)
     exec("DROP TABLE PurchaseType"); // a later statement fails
     EXPECT_THROW(ClassifyVatRows(company()), db::DbError);
     EXPECT_EQ(classOf(1).first, QStringLiteral("B2CSL"));
+}
+
+// A search of a period classes every line its lists read: the lines dated in it, and the
+// other lines of a bill dated in it or with a line in it, whatever their own date.
+TEST_F(ReturnClasses, ASearchOfAPeriodClassesEveryLineItsListsRead)
+{
+    const Period june{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+    const struct
+    {
+        int voucher;
+        QDate billDate, lineDate;
+        const char *itc, *ot11;
+    } cases[] = {
+        {40, QDate(2024, 6, 10), QDate(2024, 6, 10), "Y", "B2BL"},
+        {40, QDate(2024, 6, 10), QDate(2024, 7, 2), "Y", "B2BL"},
+        {41, QDate(2024, 5, 31), QDate(2024, 5, 31), "N", "B2CSL"},
+        {41, QDate(2024, 5, 31), QDate(2024, 6, 1), "N", "B2CSL"},
+        {42, QDate(2024, 7, 1), QDate(2024, 6, 30), "N", "B2CSL"},
+        {42, QDate(2024, 7, 1), QDate(2024, 7, 1), "N", "B2CSL"},
+    };
+    for (const auto &c : cases) {
+        if (company()
+                .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {c.voucher})
+                .isNull())
+            insert("Voucher", {{"VoucherID", c.voucher},
+                               {"TransactionType", QStringLiteral("Sale")},
+                               {"EntryDate", c.billDate}});
+        insert("VAT", {{"VoucherID", c.voucher},
+                       {"EntryDate", c.lineDate},
+                       {"TransactionType", QStringLiteral("Sale")},
+                       {"InputTaxCredit", QLatin1String(c.itc)},
+                       {"Region", QStringLiteral("Local")},
+                       {"TaxSystem", QStringLiteral("GST")},
+                       {"TotalAmount", 100.0},
+                       {"OT11", QStringLiteral("stale")},
+                       {"OT12", QStringLiteral("stale")}});
+    }
+    // June holds half the lines, then a few among the rest of the year's.
+    for (const bool busyYear : {false, true}) {
+        if (busyYear) {
+            exec("UPDATE VAT SET OT11 = 'stale', OT12 = 'stale'");
+            for (int d = 0; d < 40; ++d)
+                insert("VAT", {{"VoucherID", 100 + d},
+                               {"EntryDate", QDate(2024, 9, 1).addDays(d)},
+                               {"TransactionType", QStringLiteral("Sale")}});
+        }
+        ClassifyVatRows(company(), june);
+        for (const auto &c : cases) {
+            const db::Recordset rs = company().query(
+                QStringLiteral("SELECT OT11, OT12 FROM VAT WHERE VoucherID = ? AND EntryDate = ?"),
+                {c.voucher, c.lineDate});
+            EXPECT_EQ(rs.text(QStringLiteral("OT11")), QLatin1String(c.ot11))
+                << busyYear << " " << c.voucher << " "
+                << c.lineDate.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(rs.text(QStringLiteral("OT12")), QString()) << busyYear << " " << c.voucher;
+        }
+    }
+}
+
+// The counter and the returns on one company file, each on its own connection: a delivery
+// saved in the middle of a search is not refused, and the next search classes its lines.
+TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
+{
+    const Period june{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+    account(1, QString(), QStringLiteral("27"));
+    db::Transaction fill(company());
+    // A month of bills whose lines need their classes: several batches to write.
+    for (int b = 1; b <= 450; ++b) {
+        const QDate day = june.from.addDays(b % 30);
+        insert("Voucher", {{"VoucherID", b},
+                           {"TransactionType", QStringLiteral("Sale")},
+                           {"EntryDate", day},
+                           {"TaxSystem", QStringLiteral("GST")}});
+        insert("VAT", {{"VoucherID", b},
+                       {"EntryDate", day},
+                       {"TransactionType", QStringLiteral("Sale")},
+                       {"InputTaxCredit", QStringLiteral("N")},
+                       {"Region", QStringLiteral("Local")},
+                       {"TaxSystem", QStringLiteral("GST")},
+                       {"TotalAmount", 118.0}});
+    }
+    // An order of one shirt, washed at 18 %, to deliver on the 20th.
+    insert("Voucher", {{"VoucherID", 1000},
+                       {"TransactionType", QStringLiteral("Order Form")},
+                       {"VchNo", QStringLiteral("77")},
+                       {"Date", june.from},
+                       {"AccountID", 1},
+                       {"AccountName", QStringLiteral("Party 1")}});
+    insert("[Transaction]", {{"VoucherID", 1000},
+                             {"TransactionID", 1},
+                             {"TransactionType", QStringLiteral("Order Form")},
+                             {"AccountID", 1},
+                             {"ItemName", QStringLiteral("Shirt")},
+                             {"Qty", 1},
+                             {"ON15", 0}});
+    insert("Details", {{"VoucherID", 1000},
+                       {"TransactionID", 1},
+                       {"JobName", "Wash"},
+                       {"OT3", "9997"},
+                       {"Amount", 100},
+                       {"ON12", 0},
+                       {"ON13", 100},
+                       {"ON3", 9},
+                       {"ON4", 9},
+                       {"ON5", 9},
+                       {"ON6", 9}});
+    fill.commit();
+    exec("UPDATE Options SET ON8 = 1"); // bills with their tax lines
+    delivery::DeliveryStore counter(company());
+    delivery::DeliveryInput in;
+    in.orderId = 1000;
+    in.details.date = QDate(2024, 6, 20);
+    in.lines = {{1, QStringLiteral("1")}};
+
+    // The counter refuses at once, instead of waiting, whenever the file is held. It saves
+    // from inside the search, while the search reads which lines it has to class: the
+    // delivery's tax line comes after that reading, so only the next search can class it.
+    const std::shared_ptr<db::Database> returns = company().openAnother();
+    sqlite3_busy_timeout(company().handle(), 0);
+    struct Save
+    {
+        delivery::DeliveryStore *store;
+        delivery::DeliveryInput *input;
+        const char *running = nullptr; // the statement the search is running
+        bool tried = false;
+        qint64 bill = 0;
+        QString refusal;
+    } save{&counter, &in, nullptr, false, 0, {}};
+    sqlite3_trace_v2(
+        returns->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *arg, void *statement, void *) {
+            static_cast<Save *>(arg)->running = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+            return 0;
+        },
+        &save);
+    sqlite3_progress_handler(
+        returns->handle(), 100,
+        [](void *arg) {
+            auto *s = static_cast<Save *>(arg);
+            if (!s->tried && s->running && std::strncmp(s->running, "SELECT rowid", 12) == 0) {
+                s->tried = true;
+                try {
+                    s->bill = s->store->save(*s->input);
+                } catch (const db::DbError &e) {
+                    s->refusal = e.description();
+                }
+            }
+            return 0;
+        },
+        &save);
+    ClassifyVatRows(*returns, june);
+    sqlite3_progress_handler(returns->handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(returns->handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(save.tried) << "the search never read which lines it had to class";
+    ASSERT_NE(save.bill, 0) << save.refusal.toStdString();
+
+    ClassifyVatRows(*returns, june);
+    EXPECT_EQ(
+        company().scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE OT11 = 'B2CSL'")).toInt(),
+        451);
+    const ClassBoxes localConsumers{ReturnSide::Sale, {false, false, false, true, false, false}};
+    const SectionGrid register_ = billWiseRegister(*returns, june, localConsumers);
+    EXPECT_EQ(register_.rows.size(), 451);
+    EXPECT_TRUE(std::any_of(register_.rows.begin(), register_.rows.end(),
+                            [&](const GridRow &r) { return r.tag == save.bill; }));
 }

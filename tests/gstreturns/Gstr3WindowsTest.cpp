@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -243,6 +245,13 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
     EXPECT_TRUE(text.contains(QStringLiteral("FORM GSTR-3B")));
     EXPECT_TRUE(text.contains(QStringLiteral("2000.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("Supplies made to UIN Holders")));
+    // Print and Close sit beside the report, not over its page.
+    viewer->resize(1000, 600);
+    viewer->layout()->activate();
+    const QRect page(viewer->CRViewer1->preview()->mapTo(viewer, QPoint()),
+                     viewer->CRViewer1->preview()->size());
+    EXPECT_FALSE(viewer->cmdPrint->geometry().intersects(page));
+    EXPECT_FALSE(viewer->cmdClose->geometry().intersects(page));
 
     // Another period, printed while the preview is open: the same preview shows the new
     // figures.

@@ -8,6 +8,9 @@
 #include "messaging/SendingNotice.h"
 #include "messaging/SmsGateway.h"
 #include "messaging/Windows.h"
+#include "movement/Windows.h"
+#include "movement/frmDelivery.h"
+#include "movement/frmSendToStore.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
@@ -184,6 +187,54 @@ TEST_F(SaveHooks, ADeliverySendsItsMessageWithWhatThePanelShows)
     EXPECT_EQ(record[0][2], QStringLiteral("9876500001"));
     EXPECT_EQ(record[0][3], QStringLiteral("Hi Asha Rao, Neighbour & son collected order 1021 on "
                                            "10-06-2024. Paid 50."));
+}
+
+TEST_F(SaveHooks, TheMovementWindowsSendTheirMessages)
+{
+    registerMovementWindows();
+    addOrder(
+        10, QStringLiteral("1021"), 1, QDate(2024, 6, 1),
+        {{101, QStringLiteral("Shirt"), 2, {{QStringLiteral("Wash"), "9997", 2, 50, 0, 9, 9}}}});
+    addTemplate(process::SendToStore,
+                QStringLiteral("Order {Order No.} of {Customer Name} is at our store."));
+    addTemplate(process::Delivery,
+                QStringLiteral("Hi {Customer Name}, {Delivered To} collected order {Order No.}."));
+
+    std::unique_ptr<frmSendToStore> send(
+        qobject_cast<frmSendToStore *>(ui::createWindow(QStringLiteral("frmSendToStore"))));
+    send->show();
+    send->dtpFromDate->setDate(QDate(2024, 6, 1));
+    send->dtpToDate->setDate(QDate(2024, 6, 1));
+    send->cboSearch->setCurrentIndex(send->cboSearch->findText(QStringLiteral("City")));
+    send->SearchTransferOrders();
+    ASSERT_EQ(send->LV1->topLevelItemCount(), 1);
+    send->LV1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    {
+        test::DialogScript dialogs;
+        send->cmdPrint_Click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("1 Orders Successfully Transfered to Store")});
+    }
+    const QList<QStringList> outbox = smsRows(QStringLiteral("Printing3"));
+    ASSERT_EQ(outbox.size(), 1);
+    EXPECT_EQ(outbox[0][2], QStringLiteral("9876500001,"));
+    EXPECT_EQ(outbox[0][3], QStringLiteral("Order 1021 of Asha Rao is at our store."));
+
+    std::unique_ptr<frmDelivery> deliver(
+        qobject_cast<frmDelivery *>(ui::createWindow(QStringLiteral("frmDelivery"))));
+    deliver->show();
+    ASSERT_TRUE(deliver->chkSendSMS->isChecked());
+    deliver->ModifyFields(10);
+    deliver->txtDeliveredTo->setText(QStringLiteral("Neighbour & son"));
+    {
+        test::DialogScript dialogs;
+        deliver->cmdDone->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                       "Orders Delivered Successfully\n And SMS Status = Sent")});
+    }
+    const QList<QStringList> record = smsRows(QStringLiteral("Printing2"));
+    ASSERT_EQ(record.size(), 1);
+    EXPECT_EQ(record[0][3], QStringLiteral("Hi Asha Rao, Neighbour & son collected order 1021."));
 }
 
 TEST_F(SaveHooks, BothReceiptWindowsSendTheirMessages)

@@ -7,11 +7,15 @@
 #include "shell/Globals.h"
 #include "shell/MdiMain.h"
 #include "shell/Windows.h"
+#include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace test;
 
@@ -50,6 +54,36 @@ TEST(WindowShape, PlacesAFrameInsideTheArea)
         shape.offset = c.offset;
         EXPECT_EQ(ui::placeIn(shape, c.frame, area), c.expected) << text(c.expected).toStdString();
     }
+}
+
+// The checker finds what a clerk would see cut, and passes what fits.
+TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *fits = new QLabel(QStringLiteral("Name"), &window);
+    fits->setGeometry(0, 0, 200, 20);
+    auto *cut = new QLabel(QStringLiteral("Total Advance Received In Advance"), &window);
+    cut->setObjectName(QStringLiteral("lblCut"));
+    cut->setGeometry(0, 20, 40, 20);
+    auto *button = new QPushButton(QStringLiteral("&Print All Bills"), &window);
+    button->setObjectName(QStringLiteral("cmdCut"));
+    button->setGeometry(0, 40, 30, 24);
+    auto *list = new QTreeWidget(&window);
+    list->setObjectName(QStringLiteral("LV1"));
+    list->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Invoice Number")});
+    list->setColumnWidth(0, 0); // kept out of sight on purpose
+    list->setColumnWidth(1, 30);
+    list->setGeometry(250, 70, 100, 80); // past the right edge
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString faults = test::cutTexts(&window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(faults.contains(QStringLiteral("lblCut"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("cmdCut"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("\"Invoice Number\""))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("\"ID\""))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("LV1 is cut"))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("Name"))) << faults.toStdString();
 }
 
 // Every window the program registers, opened by name as the ribbon opens it, lies wholly
@@ -102,6 +136,9 @@ TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
             EXPECT_TRUE(frame->isMaximized());
             break;
         }
+        // Nothing of it cut at its designed size.
+        const QStringList cut = test::cutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         // A maximised child makes the area open the next ones maximised too: bring it back
         // to its normal size so the next windows show where they go.
         if (frame->isMaximized())

@@ -24,6 +24,21 @@ constexpr int kBusyTimeoutMs = 10000;
 // Negative: KiB. Memory is taken only as pages are read.
 constexpr int kPageCacheKiB = 64 * 1024;
 
+// While another connection holds the file, a statement tries again every millisecond for
+// up to kBusyTimeoutMs. (The engine's own timeout sleeps up to 100 ms between tries, so a
+// save queued behind a short write could sleep long after the file is free.)
+int waitForFile(void *since, int tries)
+{
+    auto &start = *static_cast<std::chrono::steady_clock::time_point *>(since);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        start = now;
+    else if (now - start >= std::chrono::milliseconds(kBusyTimeoutMs))
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 QString engineMessage(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -141,7 +156,7 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
         throw DbError(errorNumberFor(rc, msg),
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
     // Both programs open the same files at once: WAL lets a reader and a writer work side
     // by side, and FULL sync keeps a saved document through a power cut.
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <memory>
@@ -107,6 +108,8 @@ private:
     QHash<QString, CachedStatement> m_cache;
     std::list<QString> m_recent;
     int m_savepoints = 0;
+    // When the current wait for another connection's lock began.
+    std::chrono::steady_clock::time_point m_waitingSince;
 };
 
 // Quotes a table or column name of our own for SQL: "[name]".

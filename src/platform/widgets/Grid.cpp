@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QUrl>
@@ -573,7 +574,7 @@ int Grid::addColumn(const QString &caption, int width, Qt::Alignment alignment, 
     const int at = m_model->appendColumn(std::move(c));
     if (!m_model->resetOpen()) {
         QTableView::setColumnHidden(at, !visible);
-        QTableView::setColumnWidth(at, width);
+        QTableView::setColumnWidth(at, atLeastHeading(at, width));
         if (m_fit)
             applyFit();
     }
@@ -663,7 +664,7 @@ void Grid::applyColumns()
 {
     for (int c = 0; c < columnCount(); ++c) {
         QTableView::setColumnHidden(c, !m_model->columns[c].visible);
-        QTableView::setColumnWidth(c, m_model->columns[c].width);
+        QTableView::setColumnWidth(c, atLeastHeading(c, m_model->columns[c].width));
     }
     if (m_fit)
         applyFit();
@@ -681,8 +682,24 @@ void Grid::applyFit()
     for (int c = 0; c < columnCount(); ++c) {
         const GridColumnData &col = m_model->columns[c];
         if (col.visible)
-            QTableView::setColumnWidth(c, int(qint64(col.width) * available / sum));
+            QTableView::setColumnWidth(c,
+                                       atLeastHeading(c, int(qint64(col.width) * available / sum)));
     }
+}
+
+int Grid::atLeastHeading(int column, int width) const
+{
+    if (width <= 0 || column < 0 || column >= columnCount())
+        return width;
+    const QString caption = m_model->columns[column].caption.trimmed();
+    if (caption.isEmpty())
+        return width;
+    const QHeaderView *header = horizontalHeader();
+    int widest = 0;
+    for (const QString &line : caption.split(QLatin1Char('\n')))
+        widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max(width, widest + 2 * margin + 2);
 }
 
 // --- rows and cells --------------------------------------------------------------------

@@ -185,6 +185,8 @@ private:
     void moveAfterEdit(int row, int column);
     void applyColumns();
     void applyFit();
+    // A shown column is never narrower than its heading; one kept at 0 stays out of sight.
+    int atLeastHeading(int column, int width) const;
     void restoreCurrent();
     void ensureCurrent();
     void updateTotalsLine();

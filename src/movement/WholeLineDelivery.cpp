@@ -1,0 +1,277 @@
+#include "movement/WholeLineDelivery.h"
+
+#include "data/Balances.h"
+#include "platform/core/Refusal.h"
+#include "platform/db/Database.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "printing/AmountInWords.h"
+#include "printing/StagingTables.h"
+
+namespace movement {
+
+using data::Money;
+
+namespace {
+
+const QString DeliveryNarration = QStringLiteral("Delivery");
+const QString ReceiptTypes = QStringLiteral("TransactionType IN ('Receipt', 'My Receipt')");
+
+WholeLineDetails detailsOf(const QVector<QVariant> &r, int from)
+{
+    return {db::variantDate(r[from]),     db::variantText(r[from + 1]),
+            db::variantText(r[from + 2]), db::variantText(r[from + 3]),
+            db::variantText(r[from + 4]), db::variantText(r[from + 5]),
+            db::variantText(r[from + 6])};
+}
+
+QVector<WholeLine> readLines(const db::Recordset &rs)
+{
+    QVector<WholeLine> lines;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const QVector<QVariant> &r = rs.row(i);
+        WholeLine l;
+        l.itemName = db::variantText(r[0]);
+        l.voucherId = r[1].toLongLong();
+        l.transactionId = r[2].toLongLong();
+        l.qty = r[3];
+        l.remarks = db::variantText(r[4]);
+        l.colour = db::variantText(r[5]);
+        l.basicAmount = r[6];
+        l.discountRate = r[7];
+        l.discountAmt = r[8];
+        l.subtotal = r[9];
+        l.delivered = db::variantText(r[10]) == QLatin1String("Delivered");
+        l.details = detailsOf(r, 11);
+        lines << l;
+    }
+    return lines;
+}
+
+const QString LineColumns = QStringLiteral(
+    "ItemName, VoucherID, TransactionID, Qty, Remarks, Colour, BasicAmount, DiscountRate, "
+    "DiscountAmt, Subtotal, Status, DeliveredOn, OT2, OT3, OT4, OT5, OT6, OM1");
+
+} // namespace
+
+QString wholeLineReceiptType(bool secondBook)
+{
+    return secondBook ? QStringLiteral("My Receipt") : QStringLiteral("Receipt");
+}
+
+WholeLineDeliveryStore::WholeLineDeliveryStore(db::Database &database) : m_db(database) {}
+
+OrderListQuery WholeLineDeliveryStore::dueOrders(bool secondBook, const QString &searchField,
+                                                 const QString &searchText) const
+{
+    return OrderListQuery(m_db, QStringLiteral("Status IN ('Due')"),
+                          OrderListQuery::Lines::NotIndexed, QStringLiteral(" AND OT1 <> 'Store'"),
+                          secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
+                          orderSearchCondition(searchField, searchText));
+}
+
+QVector<WholeLine> WholeLineDeliveryStore::dueLines(qint64 orderId) const
+{
+    return readLines(m_db.query(QStringLiteral("SELECT %1 FROM \"Transaction\" WHERE Status = "
+                                               "'Due' AND VoucherID = ? ORDER BY rowid")
+                                    .arg(LineColumns),
+                                {orderId}));
+}
+
+LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId, bool secondBook) const
+{
+    const std::optional<OrderListRow> order = orderListRow(m_db, orderId);
+    if (!order)
+        throw db::noCurrentRecord(QStringLiteral("The order was not found."));
+    LoadedWholeLineOrder out;
+    out.order = *order;
+    out.lines = readLines(m_db.query(
+        QStringLiteral("SELECT %1 FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid")
+            .arg(LineColumns),
+        {orderId}));
+    out.receiptId = receiptOf(orderId, secondBook);
+    return out;
+}
+
+qint64 WholeLineDeliveryStore::receiptOf(qint64 orderId, bool secondBook) const
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND "
+                               "TransactionType = ? ORDER BY rowid LIMIT 1"),
+                {orderId, wholeLineReceiptType(secondBook)})
+        .toLongLong();
+}
+
+Money WholeLineDeliveryStore::ledgerBalance(qint64 orderId, bool secondBook) const
+{
+    const db::Recordset order =
+        m_db.query(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId});
+    if (order.isEmpty())
+        throw db::noCurrentRecord(QStringLiteral("The order was not found."));
+    return data::CustomerBalances(m_db).asOn(order.id(QStringLiteral("AccountID")), QDate(),
+                                             secondBook);
+}
+
+void WholeLineDeliveryStore::markDue(qint64 orderId, qint64 transactionId)
+{
+    m_db.execute(QStringLiteral("UPDATE \"Transaction\" SET Status = 'Due', DeliveredOn = NULL, "
+                                "OT2 = '', OT3 = '', OT4 = '', OT5 = '', OT6 = '', OM1 = '' "
+                                "WHERE VoucherID = ? AND TransactionID = ?"),
+                 {orderId, transactionId});
+}
+
+void WholeLineDeliveryStore::deleteReceipts(qint64 orderId, qint64 onlyReceipt)
+{
+    // Only this order's delivery receipts: an order's own ON2 holds its tax, and a sale bill's
+    // ON2 its order, so the receipt types are part of the test.
+    QString receipts =
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND ") + ReceiptTypes;
+    db::Params params{orderId};
+    if (onlyReceipt != 0) {
+        receipts += QStringLiteral(" AND VoucherID = ?");
+        params << onlyReceipt;
+    }
+    m_db.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID IN (%1)").arg(receipts), params);
+    m_db.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID IN (%1)").arg(receipts),
+                 params);
+}
+
+WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
+{
+    WholeLineResult result;
+    for (const auto &line : d.lines)
+        result.delivered += line.second;
+    if (result.delivered == 0)
+        throw platform::Refusal(QStringLiteral("No Items are selected to deliver"));
+    const Money received =
+        data::checkedAmount(d.details.amountReceived, QStringLiteral("Amount Received"));
+    const Money discount = data::checkedAmount(d.details.discount, QStringLiteral("Discount"));
+
+    db::Transaction tx(m_db);
+    const db::Recordset order = m_db.query(
+        QStringLiteral("SELECT VchNo, AccountID, AccountName FROM Voucher WHERE VoucherID = ?"),
+        {d.orderId});
+    if (order.isEmpty())
+        throw db::noCurrentRecord(QStringLiteral("The order was not found."));
+    for (const auto &[transactionId, ticked] : d.lines) {
+        if (!ticked) {
+            markDue(d.orderId, transactionId);
+            continue;
+        }
+        m_db.execute(QStringLiteral("UPDATE \"Transaction\" SET Status = 'Delivered', "
+                                    "DeliveredOn = ?, OT2 = ?, OT3 = ?, OT4 = ?, OT5 = ?, "
+                                    "OT6 = ?, OM1 = ? WHERE VoucherID = ? AND TransactionID = ?"),
+                     {d.details.date, d.details.deliveredTo, d.details.mobile, d.details.remarks,
+                      d.details.amountReceived, d.details.discount, d.details.photoPath, d.orderId,
+                      transactionId});
+    }
+    if (d.earlierReceiptId != 0)
+        deleteReceipts(d.orderId, d.earlierReceiptId);
+
+    if (!received.isZero() || !discount.isZero()) {
+        result.receiptId =
+            m_db.scalar(QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher"))
+                .toLongLong();
+        const QString type = wholeLineReceiptType(d.secondBook);
+        const QString vchNo = order.text(QStringLiteral("VchNo"));
+        const qint64 account = order.id(QStringLiteral("AccountID"));
+        // Never Null: a receipt without a name is taken for one of several customers and
+        // split when the company is opened.
+        const QString name = order.text(QStringLiteral("AccountName"));
+        db::insertRow(m_db, QStringLiteral("Voucher"),
+                      {{QStringLiteral("VoucherID"), result.receiptId},
+                       {QStringLiteral("TransactionType"), type},
+                       {QStringLiteral("VchNo"), vchNo},
+                       {QStringLiteral("PurchaseBillNo"), vchNo},
+                       {QStringLiteral("Date"), d.details.date},
+                       {QStringLiteral("LongNarration"), DeliveryNarration},
+                       {QStringLiteral("AccountID"), account},
+                       {QStringLiteral("AccountName"), name},
+                       {QStringLiteral("TotalAmount"), received.toDouble()},
+                       {QStringLiteral("BillSundryAmount"), discount.toDouble()},
+                       {QStringLiteral("ON2"), d.orderId}});
+        const auto posting = [&](const Money &amount, const QString &narration) {
+            db::insertRow(m_db, QStringLiteral("Tran"),
+                          {{QStringLiteral("VoucherID"), result.receiptId},
+                           {QStringLiteral("Date"), d.details.date},
+                           {QStringLiteral("TranType"), type},
+                           {QStringLiteral("AccountID"), account},
+                           {QStringLiteral("AccountName"), name},
+                           {QStringLiteral("ON1"), Money::fromText(vchNo).toDouble()},
+                           {QStringLiteral("DC"), QStringLiteral("C")},
+                           {QStringLiteral("Amount"), amount.toDouble()},
+                           {QStringLiteral("ShortNarration"), narration},
+                           {QStringLiteral("ON2"), d.orderId}});
+        };
+        if (!received.isZero())
+            posting(received, DeliveryNarration);
+        if (!discount.isZero())
+            posting(discount, QStringLiteral("Discount on Delivery"));
+    }
+    tx.commit();
+    return result;
+}
+
+void WholeLineDeliveryStore::undo(qint64 orderId, const QVector<qint64> &transactionIds)
+{
+    db::Transaction tx(m_db);
+    for (const qint64 id : transactionIds)
+        markDue(orderId, id);
+    deleteReceipts(orderId, 0);
+    tx.commit();
+}
+
+void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList, qint64 receiptId)
+{
+    const db::Recordset v =
+        company.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {receiptId});
+    if (v.isEmpty()) {
+        printing::FillStagingTable(companyList, QStringLiteral("Printing"), {});
+        return;
+    }
+    const db::Recordset a =
+        company.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"),
+                      {v.id(QStringLiteral("AccountID"))});
+    const db::Recordset c = company.query(QStringLiteral("SELECT * FROM Company ORDER BY rowid"));
+    if (a.isEmpty() || c.isEmpty()) {
+        printing::FillStagingTable(companyList, QStringLiteral("Printing"), {});
+        throw db::noCurrentRecord(a.isEmpty() ? QStringLiteral("The customer was not found.")
+                                              : QStringLiteral("The company was not found."));
+    }
+    const Money amount = Money::fromVariant(v.value(QStringLiteral("TotalAmount")));
+    const Money discount = Money::fromVariant(v.value(QStringLiteral("BillSundryAmount")));
+    printing::StagingRow row;
+    const auto customer = [&](const char *column) { return a.text(QLatin1String(column)); };
+    row.set(QStringLiteral("T1"), customer("AccountName"))
+        .set(QStringLiteral("T2"), customer("Address"))
+        .set(QStringLiteral("T3"), customer("Address2"))
+        .set(QStringLiteral("T4"), customer("Area"))
+        .set(QStringLiteral("T5"), customer("City"))
+        .set(QStringLiteral("T6"), customer("Phone"))
+        .set(QStringLiteral("T7"), customer("Mobile1"))
+        .set(QStringLiteral("T8"), customer("Mobile2"))
+        .set(QStringLiteral("T9"),
+             v.date(QStringLiteral("Date")).toString(QStringLiteral("dd-MM-yyyy")));
+    if (!v.isNull(QStringLiteral("PurchaseBillNo")))
+        row.set(QStringLiteral("T10"), v.text(QStringLiteral("PurchaseBillNo")));
+    row.set(QStringLiteral("T11"), QStringLiteral("Received With Thanks from : "))
+        .set(QStringLiteral("T12"), customer("Email"))
+        .set(QStringLiteral("T16"), amount.toFixed())
+        .set(QStringLiteral("T17"), QStringLiteral("Receipt No."))
+        .set(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"))
+        .set(QStringLiteral("T19"), discount.toFixed())
+        .set(QStringLiteral("T32"), QStringLiteral("RECEIPT"))
+        .set(QStringLiteral("N1"), receiptId)
+        .set(QStringLiteral("M4"), v.text(QStringLiteral("LongNarration")))
+        .set(QStringLiteral("M7"), printing::AmountInWords(amount.toText()))
+        .set(QStringLiteral("M8"), printing::AmountInWords(discount.toText()))
+        .set(QStringLiteral("M9"), printing::AmountInWords((amount + discount).toText()));
+    // The company's GST number stands where the tax number used to.
+    const char *companyColumns[] = {"CompanyName", "Address", "Address2", "City", "Phone",
+                                    "Mobile",      "Email",   "GSTNo",    "CSTNo"};
+    for (int i = 0; i < 9; ++i)
+        row.set(QStringLiteral("C%1").arg(i + 1), c.text(QLatin1String(companyColumns[i])));
+    printing::FillStagingTable(companyList, QStringLiteral("Printing"), {row});
+}
+
+} // namespace movement

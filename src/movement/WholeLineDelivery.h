@@ -1,0 +1,123 @@
+#pragma once
+
+#include "data/Money.h"
+#include "movement/OrderList.h"
+
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+namespace db {
+class Database;
+}
+
+// The whole-line delivery: garment lines of an order handed over whole, each marked
+// "Delivered" with the details of its delivery, and the money taken recorded as the order's
+// delivery receipt. A line's quantities never change here.
+//
+// The delivery receipt is a Voucher of type "Receipt" ("My Receipt" in the second book) whose
+// ON2 is the order's VoucherID, with at most two Tran postings ("Delivery" for the money
+// received, "Discount on Delivery"). Those are the only documents this delivery writes,
+// replaces or deletes: the sale bills of the other delivery, which tie themselves to the
+// order the same way, and every other voucher are left alone.
+namespace movement {
+
+// The receipt type of a book.
+QString wholeLineReceiptType(bool secondBook);
+
+// What the delivery panel holds; the texts as typed.
+struct WholeLineDetails
+{
+    QDate date;
+    QString deliveredTo;
+    QString mobile;
+    QString remarks;
+    QString amountReceived;
+    QString discount;
+    QString photoPath;
+};
+
+// A garment line as the line list shows it, with its delivery columns.
+struct WholeLine
+{
+    QString itemName;
+    qint64 voucherId = 0;
+    qint64 transactionId = 0;
+    QVariant qty;
+    QString remarks;
+    QString colour;
+    QVariant basicAmount;
+    QVariant discountRate;
+    QVariant discountAmt;
+    QVariant subtotal;
+    bool delivered = false;   // Status "Delivered"
+    WholeLineDetails details; // of a delivered line (the date invalid when Null)
+};
+
+// An order loaded again: its row, every line, and the receipt this delivery wrote for it.
+struct LoadedWholeLineOrder
+{
+    OrderListRow order;
+    QVector<WholeLine> lines;
+    qint64 receiptId = 0; // 0 when the order has none
+};
+
+// One delivery: the lines of the list, each ticked (delivered) or not (due again).
+struct WholeLineDelivery
+{
+    qint64 orderId = 0;
+    bool secondBook = false;
+    qint64 earlierReceiptId = 0; // the receipt the window holds for the order, or 0
+    WholeLineDetails details;
+    QVector<QPair<qint64, bool>> lines; // TransactionID, ticked
+};
+
+struct WholeLineResult
+{
+    int delivered = 0;    // lines marked delivered
+    qint64 receiptId = 0; // the new receipt, 0 when no money was taken
+};
+
+class WholeLineDeliveryStore
+{
+public:
+    explicit WholeLineDeliveryStore(db::Database &database);
+
+    // The orders of the book with a due line that are not in the store (OT1 "Store").
+    OrderListQuery dueOrders(bool secondBook, const QString &searchField,
+                             const QString &searchText) const;
+    // The order's due lines, in stored order.
+    QVector<WholeLine> dueLines(qint64 orderId) const;
+    // The order with every line; the receipt is looked for among the book's receipts. A
+    // missing order throws the no-current-record error.
+    LoadedWholeLineOrder load(qint64 orderId, bool secondBook) const;
+    // The first receipt this delivery wrote for the order in the book, or 0.
+    qint64 receiptOf(qint64 orderId, bool secondBook) const;
+    // The customer's balance in the book over every document, for the panel.
+    data::Money ledgerBalance(qint64 orderId, bool secondBook) const;
+
+    // Delivers in one transaction: the ticked lines marked delivered with the details, the
+    // others due again with their details cleared, the earlier receipt removed when it is
+    // this order's, and a new receipt when money was received or a discount given. Refuses,
+    // writing nothing, a delivery without a ticked line ("No Items are selected to
+    // deliver"), and an amount no shop can hold or below 0. A missing order throws the
+    // no-current-record error.
+    WholeLineResult deliver(const WholeLineDelivery &delivery);
+
+    // Undoes the order's delivery in one transaction: the lines due again with their details
+    // cleared, the order's delivery receipts and their postings deleted.
+    void undo(qint64 orderId, const QVector<qint64> &transactionIds);
+
+private:
+    void markDue(qint64 orderId, qint64 transactionId);
+    void deleteReceipts(qint64 orderId, qint64 onlyReceipt);
+    db::Database &m_db;
+};
+
+// Stages one receipt for "Tran.rpt": the company list's Printing emptied and given the
+// receipt's row (nothing when the voucher is gone). A missing customer or company row leaves
+// the table empty and throws the no-current-record error.
+void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList, qint64 receiptId);
+
+} // namespace movement

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace ui {
+class EntryForm;
+}
+namespace widgets {
+class PagedList;
+}
+
+// The whole-line delivery window: the orders of the book with due lines, the due lines of the
+// chosen order, and the delivery panel that hands ticked lines over whole, with the money
+// taken as the order's delivery receipt. Every opening is a new window.
+class frmDelivery : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmDelivery(QWidget *parent = nullptr);
+    ~frmDelivery() override;
+
+    // Loads an order, every line of it, to deliver it again.
+    Q_INVOKABLE void ModifyFields(qint64 voucherId);
+
+    void Form_Load();
+    void FillOrderPickList(int page);
+    void FillOrderLinesList(qint64 orderId);
+    void ShowSearchCaption();
+    QString CurrentOrderType() const;
+    QString CurrentReceiptType() const;
+    void cmdUpdate_Click();
+    void cmdClose_Click();
+    void lblClose_Click();
+    void DeliverOrderLines();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    // Stages the receipt for "Tran.rpt"; false when nothing could be staged.
+    bool FillDeliveryReceiptPrint(qint64 receiptId);
+    void ShowDeliveryPhoto(const QString &path);
+    void imgPhoto_DblClick();
+    void switchBook();
+
+    QLabel *lblHeader;
+    QComboBox *cboSearch;
+    QLabel *lblSearch;
+    QLineEdit *txtSearch;
+    widgets::PagedList *LV1;
+    QTreeWidget *LV2;
+    QCheckBox *chkSelectAll;
+    QPushButton *cmdUpdate;
+    QPushButton *cmdClose;
+    QFrame *fraDelivery;
+    QLabel *lblClose;
+    QDateEdit *dtpDate;
+    QLineEdit *txtDeliveredTo;
+    QLineEdit *txtMobile;
+    QLineEdit *txtRemarks;
+    QLineEdit *txtAmountReceived;
+    QLineEdit *txtDiscount;
+    QLabel *lblLedgerBal;
+    QCheckBox *chkSendSMS;
+    QLabel *imgPhoto;
+    QLabel *lblPhotoPath;
+    QPushButton *cmdDone;
+    QPushButton *cmdPrint;
+    QPushButton *cmdDelete;
+    QLineEdit *txtVoucherID;
+    QLineEdit *txtVoucherID1;
+
+    // Columns of the lines list.
+    enum LineColumn {
+        ColItem,
+        ColVoucherID,
+        ColTransactionID,
+        ColQty,
+        ColRemarks,
+        ColColour,
+        ColBasic,
+        ColDiscountRate,
+        ColDiscountAmt,
+        ColNet,
+        ColNoOfTags,
+        ColTransactionID2
+    };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool secondBook() const;
+    qint64 orderOnScreen() const;
+    void clearDeliveryFields();
+    data::Money showBalance(qint64 orderId);
+    void runReceiptReport(bool toPrinter);
+
+    ui::EntryForm *m_form;
+};

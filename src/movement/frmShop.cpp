@@ -1,0 +1,3 @@
+#include "movement/frmShop.h"
+
+frmShop::frmShop(QWidget *parent) : frmStore(movement::Direction::ToShop, parent) {}

@@ -1,0 +1,421 @@
+#include "MovementFixture.h"
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "movement/MovementHooks.h"
+#include "movement/WholeLineDelivery.h"
+#include "movement/frmDelivery.h"
+#include "platform/core/Refusal.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/PagedList.h"
+#include "printing/AmountInWords.h"
+#include "printing/Windows.h"
+#include "printing/frmCRViewer.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTreeWidget>
+
+using movement::WholeLineDelivery;
+using movement::WholeLineDeliveryStore;
+
+namespace {
+
+const QDate DeliveryDay(2024, 6, 1);
+const QDate Handed(2024, 6, 10);
+
+class WholeLine : public test::MovementFixture
+{
+protected:
+    void SetUp() override
+    {
+        MovementFixture::SetUp();
+        addOrder(7, QStringLiteral("42"), 1, DeliveryDay, {{101, 1, 2}, {102, 2, 1}});
+    }
+    void TearDown() override
+    {
+        delete ui::openSingleWindow(QStringLiteral("frmCRViewer"));
+        MovementFixture::TearDown();
+    }
+
+    WholeLineDelivery delivery(qint64 order, const QList<QPair<qint64, bool>> &lines,
+                               const QString &received, const QString &discount,
+                               qint64 earlierReceipt = 0, bool secondBook = false)
+    {
+        WholeLineDelivery d;
+        d.orderId = order;
+        d.secondBook = secondBook;
+        d.earlierReceiptId = earlierReceipt;
+        d.details = {Handed,
+                     QStringLiteral("Asha's son"),
+                     QStringLiteral("98450 12345"),
+                     QStringLiteral("At the gate — 🙂"),
+                     received,
+                     discount,
+                     QStringLiteral("/photos/Déliveries/42.jpg")};
+        d.lines = QVector<QPair<qint64, bool>>(lines.cbegin(), lines.cend());
+        return d;
+    }
+    QStringList line(qint64 transactionId)
+    {
+        const db::Recordset rs = db().query(
+            QStringLiteral("SELECT Status, DeliveredOn, OT2, OT3, OT4, OT5, OT6, OM1, Qty, ON15 "
+                           "FROM \"Transaction\" WHERE TransactionID = ?"),
+            {transactionId});
+        QStringList out;
+        for (const QVariant &v : rs.row(0))
+            out << (v.isNull() ? QStringLiteral("<null>") : db::variantText(v));
+        return out;
+    }
+    // The postings of a receipt: narration|amount|type|ON1|ON2|DC.
+    QStringList postings(qint64 receipt)
+    {
+        const db::Recordset rs =
+            db().query(QStringLiteral("SELECT ShortNarration, Amount, TranType, ON1, ON2, DC FROM "
+                                      "Tran WHERE VoucherID = ? ORDER BY rowid"),
+                       {receipt});
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (const QVariant &v : rs.row(r))
+                cells << db::variantText(v);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QTreeWidgetItem *orderRow(frmDelivery *w, const QString &vchNo)
+    {
+        QTreeWidget *list = w->LV1->list();
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (list->topLevelItem(r)->text(2) == vchNo)
+                return list->topLevelItem(r);
+        ADD_FAILURE() << "order " << vchNo.toStdString() << " not listed";
+        return nullptr;
+    }
+};
+
+const QStringList DeliveredDetails = {"Delivered", "2024-06-10", "Asha's son", "98450 12345",
+                                      "At the gate — 🙂"};
+
+TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
+{
+    struct Case
+    {
+        const char *received, *discount;
+        bool receipt;
+        QStringList postings;
+        const char *t16, *t19;
+    } cases[] = {
+        {"", "", false, {}, nullptr, nullptr},
+        {"0", "0.00", false, {}, nullptr, nullptr},
+        {"0", "10", true, {"Discount on Delivery|10|Receipt|42|7|C"}, "0.00", "10.00"},
+        {"150.5", "", true, {"Delivery|150.5|Receipt|42|7|C"}, "150.50", "0.00"},
+        {"100",
+         "5",
+         true,
+         {"Delivery|100|Receipt|42|7|C", "Discount on Delivery|5|Receipt|42|7|C"},
+         "100.00",
+         "5.00"},
+    };
+    data::openCompanyList();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.received) + "/" + c.discount);
+        WholeLineDeliveryStore store(db());
+        store.undo(7, {101, 102});
+        const movement::WholeLineResult result = store.deliver(delivery(
+            7, {{101, true}, {102, false}}, QLatin1String(c.received), QLatin1String(c.discount)));
+        EXPECT_EQ(result.delivered, 1);
+        const QStringList delivered =
+            DeliveredDetails + QStringList{QLatin1String(c.received), QLatin1String(c.discount),
+                                           QStringLiteral("/photos/Déliveries/42.jpg"),
+                                           QStringLiteral("2"), QStringLiteral("0")};
+        EXPECT_EQ(line(101), delivered);
+        EXPECT_EQ(line(102), QStringList({"Due", "<null>", "", "", "", "", "", "", "1", "0"}));
+        EXPECT_EQ(result.receiptId != 0, c.receipt);
+        EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), c.receipt ? 1 : 0);
+        if (!c.receipt)
+            continue;
+        EXPECT_EQ(result.receiptId, 8); // the largest key + 1
+        const db::Recordset v =
+            data::RowOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), result.receiptId);
+        EXPECT_EQ(v.text(QStringLiteral("TransactionType")), QStringLiteral("Receipt"));
+        EXPECT_EQ(v.text(QStringLiteral("VchNo")), QStringLiteral("42"));
+        EXPECT_EQ(v.text(QStringLiteral("PurchaseBillNo")), QStringLiteral("42"));
+        EXPECT_EQ(v.text(QStringLiteral("LongNarration")), QStringLiteral("Delivery"));
+        EXPECT_EQ(v.text(QStringLiteral("AccountName")), QStringLiteral("Asha Rao"));
+        EXPECT_EQ(v.date(QStringLiteral("Date")), Handed);
+        EXPECT_EQ(postings(result.receiptId), c.postings);
+
+        movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), result.receiptId);
+        const db::Recordset staged =
+            data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing"));
+        ASSERT_EQ(staged.recordCount(), 1);
+        EXPECT_EQ(staged.text(QStringLiteral("T16")), QLatin1String(c.t16));
+        EXPECT_EQ(staged.text(QStringLiteral("T19")), QLatin1String(c.t19));
+        EXPECT_EQ(staged.text(QStringLiteral("T1")), QStringLiteral("Asha Rao"));
+        EXPECT_EQ(staged.text(QStringLiteral("T9")), QStringLiteral("10-06-2024"));
+        EXPECT_EQ(staged.text(QStringLiteral("T10")), QStringLiteral("42"));
+        EXPECT_EQ(staged.text(QStringLiteral("M9")),
+                  printing::AmountInWords((data::Money::fromText(QString::fromLatin1(c.received)) +
+                                           data::Money::fromText(QString::fromLatin1(c.discount)))
+                                              .toText()));
+        EXPECT_EQ(staged.text(QStringLiteral("C1")), QStringLiteral("Lotus Dry Cleaners"));
+        EXPECT_EQ(staged.text(QStringLiteral("C8")), QStringLiteral("29AAAAA0000A1Z5"));
+        EXPECT_EQ(staged.number(QStringLiteral("N1")), double(result.receiptId));
+    }
+}
+
+TEST_F(WholeLine, ARefusedDeliveryWritesNothing)
+{
+    WholeLineDeliveryStore store(db());
+    const qint64 receipt =
+        store.deliver(delivery(7, {{101, true}}, QStringLiteral("50"), {})).receiptId;
+    const QStringList vouchers = rowsOf(QStringLiteral("Voucher"));
+    const QStringList lines = rowsOf(QStringLiteral("Transaction"));
+    const QStringList trans = rowsOf(QStringLiteral("Tran"));
+    const struct
+    {
+        QList<QPair<qint64, bool>> lines;
+        const char *received, *discount, *refusal;
+    } cases[] = {
+        {{{101, false}, {102, false}}, "50", "", "No Items are selected to deliver"},
+        {{}, "", "", "No Items are selected to deliver"},
+        {{{101, true}}, "-5", "", "Amount Received cannot be less than 0."},
+        {{{101, true}}, "", "2e10", "Discount is too large"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        try {
+            store.deliver(delivery(7, c.lines, QLatin1String(c.received), QLatin1String(c.discount),
+                                   receipt));
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::Refusal &r) {
+            EXPECT_TRUE(r.text.startsWith(QLatin1String(c.refusal))) << r.text.toStdString();
+        }
+        EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
+        EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), lines);
+        EXPECT_EQ(rowsOf(QStringLiteral("Tran")), trans);
+    }
+}
+
+TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
+{
+    // Documents that tie themselves to order 7 as well, or look like its receipt.
+    addOrder(40, QStringLiteral("43"), 1, DeliveryDay, {{140, 1, 1}});
+    exec(QStringLiteral("UPDATE Voucher SET ON2 = 7 WHERE VoucherID = 40")); // its tax
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, AccountID, "
+                        "AccountName, TotalAmount, ON2) VALUES (50, 'Sale', '1', 1, 'Asha Rao', "
+                        "100, 7), (51, 'Receipt', '9', 1, 'Asha Rao', 30, 0)"));
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, ON2) "
+                        "VALUES (50, 'Sale', 1, 100, 'C', 7), (51, 'Receipt', 1, 30, 'C', 0)"));
+    WholeLineDeliveryStore store(db());
+    const qint64 other =
+        store.deliver(delivery(40, {{140, true}}, QStringLiteral("20"), {})).receiptId;
+    const QStringList othersVouchers = rowsOf(QStringLiteral("Voucher"));
+    const QStringList othersTrans = rowsOf(QStringLiteral("Tran"));
+
+    const qint64 first =
+        store.deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("100"), {}))
+            .receiptId;
+    EXPECT_EQ(store.load(7, false).receiptId, first);
+    EXPECT_EQ(store.load(7, true).receiptId, 0); // the other book's receipts only
+
+    // Delivered again on the receipt held: it is replaced (its key may well be reused).
+    const QString receipts = QStringLiteral("ON2 = 7 AND TransactionType = 'Receipt'");
+    const qint64 second = store
+                              .deliver(delivery(7, {{101, true}, {102, true}}, QStringLiteral("80"),
+                                                QStringLiteral("5"), first))
+                              .receiptId;
+    EXPECT_EQ(count(QStringLiteral("Voucher"), receipts), 1);
+    EXPECT_EQ(postings(second),
+              QStringList({"Delivery|80|Receipt|42|7|C", "Discount on Delivery|5|Receipt|42|7|C"}));
+    // Another order's receipt handed in by mistake stays, and this order keeps its own.
+    store.deliver(delivery(7, {{101, true}, {102, true}}, QStringLiteral("80"), {}, other));
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = ?"), {other}), 1);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), receipts), 2);
+
+    store.undo(7, {101, 102});
+    EXPECT_EQ(line(101).first(), QStringLiteral("Due"));
+    EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), othersVouchers);
+    EXPECT_EQ(rowsOf(QStringLiteral("Tran")), othersTrans);
+}
+
+TEST_F(WholeLine, TheSecondBookWritesItsOwnReceipts)
+{
+    const qint64 receipt =
+        WholeLineDeliveryStore(db())
+            .deliver(delivery(7, {{101, true}}, QStringLiteral("10"), QStringLiteral("1"), 0, true))
+            .receiptId;
+    EXPECT_EQ(data::VoucherField(receipt, QStringLiteral("TransactionType")).toString(),
+              QStringLiteral("My Receipt"));
+    EXPECT_EQ(postings(receipt), QStringList({"Delivery|10|My Receipt|42|7|C",
+                                              "Discount on Delivery|1|My Receipt|42|7|C"}));
+}
+
+TEST_F(WholeLine, TheWindowDeliversTheTickedLinesAndStartsAfresh)
+{
+    setOption(QStringLiteral("OM1"), QStringLiteral("http://127.0.0.1/sms?to="));
+    setOption(QStringLiteral("ON6"), 2);
+    addOrder(8, QStringLiteral("43"), 2, DeliveryDay, {{103, 1, 1}}, QStringLiteral("Order Form"),
+             QStringLiteral("Store"));
+    QList<qint64> smsOrders;
+    movement::deliverySmsHook() = [&](QWidget *, qint64 order) {
+        smsOrders << order;
+        return QStringLiteral("\r And SMS Status = OK");
+    };
+    const auto unhook = qScopeGuard([] { movement::deliverySmsHook() = nullptr; });
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    EXPECT_TRUE(w->chkSendSMS->isChecked());
+    EXPECT_FALSE(w->cmdDelete->isVisible());
+    EXPECT_FALSE(w->cmdPrint->isVisible());
+    ASSERT_EQ(w->LV1->rowCount(), 1); // the order in the store is not offered
+    w->chkSelectAll->setChecked(true);
+    w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LV2->topLevelItem(1)->text(frmDelivery::ColItem), QStringLiteral("Saree"));
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("7"));
+    w->cmdUpdate_Click();
+    EXPECT_TRUE(w->fraDelivery->isVisible());
+    EXPECT_EQ(w->lblLedgerBal->text(), QStringLiteral("130.00 Dr."));
+
+    w->dtpDate->setDate(Handed);
+    w->txtDeliveredTo->setText(QStringLiteral("Asha's son"));
+    w->txtAmountReceived->setText(QStringLiteral("130"));
+    w->LV2->topLevelItem(1)->setCheckState(frmDelivery::ColItem, Qt::Unchecked);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok);
+        dialogs.answer(ui::Answer::No);
+        QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList({"Orders Delivered Successfully\r And SMS Status = OK",
+                               "Do you want to Preview Receipt...?"}));
+        EXPECT_EQ(dialogs.shown.first().title, QStringLiteral("Delivery Successful"));
+    }
+    EXPECT_EQ(smsOrders, QList<qint64>{7});
+    EXPECT_EQ(line(101).first(), QStringLiteral("Delivered"));
+    EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
+    EXPECT_FALSE(w->fraDelivery->isVisible());
+    EXPECT_TRUE(w->txtDeliveredTo->text().isEmpty());
+    EXPECT_TRUE(w->txtAmountReceived->text().isEmpty());
+    EXPECT_EQ(w->LV2->topLevelItemCount(), 0);
+    EXPECT_EQ(w->dtpDate->date(), Handed);
+    // The saree is still due, so the order stays offered.
+    EXPECT_EQ(w->LV1->rowCount(), 1);
+}
+
+TEST_F(WholeLine, ModifyFieldsReloadsADeliveryAndAnotherOrderStartsClean)
+{
+    addOrder(8, QStringLiteral("43"), 2, DeliveryDay, {{103, 1, 1}});
+    const qint64 receipt =
+        WholeLineDeliveryStore(db())
+            .deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("100"), {}))
+            .receiptId;
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    w->ModifyFields(7);
+    EXPECT_TRUE(w->fraDelivery->isVisible());
+    EXPECT_TRUE(w->cmdDelete->isVisible());
+    EXPECT_TRUE(w->cmdPrint->isVisible());
+    EXPECT_EQ(w->txtVoucherID1->text(), QString::number(receipt));
+    EXPECT_EQ(w->txtDeliveredTo->text(), QStringLiteral("Asha's son"));
+    EXPECT_EQ(w->txtAmountReceived->text(), QStringLiteral("100"));
+    EXPECT_EQ(w->dtpDate->date(), Handed);
+    EXPECT_EQ(w->lblPhotoPath->text(), QStringLiteral("/photos/Déliveries/42.jpg"));
+    EXPECT_EQ(w->lblLedgerBal->text(), QStringLiteral("30.00 Dr.")); // 130 less 100 received
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(w->LV2->topLevelItem(1)->checkState(0), Qt::Unchecked);
+
+    // "Print" stages the receipt and shows it.
+    QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Tran.rpt"),
+                app.path(QStringLiteral("Tran.rpt")));
+    registerPrintingWindows();
+    w->cmdPrint_Click();
+    auto *viewer = qobject_cast<frmCRViewer *>(ui::openSingleWindow(QStringLiteral("frmCRViewer")));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->document().text().contains(QStringLiteral("100.00")));
+    EXPECT_TRUE(viewer->document().text().contains(QStringLiteral("Asha Rao")));
+
+    // Choosing another order drops what the panel held, the receipt included.
+    w->FillOrderPickList(0);
+    w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("43")));
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("8"));
+    EXPECT_TRUE(w->txtVoucherID1->text().isEmpty());
+    EXPECT_TRUE(w->txtDeliveredTo->text().isEmpty());
+    EXPECT_TRUE(w->txtAmountReceived->text().isEmpty());
+    EXPECT_TRUE(w->lblPhotoPath->text().isEmpty());
+
+    // An order with nothing delivered comes with every line ticked; without the "Sales" view
+    // right nothing is loaded.
+    w->ModifyFields(8);
+    EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(0), Qt::Checked);
+    exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, View) VALUES ('Clerk', "
+                        "'Sales', 'N')"));
+    w->ModifyFields(7);
+    EXPECT_EQ(w->txtVoucherID->text(), QStringLiteral("8"));
+}
+
+TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
+{
+    setOption(QStringLiteral("ON7"), 1);
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    const struct
+    {
+        double paid; // receipts of the customer
+        const char *balance, *received;
+    } cases[] = {{130, "0.00 Dr.", "0.00"}, {280.46, "150.46 Cr.", "-150.46"}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("DELETE FROM Tran"));
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC) VALUES "
+                            "(90, 'Receipt', 1, ?, 'C')"),
+             {c.paid});
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(nullptr);
+        w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+        w->cmdUpdate_Click();
+        EXPECT_EQ(w->lblLedgerBal->text(), QLatin1String(c.balance));
+        EXPECT_EQ(w->txtAmountReceived->text(), QLatin1String(c.received));
+        EXPECT_EQ(w->txtDeliveredTo->text(), QStringLiteral("Asha Rao"));
+        EXPECT_EQ(w->txtMobile->text(), QStringLiteral("9876500001"));
+    }
+}
+
+TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)
+{
+    WholeLineDeliveryStore(db()).deliver(
+        delivery(7, {{101, true}, {102, true}}, QStringLiteral("100"), {}));
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    w->ModifyFields(7);
+    QPointer<frmDelivery> window(w);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::No);
+        w->cmdDelete_Click();
+        EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), 1);
+    }
+    test::DialogScript dialogs;
+    dialogs.answer(ui::Answer::Yes);
+    w->cmdDelete_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Are you sure to Delete Delivery of This Order..?",
+                                            "Deleted Successfully"}));
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), 0);
+    EXPECT_EQ(line(101).first(), QStringLiteral("Due"));
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
