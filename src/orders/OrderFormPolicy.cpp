@@ -3,8 +3,6 @@
 #include "orders/OrderLines.h"
 #include "orders/OrderStore.h"
 
-#include <QHash>
-
 namespace orders {
 
 using data::Money;
@@ -83,12 +81,6 @@ public:
     bool writesBillReference() const override { return true; }
 };
 
-QHash<QString, const OrderFormPolicy *> &policies()
-{
-    static QHash<QString, const OrderFormPolicy *> all;
-    return all;
-}
-
 QString markText(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
@@ -113,18 +105,13 @@ const OrderFormPolicy &discountBeforeTaxPolicy()
     return policy;
 }
 
-void registerOrderFormPolicy(const OrderFormPolicy &policy)
-{
-    policies().insert(policy.formName(), &policy);
-}
-
 const OrderFormPolicy *policyNamed(const QString &formName)
 {
     for (const OrderFormPolicy *p :
          {&discountBeforeTaxPolicy(), &taxOnGrossPolicy(), &withoutGstPolicy()})
         if (p->formName() == formName)
             return p;
-    return policies().value(formName);
+    return nullptr;
 }
 
 const OrderFormPolicy *policyOfMarks(const QVariant &ot2, const QVariant &ot3)

@@ -86,11 +86,9 @@ const OrderFormPolicy &discountBeforeTaxPolicy();
 const OrderFormPolicy &taxOnGrossPolicy();
 const OrderFormPolicy &withoutGstPolicy();
 
-// The form whose orders carry these marks, for reopening; nullptr when no form of this
-// program books them.
+// The form whose orders carry these marks, for reopening, and the form of a window name;
+// nullptr for none.
 const OrderFormPolicy *policyOfMarks(const QVariant &ot2, const QVariant &ot3);
-// Every form's policy, registered by the form's name (the forms' own files register theirs).
-void registerOrderFormPolicy(const OrderFormPolicy &policy);
 const OrderFormPolicy *policyNamed(const QString &formName);
 
 } // namespace orders

@@ -317,6 +317,9 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
                 LynxGrid1->addItem();
                 LynxGrid1->setCurrentCell(LynxGrid1->rowCount() - 1, ColJob);
                 JobGridTotals();
+                // The pick list serves the row just added.
+                m_picking = true;
+                m_pickRow = LynxGrid1->rowCount() - 1;
                 fillPickList();
             } else {
                 LynxGrid1->setCurrentCell(row + 1, ColJob);

@@ -196,10 +196,13 @@ private:
     void fill(JobRow &row, const Money &qty, const Money &rate, const JobRates &rates) const
     {
         VariantJob v = variantJobOf(row);
+        // The fill starts the row afresh: its job is handed over as a copy.
+        const qint64 jobId = v.jobId;
+        const QString jobName = v.jobName;
         if (gross())
-            fillGrossJob(v, v.jobId, v.jobName, qty, rate, rates);
+            fillGrossJob(v, jobId, jobName, qty, rate, rates);
         else
-            fillPlainJob(v, v.jobId, v.jobName, qty, rate);
+            fillPlainJob(v, jobId, jobName, qty, rate);
         putVariantJob(row, v);
     }
 

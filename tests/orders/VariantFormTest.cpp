@@ -7,6 +7,7 @@
 #include "orders/frmOrderFormGST.h"
 #include "platform/core/AppFolder.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
@@ -128,6 +129,7 @@ TEST_F(VariantForm, EachFormBooksSavesReopensUpdatesPrintsAndDeletesItsOrder)
         form->cboRemarks->setFocus();
         enter(form->cboRemarks);
         ASSERT_TRUE(form->fraJob->isVisible());
+        EXPECT_EQ(form->LynxGrid1->cellText(0, orders::ColJob), QStringLiteral("Dry Clean"));
         EXPECT_EQ(form->lblAmount->text(), QLatin1String(c.grid));
         QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
