@@ -89,7 +89,7 @@ void BM_OrderSave(benchmark::State &state)
 {
     Company &c = *company(int(state.range(0)));
     for (auto _ : state)
-        saveOrder(data::CompanyDb(), order(c.nextLine), true);
+        saveOrder(data::CompanyDb(), discountBeforeTaxPolicy(), order(c.nextLine), true);
 }
 BENCHMARK(BM_OrderSave)
     ->Arg(10000)
