@@ -1,17 +1,27 @@
 // The compressed backup coder on 64 MiB of company-database pages, next to zlib's level 1
-// in gzip framing (what "gzip -1" does) on the same bytes in the same run.
+// in gzip framing (what "gzip -1" does) on the same bytes in the same run; and the backup a
+// shop really takes: an encrypted company file of 40,000 orders copied by the engine and
+// checked, beside a bare copy of the same file, and the coder on that encrypted copy beside
+// gzip of the same bytes.
+#include "companies/DataFiles.h"
 #include "companies/HuffmanCoder.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
 #include "data/Schema.h"
+#include "data/Upgrade.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include "support/BenchCompany.h"
 
 #include <benchmark/benchmark.h>
 #ifdef LORVANE_BENCH_ZLIB
@@ -28,6 +38,8 @@ namespace {
 
 constexpr qsizetype BufferSize = qsizetype(64) << 20;
 
+void fillOrders(db::Database &database);
+
 // An unencrypted company database filled with orders, their garment lines and customers,
 // repeated to 64 MiB: the pages a company file holds under its encryption.
 QByteArray companyPages()
@@ -38,6 +50,24 @@ QByteArray companyPages()
     {
         auto db = db::Database::open(file, QString());
         db->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+        fillOrders(*db);
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the generated database");
+    const QByteArray pages = in.readAll();
+    QByteArray buffer;
+    buffer.reserve(BufferSize);
+    while (buffer.size() < BufferSize)
+        buffer.append(pages.left(BufferSize - buffer.size()));
+    return buffer;
+}
+
+// 4,000 customers and 40,000 orders of 1 to 5 garment lines each.
+void fillOrders(db::Database &database)
+{
+    db::Database *db = &database;
+    {
         QRandomGenerator rng(2024);
         const char *items[] = {"Shirt",   "Saree", "Trouser", "Blazer",    "Bedsheet",
                                "Curtain", "Kurta", "Jacket",  "Suit 2 Pc", "Blanket"};
@@ -84,15 +114,6 @@ QByteArray companyPages()
         }
         t.commit();
     }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the generated database");
-    const QByteArray pages = in.readAll();
-    QByteArray buffer;
-    buffer.reserve(BufferSize);
-    while (buffer.size() < BufferSize)
-        buffer.append(pages.left(BufferSize - buffer.size()));
-    return buffer;
 }
 
 const QByteArray &input()
@@ -347,6 +368,101 @@ void BM_GunzipProgram(benchmark::State &state)
 }
 BENCHMARK(BM_GunzipProgram)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
+// ---- the backup a shop takes
+
+// The company "Data 1" of a temporary application folder, encrypted with the company
+// password as every company file is, holding the same orders as the pages above.
+BenchCompany &encryptedCompany()
+{
+    static BenchCompany *company = [] {
+        auto *c = new BenchCompany;
+        data::OpenCompanyDatabase();
+        data::UpgradeCompanyDatabase();
+        fillOrders(data::CompanyDb());
+        data::CloseCompanyDatabase();
+        return c;
+    }();
+    return *company;
+}
+
+QString companyFile()
+{
+    return QDir(data::DataPath).filePath(data::CompanyDatabaseName);
+}
+
+// "Create Backup" as the clerk waits for it: the engine's copy of the encrypted company,
+// checked and moved into place. "copy ms" is a bare copy of the same file in the same
+// iterations (read and written whole, as the operating system copies a file); "x copy"
+// the ratio.
+void BM_CompanyBackup(benchmark::State &state)
+{
+    encryptedCompany();
+    const QString backup = filePath("company.bkp");
+    const QString copy = filePath("company-copy.db");
+    QElapsedTimer timer;
+    double backupSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        timer.start();
+        companies::backupCompanyDatabase(data::DataPath, backup);
+        const double b = double(timer.nsecsElapsed()) / 1e9;
+        QFile::remove(copy);
+        timer.start();
+        if (!QFile::copy(companyFile(), copy)) {
+            state.SkipWithError("cannot copy the company file");
+            return;
+        }
+        const double c = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(b);
+        backupSeconds += b;
+        copySeconds += c;
+    }
+    state.SetLabel(QStringLiteral("%1 MiB")
+                       .arg(double(QFileInfo(companyFile()).size()) / double(1 << 20), 0, 'f', 1)
+                       .toStdString());
+    state.counters["copy ms"] = 1e3 * copySeconds / double(state.iterations());
+    state.counters["x copy"] = backupSeconds / copySeconds;
+}
+BENCHMARK(BM_CompanyBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The coder on the encrypted backup (what a compressed container of a shop's backup holds)
+// beside gzip -1 of the same bytes in the same iterations: "gzip ms", "x gzip". Encrypted
+// pages do not compress: "ratio" is the container's size to the file's, "gzip ratio" gzip's.
+void BM_EncodeEncryptedBackup(benchmark::State &state)
+{
+    encryptedCompany();
+    const QString backup = filePath("company.bkp");
+    if (!QFileInfo::exists(backup))
+        companies::backupCompanyDatabase(data::DataPath, backup);
+    QFile file(backup);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot read the backup");
+        return;
+    }
+    const QByteArray in = file.readAll();
+    QByteArray coded, gz;
+    QElapsedTimer timer;
+    double coderSeconds = 0, gzipSeconds = 0;
+    for (auto _ : state) {
+        timer.start();
+        coded = QByteArray();
+        companies::huffman::encode(in.constData(), in.size(), coded);
+        const double c = double(timer.nsecsElapsed()) / 1e9;
+        timer.start();
+        gz = QByteArray();
+        gzip1(in, gz);
+        const double g = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(c);
+        coderSeconds += c;
+        gzipSeconds += g;
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+    state.counters["gzip ms"] = 1e3 * gzipSeconds / double(state.iterations());
+    state.counters["x gzip"] = coderSeconds / gzipSeconds;
+    state.counters["ratio"] = double(coded.size()) / double(in.size());
+    state.counters["gzip ratio"] = double(gz.size()) / double(in.size());
+}
+BENCHMARK(BM_EncodeEncryptedBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
 // The most memory a fresh coding process holds while it codes the 64 MiB file (Arg 1:
 // encode, 2: decode), beside one that codes nothing (Arg 0): bench_backup_process, which
 // links the coder and Qt Core only. "peak MiB" is the process's high-water mark of resident
@@ -393,5 +509,6 @@ int main(int argc, char **argv)
     makeFiles();
     input(); // built once, outside the timings
     benchmark::RunSpecifiedBenchmarks();
+    data::CloseAllDatabases();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Search-as-you-type in a large shop: 100,000 customers searched by the start of the name,
-// and the first page of the address book filled from the result.
+// and the first page of the address book filled from the result; the address book's empty
+// box at 100,000 and 1,000,000 customers.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "masters/ListSearch.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -19,14 +21,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int Customers = 100000;
 
-// One company with 100,000 customers, made once for every benchmark.
+// One company with 100,000 customers (or as many as asked), made once for every benchmark.
 struct Company : BenchCompany
 {
-    Company()
+    explicit Company(int customers) : customers(customers)
     {
         data::OpenCompanyDatabase();
 
@@ -40,7 +44,7 @@ struct Company : BenchCompany
         QRandomGenerator random(42);
         db::Database &db = data::CompanyDb();
         db::Transaction t(db);
-        for (int i = 1; i <= Customers; ++i) {
+        for (int i = 1; i <= customers; ++i) {
             const QString name = QStringLiteral("%1 %2 %3")
                                      .arg(QLatin1String(first[random.bounded(24)]),
                                           QLatin1String(last[random.bounded(18)]))
@@ -54,12 +58,18 @@ struct Company : BenchCompany
         }
         t.commit();
     }
+
+    const int customers;
 };
 
-Company &company()
+Company &company(int customers = Customers)
 {
-    static Company c;
-    return c;
+    static std::unique_ptr<Company> made;
+    if (!made || made->customers != customers) {
+        made.reset(); // one application folder at a time
+        made = std::make_unique<Company>(customers);
+    }
+    return *made;
 }
 
 const char *const Prefixes[] = {"", "S", "SU", "SUN", "SUNITA G"};
@@ -114,6 +124,45 @@ void BM_AddressBookOpeningListDefaultCache(benchmark::State &state)
     data::CompanyDb().executeScript(QStringLiteral("PRAGMA cache_size=-65536;"));
 }
 BENCHMARK(BM_AddressBookOpeningListDefaultCache)->Unit(benchmark::kMillisecond);
+
+// The address book's empty box, as the window opens with it and as OK shows it again: the
+// count of the named customers and the first page (Arg: customers). "bare ms" is the floor
+// in the same iterations: the first page's 20 rows read straight from the index of names.
+void BM_AddressBookEmptyBox(benchmark::State &state)
+{
+    company(int(state.range(0)));
+    frmAddressBook window;
+    window.txtSearch->clear();
+    db::Database &d = data::CompanyDb();
+    const QString bare = QStringLiteral(
+        "SELECT AccountID, AccountName, Address, Area, City, Phone, Mobile1, Mobile2, DOB, DOA "
+        "FROM Account WHERE AccountName IS NOT NULL ORDER BY AccountName COLLATE NOCASE, "
+        "AccountID LIMIT 20");
+    double bareSeconds = 0, boxSeconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        benchmark::DoNotOptimize(d.query(bare).recordCount());
+        const double b = double(timer.nsecsElapsed()) / 1e9;
+        timer.start();
+        window.cmdOK_Click();
+        const double box = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(box);
+        bareSeconds += b;
+        boxSeconds += box;
+    }
+    if (window.pagedList->rowCount() != 20)
+        state.SkipWithError("the first page is not full");
+    state.counters["bare ms"] = 1e3 * bareSeconds / double(state.iterations());
+    state.counters["x bare"] = boxSeconds / bareSeconds;
+    state.SetLabel(QStringLiteral("%1 found").arg(window.pagedList->recordCount()).toStdString());
+}
+BENCHMARK(BM_AddressBookEmptyBox)
+    ->ArgName("customers")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

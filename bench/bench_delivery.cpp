@@ -1,6 +1,8 @@
 // Delivery in a busy company (100,000 orders of two garment lines with a job each, 500
 // customers with 200 orders each, over a year): listing a customer's open orders with the
-// deliverable lines, saving a delivery bill of 10 lines, and the pending report of the year.
+// deliverable lines, saving a delivery bill of 10 lines (the store alone, and the window's
+// whole Done as the clerk waits for it, beside a bare transaction committed to disk alike),
+// and the pending report of the year.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
@@ -8,13 +10,22 @@
 #include "delivery/DeliveryStore.h"
 #include "delivery/PendingOrders.h"
 #include "delivery/PendingReport.h"
+#include "delivery/frmDeliveryGST.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/PagedList.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
 
 #include "support/BenchCompany.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,11 +82,12 @@ struct Company : BenchCompany
         }
         d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
                                  "AccountID, AccountName, TotalAmount) VALUES (?, 'Order Form', "
-                                 "'BIG', ?, 2, 'Customer 0002 ', 1180)"),
-                  {BigOrder, FirstDay});
+                                 "?, ?, 2, 'Customer 0002 ', 1180)"),
+                  {BigOrder, QString::number(BigOrder), FirstDay});
         for (int l = 0; l < 10; ++l)
             line(BigOrder, ++transaction, FirstDay, 2, 0);
         d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
+        d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
         tx.commit();
     }
 };
@@ -149,6 +161,75 @@ void BM_SaveDeliveryOf10Lines(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDeliveryOf10Lines)->Unit(benchmark::kMillisecond);
 
+// The delivery window's whole Done on the order of 10 lines, as the clerk waits for it: the
+// bill saved, shown as saved, staged for printing, the box answered and the list of pending
+// orders filled again. "store ms" is the store's save of the same bill and "bare ms" one
+// row inserted in a transaction committed to disk alike, both in the same iterations;
+// "x bare" is the whole Done against the bare transaction. The frame is opened on the order
+// and the delivery undone between runs, untimed.
+void BM_DeliveryWindowDoneOf10Lines(benchmark::State &state)
+{
+    company();
+    db::Database &d = data::CompanyDb();
+    delivery::DeliveryStore store(d);
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply{}; });
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->setChecked(true);
+    delivery::DeliveryInput in;
+    in.orderId = BigOrder;
+    in.details = {FirstDay, QStringLiteral("Customer"), QStringLiteral("98"),
+                  {},       QStringLiteral("500"),      QStringLiteral("10"),
+                  {}};
+    for (const delivery::OrderLine &l : store.deliverableLines(BigOrder))
+        in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
+
+    QElapsedTimer timer;
+    double whole = 0, storeOnly = 0, bare = 0;
+    for (auto _ : state) {
+        w.txtSearch->setText(QString::number(BigOrder));
+        if (w.LV1->rowCount() != 1) {
+            state.SkipWithError("the order is not listed");
+            break;
+        }
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.cmdUpdate_Click();
+        w.txtAmountReceived->setText(QStringLiteral("500"));
+        timer.start();
+        w.cmdDone_Click();
+        const double done = double(timer.nsecsElapsed()) / 1e9;
+        if (!w.txtSearch->text().isEmpty() || w.LV1->rowCount() == 0) {
+            state.SkipWithError("the delivery was not saved");
+            break;
+        }
+        store.undo(BigOrder);
+
+        timer.start();
+        benchmark::DoNotOptimize(store.save(in));
+        const double saved = double(timer.nsecsElapsed()) / 1e9;
+        store.undo(BigOrder);
+
+        timer.start();
+        {
+            db::Transaction tx(d);
+            d.execute(QStringLiteral("INSERT INTO BareRow (n) VALUES (1)"));
+            tx.commit();
+        }
+        const double b = double(timer.nsecsElapsed()) / 1e9;
+
+        state.SetIterationTime(done);
+        whole += done;
+        storeOnly += saved;
+        bare += b;
+    }
+    ui::setResponder({});
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["store ms"] = 1e3 * storeOnly / n;
+    state.counters["bare ms"] = 1e3 * bare / n;
+    state.counters["x bare"] = bare > 0 ? whole / bare : 0;
+}
+BENCHMARK(BM_DeliveryWindowDoneOf10Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The pending report of the whole year, every order listed (the full display).
 void BM_PendingReportOfAYear(benchmark::State &state)
 {
@@ -170,7 +251,9 @@ BENCHMARK(BM_PendingReportOfAYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -163,11 +163,11 @@ BENCHMARK(BM_B2BExport<false>)->Name("BM_B2BExportXlsx")->Unit(benchmark::kMilli
 
 template <bool Csv> void BM_B2CSmallExport(benchmark::State &state)
 {
-    const SectionResult r = b2cSmallSupplies(data::CompanyDb(), Month);
+    // The file's rows (the period's groups and the notes in the shop's state) made once.
+    const QVector<QStringList> cells = b2cSmallCells(data::CompanyDb(), Month);
     for (auto _ : state) {
         const ExportResult e =
-            exportTemplate(Csv ? QStringLiteral("b2cs.csv") : QStringLiteral("b2cs.xlsx"),
-                           b2cSmallCells(r.grid.rows));
+            exportTemplate(Csv ? QStringLiteral("b2cs.csv") : QStringLiteral("b2cs.xlsx"), cells);
         QFile::remove(e.path);
     }
 }
@@ -180,7 +180,7 @@ template <bool Csv> void BM_B2CLargeExport(benchmark::State &state)
     for (auto _ : state) {
         const ExportResult e =
             exportTemplate(Csv ? QStringLiteral("b2cl.csv") : QStringLiteral("b2cl.xlsx"),
-                           b2cLargeCells(r.grid.rows));
+                           b2cLargeCells(data::CompanyDb(), r.grid.rows));
         QFile::remove(e.path);
     }
 }

@@ -4,15 +4,21 @@
 #include "data/ReceiptRepair.h"
 #include "data/Upgrade.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/BusyCompany.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,14 +44,24 @@ void BM_UpgradeProbesOnOpenHandle(benchmark::State &state)
 }
 BENCHMARK(BM_UpgradeProbesOnOpenHandle)->Unit(benchmark::kMicrosecond);
 
-BusyCompany &busy()
+// The busy company, made once for each number of orders in turn; 1,000,000 orders take a
+// minute or two to write.
+BusyCompany &busy(int orders = BusyCompany::DefaultOrders)
 {
-    static BusyCompany c;
-    return c;
+    static std::unique_ptr<BusyCompany> made;
+    if (!made || made->Orders != orders) {
+        made.reset(); // one application folder at a time
+        made = std::make_unique<BusyCompany>(orders);
+        // The work of the first open (letter folding, indexes) done, as on a file in use.
+        data::CloseCompanyDatabase();
+        data::OpenCompanyDatabase();
+        data::UpgradeCompanyDatabase();
+    }
+    return *made;
 }
 
-// Opening a company of 100,000 orders and 50,000 receipts as the program does: a fresh
-// connection (key derivation, cold page cache), the receipt repair and the upgrade probes.
+// Opening the company of 100,000 orders and 50,000 receipts again in the same run: the key
+// kept from the first open, the receipt repair and the upgrade probes.
 void BM_OpenBusyCompany(benchmark::State &state)
 {
     busy();
@@ -80,11 +96,90 @@ void BM_OpenBusyCompanyWithoutReceiptIndex(benchmark::State &state)
 }
 BENCHMARK(BM_OpenBusyCompanyWithoutReceiptIndex)->Unit(benchmark::kMillisecond);
 
+// ---- the first open of a run, in a fresh process
+//
+// A program run opens its company once: the password's key is derived then (it is kept for
+// the rest of the run), the schema read and every cache is cold. Each run is a child process
+// of this program that times its own open (its start-up left out) and prints nanoseconds:
+//   bench_open --open-once bare|company <application folder> <data folder>
+// "bare" opens the encrypted file and reads its schema; "company" opens it as the program
+// does, with the receipt repair and the upgrade probes.
+int openOnce(const QString &what, const QString &appFolder, const QString &dataFolder)
+{
+    platform::setAppFolder(appFolder);
+    data::DataPath = dataFolder;
+    const QString file = data::companyDatabaseFile();
+    const QString password = platform::Settings::companyPassword();
+    QElapsedTimer timer;
+    timer.start();
+    if (what == QLatin1String("bare")) {
+        auto d = db::Database::open(file, password);
+    } else if (what == QLatin1String("company")) {
+        data::openCompany();
+        if (data::upgradeCompanyDatabase())
+            return 1;
+    } else {
+        return 2;
+    }
+    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+    return 0;
+}
+
+double secondsOfFreshOpen(const char *what)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open-once"), QString::fromLatin1(what), platform::appFolder(),
+                 data::DataPath});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble() / 1e9;
+}
+
+// Arg: orders. The time is the program's first open; "bare ms" the bare open of the same
+// file in a fresh process of the same iteration, "x bare" their ratio.
+void BM_FirstOpenOfARun(benchmark::State &state)
+{
+    busy(int(state.range(0)));
+    data::CloseCompanyDatabase();
+    double bare = 0, open = 0;
+    for (auto _ : state) {
+        const double b = secondsOfFreshOpen("bare");
+        const double o = secondsOfFreshOpen("company");
+        if (b < 0 || o < 0) {
+            state.SkipWithError("the opening process failed");
+            return;
+        }
+        state.SetIterationTime(o);
+        bare += b;
+        open += o;
+    }
+    state.counters["bare ms"] = 1e3 * bare / double(state.iterations());
+    state.counters["x bare"] = open / bare;
+}
+BENCHMARK(BM_FirstOpenOfARun)
+    ->ArgName("orders")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--open-once") == 0) {
+        try {
+            return openOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                            QString::fromLocal8Bit(argv[4]));
+        } catch (const db::DbError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

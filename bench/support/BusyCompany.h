@@ -9,17 +9,17 @@
 
 #include <QDate>
 
-// A busy company: 2,000 customers, 100,000 orders and 50,000 receipts spread over a year,
-// second-book ones among them, with the advance of each order posted as an order line as
-// the order forms do. Left open.
+// A busy company: 2,000 customers, 100,000 orders (or as many as asked) and half as many
+// receipts spread over a year, second-book ones among them, with the advance of each order
+// posted as an order line as the order forms do. Orders carry no customer name, as the order
+// forms save them. Left open.
 struct BusyCompany : BenchCompany
 {
     static constexpr int Customers = 2000;
-    static constexpr int Orders = 100000;
-    static constexpr int Receipts = Orders / 2;
+    static constexpr int DefaultOrders = 100000;
     static inline const QDate FirstDay{2024, 4, 1};
 
-    BusyCompany()
+    explicit BusyCompany(int orders = DefaultOrders) : Orders(orders)
     {
         data::OpenCompanyDatabase();
         data::UpgradeCompanyDatabase();
@@ -58,4 +58,6 @@ struct BusyCompany : BenchCompany
         }
         tx.commit();
     }
+
+    const int Orders;
 };

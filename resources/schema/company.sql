@@ -783,6 +783,9 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_Account_Type_Date ON Voucher (AccountID, T
 CREATE INDEX IF NOT EXISTS ix_Tran_Account_Type_Date ON Tran (AccountID, TranType, Date, Amount, VoucherID);
 -- pending and delivered pieces of an item by book and order date
 CREATE INDEX IF NOT EXISTS ix_Transaction_Item_Type_Date ON "Transaction" (ItemID, TransactionType, Date, Qty, ON15);
+-- the registers list the garment lines and the jobs of a book's orders over a period
+CREATE INDEX IF NOT EXISTS ix_Transaction_Type_Date ON "Transaction" (TransactionType, Date);
+CREATE INDEX IF NOT EXISTS ix_Details_Type_Date ON Details (TransactionType, Date);
 -- the first and latest document of the company (default report dates)
 CREATE INDEX IF NOT EXISTS ix_Voucher_Date ON Voucher (Date);
 -- a quick bill names its order in ItemID

@@ -52,9 +52,20 @@ void repairVoucher(db::Database &database, const db::Recordset &voucher)
 void RepairReceipts()
 {
     db::Database &database = CompanyDb();
+    // The index of vouchers without a name holds only such receipts. Told nothing of sizes,
+    // the engine would rather search the index of names for Null, which lists every sale
+    // bill and order without a name too; so the query names its index. A file made before
+    // the index (it is added later in the same open) reads the table once.
+    const bool indexed =
+        database
+            .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                   "name = ?"),
+                    {QStringLiteral("ix_Voucher_UnsplitReceipts")})
+            .toLongLong() > 0;
     db::Recordset vouchers = database.query(
-        QStringLiteral("SELECT * FROM Voucher WHERE TransactionType IN ('Receipt', 'My Receipt') "
-                       "AND AccountName IS NULL ORDER BY VoucherID"));
+        QStringLiteral("SELECT * FROM Voucher %1 WHERE TransactionType IN ('Receipt', 'My "
+                       "Receipt') AND AccountName IS NULL ORDER BY VoucherID")
+            .arg(indexed ? QStringLiteral("INDEXED BY ix_Voucher_UnsplitReceipts") : QString()));
     // One transaction per voucher: a failure leaves that voucher whole, to be repaired at
     // the next open, and never half split beside its parts.
     for (vouchers.moveFirst(); !vouchers.eof(); vouchers.moveNext())

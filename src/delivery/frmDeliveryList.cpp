@@ -1,5 +1,4 @@
 #include "delivery/frmDeliveryList.h"
-#include "platform/ui/WindowShape.h"
 
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/ListOutput.h"
@@ -10,9 +9,7 @@
 #include "data/PeriodDefaults.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/xlsx/Workbook.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 
@@ -28,12 +25,15 @@
 using namespace delivery;
 
 frmDeliveryList::frmDeliveryList(QWidget *parent)
-    : DeliveryListWindow(QStringLiteral("frmDeliveryList"), QStringLiteral("DELIVERY BOOK"), parent)
+    : DeliveryListWindow({QStringLiteral("frmDeliveryList"),
+                          QStringLiteral("Delivery Book"),
+                          QStringLiteral("DELIVERY BOOK"),
+                          widgets::ReportPeriod::FromTo,
+                          true,
+                          {},
+                          QPoint(0, 1)}, // 12 twips from the top at the left edge
+                         parent)
 {
-    setWindowTitle(QStringLiteral("Delivery Book"));
-    // A child without control box, 12 twips from the top at the left edge.
-    ui::setWindowShape(this,
-                       {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(0, 1)});
     cboSearch1 = new QComboBox(this);
     cboSearch = new QComboBox(this);
     for (QComboBox *c : {cboSearch1, cboSearch})
@@ -45,13 +45,13 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
         t->setMaxLength(50);
         connect(t, &QLineEdit::textChanged, this, [this] { SearchDeliveryBook(true); });
     }
-    searchRow->addWidget(new QLabel(QStringLiteral("Search"), this));
-    searchRow->addWidget(cboSearch1);
-    searchRow->addWidget(txtSearch1);
-    searchRow->addWidget(cboSearch);
-    searchRow->addWidget(txtSearch);
-    searchRow->addWidget(new QLabel(QStringLiteral("Order No."), this));
-    searchRow->addWidget(txtSearch2);
+    searchRow()->addWidget(new QLabel(QStringLiteral("Search"), this));
+    searchRow()->addWidget(cboSearch1);
+    searchRow()->addWidget(txtSearch1);
+    searchRow()->addWidget(cboSearch);
+    searchRow()->addWidget(txtSearch);
+    searchRow()->addWidget(new QLabel(QStringLiteral("Order No."), this));
+    searchRow()->addWidget(txtSearch2);
     LV1->setColumns(
         {QStringLiteral("VoucherID"), QStringLiteral("Date"), QStringLiteral("Bill No."),
          QStringLiteral("Order No."), QStringLiteral("Customer"), QStringLiteral("Delivered To"),
@@ -60,8 +60,7 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
         {0, 87, 67, 67, 167, 100, 100, 80, 80, 80, 0, 0});
     txtTotalReceived = addTotal(QStringLiteral("Total Amount Received"));
     txtTotalDiscount = addTotal(QStringLiteral("Total Discount Given"));
-    connect(cmdOK, &QPushButton::clicked, this,
-            [this] { SearchDeliveryBook(chkEnableFastSearch->isChecked()); });
+    finishControls();
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
     Form_Load();
@@ -81,6 +80,11 @@ void frmDeliveryList::Form_Load()
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
+    SearchDeliveryBook(chkEnableFastSearch->isChecked());
+}
+
+void frmDeliveryList::runSearch()
+{
     SearchDeliveryBook(chkEnableFastSearch->isChecked());
 }
 
@@ -167,16 +171,7 @@ void frmDeliveryList::cmdPrint_Click()
 
 void frmDeliveryList::cmdExcel_Click()
 {
-    if (LV1->rowCount() == 0)
-        return;
-    try {
-        const QString period = periodText(QStringLiteral("From "), QStringLiteral(" To "));
-        const QString path =
-            writeListWorkbook(QStringLiteral("DELIVERY BOOK"),
-                              {QStringLiteral("Delivery"), QStringLiteral("Book"), period},
-                              shownHeadings(), shownRows());
-        shell::openDocument(path);
-    } catch (const xlsx::Error &e) {
-        ui::errorBox(75, e.message());
-    }
+    exportShownRows(QStringLiteral("DELIVERY BOOK"),
+                    {QStringLiteral("Delivery"), QStringLiteral("Book"),
+                     periodText(QStringLiteral("From "), QStringLiteral(" To "))});
 }

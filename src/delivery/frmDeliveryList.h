@@ -29,6 +29,7 @@ public:
     QLineEdit *txtTotalDiscount;
 
 protected:
+    void runSearch() override;
     void updateTotals() override;
 
 private:

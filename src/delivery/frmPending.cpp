@@ -1,5 +1,4 @@
 #include "delivery/frmPending.h"
-#include "platform/ui/WindowShape.h"
 
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
@@ -12,10 +11,7 @@
 #include "data/PeriodDefaults.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
-#include "platform/shell/Shell.h"
-#include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/xlsx/Workbook.h"
 #include "printing/ReportViewer.h"
 
 #include <QCheckBox>
@@ -23,7 +19,6 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,17 +31,21 @@ const QString SecondRegister = QStringLiteral("MY RECEIPT REG.");
 } // namespace
 
 frmPending::frmPending(QWidget *parent)
-    : DeliveryListWindow(QStringLiteral("frmPending"), QStringLiteral("PENDING REPORT"), parent)
+    : DeliveryListWindow({QStringLiteral("frmPending"),
+                          QStringLiteral("Pending Report"),
+                          QStringLiteral("PENDING REPORT"),
+                          widgets::ReportPeriod::FromTo,
+                          true,
+                          {{StandardRegister, SecondRegister}},
+                          QPoint(2, 2)}, // 25 twips from the top and left
+                         parent)
 {
-    setWindowTitle(QStringLiteral("Pending Report"));
-    // No control box, 25 twips from the top and left of the client area.
-    ui::setWindowShape(this, {ui::Placement::TopLeft, ui::Frame::Untitled, false, false, QPoint(2, 2)});
     cboSearch = new QComboBox(this);
     cboSearch->addItems(orderSearchFields());
     txtSearch = new QLineEdit(this);
     txtSearch->setMaxLength(50);
-    searchRow->addWidget(cboSearch);
-    searchRow->addWidget(txtSearch, 1);
+    searchRow()->addWidget(cboSearch);
+    searchRow()->addWidget(txtSearch, 1);
     LV1->setColumns({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Order No."),
                      QStringLiteral("Customer"), QStringLiteral("Del Dt."), QStringLiteral("Qty"),
                      QStringLiteral("Tags"), QStringLiteral("Bill Amt"), QStringLiteral("Rect Amt"),
@@ -58,11 +57,11 @@ frmPending::frmPending(QWidget *parent)
     txtD4 = addTotal(QStringLiteral("Total Receipt Amt"));
     txtD5 = addTotal(QStringLiteral("Total Balance Amt"));
     chkEnableFastSearch->setChecked(true);
+    finishControls();
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillPending(true); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
-    ui::onActivated(this, [this] { cmdOK_Click(); });
+    refreshOnActivation();
     Form_Load();
 }
 
@@ -75,7 +74,7 @@ void frmPending::Form_Load()
 
 QString frmPending::CurrentTransactionType() const
 {
-    return lblHeader->text() == SecondRegister ? MyOrderType : OrderFormType;
+    return bookIndex() == 1 ? MyOrderType : OrderFormType;
 }
 
 void frmPending::cmdOK_Click()
@@ -128,26 +127,14 @@ void frmPending::updateTotals()
     txtD5->setText(formatAmount(columnSum(9)));
 }
 
-void frmPending::switchBook()
+bool frmPending::bookSwitchAllowed()
 {
     try {
-        if (!readDeliveryOptions(data::CompanyDb()).bookSwitchAllowed)
-            return;
+        return readDeliveryOptions(data::CompanyDb()).bookSwitchAllowed;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
-        return;
+        return false;
     }
-    lblHeader->setText(lblHeader->text() == StandardRegister ? SecondRegister : StandardRegister);
-    cmdOK_Click();
-}
-
-void frmPending::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F9) {
-        switchBook();
-        return;
-    }
-    DeliveryListWindow::keyPressEvent(event);
 }
 
 void frmPending::cmdPrint_Click()
@@ -185,15 +172,7 @@ void frmPending::cmdPrint_Click()
 
 void frmPending::cmdExcel_Click()
 {
-    if (LV1->rowCount() == 0)
-        return;
-    try {
-        const QString period = periodText(QStringLiteral("From "), QStringLiteral(" To "));
-        const QString path = writeListWorkbook(
-            lblHeader->text(), {lblHeader->text(), QStringLiteral("Register"), period},
-            shownHeadings(), shownRows());
-        shell::openDocument(path);
-    } catch (const xlsx::Error &e) {
-        ui::errorBox(75, e.message());
-    }
+    exportShownRows(lblHeader->text(),
+                    {lblHeader->text(), QStringLiteral("Register"),
+                     periodText(QStringLiteral("From "), QStringLiteral(" To "))});
 }

@@ -18,7 +18,6 @@ public:
     void FillPending(bool paged);
     void cmdPrint_Click();
     void cmdExcel_Click();
-    void switchBook();
     QString CurrentTransactionType() const;
 
     QComboBox *cboSearch;
@@ -30,6 +29,7 @@ public:
     QLineEdit *txtD5;
 
 protected:
+    void runSearch() override { cmdOK_Click(); }
+    bool bookSwitchAllowed() override;
     void updateTotals() override;
-    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -22,6 +22,13 @@ qint64 toPaise(double value, Rounding rounding)
     return std::llround((r * data::Money(100)).toDouble());
 }
 
+qint64 toPaise(const data::Money &amount, Rounding rounding)
+{
+    const data::Money r =
+        rounding == Rounding::HalfEven ? amount.rounded(2) : amount.roundedAway(2);
+    return std::llround((r * data::Money(100)).toDouble());
+}
+
 QString paiseText(qint64 paise, bool grouped)
 {
     const data::Money m = data::Money::ratio(paise, 100);

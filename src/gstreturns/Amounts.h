@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +14,7 @@ enum class Rounding { HalfEven, HalfAwayFromZero };
 
 // The value rounded to whole paise.
 qint64 toPaise(double value, Rounding rounding);
+qint64 toPaise(const data::Money &amount, Rounding rounding);
 // Paise as "1234.50", or with digit groups "1,234.50".
 QString paiseText(qint64 paise, bool grouped = false);
 // A number in its plain decimal form: no digit groups, no trailing zeros (1180, 59.5, -3).

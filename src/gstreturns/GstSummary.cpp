@@ -1,6 +1,7 @@
 #include "gstreturns/GstSummary.h"
 
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -28,7 +29,7 @@ QString text(qint64 paise)
 
 QString number(qint64 paise)
 {
-    return plainNumber(double(paise) / 100);
+    return data::Money::ratio(paise, 100).toText();
 }
 
 Amounts readAmounts(const db::Recordset &rs)
@@ -44,9 +45,15 @@ Amounts readAmounts(const db::Recordset &rs)
     return a;
 }
 
-const QString Sums = QStringLiteral(
-    "Sum(TaxableAmt) AS a, Sum(IGSTAmount) AS b, Sum(CGSTAmount) AS c, Sum(SGSTAmount) AS d, "
-    "Sum(AdditionalTaxAmount) AS e");
+// The five amounts of a line, summed exactly under the names a to e.
+const QString SummaryAmountColumns =
+    QStringLiteral("TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, AdditionalTaxAmount");
+
+QStringList sumNames(const QStringList &keys)
+{
+    return keys + QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                              QStringLiteral("d"), QStringLiteral("e")};
+}
 
 struct Side
 {
@@ -66,24 +73,26 @@ public:
     {
         db::Params params{m_period.from, m_period.to.addDays(1), type};
         params += values;
-        return readAmounts(m_company.query(
+        return readAmounts(groupedSums(
+            m_company,
             QStringLiteral("SELECT %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND "
                            "TransactionType = ? AND TaxSystem = 'GST'%2")
-                .arg(Sums, condition),
-            params));
+                .arg(SummaryAmountColumns, condition),
+            params, 0, sumNames({})));
     }
 
     // One rate row per SGST and CGST pair of the side's local lines; an empty rate counts
     // as 0.
     void localRateRows(const Side &side)
     {
-        db::Recordset rs = m_company.query(
-            QStringLiteral("SELECT Coalesce(SGSTPercentage, 0) AS s, Coalesce(CGSTPercentage, 0) "
-                           "AS r, %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND "
-                           "TransactionType = ? AND TaxSystem = 'GST' AND Region = 'Local' "
-                           "GROUP BY s, r ORDER BY s, r")
-                .arg(Sums),
-            {m_period.from, m_period.to.addDays(1), side.documents});
+        db::Recordset rs = groupedSums(
+            m_company,
+            QStringLiteral("SELECT Coalesce(SGSTPercentage, 0), Coalesce(CGSTPercentage, 0), %1 "
+                           "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND "
+                           "TransactionType = ? AND TaxSystem = 'GST' AND Region = 'Local'")
+                .arg(SummaryAmountColumns),
+            {m_period.from, m_period.to.addDays(1), side.documents}, 2,
+            sumNames({QStringLiteral("s"), QStringLiteral("r")}));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QVariant s = rs.value(QStringLiteral("s")), c = rs.value(QStringLiteral("r"));
             const Amounts own = readAmounts(rs);
@@ -115,12 +124,14 @@ public:
     // One rate row per IGST rate of the side's interstate lines.
     void interstateRateRows(const Side &side)
     {
-        db::Recordset rs = m_company.query(
-            QStringLiteral("SELECT Coalesce(IGSTPercentage, 0) AS i, %1 FROM VAT WHERE "
+        db::Recordset rs = groupedSums(
+            m_company,
+            QStringLiteral("SELECT Coalesce(IGSTPercentage, 0), %1 FROM VAT WHERE "
                            "EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND "
-                           "TaxSystem = 'GST' AND Region = 'Central' GROUP BY i ORDER BY i")
-                .arg(Sums),
-            {m_period.from, m_period.to.addDays(1), side.documents});
+                           "TaxSystem = 'GST' AND Region = 'Central'")
+                .arg(SummaryAmountColumns),
+            {m_period.from, m_period.to.addDays(1), side.documents}, 1,
+            sumNames({QStringLiteral("i")}));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QVariant i = rs.value(QStringLiteral("i"));
             const Amounts own = readAmounts(rs);

@@ -1,10 +1,14 @@
 #include "gstreturns/Gstr1MoreSections.h"
 
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
+
+#include <QSet>
 
 namespace gstreturns {
 
@@ -54,8 +58,8 @@ QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &valu
 // SGST), so intra-state supplies keep their rate.
 const char *const StateAndRate =
     "CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' THEN '0' || StateCode "
-    "ELSE StateCode END AS State, CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN "
-    "IGSTPercentage ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END AS Rate";
+    "ELSE StateCode END, CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN "
+    "IGSTPercentage ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END";
 
 const char *const AdvanceReceiptLines = "TransactionType = 'Advance Receipt'";
 const char *const TaxPaidLines =
@@ -64,12 +68,13 @@ const char *const TaxPaidLines =
 
 db::Recordset stateWise(db::Database &company, const Period &period, const char *lines)
 {
-    return company.query(QStringLiteral("SELECT %1, Sum(TaxableAmt) AS a, "
-                                        "Sum(AdditionalTaxAmount) AS b FROM VAT WHERE "
-                                        "EntryDate >= ? AND EntryDate < ? AND %2 "
-                                        "GROUP BY State, Rate ORDER BY State, Rate")
-                             .arg(QLatin1String(StateAndRate), QLatin1String(lines)),
-                         periodParams(period));
+    return groupedSums(company,
+                       QStringLiteral("SELECT %1, TaxableAmt, AdditionalTaxAmount FROM VAT WHERE "
+                                      "EntryDate >= ? AND EntryDate < ? AND %2")
+                           .arg(QLatin1String(StateAndRate), QLatin1String(lines)),
+                       periodParams(period), 2,
+                       {QStringLiteral("State"), QStringLiteral("Rate"), QStringLiteral("a"),
+                        QStringLiteral("b")});
 }
 
 db::Recordset detailLines(db::Database &company, const Period &period, const char *lines)
@@ -81,12 +86,6 @@ db::Recordset detailLines(db::Database &company, const Period &period, const cha
                        "v.rowid")
             .arg(QLatin1String(lines)),
         periodParams(period));
-}
-
-bool amountIsZero(const QString &cell)
-{
-    double v = 0;
-    return !readsAsNumber(cell.trimmed(), &v) || v == 0;
 }
 
 } // namespace
@@ -137,21 +136,15 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
             unit = QStringLiteral("Unit");
         }
         // A column without values stays empty; the total adds the columns that have some.
-        double total = 0;
-        bool anyValue = false;
-        for (const char *name : {"a", "b", "c", "d", "e"}) {
-            const QVariant v = rs.value(QLatin1String(name));
-            if (!v.isNull()) {
-                total += v.toDouble();
-                anyValue = true;
-            }
-        }
+        ExactSum total;
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            total.add(rs.value(QLatin1String(name)));
         GridRow row;
         row.cells = {code,
                      description,
                      GetUQC(unit),
                      field(rs, "n"),
-                     anyValue ? plainNumber(total) : QString(),
+                     total.isNull() ? QString() : total.value().toText(),
                      field(rs, "a"),
                      field(rs, "b"),
                      field(rs, "c"),
@@ -162,12 +155,52 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
     return grid;
 }
 
-QVector<QStringList> hsnCells(const QVector<GridRow> &rows)
+QVector<QStringList> hsnCells(db::Database &company, const Period &period)
 {
+    return hsnCells(company, period, groupSaleLines(company, period, SaleLineGroups::HsnRates));
+}
+
+QVector<QStringList> hsnCells(db::Database &company, const Period &period,
+                              const SaleLineGroups &groups)
+{
+    enum { Hsn, Description, Uqc, Quantity, Value, Rate, Taxable, Igst, Cgst, Sgst, Cess };
+    // One description per HSN: that of the first line of the first of its codes.
+    QHash<QString, QString> descriptions;
+    QHash<QString, bool> withLines;
+    db::Recordset rs = groups.hsnRates;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString code = field(rs, "HSNCode");
+        const QString hsn = hsnDigits(code);
+        if (descriptions.contains(hsn))
+            continue;
+        const db::Recordset first = company.query(
+            QStringLiteral("SELECT OT4 FROM VAT WHERE HSNCode = ? ORDER BY rowid LIMIT 1"), {code});
+        descriptions.insert(hsn, hsnDescription(plainText(first.value(QStringLiteral("OT4")))));
+        withLines.insert(hsn, !first.isEmpty());
+    }
+    const bool byRate = hsnRowsByRate(period);
+    FileRows merged(byRate ? QVector<int>{Hsn, Uqc, Rate} : QVector<int>{Hsn, Description, Uqc},
+                    {Quantity, Value, Taxable, Igst, Cgst, Sgst, Cess});
+    QHash<QString, QSet<QString>> ratesOf; // before May 2021: the rates each row covers
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString hsn = hsnDigits(field(rs, "HSNCode"));
+        ExactSum value;
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            value.add(rs.value(QLatin1String(name)));
+        const QString uqc = GetUQC(withLines.value(hsn) ? QStringLiteral("Unit") : QString());
+        const QString rate = field(rs, "Rate");
+        ratesOf[hsn + QChar(0x1f) + uqc].insert(rate);
+        merged.add({hsn, descriptions.value(hsn), uqc, field(rs, "n"), value.value().toText(), rate,
+                    field(rs, "a"), field(rs, "b"), field(rs, "c"), field(rs, "d"),
+                    field(rs, "e")});
+    }
     QVector<QStringList> out;
-    for (const GridRow &row : rows) {
-        if (!amountIsZero(row.cells.value(4)))
-            out << row.cells.mid(0, 10);
+    for (QStringList &row : merged.rows()) {
+        if (data::Money::fromText(row.value(Value)).isZero())
+            continue;
+        if (!byRate && ratesOf.value(row[Hsn] + QChar(0x1f) + row[Uqc]).size() > 1)
+            row[Rate].clear(); // several rates under one row: none is its own
+        out << row;
     }
     return out;
 }
@@ -263,14 +296,20 @@ SectionResult noteDetails(db::Database &company, const Period &period, NoteSecti
                            right("SGST Amt"),
                            centred("Add. Tax. %", 1000, true),
                            right("Add. Tax Amt")};
+    const QString where = QStringLiteral("v.EntryDate >= ? AND v.EntryDate < ? AND "
+                                         "v.TransactionType = ?");
+    const db::Params params =
+        periodParams(period) +
+        db::Params{debit ? QStringLiteral("Debit.Note") : QStringLiteral("Credit.Note")};
     db::Recordset rs = company.query(
         QStringLiteral("SELECT v.*, vo.OriginalInvoiceNo AS RefNo, vo.OriginalInvoiceDate AS "
-                       "RefDate, vo.TotalAmount AS NoteTotal FROM VAT v LEFT JOIN Voucher vo "
-                       "ON vo.VoucherID = v.VoucherID WHERE v.EntryDate >= ? AND v.EntryDate < "
-                       "? AND v.TransactionType = ? ORDER BY v.EntryDate, v.VchNo, v.VoucherID, "
-                       "v.rowid"),
-        periodParams(period) +
-            db::Params{debit ? QStringLiteral("Debit.Note") : QStringLiteral("Credit.Note")});
+                       "RefDate FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
+                       "WHERE %1 ORDER BY v.EntryDate, v.VchNo, v.VoucherID, v.rowid")
+            .arg(where),
+        params);
+    // A note's value is that of its own tax lines, shown on each of them.
+    const QHash<qint64, data::Money> values = documentValues(
+        company, QStringLiteral("SELECT v.VoucherID FROM VAT v WHERE %1").arg(where), params);
     qint64 bills = 0;
     LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -278,18 +317,19 @@ SectionResult noteDetails(db::Database &company, const Period &period, NoteSecti
         row.tag = rs.id(QStringLiteral("VoucherID"));
         const bool startsNote =
             result.grid.rows.isEmpty() || result.grid.rows.last().tag != row.tag;
-        const QVariant value = rs.value(QStringLiteral("TotalAmount"));
+        const auto value = values.constFind(row.tag);
+        const qint64 valuePaise =
+            value == values.constEnd() ? 0 : toPaise(*value, Rounding::HalfEven);
         row.cells = {
             field(rs, "PurchaseBillNo"),
             FormatValue(rs.value(QStringLiteral("EntryDate")), QStringLiteral("dd-MM-yyyy")),
             field(rs, "RefNo"), field(rs, "RefDate"),
-            value.isNull() ? QString()
-                           : paiseText(toPaise(value.toDouble(), Rounding::HalfEven), true)};
+            value == values.constEnd() ? QString() : paiseText(valuePaise, true)};
         row.cells += taxCells(rs);
         result.grid.rows << row;
-        // The note's own voucher total, once per run of its lines.
+        // Each note once per run of its lines.
         if (startsNote)
-            bills += paise(rs, "NoteTotal");
+            bills += valuePaise;
         sums.add(rs);
     }
     result.totals = boxes(b2bTotalCaptions(), {bills, sums.taxable, sums.igst, sums.cgst, sums.sgst,
@@ -403,13 +443,20 @@ SectionGrid advanceTaxPaidByState(db::Database &company, const Period &period)
     return grid;
 }
 
-QVector<QStringList> advanceCells(const QVector<GridRow> &rows, bool skipZero)
+QVector<QStringList> advanceCells(db::Database &company, const Period &period,
+                                  AdvanceSection section)
 {
+    const QString shop = shopStateCode(company);
+    db::Recordset rs = stateWise(
+        company, period, section == AdvanceSection::Received ? AdvanceReceiptLines : TaxPaidLines);
+    FileRows merged({0, 1}, {2, 3});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        merged.add({filePlace(field(rs, "State"), QString(), shop), field(rs, "Rate"),
+                    field(rs, "a"), field(rs, "b")});
     QVector<QStringList> out;
-    for (const GridRow &row : rows) {
-        if (skipZero ? amountIsZero(row.cells.value(2)) : row.cells.join(QString()).isEmpty())
-            continue;
-        out << row.cells.mid(0, 4);
+    for (const QStringList &row : merged.rows()) {
+        if (!data::Money::fromText(row.value(2)).isZero())
+            out << row;
     }
     return out;
 }

@@ -23,16 +23,22 @@ QString GetUQC(const QString &unitName);
 SectionGrid hsnSummary(db::Database &company, const Period &period);
 // The same from sale lines grouped already; the descriptions are read from `company`.
 SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups);
-// Template cells: every row whose total value is not 0, columns as listed.
-QVector<QStringList> hsnCells(const QVector<GridRow> &rows);
+// The rows of the hsn files: one per HSN, unit code and rate (periods from May 2021) or per
+// HSN, description and unit code (periods before), with the HSN's digits, one description
+// per HSN in the tool's characters, and the amounts summed; a row of total value 0 is left
+// out. `groups` needs the hsnRates grouping.
+QVector<QStringList> hsnCells(db::Database &company, const Period &period);
+QVector<QStringList> hsnCells(db::Database &company, const Period &period,
+                              const SaleLineGroups &groups);
 
 // One row per kind of document issued in the period (sheet docs): nature, first and last
 // number, count and cancelled.
 SectionGrid documentsIssued(db::Database &company, const Period &period);
 QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows);
 
-// Every tax line of the period's debit or credit notes, with the seven footer totals
-// ("Total Bills Amount" counts a note once per run of its adjacent lines).
+// Every tax line of the period's debit or credit notes, with the seven footer totals. The
+// "Difference Value" of a line is its note's value (the taxable value, taxes and cess of the
+// note's lines); "Total Bills Amount" counts a note once per run of its adjacent lines.
 enum class NoteSection { Debit, Credit };
 SectionResult noteDetails(db::Database &company, const Period &period, NoteSection section);
 
@@ -45,8 +51,10 @@ SectionResult advanceReceipts(db::Database &company, const Period &period);
 SectionResult advanceTaxPaid(db::Database &company, const Period &period);
 SectionResult advanceReceiptsByState(db::Database &company, const Period &period);
 SectionGrid advanceTaxPaidByState(db::Database &company, const Period &period);
-// Template cells of a state-wise grid: columns 0 to 3 of every row, or, with `skipZero`, of
-// every row whose amount (column 2) is not 0.
-QVector<QStringList> advanceCells(const QVector<GridRow> &rows, bool skipZero);
+// The rows of the at and atadj files: one per place of supply and rate, the place never
+// empty, the amount never 0 and the cess written as 0 when there is none.
+enum class AdvanceSection { Received, TaxPaid };
+QVector<QStringList> advanceCells(db::Database &company, const Period &period,
+                                  AdvanceSection section);
 
 } // namespace gstreturns

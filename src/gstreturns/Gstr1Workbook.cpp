@@ -181,8 +181,8 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         o.rows[Cdnur] =
             notesToUnregisteredCells(from, notesToUnregistered(from, period, notes).rows);
         o.rows[Exp] = exportInvoiceCells(exportInvoices(from, period).rows);
-        o.rows[At] = advanceCells(advanceReceiptsByState(from, period).grid.rows, false);
-        o.rows[Atadj] = advanceCells(advanceTaxPaidByState(from, period).rows, false);
+        o.rows[At] = advanceCells(from, period, AdvanceSection::Received);
+        o.rows[Atadj] = advanceCells(from, period, AdvanceSection::TaxPaid);
         o.rows[Exemp] = nilRatedCells(nilRatedSupplies(from, period).rows);
         o.rows[Docs] = documentsIssuedCells(documentsIssued(from, period).rows);
         return o;
@@ -202,16 +202,19 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
             });
     }
     // The invoice sections and the HSN summary share one pass over the period's sale lines.
-    const SaleLineGroups sales = groupSaleLines(d, period);
+    const SaleLineGroups sales =
+        groupSaleLines(d, period,
+                       SaleLineGroups::B2b | SaleLineGroups::B2cLarge | SaleLineGroups::B2cSmall |
+                           SaleLineGroups::HsnRates);
     sheet(B2b, b2bCells(d, b2bInvoices(sales).grid.rows, TemplateKind::Xlsx));
-    sheet(B2cl, b2cLargeCells(b2cLargeInvoices(sales).grid.rows));
-    sheet(B2cs, b2cSmallCells(b2cSmallSupplies(sales).grid.rows));
+    sheet(B2cl, b2cLargeCells(d, b2cLargeInvoices(sales).grid.rows));
+    sheet(B2cs, b2cSmallCells(d, period, sales));
     std::optional<OtherSections> others = pending.valid() ? pending.get() : std::nullopt;
     if (!others)
         others = readOthers(d);
     for (const int which : {Cdnr, Cdnur, Exp, At, Atadj, Exemp})
         sheet(which, std::move(others->rows[which]));
-    sheet(Hsn, hsnCells(hsnSummary(d, sales).rows));
+    sheet(Hsn, hsnCells(d, period, sales));
     sheet(Docs, std::move(others->rows[Docs]));
 }
 

@@ -1,11 +1,13 @@
 #include "gstreturns/Gstr2Sections.h"
 
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Rows.h"
 
 #include <QSet>
 
@@ -62,29 +64,64 @@ QString marks(qsizetype count)
     return list.join(QLatin1Char(','));
 }
 
-// The grouped tax lines that `condition` selects, with their voucher's total, number,
-// supplier GSTIN and corrected invoice, in date and voucher order.
+// The grouped tax lines that `condition` selects, summed exactly, with their voucher's value
+// (that of its own tax lines), number, supplier GSTIN and corrected invoice, in date and
+// voucher order.
 db::Recordset groupedLines(db::Database &company, const Period &period, const QString &condition,
                            const db::Params &conditionParams)
 {
     db::Params params = periodParams(period);
     params += conditionParams;
-    return company.query(
-        QStringLiteral(
-            "SELECT g.*, vo.TotalAmount AS BillTotal, vo.PurchaseBillNo AS BillNo, "
-            "vo.OriginalInvoiceNo AS RefNo, vo.OriginalInvoiceDate AS RefDate, "
-            "acc.OT21 AS SupplierGSTIN FROM (SELECT EntryDate, VoucherID, InputTaxCredit, "
-            "StateCode, TaxCategory, IGSTPercentage, Sum(TaxableAmt) AS vTaxableAmt, "
-            "Sum(IGSTAmount) AS vIGSTAmount, Sum(CGSTAmount) AS vCGSTAmount, "
-            "Sum(SGSTAmount) AS vSGSTAmount, Sum(AdditionalTaxAmount) AS vAdditionalTaxAmount "
-            "FROM VAT WHERE EntryDate >= ? AND EntryDate < ?%1 GROUP BY EntryDate, VoucherID, "
-            "InputTaxCredit, StateCode, TaxCategory, IGSTPercentage) g "
-            "LEFT JOIN Voucher vo ON vo.VoucherID = g.VoucherID "
-            "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-            "ORDER BY g.EntryDate, g.VoucherID, g.InputTaxCredit, g.StateCode, g.TaxCategory, "
-            "g.IGSTPercentage")
-            .arg(condition),
-        params);
+    const QString lines =
+        QStringLiteral("FROM VAT WHERE EntryDate >= ? AND EntryDate < ?%1").arg(condition);
+    const db::Recordset groups = groupedSums(
+        company,
+        QStringLiteral("SELECT EntryDate, VoucherID, InputTaxCredit, StateCode, TaxCategory, "
+                       "IGSTPercentage, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
+                       "AdditionalTaxAmount %1")
+            .arg(lines),
+        params, 6,
+        {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("InputTaxCredit"),
+         QStringLiteral("StateCode"), QStringLiteral("TaxCategory"),
+         QStringLiteral("IGSTPercentage"), QStringLiteral("vTaxableAmt"),
+         QStringLiteral("vIGSTAmount"), QStringLiteral("vCGSTAmount"),
+         QStringLiteral("vSGSTAmount"), QStringLiteral("vAdditionalTaxAmount")});
+    const QHash<qint64, data::Money> values =
+        documentValues(company, QStringLiteral("SELECT VoucherID %1").arg(lines), params);
+    QSet<qint64> ids;
+    for (int r = 0; r < groups.recordCount(); ++r) {
+        if (groups.row(r).at(1).typeId() == QMetaType::LongLong)
+            ids.insert(groups.row(r).at(1).toLongLong());
+    }
+    const QVector<qint64> vouchers(ids.cbegin(), ids.cend());
+    QHash<qint64, QVector<QVariant>> documents;
+    db::queryByKeys(company, vouchers,
+                    QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.OriginalInvoiceNo, "
+                                   "vo.OriginalInvoiceDate, acc.OT21 FROM Voucher vo LEFT JOIN "
+                                   "Account acc ON acc.AccountID = vo.PartyID WHERE vo.VoucherID "
+                                   "IN (%1)"),
+                    [&documents](const db::Recordset &rs) {
+                        for (int r = 0; r < rs.recordCount(); ++r)
+                            documents.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
+                    });
+    QVector<QVector<QVariant>> rows;
+    for (int r = 0; r < groups.recordCount(); ++r) {
+        QVector<QVariant> row = groups.row(r);
+        const QVariant voucher = row.at(1);
+        const auto value = values.constFind(voucher.toLongLong());
+        const bool known = voucher.typeId() == QMetaType::LongLong;
+        row << (known && value != values.constEnd() ? QVariant(value->toDouble()) : QVariant());
+        const QVector<QVariant> document =
+            known ? documents.value(voucher.toLongLong()) : QVector<QVariant>();
+        for (int i = 0; i < 4; ++i)
+            row << document.value(i);
+        rows << row;
+    }
+    return db::Recordset(groups.fieldNames() +
+                             QStringList{QStringLiteral("BillTotal"), QStringLiteral("BillNo"),
+                                         QStringLiteral("RefNo"), QStringLiteral("RefDate"),
+                                         QStringLiteral("SupplierGSTIN")},
+                         rows);
 }
 
 // The rows of grouped lines and the seven footer sums of the invoice and note tables.
@@ -95,7 +132,7 @@ SectionResult fillGrouped(db::Recordset &rs, QVector<GridColumn> columns, Leadin
     SectionResult result;
     result.grid.columns = std::move(columns);
     qint64 bills = 0, taxable = 0, igst = 0, cgst = 0, sgst = 0, cess = 0;
-    double itc = 0;
+    ExactSum itc;
     auto value = [&](const char *name) { return rs.value(QLatin1String(name)); };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
@@ -119,8 +156,11 @@ SectionResult fillGrouped(db::Recordset &rs, QVector<GridColumn> columns, Leadin
         for (double a : amounts)
             row.cells << (withItc ? plainNumber(a) : QStringLiteral("0"));
         result.grid.rows << row;
-        if (withItc)
-            itc += amounts[0] + amounts[1] + amounts[2] + amounts[3];
+        if (withItc) {
+            for (const char *name :
+                 {"vIGSTAmount", "vCGSTAmount", "vSGSTAmount", "vAdditionalTaxAmount"})
+                itc.add(value(name));
+        }
         bills += toPaise(billValue, Rounding::HalfEven);
         taxable += toPaise(value("vTaxableAmt").toDouble(), Rounding::HalfEven);
         igst += toPaise(amounts[0], Rounding::HalfEven);
@@ -131,7 +171,7 @@ SectionResult fillGrouped(db::Recordset &rs, QVector<GridColumn> columns, Leadin
     const QStringList captions = gstr2InvoiceTotalCaptions();
     // The credit is summed unrounded; its box shows it as the footer's picture rounds.
     const qint64 values[] = {
-        bills, taxable, igst, cgst, sgst, cess, toPaise(itc, Rounding::HalfAwayFromZero)};
+        bills, taxable, igst, cgst, sgst, cess, toPaise(itc.value(), Rounding::HalfAwayFromZero)};
     for (int i = 0; i < captions.size(); ++i)
         result.totals.append({captions[i], values[i]});
     return result;
@@ -266,17 +306,27 @@ SectionResult gstr2Imports(db::Database &company, const Period &period)
                        "AND Region = 'Local' AND InputTaxCredit = 'Y' "
                        "ORDER BY EntryDate, VoucherID, rowid"),
         params);
+    const QHash<qint64, data::Money> billValues = documentValues(
+        company,
+        QStringLiteral("SELECT VoucherID FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+                       "AND TransactionType = 'Purchase' AND SubType = ? AND PurchaseTypeID IN "
+                       "(SELECT PurchaseTypeID FROM PurchaseType WHERE "
+                       "TypeOfCentralTransaction = 'Import') AND TaxSystem = 'GST' "
+                       "AND Region = 'Local' AND InputTaxCredit = 'Y'"),
+        params);
     qint64 bills = 0, taxable = 0, igst = 0;
     QSet<qint64> counted;
     auto value = [&](const char *name) { return rs.value(QLatin1String(name)); };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 voucher = rs.id(QStringLiteral("VoucherID"));
+        const auto billValue = billValues.constFind(voucher);
+        const bool valued = billValue != billValues.constEnd();
         GridRow row;
         row.tag = voucher;
         row.cells = {plainText(value("PurchaseBillNo")),
                      QString::number(voucher),
                      FormatValue(value("EntryDate"), DayFormat),
-                     plainText(value("TotalAmount")),
+                     valued ? billValue->rounded(2).toText() : QString(),
                      plainText(value("HSNCode")),
                      plainText(value("TaxableAmt")),
                      plainText(value("IGSTPercentage")),
@@ -287,7 +337,7 @@ SectionResult gstr2Imports(db::Database &company, const Period &period)
         // Every line carries its bill's total: a bill counts once.
         if (!counted.contains(voucher)) {
             counted.insert(voucher);
-            bills += toPaise(value("TotalAmount").toDouble(), Rounding::HalfEven);
+            bills += valued ? toPaise(*billValue, Rounding::HalfEven) : 0;
         }
         taxable += toPaise(value("TaxableAmt").toDouble(), Rounding::HalfEven);
         igst += toPaise(value("IGSTAmount").toDouble(), Rounding::HalfEven);

@@ -1,11 +1,15 @@
 #include "gstreturns/Gstr3B.h"
 
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
+
+#include <array>
+#include <vector>
 
 namespace gstreturns {
 
@@ -17,6 +21,9 @@ const QString Gst = QStringLiteral("GST");
 const QString Unregistered = QStringLiteral("Unregistered Dealer");
 const QString Import = QStringLiteral("Import");
 const QString Money = QStringLiteral("0.00");
+const QString DebitNote = QStringLiteral("Debit.Note");
+const QString CreditNote = QStringLiteral("Credit.Note");
+const QString SaleReturn = QStringLiteral("Sale Return");
 
 GridColumn text(const char *caption)
 {
@@ -35,11 +42,6 @@ GridColumn amount(const char *caption)
     c.numeric = true;
     c.format = Money;
     return c;
-}
-
-QString money(const QVariant &v)
-{
-    return FormatValue(v, Money);
 }
 
 const QString UnregisteredTypes = QStringLiteral(
@@ -100,9 +102,13 @@ QVector<Marks> rowMarks()
         "p.TypeOfCentralTransaction = ?))");
     const QString Y = QStringLiteral("Y");
     const QString goods = QStringLiteral("Goods"), services = QStringLiteral("Services");
+    const QString notes = QStringLiteral("TransactionType IN (?, ?) AND NOT ") + zeroRates;
     return {
-        // 3.1
+        // 3.1; (a) is the month's outward supplies with its debit notes and net of its credit
+        // notes and sale returns.
         {"outward", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {Sale}},
+        {"debitNotes", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {DebitNote}},
+        {"creditNotes", notes, {CreditNote, SaleReturn}},
         {"zero", QStringLiteral("TransactionType = ? AND ") + zeroRates, {Sale}},
         {"reverse",
          QStringLiteral("TransactionType = ? AND ") + UnregisteredTypes,
@@ -133,76 +139,95 @@ QVector<Marks> rowMarks()
     };
 }
 
-const char *const Amounts[] = {"TaxableAmt", "IGSTAmount", "CGSTAmount", "SGSTAmount",
-                               "AdditionalTaxAmount"};
+// Row name -> the five sums (taxable, IGST, CGST, SGST, additional tax), exact, Null where
+// nothing was summed.
+using TableSums = QHash<QString, std::array<ExactSum, 5>>;
 
-// Row name -> the five sums (taxable, IGST, CGST, SGST, additional tax), Null where nothing
-// was summed.
-QHash<QString, QVector<QVariant>> tableSums(db::Database &company, const Period &period)
+TableSums tableSums(db::Database &company, const Period &period)
 {
     const QVector<Marks> marks = rowMarks();
-    QStringList flags, sums;
+    QStringList flags;
     db::Params params;
     for (const Marks &m : marks) {
-        flags << QStringLiteral("(%1) AS %2").arg(m.condition, QLatin1String(m.name));
+        flags << QStringLiteral("(%1)").arg(m.condition);
         params += m.params;
-        for (const char *amount : Amounts)
-            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END)")
-                        .arg(QLatin1String(m.name), QLatin1String(amount));
     }
-    params += db::Params{period.from, period.to.addDays(1), Sale, Purchase, Gst};
-    // The limit keeps the marks worked out once per line instead of once per sum.
-    const db::Recordset rs = company.query(
-        QStringLiteral("SELECT %1 FROM (SELECT TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
-                       "AdditionalTaxAmount, %2 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-                       "AND TransactionType IN (?, ?) AND TaxSystem = ? LIMIT -1)")
-            .arg(sums.join(QStringLiteral(", ")), flags.join(QStringLiteral(", "))),
-        params);
-    QHash<QString, QVector<QVariant>> out;
-    int field = 0;
-    for (const Marks &m : marks) {
-        QVector<QVariant> five;
-        for (int i = 0; i < 5; ++i)
-            five << rs.value(field++);
-        out.insert(QLatin1String(m.name), five);
-    }
+    params += db::Params{period.from, period.to.addDays(1), Sale,       Purchase,
+                         DebitNote,   CreditNote,           SaleReturn, Gst};
+    std::vector<std::array<ExactSum, 5>> sums(size_t(marks.size()));
+    std::array<db::Value, 5> amounts;
+    company.forEachRow(
+        QStringLiteral("SELECT TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
+                       "AdditionalTaxAmount, %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+                       "AND TransactionType IN (?, ?, ?, ?, ?) AND TaxSystem = ?")
+            .arg(flags.join(QStringLiteral(", "))),
+        params, [&](const db::RowView &row) {
+            for (int i = 0; i < 5; ++i)
+                row.read(i, amounts[size_t(i)]);
+            for (int m = 0; m < marks.size(); ++m) {
+                if (!row.isTrue(5 + m))
+                    continue;
+                for (size_t i = 0; i < 5; ++i)
+                    sums[size_t(m)][i].add(amounts[i]);
+            }
+        });
+    TableSums out;
+    for (int m = 0; m < marks.size(); ++m)
+        out.insert(QLatin1String(marks[m].name), sums[size_t(m)]);
     return out;
 }
 
-SectionGrid outwardSupplies(const QHash<QString, QVector<QVariant>> &sums)
+// A sum as the grid's "0.00" text, empty where nothing was summed.
+QString money(const ExactSum &sum)
+{
+    return sum.isNull() ? QString() : paiseText(toPaise(sum.value(), Rounding::HalfAwayFromZero));
+}
+
+SectionGrid outwardSupplies(const TableSums &sums)
 {
     SectionGrid g;
     g.columns = {text("Particulars"), amount("Taxable Amt."), amount("IGST"),
                  amount("CGST"),      amount("SGST"),         amount("Cess")};
-    auto sumRow = [&](const char *label, const char *marks) {
+    auto sumRow = [&](const char *label, const std::array<ExactSum, 5> &five) {
         QStringList cells{QString::fromUtf8(label)};
-        for (const QVariant &v : sums.value(QLatin1String(marks)))
+        for (const ExactSum &v : five)
             cells << money(v);
         return GridRow{cells, 0};
     };
-    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated", "outward")
-           << sumRow("Outwared Taxable Supplies (Zero Rated)", "zero")
-           << GridRow{{QStringLiteral("Other Outward Supplies (Nil Rated)")}, 0}
-           << sumRow("Inward Supplies Liable to reverse charge", "reverse")
+    // (a): the sales, their debit notes added, their credit notes and sale returns taken off.
+    std::array<ExactSum, 5> outward = sums.value(QStringLiteral("outward"));
+    const std::array<ExactSum, 5> debit = sums.value(QStringLiteral("debitNotes"));
+    const std::array<ExactSum, 5> credit = sums.value(QStringLiteral("creditNotes"));
+    for (size_t i = 0; i < 5; ++i) {
+        outward[i].add(debit[i]);
+        if (!credit[i].isNull())
+            outward[i].add(-credit[i].value());
+    }
+    GridRow inward =
+        sumRow("Inward Supplies Liable to reverse charge", sums.value(QStringLiteral("reverse")));
+    inward.inTotals = false; // the totals line adds the outward supplies only
+    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated", outward)
+           << sumRow("Outwared Taxable Supplies (Zero Rated)", sums.value(QStringLiteral("zero")))
+           << GridRow{{QStringLiteral("Other Outward Supplies (Nil Rated)")}, 0} << inward
            << GridRow{
                   {QStringLiteral("Non-GST outward supplies"), Money, Money, Money, Money, Money},
                   0};
     return g;
 }
 
-SectionGrid eligibleItc(const QHash<QString, QVector<QVariant>> &sums)
+SectionGrid eligibleItc(const TableSums &sums)
 {
     SectionGrid g;
     g.columns = {text("Details"), amount("Integrated Tax"), amount("Central Tax"),
                  amount("State/UT Tax"), amount("Cess")};
-    double totals[4] = {0, 0, 0, 0};
+    ExactSum totals[4];
     auto sumRow = [&](const char *label, const char *marks) {
-        const QVector<QVariant> five = sums.value(QLatin1String(marks));
+        const std::array<ExactSum, 5> five = sums.value(QLatin1String(marks));
         QStringList cells{QString::fromUtf8(label)};
-        for (int i = 0; i < 4; ++i) {
-            const QVariant &v = five.value(i + 1); // the taxes, without the taxable value
-            cells << orZero(v);
-            totals[i] += db::variantNumber(v);
+        for (size_t i = 0; i < 4; ++i) {
+            const ExactSum &v = five[i + 1]; // the taxes, without the taxable value
+            cells << (v.isNull() ? QStringLiteral("0") : v.value().toText());
+            totals[i].add(v.value());
         }
         return GridRow{cells, 0};
     };
@@ -215,21 +240,24 @@ SectionGrid eligibleItc(const QHash<QString, QVector<QVariant>> &sums)
            << sumRow("      5) All Other ITC", "other") << label("(B) ITC Reversed")
            << label("      1) as per rules 42 and 43 of CGST Rules") << label("      2) Others");
     QStringList net{QStringLiteral("(C) Net ITC Available (A)-(B)")};
-    for (double t : totals)
-        net << plainNumber(t);
+    for (const ExactSum &t : totals)
+        net << t.value().toText();
     g.rows << GridRow{net, 0} << label("(D) Ineligible ITC")
            << label("      1) As per section 17(5)") << label("      2) Others");
     return g;
 }
 
-SectionGrid exemptInward(const QHash<QString, QVector<QVariant>> &sums)
+SectionGrid exemptInward(const TableSums &sums)
 {
     SectionGrid g;
     g.columns = {text("Details"), amount("Interstate Tax"), amount("IntraState Tax")};
+    const auto taxable = [&sums](const char *marks) {
+        const ExactSum v = sums.value(QLatin1String(marks))[0];
+        return v.isNull() ? QStringLiteral("0") : v.value().toText();
+    };
     g.rows << GridRow{{QStringLiteral("From a Supplier Under Composition Scheme, Exempt or nil "
                                       "rated."),
-                       orZero(sums.value(QStringLiteral("inter")).value(0)),
-                       orZero(sums.value(QStringLiteral("intra")).value(0))},
+                       taxable("inter"), taxable("intra")},
                       0};
     return g;
 }
@@ -243,17 +271,22 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
                  amount("IGST ")};
     g.columns[1].width = 2000;
     // Both groups in one pass: unregistered buyers first, then composition dealers; a buyer
-    // with no party type, or no account, is in neither.
-    const db::Recordset rs = company.query(
+    // with no party type, or no account, is in neither. "7" and "07" are one place, and an
+    // export is reported with the exports, not here.
+    const db::Recordset rs = groupedSums(
+        company,
         QStringLiteral(
-            "SELECT a.PartyType = ? AS composite, v.StateCode, SUM(v.TaxableAmt), "
-            "SUM(v.IGSTAmount), SUM(v.AdditionalTaxAmount) FROM VAT v JOIN Account a ON "
-            "a.AccountID = v.PartyID WHERE v.EntryDate >= ? AND v.EntryDate < ? AND "
-            "v.TransactionType = ? AND v.TaxSystem = ? AND v.Region = ? AND v.InputTaxCredit = ? "
-            "AND a.PartyType IS NOT NULL GROUP BY composite, v.StateCode "
-            "ORDER BY composite, v.StateCode"),
+            "SELECT a.PartyType = ?, CASE WHEN length(v.StateCode) = 1 AND v.StateCode GLOB "
+            "'[1-9]' THEN '0' || v.StateCode ELSE v.StateCode END, v.TaxableAmt, v.IGSTAmount, "
+            "v.AdditionalTaxAmount FROM VAT v JOIN Account a ON a.AccountID = v.PartyID WHERE "
+            "v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? AND v.TaxSystem = ? "
+            "AND v.Region = ? AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1")
+            .arg(exportSaleLine(QStringLiteral("v.SaleTypeID"))),
         {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst, Central,
-         QStringLiteral("N")});
+         QStringLiteral("N")},
+        2,
+        {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("a"),
+         QStringLiteral("b"), QStringLiteral("e")});
     const char *const labels[] = {"Supplies made to Unregistered persons",
                                   "Supplies made to Composition Taxable Person"};
     for (int composite = 0; composite < 2; ++composite) {
@@ -265,9 +298,15 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
                 continue;
             any = true;
             QString tax;
-            if (!r[3].isNull() || !r[4].isNull())
-                tax = money(db::variantNumber(r[3]) + db::variantNumber(r[4]));
-            g.rows << GridRow{{label, plainText(r[1]), money(r[2]), tax}, 0};
+            if (!r[3].isNull() || !r[4].isNull()) {
+                ExactSum sum;
+                sum.add(r[3]);
+                sum.add(r[4]);
+                tax = money(sum);
+            }
+            ExactSum taxable;
+            taxable.add(r[2]);
+            g.rows << GridRow{{label, plainText(r[1]), money(taxable), tax}, 0};
         }
         if (!any)
             g.rows << GridRow{{label}, 0};

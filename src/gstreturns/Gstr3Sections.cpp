@@ -1,11 +1,10 @@
 #include "gstreturns/Gstr3Sections.h"
 
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
-
-#include <cmath>
 
 namespace gstreturns {
 
@@ -34,14 +33,21 @@ db::Params withPeriod(const Period &period, const db::Params &params)
     return db::Params{period.from, period.to.addDays(1)} + params;
 }
 
-// One sum row over the period's VAT lines that `where` selects.
-db::Recordset vatSums(db::Database &company, const char *sums, const QString &where,
-                      const db::Params &params, const Period &period)
+// The exact sums of the period's VAT lines that `where` selects: one row per group of the
+// `keys` columns (one row without keys), the keys under their own names, then the sums of
+// the `amounts` columns named a, b, c and d.
+db::Recordset vatSums(db::Database &company, const QStringList &keys, const QStringList &amounts,
+                      const QString &where, const db::Params &params, const Period &period)
 {
-    return company.query(QStringLiteral("SELECT %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-                                        "AND %2")
-                             .arg(QLatin1String(sums), where),
-                         withPeriod(period, params));
+    QStringList names = keys;
+    const char *const sumNames[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < amounts.size(); ++i)
+        names << QLatin1String(sumNames[i]);
+    return groupedSums(company,
+                       QStringLiteral("SELECT %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+                                      "AND %2")
+                           .arg((keys + amounts).join(QStringLiteral(", ")), where),
+                       withPeriod(period, params), int(keys.size()), names);
 }
 
 GridRow row(const QStringList &cells)
@@ -73,9 +79,9 @@ QVector<GridColumn> summaryColumns()
 GridRow summaryRow(db::Database &company, const char *label, const QString &where,
                    const db::Params &params, const Period &period)
 {
-    const db::Recordset rs = vatSums(company,
-                                     "SUM(TaxableAmt) AS a, SUM(IGSTAmount) AS b, "
-                                     "SUM(CGSTAmount) AS c, SUM(SGSTAmount) AS d",
+    const db::Recordset rs = vatSums(company, {},
+                                     {QStringLiteral("TaxableAmt"), QStringLiteral("IGSTAmount"),
+                                      QStringLiteral("CGSTAmount"), QStringLiteral("SGSTAmount")},
                                      where, params, period);
     return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
                 orZero(rs.value(QStringLiteral("b"))), orZero(rs.value(QStringLiteral("c"))),
@@ -126,27 +132,27 @@ SectionGrid supply(db::Database &company, const Supply &s, const Period &period)
                      column("Value", 4000, Align::Right, true),
                      column("IGST", 4000, Align::Right, true)};
         const db::Recordset rs = vatSums(
-            company, "SUM(TaxableAmt) AS a, SUM(IGSTAmount) AS b, StateCode, IGSTPercentage",
-            where + QStringLiteral(" GROUP BY StateCode, IGSTPercentage"), params, period);
+            company, {QStringLiteral("StateCode"), QStringLiteral("IGSTPercentage")},
+            {QStringLiteral("TaxableAmt"), QStringLiteral("IGSTAmount")}, where, params, period);
         for (int i = 0; i < rs.recordCount(); ++i) {
             const QVector<QVariant> &r = rs.row(i);
-            g.rows << row({plainText(r[2]), plainText(r[3]), plainText(r[0]), plainText(r[1])});
+            g.rows << row({plainText(r[0]), plainText(r[1]), plainText(r[2]), plainText(r[3])});
         }
     } else {
         g.columns = {column("Rate of Tax", 4000, Align::Centre, false),
                      column("Value", 4000, Align::Right, true),
                      column("CGST", 4000, Align::Right, true),
                      column("SGST", 4000, Align::Right, true)};
-        const db::Recordset rs = vatSums(
-            company,
-            "SUM(TaxableAmt) AS a, SUM(CGSTAmount) AS b, "
-            "SUM(SGSTAmount) AS c, CGSTPercentage, SGSTPercentage",
-            where + QStringLiteral(" GROUP BY CGSTPercentage, SGSTPercentage"), params, period);
+        const db::Recordset rs =
+            vatSums(company, {QStringLiteral("CGSTPercentage"), QStringLiteral("SGSTPercentage")},
+                    {QStringLiteral("TaxableAmt"), QStringLiteral("CGSTAmount"),
+                     QStringLiteral("SGSTAmount")},
+                    where, params, period);
         for (int i = 0; i < rs.recordCount(); ++i) {
             const QVector<QVariant> &r = rs.row(i);
             g.rows << row(
-                {plainText(r[3]) + QStringLiteral("  +  ") + plainText(r[4]) + QStringLiteral(" %"),
-                 plainText(r[0]), plainText(r[1]), plainText(r[2])});
+                {plainText(r[0]) + QStringLiteral("  +  ") + plainText(r[1]) + QStringLiteral(" %"),
+                 plainText(r[2]), plainText(r[3]), plainText(r[4])});
         }
     }
     switch (s.pad) {
@@ -173,8 +179,10 @@ const QString ImportTypes =
 
 SectionGrid turnoverDetails(db::Database &company, const Period &period)
 {
-    // Only sale documents count. A document that is export, exempted, nil rated or without
-    // GST under more than one heading is shown under each, but taken off the gross once.
+    // Only sale documents count, each at its value (the taxable value, taxes and cess of its
+    // tax lines, not the money received at delivery). A document that is export, exempted,
+    // nil rated or without GST under more than one heading is shown under each, but taken
+    // off the gross once.
     const QString exportType =
         QStringLiteral("(st.Region = ? AND st.TypeOfCentralTransaction = ?)");
     const QString exempted = QStringLiteral("(st.Region = ? AND st.TaxationType = ?)");
@@ -184,34 +192,50 @@ SectionGrid turnoverDetails(db::Database &company, const Period &period)
     const db::Params exportParams{Central, QStringLiteral("Export")};
     const db::Params exemptParams{Local, QStringLiteral("Exempt")};
     const db::Params nilParams{Local, QStringLiteral("Tax Free")};
+    const db::Params documents{Sale, period.from, period.to.addDays(1)};
+    const QString saleDocuments =
+        QStringLiteral("v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate < ?");
     const db::Recordset rs = company.query(
-        QStringLiteral("SELECT SUM(v.TotalAmount) AS gross, "
-                       "SUM(CASE WHEN %1 THEN v.TotalAmount END) AS export, "
-                       "SUM(CASE WHEN %2 THEN v.TotalAmount END) AS exempted, "
-                       "SUM(CASE WHEN %3 THEN v.TotalAmount END) AS nil, "
-                       "SUM(CASE WHEN %4 THEN v.TotalAmount END) AS nongst, "
-                       "SUM(CASE WHEN %1 OR %2 OR %3 OR %4 THEN v.TotalAmount END) AS untaxed "
-                       "FROM Voucher v LEFT JOIN SaleType st ON st.SaleTypeID = v.SaleTypeID "
-                       "WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate < ?")
-            .arg(exportType, exempted, nilRated, nonGst),
+        QStringLiteral("SELECT v.VoucherID, CASE WHEN %1 THEN 1 ELSE 0 END, "
+                       "CASE WHEN %2 THEN 1 ELSE 0 END, CASE WHEN %3 THEN 1 ELSE 0 END, "
+                       "CASE WHEN %4 THEN 1 ELSE 0 END FROM Voucher v "
+                       "LEFT JOIN SaleType st ON st.SaleTypeID = v.SaleTypeID WHERE %5")
+            .arg(exportType, exempted, nilRated, nonGst, saleDocuments),
         // The placeholders appear in the order of the SELECT list.
-        exportParams + exemptParams + nilParams + exportParams + exemptParams + nilParams +
-            db::Params{Sale, period.from, period.to.addDays(1)});
-    auto figure = [&](const char *name) { return rs.number(QLatin1String(name)); };
-    auto text = [&](const char *name) { return orZero(rs.value(QLatin1String(name))); };
+        exportParams + exemptParams + nilParams + documents);
+    const QHash<qint64, data::Money> values = documentValues(
+        company, QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE %1").arg(saleDocuments),
+        documents);
+    // Gross, export, exempted, nil rated, non-GST and the untaxed (any of the four).
+    ExactSum sums[6];
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVector<QVariant> &row = rs.row(r);
+        const auto value = values.constFind(row[0].toLongLong());
+        if (value == values.constEnd())
+            continue;
+        sums[0].add(*value);
+        bool untaxed = false;
+        for (int i = 1; i <= 4; ++i) {
+            if (row[i].toInt() == 1) {
+                sums[i].add(*value);
+                untaxed = true;
+            }
+        }
+        if (untaxed)
+            sums[5].add(*value);
+    }
+    auto text = [&](int i) { return sums[i].value().toText(); };
     SectionGrid g;
     g.columns = {column("Sr.", 1200, Align::Left, false),
                  column("Particulars", 12000, Align::Left, false),
                  column("Value", 2500, Align::Right, true)};
-    g.rows << row({QStringLiteral("1."), QStringLiteral("Gross Turnover"), text("gross")})
-           << row({QStringLiteral("2."), QStringLiteral("Export Turnover"), text("export")})
-           << row({QStringLiteral("3."), QStringLiteral("Exempted Domestic Turnover"),
-                   text("exempted")})
-           << row({QStringLiteral("4."), QStringLiteral("Nil Rated Domestic Turnover"),
-                   text("nil")})
-           << row({QStringLiteral("5."), QStringLiteral("Non GST Turnover"), text("nongst")})
+    g.rows << row({QStringLiteral("1."), QStringLiteral("Gross Turnover"), text(0)})
+           << row({QStringLiteral("2."), QStringLiteral("Export Turnover"), text(1)})
+           << row({QStringLiteral("3."), QStringLiteral("Exempted Domestic Turnover"), text(2)})
+           << row({QStringLiteral("4."), QStringLiteral("Nil Rated Domestic Turnover"), text(3)})
+           << row({QStringLiteral("5."), QStringLiteral("Non GST Turnover"), text(4)})
            << row({QStringLiteral("6."), QStringLiteral("Net Taxable Turnover"),
-                   plainNumber(figure("gross") - figure("untaxed"))});
+                   (sums[0].value() - sums[5].value()).toText()});
     addEmpty(g, 26);
     return g;
 }
@@ -266,8 +290,8 @@ SectionGrid imports(db::Database &company, const Period &period)
                           ImportTypes;
     auto importRow = [&](const char *label, const QString &category) {
         const db::Recordset rs =
-            vatSums(company, "SUM(TaxableAmt) AS a, SUM(IGSTAmount) AS b", where,
-                    {Purchase, Central, category, QStringLiteral("Import")}, period);
+            vatSums(company, {}, {QStringLiteral("TaxableAmt"), QStringLiteral("IGSTAmount")},
+                    where, {Purchase, Central, category, QStringLiteral("Import")}, period);
         return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
                     orZero(rs.value(QStringLiteral("b")))});
     };
@@ -287,10 +311,11 @@ SectionGrid totalInputTaxCredit(db::Database &company, const Period &period)
     const QString where =
         QStringLiteral("TransactionType = ? AND TaxCategory = ? AND InputTaxCredit = ?");
     auto creditRow = [&](const char *label, const QString &category) {
-        const db::Recordset rs = vatSums(company,
-                                         "SUM(TaxableAmt) AS a, SUM(CGSTAmount) AS b, "
-                                         "SUM(SGSTAmount) AS c, SUM(IGSTAmount) AS d",
-                                         where, {Purchase, category, QStringLiteral("Y")}, period);
+        const db::Recordset rs =
+            vatSums(company, {},
+                    {QStringLiteral("TaxableAmt"), QStringLiteral("CGSTAmount"),
+                     QStringLiteral("SGSTAmount"), QStringLiteral("IGSTAmount")},
+                    where, {Purchase, category, QStringLiteral("Y")}, period);
         return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
                     orZero(rs.value(QStringLiteral("b"))), orZero(rs.value(QStringLiteral("c"))),
                     orZero(rs.value(QStringLiteral("d")))});
@@ -310,10 +335,12 @@ SectionGrid itcLedger(db::Database &company, const Period &period)
     const QString where = QStringLiteral("TransactionType = ? AND TaxCategory = ?");
     auto ledgerRow = [&](const char *label, const QString &category) {
         const db::Recordset rs =
-            vatSums(company, "SUM(CGSTAmount) AS b, SUM(SGSTAmount) AS c, SUM(IGSTAmount) AS d",
+            vatSums(company, {},
+                    {QStringLiteral("CGSTAmount"), QStringLiteral("SGSTAmount"),
+                     QStringLiteral("IGSTAmount")},
                     where, {Purchase, category}, period);
-        return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("b"))),
-                    orZero(rs.value(QStringLiteral("c"))), orZero(rs.value(QStringLiteral("d")))});
+        return row({QString::fromUtf8(label), orZero(rs.value(QStringLiteral("a"))),
+                    orZero(rs.value(QStringLiteral("b"))), orZero(rs.value(QStringLiteral("c")))});
     };
     SectionGrid g;
     g.columns = {column("Description", 6000, Align::Centre, false),
@@ -333,17 +360,16 @@ SectionGrid itcReceived(db::Database &company, const Period &period)
                  column("CGST Amt.", 2500, Align::Right, true),
                  column("SGST Rate", 2500, Align::Right, true),
                  column("SGST Amt.", 2500, Align::Right, true)};
-    const db::Recordset rs =
-        vatSums(company,
-                "SUM(IGSTAmount) AS b, SUM(CGSTAmount) AS c, SUM(SGSTAmount) AS d, IGSTPercentage, "
-                "CGSTPercentage, SGSTPercentage",
-                QStringLiteral("TransactionType = ? GROUP BY IGSTPercentage, CGSTPercentage, "
-                               "SGSTPercentage"),
-                {Purchase}, period);
+    const db::Recordset rs = vatSums(
+        company,
+        {QStringLiteral("IGSTPercentage"), QStringLiteral("CGSTPercentage"),
+         QStringLiteral("SGSTPercentage")},
+        {QStringLiteral("IGSTAmount"), QStringLiteral("CGSTAmount"), QStringLiteral("SGSTAmount")},
+        QStringLiteral("TransactionType = ?"), {Purchase}, period);
     for (int i = 0; i < rs.recordCount(); ++i) {
         const QVector<QVariant> &r = rs.row(i);
-        g.rows << row({plainText(r[3]), orZero(r[0]), plainText(r[4]), orZero(r[1]),
-                       plainText(r[5]), orZero(r[2])});
+        g.rows << row({plainText(r[0]), orZero(r[3]), plainText(r[1]), orZero(r[4]),
+                       plainText(r[2]), orZero(r[5])});
     }
     padTo(g, 29);
     return g;
@@ -365,28 +391,33 @@ SectionGrid nilRatedSupplies(db::Database &company, const Period &period)
                  {"Intrastate Supplies to Registered person", &Local, "Y"},
                  {"Interstate Supplies to Consumers", &Central, "N"},
                  {"Intrastate Supplies to Consumers", &Local, "N"}};
-    // The eight sums in one pass over the period's sales: kind by kind, zero rated then
-    // exempt; a sum over no line is Null and leaves its cell empty.
-    QStringList sums;
-    db::Params params;
-    for (const auto &k : kinds) {
-        for (const char *zero : {"Zero Rated", "Exempt"}) {
-            sums << QStringLiteral("SUM(CASE WHEN ZeroTaxType = ? AND Region = ? AND "
-                                   "InputTaxCredit = ? THEN TaxableAmt END) AS s%1")
-                        .arg(sums.size());
-            params << QString::fromLatin1(zero) << *k.region << QString::fromLatin1(k.credit);
+    // The sums of the period's sales by kind, zero rated and exempt; a sum over no line is
+    // Null and leaves its cell empty. An export is reported with the exports, not here.
+    const db::Recordset rs = groupedSums(
+        company,
+        QStringLiteral("SELECT ZeroTaxType, Region, InputTaxCredit, TaxableAmt FROM VAT WHERE "
+                       "EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND "
+                       "ZeroTaxType IN (?, ?) AND NOT %1")
+            .arg(exportSaleLine()),
+        {period.from, period.to.addDays(1), Sale, QStringLiteral("Zero Rated"),
+         QStringLiteral("Exempt")},
+        3,
+        {QStringLiteral("ZeroTaxType"), QStringLiteral("Region"), QStringLiteral("InputTaxCredit"),
+         QStringLiteral("a")});
+    const auto sumOf = [&rs](const char *zero, const QString &region, const char *credit) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const QVector<QVariant> &row = rs.row(r);
+            if (row[0].typeId() == QMetaType::QString && row[0].toString() == QLatin1String(zero) &&
+                row[1].typeId() == QMetaType::QString && row[1].toString() == region &&
+                row[2].typeId() == QMetaType::QString && row[2].toString() == QLatin1String(credit))
+                return plainText(row[3]);
         }
-    }
-    const db::Recordset rs = company.query(
-        QStringLiteral("SELECT %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND "
-                       "TransactionType = ?")
-            .arg(sums.join(QStringLiteral(", "))),
-        params + db::Params{period.from, period.to.addDays(1), Sale});
-    int sum = 0;
+        return QString();
+    };
     for (const auto &k : kinds) {
         QStringList cells{QString::fromUtf8(k.label)};
-        for (int i = 0; i < 2; ++i, ++sum)
-            cells << plainText(rs.value(sum));
+        for (const char *zero : {"Zero Rated", "Exempt"})
+            cells << sumOf(zero, *k.region, k.credit);
         cells << QString(); // no query fills "Non GST"
         g.rows << row(cells);
     }
@@ -445,6 +476,13 @@ SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
     const QString gstn = plainText(
         company.scalar(QStringLiteral("SELECT GSTNo FROM Company ORDER BY rowid LIMIT 1")));
     const QString returnPeriod = FormatValue(period.to, QStringLiteral("MMyyyy"));
+    const QString lines =
+        QStringLiteral("i.TransactionType = ? AND i.EntryDate >= ? AND i.EntryDate < ? "
+                       "AND i.VoucherID IN (SELECT VoucherID FROM Voucher WHERE TaxSystem = ?)");
+    const db::Params params{Sale, period.from, period.to.addDays(1), QStringLiteral("GST")};
+    // An invoice's value is that of its own tax lines, not the money received at delivery.
+    const QHash<qint64, data::Money> values = documentValues(
+        company, QStringLiteral("SELECT i.VoucherID FROM Inventory i WHERE %1").arg(lines), params);
     const db::Recordset rs = company.query(
         QStringLiteral(
             "SELECT i.VoucherID, i.EntryDate, i.PartyName, i.HSNCode, i.ItemName, i.Qty, "
@@ -452,7 +490,7 @@ SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
             "i.TaxableAmt, i.IGSTPercentage, i.IGSTAmount, i.CGSTPercentage, i.CGSTAmount, "
             "i.SGSTPercentage, i.SGSTAmount, i.AdditionalTaxPercentage, i.AdditionalTaxAmount, "
             "st.InputTaxCredit AS SaleItc, st.Region AS SaleRegion, vo.PurchaseBillNo AS BillNo, "
-            "vo.TotalAmount AS InvoiceValue, a.OT21 AS PartyGstin, a.OT23 AS PartyState, "
+            "a.OT21 AS PartyGstin, a.OT23 AS PartyState, "
             "vs.TaxCategory AS SlabCategory "
             "FROM Inventory i "
             "LEFT JOIN SaleType st ON st.SaleTypeID = i.SaleTypeID "
@@ -460,10 +498,9 @@ SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
             "LEFT JOIN Account a ON a.AccountID = i.PartyID "
             "LEFT JOIN Items it ON it.ItemID = i.ItemID AND i.ItemID <> 0 "
             "LEFT JOIN VATSlab vs ON vs.VATSlabID = it.VatSlabID AND it.VatSlabID <> 0 "
-            "WHERE i.TransactionType = ? AND i.EntryDate >= ? AND i.EntryDate < ? "
-            "AND i.VoucherID IN (SELECT VoucherID FROM Voucher WHERE TaxSystem = ?) "
-            "ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.rowid"),
-        {Sale, period.from, period.to.addDays(1), QStringLiteral("GST")});
+            "WHERE %1 ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.rowid")
+            .arg(lines),
+        params);
     int line = 1, item = 1;
     QVariant previousVoucher;
     for (int i = 0; i < rs.recordCount(); ++i) {
@@ -472,15 +509,16 @@ SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
         const QVariant voucher = v("VoucherID");
         if (voucher != previousVoucher)
             item = 1;
+        const auto value = values.constFind(voucher.toLongLong());
+        const bool valued = !voucher.isNull() && value != values.constEnd();
         QString kind = QStringLiteral("B2CS");
         if (t("SaleItc") == QLatin1String("Y"))
             kind = QStringLiteral("B2B");
-        else if (t("SaleRegion") == Central && db::variantNumber(v("InvoiceValue")) > 250000)
+        else if (t("SaleRegion") == Central && valued && *value > data::Money(250000))
             kind = QStringLiteral("B2CL");
         QString discount;
         if (!v("DiscountAmt").isNull() || !v("ON16").isNull())
-            discount = plainNumber(
-                std::fabs(db::variantNumber(v("DiscountAmt")) - db::variantNumber(v("ON16"))));
+            discount = (moneyOf(v("DiscountAmt")) - moneyOf(v("ON16"))).abs().toText();
         g.rows << row({QString::number(line),
                        kind,
                        gstn,
@@ -497,7 +535,7 @@ SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
                        QStringLiteral("N"),
                        QString(),
                        QString(),
-                       t("InvoiceValue"),
+                       valued ? value->rounded(2).toText() : QString(),
                        QString::number(item),
                        t("SlabCategory").left(1),
                        t("HSNCode"),
@@ -555,16 +593,28 @@ std::optional<Gstr3Section> gstr3Section(db::Database &company, const QString &c
 
 QVector<QStringList> nilRatedCells(const QVector<GridRow> &rows)
 {
+    // The tool's own descriptions of the four kinds, and 0 for an empty amount.
+    static const struct
+    {
+        const char *label, *description;
+    } kinds[] = {
+        {"Interstate Supplies to Registered person", "Inter-State supplies to registered persons"},
+        {"Intrastate Supplies to Registered person", "Intra-State supplies to registered persons"},
+        {"Interstate Supplies to Consumers", "Inter-State supplies to unregistered persons"},
+        {"Intrastate Supplies to Consumers", "Intra-State supplies to unregistered persons"}};
     QVector<QStringList> out;
     for (const GridRow &r : rows) {
-        QStringList cells;
-        bool any = false;
-        for (int c = 0; c < 4; ++c) {
-            cells << r.cells.value(c);
-            any = any || !cells.last().isEmpty();
-        }
-        if (any)
+        const QString label = r.cells.value(0);
+        for (const auto &k : kinds) {
+            if (label != QLatin1String(k.label))
+                continue;
+            QStringList cells{QLatin1String(k.description)};
+            for (int c = 1; c < 4; ++c) {
+                const QString amount = r.cells.value(c);
+                cells << (amount.isEmpty() ? QStringLiteral("0") : amount);
+            }
             out << cells;
+        }
     }
     return out;
 }

@@ -32,7 +32,8 @@ struct Gstr3Section
 std::optional<Gstr3Section> gstr3Section(db::Database &company, const QString &caption,
                                          const Period &period);
 
-// Sale documents' totals: gross, export, exempted, nil rated, non-GST and net taxable.
+// Sale documents' totals: gross, export, exempted, nil rated, non-GST and net taxable, each
+// document at its value (the taxable value, taxes and cess of its tax lines).
 SectionGrid turnoverDetails(db::Database &company, const Period &period);
 // Export sale lines, goods and services, without and with tax.
 SectionGrid exportSales(db::Database &company, const Period &period);
@@ -49,12 +50,13 @@ SectionGrid itcLedger(db::Database &company, const Period &period);
 SectionGrid itcReceived(db::Database &company, const Period &period);
 // Zero-rated and exempt sales by region and kind of buyer: four rows in a fixed order
 // (other readers take the cells by position), amount cells empty where nothing matched.
+// Exports are left out: they are reported with the exports.
 SectionGrid nilRatedSupplies(db::Database &company, const Period &period);
 // Every GST sale item line in the layout of the complete GSTR-1.
 SectionGrid itemWiseInvoices(db::Database &company, const Period &period);
 
-// The nil-rated template's rows from the grid's rows: the four cells of each row that holds
-// anything (the grid's empty filler rows are left out).
+// The nil-rated (exemp) files' rows from the grid's rows: one per kind of supply, under the
+// tool's own description, with 0 for an empty amount (the filler rows are left out).
 QVector<QStringList> nilRatedCells(const QVector<GridRow> &rows);
 
 } // namespace gstreturns

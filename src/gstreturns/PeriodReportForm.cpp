@@ -139,7 +139,12 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     cmdExcel->setToolTip(QStringLiteral("Send To Excel"));
     cmdExport->setToolTip(QStringLiteral("Send To Excel"));
     cmdClose->setToolTip(QStringLiteral("Send To Excel"));
-    connect(cmdOK, &QPushButton::clicked, this, [this] { runTrapped([this] { okClicked(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        runTrapped([this] {
+            m_listedPeriod = period();
+            okClicked();
+        });
+    });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Csv); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Xlsx); });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
@@ -225,8 +230,11 @@ void layOut(widgets::Grid *grid, const QVector<GridColumn> &columns, bool totals
 void fill(widgets::Grid *grid, const QVector<GridRow> &rows)
 {
     grid->setRedraw(false);
-    for (const GridRow &r : rows)
-        grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
+    for (const GridRow &r : rows) {
+        const int at = grid->addItem(r.cells.join(QLatin1Char('\t')), r.tag);
+        if (!r.inTotals)
+            grid->setRowInTotals(at, false);
+    }
     grid->setRedraw(true);
 }
 

@@ -31,6 +31,8 @@ public:
     Period period() const;
     // The listed rows in the order the grid shows them (a sort by a heading counts).
     QVector<GridRow> gridRows() const;
+    // The period of the last OK, whose rows the grid lists (no dates before the first OK).
+    Period listedPeriod() const { return m_listedPeriod; }
 
     // Refills the grid for the period: OK runs it.
     Q_INVOKABLE virtual void DoSearch() {}
@@ -100,6 +102,7 @@ private:
     QLabel *m_toCaption = nullptr;
     QString m_lastExport;
     QString m_gridExport;
+    Period m_listedPeriod;
 };
 
 } // namespace gstreturns

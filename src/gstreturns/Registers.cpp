@@ -2,11 +2,13 @@
 
 #include "gstreturns/Amounts.h"
 #include "gstreturns/Classification.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
 #include "platform/db/Recordset.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -14,7 +16,7 @@ namespace gstreturns {
 
 namespace {
 
-const QString DayFormat = QStringLiteral("dd-MM-yyyy");
+const QString RegisterDayFormat = QStringLiteral("dd-MM-yyyy");
 
 QString typeOf(ReturnSide side)
 {
@@ -106,10 +108,10 @@ void addRateGroups(QVector<GridColumn> &columns, const QVector<Rates> &rates)
             << amountColumn(QStringLiteral("Tax Amt")) << amountColumn(QStringLiteral("Total Amt"));
 }
 
-// The five sums of one key (a bill or a day) at one combination.
+// The five sums of one key (a bill or a day) at one combination, exact.
 struct GroupSums
 {
-    QVariant sums[5];
+    ExactSum sums[5];
 };
 
 // The untaxed lines: every percentage and every tax amount 0.
@@ -123,45 +125,49 @@ const QString UntaxedLines = QStringLiteral(
 struct KeyedSums
 {
     QHash<QString, QHash<QString, GroupSums>> byRates; // key -> rate key -> sums
-    QHash<QString, QVariant> untaxed;                  // key -> sum of taxable values
+    QHash<QString, ExactSum> untaxed;                  // key -> sum of taxable values
 };
 
 KeyedSums readSums(db::Database &company, const QString &keyExpr, const QString &where,
                    const db::Params &params)
 {
     KeyedSums out;
-    db::Recordset rs = company.query(
-        QStringLiteral("SELECT %1 AS k, IGSTPercentage AS a, CGSTPercentage AS b, "
-                       "SGSTPercentage AS c, AdditionalTaxPercentage AS d, Sum(TaxableAmt) AS sa, "
-                       "Sum(IGSTAmount) AS sb, Sum(CGSTAmount) AS sc, Sum(SGSTAmount) AS sd, "
-                       "Sum(AdditionalTaxAmount) AS se FROM VAT WHERE %2 "
-                       "GROUP BY k, a, b, c, d")
+    const db::Recordset rs = groupedSums(
+        company,
+        QStringLiteral("SELECT %1, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
+                       "AdditionalTaxPercentage, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
+                       "AdditionalTaxAmount FROM VAT WHERE %2")
             .arg(keyExpr, where),
-        params);
-    static const char *const names[] = {"sa", "sb", "sc", "sd", "se"};
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString key = rateKey(rs.value(QStringLiteral("a")), rs.value(QStringLiteral("b")),
-                                    rs.value(QStringLiteral("c")), rs.value(QStringLiteral("d")));
+        params, 5,
+        {QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+         QStringLiteral("d"), QStringLiteral("sa"), QStringLiteral("sb"), QStringLiteral("sc"),
+         QStringLiteral("sd"), QStringLiteral("se")});
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVector<QVariant> &row = rs.row(r);
+        const QString key = rateKey(row[1], row[2], row[3], row[4]);
         if (key.isEmpty())
             continue;
         GroupSums g;
         for (int i = 0; i < 5; ++i)
-            g.sums[i] = rs.value(QLatin1String(names[i]));
-        out.byRates[db::variantText(rs.value(QStringLiteral("k")))].insert(key, g);
+            g.sums[i].add(row[5 + i]);
+        out.byRates[db::variantText(row[0])].insert(key, g);
     }
-    db::Recordset zero = company.query(
-        QStringLiteral("SELECT %1 AS k, Sum(TaxableAmt) AS a FROM VAT WHERE %2%3 GROUP BY k")
-            .arg(keyExpr, where, UntaxedLines),
-        params);
-    for (zero.moveFirst(); !zero.eof(); zero.moveNext())
-        out.untaxed.insert(db::variantText(zero.value(QStringLiteral("k"))),
-                           zero.value(QStringLiteral("a")));
+    const db::Recordset zero =
+        groupedSums(company,
+                    QStringLiteral("SELECT %1, TaxableAmt FROM VAT WHERE %2%3")
+                        .arg(keyExpr, where, UntaxedLines),
+                    params, 1, {QStringLiteral("k"), QStringLiteral("a")});
+    for (int r = 0; r < zero.recordCount(); ++r) {
+        ExactSum sum;
+        sum.add(zero.row(r).at(1));
+        out.untaxed.insert(db::variantText(zero.row(r).at(0)), sum);
+    }
     return out;
 }
 
-bool filled(const QVariant &v)
+bool filled(const ExactSum &v)
 {
-    return !v.isNull() && v.isValid() && v.toDouble() != 0;
+    return !v.isNull() && !v.value().isZero();
 }
 
 // The value cells of one row from the untaxed column on: untaxed value, the groups, and the
@@ -169,11 +175,11 @@ bool filled(const QVariant &v)
 QStringList valueCells(const KeyedSums &sums, const QString &key, const QVector<Rates> &rates)
 {
     QStringList cells;
-    double taxable = 0, tax = 0;
-    const QVariant untaxed = sums.untaxed.value(key);
+    data::Money taxable, tax;
+    const ExactSum untaxed = sums.untaxed.value(key);
     if (filled(untaxed)) {
-        cells << plainNumber(untaxed.toDouble());
-        taxable += untaxed.toDouble();
+        cells << untaxed.value().toText();
+        taxable += untaxed.value();
     } else {
         cells << QString();
     }
@@ -181,17 +187,32 @@ QStringList valueCells(const KeyedSums &sums, const QString &key, const QVector<
     for (const Rates &r : rates) {
         const auto it = groups.constFind(rateKey(r));
         for (int i = 0; i < 5; ++i) {
-            const QVariant v = it == groups.cend() ? QVariant() : it->sums[i];
+            const ExactSum v = it == groups.cend() ? ExactSum() : it->sums[i];
             if (!filled(v)) {
                 cells << QString();
                 continue;
             }
-            cells << plainNumber(v.toDouble());
-            (i == 0 ? taxable : tax) += v.toDouble();
+            cells << v.value().toText();
+            (i == 0 ? taxable : tax) += v.value();
         }
     }
-    cells << plainNumber(taxable) << plainNumber(tax) << plainNumber(taxable + tax);
+    cells << taxable.toText() << tax.toText() << (taxable + tax).toText();
     return cells;
+}
+
+// The value of each listed bill: that of its own tax lines (taxable value, taxes and cess),
+// never the money received that a sale's voucher keeps.
+QHash<qint64, data::Money> billValues(db::Database &company, const QString &bills,
+                                      const db::Params &params)
+{
+    return documentValues(
+        company, QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE %1").arg(bills), params);
+}
+
+QString valueText(const QHash<qint64, data::Money> &values, qint64 voucher)
+{
+    const auto it = values.constFind(voucher);
+    return it == values.constEnd() ? QString() : it->rounded(2).toText();
 }
 
 } // namespace
@@ -258,9 +279,10 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
         company, QStringLiteral("VoucherID"),
         QStringLiteral("VoucherID IN (SELECT v.VoucherID FROM Voucher v WHERE %1)").arg(bills),
         params);
+    const QHash<qint64, data::Money> values = billValues(company, bills, params);
     db::Recordset rs = company.query(
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
-                       "v.TotalAmount, acc.OT21 AS GSTIN FROM Voucher v "
+                       "acc.OT21 AS GSTIN FROM Voucher v "
                        "LEFT JOIN Account acc ON acc.AccountID = v.PartyID WHERE %1 "
                        "ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
             .arg(bills),
@@ -268,12 +290,12 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
-        row.cells = QStringList{plainText(rs.value(QStringLiteral("PurchaseBillNo"))),
-                                FormatValue(rs.value(QStringLiteral("EntryDate")), DayFormat),
-                                plainText(rs.value(QStringLiteral("PartyName"))),
-                                plainText(rs.value(QStringLiteral("GSTIN"))),
-                                plainText(rs.value(QStringLiteral("TotalAmount")))} +
-                    valueCells(sums, QString::number(row.tag), rates);
+        row.cells =
+            QStringList{plainText(rs.value(QStringLiteral("PurchaseBillNo"))),
+                        FormatValue(rs.value(QStringLiteral("EntryDate")), RegisterDayFormat),
+                        plainText(rs.value(QStringLiteral("PartyName"))),
+                        plainText(rs.value(QStringLiteral("GSTIN"))), valueText(values, row.tag)} +
+            valueCells(sums, QString::number(row.tag), rates);
         grid.rows << row;
     }
     return grid;
@@ -306,22 +328,33 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
         lines += QStringLiteral(" AND TaxSystem = 'GST'");
     const KeyedSums sums = readSums(company, day, lines + filter.sql, params);
 
-    db::Recordset days = company.query(
-        QStringLiteral("SELECT %1 AS Day, Sum(TotalAmount) AS a FROM Voucher WHERE EntryDate >= ? "
-                       "AND EntryDate < ? AND TransactionType = ? AND TaxSystem = 'GST'%2 "
-                       "GROUP BY Day ORDER BY Day")
-            .arg(day, filter.sql),
+    // The day's bills at their values.
+    const QString dayBills =
+        QStringLiteral("EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND "
+                       "TaxSystem = 'GST'%1")
+            .arg(filter.sql);
+    const QHash<qint64, data::Money> values = documentValues(
+        company, QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1").arg(dayBills), params);
+    QMap<QString, ExactSum> dayTotals;
+    const db::Recordset bills = company.query(
+        QStringLiteral("SELECT %1 AS Day, VoucherID FROM Voucher WHERE %2").arg(day, dayBills),
         params);
-    for (days.moveFirst(); !days.eof(); days.moveNext()) {
-        const QString key = db::variantText(days.value(QStringLiteral("Day")));
+    for (int r = 0; r < bills.recordCount(); ++r) {
+        ExactSum &total = dayTotals[db::variantText(bills.row(r).at(0))];
+        const auto value = values.constFind(bills.row(r).at(1).toLongLong());
+        if (value != values.constEnd())
+            total.add(*value);
+    }
+    for (auto it = dayTotals.cbegin(); it != dayTotals.cend(); ++it) {
+        const QString key = it.key();
         const QDate date = QDate::fromString(key, Qt::ISODate);
         GridRow row;
-        row.cells << FormatValue(date, DayFormat)
+        row.cells << FormatValue(date, RegisterDayFormat)
                   << SeriesRange(company, date, date, type, SeriesEnd::Range, filter.sql,
                                  filter.params);
         if (sale)
             row.cells << plainNumber(MrpValue(date, type, filter.sql));
-        row.cells << plainText(days.value(QStringLiteral("a")));
+        row.cells << (it->isNull() ? QString() : it->value().toText());
         row.cells += valueCells(sums, key, rates);
         grid.rows << row;
     }
@@ -356,7 +389,7 @@ SectionGrid selfAuditList(db::Database &company, const Period &period, const Cla
     db::Recordset rs = company.query(
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
                        "v.BasicAmount, v.MarginDiscountAmount, v.ON16, v.IGSTAmount, "
-                       "v.CGSTAmount, v.SGSTAmount, v.AdditionalTaxAmount, v.TotalAmount, "
+                       "v.CGSTAmount, v.SGSTAmount, v.AdditionalTaxAmount, "
                        "acc.OT23 AS State, acc.OT21 AS GSTIN, t.Region AS TypeRegion, "
                        "t.InputTaxCredit AS TypeITC, t.TaxationType AS TypeTaxation "
                        "FROM Voucher v LEFT JOIN Account acc ON acc.AccountID = v.PartyID %1 "
@@ -364,19 +397,24 @@ SectionGrid selfAuditList(db::Database &company, const Period &period, const Cla
                        "AND v.TaxSystem = 'GST'%2 ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
             .arg(typeJoin, filter.sql),
         params);
+    const QHash<qint64, data::Money> values = billValues(
+        company,
+        QStringLiteral("v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? AND "
+                       "v.TaxSystem = 'GST'%1")
+            .arg(filter.sql),
+        params);
     auto text = [&](const char *name) { return plainText(rs.value(QLatin1String(name))); };
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant basic = rs.value(QStringLiteral("BasicAmount"));
         const QVariant discount = rs.value(QStringLiteral("MarginDiscountAmount"));
         const QVariant on16 = rs.value(QStringLiteral("ON16"));
-        const QString taxable =
-            basic.isNull() || discount.isNull() || on16.isNull()
-                ? QString()
-                : plainNumber(basic.toDouble() - discount.toDouble() + on16.toDouble());
+        const QString taxable = basic.isNull() || discount.isNull() || on16.isNull()
+                                    ? QString()
+                                    : (moneyOf(basic) - moneyOf(discount) + moneyOf(on16)).toText();
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
         row.cells = {text("PurchaseBillNo"),
-                     FormatValue(rs.value(QStringLiteral("EntryDate")), DayFormat),
+                     FormatValue(rs.value(QStringLiteral("EntryDate")), RegisterDayFormat),
                      text("PartyName"),
                      text("State"),
                      text("GSTIN"),
@@ -388,7 +426,7 @@ SectionGrid selfAuditList(db::Database &company, const Period &period, const Cla
                      text("CGSTAmount"),
                      text("SGSTAmount"),
                      text("AdditionalTaxAmount"),
-                     text("TotalAmount")};
+                     valueText(values, rs.id(QStringLiteral("VoucherID")))};
         grid.rows << row;
     }
     return grid;

@@ -1,5 +1,6 @@
 #include "gstreturns/SaleLineGroups.h"
 
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -44,26 +46,35 @@ enum LineColumn {
     SmallSupply,
 };
 
-const char *const SaleLinesOfPeriod =
-    "SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-    "AdditionalTaxPercentage, OT3, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
-    "AdditionalTaxAmount, HSNCode, "
-    // "7" and "07" are one place of supply.
-    "CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' THEN '0' || StateCode "
-    "ELSE StateCode END, "
-    // The exported rate: IGST, else CGST + SGST.
-    "CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN IGSTPercentage "
-    "ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END, "
-    "InputTaxCredit = 'Y', "
-    "Region = 'Central' AND InputTaxCredit = 'N' AND TotalAmount > 250000, "
-    "InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = 'Central') "
-    "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale' "
-    "AND TaxSystem = 'GST'";
+// The period's GST sale lines, with the conditions of the sections worked out.
+const QString &saleLinesOfPeriod()
+{
+    static const QString sql =
+        QStringLiteral(
+            "SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
+            "AdditionalTaxPercentage, OT3, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
+            "AdditionalTaxAmount, HSNCode, "
+            // "7" and "07" are one place of supply.
+            "CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' THEN '0' || StateCode "
+            "ELSE StateCode END, "
+            // The exported rate: IGST, else CGST + SGST.
+            "CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN IGSTPercentage "
+            "ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END, "
+            "InputTaxCredit = 'Y', "
+            // An export is reported with the exports only, never also as a sale to consumers.
+            "Region = 'Central' AND InputTaxCredit = 'N' AND TotalAmount > 250000 AND NOT %1, "
+            "InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = 'Central') "
+            "AND NOT %1 "
+            "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale' "
+            "AND TaxSystem = 'GST'")
+            .arg(exportSaleLine());
+    return sql;
+}
 
 // The sums of a group: taxable value, IGST, CGST, SGST and additional tax, and its lines.
 struct Sums
 {
-    std::array<db::EngineSum, 5> amounts;
+    std::array<ExactSum, 5> amounts;
     qint64 lines = 0;
 
     void add(const std::array<db::Value, 5> &line)
@@ -106,6 +117,16 @@ void addTo(Groups<N> &groups, std::array<db::Value, N> &&key, const std::array<d
     it->second.add(line);
 }
 
+// The bills' values: taxable value, taxes and cess of all their lines, by their whole-number
+// keys. A bill's lines come one after another, so a run of them adds to one entry; entries of
+// one bill from several runs are added up by billValues().
+struct BillRun
+{
+    qint64 voucher;
+    ExactSum value;
+};
+using BillValues = std::vector<BillRun>;
+
 // The groups one part of the period gives.
 struct PartGroups
 {
@@ -113,7 +134,23 @@ struct PartGroups
     Groups<4> large;
     Groups<6> small;
     Groups<1> hsn;
+    Groups<2> hsnRates;
+    BillValues bills;
 };
+
+bool wholeKey(const db::Value &v, qint64 *key)
+{
+    if (v.type == db::Value::Type::Integer) {
+        *key = v.integer;
+        return true;
+    }
+    if (v.type == db::Value::Type::Real && std::fabs(v.real) < 9e15 &&
+        v.real == std::nearbyint(v.real)) {
+        *key = qint64(v.real);
+        return true;
+    }
+    return false;
+}
 
 template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
 {
@@ -148,28 +185,37 @@ void groupPart(db::Database &company, const Period &part, int groupings, PartGro
     // The columns of the current line; a text repeated from the line before (a date, a
     // place, a code) keeps its bytes.
     std::array<db::Value, SmallSupply + 1> at;
-    company.forEachRow(
-        QString::fromLatin1(SaleLinesOfPeriod), periodParams(part), [&](const db::RowView &row) {
-            const auto v = [&at, &row](int column) -> const db::Value & {
-                row.read(column, at[size_t(column)]);
-                return at[size_t(column)];
-            };
-            const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
-                                                      v(AdditionalTax)};
-            if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
-                addTo(out.b2b,
-                      {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
-                       v(AdditionalRate), v(Ot3)},
-                      amounts);
-            if ((groupings & SaleLineGroups::B2cLarge) && row.isTrue(LargeInterstate))
-                addTo(out.large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
-            if ((groupings & SaleLineGroups::B2cSmall) && row.isTrue(SmallSupply))
-                addTo(out.small,
-                      {v(State), v(Ot3), v(IgstRate), v(CgstRate), v(SgstRate), v(AdditionalRate)},
-                      amounts);
-            if (groupings & SaleLineGroups::Hsn)
-                addTo(out.hsn, {v(HsnCode)}, amounts);
-        });
+    company.forEachRow(saleLinesOfPeriod(), periodParams(part), [&](const db::RowView &row) {
+        const auto v = [&at, &row](int column) -> const db::Value & {
+            row.read(column, at[size_t(column)]);
+            return at[size_t(column)];
+        };
+        const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
+                                                  v(AdditionalTax)};
+        if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
+            addTo(out.b2b,
+                  {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
+                   v(AdditionalRate), v(Ot3)},
+                  amounts);
+        if ((groupings & SaleLineGroups::B2cLarge) && row.isTrue(LargeInterstate))
+            addTo(out.large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
+        if ((groupings & SaleLineGroups::B2cSmall) && row.isTrue(SmallSupply))
+            addTo(out.small,
+                  {v(State), v(Ot3), v(IgstRate), v(CgstRate), v(SgstRate), v(AdditionalRate)},
+                  amounts);
+        if (groupings & SaleLineGroups::Hsn)
+            addTo(out.hsn, {v(HsnCode)}, amounts);
+        if (groupings & SaleLineGroups::HsnRates)
+            addTo(out.hsnRates, {v(HsnCode), v(ExportedRate)}, amounts);
+        qint64 voucher = 0;
+        if ((groupings & (SaleLineGroups::B2b | SaleLineGroups::B2cLarge)) &&
+            wholeKey(v(VoucherId), &voucher)) {
+            if (out.bills.empty() || out.bills.back().voucher != voucher)
+                out.bills.push_back({voucher, ExactSum()});
+            for (const db::Value &amount : amounts)
+                out.bills.back().value.add(amount);
+        }
+    });
 }
 
 // Reads the parts on this connection and on as many more as the computer has cores for,
@@ -214,14 +260,14 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
         std::rethrow_exception(error);
 }
 
-// What the sections read of a bill: its number, date and total, the buyer's GST number and
-// state. Bills are found by their whole-number key, as the sections' join finds them.
+// What the sections read of a bill: its number and date, the buyer's GST number and state.
+// Bills are found by their whole-number key, as the sections' join finds them.
 QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
 {
     QHash<qint64, QVector<QVariant>> bills;
     db::queryByKeys(company, vouchers,
                     QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
-                                   "vo.TotalAmount, acc.OT21, acc.OT23 FROM Voucher vo "
+                                   "acc.OT21, acc.OT23 FROM Voucher vo "
                                    "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
                                    "WHERE vo.VoucherID IN (%1)"),
                     [&bills](const db::Recordset &rs) {
@@ -249,7 +295,20 @@ QVariant billField(const QHash<qint64, QVector<QVariant>> &bills, const db::Valu
     return it == bills.constEnd() ? QVariant() : it->value(field);
 }
 
-enum BillField { BillNo, BillDate, BillTotal, BuyerGstin, BuyerState };
+enum BillField { BillNo, BillDate, BuyerGstin, BuyerState };
+
+// The bill's value as its tax invoice prints it: the taxable value, taxes and cess of its
+// lines (not the money received, which its voucher keeps).
+QVariant billValue(const BillValues &bills, const db::Value &voucher)
+{
+    qint64 key = 0;
+    if (!wholeKey(voucher, &key))
+        return QVariant();
+    const auto it =
+        std::lower_bound(bills.begin(), bills.end(), key,
+                         [](const BillRun &run, qint64 wanted) { return run.voucher < wanted; });
+    return it == bills.end() || it->voucher != key ? QVariant() : it->value.result();
+}
 
 } // namespace saleLineGrouping
 
@@ -267,11 +326,26 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         mergeInto(all.large, found[i].large);
         mergeInto(all.small, found[i].small);
         mergeInto(all.hsn, found[i].hsn);
+        mergeInto(all.hsnRates, found[i].hsnRates);
+        all.bills.insert(all.bills.end(), found[i].bills.begin(), found[i].bills.end());
     }
+    // One entry per bill, in the order of their keys.
+    std::stable_sort(all.bills.begin(), all.bills.end(),
+                     [](const BillRun &a, const BillRun &b) { return a.voucher < b.voucher; });
+    BillValues values;
+    values.reserve(all.bills.size());
+    for (const BillRun &run : all.bills) {
+        if (!values.empty() && values.back().voucher == run.voucher)
+            values.back().value.add(run.value);
+        else
+            values.push_back(run);
+    }
+    all.bills = std::move(values);
     const Groups<7> &b2b = all.b2b;
     const Groups<4> &large = all.large;
     const Groups<6> &small = all.small;
     const Groups<1> &hsn = all.hsn;
+    const Groups<2> &hsnRates = all.hsnRates;
     QSet<qint64> voucherSet;
     collectVouchers(b2b, voucherSet);
     collectVouchers(large, voucherSet);
@@ -288,7 +362,7 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
             rows.append({k[0].toVariant(), k[1].toVariant(), k[2].toVariant(), k[3].toVariant(),
                          k[4].toVariant(), k[5].toVariant(), k[6].toVariant(), sum(s, 0), sum(s, 1),
                          sum(s, 2), sum(s, 3), sum(s, 4), billField(bills, k[1], BillNo),
-                         billField(bills, k[1], BillDate), billField(bills, k[1], BillTotal),
+                         billField(bills, k[1], BillDate), billValue(all.bills, k[1]),
                          billField(bills, k[1], BuyerGstin), billField(bills, k[1], BuyerState)});
         out.b2b = db::Recordset({QStringLiteral("EntryDate"), QStringLiteral("VoucherID"),
                                  QStringLiteral("IGSTPercentage"), QStringLiteral("CGSTPercentage"),
@@ -306,7 +380,7 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         for (const auto &[k, s] : large)
             rows.append({k[0].toVariant(), k[1].toVariant(), k[3].toVariant(), k[2].toVariant(),
                          sum(s, 0), sum(s, 1), sum(s, 4), billField(bills, k[1], BillNo),
-                         billField(bills, k[1], BillTotal), billField(bills, k[1], BuyerState)});
+                         billValue(all.bills, k[1]), billField(bills, k[1], BuyerState)});
         out.b2cLarge = db::Recordset(
             {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("OT3"),
              QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
@@ -338,6 +412,18 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
                                  QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                  QStringLiteral("d"), QStringLiteral("e")},
                                 std::move(rows));
+    }
+    {
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(qsizetype(hsnRates.size()));
+        for (const auto &[k, s] : hsnRates)
+            rows.append({k[0].toVariant(), k[1].toVariant(), QVariant(qlonglong(s.lines)),
+                         sum(s, 0), sum(s, 1), sum(s, 2), sum(s, 3), sum(s, 4)});
+        out.hsnRates =
+            db::Recordset({QStringLiteral("HSNCode"), QStringLiteral("Rate"), QStringLiteral("n"),
+                           QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d"), QStringLiteral("e")},
+                          std::move(rows));
     }
     return out;
 }

@@ -11,10 +11,11 @@ namespace gstreturns {
 
 // A period's GST sale lines grouped as the b2b, b2cl and b2cs sections and the HSN summary
 // list them, read in one pass over the lines. Each grouping is a recordset with the columns
-// the section reads, one row per group in the section's order; the sums are the database's
-// own (Null over no value, a whole number while only whole numbers are added). The period
-// is read in up to four runs of days side by side, each on its own connection; a sum adds
-// the lines of each run in their order and then the runs' sums in date order.
+// the section reads, one row per group in the section's order; the sums are exact (Null over
+// no value, else the sum's plain text, as ExactSum gives it). The period is read in up to
+// four runs of days side by side, each on its own connection. A sale of the export type is
+// left out of b2cl and b2cs: it is reported with the exports. BillTotal is the bill's value
+// as its tax invoice prints it: the taxable value, taxes and cess of all its lines.
 //   b2b:      EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage,
 //             AdditionalTaxPercentage, OT3, a..e (taxable, IGST, CGST, SGST, additional tax),
 //             BillNo, BillDate, BillTotal, BuyerGSTIN, BuyerState
@@ -24,10 +25,11 @@ namespace gstreturns {
 //             CGSTAmount, SGSTPercentage, SGSTAmount, AdditionalTaxPercentage,
 //             AdditionalTaxAmount
 //   hsn:      HSNCode, n (the lines), a..e
+//   hsnRates: HSNCode, Rate (the exported rate), n, a..e: the HSN summary's file rows
 struct SaleLineGroups
 {
-    enum Grouping { B2b = 1, B2cLarge = 2, B2cSmall = 4, Hsn = 8, All = 15 };
-    db::Recordset b2b, b2cLarge, b2cSmall, hsn;
+    enum Grouping { B2b = 1, B2cLarge = 2, B2cSmall = 4, Hsn = 8, HsnRates = 16, All = 31 };
+    db::Recordset b2b, b2cLarge, b2cSmall, hsn, hsnRates;
 };
 
 SaleLineGroups groupSaleLines(db::Database &company, const Period &period,

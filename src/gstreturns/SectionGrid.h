@@ -27,6 +27,7 @@ struct GridRow
 {
     QStringList cells;
     qint64 tag = 0;
+    bool inTotals = true; // whether the grid's totals line adds this row
 };
 
 struct SectionGrid

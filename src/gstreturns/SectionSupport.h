@@ -56,6 +56,15 @@ struct LineTaxSums
     qint64 tax() const { return igst + cgst + sgst + cess; }
 };
 
+// The condition that a tax line belongs to an export sale: its sale type is interstate and
+// of the kind "Export". True or false, never Null (a line without a sale type is none).
+inline QString exportSaleLine(const QString &saleTypeColumn = QStringLiteral("SaleTypeID"))
+{
+    return QStringLiteral("IFNULL(%1 IN (SELECT SaleTypeID FROM SaleType WHERE Region = "
+                          "'Central' AND TypeOfCentralTransaction = 'Export'), 0)")
+        .arg(saleTypeColumn);
+}
+
 // Transaction types and regions as the documents store them.
 namespace stored {
 inline const QString Sale = QStringLiteral("Sale");

@@ -2,10 +2,15 @@
 
 #include "gstreturns/Amounts.h"
 #include "gstreturns/DateServices.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/Rows.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +99,16 @@ QString rateText(const db::Recordset &rs)
                                     number(rs, "SGSTPercentage")));
 }
 
-db::Recordset noteLines(db::Database &company, const Period &period, const NoteTypes &types,
-                        const char *credit)
+// The tax lines of the period's notes of the ticked types, with or without input tax
+// credit (`credit` "Y" or "N"), and the values of their notes.
+struct NoteLines
+{
+    db::Recordset lines;
+    QHash<qint64, data::Money> values;
+};
+
+NoteLines noteLines(db::Database &company, const Period &period, const NoteTypes &types,
+                    const char *credit)
 {
     const QStringList list = types.transactionTypes();
     db::Params params;
@@ -103,7 +116,11 @@ db::Recordset noteLines(db::Database &company, const Period &period, const NoteT
         params << t;
     params += periodParams(period);
     params << QString::fromLatin1(credit);
-    return company.query(
+    const QString where = QStringLiteral("v.TransactionType IN (%1) AND v.EntryDate >= ? AND "
+                                         "v.EntryDate < ? AND v.InputTaxCredit = ?")
+                              .arg(placeholders(int(list.size())));
+    NoteLines out;
+    out.lines = company.query(
         QStringLiteral(
             "SELECT v.*, vo.OriginalInvoiceNo AS RefNo, vo.OriginalInvoiceDate AS RefDate, "
             "pt.TypeOfCentralTransaction AS PurchaseCentral, "
@@ -111,10 +128,20 @@ db::Recordset noteLines(db::Database &company, const Period &period, const NoteT
             "FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
             "LEFT JOIN PurchaseType pt ON pt.PurchaseTypeID = v.PurchaseTypeID "
             "LEFT JOIN SaleType st ON st.SaleTypeID = v.SaleTypeID "
-            "WHERE v.TransactionType IN (%1) AND v.EntryDate >= ? AND v.EntryDate < ? "
-            "AND v.InputTaxCredit = ? ORDER BY v.EntryDate, v.VoucherID, v.rowid")
-            .arg(placeholders(int(list.size()))),
+            "WHERE %1 ORDER BY v.EntryDate, v.VoucherID, v.rowid")
+            .arg(where),
         params);
+    out.values = documentValues(
+        company, QStringLiteral("SELECT v.VoucherID FROM VAT v WHERE %1").arg(where), params);
+    return out;
+}
+
+// A document's value as a plain number rounded to the paisa ("1180", "170.5"), or empty
+// when it has no tax lines.
+QString plainValue(const QHash<qint64, data::Money> &values, qint64 voucher)
+{
+    const auto it = values.constFind(voucher);
+    return it == values.constEnd() ? QString() : it->rounded(2).toText();
 }
 
 // The voucher's own note or bill number, for the exports' suffixed numbers.
@@ -123,29 +150,6 @@ QString voucherBillNo(db::Database &company, qint64 voucherId)
     return StripSpecialChars(db::variantText(company.scalar(
         QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {voucherId})));
 }
-
-// The rule of the note exports: an empty number cell gets the voucher's number with a
-// letter that starts at "A" and moves on after each use; a filled cell sets it back.
-class SuffixedNumber
-{
-public:
-    QString next(db::Database &company, const GridRow &row, int column)
-    {
-        const QString own = row.cells.value(column);
-        if (!own.isEmpty()) {
-            m_letter = u'A';
-            return own;
-        }
-        const QString number = voucherBillNo(company, row.tag) + QChar(m_letter);
-        // Past "Z" the letters go on with the next characters, as far as a character goes.
-        if (m_letter < 0xFFFD)
-            ++m_letter;
-        return number;
-    }
-
-private:
-    char16_t m_letter = u'A';
-};
 
 QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &paise)
 {
@@ -292,7 +296,14 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
                     amount("Value", 1500),          text("Rate", 1100),
                     amount("Taxable Amt", 1500),    amount("Cess Amt", 1500),
                     text("Pre GST", 1500)};
-    db::Recordset rs = noteLines(company, period, types, "N");
+    const NoteLines notes = noteLines(company, period, types, "N");
+    db::Recordset rs = notes.lines;
+    // A note on an export is "EXPWP" when it carries integrated tax, else "EXPWOP".
+    QSet<qint64> withIgst;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (number(rs, "IGSTAmount") != 0)
+            withIgst.insert(rs.id(QStringLiteral("VoucherID")));
+    }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString type = field(rs, "TransactionType");
         const NoteKind kind = noteKind(type);
@@ -302,7 +313,8 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
         const bool abroad = central == QLatin1String(note ? "Import" : "Export");
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
-        row.cells = {QLatin1String(abroad ? "EXPWP" : "B2CL"),
+        const char *urType = !abroad ? "B2CL" : withIgst.contains(row.tag) ? "EXPWP" : "EXPWOP";
+        row.cells = {QLatin1String(urType),
                      StripSpecialChars(field(rs, "PurchaseBillNo")),
                      FormatValue(rs.value(QStringLiteral("EntryDate")), DateCell),
                      QLatin1String(kind.docType),
@@ -310,7 +322,7 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
                      referencedInvoiceDate(field(rs, "RefDate")),
                      QLatin1String(kind.reason),
                      StateNameFromCode(field(rs, "StateCode")),
-                     field(rs, "TotalAmount"),
+                     plainValue(notes.values, row.tag),
                      rateText(rs),
                      field(rs, "TaxableAmt"),
                      field(rs, "AdditionalTaxAmount"),
@@ -330,7 +342,8 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
                     amount("Value", 1500),          amount("Rate", 1500),
                     amount("Taxable Amt", 1500),    amount("Cess Amt", 1500),
                     text("Pre GST", 1500)};
-    db::Recordset rs = noteLines(company, period, types, "Y");
+    const NoteLines notes = noteLines(company, period, types, "Y");
+    db::Recordset rs = notes.lines;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const NoteKind kind = noteKind(field(rs, "TransactionType"));
         GridRow row;
@@ -338,6 +351,7 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
         QString noteNo = StripSpecialChars(field(rs, "PurchaseBillNo"));
         if (!grid.rows.isEmpty() && grid.rows.last().tag == row.tag)
             noteNo.clear();
+        const auto value = notes.values.constFind(row.tag);
         row.cells = {field(rs, "GSTIN"),
                      StripSpecialChars(field(rs, "RefNo")),
                      referencedInvoiceDate(field(rs, "RefDate")),
@@ -346,7 +360,9 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
                      QLatin1String(kind.docType),
                      QLatin1String(kind.reason),
                      StateNameFromCode(field(rs, "StateCode")),
-                     FormatValue(rs.value(QStringLiteral("TotalAmount")), QStringLiteral("0.00")),
+                     value == notes.values.constEnd()
+                         ? QString()
+                         : paiseText(toPaise(*value, Rounding::HalfAwayFromZero)),
                      rateText(rs),
                      field(rs, "TaxableAmt"),
                      field(rs, "AdditionalTaxAmount"),
@@ -359,19 +375,26 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
 SectionGrid exportInvoices(db::Database &company, const Period &period)
 {
     SectionGrid grid;
-    grid.columns = {
-        text("Export Type", 1200),       text("Invoice No.", 1500), text("Invoice Dt.", 1500),
-        amount("Value", 1500),           text("Port Code", 2000),   text("Shipping Bill No.", 1500),
-        text("Shipping Bill Dt.", 1500), amount("Rate", 1500),      amount("Taxable Amt", 1500)};
+    GridColumn cess = amount("Cess Amt", 1500);
+    cess.visible = false; // for the files, which carry it
+    grid.columns = {text("Export Type", 1200),       text("Invoice No.", 1500),
+                    text("Invoice Dt.", 1500),       amount("Value", 1500),
+                    text("Port Code", 2000),         text("Shipping Bill No.", 1500),
+                    text("Shipping Bill Dt.", 1500), amount("Rate", 1500),
+                    amount("Taxable Amt", 1500),     cess};
+    const QString where =
+        QStringLiteral("v.TransactionType = 'Sale' AND v.SaleTypeID IN (SELECT SaleTypeID FROM "
+                       "SaleType WHERE Region = 'Central' AND TypeOfCentralTransaction = "
+                       "'Export') AND v.EntryDate >= ? AND v.EntryDate < ?");
     db::Recordset rs = company.query(
-        QStringLiteral(
-            "SELECT v.*, vo.Station AS PortCode, vo.GRRRNo AS ShippingBillNo "
-            "FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
-            "WHERE v.TransactionType = 'Sale' AND v.SaleTypeID IN (SELECT SaleTypeID FROM "
-            "SaleType WHERE Region = 'Central' AND TypeOfCentralTransaction = 'Export') "
-            "AND v.EntryDate >= ? AND v.EntryDate < ? "
-            "ORDER BY v.EntryDate, v.VoucherID, v.rowid"),
+        QStringLiteral("SELECT v.*, vo.Station AS PortCode, vo.GRRRNo AS ShippingBillNo "
+                       "FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
+                       "WHERE %1 ORDER BY v.EntryDate, v.VoucherID, v.rowid")
+            .arg(where),
         periodParams(period));
+    const QHash<qint64, data::Money> values =
+        documentValues(company, QStringLiteral("SELECT v.VoucherID FROM VAT v WHERE %1").arg(where),
+                       periodParams(period));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant igst = rs.value(QStringLiteral("IGSTAmount"));
         const QVariant cgst = rs.value(QStringLiteral("CGSTAmount"));
@@ -383,12 +406,13 @@ SectionGrid exportInvoices(db::Database &company, const Period &period)
         row.cells = {QLatin1String(withoutTax ? "WOPAY" : "WPAY"),
                      StripSpecialChars(field(rs, "PurchaseBillNo")),
                      date,
-                     field(rs, "TotalAmount"),
+                     plainValue(values, row.tag),
                      field(rs, "PortCode"),
                      field(rs, "ShippingBillNo"),
                      date,
                      rateText(rs),
-                     field(rs, "TaxableAmt")};
+                     field(rs, "TaxableAmt"),
+                     field(rs, "AdditionalTaxAmount")};
         grid.rows << row;
     }
     return grid;
@@ -590,49 +614,168 @@ QVector<qint64> columnTotals(const SectionGrid &grid)
     return totals;
 }
 
+namespace sectionFiles {
+
+// The state code and GST number that decide a document's place of supply, for the rows whose
+// place the grid leaves empty: a bill's from its buyer's account, a note's or an export's
+// from its first tax line.
+enum class PlaceFrom { Buyer, TaxLine };
+
+QHash<qint64, QString> missingPlaces(db::Database &company, const QVector<GridRow> &rows,
+                                     int placeColumn, PlaceFrom from, const QString &shopState)
+{
+    QVector<qint64> vouchers;
+    for (const GridRow &row : rows) {
+        if (row.tag != 0 && row.cells.value(placeColumn).isEmpty() && !vouchers.contains(row.tag))
+            vouchers << row.tag;
+    }
+    QHash<qint64, QString> places;
+    if (vouchers.isEmpty())
+        return places;
+    const QString select =
+        from == PlaceFrom::Buyer
+            ? QStringLiteral("SELECT vo.VoucherID, acc.OT23, acc.OT21 FROM Voucher vo LEFT JOIN "
+                             "Account acc ON acc.AccountID = vo.PartyID WHERE vo.VoucherID IN "
+                             "(%1)")
+            : QStringLiteral("SELECT VoucherID, StateCode, GSTIN FROM VAT WHERE VoucherID IN "
+                             "(%1) ORDER BY rowid");
+    db::queryByKeys(company, vouchers, select, [&](const db::Recordset &rs) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const qint64 voucher = rs.row(r).at(0).toLongLong();
+            if (!places.contains(voucher))
+                places.insert(voucher, filePlace(db::variantText(rs.row(r).at(1)),
+                                                 db::variantText(rs.row(r).at(2)), shopState));
+        }
+    });
+    // A document that is not there any more still gets a place.
+    for (const qint64 voucher : vouchers) {
+        if (!places.contains(voucher))
+            places.insert(voucher, placeOfSupply(shopState));
+    }
+    return places;
+}
+
+QString placeOf(const GridRow &row, int placeColumn, const QHash<qint64, QString> &missing)
+{
+    const QString shown = row.cells.value(placeColumn);
+    return shown.isEmpty() ? missing.value(row.tag) : shown;
+}
+
+// The note types of the files: a sale return is a credit note.
+QString noteType(const QString &docType)
+{
+    return docType == QLatin1String("R") ? QStringLiteral("C") : docType;
+}
+
+QString exportedRateText(const QStringList &c, int igst, int cgst, int sgst)
+{
+    return plainNumber(
+        exportedRate(c.value(igst).toDouble(), c.value(cgst).toDouble(), c.value(sgst).toDouble()));
+}
+
+// A note to an unregistered party in the shop's own state, which the tool takes in b2cs as
+// a negative amount (a debit note as a positive one) rather than in cdnur.
+bool inShopState(const QString &place, const QString &shopState)
+{
+    return !shopState.isEmpty() && placeCode(place) == shopState;
+}
+
+} // namespace sectionFiles
+
 QVector<QStringList> notesToUnregisteredCells(db::Database &company, const QVector<GridRow> &rows)
 {
-    QVector<QStringList> out;
-    SuffixedNumber invoice;
+    using namespace sectionFiles;
+    const QString shop = shopStateCode(company);
+    const QHash<qint64, QString> missing =
+        missingPlaces(company, rows, 7, PlaceFrom::TaxLine, shop);
+    // UR Type, Note Number, Note Date, Note Type, Place Of Supply, Note Value, Rate, Taxable
+    // Value, Cess Amount.
+    DocumentRows out(6, {7, 8});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
-        QStringList cells = row.cells.mid(0, 13);
-        cells[4] = invoice.next(company, row, 4);
-        out << cells;
+        const QStringList &c = row.cells;
+        const bool abroad = c.value(0) != QLatin1String("B2CL");
+        const QString place = abroad ? QString() : placeOf(row, 7, missing);
+        if (!abroad && inShopState(place, shop))
+            continue;
+        QString number = c.value(1);
+        if (number.isEmpty())
+            number = voucherBillNo(company, row.tag);
+        out.add(row.tag, {c.value(0), number, c.value(2), noteType(c.value(3)), place, c.value(8),
+                          c.value(9), c.value(10), c.value(11)});
     }
-    return out;
+    return out.rows();
 }
 
 QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector<GridRow> &rows)
 {
-    QVector<QStringList> out;
-    SuffixedNumber note;
+    using namespace sectionFiles;
+    const QString shop = shopStateCode(company);
+    const QHash<qint64, QString> missing =
+        missingPlaces(company, rows, 7, PlaceFrom::TaxLine, shop);
+    // The grid shows a note's number on its first row only.
+    QHash<qint64, QString> numbers;
+    for (const GridRow &row : rows) {
+        if (row.tag != 0 && !row.cells.value(3).isEmpty() && !numbers.contains(row.tag))
+            numbers.insert(row.tag, row.cells.value(3));
+    }
+    // GSTIN/UIN of Recipient, Note Number, Note Date, Note Type, Place Of Supply, Reverse
+    // Charge, Note Supply Type, Note Value, Rate, Taxable Value, Cess Amount.
+    DocumentRows notes(8, {9, 10});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
-        QStringList cells = row.cells.mid(0, 13);
-        cells[3] = note.next(company, row, 3);
-        out << cells;
+        const QStringList &c = row.cells;
+        QString number = numbers.value(row.tag);
+        if (number.isEmpty())
+            number = voucherBillNo(company, row.tag);
+        notes.add(row.tag,
+                  {c.value(0), number, c.value(4), noteType(c.value(5)), placeOf(row, 7, missing),
+                   QStringLiteral("N"), QStringLiteral("Regular"), c.value(8), c.value(9),
+                   c.value(10), c.value(11)});
     }
+    QVector<QStringList> out = notes.rows();
+    // The tool takes a registered party's note only with a taxable value above 0.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const QStringList &r) {
+                                 return data::Money::fromText(r.value(9)) <= data::Money();
+                             }),
+              out.end());
     return out;
 }
 
 QVector<QStringList> exportInvoiceCells(const QVector<GridRow> &rows)
 {
-    QVector<QStringList> out;
+    // Export Type, Invoice Number, Invoice date, Invoice Value, Port Code, Shipping Bill
+    // Number, Shipping Bill Date, Rate, Taxable Value, Cess Amount.
+    DocumentRows out(7, {8, 9});
     for (const GridRow &row : rows) {
-        if (row.tag != 0)
-            out << row.cells.mid(0, 9);
+        if (row.tag == 0)
+            continue;
+        const QStringList &c = row.cells;
+        // A shipping bill's number and date go together: without a number, no date.
+        const bool shipped = !c.value(5).trimmed().isEmpty();
+        out.add(row.tag, {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5),
+                          shipped ? c.value(6) : QString(), c.value(7), c.value(8), c.value(9)});
     }
-    return out;
+    return out.rows();
 }
 
 QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &rows,
                               TemplateKind kind)
 {
-    QVector<QStringList> out;
+    using namespace sectionFiles;
+    const QString shop = shopStateCode(company);
+    const QHash<qint64, QString> missing = missingPlaces(company, rows, 14, PlaceFrom::Buyer, shop);
+    // An empty invoice number: the voucher's own (as empty, stripped), and in the CSV file a
+    // letter, the same for every row of one bill, that moves on for the next such bill and
+    // starts again at "A" after a bill with a number.
+    QHash<qint64, QString> lettered;
     char16_t letter = u'A';
+    // GSTIN/UIN of Recipient, Invoice Number, Invoice date, Invoice Value, Place Of Supply,
+    // Reverse Charge, Invoice Type, E-Commerce GSTIN, Rate, Taxable Value, Cess Amount.
+    DocumentRows out(8, {9, 10});
     for (const GridRow &row : rows) {
         if (row.tag == 0)
             continue;
@@ -640,6 +783,8 @@ QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &row
         QString invoice = c.value(2);
         if (!invoice.isEmpty()) {
             letter = u'A';
+        } else if (lettered.contains(row.tag)) {
+            invoice = lettered.value(row.tag);
         } else {
             invoice = voucherBillNo(company, row.tag);
             if (kind == TemplateKind::Csv) {
@@ -647,51 +792,84 @@ QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &row
                 if (letter < 0xFFFD)
                     ++letter;
             }
+            lettered.insert(row.tag, invoice);
         }
-        const double rate =
-            exportedRate(c.value(6).toDouble(), c.value(8).toDouble(), c.value(10).toDouble());
-        out << QStringList{c.value(0),
-                           invoice,
-                           c.value(3),
-                           c.value(4),
-                           c.value(14),
-                           QStringLiteral("N"),
-                           QStringLiteral("Regular"),
-                           c.value(16),
-                           plainNumber(rate),
-                           c.value(5),
-                           c.value(13)};
+        out.add(row.tag, {c.value(0), invoice, c.value(3), c.value(4), placeOf(row, 14, missing),
+                          QStringLiteral("N"), QStringLiteral("Regular"), c.value(16),
+                          exportedRateText(c, 6, 8, 10), c.value(5), c.value(13)});
     }
-    return out;
+    return out.rows();
 }
 
-QVector<QStringList> b2cLargeCells(const QVector<GridRow> &rows)
+QVector<QStringList> b2cLargeCells(db::Database &company, const QVector<GridRow> &rows)
 {
-    QVector<QStringList> out;
+    using namespace sectionFiles;
+    const QString shop = shopStateCode(company);
+    const QHash<qint64, QString> missing = missingPlaces(company, rows, 3, PlaceFrom::Buyer, shop);
+    // Invoice Number, Invoice date, Invoice Value, Place Of Supply, Rate, Taxable Value, Cess
+    // Amount, E-Commerce GSTIN.
+    DocumentRows out(4, {5, 6});
     for (const GridRow &row : rows) {
-        if (row.tag != 0)
-            out << row.cells.mid(0, 8);
-    }
-    return out;
-}
-
-QVector<QStringList> b2cSmallCells(const QVector<GridRow> &rows)
-{
-    QVector<QStringList> out;
-    for (const GridRow &row : rows) {
-        const QStringList &c = row.cells;
-        double taxable = 0;
-        if (!readsAsNumber(c.value(1).trimmed(), &taxable) || taxable == 0)
+        if (row.tag == 0)
             continue;
-        const double rate =
-            exportedRate(c.value(2).toDouble(), c.value(4).toDouble(), c.value(6).toDouble());
-        out << QStringList{QLatin1String(c.value(10).isEmpty() ? "OE" : "E"),
-                           c.value(0),
-                           plainNumber(rate),
-                           c.value(1),
-                           c.value(9),
-                           c.value(10)};
+        const QStringList &c = row.cells;
+        out.add(row.tag, {c.value(0), c.value(1), c.value(2), placeOf(row, 3, missing), c.value(4),
+                          c.value(5), c.value(6), c.value(7)});
     }
+    return out.rows();
+}
+
+QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period)
+{
+    return b2cSmallCells(company, period,
+                         groupSaleLines(company, period, SaleLineGroups::B2cSmall));
+}
+
+QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period,
+                                   const SaleLineGroups &groups)
+{
+    using namespace sectionFiles;
+    const QString shop = shopStateCode(company);
+    // One row per place, rate and e-commerce operator: Type, Place Of Supply, Rate, Taxable
+    // Value, Cess Amount, E-Commerce GSTIN.
+    FileRows merged({1, 2, 5}, {3, 4});
+    const auto add = [&](const QString &state, const QString &gstin, double igst, double cgst,
+                         double sgst, const QString &ecommerce, const data::Money &taxable,
+                         const data::Money &cess) {
+        merged.add({QLatin1String(ecommerce.isEmpty() ? "OE" : "E"), filePlace(state, gstin, shop),
+                    plainNumber(exportedRate(igst, cgst, sgst)), taxable.toText(), cess.toText(),
+                    ecommerce});
+    };
+    db::Recordset rs = groups.b2cSmall;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        add(field(rs, "State"), QString(), number(rs, "IGSTPercentage"),
+            number(rs, "CGSTPercentage"), number(rs, "SGSTPercentage"), field(rs, "OT3"),
+            moneyOf(rs.value(QStringLiteral("TaxableAmt"))),
+            moneyOf(rs.value(QStringLiteral("AdditionalTaxAmount"))));
+    // Notes to unregistered parties in the shop's own state.
+    db::Recordset notes = noteLines(company, period, NoteTypes{}, "N").lines;
+    for (notes.moveFirst(); !notes.eof(); notes.moveNext()) {
+        const QString type = field(notes, "TransactionType");
+        const bool note =
+            type == QLatin1String("Debit.Note") || type == QLatin1String("Credit.Note");
+        const QString central =
+            note ? field(notes, "PurchaseCentral") : field(notes, "SaleCentral");
+        if (central == QLatin1String(note ? "Import" : "Export"))
+            continue;
+        const QString place = filePlace(field(notes, "StateCode"), field(notes, "GSTIN"), shop);
+        if (!inShopState(place, shop))
+            continue;
+        const data::Money sign(type == QLatin1String("Debit.Note") ? 1 : -1);
+        add(field(notes, "StateCode"), field(notes, "GSTIN"), number(notes, "IGSTPercentage"),
+            number(notes, "CGSTPercentage"), number(notes, "SGSTPercentage"), field(notes, "OT3"),
+            sign * moneyOf(notes.value(QStringLiteral("TaxableAmt"))),
+            sign * moneyOf(notes.value(QStringLiteral("AdditionalTaxAmount"))));
+    }
+    QVector<QStringList> out = merged.rows();
+    out.erase(std::remove_if(
+                  out.begin(), out.end(),
+                  [](const QStringList &r) { return data::Money::fromText(r.value(3)).isZero(); }),
+              out.end());
     return out;
 }
 

@@ -11,7 +11,8 @@ class Database;
 
 // The GSTR-1 invoice and note sections: each lists the tax lines (VAT rows) of a period
 // in the columns of its return sheet, and maps the listed rows to the cells of its
-// template. Every value reaches SQL as a bound parameter.
+// template. A document's value is that of its own tax lines (taxable value, taxes and cess).
+// Every value reaches SQL as a bound parameter.
 namespace gstreturns {
 
 // The note types a notes section lists; with none ticked, debit and credit notes and sale
@@ -30,7 +31,7 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period,
                                 const NoteTypes &types);
 // The same to parties with a GST number (sheet cdnr).
 SectionGrid notesToRegistered(db::Database &company, const Period &period, const NoteTypes &types);
-// Export sales (sheet exp).
+// Export sales (sheet exp), with a hidden last column of cess for the files.
 SectionGrid exportInvoices(db::Database &company, const Period &period);
 
 // The grid columns of the three invoice sections, for a grid laid out before any query.
@@ -62,15 +63,25 @@ SectionResult b2cSmallSupplies(const SaleLineGroups &groups);
 // numbers, each rounded to the paisa first; 0 for the other columns.
 QVector<qint64> columnTotals(const SectionGrid &grid);
 
-// The template cells of listed rows, in the rows' order (a sort of the grid carries over).
-// Rows with tag 0 are skipped where the section tags its rows.
+// The rows of a section's files (its CSV file, its workbook sheet) from the listed rows, in
+// the rows' order (a sort of the grid carries over), as the government's offline tool takes
+// them: one row per document and rate with the amounts summed, the place of supply never
+// empty, the tool's texts. Rows with tag 0 are skipped.
 enum class TemplateKind { Csv, Xlsx };
+// cdnur: notes to unregistered parties in the shop's own state are left out (they go to
+// b2cs); a note on an export has no place of supply.
 QVector<QStringList> notesToUnregisteredCells(db::Database &company, const QVector<GridRow> &rows);
+// cdnr: only rows whose taxable value is above 0.
 QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector<GridRow> &rows);
 QVector<QStringList> exportInvoiceCells(const QVector<GridRow> &rows);
 QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &rows,
                               TemplateKind kind);
-QVector<QStringList> b2cLargeCells(const QVector<GridRow> &rows);
-QVector<QStringList> b2cSmallCells(const QVector<GridRow> &rows);
+QVector<QStringList> b2cLargeCells(db::Database &company, const QVector<GridRow> &rows);
+// b2cs: one row per place of supply, rate and e-commerce operator of the period's small
+// consumer sales, with the notes to unregistered parties in the shop's own state (credit
+// notes and sale returns as negative amounts); a row whose taxable value is 0 is left out.
+QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period);
+QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period,
+                                   const SaleLineGroups &groups);
 
 } // namespace gstreturns

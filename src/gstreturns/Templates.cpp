@@ -1,6 +1,8 @@
 #include "gstreturns/Templates.h"
 
+#include "data/Money.h"
 #include "gstreturns/Amounts.h"
+#include "gstreturns/ExactSums.h"
 #include "gstreturns/Gstr1Workbook.h"
 #include "platform/core/AppFolder.h"
 #include "platform/xlsx/Workbook.h"
@@ -28,11 +30,13 @@ QVector<TemplateLayout> makeLayouts()
     return {
         {QStringLiteral("b2b.csv"),
          QStringLiteral("b2b.xlsx"),
+         QStringLiteral("b2b"),
          QStringLiteral("Summary For B2B(4)"),
          split("GSTIN/UIN of Recipient,Invoice Number,Invoice date,Invoice Value,Place Of "
                "Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,Taxable Value,Cess "
                "Amount"),
-         {3, 8, 9, 10},
+         {3, 9, 10},
+         {8},
          {{QStringLiteral("No. of Recipients"), 0, S::DistinctCount},
           {QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
           {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, 1},
@@ -40,97 +44,113 @@ QVector<TemplateLayout> makeLayouts()
           {QStringLiteral("Total Cess"), 10, S::Sum}}},
         {QStringLiteral("b2cl.csv"),
          QStringLiteral("b2cl.xlsx"),
+         QStringLiteral("b2cl"),
          QStringLiteral("Summary For B2CL(5)"),
          split("Invoice Number,Invoice date,Invoice Value,Place Of Supply,Rate,Taxable "
                "Value,Cess Amount,E-Commerce GSTIN"),
-         {2, 4, 5, 6},
+         {2, 5, 6},
+         {4},
          {{QStringLiteral("No. of Invoices"), 0, S::DistinctCount},
           {QStringLiteral("Total Invoice Value"), 2, S::DistinctSum, 0},
           {QStringLiteral("Total Taxable Value"), 5, S::Sum},
           {QStringLiteral("Total Cess"), 6, S::Sum}}},
         {QStringLiteral("b2cs.csv"),
          QStringLiteral("b2cs.xlsx"),
+         QStringLiteral("b2cs"),
          QStringLiteral("Summary For B2CS(7)"),
          split("Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
-         {2, 3, 4},
+         {3, 4},
+         {2},
          {{QStringLiteral("Total Taxable Value"), 3, S::Sum},
           {QStringLiteral("Total Cess"), 4, S::Sum}}},
         {QStringLiteral("cdnr.csv"),
          QStringLiteral("cdnr.xlsx"),
+         QStringLiteral("cdnr"),
          QStringLiteral("Summary For CDNR(9B)"),
-         split("GSTIN/UIN of Recipient,Invoice/Advance Receipt Number,Invoice/Advance Receipt "
-               "date,Note/Refund Voucher Number,Note/Refund Voucher date,Document Type,Reason "
-               "For Issuing document,Place Of Supply,Note/Refund Voucher Value,Rate,Taxable "
-               "Value,Cess Amount,Pre GST"),
-         {8, 9, 10, 11},
+         split("GSTIN/UIN of Recipient,Note Number,Note Date,Note Type,Place Of Supply,Reverse "
+               "Charge,Note Supply Type,Note Value,Rate,Taxable Value,Cess Amount"),
+         {7, 9, 10},
+         {8},
          {{QStringLiteral("No. of Recipients"), 0, S::DistinctCount},
-          {QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
-          {QStringLiteral("No. of Notes/Vouchers"), 3, S::DistinctCount},
-          {QStringLiteral("Total Note/Refund Voucher Value"), 8, S::DistinctSum, 3},
-          {QStringLiteral("Total Taxable Value"), 10, S::Sum},
-          {QStringLiteral("Total Cess"), 11, S::Sum}}},
+          {QStringLiteral("No. of Notes"), 1, S::DistinctCount},
+          {QStringLiteral("Total Note Value"), 7, S::DistinctSum, 1},
+          {QStringLiteral("Total Taxable Value"), 9, S::Sum},
+          {QStringLiteral("Total Cess"), 10, S::Sum}}},
         {QStringLiteral("cdnur.csv"),
          QStringLiteral("cdnur.xlsx"),
+         QStringLiteral("cdnur"),
          QStringLiteral("Summary For CDNUR(9B)"),
-         split("UR Type,Note/Refund Voucher Number,Note/Refund Voucher date,Document "
-               "Type,Invoice/Advance Receipt Number,Invoice/Advance Receipt date,Reason For "
-               "Issuing document,Place Of Supply,Note/Refund Voucher Value,Rate,Taxable "
-               "Value,Cess Amount,Pre GST"),
-         {8, 9, 10, 11},
-         {{QStringLiteral("No. of Notes/Vouchers"), 1, S::DistinctCount},
-          {QStringLiteral("Total Note Value"), 8, S::DistinctSum, 1},
-          {QStringLiteral("Total Taxable Value"), 10, S::Sum},
-          {QStringLiteral("Total Cess"), 11, S::Sum}}},
+         split("UR Type,Note Number,Note Date,Note Type,Place Of Supply,Note Value,Rate,Taxable "
+               "Value,Cess Amount"),
+         {5, 7, 8},
+         {6},
+         {{QStringLiteral("No. of Notes"), 1, S::DistinctCount},
+          {QStringLiteral("Total Note Value"), 5, S::DistinctSum, 1},
+          {QStringLiteral("Total Taxable Value"), 7, S::Sum},
+          {QStringLiteral("Total Cess"), 8, S::Sum}}},
         {QStringLiteral("exp.csv"),
          QStringLiteral("export.xlsx"),
+         QStringLiteral("exp"),
          QStringLiteral("Summary For EXP(6)"),
          split("Export Type,Invoice Number,Invoice date,Invoice Value,Port Code,Shipping Bill "
-               "Number,Shipping Bill Date,Rate,Taxable Value"),
-         {3, 7, 8},
+               "Number,Shipping Bill Date,Rate,Taxable Value,Cess Amount"),
+         {3, 8, 9},
+         {7},
          {{QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
           {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, 1},
           {QStringLiteral("No. of Shipping Bill"), 5, S::DistinctCount},
-          {QStringLiteral("Total Taxable Value"), 8, S::Sum}}},
+          {QStringLiteral("Total Taxable Value"), 8, S::Sum},
+          {QStringLiteral("Total Cess"), 9, S::Sum}}},
         {QStringLiteral("at.csv"),
          QStringLiteral("at.xlsx"),
+         QStringLiteral("at"),
          QStringLiteral("Summary For Advance Received (11B)"),
          split("Place Of Supply,Rate,Gross Advance Received,Cess Amount"),
-         {1, 2, 3},
+         {2, 3},
+         {1},
          {{QStringLiteral("Total Advance Received"), 2, S::Sum},
           {QStringLiteral("Total Cess"), 3, S::Sum}}},
         {QStringLiteral("atadj.csv"),
          QStringLiteral("atadj.xlsx"),
+         QStringLiteral("atadj"),
          QStringLiteral("Summary For Advance Adjusted (11B)"),
          split("Place Of Supply,Rate,Gross Advance Adjusted,Cess Amount"),
-         {1, 2, 3},
+         {2, 3},
+         {1},
          {{QStringLiteral("Total Advance Adjusted"), 2, S::Sum},
           {QStringLiteral("Total Cess"), 3, S::Sum}}},
         {QStringLiteral("hsn.csv"),
          QStringLiteral("hsn.xlsx"),
+         QStringLiteral("hsn"),
          QStringLiteral("Summary For HSN(12)"),
-         split("HSN,Description,UQC,Total Quantity,Total Value,Taxable Value,Integrated Tax "
+         split("HSN,Description,UQC,Total Quantity,Total Value,Rate,Taxable Value,Integrated Tax "
                "Amount,Central Tax Amount,State/UT Tax Amount,Cess Amount"),
-         {3, 4, 5, 6, 7, 8, 9},
+         {4, 6, 7, 8, 9, 10},
+         {3, 5},
          {{QStringLiteral("No. of HSN"), 0, S::DistinctCount},
           {QStringLiteral("Total Value"), 4, S::Sum},
-          {QStringLiteral("Total Taxable Value"), 5, S::Sum},
-          {QStringLiteral("Total Integrated Tax"), 6, S::Sum},
-          {QStringLiteral("Total Central Tax"), 7, S::Sum},
-          {QStringLiteral("Total State/UT Tax"), 8, S::Sum},
-          {QStringLiteral("Total Cess"), 9, S::Sum}}},
+          {QStringLiteral("Total Taxable Value"), 6, S::Sum},
+          {QStringLiteral("Total Integrated Tax"), 7, S::Sum},
+          {QStringLiteral("Total Central Tax"), 8, S::Sum},
+          {QStringLiteral("Total State/UT Tax"), 9, S::Sum},
+          {QStringLiteral("Total Cess"), 10, S::Sum}}},
         {QStringLiteral("docs.csv"),
          QStringLiteral("doc_issue.xlsx"),
+         QStringLiteral("docs"),
          QStringLiteral("Summary of documents issued during the tax period (13)"),
          split("Nature of Document,Sr. No. From,Sr. No. To,Total Number,Cancelled"),
+         {},
          {3, 4},
          {{QStringLiteral("Total Number"), 3, S::Sum},
           {QStringLiteral("Total Cancelled"), 4, S::Sum}}},
         {QStringLiteral("nill.csv"),
          QStringLiteral("nill.xlsx"),
+         QStringLiteral("exemp"),
          QStringLiteral("Summary For Nil rated, exempted and non GST outward supplies (8)"),
-         split("Description,Nil Rated Supplies,Exempted (other than nil rated/non GST supply "
-               "),Non-GST supplies"),
+         split("Description,Nil Rated Supplies,Exempted(other than nil rated/non GST "
+               "supply),Non-GST Supplies"),
          {1, 2, 3},
+         {},
          {{QStringLiteral("Total Nil Rated Supplies"), 1, S::Sum},
           {QStringLiteral("Total Exempted Supplies"), 2, S::Sum},
           {QStringLiteral("Total Non-GST Supplies"), 3, S::Sum}}},
@@ -163,9 +183,13 @@ bool writeCsv(const QString &path, const QString &heading, const QVector<QString
         *error = file.errorString();
         return false;
     }
+    // The tool drops a line with more or fewer fields than the heading line.
+    const qsizetype fields = heading.count(QLatin1Char(',')) + 1;
     QByteArray bytes = heading.toUtf8() + "\r\n";
-    for (const QStringList &row : rows)
+    for (QStringList row : rows) {
+        row.resize(fields);
         bytes += csvLine(row).toUtf8() + "\r\n";
+    }
     file.write(bytes);
     if (!file.commit()) {
         *error = file.errorString();
@@ -174,20 +198,14 @@ bool writeCsv(const QString &path, const QString &heading, const QVector<QString
     return true;
 }
 
-QString sheetName(const TemplateLayout &layout)
-{
-    return QFileInfo(layout.csvName).completeBaseName();
-}
-
 QStringList summaryValues(const TemplateLayout &layout, const QVector<QStringList> &rows)
 {
     QStringList values;
     for (const SummaryItem &item : layout.summary) {
         QSet<QString> seen;
-        qint64 paise = 0;
+        ExactSum sum;
         for (const QStringList &row : rows) {
             const QString cell = row.value(item.column);
-            double v = 0;
             switch (item.kind) {
             case SummaryItem::DistinctCount:
                 if (!cell.isEmpty())
@@ -198,14 +216,17 @@ QStringList summaryValues(const TemplateLayout &layout, const QVector<QStringLis
                     break;
                 seen.insert(row.value(item.keyColumn));
                 [[fallthrough]];
-            case SummaryItem::Sum:
+            case SummaryItem::Sum: {
+                // The cells are plain numbers of at most 15 digits: a double holds them.
+                double v = 0;
                 if (readsAsNumber(cell.trimmed(), &v))
-                    paise += toPaise(v, Rounding::HalfEven);
+                    sum.addNumber(v);
                 break;
+            }
             }
         }
         values << (item.kind == SummaryItem::DistinctCount ? QString::number(seen.size())
-                                                           : paiseText(paise));
+                                                           : sum.value().toText());
     }
     return values;
 }
@@ -214,7 +235,7 @@ void writeWorkbook(const QString &path, const TemplateLayout &layout,
                    const QVector<QStringList> *rows)
 {
     xlsx::Workbook book(path);
-    writeTemplateSheet(book.addSheet(sheetName(layout)), layout, rows);
+    writeTemplateSheet(book.addSheet(layout.sheet), layout, rows);
     book.save();
 }
 
@@ -248,19 +269,28 @@ void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
     if (rows) {
         const QStringList values = summaryValues(layout, *rows);
         for (int i = 0; i < layout.summary.size(); ++i)
-            sheet.setNumber(2, layout.summary[i].column, values[i].toDouble());
+            sheet.setNumber(2, layout.summary[i].column, values[i].toDouble(),
+                            layout.summary[i].kind == SummaryItem::DistinctCount
+                                ? xlsx::NumberFormat::General
+                                : xlsx::NumberFormat::TwoDecimals);
     }
     sheet.setRow(3, 0, layout.headings);
     if (rows) {
         for (int r = 0; r < rows->size(); ++r) {
             const QStringList &cells = rows->at(r);
-            for (int c = 0; c < cells.size(); ++c) {
+            for (int c = 0; c < cells.size() && c < layout.headings.size(); ++c) {
                 double v = 0;
                 if (cells[c].isEmpty())
                     continue;
-                // Amounts and rates go in as numbers; numbers of bills keep their text.
-                if (layout.numericColumns.contains(c) && readsAsNumber(cells[c].trimmed(), &v))
-                    sheet.setNumber(4 + r, c, v);
+                // Amounts show two decimals (the tool reads the shown text, and "General"
+                // keeps only about ten digits); rates and counts show as they are; numbers of
+                // bills, codes and dates keep their text.
+                const bool amount = layout.amountColumns.contains(c);
+                if ((amount || layout.numberColumns.contains(c)) &&
+                    readsAsNumber(cells[c].trimmed(), &v))
+                    sheet.setNumber(4 + r, c, v,
+                                    amount ? xlsx::NumberFormat::TwoDecimals
+                                           : xlsx::NumberFormat::General);
                 else
                     sheet.setText(4 + r, c, cells[c]);
             }
@@ -327,16 +357,8 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
     const QString target = freshCopyName(temp, fileName);
     QString why;
     if (fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
-        // The heading line comes from the shipped template as it stands.
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.message = file.errorString();
-            return result;
-        }
-        QString heading = QString::fromUtf8(file.readLine()).trimmed();
-        if (heading.startsWith(QChar(0xFEFF)))
-            heading.remove(0, 1);
-        if (!writeCsv(target, heading, rows, &why)) {
+        // The heading line the tool reads today, even over an older template's.
+        if (!writeCsv(target, layout->headings.join(QLatin1Char(',')), rows, &why)) {
             result.message = why;
             return result;
         }

@@ -11,7 +11,8 @@ class Sheet;
 // The return templates in the application's "gst returns" folder and the export that
 // fills a new copy of one in "Temp". The templates are our own files: the comma-separated
 // ones hold the heading line of the government's offline tool, the workbooks its title,
-// summary and heading rows; data rows begin at row 2 and row 5.
+// summary and heading rows; data rows begin at row 2 and row 5. A copy is written with the
+// heading line and sheet name the tool reads today, whatever an older template holds.
 namespace gstreturns {
 
 // How a summary value of a workbook template is worked out from the written rows.
@@ -28,9 +29,11 @@ struct TemplateLayout
 {
     QString csvName;  // "b2b.csv"
     QString xlsxName; // "b2b.xlsx"
+    QString sheet;    // the sheet's name, as the tool looks for it: "b2b", "exemp"
     QString title;    // "Summary For B2B(4)"
     QStringList headings;
-    QVector<int> numericColumns; // written into workbooks as numbers
+    QVector<int> amountColumns; // written into workbooks as numbers shown "0.00"
+    QVector<int> numberColumns; // as numbers shown as they are (rates, counts)
     QVector<SummaryItem> summary;
 };
 

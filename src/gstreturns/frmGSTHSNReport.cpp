@@ -37,7 +37,7 @@ QString frmGSTHSNReport::templateName(TemplateKind kind) const
 
 QVector<QStringList> frmGSTHSNReport::templateCells(TemplateKind) const
 {
-    return hsnCells(gridRows());
+    return hsnCells(data::CompanyDb(), listedPeriod());
 }
 
 } // namespace gstreturns

@@ -26,7 +26,7 @@ QString frmGSTR1A::templateName(TemplateKind kind) const
 QVector<QStringList> frmGSTR1A::templateCells(TemplateKind kind) const
 {
     Q_UNUSED(kind);
-    return b2cLargeCells(gridRows());
+    return b2cLargeCells(data::CompanyDb(), gridRows());
 }
 
 } // namespace gstreturns

@@ -23,7 +23,7 @@ QString frmGSTR1b::templateName(TemplateKind kind) const
 QVector<QStringList> frmGSTR1b::templateCells(TemplateKind kind) const
 {
     Q_UNUSED(kind);
-    return b2cSmallCells(gridRows());
+    return b2cSmallCells(data::CompanyDb(), listedPeriod());
 }
 
 } // namespace gstreturns

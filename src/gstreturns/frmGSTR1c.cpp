@@ -132,7 +132,10 @@ QString frmGSTR1c::templateName(TemplateKind kind) const
 
 QVector<QStringList> frmGSTR1c::templateCells(TemplateKind) const
 {
-    return advanceCells(gridRows(), true);
+    const QString section = lblHeader1->text();
+    return advanceCells(data::CompanyDb(), listedPeriod(),
+                        section == AdvanceReceipts ? AdvanceSection::Received
+                                                   : AdvanceSection::TaxPaid);
 }
 
 } // namespace gstreturns

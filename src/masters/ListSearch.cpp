@@ -57,6 +57,12 @@ QString numberText(const QVariant &v)
 
 } // namespace
 
+ListResult ListResult::ofKeys(QVector<qint64> keys)
+{
+    const int count = int(keys.size());
+    return {count, [keys = std::move(keys)](int first, int n) { return keys.mid(first, n); }};
+}
+
 // ---- address book ------------------------------------------------------------------
 
 namespace {
@@ -119,6 +125,32 @@ QVector<qint64> searchAccounts(const QString &field, const QString &text, DateFi
     sql += QStringLiteral(" ORDER BY AccountName COLLATE NOCASE, AccountID");
     // A search may find every customer of a large shop: keys only, without a recordset.
     return data::CompanyDb().queryIds(sql, params);
+}
+
+ListResult searchAccountPages(const QString &field, const QString &text, DateFilter filter,
+                              int month)
+{
+    const bool everyName = field == accountSearchFields().constFirst() &&
+                           filter == DateFilter::ShowAll &&
+                           text.count(QLatin1Char('*')) == text.size();
+    if (!everyName)
+        return ListResult::ofKeys(searchAccounts(field, text, filter, month));
+    db::Database &d = data::CompanyDb();
+    // Every account but the nameless ones: the engine counts a table without reading its
+    // rows, and the nameless ones are found in the index of names.
+    const qint64 count =
+        d.scalar(QStringLiteral("SELECT count(*) FROM Account")).toLongLong() -
+        d.scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName IS NULL"))
+            .toLongLong();
+    return {int(count), [](int first, int n) {
+                // The index of names is in this order, the key last: a page reads its own
+                // entries.
+                return data::CompanyDb().queryIds(
+                    QStringLiteral("SELECT AccountID FROM Account WHERE AccountName IS NOT NULL "
+                                   "ORDER BY AccountName COLLATE NOCASE, AccountID LIMIT ? "
+                                   "OFFSET ?"),
+                    {n, first});
+            }};
 }
 
 QVector<QStringList> accountRows(const QVector<qint64> &ids)

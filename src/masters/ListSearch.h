@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 
@@ -15,6 +17,17 @@ namespace masters {
 
 using data::literalPrefix;
 using data::startsWithPattern;
+
+// What a list's search found: how many rows, and the keys of rows `first` to
+// `first + count - 1` in list order (fewer at the end).
+struct ListResult
+{
+    int count = 0;
+    std::function<QVector<qint64>(int first, int count)> keys;
+
+    // A result whose keys were all read by the search.
+    static ListResult ofKeys(QVector<qint64> keys);
+};
 
 // ---- address book ------------------------------------------------------------------
 
@@ -28,6 +41,11 @@ const QStringList &dateFilterEntries();
 // An unknown field finds nothing.
 QVector<qint64> searchAccounts(const QString &field, const QString &text, DateFilter filter,
                                int month);
+// The same search as the address book pages it. A search that finds every named account (an
+// empty box, or only "*", on the names, without a date filter) reads no key: it counts the
+// accounts, and a page reads its keys from the index of names when it is shown.
+ListResult searchAccountPages(const QString &field, const QString &text, DateFilter filter,
+                              int month);
 // The list rows of these accounts in the given order: ID, Customer, Address, Area, City,
 // Phone, Mobile1, Mobile2, D.O.B., D.O.A. Keys without a row are left out.
 QVector<QStringList> accountRows(const QVector<qint64> &ids);

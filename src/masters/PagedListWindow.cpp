@@ -110,17 +110,17 @@ PagedListWindow::PagedListWindow(const QString &title, const QString &pageCaptio
 
 void PagedListWindow::SearchList()
 {
-    QVector<qint64> keys;
+    ListResult result;
     try {
-        keys = search();
+        result = search();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return; // the list stays as it was
     }
-    // Pages are read from this result by key, so paging runs no search again.
-    pagedList->setResult(int(keys.size()), [this, keys](int first, int count) {
+    // A page takes its keys from the result and reads the rows of those keys.
+    pagedList->setResult(result.count, [this, keys = std::move(result.keys)](int first, int count) {
         try {
-            return rows(keys.mid(first, count));
+            return rows(keys(first, count));
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());
             return QVector<QStringList>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masters/ListSearch.h"
+
 #include <QSet>
 #include <QVector>
 #include <QWidget>
@@ -57,7 +59,7 @@ protected:
     PagedListWindow(const QString &title, const QString &pageCaption, int pageSize,
                     QWidget *parent);
     // The window's own parts.
-    virtual QVector<qint64> search() = 0;
+    virtual ListResult search() = 0;
     virtual QVector<QStringList> rows(const QVector<qint64> &keys) = 0;
     virtual void openRow(qint64 key) = 0;
     virtual QWidget *newMasterWindow() = 0;

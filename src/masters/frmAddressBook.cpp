@@ -73,11 +73,11 @@ frmAddressBook::frmAddressBook(QWidget *parent)
     SearchList();
 }
 
-QVector<qint64> frmAddressBook::search()
+ListResult frmAddressBook::search()
 {
     const auto filter = DateFilter(std::max(0, cboAnniversary->currentIndex()));
     const int m = month > 0 ? month : QDate::currentDate().month();
-    return searchAccounts(cboSearch->currentText(), txtSearch->text(), filter, m);
+    return searchAccountPages(cboSearch->currentText(), txtSearch->text(), filter, m);
 }
 
 QVector<QStringList> frmAddressBook::rows(const QVector<qint64> &keys)

@@ -26,7 +26,7 @@ public:
     int month = 0;
 
 protected:
-    QVector<qint64> search() override;
+    masters::ListResult search() override;
     QVector<QStringList> rows(const QVector<qint64> &keys) override;
     void openRow(qint64 key) override;
     QWidget *newMasterWindow() override;

@@ -27,9 +27,9 @@ frmItemsList::frmItemsList(QWidget *parent)
     SearchList();
 }
 
-QVector<qint64> frmItemsList::search()
+ListResult frmItemsList::search()
 {
-    return searchItems(cboSearch->currentText(), txtSearch->text());
+    return ListResult::ofKeys(searchItems(cboSearch->currentText(), txtSearch->text()));
 }
 
 QVector<QStringList> frmItemsList::rows(const QVector<qint64> &keys)

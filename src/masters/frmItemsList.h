@@ -11,7 +11,7 @@ public:
     explicit frmItemsList(QWidget *parent = nullptr);
 
 protected:
-    QVector<qint64> search() override;
+    masters::ListResult search() override;
     QVector<QStringList> rows(const QVector<qint64> &keys) override;
     void openRow(qint64 key) override;
     QWidget *newMasterWindow() override;

@@ -126,7 +126,8 @@ frmSendToStore::frmSendToStore(OrderMove move, QWidget *parent) : QWidget(parent
                           QStringLiteral("Mobile2"), QStringLiteral("No. of Items"),
                           QStringLiteral("Advance"), QStringLiteral("Net Amt"),
                           QStringLiteral("Cash Rec."), QStringLiteral("Balance ")});
-    const int widths[TransferColumns] = {459,  2117, 1235, 3528, 2646, 2117, 2117,
+    // The tick column is wide enough for its heading and the order's id beside the tick.
+    const int widths[TransferColumns] = {1100, 2117, 1235, 3528, 2646, 2117, 2117,
                                          2118, 2646, 2647, 2647, 2647, 2646};
     for (int c = 0; c < TransferColumns; ++c) {
         LV1->setColumnWidth(c, widgets::twipsToPixels(widths[c]));

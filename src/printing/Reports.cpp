@@ -40,7 +40,7 @@ QString DesignNameOf(int reportNumber)
         {605, QStringLiteral("crtGroupedPendencyReport")},
         {608, QStringLiteral("crtOrderDetails")},
         {609, QStringLiteral("crtReceiptRegister")},
-        {610, QStringLiteral("crtLedger")},
+        {610, QStringLiteral("crtCustomerStatement")},
         {611, QStringLiteral("crtTaxReport")},
         {612, QStringLiteral("crtAccountsGroupDetails")},
     };

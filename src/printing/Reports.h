@@ -13,7 +13,7 @@ namespace printing {
 // The report number that stands for any report file of the application folder.
 constexpr int ReportFileNumber = 1001;
 
-// The built-in design of a report number ("crtLedger" for 10 and 610), or an empty text.
+// The built-in design of a report number ("crtLedger" for 10), or an empty text.
 QString DesignNameOf(int reportNumber);
 // The built-in design's layout. Throws ReportError 3024 when the program has no such design.
 report::Layout LoadDesign(const QString &designName);

@@ -9,6 +9,7 @@
 #include "orders/Windows.h"
 #include "printing/Windows.h"
 #include "receipts/Windows.h"
+#include "reports/Windows.h"
 
 namespace shell {
 
@@ -24,6 +25,7 @@ void registerAllWindows()
     registerReceiptsWindows();
     registerMovementWindows();
     registerMessagingWindows();
+    registerReportsWindows();
 }
 
 } // namespace shell

@@ -1,16 +1,24 @@
 // A day at the counter, entered through the windows as staff enter it: orders, deliveries
 // with GST bills, receipts and an order changed after part of it went home. At the end the
 // customers' balances, the bills' balances, the pieces still to deliver and the delivery
-// book agree with each other and with the figures worked out by hand below.
+// book agree with each other and with the figures worked out by hand below, and the day's
+// returns carry the printed bills' figures.
 
 #include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Money.h"
 #include "data/VoucherDispatch.h"
 #include "delivery/DeliveryBook.h"
 #include "delivery/PendingOrders.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
+#include "gstreturns/Classification.h"
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Gstr3B.h"
+#include "gstreturns/Gstr3Sections.h"
+#include "gstreturns/Registers.h"
+#include "gstreturns/Sections.h"
 #include "orders/JobArithmetic.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
@@ -30,13 +38,54 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace {
 
 const QDate Today(2024, 6, 15);
+const QString RaviGstin = QStringLiteral("27AAACR5055K1Z7");
+
+// A bill as its tax invoice prints it, read back from the print's staging table: its number,
+// its total (the sum of its lines' nets) and its tax table (HSN, taxable value, SGST, CGST,
+// IGST on each line).
+struct PrintedBill
+{
+    struct TaxLine
+    {
+        QString hsn;
+        data::Money taxable, sgst, cgst, igst;
+    };
+    QString number;
+    data::Money total;
+    QVector<TaxLine> lines;
+
+    data::Money taxable() const { return sum(&TaxLine::taxable); }
+    data::Money sgst() const { return sum(&TaxLine::sgst); }
+    data::Money cgst() const { return sum(&TaxLine::cgst); }
+    data::Money igst() const { return sum(&TaxLine::igst); }
+    data::Money value() const { return taxable() + sgst() + cgst() + igst(); }
+    data::Money sum(data::Money TaxLine::*amount) const
+    {
+        data::Money total;
+        for (const TaxLine &l : lines)
+            total += l.*amount;
+        return total;
+    }
+};
+
+qint64 paise(const data::Money &m)
+{
+    return qint64(std::llround((m.rounded(2) * data::Money(100)).toDouble()));
+}
+qint64 paise(const QString &text)
+{
+    return paise(data::Money::fromText(text));
+}
 
 struct Garment
 {
@@ -64,11 +113,17 @@ protected:
         exec(QStringLiteral("UPDATE Options SET ON10 = 0, OT5 = 'Create Without Asking', "
                             "BillFooter1 = NULL, BillFooter3 = 'Both', ON8 = 1, ON9 = 1, ON6 = 0"));
         exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
-        exec(QStringLiteral(
-            "INSERT INTO Account (AccountID, AccountName, City, Mobile1, OpBal, DC, OT23) VALUES "
-            "(1, 'ASHA RAO', 'Pune', '98450', 0, 'D', '27'), "
-            "(2, 'RAVI & SONS', 'Nashik', '98451', 0, 'D', '27'), "
-            "(3, 'MEENA IYER', 'Goa', '98452', 0, 'D', '27')"));
+        // The shop, whose heading the printed bills carry.
+        exec(QStringLiteral("INSERT INTO Company (CompanyName, City, StateCode, GSTNo) VALUES "
+                            "('CITY DRY CLEANERS', 'Pune', '27', '27AAPFC1234D1Z9')"));
+        // Ravi & Sons are registered for GST: their bills go to B2B.
+        exec(
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, Mobile1, OpBal, DC, "
+                           "OT23, OT21) VALUES "
+                           "(1, 'ASHA RAO', 'Pune', '98450', 0, 'D', '27', NULL), "
+                           "(2, 'RAVI & SONS', 'Nashik', '98451', 0, 'D', '27', ?), "
+                           "(3, 'MEENA IYER', 'Goa', '98452', 0, 'D', '27', NULL)"),
+            {RaviGstin});
         exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
                             "(1, 'Shirt', 'SH', 2), (2, 'Saree', 'SR', 1)"));
         exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
@@ -192,6 +247,9 @@ protected:
         w->txtAmountReceived->setText(received);
         w->cmdDone->click();
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+        // The bill was staged for printing without an error box.
+        EXPECT_FALSE(dialogs.texts().join(QStringLiteral(" / ")).contains(QStringLiteral("Info")))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
         delete w;
         return scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
                                      "TransactionType = 'Sale'"))
@@ -243,6 +301,36 @@ protected:
                       {order})
             .toDouble();
     }
+    // The bill the delivery window staged for printing at Done.
+    PrintedBill printedBill()
+    {
+        const db::Recordset rs = data::CompanyListDb().query(QStringLiteral(
+            "SELECT T22, M1, M3, M5, M6, M10 FROM Printing2 ORDER BY rowid LIMIT 1"));
+        PrintedBill bill;
+        EXPECT_FALSE(rs.isEmpty());
+        if (rs.isEmpty())
+            return bill;
+        bill.number = rs.text(QStringLiteral("T22"));
+        const db::Recordset nets =
+            data::CompanyListDb().query(QStringLiteral("SELECT N9 FROM Printing2"));
+        for (int i = 0; i < nets.recordCount(); ++i)
+            bill.total += data::Money::fromVariant(nets.at(i, QStringLiteral("N9")));
+        const auto column = [&rs](const char *name) {
+            QStringList cells = rs.text(QLatin1String(name)).split(QLatin1Char('\r'));
+            cells.removeLast(); // each line ends with a carriage return
+            return cells;
+        };
+        const QStringList hsn = column("M1"), taxable = column("M3"), sgst = column("M5"),
+                          cgst = column("M6"), igst = column("M10");
+        for (int i = 0; i < hsn.size(); ++i)
+            bill.lines.append({hsn[i], data::Money::fromText(taxable.value(i)),
+                               data::Money::fromText(sgst.value(i)),
+                               data::Money::fromText(cgst.value(i)),
+                               data::Money::fromText(igst.value(i))});
+        // The printed total and its tax table agree.
+        EXPECT_EQ(paise(bill.total), paise(bill.value())) << bill.number.toStdString();
+        return bill;
+    }
     double billTotal(qint64 bill)
     {
         return scalar(QStringLiteral("SELECT ROUND(ItemsAmount + SGSTAmount + CGSTAmount, 2) "
@@ -275,8 +363,10 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     // Asha's order goes home whole, she pays 55.20 as she takes it; one of Ravi's three
     // shirts goes now.
     const qint64 ashaBill = deliver(QStringLiteral("101"), {}, QStringLiteral("55.2"));
+    const PrintedBill ashaPrinted = printedBill();
     EXPECT_DOUBLE_EQ(customerBalance(1), 700);
     const qint64 raviBill1 = deliver(QStringLiteral("102"), {{QStringLiteral("Shirt"), "1"}});
+    const PrintedBill raviPrinted1 = printedBill();
     EXPECT_DOUBLE_EQ(billTotal(ashaBill), 755.2);
     EXPECT_DOUBLE_EQ(billTotal(raviBill1), 177); // 150 + 13.50 + 13.50
     EXPECT_DOUBLE_EQ(pendingPieces(ravi), 2);
@@ -327,6 +417,7 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
 
     // The rest of Ravi's order: 2 shirts 354 and the saree 354.
     const qint64 raviBill2 = deliver(QStringLiteral("102"));
+    const PrintedBill raviPrinted2 = printedBill();
     EXPECT_DOUBLE_EQ(billTotal(raviBill2), 708);
     // Ravi pays 400 more.
     receive(QStringLiteral("RAVI & SONS"), QStringLiteral("400"));
@@ -386,6 +477,114 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     EXPECT_EQ(book[0].voucherId, ashaBill);
     EXPECT_EQ(book[1].voucherId, raviBill1);
     EXPECT_EQ(book[2].voucherId, raviBill2);
+
+    // The day's returns carry the printed bills' figures, never the money received at
+    // delivery (55.20 on Asha's bill, nothing on Ravi's two, his order paid 31 in advance).
+    using namespace gstreturns;
+    db::Database &company = db();
+    const Period returnDay{Today, Today};
+    EXPECT_EQ(paise(ashaPrinted.value()), 75520);
+    EXPECT_EQ(paise(raviPrinted1.value()), 17700);
+    EXPECT_EQ(paise(raviPrinted2.value()), 70800);
+    const QVector<const PrintedBill *> printed = {&ashaPrinted, &raviPrinted1, &raviPrinted2};
+    const auto total = [&printed](data::Money (PrintedBill::*figure)() const) {
+        data::Money sum;
+        for (const PrintedBill *p : printed)
+            sum += (p->*figure)();
+        return sum;
+    };
+
+    // The return classes: Ravi is registered (B2B, in the state), Asha is a consumer.
+    ClassifyVatRows(company);
+    const auto classOf = [&](qint64 bill) {
+        return scalar(QStringLiteral("SELECT group_concat(DISTINCT OT11) FROM VAT WHERE "
+                                     "VoucherID = ?"),
+                      {bill})
+            .toString();
+    };
+    EXPECT_EQ(classOf(ashaBill), QStringLiteral("B2CSL"));
+    EXPECT_EQ(classOf(raviBill1), QStringLiteral("B2BL"));
+    EXPECT_EQ(classOf(raviBill2), QStringLiteral("B2BL"));
+
+    // B2B: Ravi's two bills at their printed values, taxable values and taxes, in the window
+    // and in the file.
+    const SectionResult b2b = b2bInvoices(company, returnDay);
+    ASSERT_EQ(b2b.grid.rows.size(), 2);
+    const QVector<QStringList> b2bFile = b2bCells(company, b2b.grid.rows, TemplateKind::Csv);
+    ASSERT_EQ(b2bFile.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const PrintedBill &bill = i == 0 ? raviPrinted1 : raviPrinted2;
+        const QStringList &cells = b2b.grid.rows[i].cells;
+        EXPECT_EQ(cells[0], RaviGstin);
+        EXPECT_EQ(cells[2], bill.number);
+        EXPECT_EQ(paise(cells[4]), paise(bill.value()));
+        EXPECT_EQ(paise(cells[5]), paise(bill.taxable()));
+        EXPECT_EQ(paise(cells[9]), paise(bill.cgst()));
+        EXPECT_EQ(paise(cells[11]), paise(bill.sgst()));
+        EXPECT_EQ(b2bFile[i][1], bill.number);
+        EXPECT_EQ(paise(b2bFile[i][3]), paise(bill.value()));
+        EXPECT_EQ(paise(b2bFile[i][9]), paise(bill.taxable()));
+    }
+    EXPECT_EQ(b2b.totals[0].paise, paise(raviPrinted1.value() + raviPrinted2.value()));
+    EXPECT_EQ(b2b.totals[1].paise, paise(raviPrinted1.taxable() + raviPrinted2.taxable()));
+    EXPECT_EQ(b2b.totals[6].paise, paise(raviPrinted1.value() + raviPrinted2.value() -
+                                         raviPrinted1.taxable() - raviPrinted2.taxable()));
+
+    // B2C large: none, every bill of the day is in the state. B2C small: Asha's bill.
+    EXPECT_TRUE(b2cLargeInvoices(company, returnDay).grid.rows.isEmpty());
+    const SectionResult small = b2cSmallSupplies(company, returnDay);
+    ASSERT_EQ(small.grid.rows.size(), 1);
+    EXPECT_EQ(small.grid.rows[0].cells[0], QStringLiteral("27-Maharashtra"));
+    EXPECT_EQ(small.totals[0].paise, paise(ashaPrinted.taxable()));
+    EXPECT_EQ(small.totals[2].paise, paise(ashaPrinted.cgst()));
+    EXPECT_EQ(small.totals[3].paise, paise(ashaPrinted.sgst()));
+
+    // HSN: the printed tax lines of the three bills, code by code.
+    QMap<QString, data::Money> taxableByCode, valueByCode;
+    for (const PrintedBill *bill : printed) {
+        for (const PrintedBill::TaxLine &l : bill->lines) {
+            taxableByCode[l.hsn] += l.taxable;
+            valueByCode[l.hsn] += l.taxable + l.sgst + l.cgst + l.igst;
+        }
+    }
+    const SectionGrid hsn = hsnSummary(company, returnDay);
+    ASSERT_EQ(hsn.rows.size(), taxableByCode.size());
+    for (const GridRow &row : hsn.rows) {
+        SCOPED_TRACE(row.cells[0].toStdString());
+        EXPECT_EQ(paise(row.cells[4]), paise(valueByCode.value(row.cells[0])));
+        EXPECT_EQ(paise(row.cells[5]), paise(taxableByCode.value(row.cells[0])));
+    }
+
+    // Documents issued: the three printed bill numbers.
+    const SectionGrid docs = documentsIssued(company, returnDay);
+    ASSERT_EQ(docs.rows.size(), 1);
+    EXPECT_EQ(docs.rows[0].cells, (QStringList{"Invoices for outward supply", ashaPrinted.number,
+                                               raviPrinted2.number, "3", "0"}));
+    EXPECT_EQ((QStringList{ashaPrinted.number, raviPrinted1.number, raviPrinted2.number}),
+              (QStringList{"1", "2", "3"}));
+
+    // GSTR-3B: the outward supplies of 3.1 (a) are the three bills; nothing goes to 3.2.
+    const Gstr3BReturn summary = gstr3b(company, returnDay);
+    const QStringList outward = summary.outward.rows[0].cells;
+    EXPECT_EQ(paise(outward[1]), paise(total(&PrintedBill::taxable)));
+    EXPECT_EQ(paise(outward[2]), paise(total(&PrintedBill::igst)));
+    EXPECT_EQ(paise(outward[3]), paise(total(&PrintedBill::cgst)));
+    EXPECT_EQ(paise(outward[4]), paise(total(&PrintedBill::sgst)));
+    EXPECT_EQ(summary.interState.rows[0].cells,
+              QStringList{QStringLiteral("Supplies made to Unregistered persons")});
+
+    // GSTR-3's turnover and the bill-wise register: the bills at their values.
+    const SectionGrid turnover = turnoverDetails(company, returnDay);
+    EXPECT_EQ(paise(turnover.rows[0].cells[2]), paise(total(&PrintedBill::value)));
+    EXPECT_EQ(paise(turnover.rows[5].cells[2]), paise(total(&PrintedBill::value)));
+    const SectionGrid register_ = billWiseRegister(company, returnDay, ClassBoxes{});
+    ASSERT_EQ(register_.rows.size(), 3);
+    const qint64 order[] = {ashaBill, raviBill1, raviBill2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(register_.rows[i].tag, order[i]);
+        EXPECT_EQ(paise(register_.rows[i].cells[4]), paise(printed[i]->value())) << i;
+    }
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "data/Globals.h"
 #include "data/Upgrade.h"
 #include "platform/core/Settings.h"
+#include "platform/db/Transaction.h"
 #include "support/DialogScript.h"
 #include "support/OldDatabase.h"
 #include "support/TestApp.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #define SQLITE_HAS_CODEC 1 // sqlite3_key, to write a file as another program would
 #include <sqlite3.h>
@@ -287,4 +289,97 @@ TEST_F(Upgrade, IndexesOfAnOlderFileFollowTheLetterFolding)
                       .toInt(),
                   1)
             << name;
+}
+
+namespace {
+
+// Keeps each statement run with its bound values written in, to be planned again.
+int keepStatement(unsigned, void *context, void *statement, void *)
+{
+    auto *statements = static_cast<QStringList *>(context);
+    char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    const QString sql = QString::fromUtf8(expanded).simplified();
+    sqlite3_free(expanded);
+    if (!statements->contains(sql))
+        statements->append(sql);
+    return 0;
+}
+
+} // namespace
+
+// Every statement of opening a company, on a file full of vouchers without a name (sale
+// bills, orders) beside one receipt saved for several customers, is planned without reading
+// those vouchers: no table of documents is scanned, and the receipt repair searches the index
+// made for it, not the index of names (whose Null lists every such voucher). With or without
+// the engine's statistics of the data.
+TEST_F(Upgrade, OpeningReadsNoVoucherWithoutAName)
+{
+    for (const bool statistics : {false, true}) {
+        SCOPED_TRACE(statistics ? "with statistics" : "without statistics");
+        if (statistics)
+            app.createCompany(2);
+        {
+            db::Database &d = CompanyDb();
+            db::Transaction tx(d);
+            qint64 id = 0;
+            for (int i = 0; i < 300; ++i)
+                for (const char *type : {"Sale", "Order Form", "Receipt"})
+                    d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, "
+                                             "Date, AccountName) VALUES (?, ?, ?, ?)"),
+                              {++id, QString::fromLatin1(type), QDate(2024, 5, 1 + i % 28),
+                               qstrcmp(type, "Receipt") == 0 ? QVariant(QStringLiteral("Asha"))
+                                                             : QVariant()});
+            d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date) "
+                                     "VALUES (?, 'Receipt', '2024-05-02')"),
+                      {++id});
+            for (int line = 1; line <= 2; ++line)
+                d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, ON1, "
+                                         "AccountID, DC, AccountName, Amount) VALUES (?, "
+                                         "'2024-05-02', 'Receipt', ?, ?, 'C', 'Ravi', 10)"),
+                          {id, line, line});
+            tx.commit();
+            if (statistics)
+                d.executeScript(QStringLiteral("ANALYZE;"));
+        }
+        CloseCompanyDatabase();
+
+        openCompany();
+        db::Database &d = CompanyDb();
+        QStringList statements;
+        sqlite3_trace_v2(d.handle(), SQLITE_TRACE_STMT, keepStatement, &statements);
+        ASSERT_FALSE(upgradeCompanyDatabase().has_value());
+        sqlite3_trace_v2(d.handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE AccountName IS "
+                                          "NULL AND TransactionType = 'Receipt'"))
+                      .toInt(),
+                  0);
+
+        static const QRegularExpression read(
+            QStringLiteral("^(SELECT|INSERT|UPDATE|DELETE|WITH)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression scan(QStringLiteral("^SCAN TABLE (\\w+)"));
+        static const QStringList documents{"Voucher", "Tran",       "Transaction", "Details",
+                                           "VAT",     "BillPieces", "Account"};
+        bool repairIndexed = false;
+        for (const QString &sql : std::as_const(statements)) {
+            if (!read.match(sql).hasMatch())
+                continue;
+            SCOPED_TRACE(sql.toStdString());
+            // A probe for a column reads no row.
+            const bool probe = sql.endsWith(QLatin1String("LIMIT 0"));
+            const db::Recordset plan = d.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            for (int i = 0; i < plan.recordCount(); ++i) {
+                const QString step = plan.at(i, QStringLiteral("detail")).toString();
+                const QRegularExpressionMatch scanned = scan.match(step);
+                EXPECT_FALSE(!probe && scanned.hasMatch() &&
+                             documents.contains(scanned.captured(1)))
+                    << step.toStdString();
+                EXPECT_FALSE(step.contains(QLatin1String("ix_Voucher_AccountName")))
+                    << step.toStdString();
+                repairIndexed |= step.contains(QLatin1String("ix_Voucher_UnsplitReceipts"));
+            }
+        }
+        EXPECT_TRUE(repairIndexed);
+        CloseCompanyDatabase();
+    }
 }

@@ -1,6 +1,6 @@
+#include "../masters/XlsxReader.h"
 #include "ReturnsFixture.h"
 #include "WorkbookSheets.h"
-#include "../masters/XlsxReader.h"
 #include "gstreturns/Gstr3Sections.h"
 
 #include "gstreturns/Gstr1MoreSections.h"
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace gstreturns;
@@ -139,24 +140,60 @@ TEST_F(HsnSummary, OneRowPerCodeOfTheGstSalesWithLinesCountedAsSummed)
         EXPECT_EQ(g.rows[i].cells, rows[i]) << i;
         EXPECT_EQ(g.rows[i].tag, 0);
     }
-    // The template takes every row whose total value is not 0, as listed.
-    const auto cells = hsnCells(g.rows);
-    ASSERT_EQ(cells.size(), 4);
-    EXPECT_EQ(cells[0], rows[1]);
-    EXPECT_EQ(cells[3], rows[4]);
 }
 
-TEST_F(HsnSummary, ExportWritesThePlainAmounts)
+// The tool keys a period's HSN rows by HSN, unit code and rate, and takes the HSN's digits
+// only: "99'88" is 9988, and its 5 % line joins the other 9988 line at 5 %.
+TEST_F(HsnSummary, TheFileHasOneRowPerHsnUnitAndRate)
 {
-    const ExportResult r =
-        exportTemplate(QStringLiteral("hsn.csv"), hsnCells(hsnSummary(company(), June).rows));
+    const ExportResult r = exportTemplate(QStringLiteral("hsn.csv"), hsnCells(company(), June));
     ASSERT_TRUE(r.written) << r.message.toStdString();
-    const QStringList lines = readCsvLines(r.path);
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], QStringLiteral("HSN,Description,UQC,Total Quantity,Total Value,Taxable "
-                                       "Value,Integrated Tax Amount,Central Tax Amount,State/UT "
-                                       "Tax Amount,Cess Amount"));
-    EXPECT_EQ(lines[4], QStringLiteral("9988,,UNT-UNITS,3,1726,1500,0,113,113,0"));
+    const ToolRecords read = readCsvAsTool(r.path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.headings.join(QLatin1Char(',')),
+              QStringLiteral("HSN,Description,UQC,Total Quantity,Total Value,Rate,Taxable "
+                             "Value,Integrated Tax Amount,Central Tax Amount,State/UT Tax "
+                             "Amount,Cess Amount"));
+    EXPECT_EQ(read.dropped, 0);
+    QVector<QStringList> rows;
+    for (const auto &record : read.rows) {
+        QStringList cells;
+        for (const QString &h : read.headings)
+            cells << record.value(h);
+        rows << cells;
+    }
+    // The code of value 0 is left out; a code without cess writes 0.
+    const QVector<QStringList> expected = {
+        {"5555", "", "UNT-UNITS", "1", "118", "18", "100", "0", "9", "9", "0"},
+        {"9988", "", "UNT-UNITS", "2", "315", "5", "300", "0", "7.5", "7.5", "0"},
+        {"9987", "Dry cleaning", "UNT-UNITS", "1", "592.5", "18", "500", "90", "0", "0", "2.5"},
+        {"9988", "", "UNT-UNITS", "1", "336", "12", "300", "0", "18", "18", "0"},
+        {"9988", "", "UNT-UNITS", "1", "1180", "18", "1000", "0", "90", "90", "0"}};
+    EXPECT_EQ(rows, expected);
+}
+
+// Before May 2021 the tool keys the rows by HSN, description and unit code: one row per
+// HSN, its rate written where it has only one.
+TEST_F(HsnSummary, BeforeMay2021TheFileHasOneRowPerHsn)
+{
+    const Period april{QDate(2021, 4, 1), QDate(2021, 4, 30)};
+    Line low = intra(100, 5), high = intra(200, 18);
+    low.hsn = high.hsn = QStringLiteral("998612");
+    Doc d{401, "Sale", "B/401", QDate(2021, 4, 5), 1, {}, {}, 0, {low, high}};
+    // The description in the tool's characters, at most 30 of them.
+    d.lineExtra = {{"OT4", QStringLiteral("Laundry: wash, fold (per kg) \u2013 express")}};
+    document(d);
+    Line other = intra(50, 12);
+    other.hsn = QStringLiteral("9997");
+    document({402, "Sale", "B/402", QDate(2021, 4, 6), 1, {}, {}, 0, {other}});
+    const QVector<QStringList> expected = {
+        {"9997", "", "UNT-UNITS", "1", "56", "12", "50", "0", "3", "3", "0"},
+        {"998612", "Laundry wash fold per kg expre", "UNT-UNITS", "2", "341", "", "300", "0",
+         "20.5", "20.5", "0"}};
+    QVector<QStringList> rows = hsnCells(company(), april);
+    std::sort(rows.begin(), rows.end(),
+              [](const QStringList &a, const QStringList &b) { return a[0] > b[0]; });
+    EXPECT_EQ(rows, expected);
 }
 
 // Documents of June: sales (one on the last day, one in July), notes, a sale return and
@@ -296,9 +333,11 @@ TEST_F(NoteDetails, CreditNotesAreTheirOwnSection)
     const SectionResult r = noteDetails(company(), June, NoteSection::Credit);
     EXPECT_EQ(r.grid.columns[0].caption, QStringLiteral("Cr. Note No."));
     ASSERT_EQ(r.grid.rows.size(), 1);
+    // The note's value is that of its lines (1046.19 + 94.16 + 94.16), not its voucher's
+    // stored total (1234.50).
     EXPECT_EQ(r.grid.rows[0].cells.mid(0, 5),
-              (QStringList{"CN/1", "01-06-2024", "", "", "1,234.50"}));
-    EXPECT_EQ(r.totals[0].paise, 123450);
+              (QStringList{"CN/1", "01-06-2024", "", "", "1,234.51"}));
+    EXPECT_EQ(r.totals[0].paise, 123451);
     EXPECT_TRUE(noteDetails(company(), {QDate(2024, 8, 1), QDate(2024, 8, 31)}, NoteSection::Credit)
                     .grid.rows.isEmpty());
 }
@@ -346,12 +385,11 @@ TEST_F(Advances, ReceiptsByPlaceOfSupplyAndExportedRate)
     EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"27-Maharashtra", "18", "1000", "10"}));
     EXPECT_EQ(r.grid.rows[3].cells, (QStringList{"33-Tamil Nadu", "5", "0", "0"}));
     EXPECT_EQ(paiseOf(r.totals), (QVector<qint64>{450000, 1500}));
-    // The section's export skips a row of amount 0; the workbook keeps it.
-    EXPECT_EQ(advanceCells(r.grid.rows, true).size(), 3);
-    EXPECT_EQ(advanceCells(r.grid.rows, false).size(), 4);
-    QVector<GridRow> padded = r.grid.rows;
-    padded.append(GridRow{{"", "", "", ""}, 0});
-    EXPECT_EQ(advanceCells(padded, false).size(), 4);
+    // The file: the advance of 0 is left out, the cess written as 0 where there is none.
+    const QVector<QStringList> expected = {{"07-Delhi", "18", "3000", "5"},
+                                           {"27-Maharashtra", "12", "500", "0"},
+                                           {"27-Maharashtra", "18", "1000", "10"}};
+    EXPECT_EQ(advanceCells(company(), June, AdvanceSection::Received), expected);
 }
 
 TEST_F(Advances, DetailShapesListEveryLine)
@@ -376,6 +414,8 @@ TEST_F(Advances, TaxAlreadyPaidTakesSalesWithABookletNumber)
     const SectionGrid g = advanceTaxPaidByState(company(), June);
     ASSERT_EQ(g.rows.size(), 1);
     EXPECT_EQ(g.rows[0].cells, (QStringList{"27-Maharashtra", "18", "1000", "0"}));
+    EXPECT_EQ(advanceCells(company(), June, AdvanceSection::TaxPaid),
+              QVector<QStringList>{(QStringList{"27-Maharashtra", "18", "1000", "0"})});
     EXPECT_TRUE(
         advanceTaxPaidByState(company(), {QDate(2024, 7, 1), QDate(2024, 7, 31)}).rows.isEmpty());
 }
@@ -393,13 +433,25 @@ TEST_F(ReturnsFixture, NilRatedAndExemptSalesByRegionAndRegistration)
     d = {703, "Sale", "B/703", QDate(2024, 6, 5), 0, {}, "27", 50, {intra(50, 0)}};
     d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")}};
     document(d);
-    // The workbook's rows: the four kinds without the window's filler rows.
-    const QVector<QStringList> rows = nilRatedCells(nilRatedSupplies(company(), June).rows);
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0], (QStringList{"Interstate Supplies to Registered person", "", "200", ""}));
-    EXPECT_EQ(rows[1], (QStringList{"Intrastate Supplies to Registered person", "", "", ""}));
-    EXPECT_EQ(rows[2], (QStringList{"Interstate Supplies to Consumers", "", "", ""}));
-    EXPECT_EQ(rows[3], (QStringList{"Intrastate Supplies to Consumers", "350", "", ""}));
+    // An export, zero rated, is reported with the exports only.
+    insert("SaleType", {{"SaleTypeID", 6},
+                        {"Region", QStringLiteral("Central")},
+                        {"TypeOfCentralTransaction", QStringLiteral("Export")}});
+    d = {704, "Sale", "EX/1", QDate(2024, 6, 6), 0, {}, "97", 900, {inter(900, 0)}};
+    d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")},
+                   {"SaleTypeID", 6},
+                   {"Region", QStringLiteral("Central")}};
+    document(d);
+    const SectionGrid g = nilRatedSupplies(company(), June);
+    EXPECT_EQ(g.rows[2].cells, (QStringList{"Interstate Supplies to Consumers", "", "", ""}));
+    // The files' rows: the four kinds under the tool's descriptions, 0 for no amount.
+    const QVector<QStringList> rows = nilRatedCells(g.rows);
+    const QVector<QStringList> expected = {
+        {"Inter-State supplies to registered persons", "0", "200", "0"},
+        {"Intra-State supplies to registered persons", "0", "0", "0"},
+        {"Inter-State supplies to unregistered persons", "0", "0", "0"},
+        {"Intra-State supplies to unregistered persons", "350", "0", "0"}};
+    EXPECT_EQ(rows, expected);
 }
 
 // A period with a document of every section, written into the complete workbook and read
@@ -410,6 +462,7 @@ protected:
     void SetUp() override
     {
         ReturnsFixture::SetUp();
+        insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
         account(1, Registered27, QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
         account(3, QString(), QStringLiteral("27"));
@@ -455,6 +508,9 @@ protected:
         d = {203, "Debit.Note", "DN/7", QDate(2024, 6, 14), 0, {}, "27", 118, {intra(100, 18)}};
         d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/2")}};
         document(d);
+        // To another state: the tool takes it in cdnur.
+        document(
+            {204, "Credit.Note", "CN/8", QDate(2024, 6, 15), 0, {}, "29", 118, {inter(100, 18)}});
         d = {301, "Sale", "EX/1", QDate(2024, 6, 20), 0, {}, "97", 1000, {inter(1000, 0)}};
         d.voucherExtra = {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("SB1")}};
         d.lineExtra = {{"SaleTypeID", 6}};
@@ -521,55 +577,77 @@ TEST_F(CompleteWorkbook, EverySheetIsReadBackWithItsHeadingsAndRowsFromRow5)
         EXPECT_EQ(book.cell(s, "A1"), QString::fromLatin1(h.title)) << h.sheet;
         EXPECT_EQ(book.cell(s, "A4"), QString::fromLatin1(h.a4)) << h.sheet;
     }
-    auto row = [&](const char *sheet, int r, int columns) {
-        QStringList out;
-        for (int c = 0; c < columns; ++c)
-            out << book.cell(QString::fromLatin1(sheet),
-                             QString(QChar('A' + c)) + QString::number(r));
-        return out;
+    // Every sheet read back by heading, as the tool reads it: the heading line of its CSV
+    // file in row 4, one row per key from row 5, amounts shown with two decimals.
+    const auto records = [&](const char *sheet) {
+        const ToolRecords read = readSheetAsTool(book, QString::fromLatin1(sheet));
+        const TemplateLayout *layout = nullptr;
+        for (const TemplateLayout &l : templateLayouts()) {
+            if (l.sheet == QLatin1String(sheet))
+                layout = &l;
+        }
+        EXPECT_TRUE(layout && read.headings == layout->headings) << sheet;
+        QVector<QStringList> rows;
+        for (const auto &record : read.rows) {
+            QStringList cells;
+            for (const QString &h : read.headings)
+                cells << record.value(h);
+            rows << cells;
+        }
+        return rows;
     };
-
-    // b2b: the registered bill's two rates; value counted once in the summary.
-    EXPECT_EQ(row("b2b", 5, 11),
-              (QStringList{Registered27, "GST24250101", "01-Jun-2024", "1390", "27-Maharashtra",
-                           "N", "Regular", "", "5", "200", "0"}));
-    EXPECT_EQ(row("b2b", 6, 11)[8], QStringLiteral("18"));
-    EXPECT_TRUE(row("b2b", 7, 11).join(QString()).isEmpty());
-    EXPECT_EQ(book.cell("b2b", "D3"), QStringLiteral("1390"));
-    // b2cl starts at row 5 like every sheet.
-    EXPECT_EQ(row("b2cl", 5, 8), (QStringList{"GST24250102", "02-Jun-2024", "354000", "07-Delhi",
-                                              "18", "300000", "0", ""}));
-    // b2cs: the consumer supplies by place and rate, the group of value 0 left out.
-    EXPECT_EQ(row("b2cs", 5, 6), (QStringList{"OE", "27-Maharashtra", "0", "300", "0", ""}));
-    EXPECT_EQ(row("b2cs", 6, 6), (QStringList{"OE", "27-Maharashtra", "18", "1100", "0", ""}));
-    EXPECT_EQ(row("b2cs", 7, 6), (QStringList{"OE", "97-Other Territory", "0", "1000", "0", ""}));
-    EXPECT_TRUE(row("b2cs", 8, 6).join(QString()).isEmpty());
-    // cdnr: the note number as the section's rule gives it, no letter on the first line.
-    EXPECT_EQ(book.cell("cdnr", "D5"), QStringLiteral("CN5"));
-    EXPECT_EQ(book.cell("cdnr", "D6"), QStringLiteral("CN5A"));
-    EXPECT_EQ(row("cdnr", 5, 13).mid(4),
-              (QStringList{"12-Jun-2024", "C", "04-Correction in Invoice", "27-Maharashtra", "1162",
-                           "5", "1000", "0", "N"}));
-    // cdnur: from row 5; an empty invoice number takes the note's own with a letter.
-    EXPECT_EQ(row("cdnur", 5, 5), (QStringList{"B2CL", "CN6", "13-Jun-2024", "C", "CN6A"}));
-    EXPECT_EQ(row("cdnur", 6, 5), (QStringList{"B2CL", "DN7", "14-Jun-2024", "D", "INV2"}));
-    EXPECT_EQ(row("exp", 5, 9), (QStringList{"WOPAY", "EX1", "20-Jun-2024", "1000", "INMAA1", "SB1",
-                                             "20-Jun-2024", "0", "1000"}));
-    EXPECT_EQ(row("at", 5, 4), (QStringList{"07-Delhi", "18", "2000", "0"}));
-    EXPECT_EQ(row("atadj", 5, 4), (QStringList{"27-Maharashtra", "18", "100", "0"}));
-    EXPECT_EQ(row("exemp", 5, 4),
-              (QStringList{"Interstate Supplies to Registered person", "", "", ""}));
-    EXPECT_EQ(row("exemp", 8, 4), (QStringList{"Intrastate Supplies to Consumers", "300", "", ""}));
-    EXPECT_EQ(row("hsn", 5, 10), (QStringList{"9988", "", "UNT-UNITS", "8", "357988", "303600",
-                                              "54000", "194", "194", "0"}));
-    EXPECT_TRUE(row("hsn", 6, 10).join(QString()).isEmpty());
-    EXPECT_EQ(row("docs", 5, 5), (QStringList{"Credit Note", "CN5", "CN6", "2", "0"}));
-    EXPECT_EQ(row("docs", 7, 5), (QStringList{"Invoices for inward supply from unregistered person",
-                                              "P1", "P1", "1", "0"}));
+    const QVector<QStringList> b2b = {{Registered27, "GST24250101", "01-Jun-2024", "1390.00",
+                                       "27-Maharashtra", "N", "Regular", "", "5", "200.00", "0.00"},
+                                      {Registered27, "GST24250101", "01-Jun-2024", "1390.00",
+                                       "27-Maharashtra", "N", "Regular", "", "18", "1000.00",
+                                       "0.00"}};
+    EXPECT_EQ(records("b2b"), b2b);
+    EXPECT_EQ(book.cell("b2b", "D3"), QStringLiteral("1390")); // the value counted once
+    EXPECT_EQ(records("b2cl"),
+              QVector<QStringList>{(QStringList{"GST24250102", "02-Jun-2024", "354000.00",
+                                                "07-Delhi", "18", "300000.00", "0.00", ""})});
+    // b2cs: the export is in exp only; the notes to unregistered parties in the shop's state
+    // are here (the credit note taken off, the debit note added); the group of value 0 is
+    // left out.
+    const QVector<QStringList> b2cs = {{"OE", "27-Maharashtra", "0", "300.00", "0.00", ""},
+                                       {"OE", "27-Maharashtra", "18", "1100.00", "0.00", ""}};
+    EXPECT_EQ(records("b2cs"), b2cs);
+    // cdnr: both rates of CN/5 under its own number.
+    const QVector<QStringList> cdnr = {{Registered27, "CN5", "12-Jun-2024", "C", "27-Maharashtra",
+                                        "N", "Regular", "1162.00", "5", "1000.00", "0.00"},
+                                       {Registered27, "CN5", "12-Jun-2024", "C", "27-Maharashtra",
+                                        "N", "Regular", "1162.00", "12", "100.00", "0.00"}};
+    EXPECT_EQ(records("cdnr"), cdnr);
+    EXPECT_EQ(records("cdnur"),
+              QVector<QStringList>{(QStringList{"B2CL", "CN8", "15-Jun-2024", "C", "29-Karnataka",
+                                                "118.00", "18", "100.00", "0.00"})});
+    EXPECT_EQ(records("exp"),
+              QVector<QStringList>{(QStringList{"WOPAY", "EX1", "20-Jun-2024", "1000.00", "INMAA1",
+                                                "SB1", "20-Jun-2024", "0", "1000.00", "0.00"})});
+    EXPECT_EQ(records("at"),
+              QVector<QStringList>{(QStringList{"07-Delhi", "18", "2000.00", "0.00"})});
+    EXPECT_EQ(records("atadj"),
+              QVector<QStringList>{(QStringList{"27-Maharashtra", "18", "100.00", "0.00"})});
+    const QVector<QStringList> exemp = {
+        {"Inter-State supplies to registered persons", "0.00", "0.00", "0.00"},
+        {"Intra-State supplies to registered persons", "0.00", "0.00", "0.00"},
+        {"Inter-State supplies to unregistered persons", "0.00", "0.00", "0.00"},
+        {"Intra-State supplies to unregistered persons", "300.00", "0.00", "0.00"}};
+    EXPECT_EQ(records("exemp"), exemp);
+    const QVector<QStringList> hsn = {
+        {"9988", "", "UNT-UNITS", "3", "1300.00", "0", "1300.00", "0.00", "0.00", "0.00", "0.00"},
+        {"9988", "", "UNT-UNITS", "1", "210.00", "5", "200.00", "0.00", "5.00", "5.00", "0.00"},
+        {"9988", "", "UNT-UNITS", "4", "356478.00", "18", "302100.00", "54000.00", "189.00",
+         "189.00", "0.00"}};
+    EXPECT_EQ(records("hsn"), hsn);
     // Sales in voucher-number order: "EX/1" comes before "GST/...".
-    EXPECT_EQ(row("docs", 8, 5),
-              (QStringList{"Invoices for outward supply", "EX1", "GST24250701", "7", "0"}));
-    EXPECT_EQ(book.cell("docs", "D3"), QStringLiteral("11"));
+    const QVector<QStringList> docs = {
+        {"Credit Note", "CN5", "CN8", "3", "0"},
+        {"Debit Note", "DN7", "DN7", "1", "0"},
+        {"Invoices for inward supply from unregistered person", "P1", "P1", "1", "0"},
+        {"Invoices for outward supply", "EX1", "GST24250701", "7", "0"}};
+    EXPECT_EQ(records("docs"), docs);
+    EXPECT_EQ(book.cell("docs", "D3"), QStringLiteral("12"));
 }
 
 TEST_F(CompleteWorkbook, AnEmptyPeriodWritesHeadingsAndTheFixedRowsOnly)
@@ -583,8 +661,9 @@ TEST_F(CompleteWorkbook, AnEmptyPeriodWritesHeadingsAndTheFixedRowsOnly)
             continue;
         EXPECT_TRUE(book.cell(sheet, "A5").isEmpty()) << sheet.toStdString();
     }
-    EXPECT_EQ(book.cell("exemp", "A8"), QStringLiteral("Intrastate Supplies to Consumers"));
-    EXPECT_TRUE(book.cell("exemp", "B8").isEmpty());
+    EXPECT_EQ(book.cell("exemp", "A8"),
+              QStringLiteral("Intra-State supplies to unregistered persons"));
+    EXPECT_EQ(book.shown.value("exemp").value("B8"), QStringLiteral("0.00"));
 }
 
 TEST_F(CompleteWorkbook, MissingTemplateWritesNothing)
@@ -618,7 +697,7 @@ TEST_F(CompleteWorkbook, TheShippedTemplateHoldsTheElevenSheetsWithHeadings)
     EXPECT_EQ(book.names.size(), 11);
     EXPECT_EQ(book.cell("hsn", "A1"), QStringLiteral("Summary For HSN(12)"));
     EXPECT_EQ(book.cell("exemp", "C4"),
-              QStringLiteral("Exempted (other than nil rated/non GST supply )"));
+              QStringLiteral("Exempted(other than nil rated/non GST supply)"));
     EXPECT_EQ(book.cell("docs", "E4"), QStringLiteral("Cancelled"));
     EXPECT_TRUE(book.cell("b2b", "A5").isEmpty());
 }
@@ -655,7 +734,9 @@ TEST(RowByRowWorkbook, WritesNumbersTextsAndSheetNamesAsExcelReadsThem)
     first.setNumber(0, 1, 0.05);
     first.setNumber(0, 2, 1e20);
     first.setNumber(0, 3, 0.1 + 0.2); // every digit that reads back as the same number
-    first.setText(1, 0, QStringLiteral("a\x01" "b"));
+    first.setText(1, 0,
+                  QStringLiteral("a\x01"
+                                 "b"));
     first.setText(1, 1, QStringLiteral("tab\tand\nline"));
     first.setText(1, 2, QStringLiteral("first"));
     first.setText(1, 2, QStringLiteral("second")); // the later value of a cell stands

@@ -248,9 +248,12 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
     EXPECT_EQ(book.cell("b2b", "B5"), QStringLiteral("GST24250101"));
     EXPECT_EQ(book.cell("b2b", "I6"), QStringLiteral("18"));
     EXPECT_EQ(book.cell("at", "A5"), QStringLiteral("07-Delhi"));
-    EXPECT_EQ(book.cell("at", "A7"), QStringLiteral("33-Tamil Nadu")); // amount 0 written
+    EXPECT_EQ(book.cell("at", "A6"), QStringLiteral("27-Maharashtra"));
+    EXPECT_TRUE(book.cell("at", "A7").isEmpty()); // the tool takes no advance of 0
     EXPECT_EQ(book.cell("atadj", "A5"), QStringLiteral("07-Delhi"));
-    EXPECT_EQ(book.cell("hsn", "D5"), QStringLiteral("4"));
+    // The HSN rows by rate: 5 % on one line, 18 % on three.
+    EXPECT_EQ(book.cell("hsn", "D5"), QStringLiteral("1"));
+    EXPECT_EQ(book.cell("hsn", "D6"), QStringLiteral("3"));
     EXPECT_EQ(book.cell("docs", "A5"), QStringLiteral("Credit Note"));
 
     // The link is our fixed address.

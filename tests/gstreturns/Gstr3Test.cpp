@@ -2,6 +2,7 @@
 
 #include "gstreturns/Gstr3B.h"
 #include "gstreturns/Gstr3Sections.h"
+#include "platform/db/Transaction.h"
 
 using namespace gstreturns;
 
@@ -107,7 +108,20 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
          {"TaxableAmt", 300},
          {"ZeroTaxType", "Zero Rated"},
          {"AdditionalTaxAmount", 0}});
-    // Neither a sale return, an advance, another month nor another tax system counts.
+    // The month's notes: a sale return and a credit note taken off (a), a debit note added.
+    vat({{"TransactionType", "Credit.Note"},
+         {"Region", Local},
+         {"TaxableAmt", 100},
+         {"CGSTPercentage", 9},
+         {"SGSTPercentage", 9},
+         {"CGSTAmount", 9},
+         {"SGSTAmount", 9}});
+    vat({{"TransactionType", "Debit.Note"},
+         {"Region", Central},
+         {"TaxableAmt", 50},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 9}});
+    // Neither an advance, another month nor another tax system counts.
     vat({{"TransactionType", "Sale Return"},
          {"Region", Local},
          {"TaxableAmt", 100},
@@ -193,16 +207,20 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
 
     const Gstr3BReturn r = gstr3b(company(), JuneReturn);
 
-    // 3.1: (a) 1000 + 2000 + 500 taxable, IGST 240 + 90, CGST = SGST = 90, cess 10 + 0;
-    // (b) the zero-rated 300; (d) the unregistered supplier's 200 with 18 + 18.
+    // 3.1: (a) 1000 + 2000 + 500 taxable, IGST 240 + 90, CGST = SGST = 90, cess 10 + 0, less
+    // the sale return and the credit note (100 and 9 + 9 each), with the debit note (50 and
+    // IGST 9); (b) the zero-rated 300; (d) the unregistered supplier's 200 with 18 + 18.
     ASSERT_EQ(r.outward.rows.size(), 5);
     EXPECT_EQ(cells(r.outward, 0),
-              (QStringList{"Outward taxable Supplies other than zero rated, nil rated", "3500.00",
-                           "330.00", "90.00", "90.00", "10.00"}));
+              (QStringList{"Outward taxable Supplies other than zero rated, nil rated", "3350.00",
+                           "339.00", "72.00", "72.00", "10.00"}));
     EXPECT_EQ(cells(r.outward, 1).mid(1), (QStringList{"300.00", "0.00", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(cells(r.outward, 2), QStringList{"Other Outward Supplies (Nil Rated)"});
     EXPECT_EQ(cells(r.outward, 3), (QStringList{"Inward Supplies Liable to reverse charge",
                                                 "200.00", "0.00", "18.00", "18.00", "0.00"}));
+    // The totals line adds the outward rows only.
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(r.outward.rows[row].inTotals, row != 3) << row;
     EXPECT_EQ(cells(r.outward, 4).mid(1), QStringList(5, QStringLiteral("0.00")));
 
     // 3.2: the consumer in 07 with 240 + 10 cess; the composition dealer in 29 whose Null
@@ -254,6 +272,36 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     EXPECT_EQ(first.value("C10").toString(), QString());
 }
 
+// Table 3.2 takes a place by its two digits: consumers in "7" and in "07" are one row, as in
+// every other section; an export to a consumer is left to the exports.
+TEST_F(Gstr3Sections, Gstr3BInterStatePlacesAreTheirTwoDigits)
+{
+    account(2, QString(), QStringLiteral("7"));
+    account(3, QString(), QStringLiteral("07"));
+    exec("UPDATE Account SET PartyType = 'Out of State Consumer' WHERE AccountID IN (2, 3)");
+    const struct
+    {
+        int party;
+        const char *state;
+        double taxable, igst;
+        int saleType;
+    } lines[] = {{2, "7", 1000, 120, 5}, {3, "07", 500.5, 60.06, 5}, {2, "7", 700, 0, 1}};
+    for (const auto &l : lines)
+        vat({{"Region", "Central"},
+             {"InputTaxCredit", "N"},
+             {"PartyID", l.party},
+             {"StateCode", l.state},
+             {"SaleTypeID", l.saleType},
+             {"TaxableAmt", l.taxable},
+             {"IGSTPercentage", 12},
+             {"IGSTAmount", l.igst},
+             {"AdditionalTaxAmount", 0}});
+    const SectionGrid g = gstr3bInterStateSupplies(company(), JuneReturn);
+    ASSERT_EQ(g.rows.size(), 3);
+    EXPECT_EQ(cells(g, 0),
+              (QStringList{"Supplies made to Unregistered persons", "07", "1500.50", "180.06"}));
+}
+
 TEST_F(Gstr3Sections, Gstr3BOfAnEmptyPeriod)
 {
     const Gstr3BReturn r = gstr3b(company(), JuneReturn);
@@ -276,33 +324,48 @@ TEST_F(Gstr3Sections, Gstr3BOfAnEmptyPeriod)
     EXPECT_EQ(values.value("m3").toString(), QStringLiteral("\r\r\r"));
 }
 
-// Gross turnover counts sale documents only; a document that is both exempted and without
-// GST shows under both but is taken off the gross once.
+// Gross turnover counts sale documents only, each at its value (that of its tax lines, not
+// the money received that the voucher keeps: 0 here, all paid in advance); a document that is
+// both exempted and without GST shows under both but is taken off the gross once.
 TEST_F(Gstr3Sections, TurnoverCountsSaleDocumentsAndSubtractsEachOnce)
 {
-    voucher(1, "Sale", 1180,
+    voucher(1, "Sale", 0,
             {{"SaleTypeID", 6}, {"CGSTAmount", 90}, {"SGSTAmount", 90}, {"IGSTAmount", 0}});
-    voucher(2, "Sale", 5000,
+    voucher(2, "Sale", 0,
             {{"SaleTypeID", 1},
              {"IGSTAmount", 0},
              {"CGSTAmount", 0},
              {"SGSTAmount", 0}}); // export without tax: also non-GST
-    voucher(3, "Sale", 700.5,
+    voucher(3, "Sale", 0,
             {{"SaleTypeID", 2},
              {"IGSTAmount", 0},
              {"CGSTAmount", 0},
              {"SGSTAmount", 0}}); // exempted and non-GST
-    voucher(4, "Sale", 300,
+    voucher(4, "Sale", 0,
             {{"SaleTypeID", 3},
              {"IGSTAmount", 0},
              {"CGSTAmount", 0},
-             {"SGSTAmount", QVariant()}});                             // nil rated; a Null tax
-    voucher(5, "Sale", 2000, {{"SaleTypeID", 4}, {"IGSTAmount", 10}}); // "Local" export type
+             {"SGSTAmount", QVariant()}});                          // nil rated; a Null tax
+    voucher(5, "Sale", 0, {{"SaleTypeID", 4}, {"IGSTAmount", 10}}); // "Local" export type
     voucher(6, "Purchase", 9999, {{"IGSTAmount", 0}, {"CGSTAmount", 0}, {"SGSTAmount", 0}});
     voucher(7, "Order Form", 800);
     voucher(8, "Receipt", 400);
-    voucher(9, "Sale", 100, {{"EntryDate", QDate(2024, 7, 1)}});
-    voucher(10, "Sale", 50, {{"EntryDate", QDate(2024, 6, 30)}, {"IGSTAmount", 1}});
+    voucher(9, "Sale", 0, {{"EntryDate", QDate(2024, 7, 1)}});
+    voucher(10, "Sale", 0, {{"EntryDate", QDate(2024, 6, 30)}, {"IGSTAmount", 1}});
+    const struct
+    {
+        qint64 voucher;
+        double taxable, igst, cgst;
+    } lines[] = {{1, 1000, 0, 90}, {2, 5000, 0, 0}, {3, 700.5, 0, 0}, {4, 300, 0, 0},
+                 {5, 1990, 10, 0}, {6, 9999, 0, 0}, {9, 100, 0, 0},   {10, 49, 1, 0}};
+    for (const auto &l : lines)
+        vat({{"VoucherID", l.voucher},
+             {"TransactionType", l.voucher == 6 ? "Purchase" : "Sale"},
+             {"EntryDate", l.voucher == 9 ? QDate(2024, 7, 1) : QDate(2024, 6, 10)},
+             {"TaxableAmt", l.taxable},
+             {"IGSTAmount", l.igst},
+             {"CGSTAmount", l.cgst},
+             {"SGSTAmount", l.cgst}});
 
     const SectionGrid g = turnoverDetails(company(), JuneReturn);
     ASSERT_EQ(g.rows.size(), 32);
@@ -508,10 +571,11 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
               (QStringList{"Intrastate Supplies to Registered person", "", "250", ""}));
     EXPECT_EQ(cells(g, 2), (QStringList{"Interstate Supplies to Consumers", "40", "", ""}));
     EXPECT_EQ(cells(g, 3)[0], QStringLiteral("Intrastate Supplies to Consumers"));
-    // The template takes the four described rows, not the fillers.
+    // The files take the four described rows, not the fillers.
     const QVector<QStringList> written = nilRatedCells(g.rows);
     ASSERT_EQ(written.size(), 4);
-    EXPECT_EQ(written[1], cells(g, 1));
+    EXPECT_EQ(written[1],
+              (QStringList{"Intra-State supplies to registered persons", "0", "250", "0"}));
 
     auto section = gstr3Section(company(), QLatin1String(gstr3::NilRated), JuneReturn);
     ASSERT_TRUE(section);
@@ -527,8 +591,12 @@ TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
     account(8, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
     exec("INSERT INTO VATSlab (VATSlabID, TaxCategory) VALUES (1, 'Services')");
     exec("INSERT INTO Items (ItemID, ItemName, VatSlabID) VALUES (5, 'Shirt', 1), (6, 'Saree', 0)");
-    voucher(1, "Sale", 250000, {{"PurchaseBillNo", "B/1"}});
-    voucher(2, "Sale", 250000.01, {{"PurchaseBillNo", "B/2"}});
+    // The invoice value is that of the bill's tax lines, not the money received its voucher
+    // keeps (none: paid in advance).
+    voucher(1, "Sale", 0, {{"PurchaseBillNo", "B/1"}});
+    voucher(2, "Sale", 0, {{"PurchaseBillNo", "B/2"}});
+    vat({{"VoucherID", 1}, {"TaxableAmt", 211864.41}, {"IGSTAmount", 38135.59}});
+    vat({{"VoucherID", 2}, {"TaxableAmt", 211864.42}, {"IGSTAmount", 38135.59}});
     voucher(3, "Sale", 900, {{"TaxSystem", "VAT"}});
     voucher(4, "Sale", 100);
     auto line = [&](qint64 voucherId, int saleType, const QDate &date, double vchNo, int item,
@@ -583,4 +651,27 @@ TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
     EXPECT_EQ(cells(g, 3)[18], QString()); // slab 0
     EXPECT_EQ(cells(g, 4)[18], QString()); // no such item
     EXPECT_EQ(cells(g, 4)[19], QString());
+}
+
+// A thousand lines of 0.10 make 100 in every sum of the returns: money, not doubles.
+TEST_F(Gstr3Sections, ManySmallAmountsAddUpExactly)
+{
+    {
+        db::Transaction tx(company());
+        for (int i = 0; i < 1000; ++i)
+            vat({{"Region", "Local"},
+                 {"InputTaxCredit", "N"},
+                 {"TaxableAmt", 0.1},
+                 {"CGSTPercentage", 9},
+                 {"SGSTPercentage", 9},
+                 {"CGSTAmount", 0.01},
+                 {"SGSTAmount", 0.01}});
+        tx.commit();
+    }
+    EXPECT_EQ(cells(taxLiabilityOnSale(company(), JuneReturn), 1),
+              (QStringList{"Services", "100", "0", "10", "10"}));
+    const auto local =
+        supplySection(company(), QStringLiteral("Local Services To Consumers"), JuneReturn);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(cells(*local, 0), (QStringList{"9  +  9 %", "100", "10", "10"}));
 }

@@ -162,8 +162,8 @@ TEST_F(Gstr3Windows, NilRatedExportsWriteNewCopiesAndOtherSectionsExportTheGrid)
     const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Description,Nil Rated Supplies")));
-    EXPECT_EQ(lines[1], QStringLiteral("Interstate Supplies to Registered person,,,"));
-    EXPECT_EQ(lines[4], QStringLiteral("Intrastate Supplies to Consumers,,500,"));
+    EXPECT_EQ(lines[1], QStringLiteral("Inter-State supplies to registered persons,0,0,0"));
+    EXPECT_EQ(lines[4], QStringLiteral("Intra-State supplies to unregistered persons,0,500,0"));
 
     // "xlsx Format" runs the workbook template: rows from row 5.
     QTest::mouseClick(w->cmdExport, Qt::LeftButton);
@@ -171,8 +171,10 @@ TEST_F(Gstr3Windows, NilRatedExportsWriteNewCopiesAndOtherSectionsExportTheGrid)
     EXPECT_TRUE(opened[2].endsWith(QStringLiteral(".xlsx")));
     const SheetContents sheet = readFirstSheet(opened[2]);
     ASSERT_TRUE(sheet.ok);
-    EXPECT_EQ(sheet.cells.value("A5"), QStringLiteral("Interstate Supplies to Registered person"));
-    EXPECT_EQ(sheet.cells.value("A8"), QStringLiteral("Intrastate Supplies to Consumers"));
+    EXPECT_EQ(sheet.cells.value("A5"),
+              QStringLiteral("Inter-State supplies to registered persons"));
+    EXPECT_EQ(sheet.cells.value("A8"),
+              QStringLiteral("Intra-State supplies to unregistered persons"));
     EXPECT_EQ(sheet.cells.value("C8"), QStringLiteral("500"));
     EXPECT_EQ(dialogs.count(), 0);
 
@@ -225,8 +227,9 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
               (QStringList{"2000.00", "180.00", "90.00", "90.00", "0.00"}));
     EXPECT_EQ(w->Grid->displayText(0, 1), QStringLiteral("2000.00"));
     EXPECT_TRUE(w->Grid->isTotalsLineShown());
+    // The place as its two digits: "7" and "07" are one place.
     EXPECT_EQ(rowOf(w->Grid2, 0),
-              (QStringList{"Supplies made to Unregistered persons", "7", "1000.00", "180.00"}));
+              (QStringList{"Supplies made to Unregistered persons", "07", "1000.00", "180.00"}));
     EXPECT_EQ(w->Grid4->rowCount(), 13);
     EXPECT_EQ(w->Grid4->cellText(5, 2), QStringLiteral("25"));
     EXPECT_EQ(w->Grid4->displayText(5, 2), QStringLiteral("25.00"));
@@ -265,4 +268,25 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
     EXPECT_TRUE(text.contains(QStringLiteral("1000.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("2000.00")));
     EXPECT_EQ(dialogs.count(), 0);
+}
+
+// The totals line of table 3.1 adds the outward supplies only: 2,000 and the zero-rated 500,
+// not the 500 bought from an unregistered supplier, which the shop pays by reverse charge.
+TEST_F(Gstr3Windows, Gstr3BOutwardTotalsLeaveOutTheInwardRow)
+{
+    exec("INSERT INTO PurchaseType (PurchaseTypeID, TaxationType) VALUES (9, "
+         "'Unregistered Dealer')");
+    Doc urd{202, "Purchase", "P/2", QDate(2024, 6, 6), 0, {}, "27", 590, {intra(500, 18)}};
+    urd.lineExtra = {{"PurchaseTypeID", 9}};
+    document(urd);
+    auto *w = open<frmGSTR3B>("frmGSTR3B");
+    june(w);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(rowOf(w->Grid, 3).mid(1), (QStringList{"500.00", "0.00", "45.00", "45.00", "0.00"}));
+    EXPECT_FALSE(w->Grid->isRowInTotals(3));
+    EXPECT_EQ(w->Grid->totalDisplayText(1), QStringLiteral("2500.00"));
+    EXPECT_EQ(w->Grid->totalDisplayText(3), QStringLiteral("90.00"));
+    // A sort carries the row's place in the totals with it.
+    w->Grid->sortByColumnValues(1, Qt::DescendingOrder);
+    EXPECT_EQ(w->Grid->totalDisplayText(1), QStringLiteral("2500.00"));
 }

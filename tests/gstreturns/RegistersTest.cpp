@@ -41,6 +41,9 @@ QVector<qint64> tags(const SectionGrid &g)
 TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
 {
     sales();
+    // The money received at delivery, which the vouchers keep, is not a bill's amount: these
+    // bills were paid in advance.
+    exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
     // Groups in rate order, the 12 % group of the bill outside GST included.
     EXPECT_EQ(
@@ -104,6 +107,8 @@ TEST_F(Registers, DayWiseRegistersSumEachDayOfTheListedVouchers)
     voucher(106, "Sale", "S/0", QDate(2024, 6, 1), 1, 236);
     line(106, "Sale", QDate(2024, 6, 1), 200, {18, 9, 9, 0}, {0, 18, 18, 0}, "Local", "Y", 236);
     ClassifyVatRows(company());
+    // The days' amounts are the bills', not the money received at delivery.
+    exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = dayWiseRegister(company(), June, ClassBoxes{});
     EXPECT_EQ(captions(g).mid(0, 6),
               (QStringList{"Date", "Bill No", "MRP Value", "Bills Amt", "0 %", "5% Amt."}));
@@ -142,7 +147,9 @@ TEST_F(Registers, SelfAuditListCellsAndTheirLookups)
                         {"Region", "Central"},
                         {"InputTaxCredit", "Y"},
                         {"TaxationType", "Taxable"}});
-    voucher(101, "Sale", "S/1", June1, 1, 1180,
+    // The bill's amount is that of its tax lines, not the money received its voucher keeps;
+    // a voucher without tax lines has none.
+    voucher(101, "Sale", "S/1", June1, 1, 0,
             {{"SaleTypeID", 1},
              {"BasicAmount", 1100},
              {"MarginDiscountAmount", 150},
@@ -157,6 +164,7 @@ TEST_F(Registers, SelfAuditListCellsAndTheirLookups)
              {"BasicAmount", 100},
              {"MarginDiscountAmount", QVariant()},
              {"IGSTAmount", QVariant()}});
+    line(101, "Sale", June1, 1000, {18, 9, 9, 0}, {0, 90, 90, 0}, "Central", "Y", 0);
     voucher(103, "Purchase", "P/1", June1, 1, 100);
     const SectionGrid g = selfAuditList(company(), June, ClassBoxes{});
     ASSERT_EQ(g.rows.size(), 2);
@@ -165,7 +173,7 @@ TEST_F(Registers, SelfAuditListCellsAndTheirLookups)
               QStringList({"S/1", "01-06-2024", "Party 1", "27", "27ABCDE1234F1Z5", "Central", "Y",
                            "Taxable", "1000", "0", "90", "90", "0", "1180"}));
     EXPECT_EQ(g.rows[1].cells, QStringList({"S/2", "01-06-2024", "Party 9", "", "", "", "", "", "",
-                                            "", "0", "0", "0", "100"}));
+                                            "", "0", "0", "0", ""}));
     EXPECT_EQ(g.rows[1].tag, 102);
     EXPECT_EQ(selfAuditList(company(), June, {ReturnSide::Purchase, {}}).columns[2].width, 4000);
 }
@@ -265,10 +273,11 @@ TEST_F(Registers, Gstr2PurchaseInvoicesByGroupWithTheirFooter)
     EXPECT_EQ(all.grid.columns.size(), 17);
     EXPECT_FALSE(all.grid.columns[1].visible);
     ASSERT_EQ(all.grid.rows.size(), 4);
-    // The bill's value on its first row only; the interstate URD purchase has no credit.
+    // The bill's value (that of its lines: 1180 and the 525 of the second rate) on its first
+    // row only; the interstate URD purchase has no credit.
     EXPECT_EQ(
         all.grid.rows[0].cells,
-        QStringList({"29AAAAA0000A1Z5", "201", "P/1", "02-06-2024", "1180", "5", "500", "0", "12.5",
+        QStringList({"29AAAAA0000A1Z5", "201", "P/1", "02-06-2024", "1705", "5", "500", "0", "12.5",
                      "12.5", "0", "29-Karnataka", "Goods", "0", "12.5", "12.5", "0"}));
     EXPECT_EQ(all.grid.rows[1].cells.mid(4, 3), QStringList({"0", "18", "1000"}));
     EXPECT_EQ(all.grid.rows[2].cells,
@@ -280,7 +289,7 @@ TEST_F(Registers, Gstr2PurchaseInvoicesByGroupWithTheirFooter)
     QVector<qint64> footer;
     for (const TotalBox &b : all.totals)
         footer << b.paise;
-    EXPECT_EQ(footer, (QVector<qint64>{207600, 230000, 6000, 12050, 12050, 0, 20500}));
+    EXPECT_EQ(footer, (QVector<qint64>{260100, 230000, 6000, 12050, 12050, 0, 20500}));
     EXPECT_EQ(all.totals[6].caption, QStringLiteral("Total ITC Available"));
 
     // No box ticked lists what all four do; one box its class alone.

@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "gstreturns/SectionGrid.h"
 #include "gstreturns/Templates.h"
+#include "support/QtPrint.h"
 #include "support/TestApp.h"
 
 #include <QFile>
@@ -62,6 +63,7 @@ protected:
         double cgstRate = 0, cgst = 0;
         double sgstRate = 0, sgst = 0;
         double cess = 0;
+        QVariant cessRate; // AdditionalTaxPercentage, written when given
         QString hsn = QStringLiteral("9988");
         QVariant ecommerce; // OT3
     };
@@ -146,6 +148,8 @@ protected:
                 {"TotalAmount", d.total},
                 {"PurchaseBillNo", d.number},
                 {"OT3", l.ecommerce}};
+            if (l.cessRate.isValid())
+                row.insert(QStringLiteral("AdditionalTaxPercentage"), l.cessRate);
             row.insert(d.lineExtra);
             insert("VAT", row);
         }

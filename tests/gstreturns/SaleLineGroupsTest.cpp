@@ -10,14 +10,20 @@ namespace {
 
 const Period GroupingJune{QDate(2024, 6, 1), QDate(2024, 6, 30)};
 
-// The groupings as the database itself makes them with GROUP BY and ORDER BY.
+// The groupings as the database itself makes them with GROUP BY and ORDER BY. A bill's value
+// is the taxable value, taxes and cess of its lines, never its voucher's TotalAmount.
+#define BILL_VALUE                                                                                 \
+    "(SELECT Sum(IFNULL(x.TaxableAmt, 0) + IFNULL(x.IGSTAmount, 0) + IFNULL(x.CGSTAmount, 0) + "   \
+    "IFNULL(x.SGSTAmount, 0) + IFNULL(x.AdditionalTaxAmount, 0)) FROM VAT x WHERE x.VoucherID = "  \
+    "g.VoucherID AND x.EntryDate >= ?1 AND x.EntryDate < ?2 AND x.TransactionType = 'Sale' AND "   \
+    "x.TaxSystem = 'GST') AS BillTotal"
 const char *const EngineB2b =
-    "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.EntryDate AS BillDate, "
-    "vo.TotalAmount AS BillTotal, acc.OT21 AS BuyerGSTIN, acc.OT23 AS BuyerState "
+    "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.EntryDate AS BillDate, " BILL_VALUE ", "
+    "acc.OT21 AS BuyerGSTIN, acc.OT23 AS BuyerState "
     "FROM (SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, "
     "SGSTPercentage, AdditionalTaxPercentage, OT3, Sum(TaxableAmt) AS a, "
     "Sum(IGSTAmount) AS b, Sum(CGSTAmount) AS c, Sum(SGSTAmount) AS d, "
-    "Sum(AdditionalTaxAmount) AS e FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+    "Sum(AdditionalTaxAmount) AS e FROM VAT WHERE EntryDate >= ?1 AND EntryDate < ?2 "
     "AND TransactionType = 'Sale' AND TaxSystem = 'GST' AND InputTaxCredit = 'Y' "
     "GROUP BY EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
     "AdditionalTaxPercentage, OT3) g "
@@ -26,18 +32,18 @@ const char *const EngineB2b =
     "ORDER BY g.EntryDate, g.VoucherID, g.IGSTPercentage, g.CGSTPercentage, "
     "g.SGSTPercentage, g.AdditionalTaxPercentage, g.OT3";
 const char *const EngineB2cLarge =
-    "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.TotalAmount AS BillTotal, "
-    "acc.OT23 AS BuyerState "
+    "SELECT g.*, vo.PurchaseBillNo AS BillNo, " BILL_VALUE ", acc.OT23 AS BuyerState "
     "FROM (SELECT EntryDate, VoucherID, OT3, CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 "
     "THEN IGSTPercentage ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) "
     "END AS Rate, Sum(TaxableAmt) AS a, Sum(IGSTAmount) AS b, "
-    "Sum(AdditionalTaxAmount) AS c FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+    "Sum(AdditionalTaxAmount) AS c FROM VAT WHERE EntryDate >= ?1 AND EntryDate < ?2 "
     "AND TransactionType = 'Sale' AND TaxSystem = 'GST' AND Region = 'Central' "
     "AND InputTaxCredit = 'N' AND TotalAmount > 250000 "
     "GROUP BY EntryDate, VoucherID, OT3, Rate) g "
     "LEFT JOIN Voucher vo ON vo.VoucherID = g.VoucherID "
     "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
     "ORDER BY g.EntryDate, g.VoucherID, g.Rate, g.OT3";
+#undef BILL_VALUE
 const char *const EngineB2cSmall =
     "SELECT CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' "
     "THEN '0' || StateCode ELSE StateCode END AS State, OT3, "
@@ -222,7 +228,8 @@ TEST_F(SaleLineGroupsTest, OnePassGroupsAsTheDatabaseGroups)
 TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
 {
     for (const int day : {1, 7, 8, 15, 16, 22, 23, 30})
-        line({{"EntryDate", QDate(2024, 6, day)}, {"HSNCode", QStringLiteral("R")},
+        line({{"EntryDate", QDate(2024, 6, day)},
+              {"HSNCode", QStringLiteral("R")},
               {"TaxableAmt", 0.1 * day}});
     const db::Params period{GroupingJune.from, GroupingJune.to.addDays(1)};
     const SaleLineGroups all = groupSaleLines(company(), GroupingJune);
@@ -240,7 +247,36 @@ TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
     // Inside a transaction the lines it wrote count too: they are read on this connection.
     db::Transaction tx(company());
     line({{"EntryDate", QDate(2024, 6, 20)}, {"HSNCode", QStringLiteral("R")}});
-    EXPECT_EQ(linesOf(groupSaleLines(company(), GroupingJune, SaleLineGroups::Hsn),
-                      QStringLiteral("R")),
-              9);
+    EXPECT_EQ(
+        linesOf(groupSaleLines(company(), GroupingJune, SaleLineGroups::Hsn), QStringLiteral("R")),
+        9);
+}
+
+// A thousand lines of 0.10 make 100: the sums are money, where doubles give 99.9999999999986.
+TEST_F(SaleLineGroupsTest, ManySmallAmountsAddUpExactly)
+{
+    {
+        db::Transaction tx(company());
+        for (int i = 0; i < 1000; ++i)
+            line({{"StateCode", QStringLiteral("33")},
+                  {"HSNCode", QStringLiteral("TENTH")},
+                  {"TaxableAmt", 0.1},
+                  {"CGSTAmount", 0.01}});
+        tx.commit();
+    }
+    const SaleLineGroups all = groupSaleLines(company(), GroupingJune);
+    const auto find = [](const db::Recordset &rs, int column, const QString &key) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            if (rs.row(r).at(column).toString() == key)
+                return rs.row(r);
+        }
+        return QVector<QVariant>();
+    };
+    const QVector<QVariant> small = find(all.b2cSmall, 0, QStringLiteral("33"));
+    ASSERT_FALSE(small.isEmpty());
+    EXPECT_EQ(plainText(small.at(2)), QStringLiteral("100"));
+    EXPECT_EQ(plainText(small.at(6)), QStringLiteral("10"));
+    const QVector<QVariant> hsn = find(all.hsn, 0, QStringLiteral("TENTH"));
+    ASSERT_FALSE(hsn.isEmpty());
+    EXPECT_EQ(plainText(hsn.at(2)), QStringLiteral("100"));
 }

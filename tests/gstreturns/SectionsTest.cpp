@@ -1,6 +1,7 @@
 #include "ReturnsFixture.h"
 
 #include "../masters/XlsxReader.h"
+#include "WorkbookSheets.h"
 
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/SaleLineGroups.h"
@@ -211,7 +212,7 @@ TEST_F(ReturnSections, B2CLargeIsInterstateConsumerBillsOver250000)
     for (const TotalBox &b : r.totals)
         sums << b.paise;
     EXPECT_EQ(sums, (QVector<qint64>{70200000, 60000000, 10200000, 0, 10200000}));
-    EXPECT_EQ(b2cLargeCells(r.grid.rows)[0], r.grid.rows[0].cells);
+    EXPECT_EQ(b2cLargeCells(company(), r.grid.rows)[0], r.grid.rows[0].cells);
 }
 
 TEST_F(ReturnSections, B2CSmallGroupsByPlaceOfSupplyAndRates)
@@ -227,17 +228,10 @@ TEST_F(ReturnSections, B2CSmallGroupsByPlaceOfSupplyAndRates)
     for (const TotalBox &b : r.totals)
         sums << b.paise;
     EXPECT_EQ(sums, (QVector<qint64>{46810170, 3831559, 2297136, 2297136, 0, 8425831}));
-    const auto cells = b2cSmallCells(r.grid.rows);
+    const auto cells = b2cSmallCells(company(), SalesJune);
     ASSERT_EQ(cells.size(), 2);
     EXPECT_EQ(cells[0], (QStringList{"OE", "07-Delhi", "18", "212864.41", "0", ""}));
     EXPECT_EQ(cells[1], (QStringList{"OE", "27-Maharashtra", "18", "255237.29", "0", ""}));
-    // A group with an e-commerce operator is "E"; a group of taxable value 0 is not written.
-    QVector<GridRow> rows = r.grid.rows;
-    rows[0].cells[10] = QStringLiteral("29ECOMM0000E1Z1");
-    rows[1].cells[1] = QStringLiteral("0");
-    const auto edited = b2cSmallCells(rows);
-    ASSERT_EQ(edited.size(), 1);
-    EXPECT_EQ(edited[0][0], QStringLiteral("E"));
 }
 
 TEST_F(ReturnSections, ConsumerSalesSplitExactlyBetweenLargeAndSmall)
@@ -314,14 +308,16 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
 {
     const SectionGrid g = notesToUnregistered(company(), SalesJune, NoteTypes{});
     ASSERT_EQ(g.rows.size(), 4);
+    // The value is the note's own: 100 + 18 tax and 50 + 2.50 tax.
     EXPECT_EQ(g.rows[0].cells, (QStringList{"B2CL", "CN1", "08-Jun-2024", "C", "INV1718005",
                                             "15-Jul-2017", "04-Correction in Invoice",
-                                            "27-Maharashtra", "173", "18", "100", "0", "N"}));
+                                            "27-Maharashtra", "170.5", "18", "100", "0", "N"}));
     EXPECT_EQ(g.rows[1].cells[9], QStringLiteral("5"));
-    EXPECT_EQ(g.rows[2].cells.mid(0, 8), (QStringList{"EXPWP", "DN1", "10-Jun-2024", "D", "", "",
+    // Notes on exports without integrated tax.
+    EXPECT_EQ(g.rows[2].cells.mid(0, 8), (QStringList{"EXPWOP", "DN1", "10-Jun-2024", "D", "", "",
                                                       "02-Post Sale Discount", "07-Delhi"}));
     EXPECT_EQ(g.rows[3].cells.mid(0, 7),
-              (QStringList{"EXPWP", "SR1", "11-Jun-2024", "R", "", "", "01-Sales Return"}));
+              (QStringList{"EXPWOP", "SR1", "11-Jun-2024", "R", "", "", "01-Sales Return"}));
     EXPECT_EQ(column(g, 3), (QStringList{"C", "C", "D", "R"}));
     // No box ticked lists the same; only purchase returns lists those alone.
     NoteTypes none{false, false, false, false};
@@ -330,12 +326,17 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
         notesToUnregistered(company(), SalesJune, {false, false, false, true});
     ASSERT_EQ(returns.rows.size(), 1);
     EXPECT_EQ(returns.rows[0].cells.mid(0, 4), (QStringList{"B2CL", "PR1", "30-Jun-2024", "R"}));
-    // The invoice number of the template: the referenced one, else the note's with letters.
-    const auto cells = notesToUnregisteredCells(company(), g.rows);
-    EXPECT_EQ((QStringList{cells[0][4], cells[1][4], cells[2][4], cells[3][4]}),
-              (QStringList{"INV1718005", "INV1718005", "DN1A", "SR1B"}));
+    // The file: a row per note and rate, a sale return as a credit note, no place for a note
+    // on an export.
+    const QVector<QStringList> cells = notesToUnregisteredCells(company(), g.rows);
+    const QVector<QStringList> expected = {
+        {"B2CL", "CN1", "08-Jun-2024", "C", "27-Maharashtra", "170.5", "18", "100", "0"},
+        {"B2CL", "CN1", "08-Jun-2024", "C", "27-Maharashtra", "170.5", "5", "50", "0"},
+        {"EXPWOP", "DN1", "10-Jun-2024", "D", "", "118", "18", "100", "0"},
+        {"EXPWOP", "SR1", "11-Jun-2024", "C", "", "59", "18", "50", "0"}};
+    EXPECT_EQ(cells, expected);
     const QVector<qint64> totals = columnTotals(g);
-    EXPECT_EQ(totals[8], 17300 + 17300 + 11800 + 5900);
+    EXPECT_EQ(totals[8], 17050 + 17050 + 11800 + 5900);
     EXPECT_EQ(totals[10], 30000);
 }
 
@@ -353,9 +354,15 @@ TEST_F(NoteSections, NotesToRegisteredParties)
               (QStringList{Registered07, "INV1718005", "15-Jul-2017", "DN6", "13-Jun-2024", "D",
                            "02-Post Sale Discount", "07-Delhi", "1180.00"}));
     EXPECT_FALSE(g.columns[7].numeric); // "Place" is text
-    const auto cells = notesToRegisteredCells(company(), g.rows);
-    EXPECT_EQ((QStringList{cells[0][3], cells[1][3], cells[2][3]}),
-              (QStringList{"CN5", "CN5A", "DN6"}));
+    // The file: both rates of CN5 under its own number, so the tool keeps them as one note.
+    const QVector<QStringList> expected = {
+        {Registered27, "CN5", "12-Jun-2024", "C", "27-Maharashtra", "N", "Regular", "1162.00", "5",
+         "1000", "0"},
+        {Registered27, "CN5", "12-Jun-2024", "C", "27-Maharashtra", "N", "Regular", "1162.00", "12",
+         "100", "0"},
+        {Registered07, "DN6", "13-Jun-2024", "D", "07-Delhi", "N", "Regular", "1180.00", "18",
+         "1000", "0"}};
+    EXPECT_EQ(notesToRegisteredCells(company(), g.rows), expected);
     // Notes of parties without a GST number are never listed here.
     EXPECT_EQ(notesToRegistered(company(), SalesJune, {false, false, true, true}).rows.size(), 0);
 }
@@ -386,13 +393,20 @@ TEST_F(NoteSections, ExportInvoices)
     const SectionGrid g = exportInvoices(company(), {QDate(2024, 8, 5), QDate(2024, 8, 31)});
     ASSERT_EQ(g.rows.size(), 4);
     EXPECT_EQ(g.rows[0].cells, (QStringList{"WOPAY", "EX2526001", "05-Aug-2024", "1000", "INMAA1",
-                                            "SB123", "05-Aug-2024", "0", "1000"}));
+                                            "SB123", "05-Aug-2024", "0", "1000", "0"}));
+    EXPECT_FALSE(g.columns[9].visible); // the cess, for the files
     EXPECT_EQ(g.rows[1].cells.mid(0, 4), (QStringList{"WPAY", "EX.2", "06-Aug-2024", "1740"}));
     EXPECT_EQ(g.rows[1].cells[7], QStringLiteral("18"));
     EXPECT_EQ(g.rows[2].cells[7], QStringLiteral("12"));
     EXPECT_EQ(g.rows[2].cells.mid(4, 2), (QStringList{"", ""}));
     EXPECT_EQ(g.rows[3].cells[0], QStringLiteral("WPAY")); // a Null IGST amount
-    EXPECT_EQ(exportInvoiceCells(g.rows)[1], g.rows[1].cells);
+    // The file: without a shipping bill number its date stays empty too.
+    const QVector<QStringList> cells = exportInvoiceCells(g.rows);
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[0], (QStringList{"WOPAY", "EX2526001", "05-Aug-2024", "1000", "INMAA1", "SB123",
+                                     "05-Aug-2024", "0", "1000", "0"}));
+    EXPECT_EQ(cells[1],
+              (QStringList{"WPAY", "EX.2", "06-Aug-2024", "1740", "", "", "", "18", "1000", "0"}));
 }
 
 TEST_F(NoteSections, TemplateCopiesAreWrittenAndReadBack)
@@ -405,38 +419,55 @@ TEST_F(NoteSections, TemplateCopiesAreWrittenAndReadBack)
     EXPECT_EQ(QFileInfo(csv.path).dir().dirName(), QStringLiteral("Temp"));
     EXPECT_TRUE(QFileInfo(csv.path).fileName().startsWith(
         QStringLiteral("cdnr") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))));
-    const QStringList lines = readLines(csv.path);
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0],
-              QStringLiteral("GSTIN/UIN of Recipient,Invoice/Advance Receipt Number,"
-                             "Invoice/Advance Receipt date,Note/Refund Voucher Number,Note/Refund "
-                             "Voucher date,Document Type,Reason For Issuing document,Place Of "
-                             "Supply,Note/Refund Voucher Value,Rate,Taxable Value,Cess Amount,Pre "
-                             "GST"));
-    EXPECT_EQ(lines[1], Registered27 + QStringLiteral(",,,CN5,12-Jun-2024,C,04-Correction in "
-                                                      "Invoice,27-Maharashtra,1162.00,5,1000,0,N"));
-    EXPECT_TRUE(lines[2].startsWith(Registered27 + QStringLiteral(",,,CN5A,")));
+    // Read back by heading, as the tool reads it: every line whole.
+    const ToolRecords read = readCsvAsTool(csv.path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.headings.join(QLatin1Char(',')),
+              QStringLiteral("GSTIN/UIN of Recipient,Note Number,Note Date,Note Type,Place Of "
+                             "Supply,Reverse Charge,Note Supply Type,Note Value,Rate,Taxable "
+                             "Value,Cess Amount"));
+    EXPECT_EQ(read.dropped, 0);
+    ASSERT_EQ(read.rows.size(), 3);
+    const QMap<QString, QString> first{{"GSTIN/UIN of Recipient", Registered27},
+                                       {"Note Number", "CN5"},
+                                       {"Note Date", "12-Jun-2024"},
+                                       {"Note Type", "C"},
+                                       {"Place Of Supply", "27-Maharashtra"},
+                                       {"Reverse Charge", "N"},
+                                       {"Note Supply Type", "Regular"},
+                                       {"Note Value", "1162.00"},
+                                       {"Rate", "5"},
+                                       {"Taxable Value", "1000"},
+                                       {"Cess Amount", "0"}};
+    EXPECT_EQ(read.rows[0], first);
 
     // A second export in the same second keeps the first copy.
+    const QStringList lines = readLines(csv.path);
     const ExportResult again = exportTemplate(QStringLiteral("cdnr.csv"), cells);
     ASSERT_TRUE(again.written);
     EXPECT_NE(again.path, csv.path);
     EXPECT_EQ(readLines(csv.path), lines);
 
+    // The workbook: the tool's sheet name, the summary over rows 1 to 3, and the same rows by
+    // heading from row 5, amounts shown with two decimals.
     const ExportResult book = exportTemplate(QStringLiteral("cdnr.xlsx"), cells);
     ASSERT_TRUE(book.written) << book.message.toStdString();
-    const SheetContents sheet = readFirstSheet(book.path);
+    const WorkbookContents sheet = readWorkbook(book.path);
     ASSERT_TRUE(sheet.ok);
-    EXPECT_EQ(sheet.cells.value("A1"), QStringLiteral("Summary For CDNR(9B)"));
-    EXPECT_EQ(sheet.cells.value("A2"), QStringLiteral("No. of Recipients"));
-    EXPECT_EQ(sheet.cells.value("A3"), QStringLiteral("2"));
-    EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("3")); // notes: CN5, CN5A, DN6
-    EXPECT_EQ(sheet.cells.value("A4"), QStringLiteral("GSTIN/UIN of Recipient"));
-    EXPECT_EQ(sheet.cells.value("A5"), Registered27);
-    EXPECT_EQ(sheet.cells.value("D6"), QStringLiteral("CN5A"));
-    EXPECT_EQ(sheet.cells.value("I5"), QStringLiteral("1162"));
-    EXPECT_EQ(sheet.cells.value("E7"), QStringLiteral("13-Jun-2024"));
-    EXPECT_FALSE(sheet.cells.contains("A8"));
+    EXPECT_EQ(sheet.names, QStringList{QStringLiteral("cdnr")});
+    EXPECT_EQ(sheet.cell("cdnr", "A1"), QStringLiteral("Summary For CDNR(9B)"));
+    EXPECT_EQ(sheet.cell("cdnr", "A2"), QStringLiteral("No. of Recipients"));
+    EXPECT_EQ(sheet.cell("cdnr", "A3"), QStringLiteral("2"));
+    EXPECT_EQ(sheet.cell("cdnr", "B3"), QStringLiteral("2")); // notes: CN5, DN6
+    const ToolRecords sheetRows = readSheetAsTool(sheet, QStringLiteral("cdnr"));
+    EXPECT_EQ(sheetRows.headings, read.headings);
+    ASSERT_EQ(sheetRows.rows.size(), 3);
+    QMap<QString, QString> shown = first;
+    shown["Note Value"] = QStringLiteral("1162.00");
+    shown["Taxable Value"] = QStringLiteral("1000.00");
+    shown["Cess Amount"] = QStringLiteral("0.00");
+    EXPECT_EQ(sheetRows.rows[0], shown);
+    EXPECT_EQ(sheetRows.rows[2].value("Note Date"), QStringLiteral("13-Jun-2024"));
 }
 
 TEST_F(NoteSections, MissingTemplateWritesNothing)
@@ -458,8 +489,8 @@ TEST_F(NoteSections, EveryShippedCsvTemplateHasTheToolsHeadingLine)
                         "Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN")});
     const QStringList nill = readLines(app.path(QStringLiteral("gst returns/nill.csv")));
     EXPECT_EQ(nill,
-              QStringList{QStringLiteral("Description,Nil Rated Supplies,Exempted (other "
-                                         "than nil rated/non GST supply ),Non-GST supplies")});
+              QStringList{QStringLiteral("Description,Nil Rated Supplies,Exempted(other than nil "
+                                         "rated/non GST supply),Non-GST Supplies")});
     for (const TemplateLayout &l : templateLayouts())
         EXPECT_FALSE(readLines(app.path(QStringLiteral("gst returns/") + l.csvName))
                          .value(0)

@@ -240,7 +240,8 @@ TEST_F(ReturnWindows, AmountColumnsShowTwoDecimalsButKeepAndExportTheStoredText)
     ASSERT_EQ(opened.size(), 1);
     const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[1], QStringLiteral("WOPAY,EX1,20-Jun-2024,1500,,,20-Jun-2024,0,1500"));
+    // No shipping bill number, so no shipping bill date either; the cess last.
+    EXPECT_EQ(lines[1], QStringLiteral("WOPAY,EX1,20-Jun-2024,1500,,,,0,1500,0"));
     EXPECT_EQ(lines[2].section(QLatin1Char(','), 3, 3), QStringLiteral("250.5"));
 }
 

@@ -133,6 +133,29 @@ TEST_F(ListWindows, TheAddressBookPagesItsResultAndTheWholeListWhenFastSearchIsO
     EXPECT_EQ(w->T_Showing_Records->text(), "41 - 45"); // the counters keep their values
 }
 
+// The box that finds every name (empty, or only "*") pages the accounts from the index of
+// names without reading every key: the same count, and page by page the same accounts in the
+// same order, as the search that reads them all. Accounts without a name are never listed.
+TEST_F(ListWindows, TheAddressBooksEmptyBoxPagesWhatTheFullSearchFinds)
+{
+    for (const char *name : {"ravi", "Ravi", "RAVI", "Émile", "emile", "Zoë", "ज्योति", "", "Ravi",
+                             "100% Pure", "A_B", "a"})
+        addAccount(QString::fromUtf8(name));
+    db().execute(QStringLiteral("INSERT INTO Account (AccountID, DC) VALUES (900, 'D')"));
+    for (const char *typed : {"", "*", "**"}) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromLatin1(typed);
+        const QVector<qint64> all = masters::searchAccounts(QStringLiteral("Customer Name"), text,
+                                                            masters::DateFilter::ShowAll, 1);
+        ASSERT_FALSE(all.contains(900));
+        const masters::ListResult pages = masters::searchAccountPages(
+            QStringLiteral("Customer Name"), text, masters::DateFilter::ShowAll, 1);
+        EXPECT_EQ(pages.count, all.size());
+        for (int first = 0; first <= all.size(); first += 5)
+            EXPECT_EQ(pages.keys(first, 5), all.mid(first, 5)) << first;
+    }
+}
+
 TEST_F(ListWindows, PrintWritesThePageShownIntoAWorkbookAndOpensIt)
 {
     for (int i = 1; i <= 25; ++i)

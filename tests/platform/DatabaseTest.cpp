@@ -483,6 +483,94 @@ TEST_F(DatabaseTest, AnotherConnectionReadsWhatIsCommittedWithTheSamePassword)
         tx.commit();
     }
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 2);
+    // Handed back and taken again, a connection reads what was committed meanwhile, a new
+    // table too; one handed back inside a transaction is not taken again half done.
+    other.reset();
+    d->executeScript(QStringLiteral("CREATE TABLE Later (a); INSERT INTO Later VALUES (5);"));
+    {
+        auto left = d->openAnother();
+        left->execute(QStringLiteral("BEGIN"));
+        left->execute(QStringLiteral("INSERT INTO Later VALUES (6)"));
+    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(d->openAnother()->scalar(QStringLiteral("SELECT sum(a) FROM Later")).toInt(), 5);
     d->close();
     EXPECT_THROW(d->openAnother(), DbError);
+}
+
+namespace {
+
+int defaultKdfIterations(sqlite3 *handle)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int iterations = 0;
+    if (sqlite3_prepare_v2(handle, "PRAGMA cipher_default_kdf_iter", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        iterations = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return iterations;
+}
+
+// The engine's derivation of keys from passwords, for every connection made from now on.
+void setDefaultKdfIterations(sqlite3 *handle, int iterations)
+{
+    const QByteArray pragma = "PRAGMA cipher_default_kdf_iter = " + QByteArray::number(iterations);
+    ASSERT_EQ(sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+} // namespace
+
+// The key derived from the password at the first open of a file is kept for the run, so
+// later connections open without deriving it again: they open even after the engine's own
+// derivation has changed. A wrong password is still refused, and another file put in the
+// place of the first (a restored copy, with its own salt) opens with its own key.
+TEST_F(DatabaseTest, LaterConnectionsOpenWithTheKeyOfTheFirstOpen)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)"));
+    const int iterations = defaultKdfIterations(d->handle());
+    ASSERT_GT(iterations, 0);
+    setDefaultKdfIterations(d->handle(), iterations / 2);
+    EXPECT_EQ(d->openAnother()->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 1);
+    EXPECT_EQ(Database::open(file, QStringLiteral("secret"))
+                  ->scalar(QStringLiteral("SELECT count(*) FROM Account"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(errorOf([&] { Database::open(file, QStringLiteral("Secret")); }), 3031);
+    setDefaultKdfIterations(d->handle(), iterations);
+
+    const QString other = dir.filePath(QStringLiteral("other.mdb"));
+    Database::create(other, QStringLiteral("secret"))
+        ->executeScript(
+            QStringLiteral("CREATE TABLE Restored (a); INSERT INTO Restored VALUES (7);"));
+    d->close();
+    ASSERT_TRUE(QFile::remove(file));
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::copy(other, file));
+    EXPECT_EQ(Database::open(file, QStringLiteral("secret"))
+                  ->scalar(QStringLiteral("SELECT a FROM Restored"))
+                  .toInt(),
+              7);
+}
+
+// A file made after the engine's settings of the derivation changed opens by its password as
+// the engine opens it; a wrong password is refused.
+TEST_F(DatabaseTest, AFileKeyedOtherwiseOpensByItsPassword)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    const int iterations = defaultKdfIterations(d->handle());
+    ASSERT_GT(iterations, 0);
+    setDefaultKdfIterations(d->handle(), iterations / 2);
+    const QString other = dir.filePath(QStringLiteral("other.mdb"));
+    Database::create(other, QStringLiteral("secret"))
+        ->executeScript(QStringLiteral("CREATE TABLE Other (a); INSERT INTO Other VALUES (4);"));
+    EXPECT_EQ(errorOf([&] { Database::open(other, QStringLiteral("wrong")); }), 3031);
+    EXPECT_EQ(Database::open(other, QStringLiteral("secret"))
+                  ->scalar(QStringLiteral("SELECT a FROM Other"))
+                  .toInt(),
+              4);
+    setDefaultKdfIterations(d->handle(), iterations);
+    EXPECT_EQ(d->openAnother()->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
 }

@@ -211,7 +211,7 @@ TEST_F(Preview, LoadErrorsReachTheCallerAndLeaveNoOldReport)
     failsWith(3024, [this] { askForFile("Delivery.rpt", "Printing2"); });
     EXPECT_EQ(viewer(), nullptr);
     failsWith(3024, [] {
-        data::ReportNumber = 10; // the program has no crtLedger design yet
+        data::ReportNumber = 605; // no filler, so the program has no such design
         printing::ShowReportViewer();
     });
     failsWith(db::err::InvalidArgument, [] {

@@ -3,12 +3,19 @@
 
 #include "platform/db/TextFolding.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +25,9 @@ namespace db {
 namespace {
 
 constexpr int kStatementCacheSize = 128;
+// Connections handed back by openAnother()'s callers kept for the next ones: as many as the
+// returns read with at once.
+constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
 // Pages are decrypted as they enter the page cache: a cache that holds the working set of
 // a large company reads each page from the file once (the engine's default is 2 MB).
@@ -63,6 +73,171 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+// ---- keys
+//
+// The engine turns a password into the file's key with a deliberately slow derivation (some
+// 30-40 ms of CPU), salted by the first bytes of the file. Every connection to the same file
+// with the same password needs the same key: it is derived once per run and kept here, in
+// memory only, and later connections (another thread's, the company opened again) open
+// with it as a raw key.
+
+constexpr int kKeySaltBytes = 16;
+constexpr int kRawKeyBytes = 32;
+using KeyBytes = std::array<unsigned char, kRawKeyBytes>;
+
+void wipeKeyBytes(void *bytes, size_t size)
+{
+    OPENSSL_cleanse(bytes, size);
+}
+
+// A file's key and what it is kept under: a digest of the file's salt and the password.
+struct FileKey
+{
+    QByteArray id;
+    KeyBytes key{};
+    FileKey() = default;
+    FileKey(const FileKey &) = default;
+    FileKey &operator=(const FileKey &) = default;
+    ~FileKey() { wipeKeyBytes(key.data(), key.size()); }
+};
+
+// The key as the engine takes a raw key: x'<64 hex digits>'.
+class RawKeyText
+{
+public:
+    explicit RawKeyText(const KeyBytes &key)
+    {
+        static const char digits[] = "0123456789abcdef";
+        m_text.resize(kRawKeyBytes * 2 + 3);
+        char *out = m_text.data();
+        *out++ = 'x';
+        *out++ = '\'';
+        for (const unsigned char b : key) {
+            *out++ = digits[b >> 4];
+            *out++ = digits[b & 15];
+        }
+        *out = '\'';
+    }
+    ~RawKeyText() { wipeKeyBytes(m_text.data(), size_t(m_text.size())); }
+    RawKeyText(const RawKeyText &) = delete;
+    RawKeyText &operator=(const RawKeyText &) = delete;
+    const QByteArray &bytes() const { return m_text; }
+
+private:
+    QByteArray m_text;
+};
+
+// The engine's derivation, as its defaults set it: PBKDF2 with this many rounds of this hash.
+struct KdfSettings
+{
+    int iterations = 0;
+    const EVP_MD *hash = nullptr;
+};
+
+std::optional<KdfSettings> readEngineKdfSettings()
+{
+    sqlite3 *memory = nullptr;
+    if (sqlite3_open(":memory:", &memory) != SQLITE_OK) {
+        sqlite3_close(memory);
+        return std::nullopt;
+    }
+    const auto text = [memory](const char *pragma) {
+        QByteArray value;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(memory, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    KdfSettings settings;
+    settings.iterations = text("PRAGMA cipher_default_kdf_iter").toInt();
+    // Engines that name no algorithm derive with SHA-1.
+    const QByteArray algorithm = text("PRAGMA cipher_default_kdf_algorithm").toUpper();
+    if (algorithm.isEmpty() || algorithm == "PBKDF2_HMAC_SHA1")
+        settings.hash = EVP_sha1();
+    else if (algorithm == "PBKDF2_HMAC_SHA256")
+        settings.hash = EVP_sha256();
+    else if (algorithm == "PBKDF2_HMAC_SHA512")
+        settings.hash = EVP_sha512();
+    sqlite3_close(memory);
+    if (settings.iterations <= 0 || !settings.hash)
+        return std::nullopt;
+    return settings;
+}
+
+class KeptKeys
+{
+public:
+    ~KeptKeys()
+    {
+        for (auto it = m_keys.begin(); it != m_keys.end(); ++it)
+            wipeKeyBytes(it->data(), it->size());
+    }
+
+    bool find(const QByteArray &id, KeyBytes &key)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_keys.constFind(id);
+        if (it == m_keys.constEnd())
+            return false;
+        key = *it;
+        return true;
+    }
+
+    void keep(const FileKey &k)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_keys.insert(k.id, k.key);
+    }
+
+    // Our derivation did not give the key the engine derives from the same password: the
+    // engine derives every key itself from then on.
+    std::atomic<bool> derivationDiffers{false};
+
+private:
+    std::mutex m_mutex;
+    QHash<QByteArray, KeyBytes> m_keys;
+};
+
+KeptKeys &keptKeys()
+{
+    static KeptKeys store;
+    return store;
+}
+
+// The key of the file at `path` for the password, kept or derived now. None for a file too
+// short to hold a salt (an empty file is a new database) or when the derivation is left to
+// the engine.
+std::optional<FileKey> fileKey(const QString &path, const QByteArray &passphrase)
+{
+    KeptKeys &store = keptKeys();
+    if (store.derivationDiffers)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray salt = file.read(kKeySaltBytes);
+    if (salt.size() != kKeySaltBytes)
+        return std::nullopt;
+    FileKey k;
+    QCryptographicHash id(QCryptographicHash::Sha256);
+    id.addData(salt);
+    id.addData(passphrase);
+    k.id = id.result();
+    if (store.find(k.id, k.key))
+        return k;
+    // The engine's present settings (a program may change them), read in far less time than
+    // the derivation takes.
+    const std::optional<KdfSettings> settings = readEngineKdfSettings();
+    if (!settings ||
+        PKCS5_PBKDF2_HMAC(passphrase.constData(), int(passphrase.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), kKeySaltBytes,
+                          settings->iterations, settings->hash, kRawKeyBytes, k.key.data()) != 1)
+        return std::nullopt;
+    return k;
+}
+
 } // namespace
 
 QString quoteName(const QString &name)
@@ -74,7 +249,9 @@ QString quoteName(const QString &name)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
-Database::Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
+Database::Database(sqlite3 *db, const QString &path)
+    : m_db(db), m_path(path), m_spares(std::make_shared<SpareConnections>())
+{}
 
 Database::~Database()
 {
@@ -83,6 +260,9 @@ Database::~Database()
 
 void Database::close()
 {
+    // The spare connections first: the last connection to close tidies the file's log away.
+    // One in use now is closed when it is handed back.
+    m_spares = std::make_shared<SpareConnections>();
     for (const CachedStatement &c : std::as_const(m_cache))
         sqlite3_finalize(c.stmt);
     m_cache.clear();
@@ -107,10 +287,33 @@ std::shared_ptr<Database> Database::openAnother() const
 {
     if (!m_db)
         throw DbError(err::Generic, QStringLiteral("The database is not open."));
-    return openFile(m_path, m_password, false);
+    std::unique_ptr<Database> connection;
+    {
+        const std::lock_guard<std::mutex> lock(m_spares->mutex);
+        if (!m_spares->idle.empty()) {
+            connection = std::move(m_spares->idle.back());
+            m_spares->idle.pop_back();
+        }
+    }
+    if (!connection)
+        connection = openFile(m_path, m_password, false);
+    // Handed back, a connection waits for the next caller with its schema read, unless this
+    // one has closed meanwhile or it was left inside a transaction (closing undoes that).
+    return std::shared_ptr<Database>(
+        connection.release(), [spares = std::weak_ptr<SpareConnections>(m_spares)](Database *d) {
+            std::unique_ptr<Database> returned(d);
+            const std::shared_ptr<SpareConnections> s = spares.lock();
+            if (!s || !returned->isOpen() || returned->inTransaction())
+                return;
+            // Its pages are read again from the file when it is next used.
+            sqlite3_db_release_memory(returned->m_db);
+            const std::lock_guard<std::mutex> lock(s->mutex);
+            if (s->idle.size() < kSpareConnections)
+                s->idle.push_back(std::move(returned));
+        });
 }
 
-std::shared_ptr<Database> Database::openFile(const QString &path, const QString &password,
+std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password,
                                              bool create)
 {
     const QFileInfo info(path);
@@ -127,6 +330,35 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
         throw DbError(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(native));
     }
 
+    const QByteArray passphrase = password.toUtf8();
+    if (!create && !passphrase.isEmpty()) {
+        if (const std::optional<FileKey> key = fileKey(path, passphrase)) {
+            RawKeyText text(key->key);
+            if (std::unique_ptr<Database> db = connect(path, password, create, text.bytes())) {
+                keptKeys().keep(*key);
+                return db;
+            }
+            // The key derived here did not open the file: a wrong password, or a file of
+            // other key settings; the engine derives its own from the password.
+            if (std::unique_ptr<Database> db = connect(path, password, create, passphrase)) {
+                keptKeys().derivationDiffers = true;
+                return db;
+            }
+            throw DbError(
+                err::NotValidPassword,
+                QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+        }
+    }
+    if (std::unique_ptr<Database> db = connect(path, password, create, passphrase))
+        return db;
+    throw DbError(err::NotValidPassword,
+                  QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+}
+
+std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
+                                            bool create, const QByteArray &key)
+{
+    const QString native = QDir::toNativeSeparators(path);
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
@@ -136,11 +368,10 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
         throw DbError(errorNumberFor(rc, msg),
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
-    std::shared_ptr<Database> db(new Database(raw, path));
+    std::unique_ptr<Database> db(new Database(raw, path));
     db->m_password = password;
     registerTextFolding(raw);
-    const QByteArray key = password.toUtf8();
-    if (!key.isEmpty() && sqlite3_key(raw, key.constData(), key.size()) != SQLITE_OK)
+    if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
         db->fail(sqlite3_errcode(raw));
 
     // Reading the schema proves the key before anything is written to the file.
@@ -150,9 +381,7 @@ std::shared_ptr<Database> Database::openFile(const QString &path, const QString 
         const QString msg = engineMessage(raw);
         db->close();
         if (code == SQLITE_NOTADB)
-            throw DbError(
-                err::NotValidPassword,
-                QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+            return nullptr;
         throw DbError(errorNumberFor(rc, msg),
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }

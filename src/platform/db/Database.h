@@ -14,6 +14,8 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,7 +44,8 @@ public:
 
     // A second connection to the same file with the same password, for reading on another
     // thread while this one goes on. It sees what was committed when it reads, not what an
-    // open transaction of this connection has written.
+    // open transaction of this connection has written. Released, it is kept for the next
+    // call (a few at most, until this one closes), which then opens nothing.
     std::shared_ptr<Database> openAnother() const;
 
     QString path() const { return m_path; }
@@ -83,8 +86,12 @@ public:
 private:
     friend class Transaction;
     Database(sqlite3 *db, const QString &path);
-    static std::shared_ptr<Database> openFile(const QString &path, const QString &password,
+    static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
                                               bool create);
+    // One connection keyed with `key` (a password, a raw key or nothing); null when the key
+    // does not open the file.
+    static std::unique_ptr<Database> connect(const QString &path, const QString &password,
+                                             bool create, const QByteArray &key);
     sqlite3_stmt *prepare(const QString &sql);
     // Prepares `sql` with `params` bound and hands the statement to `step`, which steps it
     // and returns the engine's last code (SQLITE_DONE, or SQLITE_ROW when it stopped
@@ -97,7 +104,13 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
-    QString m_password; // for openAnother()
+    QString m_password; // for openAnother(), whose key is derived once per run
+    struct SpareConnections
+    {
+        std::mutex mutex;
+        std::vector<std::unique_ptr<Database>> idle;
+    };
+    std::shared_ptr<SpareConnections> m_spares;
     // Prepared statements not in use, by their text; m_recent lists the texts, the most
     // recently used first.
     struct CachedStatement

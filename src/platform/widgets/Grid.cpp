@@ -196,6 +196,7 @@ struct GridRow
     QStringList cells;
     qint64 tag = 0;
     QHash<int, QColor> backs; // cells with a colour of their own
+    bool inTotals = true;
 };
 
 // The grid's rows and columns. With batching on (redraw off), changes reach the view as one
@@ -361,6 +362,8 @@ public:
         }
     }
 
+    void totalsChanged() { m_totalsDirty = true; }
+
     void columnChanged(int column)
     {
         m_totalsDirty = true;
@@ -375,7 +378,7 @@ public:
         if (m_totalsDirty) {
             m_totals.fill(0, columns.size());
             for (const GridRow &r : rows)
-                for (int c = 0; c < columns.size() && c < r.cells.size(); ++c)
+                for (int c = 0; r.inTotals && c < columns.size() && c < r.cells.size(); ++c)
                     if (columns[c].type == ColumnType::Number && !r.cells[c].isEmpty())
                         m_totals[c] += gridNumber(r.cells[c]);
             m_totalsDirty = false;
@@ -706,9 +709,13 @@ int Grid::atLeastHeading(int column, int width) const
 
 int Grid::addItem(const QString &tabText, qint64 tag)
 {
+    return addItem(tabText.isEmpty() ? QStringList() : tabText.split(QLatin1Char('\t')), tag);
+}
+
+int Grid::addItem(const QStringList &cells, qint64 tag)
+{
     GridRow row;
-    if (!tabText.isEmpty())
-        row.cells = tabText.split(QLatin1Char('\t'));
+    row.cells = cells;
     row.tag = tag;
     const int at = m_model->appendRow(std::move(row));
     if (!m_model->resetOpen()) {
@@ -760,6 +767,20 @@ void Grid::setRowTag(int row, qint64 tag)
 {
     if (row >= 0 && row < rowCount())
         m_model->rows[row].tag = tag;
+}
+
+bool Grid::isRowInTotals(int row) const
+{
+    return row >= 0 && row < rowCount() && m_model->rows[row].inTotals;
+}
+
+void Grid::setRowInTotals(int row, bool counted)
+{
+    if (row < 0 || row >= rowCount() || m_model->rows[row].inTotals == counted)
+        return;
+    m_model->rows[row].inTotals = counted;
+    m_model->totalsChanged();
+    updateTotalsLine();
 }
 
 QString Grid::cellText(int row, int column) const

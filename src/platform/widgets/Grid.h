@@ -77,6 +77,8 @@ public:
     // Rows. `tabText` holds the cells separated by tabs; fewer pieces than columns leave
     // the other cells empty. Returns the new row's index.
     int addItem(const QString &tabText = QString(), qint64 tag = 0);
+    // The same from the cells themselves (a cell may then hold a tab).
+    int addItem(const QStringList &cells, qint64 tag);
     int rowCount() const;
     void removeRow(int row);
     // Removes every row; the columns stay.
@@ -86,6 +88,10 @@ public:
     // A row's numeric tag; 0 for a row that does not exist.
     qint64 rowTag(int row) const;
     void setRowTag(int row, qint64 tag);
+    // Whether the totals line adds the row's cells (every row does unless told otherwise; a
+    // sort carries the setting with its row).
+    bool isRowInTotals(int row) const;
+    void setRowInTotals(int row, bool counted);
 
     // The stored text; empty for a cell that does not exist.
     QString cellText(int row, int column) const;

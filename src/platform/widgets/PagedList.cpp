@@ -136,6 +136,7 @@ void PagedList::fillListPage(int page)
                                .arg(m_pageSize * page + 1)
                                .arg(std::min(m_pageSize * (page + 1), m_count)));
     rebuildLinks();
+    emit filled();
 }
 
 void PagedList::fillWholeList()
@@ -143,6 +144,7 @@ void PagedList::fillWholeList()
     m_list->clear();
     if (m_count > 0 && m_fetch)
         addRows(m_fetch(0, m_count));
+    emit filled();
 }
 
 void PagedList::rebuildLinks()

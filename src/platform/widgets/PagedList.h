@@ -88,6 +88,8 @@ public:
 signals:
     // A row was double-clicked or Enter (or Space) was pressed on it.
     void rowOpened(const QString &key);
+    // A fill (of a page or of every record) has put its rows into the list.
+    void filled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -127,17 +127,17 @@ void StreamedSheet::begin(int row, int column)
 void StreamedSheet::text(int row, int column, const char *utf8, qsizetype size, bool bold)
 {
     begin(row, column);
-    m_cells.push_back({column, false, bold, 0, m_texts.size(), size_t(size)});
+    m_cells.push_back({column, false, quint8(bold ? 1 : 0), 0, m_texts.size(), size_t(size)});
     m_texts.append(utf8, size_t(size));
 }
 
-void StreamedSheet::number(int row, int column, double value, bool bold)
+void StreamedSheet::number(int row, int column, double value, bool bold, bool decimals)
 {
     if (!std::isfinite(value))
         throw Error(
             QStringLiteral("Cell %1, %2: a number Excel cannot hold.").arg(row).arg(column));
     begin(row, column);
-    m_cells.push_back({column, true, bold, value, 0, 0});
+    m_cells.push_back({column, true, quint8((bold ? 1 : 0) + (decimals ? 2 : 0)), value, 0, 0});
 }
 
 void StreamedSheet::writeRow()
@@ -155,7 +155,11 @@ void StreamedSheet::writeRow()
             continue; // written again later
         m_xml += "<c r=\"";
         appendCell(m_xml, m_row, c.column);
-        m_xml += c.bold ? "\" s=\"1\"" : "\"";
+        if (c.style != 0) {
+            m_xml += "\" s=\"";
+            m_xml += char('0' + c.style);
+        }
+        m_xml += '"';
         if (c.isNumber) {
             m_xml += "><v>";
             appendDouble(m_xml, c.value);

@@ -21,7 +21,8 @@ public:
     // A cell of the current row or a later one; throws Error for a row above the current one.
     // A second value for one cell replaces the first.
     void text(int row, int column, const char *utf8, qsizetype size, bool bold);
-    void number(int row, int column, double value, bool bold);
+    // `decimals`: shown with two decimals ("0.00").
+    void number(int row, int column, double value, bool bold, bool decimals = false);
     // Columns first..last `width` characters wide (0: Excel's own width), in bold type when
     // `bold`. Given in the order of the columns, after the last cell.
     void columns(int first, int last, double width, bool bold);
@@ -35,7 +36,7 @@ private:
     {
         int column;
         bool isNumber;
-        bool bold;
+        quint8 style; // 0 plain, 1 bold, 2 and 3 the same with two decimals
         double value;
         size_t at, size; // the text in m_texts
     };

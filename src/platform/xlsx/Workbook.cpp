@@ -144,6 +144,18 @@ void *Workbook::boldFormat()
     return m_bold;
 }
 
+void *Workbook::decimalFormat(bool bold)
+{
+    void *&format = m_decimals[bold ? 1 : 0];
+    if (!format) {
+        format = workbook_add_format(wb(m_book));
+        format_set_num_format(fmt(format), "0.00");
+        if (bold)
+            format_set_bold(fmt(format));
+    }
+    return format;
+}
+
 void Workbook::check(int result, const QString &what)
 {
     if (result != LXW_NO_ERROR)
@@ -223,16 +235,16 @@ bool Workbook::writeStreamed(QString *why)
         "<Relationship Id=\"rId1\" Type=\"" +
         relations + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
     const QByteArray workbook = xmlHead + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" +
-                                relations +
-                                "\"><bookViews><workbookView/></bookViews><sheets>" + sheets +
-                                "</sheets></workbook>";
+                                relations + "\"><bookViews><workbookView/></bookViews><sheets>" +
+                                sheets + "</sheets></workbook>";
     const QByteArray stylesId = QByteArray::number(qulonglong(m_sheets.size() + 1));
     const QByteArray workbookRelations =
         xmlHead +
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
         sheetRelations + "<Relationship Id=\"rId" + stylesId + "\" Type=\"" + relations +
         "/styles\" Target=\"styles.xml\"/></Relationships>";
-    // Two cell formats: the plain one, and bold type (1).
+    // Four cell formats: the plain one, bold type (1), and both with two decimals (2, 3;
+    // Excel's own number format 2 is "0.00").
     const QByteArray styles =
         xmlHead + "<styleSheet xmlns=\"" + main +
         "\"><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
@@ -241,10 +253,13 @@ bool Workbook::writeStreamed(QString *why)
         "patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
         "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
         "</border></borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" "
-        "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"2\"><xf "
+        "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"4\"><xf "
         "numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf "
         "numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-        "applyFont=\"1\"/></cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
+        "applyFont=\"1\"/><xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+        "xfId=\"0\" applyNumberFormat=\"1\"/><xf numFmtId=\"2\" fontId=\"1\" fillId=\"0\" "
+        "borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyNumberFormat=\"1\"/></cellXfs><cellStyles "
+        "count=\"1\"><cellStyle name=\"Normal\" "
         "xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
 
     std::vector<std::unique_ptr<zip::Deflater>> small;
@@ -300,16 +315,20 @@ void Sheet::setText(int row, int column, const QString &text)
     measure(column, textWidth(text, m_bold));
 }
 
-void Sheet::setNumber(int row, int column, double value)
+void Sheet::setNumber(int row, int column, double value, NumberFormat format)
 {
     checkCell(row, column);
-    if (m_streamed)
-        m_streamed->number(row, column, value, m_bold);
-    else
+    const bool decimals = format == NumberFormat::TwoDecimals;
+    if (m_streamed) {
+        m_streamed->number(row, column, value, m_bold, decimals);
+    } else {
+        void *style = decimals ? m_book->decimalFormat(m_bold)
+                      : m_bold ? m_book->boldFormat()
+                               : nullptr;
         m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
-                                                 value,
-                                                 m_bold ? fmt(m_book->boldFormat()) : nullptr),
+                                                 value, style ? fmt(style) : nullptr),
                           row, column);
+    }
     measure(column, numberWidth(value, m_bold));
 }
 

@@ -27,6 +27,10 @@ private:
 class Workbook;
 class StreamedSheet;
 
+// How a number cell shows its value: Excel's general format, or two decimals ("0.00", which a
+// reader of the displayed text takes in full, where "General" keeps about ten digits).
+enum class NumberFormat { General, TwoDecimals };
+
 class Sheet
 {
 public:
@@ -34,7 +38,7 @@ public:
 
     // Rows and columns count from 0 (A1 is 0, 0).
     void setText(int row, int column, const QString &text);
-    void setNumber(int row, int column, double value);
+    void setNumber(int row, int column, double value, NumberFormat format = NumberFormat::General);
     // One cell per entry from `firstColumn` on; an empty text leaves its cell empty.
     void setRow(int row, int firstColumn, const QStringList &texts);
     // Every cell, empty ones included, in bold type.
@@ -51,7 +55,7 @@ private:
     void finish();
 
     Workbook *m_book;
-    void *m_sheet;                            // libxlsxwriter's, or
+    void *m_sheet;                             // libxlsxwriter's, or
     std::unique_ptr<StreamedSheet> m_streamed; // our own, row by row
     QString m_name;
     bool m_bold = false;
@@ -88,17 +92,19 @@ public:
 private:
     friend class Sheet;
     void *boldFormat();
+    void *decimalFormat(bool bold);
     void check(int result, const QString &what);
     void checkCell(int result, int row, int column);
     // Writes the sheets filled row by row into m_temp; false with `why` said when it cannot.
     bool writeStreamed(QString *why);
 
     QString m_path;
-    QString m_temp; // the file written, renamed to m_path by save()
+    QString m_temp;         // the file written, renamed to m_path by save()
     void *m_book = nullptr; // libxlsxwriter's workbook, for Order::Any
     bool m_streamed = false;
     bool m_saved = false;
     void *m_bold = nullptr;
+    void *m_decimals[2] = {nullptr, nullptr}; // "0.00", plain and bold
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     bool m_failed = false;
 };

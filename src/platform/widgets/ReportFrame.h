@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/ui/WindowsOnly.h"
+
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QDateEdit;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+class EntryForm;
+}
+
+namespace widgets {
+
+class PagedList;
+
+// The period a report window asks for: none, one day ("Report Date") or two dates.
+enum class ReportPeriod { None, OneDay, FromTo };
+
+// What every report and register window shares: a header whose caption names the book
+// shown (F9 moves it along its cycle and searches again), the period pickers, the OK,
+// Print, Excel and Close buttons (Esc presses Close), a row for the window's search
+// controls, its lists, and a footer of total boxes. Enter moves on from field to field; on
+// a list it opens the row. The window brings its query, lists, totals and print; what
+// needs the database (the options' book switch, default dates, rights) it gives through
+// the hooks below.
+class ReportFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    ~ReportFrame() override;
+
+    QLabel *lblHeader = nullptr;
+    QDateEdit *dtpFromDate = nullptr; // none in a window of one day
+    QDateEdit *dtpToDate = nullptr;   // none in a window without a period
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdExcel = nullptr; // none in a window without the export
+    QPushButton *cmdClose = nullptr;
+    QFrame *fraTotals = nullptr; // the footer's total boxes
+
+    // The place of the header's caption in its book cycle: 0 for the cycle's first caption
+    // and for a caption outside every cycle (the standard book), 1 the second book, 2 both.
+    int bookIndex() const;
+    // The caption after `caption` in its cycle (the last goes back to the first); a caption
+    // outside every cycle is followed by the first cycle's first caption.
+    static QString nextCaption(const QList<QStringList> &cycles, const QString &caption);
+
+    // The path of the last workbook the export wrote (empty before).
+    QString lastExportPath() const { return m_lastExport; }
+
+protected:
+    struct Design
+    {
+        QString objectName;
+        QString title; // the window's caption
+        QString header;
+        ReportPeriod period = ReportPeriod::FromTo;
+        bool excel = true;
+        QList<QStringList> bookCycles; // none: F9 does nothing
+        QPoint offset;                 // from the top left of the main window, in pixels
+        QSize size{1014, 565};         // 15210 x 8475 twips
+    };
+    explicit ReportFrame(const Design &design, QWidget *parent = nullptr);
+
+    // Between the header and the lists: the window's search controls.
+    QHBoxLayout *searchRow() const { return m_searchRow; }
+    // The lists.
+    QVBoxLayout *listArea() const { return m_listArea; }
+    // The footer's left part, before the total boxes.
+    QHBoxLayout *footerRow() const { return m_footerRow; }
+    // A locked, right-aligned total box under its caption, in the footer.
+    QLineEdit *addTotal(const QString &caption);
+    // A striped paged list in `into` (the list area when none); Enter, Space or a double
+    // click on a row emits its rowOpened. Its counters and page links are hidden.
+    PagedList *addPagedList(const QString &objectName, QBoxLayout *into = nullptr);
+
+    // Once the window's controls stand: Enter moves on through them (lists excepted).
+    void finishControls();
+
+    // OK's work; F9 runs it after switching the book.
+    virtual void runSearch() = 0;
+    // Whether F9 may switch the book now.
+    virtual bool bookSwitchAllowed() { return true; }
+    // F9: the next caption of the header's cycle, then the search.
+    void switchBook();
+    // Searches again whenever the window becomes active (while `when` says so).
+    void refreshOnActivation(std::function<bool()> when = {});
+
+    // "<from><dd-MM-yyyy><to><dd-MM-yyyy>" of the two pickers.
+    QString periodText(const QString &from, const QString &to) const;
+
+    // Writes a new workbook into the application's "Temp" folder ("<base> yyyyMMdd-HHmmss",
+    // never over an earlier one): the titles from A1 on, the headings in row 3 and the rows
+    // from row 4, every cell bold, columns fitted; then opens it. Throws xlsx::Error.
+    void exportWorkbook(const QString &base, const QStringList &titles, const QStringList &headings,
+                        const QVector<QStringList> &rows);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QList<QStringList> m_cycles;
+    QHBoxLayout *m_searchRow = nullptr;
+    QVBoxLayout *m_listArea = nullptr;
+    QHBoxLayout *m_footerRow = nullptr;
+    QHBoxLayout *m_totalsRow = nullptr;
+    ui::EntryForm *m_form = nullptr;
+    QString m_lastExport;
+};
+
+} // namespace widgets

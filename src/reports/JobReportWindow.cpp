@@ -1,0 +1,129 @@
+#include "reports/JobReportWindow.h"
+
+#include "platform/widgets/PagedList.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace reports;
+
+JobReportWindow::JobReportWindow(const Design &design, const QStringList &columns,
+                                 const QList<int> &widths, QWidget *parent)
+    : ReportWindow(design, parent)
+{
+    auto *searchFrame = new QGroupBox(QStringLiteral("Search"), this);
+    auto *row = new QHBoxLayout(searchFrame);
+    cboSearch = new QComboBox(searchFrame);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    txtSearch = new QLineEdit(searchFrame);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    cboSearch1 = new QComboBox(searchFrame);
+    cboSearch1->setObjectName(QStringLiteral("cboSearch1"));
+    txtSearch1 = new QLineEdit(searchFrame);
+    txtSearch1->setObjectName(QStringLiteral("txtSearch1"));
+    for (QComboBox *c : {cboSearch, cboSearch1})
+        c->addItems(jobSearchColumns());
+    for (QLineEdit *t : {txtSearch, txtSearch1})
+        t->setMaxLength(50);
+    cmdRefresh = new QPushButton(QStringLiteral("&Refresh"), searchFrame);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    row->addWidget(cboSearch);
+    row->addWidget(txtSearch, 1);
+    row->addWidget(cboSearch1);
+    row->addWidget(txtSearch1, 1);
+    row->addWidget(cmdRefresh);
+    searchRow()->addWidget(searchFrame, 1);
+
+    pagedList = addPagedList(QStringLiteral("lv1"));
+    lv1 = pagedList->list();
+    pagedList->setColumns(columns, widths);
+
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });
+    connect(txtSearch1, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(pagedList, &widgets::PagedList::rowOpened, this, [this] { lv1_DblClick(); });
+}
+
+void JobReportWindow::Form_Load()
+{
+    openWithDefaults(true);
+    cboSearch->setCurrentIndex(2);  // JobName
+    cboSearch1->setCurrentIndex(1); // ItemName
+}
+
+JobSearch JobReportWindow::jobSearch() const
+{
+    JobSearch s;
+    s.from = dtpFromDate->date();
+    s.to = dtpToDate->date();
+    s.book = book();
+    s.first = {cboSearch->currentText(), txtSearch->text()};
+    s.second = {cboSearch1->currentText(), txtSearch1->text()};
+    return s;
+}
+
+void JobReportWindow::setRows(const QVector<QStringList> &rows)
+{
+    pagedList->setResult(int(rows.size()),
+                         [rows](int first, int count) { return rows.mid(first, count); });
+    pagedList->fillWholeList();
+}
+
+void JobReportWindow::cmdOK_Click()
+{
+    fillList();
+}
+
+void JobReportWindow::cmdRefresh_Click()
+{
+    txtSearch->clear();
+    txtSearch1->clear();
+}
+
+void JobReportWindow::cmdPrint_Click()
+{
+    if (pagedList->rowCount() == 0)
+        return;
+    const QString title =
+        periodText(QStringLiteral("ORDER DETAILS REGISTER FROM "), QStringLiteral(" TO "));
+    const QStringList columns = stagedColumns();
+    const auto totals = stagedTotals();
+    QList<printing::StagingRow> rows;
+    for (int r = 0; r < pagedList->rowCount(); ++r) {
+        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+        printing::StagingRow row;
+        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), item->text(0).toLongLong());
+        for (int c = 0; c < columns.size(); ++c)
+            row.set(columns.at(c), item->text(c + 1));
+        if (m_totalsShown)
+            for (const auto &[column, box] : totals)
+                row.set(column, box->text());
+        rows << row;
+    }
+    printDesign(reportNumber(), rows, true, true);
+}
+
+void JobReportWindow::cmdExcel_Click()
+{
+    QVector<QStringList> rows;
+    for (int r = 0; r < pagedList->rowCount(); ++r)
+        rows << pagedList->rowTexts(r);
+    exportList(lblHeader->text(),
+               {QStringLiteral("Order"), QStringLiteral("Details"),
+                periodText(QStringLiteral("From "), QStringLiteral(" To "))},
+               pagedList->headings(), rows);
+}
+
+void JobReportWindow::lv1_DblClick()
+{
+    if (pagedList->rowCount() == 0)
+        return;
+    openVoucher(pagedList->selectedKey());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "reports/OrderReports.h"
+#include "reports/ReportWindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+
+namespace widgets {
+class PagedList;
+}
+
+// What the order details register and the tax report of orders share: the period, two
+// prefix searches over the job rows' columns with "&Refresh", one list whose rows open
+// their order, and a print of the rows as listed under the order details' heading.
+class JobReportWindow : public ReportWindow
+{
+    Q_OBJECT
+public:
+    void cmdOK_Click();
+    void cmdRefresh_Click();
+    void cmdPrint_Click();
+    void cmdExcel_Click();
+    void lv1_DblClick();
+
+    QComboBox *cboSearch;
+    QLineEdit *txtSearch;
+    QComboBox *cboSearch1;
+    QLineEdit *txtSearch1;
+    QPushButton *cmdRefresh;
+    widgets::PagedList *pagedList;
+    QTreeWidget *lv1;
+
+protected:
+    JobReportWindow(const Design &design, const QStringList &columns, const QList<int> &widths,
+                    QWidget *parent);
+    // The common opening steps and the searches' first choices ("JobName", "ItemName").
+    void Form_Load();
+
+    reports::JobSearch jobSearch() const;
+    // The window's query and fill: the list's rows (id first) and the total boxes; a
+    // failure leaves an empty list and zero totals.
+    virtual void fillList() = 0;
+    // The print: the staging columns of list columns 1 on, the totals' columns and boxes
+    // (left empty when they are hidden from the user), and the design.
+    virtual QStringList stagedColumns() const = 0;
+    virtual QList<QPair<QString, QLineEdit *>> stagedTotals() const = 0;
+    virtual int reportNumber() const = 0;
+    void runSearch() override { cmdOK_Click(); }
+
+    void setRows(const QVector<QStringList> &rows);
+    bool m_totalsShown = true;
+};

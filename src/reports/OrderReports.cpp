@@ -1,0 +1,524 @@
+#include "reports/OrderReports.h"
+
+#include "data/Days.h"
+#include "data/ItemQuantities.h"
+#include "data/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowView.h"
+#include "platform/db/Rows.h"
+#include "reports/ReportSql.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace reports {
+
+namespace {
+
+using data::Money;
+
+// The texts of a long list's cells, as plain text (numbers as variantText writes them, Null
+// empty); a text that repeats down the list (a name, a colour, a quantity) is made once
+// and shared by its cells.
+class CellTexts
+{
+public:
+    // The text of a column's cell; a cell read into the same value whose bytes were kept
+    // (the text of the row above) gives that row's text again without a look-up.
+    QString text(int column, const db::Value &value)
+    {
+        switch (value.type) {
+        case db::Value::Type::Text: {
+            if (column >= int(m_last.size()))
+                m_last.resize(size_t(column) + 1);
+            Last &last = m_last[size_t(column)];
+            if (last.valid && last.bytes.isSharedWith(value.bytes))
+                return last.text;
+            auto it = m_texts.constFind(value.bytes);
+            if (it == m_texts.constEnd())
+                it = m_texts.insert(value.bytes, QString::fromUtf8(value.bytes));
+            last = {value.bytes, *it, true};
+            return *it;
+        }
+        case db::Value::Type::Integer:
+            return number(double(value.integer));
+        case db::Value::Type::Real:
+            return number(value.real);
+        default:
+            return QString();
+        }
+    }
+
+    // A date stored as ISO text ("yyyy-MM-dd", maybe with a time), read without a detour.
+    static QDate date(const db::Value &value)
+    {
+        const QByteArray &b = value.bytes;
+        if (value.type != db::Value::Type::Text || b.size() < 10 || b.at(4) != '-' ||
+            b.at(7) != '-')
+            return db::variantDate(value.toVariant());
+        const auto digits = [&b](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = n * 10 + (b.at(i) - '0');
+            return n;
+        };
+        return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+    }
+
+private:
+    QString number(double n)
+    {
+        const auto it = m_numbers.constFind(n);
+        if (it != m_numbers.constEnd())
+            return *it;
+        return *m_numbers.insert(n, db::variantText(n));
+    }
+
+    struct Last
+    {
+        QByteArray bytes;
+        QString text;
+        bool valid = false;
+    };
+    std::vector<Last> m_last;
+    QHash<QByteArray, QString> m_texts;
+    QHash<double, QString> m_numbers;
+};
+
+std::optional<Money> optionalMoney(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return Money::fromVariant(value);
+}
+
+QVariantList typeParams(const QStringList &types)
+{
+    return QVariantList(types.cbegin(), types.cend());
+}
+
+// The condition that a column of the fixed list begins with the typed text; a column
+// outside the list finds nothing.
+QString likeCondition(const QString &alias, const ColumnSearch &search, const QStringList &allowed,
+                      db::Params &params)
+{
+    if (!allowed.contains(search.column))
+        return QStringLiteral("0");
+    return startsWith(alias + QLatin1Char('.') + db::quoteName(search.column), search.text, params);
+}
+
+} // namespace
+
+// ---- order register -----------------------------------------------------------------------
+
+const QStringList &registerCustomerColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("AccountName"), QStringLiteral("Address"), QStringLiteral("Address2"),
+        QStringLiteral("Area"),        QStringLiteral("City"),    QStringLiteral("CategoryName"),
+        QStringLiteral("Phone"),       QStringLiteral("Mobile1"), QStringLiteral("Mobile2"),
+        QStringLiteral("Reference"),   QStringLiteral("Email"),   QStringLiteral("Remarks"),
+        QStringLiteral("Occupation")};
+    return columns;
+}
+
+const QStringList &registerLineColumns()
+{
+    static const QStringList columns{QStringLiteral("ItemName"), QStringLiteral("Colour"),
+                                     QStringLiteral("Remarks"), QStringLiteral("DeliveryModeName"),
+                                     QStringLiteral("VchNo")};
+    return columns;
+}
+
+Register orderRegister(db::Database &database, const RegisterSearch &search)
+{
+    db::Params params;
+    QStringList where;
+    const QVariant from = data::dayOf(search.from);
+    const QVariant to = data::dayAfter(search.to);
+    if (!search.byDelivery)
+        where << QStringLiteral("t.Date >= ? AND t.Date < ?");
+    else if (search.status == LineStatus::Delivered)
+        where << QStringLiteral("t.DeliveredOn >= ? AND t.DeliveredOn < ?");
+    else
+        where << QStringLiteral("v.DeliveryDate >= ? AND v.DeliveryDate < ?");
+    params << from << to;
+    const QStringList types = orderTypes(search.book);
+    where << QStringLiteral("t.TransactionType IN (%1)").arg(marks(types.size()));
+    params += typeParams(types);
+    switch (search.status) {
+    case LineStatus::Due:
+        where << QStringLiteral("t.Qty > t.ON15");
+        break;
+    case LineStatus::Delivered:
+        where << (search.byDelivery ? QStringLiteral("t.Qty = t.ON15")
+                                    : QStringLiteral("t.ON15 > 0"));
+        break;
+    case LineStatus::InStore:
+        where << QStringLiteral("t.ON16 > 0");
+        break;
+    case LineStatus::Ready:
+        where << QStringLiteral("(t.Qty - t.ON16 + t.ON17) > t.ON15");
+        break;
+    case LineStatus::Any:
+        break;
+    }
+    where << likeCondition(QStringLiteral("a"), search.customer, registerCustomerColumns(), params);
+    where << likeCondition(QStringLiteral("t"), search.line, registerLineColumns(), params);
+    // The delivered and in-store lists name the customer as the master has it now, the
+    // others as the order stored it.
+    const bool masterName =
+        search.status == LineStatus::Delivered || search.status == LineStatus::InStore;
+
+    Register reg;
+    // A long result: its totals are summed as the engine sums, then read once.
+    db::EngineSum qty, tags, basic, discount, net;
+    CellTexts texts;
+    // Read into the same values row after row: a text equal to the one above keeps its bytes.
+    constexpr int Columns = 21;
+    db::Value cells[Columns];
+    database.forEachRow(
+        QStringLiteral(
+            "SELECT t.VoucherID, t.Date, t.SeriesName, t.VchNo, %1, "
+            "CASE WHEN t.Status = 'Delivered' THEN t.DeliveredOn ELSE v.DeliveryDate END, "
+            "t.DeliveryModeName, t.ItemName, t.Remarks, t.Colour, t.Status, t.Qty, t.ON3, "
+            "t.ON15, t.ON16, t.ON17, t.Qty - t.ON15 - t.ON16 + t.ON17, t.BasicAmount, "
+            "t.DiscountRate, t.DiscountAmt, t.Subtotal "
+            "FROM Account a JOIN [Transaction] t ON a.AccountID = t.AccountID "
+            "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE %2 "
+            "ORDER BY t.Date, t.VchNo, t.VoucherID, t.rowid")
+            .arg(masterName ? QStringLiteral("a.AccountName") : QStringLiteral("t.AccountName"),
+                 where.join(QStringLiteral(" AND "))),
+        params, [&](const db::RowView &row) {
+            for (int c = 0; c < Columns; ++c)
+                row.read(c, cells[c]);
+            qty.add(cells[11]);
+            tags.add(cells[12]);
+            basic.add(cells[17]);
+            discount.add(cells[19]);
+            net.add(cells[20]);
+            const auto text = [&](int c) { return texts.text(c, cells[c]); };
+            RegisterLine l;
+            l.voucherId = cells[0].toVariant().toLongLong();
+            l.date = CellTexts::date(cells[1]);
+            l.series = text(2);
+            l.vchNo = text(3);
+            l.customer = text(4);
+            l.deliveryDate = CellTexts::date(cells[5]);
+            l.mode = text(6);
+            l.item = text(7);
+            l.remarks = text(8);
+            l.colour = text(9);
+            l.status = text(10);
+            l.qty = text(11);
+            l.tags = text(12);
+            l.delivered = text(13);
+            l.toStore = text(14);
+            l.toShop = text(15);
+            l.ready = text(16);
+            l.basic = text(17);
+            l.discountRate = text(18);
+            l.discountAmt = text(19);
+            l.net = text(20);
+            reg.lines.append(std::move(l));
+        });
+    reg.qty = Money::fromVariant(qty.result());
+    reg.tags = Money::fromVariant(tags.result());
+    reg.basic = Money::fromVariant(basic.result());
+    reg.discount = Money::fromVariant(discount.result());
+    reg.net = Money::fromVariant(net.result());
+    return reg;
+}
+
+// ---- order list -------------------------------------------------------------------------
+
+const QStringList &orderListVoucherColumns()
+{
+    static const QStringList columns{QStringLiteral("AccountName"), QStringLiteral("VchNo"),
+                                     QStringLiteral("SeriesName")};
+    return columns;
+}
+
+const QStringList &orderListCustomerColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("Address"), QStringLiteral("Address2"),     QStringLiteral("Area"),
+        QStringLiteral("City"),    QStringLiteral("CategoryName"), QStringLiteral("Phone"),
+        QStringLiteral("Mobile1"), QStringLiteral("Mobile2"),      QStringLiteral("Reference"),
+        QStringLiteral("Email"),   QStringLiteral("Remarks"),      QStringLiteral("Occupation")};
+    return columns;
+}
+
+QVector<qint64> orderList(db::Database &database, const OrderListSearch &search)
+{
+    const QStringList types = orderTypes(search.book);
+    db::Params params{data::dayOf(search.from), data::dayAfter(search.to)};
+    params += typeParams(types);
+    QStringList where{QStringLiteral("v.Date >= ? AND v.Date < ?"),
+                      QStringLiteral("v.TransactionType IN (%1)").arg(marks(types.size()))};
+    where << likeCondition(QStringLiteral("a"), search.customer, orderListCustomerColumns(),
+                           params);
+    where << likeCondition(QStringLiteral("v"), search.voucher, orderListVoucherColumns(), params);
+    where << startsWith(QStringLiteral("v.VchNo"), search.orderNo, params);
+    if (!search.refNo.isEmpty())
+        where << startsWith(QStringLiteral("v.OT4"), search.refNo, params);
+    return database.queryIds(
+        QStringLiteral("SELECT v.VoucherID FROM Account a JOIN Voucher v "
+                       "ON a.AccountID = v.AccountID WHERE %1 ORDER BY v.Date, v.VchNo, "
+                       "v.VoucherID")
+            .arg(where.join(QStringLiteral(" AND "))),
+        params);
+}
+
+QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64> &ids)
+{
+    return db::rowsByKey(
+        database, ids,
+        QStringLiteral("SELECT v.VoucherID, v.Date, v.VchNo, v.AccountName, a.Area, a.City, "
+                       "a.Mobile1, a.Mobile2, v.TotalQty, v.ON3, v.Total1, v.Discount, "
+                       "v.NetAmount, v.CashAmt, v.CardAmt, v.WalletAmt, v.ChequeAmt, v.Advance, "
+                       "v.TotalAmount, v.OT4 FROM Voucher v LEFT JOIN Account a "
+                       "ON a.AccountID = v.AccountID WHERE v.VoucherID IN (%1)"),
+        [](const db::Recordset &rs, int r) {
+            const QVector<QVariant> &row = rs.row(r);
+            const auto text = [&](int c) { return db::variantText(row.at(c)); };
+            OrderListRow o;
+            o.voucherId = row.at(0).toLongLong();
+            o.date = db::variantDate(row.at(1));
+            o.vchNo = text(2);
+            o.customer = text(3);
+            o.area = text(4);
+            o.city = text(5);
+            o.mobile1 = text(6);
+            o.mobile2 = text(7);
+            o.qty = Money::fromVariant(row.at(8));
+            o.tags = Money::fromVariant(row.at(9));
+            o.total = Money::fromVariant(row.at(10));
+            o.discount = Money::fromVariant(row.at(11));
+            o.net = Money::fromVariant(row.at(12));
+            o.cash = Money::fromVariant(row.at(13));
+            o.card = Money::fromVariant(row.at(14));
+            o.wallet = Money::fromVariant(row.at(15));
+            o.cheque = Money::fromVariant(row.at(16));
+            o.received = Money::fromVariant(row.at(17));
+            o.balance = Money::fromVariant(row.at(18));
+            o.refNo = text(19);
+            return o;
+        });
+}
+
+// ---- order details and tax report ----------------------------------------------------------
+
+const QStringList &jobSearchColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("AccountName"), QStringLiteral("ItemName"),
+        QStringLiteral("JobName"),     QStringLiteral("Colour"),
+        QStringLiteral("Remarks"),     QStringLiteral("DeliveryModeName"),
+        QStringLiteral("VchNo")};
+    return columns;
+}
+
+namespace {
+
+// The job rows of the period, the book and both searches.
+QString jobConditions(const JobSearch &search, db::Params &params)
+{
+    const QStringList types = orderTypes(search.book);
+    params << data::dayOf(search.from) << data::dayAfter(search.to);
+    params += typeParams(types);
+    QStringList where{QStringLiteral("d.Date >= ? AND d.Date < ?"),
+                      QStringLiteral("d.TransactionType IN (%1)").arg(marks(types.size()))};
+    where << likeCondition(QStringLiteral("d"), search.first, jobSearchColumns(), params);
+    where << likeCondition(QStringLiteral("d"), search.second, jobSearchColumns(), params);
+    return where.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+OrderDetails orderDetails(db::Database &database, const JobSearch &search)
+{
+    db::Params params;
+    const QString where = jobConditions(search, params);
+    OrderDetails details;
+    database.forEachRow(
+        QStringLiteral("SELECT d.VoucherID, d.Date, d.VchNo, d.AccountName, d.ItemName, "
+                       "d.Remarks, d.Colour, d.JobName, d.Qty1, d.Price, d.Amount FROM Details d "
+                       "WHERE %1 ORDER BY d.Date, d.VchNo, d.VoucherID, d.rowid")
+            .arg(where),
+        params, [&](const db::RowView &row) {
+            const auto text = [&](int c) { return db::variantText(row.value(c).toVariant()); };
+            JobRow j;
+            j.voucherId = row.value(0).toVariant().toLongLong();
+            j.date = db::variantDate(row.value(1).toVariant());
+            j.vchNo = text(2);
+            j.customer = text(3);
+            j.item = text(4);
+            j.remarks = text(5);
+            j.colour = text(6);
+            j.job = text(7);
+            j.qty = Money::fromVariant(row.value(8).toVariant());
+            j.price = Money::fromVariant(row.value(9).toVariant());
+            j.amount = Money::fromVariant(row.value(10).toVariant());
+            details.qty += j.qty;
+            details.amount += j.amount;
+            details.jobs.append(std::move(j));
+        });
+    return details;
+}
+
+TaxReport taxReport(db::Database &database, const JobSearch &search)
+{
+    JobSearch standard = search;
+    standard.book = Book::Standard;
+    db::Params params;
+    const QString where = jobConditions(standard, params);
+    TaxReport report;
+    database.forEachRow(QStringLiteral("SELECT d.VoucherID, d.Date, d.VchNo, d.AccountName, "
+                                       "TOTAL(d.Amount), TOTAL(d.ON4), TOTAL(d.ON6), TOTAL(d.ON8), "
+                                       "TOTAL(d.ON10), TOTAL(d.ON2) FROM Details d WHERE %1 "
+                                       "GROUP BY d.VoucherID, d.Date, d.VchNo, d.AccountName "
+                                       "ORDER BY d.Date, d.VchNo, d.VoucherID")
+                            .arg(where),
+                        params, [&](const db::RowView &row) {
+                            TaxRow t;
+                            t.voucherId = row.value(0).toVariant().toLongLong();
+                            t.date = db::variantDate(row.value(1).toVariant());
+                            t.vchNo = db::variantText(row.value(2).toVariant());
+                            t.customer = db::variantText(row.value(3).toVariant());
+                            t.basic = Money::fromVariant(row.value(4).toVariant());
+                            t.sgst = Money::fromVariant(row.value(5).toVariant());
+                            t.cgst = Money::fromVariant(row.value(6).toVariant());
+                            t.igst = Money::fromVariant(row.value(7).toVariant());
+                            t.addTax = Money::fromVariant(row.value(8).toVariant());
+                            t.net = Money::fromVariant(row.value(9).toVariant());
+                            report.basic += t.basic;
+                            report.sgst += t.sgst;
+                            report.cgst += t.cgst;
+                            report.igst += t.igst;
+                            report.addTax += t.addTax;
+                            report.net += t.net;
+                            report.orders.append(t);
+                        });
+    return report;
+}
+
+// ---- day summary ------------------------------------------------------------------------
+
+ItemSummary itemSummary(db::Database &database, const QDate &from, const QDate &to, Book book,
+                        ItemFilter filter)
+{
+    const data::ItemQuantities quantities(database);
+    const int number = bookNumber(book);
+    const auto qty = [](double value) { return Money::fromDouble(value); };
+    const db::Recordset items = database.query(
+        QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName, ItemID"));
+    ItemSummary summary;
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const qint64 id = items.row(r).at(0).toLongLong();
+        ItemSummaryRow row{id,
+                           db::variantText(items.row(r).at(1)),
+                           qty(quantities.pendingBefore(id, from, number)),
+                           qty(quantities.pendingBetween(id, from, to, number)),
+                           qty(quantities.deliveredBetween(id, from, to, number)),
+                           qty(quantities.pendingUpTo(id, to, number))};
+        const Money *kept = nullptr;
+        switch (filter) {
+        case ItemFilter::Opening:
+            kept = &row.opening;
+            break;
+        case ItemFilter::Booked:
+            kept = &row.booked;
+            break;
+        case ItemFilter::Delivered:
+            kept = &row.delivered;
+            break;
+        case ItemFilter::Closing:
+            kept = &row.closing;
+            break;
+        case ItemFilter::All:
+            break;
+        }
+        if (kept && kept->isZero())
+            continue;
+        summary.opening += row.opening;
+        summary.booked += row.booked;
+        summary.delivered += row.delivered;
+        summary.closing += row.closing;
+        summary.items.append(row);
+    }
+    return summary;
+}
+
+namespace {
+
+// The pieces of the counted lines: each line's quantity times its item's pieces per
+// garment. A line whose item is gone cannot be counted.
+Money clothsOf(db::Database &database, const QString &condition, const db::Params &params,
+               bool &any)
+{
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT COUNT(*), COUNT(i.ItemID), TOTAL(i.NoOfTags * t.Qty) "
+                       "FROM [Transaction] t LEFT JOIN Items i ON i.ItemID = t.ItemID WHERE %1")
+            .arg(condition),
+        params);
+    const qint64 lines = rs.row(0).at(0).toLongLong();
+    if (rs.row(0).at(1).toLongLong() != lines)
+        throw db::noCurrentRecord(QStringLiteral("A garment line's item was not found."));
+    any = lines > 0;
+    return Money::fromVariant(rs.row(0).at(2));
+}
+
+} // namespace
+
+DayFigures dayFigures(db::Database &database, const QDate &from, const QDate &to, Book book)
+{
+    DayFigures f;
+    const QStringList orders = orderTypes(book);
+    const QStringList receipts = receiptTypes(book);
+    const QString orderIn = QStringLiteral("TransactionType IN (%1)").arg(marks(orders.size()));
+    const QVariant first = data::dayOf(from);
+    const QVariant end = data::dayAfter(to);
+
+    const db::Recordset booked = database.query(
+        QStringLiteral("SELECT COUNT(VoucherID), SUM(Advance), TOTAL(TotalQty) FROM Voucher "
+                       "WHERE %1 AND Date >= ? AND Date < ?")
+            .arg(orderIn),
+        typeParams(orders) + db::Params{first, end});
+    f.bookings = booked.row(0).at(0).toLongLong();
+    f.advance = optionalMoney(booked.row(0).at(1));
+    f.bookedQty = Money::fromVariant(booked.row(0).at(2));
+
+    f.clothsBooked =
+        clothsOf(database,
+                 QStringLiteral("t.") + orderIn + QStringLiteral(" AND t.Date >= ? AND t.Date < ?"),
+                 typeParams(orders) + db::Params{first, end}, f.anyBooked);
+
+    const auto cash = [&](const QString &narration) {
+        return optionalMoney(database.scalar(
+            QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE TranType IN (%1) AND %2 "
+                           "AND Date >= ? AND Date < ?")
+                .arg(marks(receipts.size()), narration),
+            typeParams(receipts) + db::Params{first, end}));
+    };
+    f.cashAtDelivery = cash(QStringLiteral("ShortNarration = 'Delivery'"));
+    f.cashReceipts = cash(QStringLiteral("ShortNarration <> 'Delivery'"));
+
+    const db::Recordset due =
+        database.query(QStringLiteral("SELECT COUNT(VoucherID), TOTAL(TotalQty) FROM Voucher "
+                                      "WHERE %1 AND DeliveryDate >= ? AND DeliveryDate < ?")
+                           .arg(orderIn),
+                       typeParams(orders) + db::Params{first, end});
+    f.ordersDue = due.row(0).at(0).toLongLong();
+    f.dueQty = Money::fromVariant(due.row(0).at(1));
+
+    f.clothsDelivered = clothsOf(database,
+                                 QStringLiteral("t.") + orderIn +
+                                     QStringLiteral(" AND t.ON15 = t.Qty AND t.DeliveredOn >= ? "
+                                                    "AND t.DeliveredOn < ?"),
+                                 typeParams(orders) + db::Params{first, end}, f.anyDelivered);
+    return f;
+}
+
+} // namespace reports

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "data/Money.h"
+#include "reports/Books.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The order reports: the register of garment lines, the list of orders, the register of
+// their jobs, the tax of each order and the day summary. A search column is one of the
+// fixed lists below (anything else finds nothing); a search text is a prefix match ("*" and
+// "?" the shop's wildcards) bound as a value, and a Null column never matches. Errors reach
+// the caller as DbError.
+namespace reports {
+
+// A search over one column: its name (from a fixed list) and the beginning typed.
+struct ColumnSearch
+{
+    QString column;
+    QString text;
+};
+
+// ---- order register -----------------------------------------------------------------------
+
+// The customer's columns the register searches, in the order of its list.
+const QStringList &registerCustomerColumns();
+// The garment line's columns.
+const QStringList &registerLineColumns();
+
+// The state of the pieces a register lists.
+enum class LineStatus { Any, Due, Delivered, InStore, Ready };
+
+struct RegisterSearch
+{
+    QDate from, to;
+    Book book = Book::Standard;
+    LineStatus status = LineStatus::Any;
+    // The period applies to the delivery: the last delivery of a fully delivered line for
+    // "Delivered", else the promised delivery date of the line's order.
+    bool byDelivery = false;
+    ColumnSearch customer; // an Account column
+    ColumnSearch line;     // a Transaction column
+};
+
+// One garment line, its cells as they stand in the database (numbers as plain text).
+struct RegisterLine
+{
+    qint64 voucherId = 0;
+    QDate date;
+    QString series;
+    QString vchNo;
+    QString customer;
+    QDate deliveryDate; // the line's last delivery when it is "Delivered", else its order's
+    QString mode;
+    QString item;
+    QString remarks;
+    QString colour;
+    QString status;
+    QString qty, tags, delivered, toStore, toShop; // Qty, ON3, ON15, ON16, ON17
+    QString ready;                                 // Qty - ON15 - ON16 + ON17
+    QString basic, discountRate, discountAmt, net; // BasicAmount, DiscountRate, ...
+};
+} // namespace reports
+Q_DECLARE_TYPEINFO(reports::RegisterLine, Q_RELOCATABLE_TYPE);
+namespace reports {
+
+struct Register
+{
+    QVector<RegisterLine> lines; // by booking date, order number and order
+    data::Money qty, tags, basic, discount, net;
+};
+// Lines of orders whose customer has an Account row.
+Register orderRegister(db::Database &database, const RegisterSearch &search);
+
+// ---- order list -------------------------------------------------------------------------
+
+// The order's columns of the first search, the customer's of the second.
+const QStringList &orderListVoucherColumns();
+const QStringList &orderListCustomerColumns();
+
+struct OrderListSearch
+{
+    QDate from, to;
+    Book book = Book::Standard;
+    ColumnSearch customer; // an Account column
+    ColumnSearch voucher;  // a Voucher column
+    QString orderNo;       // the beginning of VchNo
+    QString refNo;         // the beginning of OT4; empty: any
+};
+// The orders of customers with an Account row, by date, number and id.
+QVector<qint64> orderList(db::Database &database, const OrderListSearch &search);
+
+struct OrderListRow
+{
+    qint64 voucherId = 0;
+    QDate date;
+    QString vchNo;
+    QString customer;
+    QString area, city, mobile1, mobile2; // the customer's
+    data::Money qty, tags;
+    data::Money total, discount, net;
+    data::Money cash, card, wallet, cheque;
+    data::Money received; // Advance
+    data::Money balance;  // TotalAmount
+    QString refNo;
+};
+QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64> &ids);
+
+// ---- order details and tax report ----------------------------------------------------------
+
+// The job row's columns both searches offer, in the order of their lists.
+const QStringList &jobSearchColumns();
+
+struct JobSearch
+{
+    QDate from, to;
+    Book book = Book::Standard;
+    ColumnSearch first;
+    ColumnSearch second;
+};
+
+struct JobRow
+{
+    qint64 voucherId = 0;
+    QDate date;
+    QString vchNo;
+    QString customer;
+    QString item, remarks, colour, job;
+    data::Money qty;
+    data::Money price;
+    data::Money amount;
+};
+struct OrderDetails
+{
+    QVector<JobRow> jobs; // by date, order number and order
+    data::Money qty, amount;
+};
+OrderDetails orderDetails(db::Database &database, const JobSearch &search);
+
+// One order's sums over its jobs that pass both searches.
+struct TaxRow
+{
+    qint64 voucherId = 0;
+    QDate date;
+    QString vchNo;
+    QString customer;
+    data::Money basic, sgst, cgst, igst, addTax, net;
+};
+struct TaxReport
+{
+    QVector<TaxRow> orders;
+    data::Money basic, sgst, cgst, igst, addTax, net;
+};
+// The standard book only.
+TaxReport taxReport(db::Database &database, const JobSearch &search);
+
+// ---- day summary ------------------------------------------------------------------------
+
+struct ItemSummaryRow
+{
+    qint64 itemId = 0;
+    QString name;
+    data::Money opening;   // pending of orders booked before the period
+    data::Money booked;    // pending of orders booked in the period
+    data::Money delivered; // delivered of orders booked in the period
+    data::Money closing;   // pending of orders booked up to its end
+};
+// What an item row is kept for: every item, or those with a quantity in one column.
+enum class ItemFilter { All, Opening, Booked, Delivered, Closing };
+struct ItemSummary
+{
+    QVector<ItemSummaryRow> items; // by name
+    data::Money opening, booked, delivered, closing;
+};
+ItemSummary itemSummary(db::Database &database, const QDate &from, const QDate &to, Book book,
+                        ItemFilter filter);
+
+// The money sums are empty when there was nothing to sum.
+struct DayFigures
+{
+    qint64 bookings = 0;
+    data::Money bookedQty;
+    std::optional<data::Money> advance;
+    bool anyBooked = false; // whether a garment line was booked: the cloth count is shown
+    data::Money clothsBooked;
+    std::optional<data::Money> cashAtDelivery;
+    std::optional<data::Money> cashReceipts;
+    qint64 ordersDue = 0;
+    data::Money dueQty;
+    bool anyDelivered = false;
+    data::Money clothsDelivered;
+
+    data::Money totalCash() const
+    {
+        return advance.value_or(data::Money()) + cashAtDelivery.value_or(data::Money()) +
+               cashReceipts.value_or(data::Money());
+    }
+};
+// Throws 3021 when a counted garment line's item no longer exists.
+DayFigures dayFigures(db::Database &database, const QDate &from, const QDate &to, Book book);
+
+} // namespace reports

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/widgets/ReportFrame.h"
+#include "printing/StagingTables.h"
+#include "reports/Books.h"
+
+#include <QList>
+
+namespace db {
+class DbError;
+}
+
+// The report frame as the account reports and order registers use it: the company's
+// database, its default dates and the signed-in user's rights, the options' book switch,
+// the error box, the prints through the staging tables and the opening of a listed voucher.
+class ReportWindow : public widgets::ReportFrame
+{
+    Q_OBJECT
+public:
+    // The book the header's caption names.
+    reports::Book book() const;
+
+protected:
+    using widgets::ReportFrame::ReportFrame;
+
+    // The common opening steps: the company database, then the pickers' default dates
+    // (the "from" picker by `fromFirstDocument` the first document's date, else the working
+    // day; the "to" picker the working day).
+    void openWithDefaults(bool fromFirstDocument);
+    // The "Order Totals" view right of the signed-in user: false hides the totals.
+    bool totalsAllowed() const;
+    bool bookSwitchAllowed() override;
+
+    // The error box of a failed read, fill or print.
+    static void showError(const db::DbError &error, bool trailingBlank = false);
+
+    // Stages the rows, each after the company's heading, in the company database's Printing
+    // and shows the built-in design of `reportNumber`; false after showing an error.
+    bool printDesign(int reportNumber, const QList<printing::StagingRow> &rows,
+                     bool withHeading = true, bool trailingBlank = false);
+    // The same through a report file of the application folder over the company list's
+    // Printing.
+    bool printReportFile(const QString &fileName, const QList<printing::StagingRow> &rows,
+                         bool trailingBlank = false);
+    // The error box of an export that could not be written.
+    void exportList(const QString &base, const QStringList &titles, const QStringList &headings,
+                    const QVector<QStringList> &rows);
+
+    // Opens a listed voucher in its own window.
+    static void openVoucher(const QString &key);
+};

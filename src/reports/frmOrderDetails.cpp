@@ -1,0 +1,81 @@
+#include "reports/frmOrderDetails.h"
+
+#include "data/Databases.h"
+#include "platform/db/DbError.h"
+#include "reports/ReportTexts.h"
+
+#include <QFrame>
+#include <QLineEdit>
+
+using namespace reports;
+
+frmOrderDetails::frmOrderDetails(QWidget *parent)
+    : JobReportWindow({QStringLiteral("frmOrderDetails"),
+                       QStringLiteral("Order Details"),
+                       QStringLiteral("ORDER DETAILS"),
+                       widgets::ReportPeriod::FromTo,
+                       true,
+                       {{QStringLiteral("ORDER DETAILS"), QStringLiteral("MY ORDER DETAILS"),
+                         QStringLiteral("FULL ORDER DETAILS")}},
+                       QPoint(0, 1)},
+                      {QStringLiteral("VoucherID"), QStringLiteral("Date"),
+                       QStringLiteral("O. No."), QStringLiteral("Customer"), QStringLiteral("Item"),
+                       QStringLiteral("Remarks"), QStringLiteral("Colour"), QStringLiteral("Job"),
+                       QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount")},
+                      {0, 93, 60, 133, 127, 100, 67, 93, 67, 100, 100}, parent)
+{
+    txtV2 = addTotal(QStringLiteral("Total Qty"));
+    txtV3 = addTotal(QStringLiteral("Amount"));
+    fraTotals->setObjectName(QStringLiteral("Frame1"));
+    finishControls();
+    Form_Load();
+    m_totalsShown = totalsAllowed();
+    fraTotals->setVisible(m_totalsShown);
+}
+
+void frmOrderDetails::fillList()
+{
+    OrderDetails details;
+    try {
+        details = orderDetails(data::CompanyDb(), jobSearch());
+    } catch (const db::DbError &e) {
+        setRows({});
+        txtV2->setText(QStringLiteral("0.00"));
+        txtV3->setText(QStringLiteral("0.00"));
+        showError(e);
+        return;
+    }
+    QVector<QStringList> rows;
+    rows.reserve(details.jobs.size());
+    qint64 previous = -1;
+    for (const JobRow &j : std::as_const(details.jobs)) {
+        const bool first = j.voucherId != previous;
+        rows << QStringList{QString::number(j.voucherId),
+                            first ? dayText(j.date) : QString(),
+                            first ? j.vchNo : QString(),
+                            first ? j.customer : QString(),
+                            j.item,
+                            j.remarks,
+                            j.colour,
+                            j.job,
+                            j.qty.toFixed(),
+                            j.price.toFixed(),
+                            j.amount.toFixed()};
+        previous = j.voucherId;
+    }
+    setRows(rows);
+    txtV2->setText(details.qty.toFixed());
+    txtV3->setText(details.amount.toFixed());
+}
+
+QStringList frmOrderDetails::stagedColumns() const
+{
+    return {QStringLiteral("T1"),  QStringLiteral("T3"), QStringLiteral("T4"), QStringLiteral("T5"),
+            QStringLiteral("T6"),  QStringLiteral("T7"), QStringLiteral("T8"), QStringLiteral("T9"),
+            QStringLiteral("T10"), QStringLiteral("T11")};
+}
+
+QList<QPair<QString, QLineEdit *>> frmOrderDetails::stagedTotals() const
+{
+    return {{QStringLiteral("T21"), txtV2}, {QStringLiteral("T22"), txtV3}};
+}

@@ -1,0 +1,265 @@
+#include "reports/frmOrderList.h"
+
+#include "data/Databases.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/PagedList.h"
+#include "reports/ReportTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace reports;
+
+frmOrderList::frmOrderList(QWidget *parent)
+    : ReportWindow({QStringLiteral("frmOrderList"),
+                    QStringLiteral("Order List"),
+                    QStringLiteral("ORDER LIST"),
+                    widgets::ReportPeriod::FromTo,
+                    true,
+                    {{QStringLiteral("ORDER LIST"), QStringLiteral("MY ORDER LIST"),
+                      QStringLiteral("FULL ORDER LIST")}},
+                    QPoint(0, 1)},
+                   parent)
+{
+    chkEnableFastSearch = new QCheckBox(QStringLiteral("Enable &Fast Search"), this);
+    chkEnableFastSearch->setObjectName(QStringLiteral("chkEnableFastSearch"));
+    chkEnableFastSearch->setChecked(true);
+
+    auto *searchFrame = new QGroupBox(QStringLiteral("Search"), this);
+    auto *row = new QHBoxLayout(searchFrame);
+    cboSearch1 = new QComboBox(searchFrame);
+    cboSearch1->setObjectName(QStringLiteral("cboSearch1"));
+    cboSearch1->addItems(orderListVoucherColumns());
+    txtSearch1 = new QLineEdit(searchFrame);
+    txtSearch1->setObjectName(QStringLiteral("txtSearch1"));
+    cboSearch = new QComboBox(searchFrame);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->addItems(orderListCustomerColumns());
+    txtSearch = new QLineEdit(searchFrame);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch2 = new QLineEdit(searchFrame);
+    txtSearch2->setObjectName(QStringLiteral("txtSearch2"));
+    txtSearch4 = new QLineEdit(searchFrame);
+    txtSearch4->setObjectName(QStringLiteral("txtSearch4"));
+    for (QLineEdit *t : {txtSearch1, txtSearch, txtSearch2, txtSearch4})
+        t->setMaxLength(50);
+    row->addWidget(cboSearch1);
+    row->addWidget(txtSearch1, 1);
+    row->addWidget(cboSearch);
+    row->addWidget(txtSearch, 1);
+    row->addWidget(new QLabel(QStringLiteral("Order No."), searchFrame));
+    row->addWidget(txtSearch2);
+    row->addWidget(new QLabel(QStringLiteral("Ref No."), searchFrame));
+    row->addWidget(txtSearch4);
+    searchRow()->addWidget(searchFrame);
+    searchRow()->addWidget(chkEnableFastSearch);
+
+    pagedList = addPagedList(QStringLiteral("lv1"));
+    lv1 = pagedList->list();
+    pagedList->setColumns(
+        {QStringLiteral("VoucherID"),  QStringLiteral("Date"),      QStringLiteral("Vch"),
+         QStringLiteral("Customer"),   QStringLiteral("Area"),      QStringLiteral("City"),
+         QStringLiteral("Mobile1"),    QStringLiteral("Mobile2"),   QStringLiteral("Qty"),
+         QStringLiteral("Tags"),       QStringLiteral("Total Amt"), QStringLiteral("Discount"),
+         QStringLiteral("Net Amt"),    QStringLiteral("Cash Rec."), QStringLiteral("Card Amt"),
+         QStringLiteral("Wallet Amt"), QStringLiteral("Chq. Amt."), QStringLiteral("Amt Recd."),
+         QStringLiteral("Bal. Amt."),  QStringLiteral("Ref No.")},
+        {0, 80, 47, 133, 100, 80, 80, 80, 67, 67, 100, 100, 100, 100, 96, 96, 96, 96, 100, 67});
+    pagedList->counterFrame()->show();
+
+    txtV7 = addTotal(QStringLiteral("Qty"));
+    txtV8 = addTotal(QStringLiteral("Tags"));
+    txtV2 = addTotal(QStringLiteral("Total Amt"));
+    txtV3 = addTotal(QStringLiteral("Bill Discount"));
+    txtV4 = addTotal(QStringLiteral("Net Amount"));
+    txtV5 = addTotal(QStringLiteral("Amt. Received"));
+    txtV6 = addTotal(QStringLiteral("Balance Amt"));
+    finishControls();
+
+    for (QLineEdit *t : {txtSearch, txtSearch1, txtSearch2})
+        connect(t, &QLineEdit::textChanged, this, [this] {
+            if (search())
+                ShowOrderPage(0);
+        });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(pagedList, &widgets::PagedList::rowOpened, this, [this] { lv1_DblClick(); });
+    connect(pagedList, &widgets::PagedList::filled, this, [this] { showTotals(); });
+    Form_Load();
+}
+
+void frmOrderList::Form_Load()
+{
+    openWithDefaults(false);
+    cboSearch->setCurrentIndex(0);
+    cboSearch1->setCurrentIndex(0);
+    m_totalsShown = totalsAllowed();
+    fraTotals->setVisible(m_totalsShown);
+    pagedList->counterFrame()->setVisible(m_totalsShown);
+    SearchOrders();
+}
+
+bool frmOrderList::search()
+{
+    OrderListSearch s;
+    s.from = dtpFromDate->date();
+    s.to = dtpToDate->date();
+    s.book = book();
+    s.customer = {cboSearch->currentText(), txtSearch->text()};
+    s.voucher = {cboSearch1->currentText(), txtSearch1->text()};
+    s.orderNo = txtSearch2->text();
+    s.refNo = txtSearch4->text();
+    try {
+        m_ids = orderList(data::CompanyDb(), s);
+    } catch (const db::DbError &e) {
+        m_ids.clear();
+        ShowOrderPage(0);
+        showError(e);
+        return false;
+    }
+    return true;
+}
+
+void frmOrderList::SearchOrders()
+{
+    if (!search())
+        return;
+    if (chkEnableFastSearch->isChecked())
+        ShowOrderPage(0);
+    else
+        ShowAllOrders();
+}
+
+namespace {
+
+QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
+{
+    QVector<QStringList> out;
+    out.reserve(rows.size());
+    for (const OrderListRow &o : rows)
+        out << QStringList{QString::number(o.voucherId),
+                           dayText(o.date),
+                           o.vchNo,
+                           o.customer,
+                           o.area,
+                           o.city,
+                           o.mobile1,
+                           o.mobile2,
+                           o.qty.toText(),
+                           o.tags.toText(),
+                           o.total.toFixed(),
+                           o.discount.toFixed(),
+                           o.net.toFixed(),
+                           o.cash.toFixed(),
+                           o.card.toFixed(),
+                           o.wallet.toFixed(),
+                           o.cheque.toFixed(),
+                           o.received.toFixed(),
+                           o.balance.toFixed(),
+                           o.refNo};
+    return out;
+}
+
+} // namespace
+
+void frmOrderList::fill(bool paged, int page)
+{
+    // Every page reads the rows of the search's ids, so paging runs no search again.
+    const QVector<qint64> ids = m_ids;
+    m_shown.clear();
+    pagedList->setResult(int(ids.size()), [this, ids](int first, int count) {
+        try {
+            m_shown = orderListRows(data::CompanyDb(), ids.mid(first, count));
+        } catch (const db::DbError &e) {
+            m_shown.clear();
+            showError(e);
+        }
+        return orderListTexts(m_shown);
+    });
+    if (paged)
+        pagedList->fillListPage(page);
+    else
+        pagedList->fillWholeList();
+}
+
+void frmOrderList::ShowOrderPage(int page)
+{
+    fill(true, page);
+}
+
+void frmOrderList::ShowAllOrders()
+{
+    fill(false, 0);
+}
+
+void frmOrderList::showTotals()
+{
+    data::Money qty, tags, total, discount, net, received, balance;
+    for (const OrderListRow &o : std::as_const(m_shown)) {
+        qty += o.qty;
+        tags += o.tags;
+        total += o.total;
+        discount += o.discount;
+        net += o.net;
+        received += o.received;
+        balance += o.balance;
+    }
+    txtV7->setText(qty.toText());
+    txtV8->setText(tags.toText());
+    txtV2->setText(total.toFixed());
+    txtV3->setText(discount.toFixed());
+    txtV4->setText(net.toFixed());
+    txtV5->setText(received.toFixed());
+    txtV6->setText(balance.toFixed());
+}
+
+void frmOrderList::cmdPrint_Click()
+{
+    if (pagedList->rowCount() == 0)
+        return;
+    const QString title = periodText(QStringLiteral("ORDER LIST FROM "), QStringLiteral(" TO "));
+    // List columns 1 to 18 in these staging columns; the reference number is not printed.
+    const char *const staged[] = {"T1", "T3",  "T4",  "T5",  "T6",  "T7",  "T8",  "T14", "T15",
+                                  "T9", "T10", "T11", "T12", "T13", "T17", "T18", "T19", "T20"};
+    QList<printing::StagingRow> rows;
+    for (int r = 0; r < pagedList->rowCount(); ++r) {
+        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+        printing::StagingRow row;
+        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), item->text(0).toLongLong());
+        for (int c = 1; c <= 18; ++c)
+            row.set(QLatin1String(staged[c - 1]), item->text(c));
+        if (m_totalsShown) {
+            const QLineEdit *totals[] = {txtV2, txtV3, txtV4, txtV5, txtV6, txtV7, txtV8};
+            for (int t = 0; t < 7; ++t)
+                row.set(QStringLiteral("T%1").arg(21 + t), totals[t]->text());
+        }
+        rows << row;
+    }
+    printDesign(600, rows, true, true);
+}
+
+void frmOrderList::cmdExcel_Click()
+{
+    QVector<QStringList> rows;
+    for (int r = 0; r < pagedList->rowCount(); ++r)
+        rows << pagedList->rowTexts(r);
+    exportList(lblHeader->text(),
+               {QStringLiteral("Order"), QStringLiteral("List"),
+                periodText(QStringLiteral("From "), QStringLiteral(" To "))},
+               pagedList->headings(), rows);
+}
+
+void frmOrderList::lv1_DblClick()
+{
+    if (pagedList->rowCount() == 0)
+        return;
+    openVoucher(pagedList->selectedKey());
+}

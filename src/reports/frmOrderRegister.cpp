@@ -1,0 +1,300 @@
+#include "reports/frmOrderRegister.h"
+
+#include "data/Databases.h"
+#include "platform/core/AppFolder.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/Grid.h"
+#include "reports/OrderReports.h"
+#include "reports/ReportTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace reports;
+
+namespace {
+
+const QStringList RegisterStatuses{QStringLiteral("---Status of Items----"),
+                                   QStringLiteral("Due Items"), QStringLiteral("Delivered Items"),
+                                   QStringLiteral("In Store"),
+                                   QStringLiteral("Ready for Delivery")};
+
+// The grid's columns: caption, width in twips, alignment, number, format, shown.
+struct RegisterColumn
+{
+    const char *caption;
+    int twips;
+    Qt::Alignment align;
+    bool number;
+    const char *format;
+    bool shown;
+};
+constexpr Qt::Alignment RegisterLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment RegisterCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment RegisterRight = Qt::AlignRight | Qt::AlignVCenter;
+const RegisterColumn RegisterColumns[] = {
+    {"Date", 1300, RegisterLeft, false, "", true},
+    {"ID", 0, RegisterLeft, true, "", false},
+    {"Series", 0, RegisterLeft, false, "", true},
+    {"No.", 800, RegisterLeft, true, "", true},
+    {"Customer", 3000, RegisterLeft, false, "", true},
+    {"Del.Dt.", 1300, RegisterLeft, false, "", true},
+    {"Mode", 1500, RegisterLeft, false, "", true},
+    {"Item", 2000, RegisterLeft, false, "", true},
+    {"Remarks", 1500, RegisterLeft, false, "", true},
+    {"Color", 1500, RegisterLeft, false, "", true},
+    {"Status", 0, RegisterLeft, false, "", false},
+    {"Order", 1000, RegisterCentre, true, "", true},
+    {"Tags", 1000, RegisterCentre, true, "", true},
+    {"Deli.", 1000, RegisterCentre, true, "", true},
+    {"To Store", 1000, RegisterCentre, true, "", true},
+    {"To Shop", 1000, RegisterCentre, true, "", true},
+    {"Ready", 1000, RegisterCentre, true, "", true},
+    {"Basic Amt", 1000, RegisterRight, true, "0.00", true},
+    {"D.%", 1000, RegisterRight, true, "0.00", true},
+    {"D. Amt.", 1000, RegisterRight, true, "0.00", true},
+    {"Net Amt", 1000, RegisterRight, true, "0.00", true},
+};
+constexpr int RegisterIdColumn = 1;
+
+// The staging columns of grid columns 0 to 20, in order; column 1 (the id) goes to N1.
+const char *const RegisterStaging[] = {"T1",  nullptr, "T2",  "T3",  "T4",  "T5",  "T6",
+                                       "T7",  "T8",    "T9",  "T10", "T11", "T17", "T31",
+                                       "T32", "T33",   "T34", "T35", "T12", "T13", "T14"};
+
+} // namespace
+
+frmOrderRegister::frmOrderRegister(QWidget *parent)
+    : ReportWindow(
+          {QStringLiteral("frmOrderRegister"),
+           QStringLiteral("Order Register"),
+           QStringLiteral("ORDER REGISTER"),
+           widgets::ReportPeriod::FromTo,
+           true,
+           {{QStringLiteral("ORDER REGISTER"), QStringLiteral("MY ORDER REGISTER"),
+             QStringLiteral("FULL ORDER REGISTER")},
+            {QStringLiteral("ORDERS MOVED TO STORE"), QStringLiteral("ORDERS MOVED TO MY STORE"),
+             QStringLiteral("FULL ORDERS MOVED TO STORE")},
+            {QStringLiteral("ORDERS BRING TO SHOP"), QStringLiteral("ORDERS BRING TO MY SHOP"),
+             QStringLiteral("FULL ORDERS BRING TO SHOP")}},
+           QPoint(0, 1),
+           QSize(1025, 565)},
+          parent)
+{
+    auto *searchFrame = new QGroupBox(QStringLiteral("Search"), this);
+    auto *row = new QHBoxLayout(searchFrame);
+    cboSearch = new QComboBox(searchFrame);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->addItems(registerCustomerColumns());
+    txtSearch = new QLineEdit(searchFrame);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    cboSearch1 = new QComboBox(searchFrame);
+    cboSearch1->setObjectName(QStringLiteral("cboSearch1"));
+    cboSearch1->addItems(registerLineColumns());
+    txtSearch1 = new QLineEdit(searchFrame);
+    txtSearch1->setObjectName(QStringLiteral("txtSearch1"));
+    for (QLineEdit *t : {txtSearch, txtSearch1})
+        t->setMaxLength(50);
+    cboStatus = new QComboBox(searchFrame);
+    cboStatus->setObjectName(QStringLiteral("cboStatus"));
+    cboStatus->addItems(RegisterStatuses);
+    row->addWidget(cboSearch);
+    row->addWidget(txtSearch, 1);
+    row->addWidget(cboSearch1);
+    row->addWidget(txtSearch1, 1);
+    row->addWidget(cboStatus);
+    searchRow()->addWidget(searchFrame);
+
+    Grid = new widgets::Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    listArea()->addWidget(Grid, 1);
+
+    chkDelivery = new QCheckBox(QStringLiteral("Show Deliveries In this Date range"), this);
+    chkDelivery->setObjectName(QStringLiteral("chkDelivery"));
+    footerRow()->addWidget(chkDelivery);
+    txtV1 = addTotal(QStringLiteral("Total Qty"));
+    txtV5 = addTotal(QStringLiteral("Total Tags"));
+    txtV2 = addTotal(QStringLiteral("Basic Amt"));
+    txtV3 = addTotal(QStringLiteral("Item Discount"));
+    txtV4 = addTotal(QStringLiteral("Total Amount"));
+    finishControls();
+
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { DoSearch(); });
+    connect(txtSearch1, &QLineEdit::textChanged, this, [this] { DoSearch(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    connect(Grid, &widgets::Grid::cellDoubleClicked, this, [this] { Grid_DblClick(); });
+    connect(Grid, &widgets::Grid::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers, bool *suppress) {
+                if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                    *suppress = true;
+                    Grid_DblClick();
+                }
+            });
+    Form_Load();
+}
+
+void frmOrderRegister::Form_Load()
+{
+    openWithDefaults(false);
+    SetGridColumns();
+    cboStatus->setCurrentIndex(0);
+    cboSearch->setCurrentIndex(0);
+    cboSearch1->setCurrentIndex(0);
+    // A user who may not see the totals does not see the delivery dates' choice either.
+    m_totalsShown = totalsAllowed();
+    fraTotals->setVisible(m_totalsShown);
+    chkDelivery->setVisible(m_totalsShown);
+}
+
+void frmOrderRegister::SetGridColumns()
+{
+    Grid->setRedraw(false);
+    Grid->clearAll();
+    Grid->setAllowEdit(false);
+    Grid->setColumnSortAllowed(true);
+    Grid->setMinRowHeight(widgets::twipsToPixels(300));
+    for (const RegisterColumn &c : RegisterColumns)
+        Grid->addColumn(QLatin1String(c.caption), widgets::twipsToPixels(c.twips), c.align,
+                        c.number ? widgets::ColumnType::Number : widgets::ColumnType::Text,
+                        QLatin1String(c.format), c.shown);
+    Grid->setWordWrap(true);
+    Grid->setRedraw(true);
+}
+
+void frmOrderRegister::clearResult()
+{
+    Grid->clearRows();
+    for (QLineEdit *box : {txtV1, txtV5, txtV2, txtV3, txtV4})
+        box->clear();
+}
+
+void frmOrderRegister::DoSearch()
+{
+    RegisterSearch s;
+    s.from = dtpFromDate->date();
+    s.to = dtpToDate->date();
+    s.book = book();
+    s.status = LineStatus(qMax(0, cboStatus->currentIndex()));
+    s.byDelivery = m_totalsShown && chkDelivery->isChecked();
+    s.customer = {cboSearch->currentText(), txtSearch->text()};
+    s.line = {cboSearch1->currentText(), txtSearch1->text()};
+    Register reg;
+    try {
+        reg = orderRegister(data::CompanyDb(), s);
+    } catch (const db::DbError &e) {
+        clearResult();
+        showError(e);
+        return;
+    }
+    Grid->setRedraw(false);
+    Grid->clearRows();
+    // Many lines share a day: each day's text is made once.
+    QHash<QDate, QString> days;
+    const auto day = [&days](const QDate &date) {
+        auto it = days.constFind(date);
+        return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
+    };
+    qint64 previous = -1;
+    for (const RegisterLine &l : reg.lines) {
+        const bool first = l.voucherId != previous;
+        const QStringList cells{first ? day(l.date) : QString(),
+                                QString::number(l.voucherId),
+                                first ? l.series : QString(),
+                                first ? l.vchNo : QString(),
+                                first ? l.customer : QString(),
+                                day(l.deliveryDate),
+                                first ? l.mode : QString(),
+                                l.item,
+                                l.remarks,
+                                l.colour,
+                                l.status,
+                                l.qty,
+                                l.tags,
+                                l.delivered,
+                                l.toStore,
+                                l.toShop,
+                                l.ready,
+                                l.basic,
+                                l.discountRate,
+                                l.discountAmt,
+                                l.net};
+        Grid->addItem(cells, l.voucherId);
+        previous = l.voucherId;
+    }
+    Grid->setRedraw(true);
+    // With no line the two counts stay blank, as there is nothing to count.
+    txtV1->setText(reg.lines.isEmpty() ? QString() : reg.qty.toText());
+    txtV5->setText(reg.lines.isEmpty() ? QString() : reg.tags.toText());
+    txtV2->setText(reg.basic.toFixed());
+    txtV3->setText(reg.discount.toFixed());
+    txtV4->setText(reg.net.toFixed());
+}
+
+void frmOrderRegister::cmdPrint_Click()
+{
+    if (Grid->rowCount() == 0)
+        return;
+    const QString title =
+        periodText(QStringLiteral("ORDER REGISTER FROM "), QStringLiteral(" TO "));
+    QList<printing::StagingRow> rows;
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        printing::StagingRow row;
+        row.set(QStringLiteral("T16"), title);
+        row.set(QStringLiteral("N1"), Grid->cellText(r, RegisterIdColumn).toLongLong());
+        for (int c = 0; c < Grid->columnCount(); ++c)
+            if (RegisterStaging[c])
+                row.set(QLatin1String(RegisterStaging[c]), Grid->cellText(r, c));
+        // The totals go to print only for a user who may see them.
+        if (m_totalsShown) {
+            row.set(QStringLiteral("T21"), txtV1->text())
+                .set(QStringLiteral("T22"), txtV2->text())
+                .set(QStringLiteral("T23"), txtV3->text())
+                .set(QStringLiteral("T24"), txtV4->text())
+                .set(QStringLiteral("T25"), txtV5->text());
+        }
+        rows << row;
+    }
+    const QString file = QStringLiteral("Order Register.rpt");
+    if (QFileInfo::exists(platform::appPath(file)))
+        printReportFile(file, rows, true);
+    else
+        printDesign(601, rows, true, true);
+}
+
+void frmOrderRegister::cmdExcel_Click()
+{
+    // Every column but the order's hidden id, as the grid shows it.
+    QStringList headings;
+    for (int c = 0; c < Grid->columnCount(); ++c)
+        if (c != RegisterIdColumn)
+            headings << Grid->columnCaption(c);
+    QVector<QStringList> rows;
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < Grid->columnCount(); ++c)
+            if (c != RegisterIdColumn)
+                cells << Grid->displayText(r, c);
+        rows << cells;
+    }
+    exportList(lblHeader->text(),
+               {QStringLiteral("Order"), QStringLiteral("Register"),
+                periodText(QStringLiteral("From "), QStringLiteral(" To "))},
+               headings, rows);
+}
+
+void frmOrderRegister::Grid_DblClick()
+{
+    if (Grid->rowCount() == 0 || Grid->currentRow() < 0)
+        return;
+    openVoucher(Grid->cellText(Grid->currentRow(), RegisterIdColumn));
+}

@@ -1,0 +1,484 @@
+#include "../masters/XlsxReader.h"
+#include "ReportsFixture.h"
+
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "orders/Windows.h"
+#include "orders/frmOrderFormGST1.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
+#include "printing/Windows.h"
+#include "printing/frmCRViewer.h"
+#include "reports/Windows.h"
+#include "reports/frmCustomerStatement.h"
+#include "reports/frmLedger.h"
+#include "reports/frmOrderDetails.h"
+#include "reports/frmOrderList.h"
+#include "reports/frmOrderRegister.h"
+#include "reports/frmOutstandingRecievable.h"
+#include "reports/frmOutstandingRecievableSummary.h"
+#include "reports/frmReceiptRegister.h"
+#include "reports/frmSummary.h"
+#include "reports/frmTaxReport.h"
+#include "shell/Commands.h"
+#include "support/DialogScript.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class ReportWindows : public ReportsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        signIn(QStringLiteral("Clerk"));
+        registerPrintingWindows();
+        registerReportsWindows();
+        registerOrdersWindows();
+        shell::setRecorder([this](const shell::Action &a) {
+            opened << a.target;
+            return true;
+        });
+        fillMay();
+    }
+    void TearDown() override
+    {
+        shell::setRecorder(nullptr);
+        ReportsFixture::TearDown();
+    }
+
+    // The period of May on a window's pickers.
+    static void setMay(widgets::ReportFrame *w)
+    {
+        if (w->dtpFromDate)
+            w->dtpFromDate->setDate(may(1));
+        w->dtpToDate->setDate(may(31));
+    }
+    static QString viewerText()
+    {
+        auto *viewer =
+            qobject_cast<frmCRViewer *>(ui::openSingleWindow(QStringLiteral("frmCRViewer")));
+        return viewer ? viewer->document().text() : QString();
+    }
+    QString staged(const QString &column, int row = 0, bool companyList = false)
+    {
+        data::openCompanyList();
+        db::Database &d = companyList ? data::CompanyListDb() : db();
+        return d
+            .scalar(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid LIMIT 1 OFFSET ?")
+                        .arg(column),
+                    {row})
+            .toString();
+    }
+    int stagedRows(bool companyList = false)
+    {
+        data::openCompanyList();
+        db::Database &d = companyList ? data::CompanyListDb() : db();
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+    }
+    void denyOrderTotals()
+    {
+        exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [View]) VALUES "
+                            "('Clerk', 'Order Totals', 'N')"));
+    }
+
+    QStringList opened;
+};
+
+QStringList gridColumn(const widgets::Grid *grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->cellText(r, column);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ReportWindows, RibbonRegisterKeepsItsStateThroughTheBookSwitch)
+{
+    auto *w = qobject_cast<frmOrderRegister *>(shell::openOrderRegister({"DUE REGISTER", 1}));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("DUE REGISTER"));
+    EXPECT_TRUE(w->cboStatus->isHidden());
+    setMay(w);
+    w->cmdOK->click();
+    EXPECT_EQ(gridColumn(w->Grid, 3), QStringList({"2", "3"}));
+
+    // F9: the standard book under the register's caption, the due lines still; then the
+    // second book's.
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("ORDER REGISTER"));
+    EXPECT_EQ(gridColumn(w->Grid, 3), QStringList({"2", "3"}));
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("MY ORDER REGISTER"));
+    EXPECT_EQ(gridColumn(w->Grid, 1), QStringList({QString::number(myOrder)}));
+
+    // The options may lock the book.
+    exec(QStringLiteral("UPDATE Options SET ON5 = 1"));
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("MY ORDER REGISTER"));
+}
+
+TEST_F(ReportWindows, RegisterShowsOrdersOnceAndOpensThemFromAnyLine)
+{
+    auto *w = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
+    setMay(w);
+    w->cmdOK->click();
+    ASSERT_EQ(w->Grid->rowCount(), 4);
+    // Order 1's second line leaves the order's columns to its first.
+    EXPECT_EQ(w->Grid->cellText(0, 3), QStringLiteral("1"));
+    EXPECT_EQ(w->Grid->cellText(1, 3), QString());
+    EXPECT_EQ(w->Grid->cellText(1, 4), QString());
+    EXPECT_EQ(w->Grid->cellText(1, 5), QStringLiteral("03-05-2024"));
+    EXPECT_EQ(w->Grid->displayText(2, 17), QStringLiteral("354.00"));
+    EXPECT_EQ(QStringList({w->txtV1->text(), w->txtV5->text(), w->txtV2->text(), w->txtV4->text()}),
+              QStringList({"7", "12", "826.00", "826.00"}));
+
+    QTest::keyClicks(w->txtSearch1, QStringLiteral("Sar"));
+    EXPECT_EQ(w->Grid->rowCount(), 2);
+    EXPECT_EQ(w->txtV1->text(), QStringLiteral("2"));
+    w->txtSearch1->clear();
+
+    test::DialogScript dialogs;
+    w->Grid->setCurrentCell(1, 7);
+    w->Grid_DblClick();
+    frmOrderFormGST1 *form = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmOrderFormGST1 *>(top))
+            form = f;
+    ASSERT_TRUE(form) << dialogs.lastText().toStdString();
+    EXPECT_EQ(form->txtVchNo->text(), QStringLiteral("1"));
+}
+
+TEST_F(ReportWindows, RegisterPrintsThroughItsReportFileOrTheBuiltInDesign)
+{
+    auto *w = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
+    setMay(w);
+    w->cmdOK->click();
+    {
+        test::DialogScript dialogs;
+        w->cmdPrint->click();
+        ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(stagedRows(), 4);
+    EXPECT_EQ(staged(QStringLiteral("T16")),
+              QStringLiteral("ORDER REGISTER FROM 01-05-2024 TO 31-05-2024"));
+    EXPECT_EQ(staged(QStringLiteral("N1"), 1).toLongLong(), order1);
+    EXPECT_EQ(staged(QStringLiteral("T3"), 1), QString()); // a following line of order 1
+    EXPECT_EQ(staged(QStringLiteral("T21"), 3), QStringLiteral("7"));
+    EXPECT_EQ(staged(QStringLiteral("C1")), QStringLiteral("Sparkle Dry Cleaners"));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("ORDER REGISTER FROM 01-05-2024")));
+
+    // With the shop's own report file the rows go to the company list instead.
+    QFile file(app.path(QStringLiteral("Order Register.rpt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"table": "dao", "sections": [{"kind": "detail", "height": 5, "items": [
+        {"type": "field", "field": "T7", "x": 0, "y": 0, "w": 50, "h": 5}]}]})");
+    file.close();
+    exec(QStringLiteral("DELETE FROM Printing"));
+    {
+        test::DialogScript dialogs;
+        w->cmdPrint->click();
+        ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(stagedRows(), 0);
+    EXPECT_EQ(stagedRows(true), 4);
+    EXPECT_EQ(staged(QStringLiteral("T7"), 1, true), QStringLiteral("Saree"));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("Saree")));
+}
+
+TEST_F(ReportWindows, TotalsHiddenFromAUserAreNeitherShownNorPrinted)
+{
+    denyOrderTotals();
+    auto *w = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
+    EXPECT_TRUE(w->fraTotals->isHidden());
+    EXPECT_TRUE(w->chkDelivery->isHidden());
+    setMay(w);
+    w->cmdOK->click();
+    test::DialogScript dialogs;
+    w->cmdPrint->click();
+    EXPECT_EQ(stagedRows(), 4);
+    EXPECT_EQ(staged(QStringLiteral("T21")), QString());
+
+    auto *s = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
+    EXPECT_TRUE(s->fraTotals->isHidden());
+    setMay(s);
+    s->cboAccountName->setCurrentIndex(data::ComboIndexOfId(s->cboAccountName, asha));
+    s->cmdOK->click();
+    EXPECT_EQ(s->txtV8->text(), QStringLiteral("300.00 Dr."));
+    s->cmdPrint->click();
+    EXPECT_EQ(staged(QStringLiteral("T28")), QString());
+    EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+}
+
+TEST_F(ReportWindows, StatementPairsOrdersWithReceiptsInItsPrint)
+{
+    auto *w = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
+    setMay(w);
+    w->cboAccountName->setCurrentIndex(data::ComboIndexOfId(w->cboAccountName, asha));
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 4);
+    EXPECT_EQ(QStringList({w->txtV9->text(), w->txtV1->text(), w->txtV6->text(), w->txtV7->text(),
+                           w->txtV8->text()}),
+              QStringList({"100.00 Dr.", "3.00", "400.00", "200.00", "300.00 Dr."}));
+
+    test::DialogScript dialogs;
+    w->cmdPrint->click();
+    ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    ASSERT_EQ(stagedRows(), 4);
+    EXPECT_EQ(staged(QStringLiteral("T16")),
+              QStringLiteral("CUSTOMER STATEMENT of Asha Rao  From : "));
+    EXPECT_EQ(staged(QStringLiteral("T17")), QStringLiteral("01-05-2024 To 31-05-2024"));
+    EXPECT_EQ(staged(QStringLiteral("T9"), 1), QStringLiteral("100.00"));
+    EXPECT_EQ(staged(QStringLiteral("T2"), 2), QString()); // receipts only from row 3
+    EXPECT_EQ(staged(QStringLiteral("T12"), 2), QStringLiteral("Discount on Delivery"));
+    EXPECT_EQ(staged(QStringLiteral("T29"), 3), QStringLiteral("100.00 Dr."));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("Discount on Delivery")));
+
+    // No customer chosen: an empty statement.
+    w->cboAccountName->setCurrentIndex(-1);
+    w->cmdOK->click();
+    EXPECT_EQ(w->lv1->topLevelItemCount() + w->LV2->topLevelItemCount(), 0);
+    EXPECT_EQ(w->txtV8->text(), QStringLiteral("0.00 Dr."));
+}
+
+TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
+{
+    auto *w = openWindow<frmOrderList>(QStringLiteral("frmOrderList"));
+    setMay(w);
+    w->cboSearch->setCurrentText(QStringLiteral("City"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->pagedList->rowCount(), 3);
+    EXPECT_EQ(w->txtV6->text(), QStringLiteral("754.00"));
+    w->cmdExcel->click();
+    ASSERT_EQ(opened.size(), 1);
+    const SheetContents sheet = readFirstSheet(opened.last());
+    EXPECT_EQ(sheet.cells.value("A1"), QStringLiteral("Order"));
+    EXPECT_EQ(sheet.cells.value("B1"), QStringLiteral("List"));
+    EXPECT_EQ(sheet.cells.value("C1"), QStringLiteral("From 01-05-2024 To 31-05-2024"));
+    EXPECT_EQ(sheet.cells.value("A3"), QStringLiteral("Date"));
+    EXPECT_EQ(sheet.cells.value("C4"), QStringLiteral("Asha Rao"));
+    EXPECT_EQ(sheet.cells.value("R4"), QStringLiteral("300.00"));
+    EXPECT_TRUE(sheet.allBold);
+
+    auto *r = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
+    setMay(r);
+    r->cmdOK->click();
+    r->cmdExcel->click();
+    ASSERT_EQ(opened.size(), 2);
+    const SheetContents grid = readFirstSheet(opened.last());
+    EXPECT_EQ(grid.cells.value("A3"), QStringLiteral("Date"));
+    EXPECT_EQ(grid.cells.value("B3"), QStringLiteral("Series"));
+    EXPECT_EQ(grid.cells.value("A4"), QStringLiteral("01-05-2024"));
+
+    // An empty list exports nothing.
+    w->dtpFromDate->setDate(QDate(2024, 7, 1));
+    w->dtpToDate->setDate(QDate(2024, 7, 1));
+    w->cmdOK->click();
+    w->cmdExcel->click();
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(ReportWindows, ReceiptRegisterPagesItsReceiptsWithThePagesTotals)
+{
+    for (int i = 0; i < 20; ++i)
+        receipt(asha, may(20), 10 + i, QStringLiteral("part"));
+    auto *w = openWindow<frmReceiptRegister>(QStringLiteral("frmReceiptRegister"));
+    setMay(w);
+    w->cmdOK->click();
+    EXPECT_EQ(w->pagedList->resultsLabel()->text(), QStringLiteral("22"));
+    EXPECT_EQ(w->pagedList->rowCount(), 20);
+    // 200 + 40 + 10 + 11 ... + 27
+    EXPECT_EQ(w->txtBalance->text(), QStringLiteral("573.00"));
+    w->pagedList->clickPageLink(1);
+    EXPECT_EQ(w->pagedList->showingLabel()->text(), QStringLiteral("21 - 22"));
+    EXPECT_EQ(w->txtBalance->text(), QStringLiteral("57.00"));
+
+    test::DialogScript dialogs;
+    w->cmdPrint->click();
+    ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    EXPECT_EQ(stagedRows(), 2);
+    EXPECT_EQ(staged(QStringLiteral("T16")),
+              QStringLiteral("RECEIPT REG. FROM 01-05-2024 TO 31-05-2024"));
+    EXPECT_EQ(staged(QStringLiteral("N2"), 1), QStringLiteral("29"));
+
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("MY RECEIPT REG."));
+    EXPECT_EQ(w->pagedList->rowCount(), 1);
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("RECEIPT REG."));
+}
+
+TEST_F(ReportWindows, BalanceWindowsFillOnActivationAndPrint)
+{
+    auto *w = openWindow<frmOutstandingRecievable>(QStringLiteral("frmOutstandingRecievable"));
+    w->dtpToDate->setDate(QDate(2024, 4, 30));
+    showActive(w);
+    EXPECT_EQ(w->pagedList->rowCount(), 2);
+    EXPECT_EQ(w->txtBalance->text(), QStringLiteral("218"));
+    w->optCrBalance->click();
+    ASSERT_EQ(w->pagedList->rowCount(), 1);
+    EXPECT_EQ(w->lv1->topLevelItem(0)->text(7), QStringLiteral("50.00 Cr."));
+    EXPECT_EQ(w->txtBalance->text(), QStringLiteral("-50"));
+    {
+        test::DialogScript dialogs;
+        w->cmdPrint->click();
+        ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(staged(QStringLiteral("T1")), QStringLiteral("Ravi & Sons 100%"));
+    EXPECT_EQ(staged(QStringLiteral("N2")), QStringLiteral("50")); // no side
+    EXPECT_EQ(staged(QStringLiteral("T17")), QStringLiteral("30-04-2024"));
+
+    auto *d = openWindow<frmOutstandingRecievableSummary>(
+        QStringLiteral("frmOutstandingRecievableSummary"));
+    setMay(d);
+    d->cmdOK->click();
+    EXPECT_EQ(d->pagedList->rowCount(), 3);
+    EXPECT_EQ(d->txtBalance->text(), QStringLiteral("522.00"));
+    {
+        // Without its report file the print says so and stages nothing.
+        test::DialogScript dialogs;
+        d->cmdPrint->click();
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_TRUE(dialogs.lastText().startsWith(
+            QStringLiteral("Balance Details.rpt File is missing from your Software Folder\n")));
+    }
+    EXPECT_EQ(stagedRows(true), 0);
+    QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Balance Details.rpt"),
+                app.path(QStringLiteral("Balance Details.rpt")));
+    {
+        test::DialogScript dialogs;
+        d->cmdPrint->click();
+        ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(stagedRows(true), 3);
+    EXPECT_EQ(staged(QStringLiteral("T8"), 0, true), QStringLiteral("400.00"));
+    EXPECT_EQ(staged(QStringLiteral("T14"), 2, true), QStringLiteral("522.00"));
+    EXPECT_EQ(staged(QStringLiteral("T16"), 0, true),
+              QStringLiteral("BALANCE DETAILS FROM  01-05-2024 TO 31-05-2024"));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("Zoë D'Souza 🙂")));
+}
+
+TEST_F(ReportWindows, LedgerPicksTheAccountByItsNameAndPrints)
+{
+    exec(QStringLiteral("UPDATE Options SET PrintCompanyName = 'N'"));
+    auto *w = openWindow<frmLedger>(QStringLiteral("frmLedger"));
+    EXPECT_FALSE(w->cmdOK->isEnabled());
+    setMay(w);
+    QTest::keyClicks(w->txtAccountName, QStringLiteral("as"));
+    ASSERT_EQ(w->lvwTemp->topLevelItemCount(), 1);
+    QTest::keyClick(w->lvwTemp, Qt::Key_Return);
+    EXPECT_EQ(w->txtAccountID->text(), QString::number(asha));
+    EXPECT_EQ(w->txtAccountName->text(), QStringLiteral("Asha Rao"));
+    EXPECT_TRUE(w->lvwTemp->isHidden());
+    ASSERT_TRUE(w->cmdOK->isEnabled());
+    w->cmdOK->click();
+    EXPECT_FALSE(w->cmdOK->isEnabled());
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 6);
+    EXPECT_EQ(w->lv1->topLevelItem(0)->text(6), QStringLiteral("400.00 Dr."));
+    EXPECT_EQ(QStringList({w->txtOpBal->text(), w->lblDC->text(), w->txtTotalDr->text(),
+                           w->txtTotalCr->text(), w->txtBalance->text()}),
+              QStringList({"100", "Dr.", "500.00", "200.00", "300.00 Dr."}));
+
+    test::DialogScript dialogs;
+    w->cmdPrint->click();
+    EXPECT_EQ(stagedRows(), 6);
+    EXPECT_EQ(staged(QStringLiteral("T8")), QStringLiteral("Op. Bal. = 100 Dr."));
+    EXPECT_EQ(staged(QStringLiteral("T6"), 1), QStringLiteral("        (Bill No. 1)"));
+    EXPECT_EQ(staged(QStringLiteral("C1")), QString()); // the options ask for no heading
+    exec(QStringLiteral("UPDATE Options SET PrintCompanyName = 'Y'"));
+    w->cmdPrint->click();
+    EXPECT_EQ(staged(QStringLiteral("C1")), QStringLiteral("Sparkle Dry Cleaners"));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("Op. Bal. = 100 Dr.")));
+
+    // Enter in an empty name box lists every account outside group 15.
+    w->txtAccountName->clear();
+    QTest::keyClick(w->txtAccountName, Qt::Key_Return);
+    EXPECT_EQ(w->lvwTemp->topLevelItemCount(), 3);
+    EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+}
+
+TEST_F(ReportWindows, JobWindowsPrintTheirColumnsUnderOneHeading)
+{
+    auto *d = openWindow<frmOrderDetails>(QStringLiteral("frmOrderDetails"));
+    setMay(d);
+    QTest::keyClicks(d->txtSearch1, QStringLiteral("shi"));
+    ASSERT_EQ(d->pagedList->rowCount(), 2);
+    EXPECT_EQ(d->txtV3->text(), QStringLiteral("500.00"));
+    auto *t = openWindow<frmTaxReport>(QStringLiteral("frmTaxReport"));
+    setMay(t);
+    t->cmdOK->click();
+    ASSERT_EQ(t->pagedList->rowCount(), 3);
+    EXPECT_EQ(t->lv1->topLevelItem(0)->text(5), QStringLiteral("27"));
+    EXPECT_EQ(t->txtV6->text(), QStringLiteral("826.00"));
+    QTest::keyClick(t, Qt::Key_F9); // the tax report has one book
+    EXPECT_EQ(t->lblHeader->text(), QStringLiteral("TAX REPORT"));
+
+    test::DialogScript dialogs;
+    d->cmdPrint->click();
+    EXPECT_EQ(staged(QStringLiteral("T3")), QStringLiteral("1"));
+    EXPECT_EQ(staged(QStringLiteral("T4")), QStringLiteral("Asha Rao"));
+    EXPECT_EQ(staged(QStringLiteral("T22")), QStringLiteral("500.00"));
+    t->cmdPrint->click();
+    EXPECT_EQ(staged(QStringLiteral("T2")), QStringLiteral("1"));
+    EXPECT_EQ(staged(QStringLiteral("T3")), QStringLiteral("Asha Rao"));
+    EXPECT_EQ(staged(QStringLiteral("T25")), QStringLiteral("826.00"));
+    EXPECT_EQ(staged(QStringLiteral("T16")),
+              QStringLiteral("ORDER DETAILS REGISTER FROM 01-05-2024 TO 31-05-2024"));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("826.00")));
+    EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+}
+
+TEST_F(ReportWindows, DaySummaryPrintsItsItemsWithTheDaysFigures)
+{
+    QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Summary.rpt"),
+                app.path(QStringLiteral("Summary.rpt")));
+    auto *w = openWindow<frmSummary>(QStringLiteral("frmSummary"));
+    setMay(w);
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 3);
+    EXPECT_EQ(w->txtV4->text(), QStringLiteral("5.00"));
+    QStringList figures;
+    for (int r = 0; r < w->lv2->topLevelItemCount(); ++r)
+        figures << w->lv2->topLevelItem(r)->text(0) + QLatin1Char('=') +
+                       w->lv2->topLevelItem(r)->text(1);
+    EXPECT_EQ(figures.mid(0, 4),
+              QStringList({"No. of Bookings=3", "Total Booking Qty=7",
+                           "Advance Recd. @ Booking=72.00", "No. of Cloths Booked=12"}));
+    EXPECT_TRUE(figures.contains(QStringLiteral("Total Cash Received=472.00")));
+
+    w->cboSearch->setCurrentIndex(3); // delivered items only, at the next run
+    EXPECT_EQ(w->lv1->topLevelItemCount(), 3);
+    w->cmdOK->click();
+    EXPECT_EQ(w->lv1->topLevelItemCount(), 2);
+
+    test::DialogScript dialogs;
+    // An item row stands for no document.
+    w->lv1->setCurrentItem(w->lv1->topLevelItem(0));
+    QTest::keyClick(w->lv1, Qt::Key_Return);
+    w->cmdPrint->click();
+    ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    EXPECT_EQ(stagedRows(true), 2);
+    EXPECT_EQ(staged(QStringLiteral("T16"), 0, true),
+              QStringLiteral("SUMMARY REPORT FROM  01-05-2024 To 31-05-2024"));
+    EXPECT_TRUE(staged(QStringLiteral("M1"), 1, true)
+                    .startsWith(QStringLiteral("No. of Bookings\rTotal Booking Qty\r")));
+    EXPECT_TRUE(viewerText().contains(QStringLiteral("Advance Recd. @ Booking")));
+}
