@@ -124,8 +124,8 @@ void BM_AddLineWithFiveJobs(benchmark::State &state)
                         QString::number(i + 1)};
             lines.addLine(e, grid);
         }
-        const OrderFoot foot = orderTotals(lines.garmentLines(), data::Money(5), data::Money(),
-                                           data::Money(), data::Money());
+        const OrderFoot foot =
+            orderTotals(lines.lines(), data::Money(5), data::Money(), data::Money(), data::Money());
         benchmark::DoNotOptimize(foot.netAmount);
     }
     state.SetLabel("21 lines, the last measured with the 20 before it");

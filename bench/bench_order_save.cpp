@@ -29,20 +29,23 @@ OrderRecord order(qint64 &nextLine)
     o.seriesId = 1;
     o.accountId = 1 + nextLine % 2000;
     o.accountName = QStringLiteral("Customer");
-    o.advance = QStringLiteral("100");
-    o.totalAmount = QStringLiteral("650");
+    o.received = data::Money(100);
     for (int i = 0; i < 5; ++i) {
-        const QString id = QString::number(++nextLine);
-        o.garmentLines.append({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Shirt"),
-                               QStringLiteral("Blue"), QString(), QStringLiteral("150"),
-                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("150"),
-                               QStringLiteral("2"), id});
+        GarmentLine g;
+        g.transactionId = ++nextLine;
+        g.qty = data::Money(2);
+        g.itemId = 1;
+        g.itemName = QStringLiteral("Shirt");
+        g.colour = QStringLiteral("Blue");
+        g.basicAmount = g.subtotal = data::Money(150);
+        g.noOfTags = data::Money(2);
         for (int j = 1; j <= 3; ++j) {
-            QStringList job(JobLineColumnCount, QStringLiteral("50"));
-            job[JJobId] = QString::number(j);
-            job[JTransactionId] = id;
-            o.jobLines.append(job);
+            JobLine job;
+            job.jobId = j;
+            job.qty = job.rate = job.value = job.taxable = job.netAmount = data::Money(50);
+            g.jobs.append(job);
         }
+        o.lines.append(g);
     }
     return o;
 }
@@ -61,7 +64,7 @@ struct Company
         for (int i = 0; i < orders; ++i) {
             OrderRecord o = order(nextLine);
             o.vchNo = QString::number(i + 1);
-            saveOrder(d, o);
+            saveOrder(d, discountBeforeTaxPolicy(), o);
         }
         tx.commit();
     }
@@ -86,7 +89,7 @@ void BM_OrderSave(benchmark::State &state)
 {
     Company &c = *company(int(state.range(0)));
     for (auto _ : state)
-        saveOrder(data::CompanyDb(), order(c.nextLine), true);
+        saveOrder(data::CompanyDb(), discountBeforeTaxPolicy(), order(c.nextLine), true);
 }
 BENCHMARK(BM_OrderSave)
     ->Arg(10000)

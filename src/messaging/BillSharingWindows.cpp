@@ -31,11 +31,16 @@ SharedBill billOf(const QWidget *w, SharedBill::Kind kind)
 {
     SharedBill b;
     b.kind = kind;
-    b.orderId = qint64(data::NumOrZero(fieldText(w, "txtVoucherID")));
+    // The order windows tell their order and customer; the delivery window shows them.
+    const QVariant orderId = w->property("voucherId");
+    b.orderId = orderId.isValid() ? orderId.toLongLong()
+                                  : qint64(data::NumOrZero(fieldText(w, "txtVoucherID")));
     if (const auto *date = w->findChild<QDateEdit *>(QStringLiteral("dtpDate")))
         b.date = date->date();
     if (kind == SharedBill::Kind::Order) {
-        b.accountId = qint64(data::NumOrZero(fieldText(w, "txtAccountID")));
+        const QVariant accountId = w->property("accountId");
+        b.accountId = accountId.isValid() ? accountId.toLongLong()
+                                          : qint64(data::NumOrZero(fieldText(w, "txtAccountID")));
         b.customerName = fieldText(w, "txtAccountName");
         b.billNo = fieldText(w, "txtVchNo");
         b.amount = fieldText(w, "txtNetAmount");

@@ -69,29 +69,29 @@ QDate dateOf(const QWidget *window, const char *name)
 
 } // namespace
 
-QString SendBookingSmsOf(QWidget *w)
+QString SendBookingSmsOf(QWidget *w, const orders::OrderRecord &order,
+                         const orders::OrderFoot &foot)
 {
     BookingFields f;
-    f.accountId = qint64(data::NumOrZero(textOf(w, "txtAccountID")));
-    f.date = dateOf(w, "dtpDate");
-    f.deliveryDate = dateOf(w, "dtpDeliveryDate");
-    f.series = textOf(w, "cboSeriesName");
-    f.orderNo = textOf(w, "txtVchNo");
-    f.customerName = textOf(w, "txtAccountName");
+    f.accountId = order.accountId;
+    f.date = order.date;
+    f.deliveryDate = order.deliveryDate;
+    f.series = order.seriesName;
+    f.orderNo = order.vchNo;
+    f.customerName = order.accountName;
     f.mobile = textOf(w, "lblMobile");
-    f.notes = textOf(w, "txtLongNarration");
-    f.deliveryMode = textOf(w, "cboDeliveryModeName");
-    f.totalQty = textOf(w, "txtTotalQty");
-    f.totalAmount = textOf(w, "txtTotal1");
-    f.discountPercent = textOf(w, "txtTotalDiscountPercentage");
-    f.discountAmount = textOf(w, "txtDiscount");
-    f.serviceTax = textOf(w, "txtServiceTaxAmt");
-    f.netAmount = textOf(w, "txtNetAmount");
-    f.cashReceived = textOf(w, "txtAdvance");
-    f.balance = textOf(w, "txtTotalAmount");
-    f.tags = textOf(w, "txtTotalTags");
-    if (const auto *lines = w->findChild<QTreeWidget *>(QStringLiteral("LV1")))
-        f.items = lines->topLevelItemCount();
+    f.notes = order.narration;
+    f.deliveryMode = order.deliveryModeName;
+    f.totalQty = foot.totalQty.toText();
+    f.totalAmount = foot.total1.toText();
+    f.discountPercent = order.discountPercent.toText();
+    f.discountAmount = foot.discount.toText();
+    f.serviceTax = foot.tax.toText();
+    f.netAmount = foot.netAmount.toText();
+    f.cashReceived = order.received.toText();
+    f.balance = foot.balance.toText();
+    f.tags = foot.totalTags.toText();
+    f.items = int(order.lines.size());
     return guardedSend(w, [&] { return SendBookingSms(f, fillFailureBox(w)); });
 }
 

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace orders {
+struct OrderRecord;
+struct OrderFoot;
+} // namespace orders
 namespace receipts {
 struct QuickReceipt;
 struct CombinedReceipt;
@@ -22,8 +26,9 @@ struct CombinedReceipt;
 // it may wait.
 namespace messaging {
 
-// The order windows (frmOrderFormGST1 and any window with its controls' names).
-QString SendBookingSmsOf(QWidget *orderWindow);
+// The order windows: the order as it was just stored, with its foot.
+QString SendBookingSmsOf(QWidget *orderWindow, const orders::OrderRecord &order,
+                         const orders::OrderFoot &foot);
 // The delivery windows (frmDeliveryGST and any window with its delivery panel's names).
 QString SendDeliverySmsOf(QWidget *deliveryWindow, qint64 orderId);
 QString SendQuickReceiptSmsOf(QWidget *window, const receipts::QuickReceipt &receipt,

@@ -33,11 +33,6 @@ qint64 idOf(const QString &text)
     return qint64(Money::fromText(text).rounded(0).toDouble());
 }
 
-QString fixedText(const QString &text)
-{
-    return num(text).toFixed();
-}
-
 QString date(const QDate &d)
 {
     return d.toString(DateFormat);
@@ -79,22 +74,17 @@ private:
 
 // Tags of a garment line: its pieces times the item's tags per piece as the master has
 // them now. An item no longer in the master stops the print.
-Money lineTags(Masters &m, const QStringList &line)
+Money lineTags(Masters &m, const GarmentLine &line)
 {
-    const db::Recordset &item = m.item(idOf(line.value(GItemId)));
+    const db::Recordset &item = m.item(line.itemId);
     if (item.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-    return num(line.value(GQty)) * Money::fromVariant(item.value(QStringLiteral("NoOfTags")));
+    return line.qty * Money::fromVariant(item.value(QStringLiteral("NoOfTags")));
 }
 
-bool sameLine(const QStringList &job, const QStringList &line)
+QString jobShortName(Masters &m, const JobLine &job)
 {
-    return num(job.value(JTransactionId)) == num(line.value(GTransactionId));
-}
-
-QString jobShortName(Masters &m, const QStringList &job)
-{
-    const db::Recordset &j = m.job(idOf(job.value(JJobId)));
+    const db::Recordset &j = m.job(job.jobId);
     return j.isEmpty() ? QString() : j.text(QStringLiteral("JobShortName"));
 }
 
@@ -154,8 +144,9 @@ QString SaveOrderBarcode(const QString &vchNo)
     return name;
 }
 
-QList<StagingRow> orderBillRows(const OrderRecord &o)
+QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
+    const OrderFoot foot = policy.foot(o);
     QList<StagingRow> rows;
     const db::Recordset customer = customerOf(o);
     const db::Recordset options = data::OptionsRow();
@@ -167,13 +158,17 @@ QList<StagingRow> orderBillRows(const OrderRecord &o)
         return b ? QVariant(b->toDouble()) : QVariant();
     }();
     const QString picture = orderBarcodePictureName(o.vchNo);
-    const QString words = printing::AmountInWords(num(o.totalAmount).toText());
-    const QString allDiscount = (num(o.discount) + num(o.totalLineDiscount)).toFixed();
+    const QString words = printing::AmountInWords(foot.balance.toText());
+    const QString allDiscount = (foot.discount + foot.totalDiscount).toFixed();
     Masters masters;
     QString footnote;
 
-    for (int i = 0; i < o.jobLines.size(); ++i) {
-        const QStringList &j = o.jobLines.at(i);
+    QList<QStringList> jobLines;
+    for (const GarmentLine &g : o.lines)
+        for (const JobLine &job : g.jobs)
+            jobLines.append(jobListRow(g, job));
+    for (int i = 0; i < jobLines.size(); ++i) {
+        const QStringList &j = jobLines.at(i);
         StagingRow r;
         r.set(QStringLiteral("N1"), i + 1);
         for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
@@ -220,14 +215,14 @@ QList<StagingRow> orderBillRows(const OrderRecord &o)
                                 QStringLiteral("  ");
             }
         }
-        r.set(QStringLiteral("N7"), num(o.cashAmt).toDouble())
-            .set(QStringLiteral("N8"), num(o.cardAmt).toDouble())
-            .set(QStringLiteral("N9"), num(o.walletAmt).toDouble())
-            .set(QStringLiteral("N10"), num(o.chequeAmt).toDouble())
-            .set(QStringLiteral("T13"), o.cardTransactionNo)
-            .set(QStringLiteral("T20"), o.walletTransactionNo)
-            .set(QStringLiteral("T21"), o.chequeNo)
-            .set(QStringLiteral("T22"), date(o.chequeDate))
+        r.set(QStringLiteral("N7"), o.payment.cash.toDouble())
+            .set(QStringLiteral("N8"), o.payment.card.toDouble())
+            .set(QStringLiteral("N9"), o.payment.wallet.toDouble())
+            .set(QStringLiteral("N10"), o.payment.cheque.toDouble())
+            .set(QStringLiteral("T13"), o.payment.cardTransactionNo)
+            .set(QStringLiteral("T20"), o.payment.walletTransactionNo)
+            .set(QStringLiteral("T21"), o.payment.chequeNo)
+            .set(QStringLiteral("T22"), date(o.payment.chequeDate))
             .set(QStringLiteral("N2"), num(j.value(JJobQty)).toDouble())
             .set(QStringLiteral("N3"), num(j.value(JRate)).toDouble())
             .set(QStringLiteral("N4"), num(j.value(JValue)).toDouble())
@@ -237,18 +232,18 @@ QList<StagingRow> orderBillRows(const OrderRecord &o)
         for (int c = 19; c <= 27; ++c)
             r.set(QStringLiteral("C%1").arg(c - 13), j.value(c));
         r.set(QStringLiteral("M2"), j.value(28))
-            .set(QStringLiteral("T33"), o.totalQty)
-            .set(QStringLiteral("T34"), o.totalTags)
-            .set(QStringLiteral("T31"), fixedText(o.totalBasicAmount))
-            .set(QStringLiteral("T32"), fixedText(o.totalLineDiscount))
-            .set(QStringLiteral("T25"), fixedText(o.total1))
-            .set(QStringLiteral("T26"), fixedText(o.discountPercent))
-            .set(QStringLiteral("T27"), fixedText(o.discount))
+            .set(QStringLiteral("T33"), foot.totalQty.toText())
+            .set(QStringLiteral("T34"), foot.totalTags.toText())
+            .set(QStringLiteral("T31"), foot.totalBasic.toFixed())
+            .set(QStringLiteral("T32"), foot.totalDiscount.toFixed())
+            .set(QStringLiteral("T25"), foot.total1.toFixed())
+            .set(QStringLiteral("T26"), o.discountPercent.toFixed())
+            .set(QStringLiteral("T27"), foot.discount.toFixed())
             .set(QStringLiteral("T35"), allDiscount)
-            .set(QStringLiteral("T28"), fixedText(o.netAmount))
-            .set(QStringLiteral("T29"), fixedText(o.advance))
-            .set(QStringLiteral("T30"), fixedText(o.totalAmount))
-            .set(QStringLiteral("N6"), num(o.taxAmount).toDouble())
+            .set(QStringLiteral("T28"), foot.netAmount.toFixed())
+            .set(QStringLiteral("T29"), o.received.toFixed())
+            .set(QStringLiteral("T30"), foot.balance.toFixed())
+            .set(QStringLiteral("N6"), foot.tax.toDouble())
             .set(QStringLiteral("M7"), words)
             .set(QStringLiteral("M10"), o.narration)
             .set(QStringLiteral("N13"), before)
@@ -272,17 +267,15 @@ QList<StagingRow> tagRows(const OrderRecord &o)
     Masters masters;
     Money orderTags;
     QString itemList, summary;
-    for (const QStringList &line : o.garmentLines) {
+    for (const GarmentLine &line : o.lines) {
         orderTags += lineTags(masters, line);
-        itemList += line.value(GItemName) + QStringLiteral(", ");
-        summary += QLatin1Char('[') + line.value(GQty) + QLatin1Char(']') + line.value(GItemName);
+        itemList += line.itemName + QStringLiteral(", ");
+        summary += QLatin1Char('[') + line.qty.toText() + QLatin1Char(']') + line.itemName;
         QString jobs;
-        for (const QStringList &j : o.jobLines)
-            if (sameLine(j, line)) {
-                const QString shortName = jobShortName(masters, j);
-                jobs +=
-                    (shortName.isEmpty() ? j.value(JJobName) : shortName) + QStringLiteral(", ");
-            }
+        for (const JobLine &j : line.jobs) {
+            const QString shortName = jobShortName(masters, j);
+            jobs += (shortName.isEmpty() ? j.jobName : shortName) + QStringLiteral(", ");
+        }
         if (!jobs.isEmpty())
             summary += QLatin1Char('(') + jobs + QLatin1Char(')');
     }
@@ -290,15 +283,14 @@ QList<StagingRow> tagRows(const OrderRecord &o)
     const QString tagDay = tagDate(o);
     QList<StagingRow> rows;
     int tagNo = 0;
-    for (const QStringList &line : o.garmentLines) {
+    for (const GarmentLine &line : o.lines) {
         const Money tags = lineTags(masters, line);
-        const db::Recordset &item = masters.item(idOf(line.value(GItemId)));
+        const db::Recordset &item = masters.item(line.itemId);
         QString names, shortNames;
-        for (const QStringList &j : o.jobLines) // from the first job line: every job is found
-            if (sameLine(j, line)) {
-                names += j.value(JJobName) + QStringLiteral(", ");
-                shortNames += jobShortName(masters, j) + QStringLiteral(", ");
-            }
+        for (const JobLine &j : line.jobs) {
+            names += j.jobName + QStringLiteral(", ");
+            shortNames += jobShortName(masters, j) + QStringLiteral(", ");
+        }
         for (int k = 1; Money(k) <= tags; ++k) {
             StagingRow r;
             r.set(QStringLiteral("N1"), ++tagNo)
@@ -313,13 +305,13 @@ QList<StagingRow> tagRows(const OrderRecord &o)
                 .set(QStringLiteral("T9"), orderTags.toText())
                 .set(QStringLiteral("T10"), tagDay)
                 .set(QStringLiteral("T11"), o.seriesName)
-                .set(QStringLiteral("M1"), line.value(GItemName) + QStringLiteral(", "))
+                .set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
                 .set(QStringLiteral("M2"),
                      item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
                 .set(QStringLiteral("M3"), names)
                 .set(QStringLiteral("M4"), shortNames)
-                .set(QStringLiteral("M5"), line.value(GRemarks) + QStringLiteral(", "))
-                .set(QStringLiteral("M6"), line.value(GRemarks) + QStringLiteral(", "))
+                .set(QStringLiteral("M5"), line.remarks + QStringLiteral(", "))
+                .set(QStringLiteral("M6"), line.remarks + QStringLiteral(", "))
                 .set(QStringLiteral("M7"), summary)
                 .set(QStringLiteral("M8"), itemList);
             rows.append(r);
@@ -331,8 +323,8 @@ QList<StagingRow> tagRows(const OrderRecord &o)
 namespace {
 
 // The columns barcode tags and stickers share.
-StagingRow labelRow(const OrderRecord &o, const db::Recordset &customer, bool blankMissing,
-                    const QString &tagDay, const QVariant &company)
+StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recordset &customer,
+                    bool blankMissing, const QString &tagDay, const QVariant &company)
 {
     StagingRow r;
     for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
@@ -362,14 +354,14 @@ StagingRow labelRow(const OrderRecord &o, const db::Recordset &customer, bool bl
         .set(QStringLiteral("Filename"), orderBarcodePictureName(o.vchNo))
         .set(QStringLiteral("T6"), o.deliveryModeName)
         .set(QStringLiteral("T7"), o.vchNo)
-        .set(QStringLiteral("N2"), num(o.totalQty).toDouble())
-        .set(QStringLiteral("N3"), num(o.totalTags).toDouble())
-        .set(QStringLiteral("N4"), num(o.total1).toDouble())
-        .set(QStringLiteral("N5"), num(o.discountPercent).toDouble())
-        .set(QStringLiteral("N6"), num(o.discount).toDouble())
-        .set(QStringLiteral("N7"), num(o.netAmount).toDouble())
-        .set(QStringLiteral("N8"), num(o.advance).toDouble())
-        .set(QStringLiteral("N9"), double(o.garmentLines.size()));
+        .set(QStringLiteral("N2"), foot.totalQty.toDouble())
+        .set(QStringLiteral("N3"), foot.totalTags.toDouble())
+        .set(QStringLiteral("N4"), foot.total1.toDouble())
+        .set(QStringLiteral("N5"), o.discountPercent.toDouble())
+        .set(QStringLiteral("N6"), foot.discount.toDouble())
+        .set(QStringLiteral("N7"), foot.netAmount.toDouble())
+        .set(QStringLiteral("N8"), o.received.toDouble())
+        .set(QStringLiteral("N9"), double(o.lines.size()));
     if (!company.isNull())
         r.set(QStringLiteral("T11"), company);
     return r;
@@ -377,28 +369,28 @@ StagingRow labelRow(const OrderRecord &o, const db::Recordset &customer, bool bl
 
 } // namespace
 
-QList<StagingRow> barcodeTagRows(const OrderRecord &o)
+QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
+    const OrderFoot foot = policy.foot(o);
     Masters masters;
     Money orderTags;
-    for (const QStringList &line : o.garmentLines)
+    for (const GarmentLine &line : o.lines)
         orderTags += lineTags(masters, line);
     const db::Recordset customer = customerOf(o);
     const QString tagDay = tagDate(o);
     const QVariant company = companyName();
     QList<StagingRow> rows;
-    for (const QStringList &line : o.garmentLines) {
+    for (const GarmentLine &line : o.lines) {
         const Money tags = lineTags(masters, line);
-        const db::Recordset &item = masters.item(idOf(line.value(GItemId)));
+        const db::Recordset &item = masters.item(line.itemId);
         QString names, shortNames;
-        for (const QStringList &j : o.jobLines)
-            if (sameLine(j, line)) {
-                names += j.value(JJobName) + QStringLiteral(", ");
-                shortNames += jobShortName(masters, j) + QStringLiteral(", ");
-            }
+        for (const JobLine &j : line.jobs) {
+            names += j.jobName + QStringLiteral(", ");
+            shortNames += jobShortName(masters, j) + QStringLiteral(", ");
+        }
         for (int k = 1; Money(k) <= tags; ++k) {
-            StagingRow r = labelRow(o, customer, true, tagDay, company);
-            r.set(QStringLiteral("M1"), line.value(GItemName) + QStringLiteral(", "))
+            StagingRow r = labelRow(o, foot, customer, true, tagDay, company);
+            r.set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
                 .set(QStringLiteral("M2"),
                      item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
                 .set(QStringLiteral("M3"), names)
@@ -412,15 +404,17 @@ QList<StagingRow> barcodeTagRows(const OrderRecord &o)
     return rows;
 }
 
-QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer)
+QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
+                              const OrderFormPolicy &policy)
 {
+    const OrderFoot foot = policy.foot(o);
     const Money count = num(answer);
     const db::Recordset customer = customerOf(o);
     const QString tagDay = tagDate(o);
     const QVariant company = companyName();
     QList<StagingRow> rows;
     for (int i = 1; Money(i) <= count; ++i) {
-        StagingRow r = labelRow(o, customer, false, tagDay, company);
+        StagingRow r = labelRow(o, foot, customer, false, tagDay, company);
         r.set(QStringLiteral("T9"), answer).set(QStringLiteral("N1"), i);
         rows.append(r);
     }
@@ -445,45 +439,58 @@ template <typename Build> void fill(db::Database &target, const QString &table, 
 
 } // namespace
 
-void FillOrderBillTable(const OrderRecord &o)
+void FillOrderBillTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    if (o.garmentLines.isEmpty())
+    if (o.lines.isEmpty())
         return;
     data::OpenCompanyListDatabase();
     fill(data::CompanyListDb(), QStringLiteral("Printing2"), [&] {
         SaveOrderBarcode(o.vchNo);
-        return orderBillRows(o);
+        return orderBillRows(o, policy);
     });
 }
 
 void FillTagsTable(const OrderRecord &o)
 {
-    if (o.garmentLines.isEmpty())
+    if (o.lines.isEmpty())
         return;
     data::OpenCompanyListDatabase();
     fill(data::CompanyListDb(), QStringLiteral("Printing"), [&] { return tagRows(o); });
 }
 
-void FillBarcodeTagTable(const OrderRecord &o)
+void FillBarcodeTagTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    if (o.garmentLines.isEmpty() || !data::OpenReportDatabase())
+    if (o.lines.isEmpty() || !data::OpenReportDatabase())
         return;
     fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
         SaveOrderBarcode(o.vchNo);
-        return barcodeTagRows(o);
+        return barcodeTagRows(o, policy);
     });
 }
 
-void FillStickerTable(const OrderRecord &o, const QString &answer)
+void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFormPolicy &policy)
 {
-    if (o.garmentLines.isEmpty() || !data::OpenReportDatabase())
+    if (o.lines.isEmpty() || !data::OpenReportDatabase())
         return;
     fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
         if (num(answer).isZero())
             return QList<StagingRow>();
         SaveOrderBarcode(o.vchNo);
-        return stickerRows(o, answer);
+        return stickerRows(o, answer, policy);
     });
+}
+
+OrderDocumentSet discountBeforeTaxDocuments()
+{
+    const OrderFormPolicy &policy = discountBeforeTaxPolicy();
+    return {QStringLiteral("Order.rpt"),
+            QStringLiteral("Order Slip.rpt"),
+            [&policy](const OrderRecord &o) { FillOrderBillTable(o, policy); },
+            [](const OrderRecord &o) { FillTagsTable(o); },
+            [&policy](const OrderRecord &o) { FillBarcodeTagTable(o, policy); },
+            [&policy](const OrderRecord &o, const QString &answer) {
+                FillStickerTable(o, answer, policy);
+            }};
 }
 
 BillSender &emailBillHook()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/OrderFormPolicy.h"
 #include "orders/OrderRecord.h"
 #include "printing/StagingTables.h"
 
@@ -27,18 +28,39 @@ QString orderBarcodePictureName(const QString &vchNo);
 // Draws the barcode and saves it in "Bar" (made when missing); returns the file name.
 QString SaveOrderBarcode(const QString &vchNo);
 
-// The rows, one per job line (bill), per tag (garment tags, barcode tags) or per sticker.
-QList<printing::StagingRow> orderBillRows(const OrderRecord &order);
+// The rows, one per job (bill), per tag (garment tags, barcode tags) or per sticker. The
+// totals they print are the form's foot (its policy), worked out from the lines.
+QList<printing::StagingRow>
+orderBillRows(const OrderRecord &order, const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 QList<printing::StagingRow> tagRows(const OrderRecord &order);
-QList<printing::StagingRow> barcodeTagRows(const OrderRecord &order);
-QList<printing::StagingRow> stickerRows(const OrderRecord &order, const QString &answer);
+QList<printing::StagingRow>
+barcodeTagRows(const OrderRecord &order, const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+QList<printing::StagingRow> stickerRows(const OrderRecord &order, const QString &answer,
+                                        const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
-void FillOrderBillTable(const OrderRecord &order);
+void FillOrderBillTable(const OrderRecord &order,
+                        const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 void FillTagsTable(const OrderRecord &order);
-void FillBarcodeTagTable(const OrderRecord &order);
+void FillBarcodeTagTable(const OrderRecord &order,
+                         const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 // `answer` is what the user typed for the number of stickers; 0 or no number leaves "Cake"
 // empty.
-void FillStickerTable(const OrderRecord &order, const QString &answer);
+void FillStickerTable(const OrderRecord &order, const QString &answer,
+                      const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+
+// What an order form prints and on which layouts: its bill and slip (filled together),
+// its garment tags, its barcode tags and its stickers.
+struct OrderDocumentSet
+{
+    QString billReport;
+    QString slipReport;
+    std::function<void(const OrderRecord &)> fillBill;
+    std::function<void(const OrderRecord &)> fillTags;
+    std::function<void(const OrderRecord &)> fillBarcodeTags;
+    std::function<void(const OrderRecord &, const QString &answer)> fillStickers;
+};
+// The documents of the discount-before-tax form ("Order.rpt", "Order Slip.rpt").
+OrderDocumentSet discountBeforeTaxDocuments();
 
 // Sending the staged bill or slip ("Order.rpt", "Order Slip.rpt") to the customer by e-mail
 // or WhatsApp, installed by customer messaging. Without a hook nothing is sent.
@@ -46,9 +68,11 @@ using BillSender = std::function<void(QWidget *window, const QString &reportFile
 BillSender &emailBillHook();
 BillSender &whatsAppBillHook();
 
-// The booking SMS of the order the form shows, sent by customer messaging once the order is
-// stored; it returns what the save's box adds (an empty text when nothing went out).
-using BookingSms = std::function<QString(QWidget *orderForm)>;
+// The booking SMS of the order just stored (as stored: its number, with its foot), sent by
+// customer messaging; it returns what the save's box adds (an empty text when nothing went
+// out).
+using BookingSms =
+    std::function<QString(QWidget *orderForm, const OrderRecord &order, const OrderFoot &foot)>;
 BookingSms &bookingSmsHook();
 
 } // namespace orders

@@ -1,183 +1,239 @@
-#include "orders/OrderFormSaving.h"
-
+// The order form's saving side: the save behind "&Save"/"&Update" with the order's documents
+// staged afterwards, the proposed order number (Enter in the series box, and at once on
+// "&New" when the settings say so), the warning for a number already used, the delete
+// button, and the reopening and paging of saved orders.
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
+#include "data/Lookups.h"
+#include "orders/OrderCustomerPanel.h"
 #include "orders/OrderDocuments.h"
+#include "orders/OrderFootPanel.h"
+#include "orders/OrderFormWindow.h"
+#include "orders/OrderLinesPanel.h"
 #include "orders/OrderNumbering.h"
+#include "orders/OrderPhotoPanel.h"
 #include "orders/OrderStore.h"
-#include "orders/frmOrderFormGST1.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 using namespace orders;
 
 namespace {
-
-qint64 shownVoucher(const frmOrderFormGST1 *f)
-{
-    return qint64(data::Money::fromText(f->txtVoucherID->text()).rounded(0).toDouble());
-}
-
-// Watches the series box (Enter proposes the number) and the number box (leaving it warns
-// about a number in use), and remembers the last proposal so that the save can take the
-// next number afresh when the proposal was kept.
-class SavingSide : public QObject
-{
-public:
-    explicit SavingSide(frmOrderFormGST1 *form) : QObject(form), f(form) {}
-
-    void NextOrderNo()
-    {
-        try {
-            proposed = nextOrderNo(data::CompanyDb(), f->CurrentTransactionType(),
-                                   data::ComboSelectedId(f->cboSeriesName));
-            f->txtVchNo->setText(proposed);
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Focus leaves the boxes while the window is being taken down too.
-        if (!qobject_cast<frmOrderFormGST1 *>(parent()))
-            return false;
-        if (watched == f->cboSeriesName && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                NextOrderNo();
-        } else if (watched == f->txtVchNo && event->type() == QEvent::FocusOut) {
-            checkDuplicate();
-        }
-        return false;
-    }
-
-    void checkDuplicate()
-    {
-        if (shownVoucher(f) != 0 || f->txtVchNo->text().isEmpty())
-            return;
-        try {
-            if (orderNumberExists(data::CompanyDb(), f->CurrentTransactionType(),
-                                  data::ComboSelectedId(f->cboSeriesName), f->txtVchNo->text())) {
-                ui::message(QStringLiteral("Order No. Already exists."), ui::Buttons::Ok,
-                            ui::Icon::Information, QStringLiteral(" "));
-                f->txtVchNo->setFocus();
-            }
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
-    }
-
-    bool save(const OrderRecord &entered)
-    {
-        if (entered.vchNo.isEmpty()) {
-            ui::message(QStringLiteral("Order No. is Empty"), ui::Buttons::YesNo,
-                        ui::Icon::Information);
-            f->txtVchNo->setFocus();
-            return false;
-        }
-        // The documents print what is stored: the totals worked out from the lines.
-        OrderRecord order = withTotalsFromLines(entered);
-        try {
-            const bool keptProposal =
-                order.voucherId == 0 && !proposed.isEmpty() && order.vchNo == proposed;
-            const SaveResult saved = saveOrder(data::CompanyDb(), order, keptProposal);
-            order.voucherId = saved.voucherId;
-            order.vchNo = saved.vchNo;
-            proposed.clear();
-            f->txtVoucherID->setText(QString::number(saved.voucherId));
-            f->txtVchNo->setText(saved.vchNo);
-        } catch (const platform::Refusal &refusal) {
-            ui::showRefusal(refusal, f);
-            return false; // nothing was stored: the entry stays as it was
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-            return false;
-        }
-        // The order is stored; a document that cannot be staged is reported on its own.
-        try {
-            FillOrderBillTable(order);
-            FillTagsTable(order);
-            FillBarcodeTagTable(order);
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
-        // The message goes out for an order with garment lines, once it is stored.
-        QString smsStatus;
-        if (!order.garmentLines.isEmpty() && f->chkSendSMS->isChecked() && bookingSmsHook())
-            smsStatus = bookingSmsHook()(f);
-        ui::message(order.transactionType + QStringLiteral(" Saved") + smsStatus, ui::Buttons::Ok,
-                    ui::Icon::Information, QStringLiteral(" "));
-        return true;
-    }
-
-    void deleteShown()
-    {
-        f->ResetFieldColours();
-        const qint64 id = shownVoucher(f);
-        if (id == 0)
-            return;
-        const QString question = QStringLiteral("Date: ") +
-                                 f->dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
-                                 QStringLiteral("\nType: ") + f->CurrentTransactionType() +
-                                 QStringLiteral("\nAre you sure you want to Delete this Voucher?");
-        if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral(" ")) !=
-            ui::Answer::Yes)
-            return;
-        try {
-            deleteOrder(data::CompanyDb(), id);
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-            return;
-        }
-        f->ClearOrderForm();
-        f->cmdNew->setText(ui::caption::New);
-        f->cmdClose->setText(QStringLiteral("Clos&e"));
-        f->cmdDelete->setEnabled(false);
-        f->cmdPrint->setEnabled(false);
-        f->LockOrderEntry();
-        f->HideSearchList();
-        ui::message(QStringLiteral("Voucher Deleted."), ui::Buttons::Ok, ui::Icon::Information,
-                    QStringLiteral("Deleted"));
-    }
-
-    frmOrderFormGST1 *f;
-    QString proposed;
-};
-
+constexpr int MethodNotSupported = 438;
 } // namespace
 
-void attachOrderSaving(frmOrderFormGST1 *form)
+void OrderFormWindow::wireSaving()
 {
-    auto *side = new SavingSide(form);
-    form->cboSeriesName->installEventFilter(side);
-    form->txtVchNo->installEventFilter(side);
-    form->setSaveHandler([side](const OrderRecord &order) { return side->save(order); });
-    QObject::connect(form->cmdDelete, &QPushButton::clicked, side, [side] { side->deleteShown(); });
-    // After "&New" has set up the entry: the number at once when the settings skip the series.
-    QObject::connect(form->cmdNew, &QPushButton::clicked, side, [side, form] {
-        if (form->cmdNew->text() != ui::caption::Save)
-            return;
-        try {
-            if (readOrderOptions(data::CompanyDb()).noPiecesDefault)
-                side->NextOrderNo();
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
+    m_form->onEnter(cboSeriesName, [this] {
+        NextOrderNo();
+        return true;
     });
+    m_form->onFocusOut(txtVchNo, [this] { checkDuplicateNumber(); });
+    connect(cmdDelete, &QPushButton::clicked, this, &OrderFormWindow::deleteShown);
+}
+
+void OrderFormWindow::openDispatchedOrder()
+{
     // The dispatcher hands a saved order over before the window is shown.
     if (data::ModifyMode == 1 && !data::ModifyVoucher.isEmpty() && !data::ModifyVoucher.eof() &&
         !data::ModifyVoucher.bof())
-        form->ModifyFields(data::ModifyVoucher.id(QStringLiteral("VoucherID")));
+        ModifyFields(data::ModifyVoucher.id(QStringLiteral("VoucherID")));
+}
+
+void OrderFormWindow::NextOrderNo()
+{
+    try {
+        m_proposedNo = nextOrderNo(data::CompanyDb(), CurrentTransactionType(),
+                                   data::ComboSelectedId(cboSeriesName));
+        txtVchNo->setText(m_proposedNo);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void OrderFormWindow::checkDuplicateNumber()
+{
+    // Focus leaves the box while the window is being taken down too.
+    if (m_voucherId != 0 || txtVchNo->text().isEmpty() || !isVisible())
+        return;
+    try {
+        if (orderNumberExists(data::CompanyDb(), CurrentTransactionType(),
+                              data::ComboSelectedId(cboSeriesName), txtVchNo->text())) {
+            ui::message(QStringLiteral("Order No. Already exists."), ui::Buttons::Ok,
+                        ui::Icon::Information, QStringLiteral(" "));
+            txtVchNo->setFocus();
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+bool OrderFormWindow::save(const OrderRecord &entered)
+{
+    try {
+        checkOrderNumber(entered);
+    } catch (const platform::Refusal &refusal) {
+        ui::message(refusal.text, ui::Buttons::YesNo, ui::Icon::Information);
+        txtVchNo->setFocus();
+        return false;
+    }
+    OrderRecord order = entered;
+    try {
+        const bool keptProposal =
+            order.voucherId == 0 && !m_proposedNo.isEmpty() && order.vchNo == m_proposedNo;
+        const SaveResult saved = m_policy.save(data::CompanyDb(), order, keptProposal);
+        order.voucherId = saved.voucherId;
+        order.vchNo = saved.vchNo;
+        m_proposedNo.clear();
+        m_voucherId = saved.voucherId;
+        txtVchNo->setText(saved.vchNo);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return false; // nothing was stored: the entry stays as it was
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return false;
+    }
+    // The order is stored; a document that cannot be staged is reported on its own.
+    try {
+        m_documents.fillBill(order);
+        m_documents.fillTags(order);
+        m_documents.fillBarcodeTags(order);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    // The message goes out for an order with garment lines, once it is stored.
+    QString smsStatus;
+    if (!order.lines.isEmpty() && chkSendSMS->isChecked() && bookingSmsHook())
+        smsStatus = bookingSmsHook()(this, order, orderFoot(m_policy, order));
+    ui::message(order.transactionType + QStringLiteral(" Saved") + smsStatus, ui::Buttons::Ok,
+                ui::Icon::Information, QStringLiteral(" "));
+    return true;
+}
+
+void OrderFormWindow::deleteShown()
+{
+    const qint64 id = m_voucherId;
+    if (id == 0)
+        return;
+    const QString question = QStringLiteral("Date: ") +
+                             dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")) +
+                             QStringLiteral("\nType: ") + CurrentTransactionType() +
+                             QStringLiteral("\nAre you sure you want to Delete this Voucher?");
+    if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral(" ")) !=
+        ui::Answer::Yes)
+        return;
+    try {
+        deleteOrder(data::CompanyDb(), id);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return;
+    }
+    ClearOrderForm();
+    cmdNew->setText(ui::caption::New);
+    cmdClose->setText(QStringLiteral("Clos&e"));
+    cmdDelete->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    LockOrderEntry();
+    HideSearchList();
+    ui::message(QStringLiteral("Voucher Deleted."), ui::Buttons::Ok, ui::Icon::Information,
+                QStringLiteral("Deleted"));
+}
+
+void OrderFormWindow::ModifyFields(qint64 voucherId)
+{
+    try {
+        const auto order = m_policy.load(data::CompanyDb(), voucherId);
+        if (!order)
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        ShowOrder(*order);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void OrderFormWindow::ShowOrder(const LoadedOrder &loaded)
+{
+    if (!data::ApplyOpenedDocumentRights(QStringLiteral("Purchase"), cmdNew, cmdDelete, cmdPrint))
+        return;
+    UnlockOrderEntry();
+
+    db::Database &db = data::CompanyDb();
+    if (orderNumberingScheme(db) == QLatin1String("Not Required")) {
+        QPalette grey = txtVchNo->palette();
+        grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+        txtVchNo->setPalette(grey);
+        txtVchNo->setFocusPolicy(Qt::ClickFocus);
+    }
+    cmdNew->setText(ui::caption::Update);
+    cmdPrint->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    cmdClose->setText(QStringLiteral("Canc&el"));
+
+    FillSeriesAndDeliveryModes();
+
+    const OrderRecord &o = loaded.record;
+    m_voucherId = o.voucherId;
+    cboSeriesName->setCurrentIndex(data::ComboIndexOfId(cboSeriesName, o.seriesId));
+    m_customer->setAccount(o.accountId, o.accountName);
+    cboDeliveryModeName->setCurrentIndex(
+        data::ComboIndexOfId(cboDeliveryModeName, o.deliveryModeId));
+    lblHeader->setText(o.transactionType == QLatin1String("My Order")
+                           ? QStringLiteral("MY ORDER")
+                           : QStringLiteral("ORDER FORM"));
+    dtpDate->setDate(o.date);
+    txtVchNo->setText(o.vchNo);
+    dtpDeliveryDate->setDate(o.deliveryDate);
+    cmdEditDelivery->show();
+    m_linesPanel->setLines(o.lines);
+    m_foot->show(o);
+    OrderTotals();
+    m_photos->setPhotos(o.photos);
+    HideSearchList();
+}
+
+void OrderFormWindow::pageTo(PageMove move)
+{
+    qint64 found = 0;
+    try {
+        found = pageOrder(data::CompanyDb(), CurrentTransactionType(), m_voucherId, move);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return;
+    }
+    if (found == 0) {
+        ui::message(QStringLiteral("No More Records"), ui::Buttons::Ok, ui::Icon::Information,
+                    QStringLiteral("That's All"));
+        return;
+    }
+    // Whatever the entry held is replaced without asking, as the buttons have always done.
+    ClearOrderForm();
+    UnlockOrderEntry();
+    ModifyFields(found);
+}
+
+void OrderFormWindow::cmdEditDelivery_Click()
+{
+    QWidget *window = ui::createWindow(QStringLiteral("frmDeliveryGST"));
+    if (!window)
+        return; // no delivery window in this build
+    if (!QMetaObject::invokeMethod(window, "ModifyFields", Q_ARG(qint64, m_voucherId))) {
+        delete window;
+        ui::errorBox(MethodNotSupported,
+                     QStringLiteral("Object doesn't support this property or method: "
+                                    "frmDeliveryGST.ModifyFields"));
+        return;
+    }
+    ui::showWindow(window);
 }

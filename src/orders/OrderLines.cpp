@@ -13,11 +13,6 @@ qint64 idOf(const QString &text)
     return qint64(Money::fromText(text).rounded(0).toDouble());
 }
 
-QString fixed(const QString &text)
-{
-    return Money::fromText(text).toFixed();
-}
-
 } // namespace
 
 QString numberText(const QString &text)
@@ -81,158 +76,224 @@ void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
         checkJobRow(row, e.itemName);
 }
 
-void checkGarmentLine(const QStringList &g)
+void checkGarmentLine(const GarmentLine &g)
 {
-    checkLineFigures(g.value(GItemName), g.value(GBasicAmount), g.value(GDiscountRate),
-                     g.value(GDiscountAmt), g.value(GSubtotal));
+    const auto check = [&](const Money &amount, const char *caption, bool mayBeNegative) {
+        data::checkAmount(amount,
+                          QStringLiteral("%1 of %2").arg(QLatin1String(caption), g.itemName),
+                          mayBeNegative);
+    };
+    check(g.basicAmount, "Net Amt", true);
+    check(g.discountRate, "Disc. %", false);
+    check(g.discountAmt, "Disc. Amt", false);
+    check(g.subtotal, "Net Amt", true);
+    for (const JobLine &job : g.jobs) {
+        const JobRow row = jobRowOf(job);
+        for (const LineAmount &a : JobRowAmounts)
+            check(Money::fromText(row[a.column]), a.caption, a.mayBeNegative);
+    }
 }
 
-void checkJobLine(const QStringList &j)
+namespace {
+
+Money JobLine::*jobAmount(int column)
 {
-    checkLineFigures(j.value(JItemName), j.value(JBasicAmount), j.value(JDiscountRate),
-                     j.value(JDiscountAmt), j.value(JSubtotal));
-    checkJobRow(OrderLines::gridRowOf(j), j.value(JItemName));
+    switch (column) {
+    case ColQty:
+        return &JobLine::qty;
+    case ColRate:
+        return &JobLine::rate;
+    case ColValue:
+        return &JobLine::value;
+    case ColDiscountPercent:
+        return &JobLine::discountPercent;
+    case ColDiscount:
+        return &JobLine::discount;
+    case ColTaxable:
+        return &JobLine::taxable;
+    case ColTax:
+        return &JobLine::tax;
+    case ColNetAmount:
+        return &JobLine::netAmount;
+    case ColSgstPercent:
+        return &JobLine::sgstPercent;
+    case ColSgstAmount:
+        return &JobLine::sgstAmount;
+    case ColCgstPercent:
+        return &JobLine::cgstPercent;
+    case ColCgstAmount:
+        return &JobLine::cgstAmount;
+    case ColIgstPercent:
+        return &JobLine::igstPercent;
+    case ColIgstAmount:
+        return &JobLine::igstAmount;
+    case ColAdditionalTaxPercent:
+        return &JobLine::additionalPercent;
+    case ColAdditionalTaxAmount:
+        return &JobLine::additionalAmount;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+JobLine jobLineOf(const JobRow &row)
+{
+    JobLine job;
+    job.jobId = idOf(row[ColId]);
+    job.jobName = row[ColJob];
+    for (int c = ColQty; c < JobColumnCount; ++c)
+        job.*jobAmount(c) = Money::fromText(row[c]);
+    return job;
+}
+
+JobRow jobRowOf(const JobLine &job)
+{
+    JobRow row;
+    row[ColId] = QString::number(job.jobId);
+    row[ColJob] = job.jobName;
+    for (int c = ColQty; c < JobColumnCount; ++c)
+        row[c] = (job.*jobAmount(c)).toText();
+    return row;
+}
+
+QStringList garmentListRow(const GarmentLine &g)
+{
+    return {g.qty.toText(),
+            QString::number(g.itemId),
+            g.itemName,
+            g.colour,
+            g.remarks,
+            g.basicAmount.toFixed(),
+            g.discountRate.toFixed(),
+            g.discountAmt.toFixed(),
+            g.subtotal.toFixed(),
+            g.noOfTags.toText(),
+            QString::number(g.transactionId)};
+}
+
+QStringList jobListRow(const GarmentLine &g, const JobLine &j)
+{
+    QStringList row{g.qty.toText(), QString::number(g.itemId), g.itemName, g.colour, g.remarks};
+    const JobRow cells = jobRowOf(j);
+    for (int c = ColId; c <= ColValue; ++c)
+        row << cells[c];
+    row << g.basicAmount.toText() << g.discountRate.toText() << g.discountAmt.toText()
+        << g.subtotal.toText() << g.noOfTags.toText() << QString::number(g.transactionId);
+    for (int c = ColDiscountPercent; c < JobColumnCount; ++c)
+        row << cells[c];
+    return row;
 }
 
 void OrderLines::clear()
 {
-    m_garment.clear();
-    m_jobs.clear();
+    m_lines.clear();
+}
+
+QList<QStringList> OrderLines::garmentLines() const
+{
+    QList<QStringList> rows;
+    for (const GarmentLine &g : m_lines)
+        rows.append(garmentListRow(g));
+    return rows;
+}
+
+QList<QStringList> OrderLines::jobLines() const
+{
+    QList<QStringList> rows;
+    for (const GarmentLine &g : m_lines)
+        for (const JobLine &j : g.jobs)
+            rows.append(jobListRow(g, j));
+    return rows;
 }
 
 void OrderLines::addLine(const LineEntry &e, const QList<JobRow> &grid)
 {
-    m_garment.append({numberText(e.qty), numberText(e.itemId), e.itemName, e.colour, e.remarks,
-                      fixed(e.basicAmount), fixed(e.discountRate), fixed(e.discountAmt),
-                      fixed(e.subtotal), numberText(e.noOfTags), numberText(e.transactionId)});
-    removeJobsOf(idOf(e.transactionId));
-    for (const JobRow &row : grid) {
-        if (Money::fromText(row[ColQty]).isZero())
-            continue;
-        QStringList line{numberText(e.qty), numberText(e.itemId), e.itemName, e.colour, e.remarks};
-        line << numberText(row[ColId]) << row[ColJob] << numberText(row[ColQty])
-             << numberText(row[ColRate]) << numberText(row[ColValue]);
-        line << numberText(e.basicAmount) << numberText(e.discountRate) << numberText(e.discountAmt)
-             << numberText(e.subtotal) << numberText(e.noOfTags) << numberText(e.transactionId);
-        for (int c = ColDiscountPercent; c < JobColumnCount; ++c)
-            line << numberText(row[c]);
-        m_jobs.append(line);
+    GarmentLine g;
+    g.qty = Money::fromText(e.qty);
+    g.itemId = idOf(e.itemId);
+    g.itemName = e.itemName;
+    g.colour = e.colour;
+    g.remarks = e.remarks;
+    g.basicAmount = Money::fromText(e.basicAmount);
+    g.discountRate = Money::fromText(e.discountRate);
+    g.discountAmt = Money::fromText(e.discountAmt);
+    g.subtotal = Money::fromText(e.subtotal);
+    g.noOfTags = Money::fromText(e.noOfTags);
+    g.transactionId = idOf(e.transactionId);
+    for (const JobRow &row : grid)
+        if (!Money::fromText(row[ColQty]).isZero())
+            g.jobs.append(jobLineOf(row));
+    // A line still listed under the same id gives its jobs up to this one.
+    for (GarmentLine &other : m_lines)
+        if (other.transactionId == g.transactionId)
+            other.jobs.clear();
+    m_lines.append(g);
+}
+
+int OrderLines::lineOfJobRow(int index) const
+{
+    if (index < 0)
+        return -1;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (index < m_lines.at(i).jobs.size())
+            return i;
+        index -= int(m_lines.at(i).jobs.size());
     }
-}
-
-void OrderLines::appendGarmentRow(const QStringList &row)
-{
-    QStringList r = row;
-    while (r.size() < GarmentColumnCount)
-        r << QString();
-    m_garment.append(r);
-}
-
-void OrderLines::appendJobRow(const QStringList &row)
-{
-    QStringList r = row;
-    while (r.size() < JobLineColumnCount)
-        r << QString();
-    m_jobs.append(r);
-}
-
-JobRow OrderLines::gridRowOf(const QStringList &line)
-{
-    JobRow row;
-    for (int c = 0; c <= ColValue; ++c)
-        row[c] = line.value(JJobId + c);
-    for (int c = ColDiscountPercent; c < JobColumnCount; ++c)
-        row[c] = line.value(JGridFirstTax + c - ColDiscountPercent);
-    return row;
-}
-
-QList<JobRow> OrderLines::jobsOf(qint64 transactionId) const
-{
-    QList<JobRow> rows;
-    for (const QStringList &line : m_jobs)
-        if (idOf(line.value(JTransactionId)) == transactionId)
-            rows.append(gridRowOf(line));
-    return rows;
-}
-
-void OrderLines::removeJobsOf(qint64 transactionId)
-{
-    m_jobs.removeIf(
-        [&](const QStringList &line) { return idOf(line.value(JTransactionId)) == transactionId; });
-}
-
-void OrderLines::removeFirstGarmentLineOf(qint64 transactionId)
-{
-    for (int i = 0; i < m_garment.size(); ++i)
-        if (idOf(m_garment.at(i).value(GTransactionId)) == transactionId) {
-            m_garment.removeAt(i);
-            return;
-        }
+    return -1;
 }
 
 void OrderLines::removeGarmentLine(int index)
 {
-    if (index < 0 || index >= m_garment.size())
-        return;
-    removeJobsOf(idOf(m_garment.at(index).value(GTransactionId)));
-    m_garment.removeAt(index);
+    if (index >= 0 && index < m_lines.size())
+        m_lines.removeAt(index);
 }
 
 void OrderLines::removeByJobLine(int index)
 {
-    if (index < 0 || index >= m_jobs.size())
-        return;
-    const qint64 t = idOf(m_jobs.at(index).value(JTransactionId));
-    removeJobsOf(t);
-    removeFirstGarmentLineOf(t);
+    removeGarmentLine(lineOfJobRow(index));
 }
 
 QList<JobRow> OrderLines::jobsOfGarmentLine(int index) const
 {
-    if (index < 0 || index >= m_garment.size())
-        return {};
-    return jobsOf(idOf(m_garment.at(index).value(GTransactionId)));
+    QList<JobRow> rows;
+    if (index >= 0 && index < m_lines.size())
+        for (const JobLine &j : m_lines.at(index).jobs)
+            rows.append(jobRowOf(j));
+    return rows;
 }
 
 QList<JobRow> OrderLines::jobsOfJobLine(int index) const
 {
-    if (index < 0 || index >= m_jobs.size())
-        return {};
-    return jobsOf(idOf(m_jobs.at(index).value(JTransactionId)));
+    return jobsOfGarmentLine(lineOfJobRow(index));
 }
 
 TakenLine OrderLines::takeBackGarmentLine(int index)
 {
-    if (index < 0 || index >= m_garment.size())
+    if (index < 0 || index >= m_lines.size())
         return {};
-    const QStringList g = m_garment.at(index);
+    const GarmentLine g = m_lines.takeAt(index);
     TakenLine taken;
-    taken.entry = {g.value(GQty),          g.value(GItemId),       g.value(GItemName),
-                   g.value(GColour),       g.value(GRemarks),      g.value(GBasicAmount),
-                   g.value(GDiscountRate), g.value(GDiscountAmt),  g.value(GSubtotal),
-                   g.value(GNoOfTags),     g.value(GTransactionId)};
-    const qint64 t = idOf(g.value(GTransactionId));
-    taken.jobs = jobsOf(t);
-    removeJobsOf(t);
-    m_garment.removeAt(index);
+    taken.entry = {g.qty.toText(),
+                   QString::number(g.itemId),
+                   g.itemName,
+                   g.colour,
+                   g.remarks,
+                   g.basicAmount.toFixed(),
+                   g.discountRate.toFixed(),
+                   g.discountAmt.toFixed(),
+                   g.subtotal.toFixed(),
+                   g.noOfTags.toText(),
+                   QString::number(g.transactionId)};
+    for (const JobLine &j : g.jobs)
+        taken.jobs.append(jobRowOf(j));
     return taken;
 }
 
 TakenLine OrderLines::takeBackJobLine(int index)
 {
-    if (index < 0 || index >= m_jobs.size())
-        return {};
-    const QStringList j = m_jobs.at(index);
-    TakenLine taken;
-    taken.entry = {j.value(JQty),          j.value(JItemId),       j.value(JItemName),
-                   j.value(JColour),       j.value(JRemarks),      j.value(JBasicAmount),
-                   j.value(JDiscountRate), j.value(JDiscountAmt),  j.value(JSubtotal),
-                   j.value(JNoOfTags),     j.value(JTransactionId)};
-    const qint64 t = idOf(j.value(JTransactionId));
-    taken.jobs = jobsOf(t);
-    removeJobsOf(t);
-    removeFirstGarmentLineOf(t);
-    return taken;
+    return takeBackGarmentLine(lineOfJobRow(index));
 }
 
 } // namespace orders

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "orders/JobArithmetic.h"
+#include "orders/OrderRecord.h"
 
 #include <QList>
 #include <QStringList>
 
-// The working copy of an order while it is entered: the garment lines (one list row per
-// line, 11 columns) and the job lines (one row per job of a line, 29 columns), tied by the
-// garment line's TransactionID. The save writes the order from exactly these rows and an
-// opened order is loaded into them, so every operation works alike on both.
+// The working copy of an order's lines while it is entered: the garment lines, each with its
+// jobs. The save writes the order from exactly these lines and an opened order is loaded
+// into them, so every operation works alike on both. The lists show them as rows: a garment
+// line in 11 columns, a job line in 29 (the line's figures, then the job's grid cells).
 namespace orders {
 
 // Columns of a garment line.
@@ -77,24 +78,27 @@ struct TakenLine
 class OrderLines
 {
 public:
-    const QList<QStringList> &garmentLines() const { return m_garment; }
-    const QList<QStringList> &jobLines() const { return m_jobs; }
-    bool isEmpty() const { return m_garment.isEmpty(); }
+    // The lines as typed records, each with its jobs.
+    const QList<GarmentLine> &lines() const { return m_lines; }
+    // The rows of the garment lines list (11 columns) and of the job lines list (29 columns,
+    // one row per job, line by line), as the form shows them.
+    QList<QStringList> garmentLines() const;
+    QList<QStringList> jobLines() const;
+    bool isEmpty() const { return m_lines.isEmpty(); }
     void clear();
 
-    // Add Item: appends the line and, for every grid row whose quantity is not 0, a job
-    // line; job lines of the same TransactionID left from before are dropped first.
+    // Add Item: appends the line with a job for every grid row whose quantity is not 0; a
+    // line of the same TransactionID left from before loses its jobs to it.
     void addLine(const LineEntry &entry, const QList<JobRow> &grid);
     // Loading a saved order.
-    void appendGarmentRow(const QStringList &row);
-    void appendJobRow(const QStringList &row);
+    void setLines(const QList<GarmentLine> &lines) { m_lines = lines; }
 
-    // Delete on a garment line: the line and all its job lines.
+    // Delete on a garment line: the line and all its jobs.
     void removeGarmentLine(int index);
-    // Delete on a job line: every job line of its garment line, and that garment line.
+    // Delete on a job line: its garment line with every job.
     void removeByJobLine(int index);
 
-    // The jobs of a garment line (or of a job line's garment line) for the grid, unchanged.
+    // The jobs of a garment line (or of a job line's garment line) for the grid.
     QList<JobRow> jobsOfGarmentLine(int index) const;
     QList<JobRow> jobsOfJobLine(int index) const;
 
@@ -102,16 +106,19 @@ public:
     TakenLine takeBackGarmentLine(int index);
     TakenLine takeBackJobLine(int index);
 
-    static JobRow gridRowOf(const QStringList &jobLine);
-
 private:
-    QList<JobRow> jobsOf(qint64 transactionId) const;
-    void removeJobsOf(qint64 transactionId);
-    void removeFirstGarmentLineOf(qint64 transactionId);
+    // The garment line a row of the job lines list belongs to, or -1.
+    int lineOfJobRow(int index) const;
 
-    QList<QStringList> m_garment;
-    QList<QStringList> m_jobs;
+    QList<GarmentLine> m_lines;
 };
+
+// A job between the grid's row of cell texts and the record.
+JobLine jobLineOf(const JobRow &row);
+JobRow jobRowOf(const JobLine &job);
+// The list rows of one garment line and of its jobs.
+QStringList garmentListRow(const GarmentLine &line);
+QStringList jobListRow(const GarmentLine &line, const JobLine &job);
 
 // A cell read as a number and written back as plain number text ("" and "abc" give "0").
 QString numberText(const QString &text);
@@ -121,7 +128,6 @@ QString numberText(const QString &text);
 // with its job grid rows when Add Item takes it, the lines of the lists when the order is
 // saved.
 void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);
-void checkGarmentLine(const QStringList &garmentLine);
-void checkJobLine(const QStringList &jobLine);
+void checkGarmentLine(const GarmentLine &line);
 
 } // namespace orders

@@ -1,4 +1,5 @@
 #include "orders/OrderLookups.h"
+#include "orders/OrderFormPolicy.h"
 
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
@@ -398,7 +399,7 @@ int rowHoldingJob(const QList<JobRow> &rows, qint64 jobId)
 } // namespace
 
 JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint64 itemId,
-                           const Money &qty, TaxMode mode)
+                           const Money &qty, TaxMode mode, const OrderFormPolicy &policy)
 {
     JobPlacement out;
     if (row < 0 || row >= rows.size())
@@ -426,7 +427,7 @@ JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint6
     r[ColId] = QString::number(job->id);
     r[ColQty] = qty.toText();
     if (const auto rate = jobRate(db, itemId, job->id))
-        computePlacement(r, qty, rate->toText(), job->rates, mode, how);
+        policy.placeJob(r, qty, rate->toText(), job->rates, mode, how);
     else
         placeWithoutRate(r);
     r[ColJob] = job->name;
@@ -436,7 +437,7 @@ JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint6
 }
 
 JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, const QStringList &pick,
-                            const Money &qty, TaxMode mode)
+                            const Money &qty, TaxMode mode, const OrderFormPolicy &policy)
 {
     JobPlacement out;
     if (row < 0 || row >= rows.size() || pick.size() < 4)
@@ -456,13 +457,14 @@ JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, cons
     JobRow &r = rows[row];
     r[ColId] = pick.at(0);
     r[ColJob] = pick.at(1);
-    computePlacement(r, qty, pick.at(3), job->rates, mode, Placement::PickList);
+    policy.placeJob(r, qty, pick.at(3), job->rates, mode, Placement::PickList);
     out.result = JobPlacement::Placed;
     out.jobName = pick.at(1);
     return out;
 }
 
-QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const Money &qty, TaxMode mode)
+QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const Money &qty, TaxMode mode,
+                             const OrderFormPolicy &policy)
 {
     const auto d = defaultJob(db, itemId);
     if (!d)
@@ -470,7 +472,7 @@ QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const Money &qty, 
     JobRow row = emptyJobRow();
     row[ColId] = QString::number(d->job.id);
     row[ColJob] = d->jobName;
-    computeDefaultJob(row, qty, d->rate, d->job.rates, mode);
+    policy.placeDefaultJob(row, qty, d->rate, d->job.rates, mode);
     return {row};
 }
 

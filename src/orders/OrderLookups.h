@@ -147,6 +147,9 @@ void writePhotos(db::Database &db, qint64 voucherId, const QString &orderNo,
 
 namespace orders {
 
+class OrderFormPolicy;
+const OrderFormPolicy &discountBeforeTaxPolicy();
+
 // A job typed into a grid row's "Job" cell and Enter: its short name first (a job already in
 // another row, or in this one, is refused), then its full name (placed even when already
 // there), with its rate from the item's rate card; a job the card lacks is placed with zero
@@ -157,12 +160,16 @@ struct JobPlacement
     QString jobName;       // the job found
     int duplicateRow = -1; // the row (from 0) that holds it already
 };
+// The form's policy prices the row.
 JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint64 itemId,
-                           const data::Money &qty, TaxMode mode);
+                           const data::Money &qty, TaxMode mode,
+                           const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 // A job chosen from the pick list (ID, Job, S. Name, Rate as the list shows it).
 JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, const QStringList &pick,
-                            const data::Money &qty, TaxMode mode);
+                            const data::Money &qty, TaxMode mode,
+                            const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 // The item's default job in a fresh grid, or no rows.
-QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const data::Money &qty, TaxMode mode);
+QList<JobRow> defaultJobRows(db::Database &db, qint64 itemId, const data::Money &qty, TaxMode mode,
+                             const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
 } // namespace orders

@@ -1,16 +1,75 @@
 #pragma once
 
+#include "data/Money.h"
 #include "orders/OrderLookups.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-// An order as the order form hands it to the save: header, the working copy's garment and
-// job lines as their list rows, the foot as the texts shown, the payment split and the
-// photos. Nothing of the window is needed to store it.
+// An order as a form hands it to the save and as the store gives it back: the header, the
+// garment lines each with its jobs, the bill discount, the amount received and its split,
+// and the photos. Every amount and quantity is a Money; the totals are not part of it, the
+// store and the documents work them out from the lines (orderFoot).
 namespace orders {
+
+// One job of a garment line, as its row of the job grid holds it.
+struct JobLine
+{
+    qint64 jobId = 0;
+    QString jobName;
+    data::Money qty;
+    data::Money rate;
+    data::Money value;
+    data::Money discountPercent;
+    data::Money discount;
+    data::Money taxable;
+    data::Money tax;
+    data::Money netAmount;
+    data::Money sgstPercent;
+    data::Money sgstAmount;
+    data::Money cgstPercent;
+    data::Money cgstAmount;
+    data::Money igstPercent;
+    data::Money igstAmount;
+    data::Money additionalPercent;
+    data::Money additionalAmount;
+    bool operator==(const JobLine &) const = default;
+};
+
+// A garment line: the pieces of one item, its amount (the jobs' total), the line discount and
+// the amount after it. `transactionId` ties the line to what deliveries write on it; 0 for a
+// line that has none yet (the store gives it one).
+struct GarmentLine
+{
+    qint64 transactionId = 0;
+    data::Money qty;
+    qint64 itemId = 0;
+    QString itemName;
+    QString colour;
+    QString remarks;
+    data::Money basicAmount;
+    data::Money discountRate;
+    data::Money discountAmt;
+    data::Money subtotal;
+    data::Money noOfTags; // tags per piece
+    QList<JobLine> jobs;
+    bool operator==(const GarmentLine &) const = default;
+};
+
+// The amount received split over the means of payment.
+struct PaymentRecord
+{
+    data::Money cash;
+    data::Money card;
+    data::Money wallet;
+    data::Money cheque;
+    QString cardTransactionNo;
+    QString walletTransactionNo;
+    QString chequeNo;
+    QDate chequeDate;
+    bool operator==(const PaymentRecord &) const = default;
+};
 
 struct OrderRecord
 {
@@ -26,29 +85,13 @@ struct OrderRecord
     qint64 deliveryModeId = 0;
     QString deliveryModeName;
 
-    QList<QStringList> garmentLines; // 11 columns each
-    QList<QStringList> jobLines;     // 29 columns each
+    QList<GarmentLine> lines;
 
-    QString totalQty;
-    QString totalTags;
-    QString total1;
-    QString discountPercent;
-    QString discount;
-    QString taxAmount; // Voucher.ON2
-    QString netAmount;
-    QString advance;
-    QString totalAmount;
-    QString totalBasicAmount;
-    QString totalLineDiscount;
-
-    QString cashAmt;
-    QString cardAmt;
-    QString walletAmt;
-    QString chequeAmt;
-    QString cardTransactionNo;
-    QString walletTransactionNo;
-    QString chequeNo;
-    QDate chequeDate;
+    data::Money discountPercent; // the bill discount's percentage
+    data::Money typedDiscount;   // the bill discount typed, standing while the percentage is 0
+    data::Money carriedTax;      // a tax on the bill stored with an opened order (Voucher.ON2)
+    data::Money received;        // the amount received with the order
+    PaymentRecord payment;
 
     QString refNo;
     QString narration;

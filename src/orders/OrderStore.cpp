@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -31,35 +32,15 @@ QString marks(int count)
     return QStringLiteral("?, ").repeated(count - 1) + QStringLiteral("?");
 }
 
-double number(const QString &text)
+// Amounts of the lines are stored as their "0.00" figure.
+double storedAmount(const Money &amount)
 {
-    return Money::fromText(text).toDouble();
+    return amount.roundedAway(2).toDouble();
 }
 
-// Amounts of the lines are stored as their "0.00" text.
-double storedAmount(const QString &text)
+Money amountOf(const QVariant &v)
 {
-    return Money::fromText(text.trimmed()).roundedAway(2).toDouble();
-}
-
-qint64 whole(const QString &text)
-{
-    return qint64(Money::fromText(text).rounded(0).toDouble());
-}
-
-QString cell(const QStringList &row, int column)
-{
-    return row.value(column);
-}
-
-QString stored(const QVariant &v)
-{
-    return v.isNull() ? QString() : Money::fromVariant(v).toText();
-}
-
-QString storedFixed(const QVariant &v)
-{
-    return Money::fromVariant(v).toFixed();
+    return Money::fromVariant(v);
 }
 
 void removeOrderRows(db::Database &db, qint64 id)
@@ -70,31 +51,15 @@ void removeOrderRows(db::Database &db, qint64 id)
                    {id});
 }
 
-// Whether a job line repeats the figures of a garment line, as the job lines of a garment
-// line do.
-bool repeatsLine(const QStringList &job, const QStringList &line)
-{
-    const auto same = [](const QString &a, const QString &b) {
-        return Money::fromText(a) == Money::fromText(b);
-    };
-    return same(job[JQty], line[GQty]) && same(job[JItemId], line[GItemId]) &&
-           job[JItemName] == line[GItemName] && job[JColour] == line[GColour] &&
-           job[JRemarks] == line[GRemarks] && same(job[JBasicAmount], line[GBasicAmount]) &&
-           same(job[JDiscountRate], line[GDiscountRate]) &&
-           same(job[JDiscountAmt], line[GDiscountAmt]) && same(job[JSubtotal], line[GSubtotal]);
-}
-
 // Garment-line ids must stay apart across orders: an id that another order stored meanwhile
-// (another counter handed out the same one) is replaced by a fresh one on the line and its
-// jobs. A line handed in without an id gets one too, and so do its jobs: those without an
-// id that repeat its figures, else (figures edited since) the first line without an id.
+// (another counter handed out the same one), one repeated in the order and a line without
+// one (0) are replaced by a fresh id; the line's jobs go with it.
 void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
 {
     qint64 next = 0;
     QSet<qint64> used;
-    QString firstWithoutId;
-    for (QStringList &line : r.garmentLines) {
-        const qint64 id = whole(cell(line, GTransactionId));
+    for (GarmentLine &line : r.lines) {
+        const qint64 id = line.transactionId;
         const bool taken =
             id <= 0 || used.contains(id) ||
             !db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE TransactionID = ? AND "
@@ -109,89 +74,72 @@ void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
             next = qint64(db::variantNumber(db.scalar(QStringLiteral(
                 "SELECT MAX(m) FROM (SELECT MAX(TransactionID) AS m FROM \"Transaction\" "
                 "UNION ALL SELECT MAX(TransactionID) FROM Details)"))));
-            for (const QStringList &other : std::as_const(r.garmentLines))
-                next = std::max(next, whole(cell(other, GTransactionId)));
+            for (const GarmentLine &other : std::as_const(r.lines))
+                next = std::max(next, other.transactionId);
         }
-        const qint64 fresh = ++next;
-        used.insert(fresh);
-        const QString freshText = QString::number(fresh);
-        // Job lines of this line follow their line id; a repeated id moves with its first line.
-        for (QStringList &job : r.jobLines) {
-            const qint64 jobLine = whole(cell(job, JTransactionId));
-            if (id > 0 ? jobLine == id && !used.contains(id)
-                       : jobLine <= 0 && repeatsLine(job, line))
-                job[JTransactionId] = freshText;
-        }
-        if (id <= 0 && firstWithoutId.isEmpty())
-            firstWithoutId = freshText;
-        line[GTransactionId] = freshText;
+        line.transactionId = ++next;
+        used.insert(line.transactionId);
     }
-    if (!firstWithoutId.isEmpty())
-        for (QStringList &job : r.jobLines)
-            if (whole(cell(job, JTransactionId)) <= 0)
-                job[JTransactionId] = firstWithoutId;
-}
-
-Money checkedOrderAmount(const QString &text, const char *caption, bool mayBeNegative = true)
-{
-    return data::checkedAmount(text, QLatin1String(caption), mayBeNegative);
 }
 
 } // namespace
 
-OrderFoot orderFoot(const OrderRecord &r)
+OrderFoot orderFoot(const OrderFormPolicy &policy, const OrderRecord &r)
 {
-    return orderTotals(r.garmentLines, Money::fromText(r.discountPercent),
-                       Money::fromText(r.discount), Money::fromText(r.taxAmount),
-                       Money::fromText(r.advance));
+    return policy.foot(r);
 }
 
-OrderRecord withTotalsFromLines(OrderRecord r)
+void checkOrderParty(const OrderRecord &r)
 {
-    const OrderFoot foot = orderFoot(r);
-    r.totalQty = foot.totalQty.toText();
-    r.totalTags = foot.totalTags.toText();
-    r.total1 = foot.total1.toText();
-    r.discount = foot.discount.toText();
-    r.netAmount = foot.netAmount.toText();
-    r.totalAmount = foot.balance.toText();
-    r.totalBasicAmount = foot.totalBasic.toText();
-    r.totalLineDiscount = foot.totalDiscount.toText();
-    return r;
+    if (r.accountId == 0)
+        throw platform::Refusal(QStringLiteral("Party Name is not Valid"), QString(),
+                                platform::Severity::Information);
 }
 
-void checkOrderAmounts(const OrderRecord &r)
+void checkOrderHasItems(const OrderRecord &r)
 {
-    for (const QStringList &line : r.garmentLines)
+    if (r.lines.isEmpty())
+        throw platform::Refusal(QStringLiteral("No Items to Save"), QString(),
+                                platform::Severity::None);
+}
+
+void checkOrderNumber(const OrderRecord &r)
+{
+    if (r.vchNo.isEmpty())
+        throw platform::Refusal(QStringLiteral("Order No. is Empty"), QString(),
+                                platform::Severity::Information);
+}
+
+void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r)
+{
+    for (const GarmentLine &line : r.lines)
         checkGarmentLine(line);
-    for (const QStringList &job : r.jobLines)
-        checkJobLine(job);
-    checkedOrderAmount(r.discountPercent, "Disc %", false);
-    checkedOrderAmount(r.discount, "Discount Amt", false);
-    checkedOrderAmount(r.taxAmount, "Tax Amt.");
-    checkedOrderAmount(r.advance, "Amt. Received");
-    checkedOrderAmount(r.cashAmt, "Cash Amt.");
-    checkedOrderAmount(r.cardAmt, "Card Amt");
-    checkedOrderAmount(r.walletAmt, "e-Wallet Amt");
-    checkedOrderAmount(r.chequeAmt, "Cheque Amt");
+    data::checkAmount(r.discountPercent, QStringLiteral("Disc %"), false);
+    data::checkAmount(r.typedDiscount, QStringLiteral("Discount Amt"), false);
+    data::checkAmount(r.carriedTax, QStringLiteral("Tax Amt."), true);
+    data::checkAmount(r.received, QStringLiteral("Amt. Received"), true);
+    data::checkAmount(r.payment.cash, QStringLiteral("Cash Amt."), true);
+    data::checkAmount(r.payment.card, QStringLiteral("Card Amt"), true);
+    data::checkAmount(r.payment.wallet, QStringLiteral("e-Wallet Amt"), true);
+    data::checkAmount(r.payment.cheque, QStringLiteral("Cheque Amt"), true);
     // Amounts each within bounds can still add up beyond them.
-    const OrderFoot foot = orderFoot(r);
+    const OrderFoot foot = policy.foot(r);
     data::checkAmount(foot.total1, QStringLiteral("Total Amt"), true);
     data::checkAmount(foot.discount, QStringLiteral("Discount Amt"), true);
+    data::checkAmount(foot.tax, QStringLiteral("Tax Amt."), true);
     data::checkAmount(foot.netAmount, QStringLiteral("Net Amount"), true);
     data::checkAmount(foot.balance, QStringLiteral("Bal. Amt."), true);
 }
 
-SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProposed)
+SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &in,
+                     bool numberWasProposed)
 {
-    checkOrderAmounts(in);
+    checkOrderParty(in);
+    checkOrderHasItems(in);
+    if (!numberWasProposed)
+        checkOrderNumber(in);
+    checkOrderAmounts(policy, in);
     OrderRecord r = in;
-    for (QStringList &line : r.garmentLines)
-        while (line.size() < GarmentColumnCount)
-            line.append(QString());
-    for (QStringList &job : r.jobLines)
-        while (job.size() < JobLineColumnCount)
-            job.append(QString());
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
     qint64 id = r.voucherId;
@@ -217,7 +165,8 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
         removeOrderRows(db, id);
     }
     keepLineIdsApart(db, id, r);
-    const OrderFoot foot = orderFoot(r);
+    const OrderFoot foot = policy.foot(r);
+    const PaymentRecord &pay = r.payment;
 
     const QVariantList header{id,          r.date,       r.vchNo,          r.transactionType,
                               r.seriesId,  r.seriesName, r.deliveryModeId, r.deliveryModeName,
@@ -235,27 +184,27 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
             .arg(headerColumns, marks(34)),
         header + QVariantList{r.deliveryDate,
                               foot.totalQty.toDouble(),
-                              double(r.garmentLines.size()),
+                              double(r.lines.size()),
                               foot.total1.toDouble(),
-                              number(r.discountPercent),
+                              r.discountPercent.toDouble(),
                               foot.discount.toDouble(),
-                              number(r.taxAmount),
+                              foot.tax.toDouble(),
                               foot.totalTags.toDouble(),
                               foot.netAmount.toDouble(),
-                              number(r.advance),
+                              r.received.toDouble(),
                               foot.balance.toDouble(),
                               r.narration,
                               QStringLiteral("Order"),
-                              number(r.cashAmt),
-                              number(r.cardAmt),
-                              number(r.walletAmt),
-                              number(r.chequeAmt),
-                              r.cardTransactionNo,
-                              r.walletTransactionNo,
-                              r.chequeNo,
-                              r.chequeDate,
-                              QStringLiteral("GST"),
-                              QStringLiteral("Y"),
+                              pay.cash.toDouble(),
+                              pay.card.toDouble(),
+                              pay.wallet.toDouble(),
+                              pay.cheque.toDouble(),
+                              pay.cardTransactionNo,
+                              pay.walletTransactionNo,
+                              pay.chequeNo,
+                              pay.chequeDate,
+                              policy.markOT2(),
+                              policy.markOT3(),
                               r.refNo});
 
     const QString lineSql =
@@ -264,17 +213,14 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
                        "TransactionID, %2) VALUES (%3)")
             .arg(headerColumns, deliveryColumns().join(QStringLiteral(", ")),
                  marks(10 + 12 + int(deliveryColumns().size())));
-    for (const QStringList &line : std::as_const(r.garmentLines)) {
-        const qint64 lineId = whole(line[GTransactionId]);
-        const Money qty = Money::fromText(line[GQty]);
-        const Money tags = Money::fromText(line[GNoOfTags]);
+    for (const GarmentLine &line : std::as_const(r.lines)) {
         QVariantList values = header;
-        values << qty.toDouble() << whole(line[GItemId]) << line[GItemName] << line[GColour]
-               << line[GRemarks] << storedAmount(line[GBasicAmount])
-               << storedAmount(line[GDiscountRate]) << storedAmount(line[GDiscountAmt])
-               << storedAmount(line[GSubtotal]) << tags.toDouble() << (qty * tags).toDouble()
-               << lineId;
-        const auto kept = carried.constFind(lineId);
+        values << line.qty.toDouble() << line.itemId << line.itemName << line.colour << line.remarks
+               << storedAmount(line.basicAmount) << storedAmount(line.discountRate)
+               << storedAmount(line.discountAmt) << storedAmount(line.subtotal)
+               << line.noOfTags.toDouble() << (line.qty * line.noOfTags).toDouble()
+               << line.transactionId;
+        const auto kept = carried.constFind(line.transactionId);
         if (kept != carried.cend()) {
             values += *kept;
         } else {
@@ -288,39 +234,43 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
     }
 
     QHash<qint64, QVariant> hsn; // one lookup per job
+    const QList<DetailsField> fields = policy.detailsFields();
+    QStringList fieldColumns;
+    for (const DetailsField &f : fields)
+        fieldColumns << QLatin1String(f.column);
     const QString jobSql =
         QStringLiteral("INSERT INTO Details (%1, Qty, ItemID, ItemName, Colour, Remarks, JobID, "
                        "JobName, Qty1, Price, Amount, OT3, BasicAmount, DiscountRate, "
-                       "DiscountAmt, Subtotal, NoOfTags, TransactionID, ON11, ON12, ON13, ON1, "
-                       "ON2, ON3, ON4, ON5, ON6, ON7, ON8, ON9, ON10) VALUES (%2)")
-            .arg(headerColumns, marks(10 + 30));
-    for (const QStringList &job : std::as_const(r.jobLines)) {
-        const qint64 jobId = whole(job[JJobId]);
-        auto code = hsn.constFind(jobId);
-        if (code == hsn.cend()) {
-            // A job removed from the master meanwhile keeps no HSN/SAC code.
-            code = hsn.insert(
-                jobId, db.scalar(QStringLiteral("SELECT OT3 FROM Job WHERE JobID = ?"), {jobId}));
+                       "DiscountAmt, Subtotal, NoOfTags, TransactionID, %2) VALUES (%3)")
+            .arg(headerColumns, fieldColumns.join(QStringLiteral(", ")),
+                 marks(10 + 17 + int(fields.size())));
+    for (const GarmentLine &line : std::as_const(r.lines)) {
+        for (const JobLine &job : line.jobs) {
+            auto code = hsn.constFind(job.jobId);
+            if (code == hsn.cend()) {
+                // A job removed from the master meanwhile keeps no HSN/SAC code.
+                code = hsn.insert(
+                    job.jobId,
+                    db.scalar(QStringLiteral("SELECT OT3 FROM Job WHERE JobID = ?"), {job.jobId}));
+            }
+            QVariantList values = header;
+            values << line.qty.toDouble() << line.itemId << line.itemName << line.colour
+                   << line.remarks << job.jobId << job.jobName << job.qty.toDouble()
+                   << job.rate.toDouble() << job.value.toDouble() << *code
+                   << storedAmount(line.basicAmount) << storedAmount(line.discountRate)
+                   << storedAmount(line.discountAmt) << storedAmount(line.subtotal)
+                   << line.noOfTags.toDouble() << line.transactionId;
+            for (const DetailsField &f : fields)
+                values << (job.*f.amount).toDouble();
+            db.execute(jobSql, values);
         }
-        QVariantList values = header;
-        values << number(job[JQty]) << whole(job[JItemId]) << job[JItemName] << job[JColour]
-               << job[JRemarks] << jobId << job[JJobName] << number(job[JJobQty])
-               << number(job[JRate]) << number(job[JValue]) << *code
-               << storedAmount(job[JBasicAmount]) << storedAmount(job[JDiscountRate])
-               << storedAmount(job[JDiscountAmt]) << storedAmount(job[JSubtotal])
-               << number(job[JNoOfTags]) << whole(job[JTransactionId]);
-        // discount %, discount, taxable value, then tax, net amount and the four rate pairs
-        for (int c : {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28})
-            values << number(job[c]);
-        db.execute(jobSql, values);
     }
 
-    const Money received = Money::fromText(r.advance);
-    if (!received.isZero())
+    if (!r.received.isZero())
         db.execute(
             QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
                            "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, 'C')"),
-            {id, r.date, r.transactionType, r.accountId, r.accountName, received.toDouble()});
+            {id, r.date, r.transactionType, r.accountId, r.accountName, r.received.toDouble()});
 
     const QString orderDate = r.date.toString(QStringLiteral("dd-MM-yyyy"));
     for (const Photo &p : std::as_const(r.photos))
@@ -329,7 +279,7 @@ SaveResult saveOrder(db::Database &db, const OrderRecord &in, bool numberWasProp
                    {id, p.title, r.vchNo, r.accountName, orderDate, p.path});
 
     const Money balance = foot.balance;
-    if (!balance.isZero()) {
+    if (policy.writesBillReference() && !balance.isZero()) {
         // The bill carries the customer's name as the master holds it.
         QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
                                                  "AccountID = ?"),
@@ -356,7 +306,7 @@ void deleteOrder(db::Database &db, qint64 voucherId)
     tx.commit();
 }
 
-std::optional<LoadedOrder> loadOrder(db::Database &db, qint64 id)
+std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &policy, qint64 id)
 {
     const db::Recordset v =
         db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
@@ -375,79 +325,82 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, qint64 id)
     r.deliveryDate = v.date(QStringLiteral("DeliveryDate"));
     r.deliveryModeId = v.id(QStringLiteral("DeliveryModeID"));
     r.deliveryModeName = v.text(QStringLiteral("DeliveryModeName"));
-    r.totalQty = stored(v.value(QStringLiteral("TotalQty")));
-    r.totalTags = stored(v.value(QStringLiteral("ON3")));
-    r.total1 = stored(v.value(QStringLiteral("Total1")));
-    r.discountPercent = stored(v.value(QStringLiteral("TotalDiscountPercentage")));
-    r.discount = stored(v.value(QStringLiteral("Discount")));
-    r.taxAmount = stored(v.value(QStringLiteral("ON2")));
-    r.netAmount = stored(v.value(QStringLiteral("NetAmount")));
-    r.advance = stored(v.value(QStringLiteral("Advance")));
-    r.totalAmount = stored(v.value(QStringLiteral("TotalAmount")));
-    r.cashAmt = stored(v.value(QStringLiteral("CashAmt")));
-    r.cardAmt = stored(v.value(QStringLiteral("CardAmt")));
-    r.walletAmt = stored(v.value(QStringLiteral("WalletAmt")));
-    r.chequeAmt = stored(v.value(QStringLiteral("ChequeAmt")));
-    r.cardTransactionNo = v.text(QStringLiteral("CardTransactionNo"));
-    r.walletTransactionNo = v.text(QStringLiteral("WalletTransactionNo"));
-    r.chequeNo = v.text(QStringLiteral("ChequeNo"));
-    r.chequeDate = v.date(QStringLiteral("ChequeDate"));
-    if (!r.chequeDate.isValid() || r.chequeDate == QDate(1899, 12, 30))
-        r.chequeDate = r.date;
+    r.discountPercent = amountOf(v.value(QStringLiteral("TotalDiscountPercentage")));
+    r.typedDiscount = amountOf(v.value(QStringLiteral("Discount")));
+    r.carriedTax = amountOf(v.value(QStringLiteral("ON2")));
+    r.received = amountOf(v.value(QStringLiteral("Advance")));
+    PaymentRecord &pay = r.payment;
+    pay.cash = amountOf(v.value(QStringLiteral("CashAmt")));
+    pay.card = amountOf(v.value(QStringLiteral("CardAmt")));
+    pay.wallet = amountOf(v.value(QStringLiteral("WalletAmt")));
+    pay.cheque = amountOf(v.value(QStringLiteral("ChequeAmt")));
+    pay.cardTransactionNo = v.text(QStringLiteral("CardTransactionNo"));
+    pay.walletTransactionNo = v.text(QStringLiteral("WalletTransactionNo"));
+    pay.chequeNo = v.text(QStringLiteral("ChequeNo"));
+    pay.chequeDate = v.date(QStringLiteral("ChequeDate"));
+    if (!pay.chequeDate.isValid() || pay.chequeDate == QDate(1899, 12, 30))
+        pay.chequeDate = r.date;
     r.refNo = v.text(QStringLiteral("OT4"));
     r.narration = v.text(QStringLiteral("LongNarration"));
     out.process =
         v.isNull(QStringLiteral("OT1")) ? QStringLiteral("Order") : v.text(QStringLiteral("OT1"));
+    if (const OrderFormPolicy *form =
+            policyOfMarks(v.value(QStringLiteral("OT2")), v.value(QStringLiteral("OT3"))))
+        out.formName = form->formName();
 
     const db::Recordset lines = db.query(
         QStringLiteral("SELECT Qty, ItemID, ItemName, Colour, Remarks, BasicAmount, "
                        "DiscountRate, DiscountAmt, Subtotal, NoOfTags, TransactionID, Status FROM "
                        "\"Transaction\" WHERE VoucherID = ? ORDER BY rowid"),
         {id});
-    Money basic, lineDiscount;
+    QHash<qint64, int> lineOfId;
     for (int i = 0; i < lines.recordCount(); ++i) {
         const QVector<QVariant> &row = lines.row(i);
-        QStringList line;
-        for (int c = 0; c < GarmentColumnCount; ++c) {
-            const QVariant &value = row.at(c);
-            line << (c == GItemName || c == GColour || c == GRemarks ? db::variantText(value)
-                                                                     : stored(value));
-        }
-        basic += Money::fromVariant(row.at(GBasicAmount));
-        lineDiscount += Money::fromVariant(row.at(GDiscountAmt));
+        GarmentLine g;
+        g.qty = amountOf(row.at(0));
+        g.itemId = qint64(db::variantNumber(row.at(1)));
+        g.itemName = db::variantText(row.at(2));
+        g.colour = db::variantText(row.at(3));
+        g.remarks = db::variantText(row.at(4));
+        g.basicAmount = amountOf(row.at(5));
+        g.discountRate = amountOf(row.at(6));
+        g.discountAmt = amountOf(row.at(7));
+        g.subtotal = amountOf(row.at(8));
+        g.noOfTags = amountOf(row.at(9));
+        g.transactionId = qint64(db::variantNumber(row.at(10)));
         if (db::variantText(row.at(11)) == QLatin1String("Delivered"))
-            out.deliveredLines.append(qint64(db::variantNumber(row.at(GTransactionId))));
-        r.garmentLines.append(line);
+            out.deliveredLines.append(g.transactionId);
+        if (!lineOfId.contains(g.transactionId))
+            lineOfId.insert(g.transactionId, int(r.lines.size()));
+        r.lines.append(g);
     }
-    r.totalBasicAmount = basic.toText();
-    r.totalLineDiscount = lineDiscount.toText();
 
-    const db::Recordset jobs = db.query(
-        QStringLiteral("SELECT Qty, ItemID, ItemName, Colour, Remarks, JobID, JobName, Qty1, "
-                       "Price, Amount, BasicAmount, DiscountRate, DiscountAmt, Subtotal, "
-                       "NoOfTags, TransactionID, ON11, ON12, ON13, ON1, ON2, ON3, ON4, ON5, ON6, "
-                       "ON7, ON8, ON9, ON10 FROM Details WHERE VoucherID = ? ORDER BY rowid"),
-        {id});
+    const QList<DetailsField> fields = policy.detailsFields();
+    QStringList fieldColumns;
+    for (const DetailsField &f : fields)
+        fieldColumns << QLatin1String(f.column);
+    const db::Recordset jobs =
+        db.query(QStringLiteral("SELECT TransactionID, JobID, JobName, Qty1, Price, Amount, "
+                                "Subtotal, %1 FROM Details WHERE VoucherID = ? ORDER BY rowid")
+                     .arg(fieldColumns.join(QStringLiteral(", "))),
+                 {id});
     for (int i = 0; i < jobs.recordCount(); ++i) {
         const QVector<QVariant> &row = jobs.row(i);
-        QStringList job;
-        for (int c = 0; c < JobLineColumnCount; ++c) {
-            const QVariant &value = row.at(c);
-            if (c == JItemName || c == JColour || c == JRemarks || c == JJobName)
-                job << db::variantText(value);
-            else if (c >= JBasicAmount && c <= JSubtotal)
-                job << storedFixed(value);
-            else if (c == 18) {
-                // A job stored without its taxable value shows its amount after the discount.
-                const Money taxable = Money::fromVariant(value);
-                job << (taxable.isZero() ? (Money::fromVariant(row.at(JSubtotal)) -
-                                            Money::fromVariant(row.at(17)))
-                                               .toFixed()
-                                         : stored(value));
-            } else
-                job << stored(value);
-        }
-        r.jobLines.append(job);
+        const auto line = lineOfId.constFind(qint64(db::variantNumber(row.at(0))));
+        if (line == lineOfId.cend())
+            continue; // a job whose garment line is gone belongs to nothing the form shows
+        JobLine j;
+        j.jobId = qint64(db::variantNumber(row.at(1)));
+        j.jobName = db::variantText(row.at(2));
+        j.qty = amountOf(row.at(3));
+        j.rate = amountOf(row.at(4));
+        j.value = amountOf(row.at(5));
+        for (int f = 0; f < fields.size(); ++f)
+            j.*fields.at(f).amount = amountOf(row.at(7 + f));
+        // A job stored without its taxable value shows its amount after the discount.
+        if (j.taxable.isZero())
+            j.taxable = (amountOf(row.at(6)) - j.discount).roundedAway(2);
+        r.lines[*line].jobs.append(j);
     }
 
     const db::Recordset photos = db.query(QStringLiteral("SELECT OT1, OM1 FROM "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/OrderFormPolicy.h"
 #include "orders/OrderRecord.h"
 #include "orders/OrderTotals.h"
 
@@ -9,8 +10,9 @@ namespace db {
 class Database;
 }
 
-// Storing an order of the GST order form: the voucher, one row per garment line, one per
-// job, the posting of the amount received, the photos and the bill reference. Saving,
+// Storing an order of any order form: the voucher, one row per garment line, one per job,
+// the posting of the amount received, the photos and, where the form keeps one, the bill
+// reference. Saving,
 // updating and deleting are each one transaction that takes the write lock first, so two
 // programs on one company file never interleave; keys (and a proposed order number) are
 // taken inside it. Database errors reach the caller as DbError and leave nothing half done.
@@ -22,42 +24,49 @@ struct SaveResult
     QString vchNo; // the number stored (a proposed number may have moved on meanwhile)
 };
 
-// The order's foot as it is stored and printed, worked out from its garment lines, never
-// from the totals' texts: quantity, tags, total, the bill discount (from its percentage,
-// or as typed while the percentage is 0), net amount and balance, with the tax amount and
-// the amount received of the record.
-OrderFoot orderFoot(const OrderRecord &record);
-// The record with its totals' texts replaced by orderFoot's figures.
-OrderRecord withTotalsFromLines(OrderRecord record);
+// The order's foot as it is stored and printed, worked out by the form's policy from the
+// garment lines and what the record carries besides, never from what a box shows.
+OrderFoot orderFoot(const OrderFormPolicy &policy, const OrderRecord &record);
 
-// Refuses (platform::Refusal) an amount of the order that no shop can hold, typed or worked
+// The entry checks of every form, refusing (platform::Refusal) with the form's box: an order
+// without a customer chosen ("Party Name is not Valid"), without garment lines ("No Items to
+// Save"), without a number ("Order No. is Empty").
+void checkOrderParty(const OrderRecord &record);
+void checkOrderHasItems(const OrderRecord &record);
+void checkOrderNumber(const OrderRecord &record);
+
+// Refuses (platform::Refusal) an amount of the order that no shop can hold, entered or worked
 // out, and a negative discount, naming it.
-void checkOrderAmounts(const OrderRecord &record);
+void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record);
 
-// Saves the record: a new order when voucherId is 0, else it replaces the saved order of
-// that id, keeping what deliveries and transfers wrote on each garment line (matched by
-// TransactionID). The totals stored are orderFoot's. With `numberWasProposed` a new order
-// takes the next number of its book and series inside the transaction instead of the one
-// the form proposed earlier, so two counters saving at once never store the same number. A
-// garment line without an id (0), or with one that another order took meanwhile, gets a
-// fresh one, and its job lines follow it. Amounts checkOrderAmounts refuses are refused
+// Saves the record as the policy's form stores it: a new order when voucherId is 0, else it
+// replaces the saved order of that id, keeping what deliveries and transfers wrote on each
+// garment line (matched by TransactionID). The totals stored are orderFoot's. With
+// `numberWasProposed` a new order takes the next number of its book and series inside the
+// transaction instead of the one the form proposed earlier, so two counters saving at once
+// never store the same number. A garment line without an id (0), or with one that another
+// order took meanwhile, gets a fresh one. Everything the checks above refuse is refused
 // before anything is written.
-SaveResult saveOrder(db::Database &db, const OrderRecord &record, bool numberWasProposed = false);
+SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
+                     bool numberWasProposed = false);
 
 // Removes the order: voucher, garment lines, jobs, postings, its bill reference and its
 // photos. Documents that refer to it (delivery bills, receipts) stay.
 void deleteOrder(db::Database &db, qint64 voucherId);
 
-// The saved order as the form shows it again; nothing when there is no such voucher.
-// Garment lines and jobs come back in the order they were stored; `deliveredLines` holds the
-// TransactionIDs of lines whose Status is "Delivered".
+// The saved order as the policy's form shows it again; nothing when there is no such voucher.
+// Garment lines come back in the order they were stored, each with its jobs; `deliveredLines`
+// holds the TransactionIDs of lines whose Status is "Delivered"; `formName` names the form
+// whose marks the voucher carries.
 struct LoadedOrder
 {
     OrderRecord record;
     QString process; // Voucher.OT1, "Order" when Null
+    QString formName;
     QList<qint64> deliveredLines;
 };
-std::optional<LoadedOrder> loadOrder(db::Database &db, qint64 voucherId);
+std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &policy,
+                                     qint64 voucherId);
 
 // The orders of a book for the paging buttons: the id shown next, or 0 for none.
 enum class PageMove { First, Previous, Next, Last };

@@ -1,7 +1,5 @@
 #include "orders/OrderTotals.h"
 
-#include "orders/OrderLines.h"
-
 namespace orders {
 
 using data::Money;
@@ -12,18 +10,18 @@ LineAmounts lineAmounts(const Money &basicAmount, const Money &discountRate)
     return {discount, basicAmount - discount};
 }
 
-OrderFoot orderTotals(const QList<QStringList> &lines, const Money &discountPercent,
+OrderFoot orderTotals(const QList<GarmentLine> &lines, const Money &discountPercent,
                       const Money &typedDiscount, const Money &taxAmount, const Money &received)
 {
     OrderFoot foot;
-    for (const QStringList &line : lines) {
-        const Money qty = Money::fromText(line.value(GQty));
-        foot.totalQty += qty;
-        foot.total1 += Money::fromText(line.value(GSubtotal));
-        foot.totalBasic += Money::fromText(line.value(GBasicAmount));
-        foot.totalDiscount += Money::fromText(line.value(GDiscountAmt));
-        foot.totalTags += qty * Money::fromText(line.value(GNoOfTags));
+    for (const GarmentLine &line : lines) {
+        foot.totalQty += line.qty;
+        foot.total1 += line.subtotal;
+        foot.totalBasic += line.basicAmount;
+        foot.totalDiscount += line.discountAmt;
+        foot.totalTags += line.qty * line.noOfTags;
     }
+    foot.tax = taxAmount;
     foot.discount = discountPercent.isZero()
                         ? typedDiscount
                         : (foot.total1 * discountPercent / Money(100)).rounded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "orders/OrderRecord.h"
 
 #include <QList>
 #include <QStringList>
@@ -27,6 +28,7 @@ struct OrderFoot
     data::Money totalBasic;    // the lines' amounts, for the bill
     data::Money totalDiscount; // the lines' discounts, for the bill
     data::Money discount;      // the bill discount
+    data::Money tax;           // the tax on the bill
     data::Money netAmount;     // total1 - discount + tax
     data::Money balance;       // netAmount - received
 };
@@ -34,7 +36,7 @@ struct OrderFoot
 // With a bill discount percentage other than 0 the discount is total x percentage / 100,
 // rounded to the paisa; with 0 the discount typed stands. The tax amount is the order's
 // separate tax (Voucher.ON2 of an opened order).
-OrderFoot orderTotals(const QList<QStringList> &garmentLines, const data::Money &discountPercent,
+OrderFoot orderTotals(const QList<GarmentLine> &lines, const data::Money &discountPercent,
                       const data::Money &typedDiscount, const data::Money &taxAmount,
                       const data::Money &received);
 

@@ -151,7 +151,7 @@ protected:
     }
     void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
 
-    void addGarment(frmOrderFormGST1 *form, const Garment &g)
+    void addGarment(OrderFormWindow *form, const Garment &g)
     {
         type(form->txtQty, g.qty);
         type(form->txtItemName, g.item);
@@ -172,7 +172,7 @@ protected:
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
     }
 
-    void saveOrderForm(frmOrderFormGST1 *form)
+    void saveOrderForm(OrderFormWindow *form)
     {
         test::DialogScript dialogs;
         dialogs.defaultAnswer = ui::Answer::No; // no print
@@ -183,9 +183,9 @@ protected:
 
     // A new order: its number, the customer as typed, the garments and the cash paid now.
     qint64 bookOrder(const QString &number, const QString &customer, const QList<Garment> &garments,
-                     const QString &advance = QString())
+                     const QString &advance = QString(), const char *window = "frmOrderFormGST1")
     {
-        auto *form = openActive<frmOrderFormGST1>("frmOrderFormGST1");
+        auto *form = openActive<OrderFormWindow>(window);
         if (!form)
             return 0;
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
@@ -588,3 +588,39 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
 }
 
 } // namespace
+
+// One order of each of the three order forms, each a saree dry cleaned for 300: the
+// discount-before-tax and the gross-value GST forms with 9 % + 9 % (354), the form without GST
+// without service tax (300). All three go home whole and are paid.
+TEST_F(DayAtTheCounter, OneOrderOfEachFormIsDeliveredAndPaid)
+{
+    exec(QStringLiteral("UPDATE Options SET ON2 = 0"));
+    const qint64 asha = bookOrder(QStringLiteral("201"), QStringLiteral("ASHA RAO"),
+                                  {{QStringLiteral("1"), QStringLiteral("SR"), {}}});
+    const qint64 ravi =
+        bookOrder(QStringLiteral("202"), QStringLiteral("RAVI & SONS"),
+                  {{QStringLiteral("1"), QStringLiteral("SR"), {}}}, {}, "frmOrderFormGST");
+    const qint64 meena =
+        bookOrder(QStringLiteral("203"), QStringLiteral("MEENA IYER"),
+                  {{QStringLiteral("1"), QStringLiteral("SR"), {}}}, {}, "frmOrderForm");
+    ASSERT_TRUE(asha && ravi && meena);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(IFNULL(OT2, '-') || IFNULL(OT3, '-'), "
+                                    "' ') FROM (SELECT OT2, OT3 FROM Voucher WHERE "
+                                    "TransactionType = 'Order Form' ORDER BY VoucherID)"))
+                  .toString(),
+              QStringLiteral("GSTY GSTN --"));
+    EXPECT_DOUBLE_EQ(customerBalance(1), 354);
+    EXPECT_DOUBLE_EQ(customerBalance(2), 354);
+    EXPECT_DOUBLE_EQ(customerBalance(3), 300);
+
+    for (const char *number : {"201", "202", "203"})
+        EXPECT_GT(deliver(QLatin1String(number)), 0) << number;
+    for (const qint64 order : {asha, ravi, meena})
+        EXPECT_DOUBLE_EQ(pendingPieces(order), 0) << order;
+
+    receive(QStringLiteral("ASHA RAO"), QStringLiteral("354"));
+    receive(QStringLiteral("RAVI & SONS"), QStringLiteral("354"));
+    receive(QStringLiteral("MEENA IYER"), QStringLiteral("300"));
+    for (const qint64 account : {1, 2, 3})
+        EXPECT_DOUBLE_EQ(customerBalance(account), 0) << account;
+}

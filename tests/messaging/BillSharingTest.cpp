@@ -99,14 +99,9 @@ protected:
         o.accountId = 1;
         o.accountName = QStringLiteral("Asha Rao");
         o.deliveryDate = QDate(2024, 6, 12);
-        o.garmentLines = {orders_test::garment("2", "1", "354", "2", "7")};
-        o.jobLines = {orders_test::job("2", "1", "Dry Clean", "7")};
-        o.totalQty = QStringLiteral("2");
-        o.totalTags = QStringLiteral("4");
-        o.total1 = QStringLiteral("318.6");
-        o.netAmount = QStringLiteral("318.6");
-        o.totalAmount = QStringLiteral("318.6");
-        orderId = orders::saveOrder(db(), o).voucherId;
+        o.lines = {orders_test::garment("2", 1, "354", "2", 7)};
+        o.lines[0].jobs = {orders_test::job("2", 1, "Dry Clean")};
+        orderId = orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
         data::ModifyMode = 1;
         data::ModifyVoucher =
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {orderId});

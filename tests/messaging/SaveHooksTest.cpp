@@ -103,21 +103,13 @@ TEST_F(SaveHooks, SavingAnOrderSendsTheBookingMessageAndTheBoxTellsTheReply)
     o.accountId = 4;
     o.accountName = QStringLiteral("ज़ोया & Sons #1? 1+1 🙂");
     o.deliveryDate = QDate(2024, 6, 12);
-    o.garmentLines = {orders_test::garment("2", "1", "354", "2", "7"),
-                      orders_test::garment("1.5", "1", "100", "1", "8")};
-    o.jobLines = {orders_test::job("2", "1", "Dry Clean", "7"),
-                  orders_test::job("1.5", "1", "Dry Clean", "8")};
-    o.totalQty = QStringLiteral("3.5");
-    o.totalTags = QStringLiteral("5.5");
-    o.total1 = QStringLiteral("637.2");
-    o.discountPercent = QStringLiteral("0");
-    o.discount = QStringLiteral("0");
-    o.taxAmount = QStringLiteral("0");
-    o.netAmount = QStringLiteral("637.2");
-    o.advance = QStringLiteral("100");
-    o.totalAmount = QStringLiteral("537.2");
-    o.cashAmt = QStringLiteral("100");
-    const qint64 id = orders::saveOrder(db(), o).voucherId;
+    o.lines = {orders_test::garment("2", 1, "354", "2", 7),
+               orders_test::garment("1.5", 1, "100", "1", 8)};
+    o.lines[0].jobs = {orders_test::job("2", 1, "Dry Clean")};
+    o.lines[1].jobs = {orders_test::job("1.5", 1, "Dry Clean")};
+    o.received = data::Money(100);
+    o.payment.cash = data::Money(100);
+    const qint64 id = orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
 
     data::ModifyMode = 1;
     data::ModifyVoucher =

@@ -264,19 +264,12 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
         o.accountId = 1;
         o.accountName = QStringLiteral("Asha Rao");
         o.deliveryDate = TagDay.addDays(2);
-        o.garmentLines = {
-            orders_test::garment(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("354"),
-                                 QStringLiteral("2"), QStringLiteral("7")),
-            orders_test::garment(QStringLiteral("1.5"), QStringLiteral("1"), QStringLiteral("100"),
-                                 QStringLiteral("1"), QStringLiteral("8"))};
-        o.jobLines = {orders_test::job(QStringLiteral("2"), QStringLiteral("1"),
-                                       QStringLiteral("Dry Clean"), QStringLiteral("7")),
-                      orders_test::job(QStringLiteral("1.5"), QStringLiteral("2"),
-                                       QStringLiteral("Press"), QStringLiteral("8"))};
-        o.totalQty = QStringLiteral("3.5");
-        o.netAmount = QStringLiteral("454");
-        o.totalAmount = QStringLiteral("454");
-        o = orders::loadOrder(db(), orders::saveOrder(db(), o).voucherId)->record;
+        o.lines = {orders_test::garment("2", 1, "354", "2", 7),
+                   orders_test::garment("1.5", 1, "100", "1", 8)};
+        o.lines[0].jobs = {orders_test::job("2", 1, "Dry Clean")};
+        o.lines[1].jobs = {orders_test::job("1.5", 2, "Press")};
+        const orders::OrderFormPolicy &form = orders::discountBeforeTaxPolicy();
+        o = orders::loadOrder(db(), form, orders::saveOrder(db(), form, o).voucherId)->record;
         saved << o;
     }
     auto *w = open();

@@ -5,6 +5,7 @@
 #include "orders/OrderLines.h"
 #include "orders/OrderStore.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/Refusal.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
 #include "support/TestApp.h"
@@ -33,20 +34,23 @@ OrderRecord randomOrder(QRandomGenerator &random, qint64 &nextLine)
     o.seriesId = 1;
     o.accountId = 1;
     o.accountName = QStringLiteral("ABC TRADERS");
-    o.advance = QStringLiteral("100");
-    o.totalAmount = QStringLiteral("50");
+    o.received = data::Money(100);
     const int lines = 1 + random.bounded(5);
     for (int i = 0; i < lines; ++i) {
-        const QString id = QString::number(++nextLine);
-        o.garmentLines.append({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Shirt"),
-                               QString(), QString(), QStringLiteral("150"), QStringLiteral("0"),
-                               QStringLiteral("0"), QStringLiteral("150"), QStringLiteral("1"),
-                               id});
+        GarmentLine g;
+        g.transactionId = ++nextLine;
+        g.qty = data::Money(2);
+        g.itemId = 1;
+        g.itemName = QStringLiteral("Shirt");
+        g.basicAmount = g.subtotal = data::Money(150);
+        g.noOfTags = data::Money(1);
         for (int j = 0; j < 2; ++j) {
-            QStringList job(JobLineColumnCount, QStringLiteral("1"));
-            job[JTransactionId] = id;
-            o.jobLines.append(job);
+            JobLine job;
+            job.jobId = 1;
+            job.qty = job.rate = job.value = job.netAmount = data::Money(1);
+            g.jobs.append(job);
         }
+        o.lines.append(g);
     }
     o.photos = {{QStringLiteral("p"), QStringLiteral("/p.jpg")}};
     return o;
@@ -80,12 +84,14 @@ TEST(OrderCrash, Child)
                                  {o.voucherId})
                           .toString();
             try {
-                saveOrder(*db, o);
+                saveOrder(*db, discountBeforeTaxPolicy(), o);
             } catch (const db::DbError &) {
                 // deleted before: nothing to update
+            } catch (const platform::Refusal &) {
+                // deleted before: no number to update it under
             }
         } else {
-            saveOrder(*db, randomOrder(random, nextLine), true);
+            saveOrder(*db, discountBeforeTaxPolicy(), randomOrder(random, nextLine), true);
         }
     }
 }

@@ -79,8 +79,9 @@ protected:
                             "Cleaners', 'Pune', '27ABCDE1234F1Z5')"));
         exec(QStringLiteral("UPDATE Options SET ON3 = 0, BillFooter2 = '2'"));
         o = order();
-        o.totalLineDiscount = QStringLiteral("70.8");
-        o.discount = QStringLiteral("10.5");
+        // 637.2 less 10.5 and 89.5 received leave 537.2; the lines' discounts are 70.8.
+        o.typedDiscount = orders_test::money("10.5");
+        o.received = orders_test::money("89.5");
         data::OpenCompanyListDatabase();
     }
     db::Recordset staged(db::Database &d, const QString &table)
@@ -145,7 +146,7 @@ TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
 
     // An order without lines leaves the last document; a customer gone empties the table.
     OrderRecord empty = o;
-    empty.garmentLines.clear();
+    empty.lines.clear();
     FillOrderBillTable(empty);
     EXPECT_EQ(staged(data::CompanyListDb(), QStringLiteral("Printing2")).recordCount(), 3);
     OrderRecord stranger = o;

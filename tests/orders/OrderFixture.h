@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Databases.h"
+#include "orders/OrderFormPolicy.h"
 #include "orders/OrderRecord.h"
 #include "platform/db/Database.h"
 #include "support/TestApp.h"
@@ -8,48 +9,53 @@
 #include <gtest/gtest.h>
 
 // A company with a customer, a shirt of 2 tags per piece and two jobs, and an order of two
-// shirts lines (3 jobs), paid in part, as the order form hands it to the save.
+// shirts lines (3 jobs), paid in part, as an order form hands it to the save.
 namespace orders_test {
 
-inline QStringList garment(const QString &qty, const QString &item, const QString &basic,
-                           const QString &tags, const QString &lineId)
+using data::Money;
+
+inline Money money(const char *text)
 {
-    return {qty,
-            item,
-            QStringLiteral("Shirt"),
-            QStringLiteral("Blue"),
-            QStringLiteral("Torn"),
-            basic,
-            QStringLiteral("10"),
-            QStringLiteral("35.4"),
-            QStringLiteral("318.6"),
-            tags,
-            lineId};
+    return Money::fromText(QString::fromLatin1(text));
 }
 
-inline QStringList job(const QString &qty, const QString &jobId, const QString &name,
-                       const QString &lineId)
+// A shirts line of the given pieces, amount and tags, 10 % off (35.4 of 354).
+inline orders::GarmentLine garment(const char *qty, qint64 item, const char *basic,
+                                   const char *tags, qint64 lineId)
 {
-    QStringList j{qty,
-                  QStringLiteral("1"),
-                  QStringLiteral("Shirt"),
-                  QStringLiteral("Blue"),
-                  QStringLiteral("Torn"),
-                  jobId,
-                  name,
-                  qty,
-                  QStringLiteral("150"),
-                  QStringLiteral("300"),
-                  QStringLiteral("354.00"),
-                  QStringLiteral("10.00"),
-                  QStringLiteral("35.40"),
-                  QStringLiteral("318.60"),
-                  QStringLiteral("2"),
-                  lineId};
-    j << QStringLiteral("10") << QStringLiteral("30") << QStringLiteral("270")
-      << QStringLiteral("48.6") << QStringLiteral("318.6") << QStringLiteral("9")
-      << QStringLiteral("24.3") << QStringLiteral("9") << QStringLiteral("24.3")
-      << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
+    orders::GarmentLine g;
+    g.qty = money(qty);
+    g.itemId = item;
+    g.itemName = QStringLiteral("Shirt");
+    g.colour = QStringLiteral("Blue");
+    g.remarks = QStringLiteral("Torn");
+    g.basicAmount = money(basic);
+    g.discountRate = money("10");
+    g.discountAmt = money("35.4");
+    g.subtotal = money("318.6");
+    g.noOfTags = money(tags);
+    g.transactionId = lineId;
+    return g;
+}
+
+// A job at 150 a piece, 10 % off before 9 % + 9 % GST.
+inline orders::JobLine job(const char *qty, qint64 jobId, const char *name)
+{
+    orders::JobLine j;
+    j.jobId = jobId;
+    j.jobName = QLatin1String(name);
+    j.qty = money(qty);
+    j.rate = money("150");
+    j.value = money("300");
+    j.discountPercent = money("10");
+    j.discount = money("30");
+    j.taxable = money("270");
+    j.tax = money("48.6");
+    j.netAmount = money("318.6");
+    j.sgstPercent = money("9");
+    j.sgstAmount = money("24.3");
+    j.cgstPercent = money("9");
+    j.cgstAmount = money("24.3");
     return j;
 }
 
@@ -69,6 +75,7 @@ protected:
     void exec(const QString &sql, const db::Params &p = {}) { db().execute(sql, p); }
     QVariant scalar(const QString &sql, const db::Params &p = {}) { return db().scalar(sql, p); }
     db::Database &db() { return data::CompanyDb(); }
+    static const orders::OrderFormPolicy &policy() { return orders::discountBeforeTaxPolicy(); }
 
     orders::OrderRecord order(const QString &vchNo = QStringLiteral("12"))
     {
@@ -82,31 +89,14 @@ protected:
         o.accountName = QStringLiteral("Abc Traders"); // as typed; the bill takes the master's
         o.deliveryDate = QDate(2024, 3, 12);
         o.deliveryModeName = QStringLiteral("N.A.");
-        o.garmentLines = {garment(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("354"),
-                                  QStringLiteral("2"), QStringLiteral("7")),
-                          garment(QStringLiteral("1.5"), QStringLiteral("1"), QStringLiteral("100"),
-                                  QStringLiteral("1"), QStringLiteral("8"))};
-        o.jobLines = {job(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Dry Clean"),
-                          QStringLiteral("7")),
-                      job(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("Press"),
-                          QStringLiteral("7")),
-                      job(QStringLiteral("1.5"), QStringLiteral("1"), QStringLiteral("Dry Clean"),
-                          QStringLiteral("8"))};
-        o.totalQty = QStringLiteral("3.5");
-        o.totalTags = QStringLiteral("5.5");
-        o.total1 = QStringLiteral("637.2");
-        o.discountPercent = QStringLiteral("0");
-        o.discount = QStringLiteral("0");
-        o.taxAmount = QStringLiteral("0");
-        o.netAmount = QStringLiteral("637.2");
-        o.advance = QStringLiteral("100");
-        o.totalAmount = QStringLiteral("537.2");
-        o.cashAmt = QStringLiteral("60");
-        o.cardAmt = QStringLiteral("40");
-        o.walletAmt = QStringLiteral("0");
-        o.chequeAmt = QStringLiteral("0");
-        o.cardTransactionNo = QStringLiteral("TX-1");
-        o.chequeDate = QDate(2024, 3, 10);
+        o.lines = {garment("2", 1, "354", "2", 7), garment("1.5", 1, "100", "1", 8)};
+        o.lines[0].jobs = {job("2", 1, "Dry Clean"), job("2", 2, "Press")};
+        o.lines[1].jobs = {job("1.5", 1, "Dry Clean")};
+        o.received = money("100");
+        o.payment.cash = money("60");
+        o.payment.card = money("40");
+        o.payment.cardTransactionNo = QStringLiteral("TX-1");
+        o.payment.chequeDate = QDate(2024, 3, 10);
         o.refNo = QStringLiteral("R/9");
         o.narration = QStringLiteral("Zoë's saree — handle with care 🙂");
         o.photos = {{QStringLiteral("front"), QStringLiteral("/photos/a.jpg")}};

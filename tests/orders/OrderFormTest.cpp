@@ -1,6 +1,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "masters/Windows.h"
+#include "orders/OrderLinesPanel.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +119,7 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
     EXPECT_TRUE(form->fraLV->isVisible());
     EXPECT_EQ(form->LV4->rowCount(), 1);
     enter(form->txtAccountName);
-    EXPECT_EQ(form->txtAccountID->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->accountId(), 1);
     EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("ABC TRADERS"));
     EXPECT_EQ(form->lblOPBal->text(), QStringLiteral("(Bal. = Rs. 0.00 Dr.)"));
     EXPECT_EQ(form->txtTotalDiscountPercentage->text(), QStringLiteral("10"));
@@ -132,11 +134,11 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
     EXPECT_EQ(form->cboRemarks->currentText(), QStringLiteral("Torn Collar"));
     EXPECT_TRUE(form->fraJob->isVisible());
     EXPECT_EQ(form->lblAmount->text(), QStringLiteral("354"));
-    const QString lineId = form->txtTransactionID->text();
+    const QString lineId = QString::number(form->linesPanel()->transactionId());
     EXPECT_GT(lineId.toLongLong(), 0);
     QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
     EXPECT_EQ(form->txtBasicAmount->text(), QStringLiteral("354"));
-    EXPECT_EQ(form->txtSubtotal->text(), QStringLiteral("354.00"));
+    EXPECT_EQ(form->linesPanel()->subtotal().toFixed(), QStringLiteral("354.00"));
     QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
 
     ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
@@ -180,10 +182,10 @@ TEST_F(OrderForm, AFullEntryReachesTheSaveAsOneRecord)
     }
     EXPECT_EQ(saved.accountId, 1);
     EXPECT_EQ(saved.transactionType, QStringLiteral("Order Form"));
-    EXPECT_EQ(saved.garmentLines.size(), 1);
-    EXPECT_EQ(saved.jobLines.size(), 1);
-    EXPECT_EQ(saved.netAmount, QStringLiteral("318.6"));
-    EXPECT_EQ(saved.cardAmt, QStringLiteral("50.5"));
+    ASSERT_EQ(saved.lines.size(), 1);
+    EXPECT_EQ(saved.lines[0].jobs.size(), 1);
+    EXPECT_EQ(orders::orderFoot(form->policy(), saved).netAmount.toText(), QStringLiteral("318.6"));
+    EXPECT_EQ(saved.payment.card.toText(), QStringLiteral("50.5"));
     EXPECT_EQ(saved.photos.size(), 1);
     EXPECT_EQ(saved.photos.at(0).path, QStringLiteral("/photos/छवि.png"));
     // Back to idle, emptied.
@@ -204,7 +206,7 @@ TEST_F(OrderForm, AnUnknownNameCreatesTheCustomerWithHisMobile)
     enter(form->txtMobile);
     EXPECT_FALSE(form->fraMobile->isVisible());
     EXPECT_EQ(form->lblOPBal->text(), QStringLiteral("Customer has been created successfully"));
-    const qint64 id = form->txtAccountID->text().toLongLong();
+    const qint64 id = form->accountId();
     EXPECT_EQ(id, 2);
     EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT AccountName || '/' || Mobile1 FROM "
                                                       "Account WHERE AccountID = ?"),
@@ -221,7 +223,8 @@ TEST_F(OrderForm, SavingRefusesAnOrderWithoutCustomerOrLines)
     test::DialogScript dialogs;
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Party Name is not Valid"));
-    form->txtAccountID->setText(QStringLiteral("1"));
+    form->txtAccountName->setText(QStringLiteral("ABC TRADERS"));
+    enter(form->txtAccountName);
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Items to Save"));
     EXPECT_FALSE(called);
@@ -369,7 +372,9 @@ TEST_F(OrderForm, TheJobPickListPlacesADoubleClickedJobAndF3OpensTheItem)
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Dry Clean"));
     EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("20.00"));
-    const auto doubleClick = [this, list](int row) { doubleClickOn(list, list->topLevelItem(row)); };
+    const auto doubleClick = [this, list](int row) {
+        doubleClickOn(list, list->topLevelItem(row));
+    };
 
     // Dry Clean is in row 1 already: refused, the row and the list stay.
     {
@@ -406,7 +411,7 @@ TEST_F(OrderForm, TheJobPickListPlacesADoubleClickedJobAndF3OpensTheItem)
     delete items;
 
     // Without an item on the line F3 opens nothing.
-    form->txtItemID->clear();
+    form->linesPanel()->forgetItem();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_F3);
     EXPECT_EQ(ui::openSingleWindow(QStringLiteral("frmItems")), nullptr);
@@ -494,4 +499,101 @@ TEST_F(OrderForm, PhotosAreBrowsedPreviewedTakenBackAndDeleted)
     QTest::mouseClick(form->cmdAddPhoto, Qt::LeftButton);
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("Stain"));
     EXPECT_EQ(form->currentOrder().photos.size(), 2);
+}
+
+// The customer search list and the job pick list lie wholly inside the form, as it opens in
+// the main window and when it is narrower: the list's "X" and the pick list's Rate column
+// are in view.
+TEST_F(OrderForm, TheSearchAndPickListsLieInsideTheForm)
+{
+    open();
+    const auto inside = [this](QWidget *w) {
+        const QRect placed(w->mapTo(form, QPoint(0, 0)), w->size());
+        return form->rect().contains(placed);
+    };
+    for (const int width : {1016, 900, 760}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 565);
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        type(form->txtAccountName, QStringLiteral("abc"));
+        ASSERT_TRUE(form->fraLV->isVisible());
+        EXPECT_TRUE(inside(form->fraLV));
+        auto *close = form->fraLV->findChild<QPushButton *>(QStringLiteral("Label5"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(inside(close));
+
+        type(form->txtQty, QStringLiteral("2"));
+        type(form->txtItemName, QStringLiteral("SH"));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        widgets::Grid *grid = form->LynxGrid1;
+        grid->addItem();
+        grid->setCurrentCell(1, orders::ColJob);
+        QTest::keyClick(QApplication::focusWidget(), 'p');
+        QTreeWidget *pick = form->LV5;
+        ASSERT_TRUE(pick->isVisible());
+        EXPECT_TRUE(inside(form->fraJob));
+        EXPECT_TRUE(inside(pick));
+        const int rateEnd = pick->header()->sectionViewportPosition(3) + pick->columnWidth(3);
+        EXPECT_LE(rateEnd, pick->viewport()->width());
+
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        form->fraJob->hide();
+        form->fraLV->hide();
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton); // cancel the entry
+    }
+}
+
+// Enter in the job grid's "Taxable" keeps what was typed there.
+TEST_F(OrderForm, EnterCommitsATypedTaxable)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("SH"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    widgets::Grid *grid = form->LynxGrid1;
+    grid->setFocus();
+    grid->setCurrentCell(0, orders::ColTaxable);
+    typeInGrid(QStringLiteral("250"));
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->cellText(0, orders::ColTaxable), QStringLiteral("250"));
+    EXPECT_EQ(grid->currentRow(), 0);
+}
+
+// A change of the bill discount percentage writes the net amount and the balance to the
+// paisa, "0.00".
+TEST_F(OrderForm, TheBillDiscountPercentageWritesNetAndBalanceToThePaisa)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    type(form->txtQty, QStringLiteral("2"));
+    type(form->txtItemName, QStringLiteral("SH"));
+    enter(form->txtItemName);
+    form->cboRemarks->setFocus();
+    enter(form->cboRemarks);
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->txtTotal1->text(), QStringLiteral("354"));
+    form->txtAdvance->setText(QStringLiteral("100"));
+
+    const struct
+    {
+        const char *percent, *discount, *net, *balance;
+    } cases[] = {
+        {"10", "35.40", "318.60", "218.60"},      {"12.5", "44.25", "309.75", "209.75"},
+        {"33.333", "118.00", "236.00", "136.00"}, // 117.99882 to the paisa
+        {"0.5", "1.77", "352.23", "252.23"},      {"", "0.00", "354.00", "254.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.percent);
+        form->txtTotalDiscountPercentage->setText(QLatin1String(c.percent));
+        EXPECT_EQ(form->txtDiscount->text(), QLatin1String(c.discount));
+        EXPECT_EQ(form->txtNetAmount->text(), QLatin1String(c.net));
+        EXPECT_EQ(form->txtTotalAmount->text(), QLatin1String(c.balance));
+    }
 }

@@ -97,21 +97,20 @@ TEST(OrderTotals, FootDiscountAndBalance)
     lines.addLine(entry("1", "Coat", "2", "175", "1"), {});
 
     // Two pieces with 3 tags and one with 1: 7 tags.
-    OrderFoot foot = orderTotals(lines.garmentLines(), Money(), Money(), Money(), Money());
+    OrderFoot foot = orderTotals(lines.lines(), Money(), Money(), Money(), Money());
     EXPECT_EQ(foot.totalQty.toText(), QStringLiteral("3"));
     EXPECT_EQ(foot.totalTags.toText(), QStringLiteral("7"));
     EXPECT_EQ(foot.total1.toText(), QStringLiteral("475"));
     EXPECT_EQ(foot.netAmount.toText(), QStringLiteral("475"));
 
     // 1 % of 475 is 4.75 (to the paisa), net 470.25.
-    foot = orderTotals(lines.garmentLines(), Money(1), Money(), Money(), Money());
+    foot = orderTotals(lines.lines(), Money(1), Money(), Money(), Money());
     EXPECT_EQ(foot.discount.toFixed(), QStringLiteral("4.75"));
     EXPECT_EQ(foot.netAmount.toText(), QStringLiteral("470.25"));
 
     // A typed discount stands while the percentage is 0; the tax is added; the balance may
     // go below 0.
-    foot =
-        orderTotals(lines.garmentLines(), Money(), Money(50), Money::fromText(u"10.5"), Money(600));
+    foot = orderTotals(lines.lines(), Money(), Money(50), Money::fromText(u"10.5"), Money(600));
     EXPECT_EQ(foot.netAmount.toText(), QStringLiteral("435.5"));
     EXPECT_EQ(foot.balance.toFixed(), QStringLiteral("-164.50"));
 

@@ -1,6 +1,7 @@
 #include "OrderFixture.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "orders/OrderPrintPanel.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
@@ -44,7 +45,7 @@ protected:
         for (const char *file : {"Order.rpt", "Order Slip.rpt", "Tags.rpt", "Report/Catalogue.rpt"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/") + QLatin1String(file),
                                     platform::appPath(QLatin1String(file))));
-        id = saveOrder(db(), order()).voucherId;
+        id = saveOrder(db(), policy(), order()).voucherId;
         data::ModifyMode = 1;
         data::ModifyVoucher =
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
@@ -56,7 +57,7 @@ protected:
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         // Every direct print becomes a PDF of its own, read back as text once printed.
-        form->setDirectPrinter([this] {
+        form->printPanel()->setDirectPrinter([this] {
             auto printer = std::make_unique<QPrinter>();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(
@@ -122,7 +123,7 @@ TEST_F(OrderPrintingForm, ThePanelStagesTheShownOrderAndPreviewsTheChosenDocumen
     EXPECT_EQ(data::ReportFileName, QStringLiteral("Tags.rpt"));
     EXPECT_EQ(data::ReportTableName, QStringLiteral("Printing"));
     EXPECT_TRUE(viewer()->document().text().contains(QLatin1String("7/7")));
-    EXPECT_TRUE(form->PendingDirectPrints.isEmpty());
+    EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
 
     // Barcodes ignore the option and show the tag window, maximised.
     QTest::mouseClick(form->cmdBarcode, Qt::LeftButton);
@@ -144,7 +145,7 @@ TEST_F(OrderPrintingForm, ThePanelStagesTheShownOrderAndPreviewsTheChosenDocumen
     QApplication::setActiveWindow(form);
     QTest::mouseClick(form->lblClose, Qt::LeftButton);
     EXPECT_FALSE(form->fraPrint->isVisible());
-    EXPECT_EQ(form->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(form->voucherId(), id);
     EXPECT_TRUE(printed.isEmpty());
 }
 
@@ -158,7 +159,7 @@ TEST_F(OrderPrintingForm, PrintChosenPrintsEveryRequestAfterTheHandlerInTheOrder
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(isBill(texts[0]));
     EXPECT_TRUE(isTags(texts[1]));
-    EXPECT_TRUE(form->PendingDirectPrints.isEmpty());
+    EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
 
     // A report file gone: the box, and nothing left waiting to be retried.
     QFile::remove(platform::appPath(QStringLiteral("Order Slip.rpt")));
@@ -168,7 +169,7 @@ TEST_F(OrderPrintingForm, PrintChosenPrintsEveryRequestAfterTheHandlerInTheOrder
     QTest::qWait(50);
     EXPECT_TRUE(dialogs.lastText().startsWith(QLatin1String("Error No. : ")));
     EXPECT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(form->PendingDirectPrints.isEmpty());
+    EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
     EXPECT_EQ(printed.size(), 2);
 }
 
@@ -202,7 +203,7 @@ TEST_F(OrderPrintingForm, YesToThePrintQuestionPrintsTheSavedOrderAsTheOptionsSa
         if (c.tags) {
             EXPECT_TRUE(isTags(texts.last()));
         }
-        EXPECT_TRUE(form->txtVoucherID->text().isEmpty()); // emptied
+        EXPECT_EQ(form->voucherId(), 0); // emptied
         EXPECT_FALSE(form->fraPrint->isVisible());
     }
 
@@ -217,13 +218,13 @@ TEST_F(OrderPrintingForm, YesToThePrintQuestionPrintsTheSavedOrderAsTheOptionsSa
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     }
     ASSERT_TRUE(form->fraPrint->isVisible());
-    EXPECT_FALSE(form->DirectPrintBySave);
-    EXPECT_EQ(form->txtVoucherID->text(), QString::number(id));
+    EXPECT_FALSE(form->printPanel()->DirectPrintBySave);
+    EXPECT_EQ(form->voucherId(), id);
     QTest::mouseClick(form->cmdPrintBill, Qt::LeftButton);
     EXPECT_TRUE(printedTexts().isEmpty());
     EXPECT_EQ(data::ReportFileName, QStringLiteral("Order.rpt"));
     QApplication::setActiveWindow(form);
     QTest::mouseClick(form->cmdClose, Qt::LeftButton);
     EXPECT_FALSE(form->fraPrint->isVisible());
-    EXPECT_TRUE(form->txtVoucherID->text().isEmpty());
+    EXPECT_EQ(form->voucherId(), 0);
 }

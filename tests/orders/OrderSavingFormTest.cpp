@@ -2,6 +2,7 @@
 #include "data/Globals.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
+#include "orders/OrderPrintPanel.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
@@ -68,13 +69,13 @@ protected:
 
 TEST_F(OrderSavingForm, ASavedOrderOpensUpdatesAndDeletesInTheForm)
 {
-    const qint64 id = saveOrder(db(), order()).voucherId;
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
     openSaved(id);
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
     EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Canc&el"));
     EXPECT_TRUE(form->cmdDelete->isEnabled());
     EXPECT_EQ(form->txtVchNo->text(), QStringLiteral("12"));
-    EXPECT_EQ(form->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(form->voucherId(), id);
     EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
     EXPECT_EQ(form->LV3->topLevelItemCount(), 3);
     EXPECT_EQ(form->LV6->topLevelItemCount(), 1);
@@ -118,12 +119,12 @@ TEST_F(OrderSavingForm, ASavedOrderOpensUpdatesAndDeletesInTheForm)
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&New"));
     EXPECT_FALSE(form->cmdDelete->isEnabled());
-    EXPECT_TRUE(form->txtVoucherID->text().isEmpty());
+    EXPECT_EQ(form->voucherId(), 0);
 }
 
 TEST_F(OrderSavingForm, TheSeriesProposesTheNextNumberAndAUsedOneIsReported)
 {
-    saveOrder(db(), order(QStringLiteral("A7")));
+    saveOrder(db(), policy(), order(QStringLiteral("A7")));
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     form->cboSeriesName->setFocus();
@@ -145,7 +146,7 @@ TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
         OrderRecord o = order(QLatin1String(no));
         o.date = QDate(2024, 3, day);
         o.transactionType = QLatin1String(type);
-        return saveOrder(db(), o).voucherId;
+        return saveOrder(db(), policy(), o).voucherId;
     };
     const qint64 a = dated("A", 10), b = dated("B", 5), c = dated("C", 12);
     dated("M", 1, "My Order");
@@ -175,8 +176,7 @@ TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
         test::DialogScript dialogs;
         QTest::mouseClick(form->*t.button, Qt::LeftButton);
         const qint64 expected = t.shows ? t.shows : t.from;
-        EXPECT_EQ(form->txtVoucherID->text(), expected ? QString::number(expected) : QString())
-            << name << " from " << t.from;
+        EXPECT_EQ(form->voucherId(), expected) << name << " from " << t.from;
         if (t.shows == 0) {
             ASSERT_EQ(dialogs.count(), 1) << name << " from " << t.from;
             EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("No More Records"));
@@ -195,7 +195,7 @@ TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
     form->lblHeader->setText(QStringLiteral("MY ORDER"));
     form->ClearOrderForm();
     QTest::mouseClick(form->cmdFirst, Qt::LeftButton);
-    EXPECT_EQ(form->txtVoucherID->text(), QStringLiteral("4"));
+    EXPECT_EQ(form->voucherId(), 4);
     EXPECT_EQ(form->lblHeader->text(), QStringLiteral("MY ORDER"));
     test::DialogScript dialogs;
     QTest::mouseClick(form->cmdNext, Qt::LeftButton);
@@ -205,7 +205,7 @@ TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
 TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
 {
     registerDeliveryWindows();
-    const qint64 id = saveOrder(db(), order()).voucherId;
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
     open();
     EXPECT_FALSE(form->cmdEditDelivery->isVisibleTo(form)); // no saved order on screen
     form->ModifyFields(id);
@@ -227,7 +227,7 @@ TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
     EXPECT_EQ(delivery->LV2->topLevelItemCount(), 2); // both garment lines to hand over
     EXPECT_TRUE(delivery->fraDelivery->isVisible());
     // The order form is left as it was.
-    EXPECT_EQ(form->txtVoucherID->text(), QString::number(id));
+    EXPECT_EQ(form->voucherId(), id);
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
     EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
 
@@ -243,7 +243,7 @@ TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
 // is still there to mend.
 TEST_F(OrderSavingForm, ALineTakenBackThatCannotBePutBackStopsTheSave)
 {
-    const qint64 id = saveOrder(db(), order()).voucherId;
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
     const struct
     {
         const char *item;
@@ -287,7 +287,7 @@ TEST_F(OrderSavingForm, ALineTakenBackThatCannotBePutBackStopsTheSave)
 // line is added and when the order is saved; nothing is written meanwhile.
 TEST_F(OrderSavingForm, AmountsNoShopCanHoldAreRefusedAsTheyAreEntered)
 {
-    const qint64 id = saveOrder(db(), order()).voucherId;
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
     openSaved(id);
     const QString tooLarge = QStringLiteral(" is too large: an amount may not pass "
                                             "10,000,000,000.00.");

@@ -24,16 +24,17 @@ class OrderStore : public orders_test::OrderFixture
 {
 };
 using orders_test::garment;
+using orders_test::money;
 } // namespace
 
 TEST_F(OrderStore, ASavedOrderReopensAsItWasEntered)
 {
     const OrderRecord entered = order();
-    const SaveResult saved = saveOrder(db(), entered);
+    const SaveResult saved = saveOrder(db(), policy(), entered);
     EXPECT_EQ(saved.voucherId, 1);
     EXPECT_EQ(saved.vchNo, QStringLiteral("12"));
 
-    const auto loaded = loadOrder(db(), saved.voucherId);
+    const auto loaded = loadOrder(db(), policy(), saved.voucherId);
     ASSERT_TRUE(loaded.has_value());
     const OrderRecord &r = loaded->record;
     EXPECT_EQ(r.voucherId, 1);
@@ -44,19 +45,17 @@ TEST_F(OrderStore, ASavedOrderReopensAsItWasEntered)
     EXPECT_EQ(r.accountName, entered.accountName);
     EXPECT_EQ(r.narration, entered.narration);
     EXPECT_EQ(r.refNo, entered.refNo);
-    EXPECT_EQ(r.advance, QStringLiteral("100"));
-    EXPECT_EQ(r.cashAmt, QStringLiteral("60"));
-    EXPECT_EQ(r.cardAmt, QStringLiteral("40"));
-    EXPECT_EQ(r.cardTransactionNo, QStringLiteral("TX-1"));
-    EXPECT_EQ(r.chequeDate, entered.chequeDate);
+    EXPECT_EQ(r.received, Money(100));
+    EXPECT_EQ(r.payment, entered.payment);
     EXPECT_EQ(r.photos, entered.photos);
     EXPECT_EQ(loaded->process, QStringLiteral("Order"));
-    // Lines come back with their stored numbers; the job lines' line figures as "0.00".
-    ASSERT_EQ(r.garmentLines.size(), 2);
-    EXPECT_EQ(r.garmentLines[0], (QStringList{"2", "1", "Shirt", "Blue", "Torn", "354", "10",
-                                              "35.4", "318.6", "2", "7"}));
-    EXPECT_EQ(r.garmentLines[1][GQty], QStringLiteral("1.5"));
-    EXPECT_EQ(r.jobLines, entered.jobLines);
+    EXPECT_EQ(loaded->formName, QStringLiteral("frmOrderFormGST1"));
+    // Lines come back with their stored figures, each with its jobs.
+    ASSERT_EQ(r.lines.size(), 2);
+    EXPECT_EQ(garmentListRow(r.lines[0]), (QStringList{"2", "1", "Shirt", "Blue", "Torn", "354.00",
+                                                       "10.00", "35.40", "318.60", "2", "7"}));
+    EXPECT_EQ(r.lines[1].qty, Money::fromText(u"1.5"));
+    EXPECT_EQ(r.lines, entered.lines);
 
     // The rows around the order.
     EXPECT_EQ(scalar(QStringLiteral("SELECT OT3 FROM Details WHERE JobID = 1 LIMIT 1")),
@@ -71,12 +70,12 @@ TEST_F(OrderStore, ASavedOrderReopensAsItWasEntered)
               QVariant(QStringLiteral("ABC TRADERS12.0New Ref537.2")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT OT2 || OT3 FROM Voucher")),
               QVariant(QStringLiteral("GSTY")));
-    EXPECT_FALSE(loadOrder(db(), 99).has_value());
+    EXPECT_FALSE(loadOrder(db(), policy(), 99).has_value());
 }
 
 TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
 {
-    const SaveResult first = saveOrder(db(), order(QStringLiteral("A12")));
+    const SaveResult first = saveOrder(db(), policy(), order(QStringLiteral("A12")));
     // The first line went partly out and to the store; a line of another order shares no id.
     exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 1, ON16 = 2, ON17 = 1, ON2 = 40, "
                         "DeliveredOn = '2024-03-11', OT2 = 'Ravi', Status = 'Delivered' WHERE "
@@ -85,17 +84,13 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
 
     OrderRecord changed = order(QStringLiteral("A12"));
     changed.voucherId = first.voucherId;
-    changed.garmentLines.removeLast(); // line 8 goes with its job
-    changed.jobLines.removeLast();
-    changed.garmentLines.append(garment(QStringLiteral("1"), QStringLiteral("1"),
-                                        QStringLiteral("50"), QStringLiteral("2"),
-                                        QStringLiteral("9")));
+    changed.lines.removeLast(); // line 8 goes with its job
+    changed.lines.append(garment("1", 1, "50", "2", 9));
     // Nothing received and nothing left to pay: the lines' 637.2 all given as discount.
-    changed.advance = QStringLiteral("0");
-    changed.discount = QStringLiteral("637.2");
-    changed.totalAmount = QStringLiteral("0");
+    changed.received = Money();
+    changed.typedDiscount = Money::fromText(u"637.2");
     for (int round = 0; round < 2; ++round)
-        EXPECT_EQ(saveOrder(db(), changed).voucherId, first.voucherId);
+        EXPECT_EQ(saveOrder(db(), policy(), changed).voucherId, first.voucherId);
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 || '/' || ON16 || '/' || ON17 || '/' || ON2 || "
                                     "'/' || DeliveredOn || '/' || OT2 || '/' || Status FROM "
@@ -113,23 +108,21 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundryTransaction1")).toInt(), 1);
-    EXPECT_EQ(loadOrder(db(), first.voucherId)->deliveredLines, QList<qint64>{7});
+    EXPECT_EQ(loadOrder(db(), policy(), first.voucherId)->deliveredLines, QList<qint64>{7});
 
     // An order deleted meanwhile is not brought back by an update.
     deleteOrder(db(), first.voucherId);
-    EXPECT_THROW(saveOrder(db(), changed), db::DbError);
+    EXPECT_THROW(saveOrder(db(), policy(), changed), db::DbError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
 }
 
 TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
 {
-    const qint64 a = saveOrder(db(), order(QStringLiteral("1"))).voucherId;
+    const qint64 a = saveOrder(db(), policy(), order(QStringLiteral("1"))).voucherId;
     OrderRecord other = order(QStringLiteral("2"));
-    for (QStringList &l : other.garmentLines)
-        l[GTransactionId] = QString::number(l[GTransactionId].toInt() + 10);
-    for (QStringList &j : other.jobLines)
-        j[JTransactionId] = QString::number(j[JTransactionId].toInt() + 10);
-    const qint64 b = saveOrder(db(), other).voucherId;
+    for (GarmentLine &l : other.lines)
+        l.transactionId += 10;
+    const qint64 b = saveOrder(db(), policy(), other).voucherId;
     // A receipt's adjustment against order b and a delivery bill of it stay.
     exec(QStringLiteral("INSERT INTO Ref (RefID, VoucherID, Method) VALUES (?, 50, "
                         "'Adjustment')"),
@@ -145,33 +138,38 @@ TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
                   0)
             << table;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE VoucherID = 50")).toInt(), 1);
-    ASSERT_TRUE(loadOrder(db(), a).has_value());
-    EXPECT_EQ(loadOrder(db(), a)->record.jobLines.size(), 3);
+    ASSERT_TRUE(loadOrder(db(), policy(), a).has_value());
+    EXPECT_EQ(loadOrder(db(), policy(), a)->record.lines[0].jobs.size(), 2);
+    EXPECT_EQ(loadOrder(db(), policy(), a)->record.lines[1].jobs.size(), 1);
 
     // The next order takes the freed id and shows no photo of the deleted one.
     OrderRecord next = order(QStringLiteral("3"));
     next.photos.clear();
-    for (QStringList &l : next.garmentLines)
-        l[GTransactionId] = QString::number(l[GTransactionId].toInt() + 20);
-    for (QStringList &j : next.jobLines)
-        j[JTransactionId] = QString::number(j[JTransactionId].toInt() + 20);
-    EXPECT_EQ(saveOrder(db(), next).voucherId, b);
-    EXPECT_TRUE(loadOrder(db(), b)->record.photos.isEmpty());
+    for (GarmentLine &l : next.lines)
+        l.transactionId += 20;
+    EXPECT_EQ(saveOrder(db(), policy(), next).voucherId, b);
+    EXPECT_TRUE(loadOrder(db(), policy(), b)->record.photos.isEmpty());
 }
 
 TEST_F(OrderStore, ALineIdTakenByAnotherOrderIsReplaced)
 {
-    saveOrder(db(), order(QStringLiteral("1")));
-    const qint64 second = saveOrder(db(), order(QStringLiteral("2"))).voucherId; // same ids 7, 8
-    const auto loaded = loadOrder(db(), second);
-    const QString first = loaded->record.garmentLines[0][GTransactionId];
-    const QString last = loaded->record.garmentLines[1][GTransactionId];
-    EXPECT_EQ(first, QStringLiteral("9"));
-    EXPECT_EQ(last, QStringLiteral("10"));
+    saveOrder(db(), policy(), order(QStringLiteral("1")));
+    const qint64 second =
+        saveOrder(db(), policy(), order(QStringLiteral("2"))).voucherId; // same ids 7, 8
+    const auto loaded = loadOrder(db(), policy(), second);
+    EXPECT_EQ(loaded->record.lines[0].transactionId, 9);
+    EXPECT_EQ(loaded->record.lines[1].transactionId, 10);
     // The jobs follow their lines, and every id belongs to one order only.
-    EXPECT_EQ(loaded->record.jobLines[0][JTransactionId], first);
-    EXPECT_EQ(loaded->record.jobLines[1][JTransactionId], first);
-    EXPECT_EQ(loaded->record.jobLines[2][JTransactionId], last);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Details WHERE VoucherID = ? AND "
+                                    "TransactionID = 9"),
+                     {second})
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Details WHERE VoucherID = ? AND "
+                                    "TransactionID = 10"),
+                     {second})
+                  .toInt(),
+              1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT VoucherID) FROM \"Transaction\" GROUP "
                                     "BY TransactionID ORDER BY 1 DESC LIMIT 1"))
                   .toInt(),
@@ -184,10 +182,11 @@ TEST_F(OrderStore, NumbersCountPerBookAndSeries)
         OrderRecord o = order(no);
         o.transactionType = type;
         o.seriesId = series;
-        for (QStringList &l : o.garmentLines)
-            l[GTransactionId] = QString();
-        o.jobLines.clear();
-        saveOrder(db(), o);
+        for (GarmentLine &l : o.lines) {
+            l.transactionId = 0;
+            l.jobs.clear();
+        }
+        saveOrder(db(), policy(), o);
     };
     const QString orders = QStringLiteral("Order Form");
     EXPECT_EQ(nextOrderNo(db(), orders, 1), QStringLiteral("1"));
@@ -226,11 +225,9 @@ TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)
         auto own = db::Database::open(file, platform::Settings::companyPassword());
         for (int i = 0; i < perProgram; ++i) {
             OrderRecord o = order(QStringLiteral("1")); // the proposal both counters saw
-            for (QStringList &l : o.garmentLines)
-                l[GTransactionId] = QStringLiteral("7");
-            for (QStringList &j : o.jobLines)
-                j[JTransactionId] = QStringLiteral("7");
-            saveOrder(*own, o, true);
+            for (GarmentLine &l : o.lines)
+                l.transactionId = 7;
+            saveOrder(*own, policy(), o, true);
         }
     };
     std::thread a(counter), b(counter);
@@ -282,14 +279,11 @@ TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         OrderRecord o = order();
-        o.discountPercent = QLatin1String(c.percent);
-        o.discount = QLatin1String(c.discount);
-        o.taxAmount = QLatin1String(c.tax);
-        o.advance = QLatin1String(c.advance);
-        // What the boxes showed is not what is stored.
-        o.totalQty = o.totalTags = o.total1 = QStringLiteral("1");
-        o.netAmount = o.totalAmount = QStringLiteral("0");
-        const qint64 id = saveOrder(db(), o).voucherId;
+        o.discountPercent = Money::fromText(QString::fromLatin1(c.percent));
+        o.typedDiscount = Money::fromText(QString::fromLatin1(c.discount));
+        o.carriedTax = Money::fromText(QString::fromLatin1(c.tax));
+        o.received = Money::fromText(QString::fromLatin1(c.advance));
+        const qint64 id = saveOrder(db(), policy(), o).voucherId;
         EXPECT_EQ(stored("TotalQty, ON3, Total1", id), QStringLiteral("3.5/5.5/637.2"));
         EXPECT_EQ(stored("Discount, NetAmount, TotalAmount", id), QLatin1String(c.stored));
         const QString balance = QString::fromLatin1(c.stored).section(QLatin1Char('/'), 2);
@@ -298,7 +292,7 @@ TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
             EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT RefAmount FROM Ref"))),
                       Money::fromText(balance));
         // The documents print what is stored.
-        EXPECT_EQ(withTotalsFromLines(o).totalAmount, balance);
+        EXPECT_EQ(orderFoot(policy(), o).balance, Money::fromText(balance));
         deleteOrder(db(), id);
     }
 }
@@ -313,33 +307,38 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
         std::function<void(OrderRecord &)> change;
         const char *message; // how the refusal begins
     } cases[] = {
-        {"a line's amount", [](OrderRecord &o) { o.garmentLines[0][GSubtotal] = "1e11"; },
+        {"a line's amount", [](OrderRecord &o) { o.lines[0].subtotal = money("1e11"); },
          "Net Amt of Shirt is too large"},
-        {"a job's rate", [](OrderRecord &o) { o.jobLines[1][JRate] = "99999999999"; },
+        {"a job's rate", [](OrderRecord &o) { o.lines[0].jobs[1].rate = money("99999999999"); },
          "Rate of Shirt is too large"},
-        {"a job's negative discount", [](OrderRecord &o) { o.jobLines[0][16] = "-10"; },
+        {"a job's negative discount",
+         [](OrderRecord &o) { o.lines[0].jobs[0].discountPercent = money("-10"); },
          "D.% of Shirt cannot be less than 0."},
-        {"a negative bill discount", [](OrderRecord &o) { o.discount = "-1"; },
+        {"a negative bill discount", [](OrderRecord &o) { o.typedDiscount = money("-1"); },
          "Discount Amt cannot be less than 0."},
-        {"a negative percentage", [](OrderRecord &o) { o.discountPercent = "-5"; },
+        {"a negative percentage", [](OrderRecord &o) { o.discountPercent = money("-5"); },
          "Disc % cannot be less than 0."},
-        {"no finite number", [](OrderRecord &o) { o.advance = "1e400"; },
+        {"far beyond", [](OrderRecord &o) { o.received = money("1e300"); },
          "Amt. Received is too large"},
-        {"a paisa beyond", [](OrderRecord &o) { o.chequeAmt = "10000000000.01"; },
+        {"a paisa beyond", [](OrderRecord &o) { o.payment.cheque = money("10000000000.01"); },
          "Cheque Amt is too large"},
         {"lines that add up beyond",
          [](OrderRecord &o) {
-             for (QStringList &line : o.garmentLines)
-                 line[GSubtotal] = "6000000000";
+             for (GarmentLine &line : o.lines)
+                 line.subtotal = money("6000000000");
          },
          "Total Amt is too large"},
+        // The entry checks of every form.
+        {"no customer chosen", [](OrderRecord &o) { o.accountId = 0; }, "Party Name is not Valid"},
+        {"no garment line", [](OrderRecord &o) { o.lines.clear(); }, "No Items to Save"},
+        {"no number", [](OrderRecord &o) { o.vchNo.clear(); }, "Order No. is Empty"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         OrderRecord o = order();
         c.change(o);
         try {
-            saveOrder(db(), o);
+            saveOrder(db(), policy(), o);
             ADD_FAILURE() << "saved";
         } catch (const platform::Refusal &r) {
             EXPECT_TRUE(r.text.startsWith(QLatin1String(c.message))) << r.text.toStdString();
@@ -348,23 +347,17 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
     }
     // The most a shop can hold is taken.
     OrderRecord most = order();
-    most.advance = QStringLiteral("10000000000");
-    EXPECT_NO_THROW(saveOrder(db(), most));
+    most.received = Money(qint64(10000000000));
+    EXPECT_NO_THROW(saveOrder(db(), policy(), most));
 }
 
-// A garment line handed in without an id gets a fresh one, and its job lines follow it.
+// A garment line handed in without an id gets a fresh one, and its jobs follow it.
 TEST_F(OrderStore, ALineWithoutAnIdGetsOneAndItsJobsFollowIt)
 {
     OrderRecord o = order();
-    o.garmentLines[0][GTransactionId] = QStringLiteral("0");
-    o.garmentLines[1][GTransactionId] = QString();
-    // The second line's job repeats its own figures.
-    QStringList &second = o.jobLines[2];
-    second[JQty] = QStringLiteral("1.5");
-    second[JBasicAmount] = QStringLiteral("100.00");
-    for (QStringList &j : o.jobLines)
-        j[JTransactionId] = QStringLiteral("0");
-    saveOrder(db(), o);
+    o.lines[0].transactionId = 0;
+    o.lines[1].transactionId = 0;
+    saveOrder(db(), policy(), o);
 
     const db::Recordset lines = db().query(
         QStringLiteral("SELECT TransactionID, Qty, (SELECT COUNT(*) FROM Details d WHERE "

@@ -95,10 +95,9 @@ protected:
         o.accountName = QStringLiteral("Asha");
         o.deliveryDate = day(6, 3);
         o.deliveryModeName = QStringLiteral("N.A.");
-        o.garmentLines = lines.garmentLines();
-        o.jobLines = lines.jobLines();
-        o.advance = advance;
-        return orders::saveOrder(db(), o).voucherId;
+        o.lines = lines.lines();
+        o.received = Money::fromText(advance);
+        return orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
     }
 
     // Delivers the order's lines through the delivery window: `pieces` by item, the other

@@ -3,6 +3,8 @@
 #include "data/Balances.h"
 #include "data/Globals.h"
 #include "masters/Windows.h"
+#include "orders/OrderFormPolicy.h"
+#include "orders/OrderStore.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "printing/Windows.h"
@@ -23,6 +25,7 @@
 #include <QTreeWidget>
 
 using namespace receipts;
+using data::Money;
 
 namespace {
 
@@ -398,4 +401,60 @@ TEST_F(QuickPaymentWindow, AnAmountNoShopCanHoldIsRefusedAsItIsEntered)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
                                    "'Receipt'")),
               0);
+}
+
+// One order of each order form for Ravi: only the discount-before-tax form's order has a
+// bill the receipt grid offers; the other two count in his balance all the same.
+TEST_F(QuickPaymentWindow, OnlyTheDiscountBeforeTaxFormsOrdersAreOfferedBillByBill)
+{
+    exec(QStringLiteral("UPDATE Options SET ON2 = 0"));
+    const auto book = [this](const orders::OrderFormPolicy &form, const char *number) {
+        orders::OrderRecord o;
+        o.transactionType = QStringLiteral("Order Form");
+        o.date = day(6, 3);
+        o.vchNo = QLatin1String(number);
+        o.accountId = ravi;
+        o.accountName = QStringLiteral("Ravi");
+        o.deliveryDate = day(6, 5);
+        orders::GarmentLine line;
+        line.qty = Money(1);
+        line.itemId = 1;
+        line.itemName = QStringLiteral("Shirt");
+        line.basicAmount = line.subtotal = Money(100);
+        line.noOfTags = Money(1);
+        orders::JobLine job;
+        job.jobId = 1;
+        job.jobName = QStringLiteral("Dry Clean");
+        job.qty = job.rate = Money(1);
+        job.value = job.taxable = job.netAmount = Money(100);
+        line.jobs = {job};
+        o.lines = {line};
+        return form.save(db(), o, false).voucherId;
+    };
+    book(orders::discountBeforeTaxPolicy(), "21");
+    book(orders::taxOnGrossPolicy(), "22");
+    book(orders::withoutGstPolicy(), "23");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE AccountID = ? AND "
+                                         "RefNo IN (21, 22, 23)"),
+                          {ravi})
+                  .toInt(),
+              1);
+    // 200 of the fixture's order and 100 of each new one.
+    EXPECT_EQ(data::CustomerBalance(ravi).value_or(Money(-1)), Money(500));
+
+    test::DialogScript dialogs;
+    auto w = open();
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(ravi));
+    w->txtPaymentAmount->setText(QStringLiteral("500"));
+    w->txtDiscountAmount->setFocus();
+    QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
+    ASSERT_TRUE(w->fraRef->isVisible());
+    ASSERT_EQ(w->GridRef->rowCount(), 2); // the fixture's 13 and the new 21
+    QStringList offered;
+    for (int r = 0; r < w->GridRef->rowCount(); ++r)
+        offered << w->GridRef->cellText(r, 0) + QLatin1Char('/') + w->GridRef->cellText(r, 1);
+    EXPECT_TRUE(offered.join(QLatin1Char(' ')).contains(QLatin1String("21")))
+        << offered.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1String("22")));
+    EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1String("23")));
 }

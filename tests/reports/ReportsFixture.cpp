@@ -59,8 +59,6 @@ qint64 ReportsFixture::order(qint64 account, const QString &vchNo, const QDate &
                          amounts.subtotal.toText(), tags, QString::number(m_nextLine++)},
                         {job});
     }
-    const orders::OrderFoot foot =
-        orders::orderTotals(working.garmentLines(), Money(), Money(), Money(), Money(advance));
     orders::OrderRecord r;
     r.transactionType = type;
     r.date = date;
@@ -71,22 +69,11 @@ qint64 ReportsFixture::order(qint64 account, const QString &vchNo, const QDate &
             .toString();
     r.deliveryDate = deliveryDate.isValid() ? deliveryDate : date.addDays(2);
     r.deliveryModeName = QStringLiteral("N.A.");
-    r.garmentLines = working.garmentLines();
-    r.jobLines = working.jobLines();
-    r.totalQty = foot.totalQty.toText();
-    r.totalTags = foot.totalTags.toText();
-    r.total1 = foot.total1.toText();
-    r.discountPercent = QStringLiteral("0");
-    r.discount = foot.discount.toText();
-    r.taxAmount = QStringLiteral("0");
-    r.netAmount = foot.netAmount.toText();
-    r.advance = QString::number(advance);
-    r.totalAmount = foot.balance.toText();
-    r.totalBasicAmount = foot.totalBasic.toText();
-    r.totalLineDiscount = foot.totalDiscount.toText();
-    r.cashAmt = QString::number(advance);
-    r.chequeDate = date;
-    return orders::saveOrder(db(), r).voucherId;
+    r.lines = working.lines();
+    r.received = Money(advance);
+    r.payment.cash = Money(advance);
+    r.payment.chequeDate = date;
+    return orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), r).voucherId;
 }
 
 qint64 ReportsFixture::deliver(qint64 orderId, const QDate &date,

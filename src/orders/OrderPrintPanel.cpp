@@ -1,9 +1,10 @@
-// The order form's print panel: the bill, slip and garment tags previewed, printed directly
-// or sent, the barcode tags and stickers shown, and what a save prints.
+#include "orders/OrderPrintPanel.h"
+
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "orders/OrderDocuments.h"
-#include "orders/frmOrderFormGST1.h"
+#include "orders/OrderFormWindow.h"
+#include "orders/OrderPopups.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -25,8 +26,6 @@ using namespace orders;
 
 namespace {
 
-const QString BillFile = QStringLiteral("Order.rpt");
-const QString SlipFile = QStringLiteral("Order Slip.rpt");
 const QString TagsFile = QStringLiteral("Tags.rpt");
 
 // A command of the panel reports its own failure; the window stays as it is.
@@ -59,9 +58,9 @@ private:
 
 } // namespace
 
-void frmOrderFormGST1::buildPrintPanel()
+OrderPrintPanel::OrderPrintPanel(OrderFormWindow *form, QWidget *parent) : QObject(form), f(form)
 {
-    fraPrint = new QFrame(this);
+    fraPrint = new QFrame(parent);
     fraPrint->setObjectName(QStringLiteral("fraPrint"));
     fraPrint->setFrameShape(QFrame::Box);
     fraPrint->setAutoFillBackground(true);
@@ -99,11 +98,7 @@ void frmOrderFormGST1::buildPrintPanel()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(0);
-}
 
-void frmOrderFormGST1::wirePrintPanel()
-{
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdPrintBill, &QPushButton::clicked, this, [this] { cmdPrintBill_Click(); });
     connect(cmdPrintSlip, &QPushButton::clicked, this, [this] { cmdPrintSlip_Click(); });
     connect(cmdPrintTags, &QPushButton::clicked, this, [this] { cmdPrintTags_Click(); });
@@ -113,46 +108,45 @@ void frmOrderFormGST1::wirePrintPanel()
     lblClose->installEventFilter(new ClickFilter(lblClose, [this] { lblClose_Click(); }));
 }
 
-void frmOrderFormGST1::cmdPrint_Click()
+void OrderPrintPanel::cmdPrint_Click()
 {
     trapped([this] {
-        const OrderRecord order = currentOrder();
-        FillOrderBillTable(order);
-        FillTagsTable(order);
+        const OrderRecord order = f->currentOrder();
+        f->documents().fillBill(order);
+        f->documents().fillTags(order);
         DirectPrintBySave = false;
-        fraPrint->show();
-        fraPrint->raise();
+        showPopupInside(fraPrint);
         cmdPrintBill->setFocus();
     });
 }
 
-void frmOrderFormGST1::billOrSlip(const QString &reportFile)
+void OrderPrintPanel::billOrSlip(const QString &reportFile)
 {
     trapped([this, &reportFile] {
         if (DirectPrintBySave || optPrint->isChecked())
             RequestDirectPrint(reportFile);
         else if (optEmail->isChecked()) {
             if (emailBillHook())
-                emailBillHook()(this, reportFile);
+                emailBillHook()(f, reportFile);
         } else if (optWhatsapp->isChecked()) {
             if (whatsAppBillHook())
-                whatsAppBillHook()(this, reportFile);
+                whatsAppBillHook()(f, reportFile);
         } else
             ShowReportFile(reportFile, QStringLiteral("Printing2"));
     });
 }
 
-void frmOrderFormGST1::cmdPrintBill_Click()
+void OrderPrintPanel::cmdPrintBill_Click()
 {
-    billOrSlip(BillFile);
+    billOrSlip(f->documents().billReport);
 }
 
-void frmOrderFormGST1::cmdPrintSlip_Click()
+void OrderPrintPanel::cmdPrintSlip_Click()
 {
-    billOrSlip(SlipFile);
+    billOrSlip(f->documents().slipReport);
 }
 
-void frmOrderFormGST1::cmdPrintTags_Click()
+void OrderPrintPanel::cmdPrintTags_Click()
 {
     trapped([this] {
         if (DirectPrintBySave || optPrint->isChecked())
@@ -162,43 +156,43 @@ void frmOrderFormGST1::cmdPrintTags_Click()
     });
 }
 
-void frmOrderFormGST1::cmdBarcode_Click()
+void OrderPrintPanel::cmdBarcode_Click()
 {
     trapped([this] {
-        FillBarcodeTagTable(currentOrder());
+        f->documents().fillBarcodeTags(f->currentOrder());
         printing::ShowTagReport();
     });
 }
 
-void frmOrderFormGST1::cmdSticker_Click()
+void OrderPrintPanel::cmdSticker_Click()
 {
     trapped([this] {
         QString answer = QStringLiteral("1");
         // Cancelling answers nothing, which stages no sticker.
         if (!ui::inputBox(QStringLiteral("Enter No. of Stickers to Print"),
-                          QStringLiteral("No. of Stickers"), answer, this))
+                          QStringLiteral("No. of Stickers"), answer, f))
             answer.clear();
-        FillStickerTable(currentOrder(), answer);
+        f->documents().fillStickers(f->currentOrder(), answer);
         printing::ShowTagReport();
     });
 }
 
-void frmOrderFormGST1::lblClose_Click()
+void OrderPrintPanel::lblClose_Click()
 {
     fraPrint->hide();
-    if (cmdNew->text() == ui::caption::New) {
-        ClearOrderForm();
-        LockOrderEntry();
+    if (f->isIdle()) {
+        f->ClearOrderForm();
+        f->LockOrderEntry();
     }
 }
 
-void frmOrderFormGST1::RequestDirectPrint(const QString &reportFile)
+void OrderPrintPanel::RequestDirectPrint(const QString &reportFile)
 {
     PendingDirectPrints.append(reportFile);
     Timer1->start();
 }
 
-void frmOrderFormGST1::ShowReportFile(const QString &reportFile, const QString &table)
+void OrderPrintPanel::ShowReportFile(const QString &reportFile, const QString &table)
 {
     data::ReportFileName = reportFile;
     data::ReportTableName = table;
@@ -206,7 +200,7 @@ void frmOrderFormGST1::ShowReportFile(const QString &reportFile, const QString &
     printing::ShowReportViewer();
 }
 
-void frmOrderFormGST1::PrintReportFileDirect()
+void OrderPrintPanel::PrintReportFileDirect()
 {
     Timer1->stop();
     // Each report reads its staging table afresh when it is opened, so what is printed is
@@ -229,51 +223,48 @@ void frmOrderFormGST1::PrintReportFileDirect()
     }
 }
 
-void frmOrderFormGST1::AskPrintAfterSave()
+void OrderPrintPanel::AskPrintAfterSave()
 {
     if (ui::message(QStringLiteral("Do you want to Print ...?"), ui::Buttons::YesNo,
                     ui::Icon::Question, QStringLiteral("Bill Print")) != ui::Answer::Yes) {
-        ClearOrderForm();
+        f->ClearOrderForm();
         return;
     }
     DirectPrintBySave = false;
     int mode = 0;
-    trapped([&mode] {
-        mode = readOrderOptions(data::CompanyDb()).printAfterSave;
-    });
-    using Click = void (frmOrderFormGST1::*)();
+    trapped([&mode] { mode = readOrderOptions(data::CompanyDb()).printAfterSave; });
+    using Click = void (OrderPrintPanel::*)();
     QList<Click> clicks;
     switch (mode) {
     case 1:
-        clicks = {&frmOrderFormGST1::cmdPrintBill_Click};
+        clicks = {&OrderPrintPanel::cmdPrintBill_Click};
         break;
     case 2:
-        clicks = {&frmOrderFormGST1::cmdPrintSlip_Click};
+        clicks = {&OrderPrintPanel::cmdPrintSlip_Click};
         break;
     case 3:
-        clicks = {&frmOrderFormGST1::cmdPrintTags_Click};
+        clicks = {&OrderPrintPanel::cmdPrintTags_Click};
         break;
     case 4:
-        clicks = {&frmOrderFormGST1::cmdPrintBill_Click, &frmOrderFormGST1::cmdPrintTags_Click};
+        clicks = {&OrderPrintPanel::cmdPrintBill_Click, &OrderPrintPanel::cmdPrintTags_Click};
         break;
     case 5:
-        clicks = {&frmOrderFormGST1::cmdPrintSlip_Click, &frmOrderFormGST1::cmdPrintTags_Click};
+        clicks = {&OrderPrintPanel::cmdPrintSlip_Click, &OrderPrintPanel::cmdPrintTags_Click};
         break;
     case 6:
-        clicks = {&frmOrderFormGST1::cmdPrintBill_Click, &frmOrderFormGST1::cmdPrintBill_Click};
+        clicks = {&OrderPrintPanel::cmdPrintBill_Click, &OrderPrintPanel::cmdPrintBill_Click};
         break;
     default:
         break;
     }
     if (clicks.isEmpty()) {
         // The panel over the saved order; closing it empties the window.
-        fraPrint->show();
-        fraPrint->raise();
+        showPopupInside(fraPrint);
         cmdPrintBill->setFocus();
         return;
     }
     DirectPrintBySave = true;
     for (Click click : clicks)
         (this->*click)();
-    ClearOrderForm();
+    f->ClearOrderForm();
 }

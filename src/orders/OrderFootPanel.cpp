@@ -1,0 +1,308 @@
+#include "orders/OrderFootPanel.h"
+
+#include "data/EntryWidgets.h"
+#include "data/TextHelpers.h"
+#include "orders/OrderFormWindow.h"
+#include "orders/OrderPopups.h"
+#include "platform/ui/EntryForm.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using data::Money;
+using namespace orders;
+
+namespace {
+
+Money footNumber(const QLineEdit *box)
+{
+    return Money::fromText(box->text());
+}
+
+QLineEdit *footBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+} // namespace
+
+OrderFootPanel::OrderFootPanel(OrderFormWindow *form, QWidget *parent) : QObject(form), f(form)
+{
+    txtTotalQty = footBox(parent, "txtTotalQty");
+    txtTotalTags = footBox(parent, "txtTotalTags");
+    for (QLineEdit *locked : {txtTotalQty, txtTotalTags}) {
+        locked->setReadOnly(true);
+        locked->setFocusPolicy(Qt::NoFocus);
+        QPalette grey = locked->palette();
+        grey.setColor(QPalette::Base, QColor(224, 224, 224));
+        locked->setPalette(grey);
+    }
+    txtTotal1 = footBox(parent, "txtTotal1");
+    txtTotalDiscountPercentage = footBox(parent, "txtTotalDiscountPercentage");
+    txtDiscount = footBox(parent, "txtDiscount");
+    txtNetAmount = footBox(parent, "txtNetAmount");
+    txtAdvance = footBox(parent, "txtAdvance");
+    cmdPaymentOptions = new QPushButton(QStringLiteral("+"), parent);
+    cmdPaymentOptions->setObjectName(QStringLiteral("cmdPaymentOptions"));
+    txtTotalAmount = footBox(parent, "txtTotalAmount");
+    txtTotalAmount->setReadOnly(true);
+    txtTotalAmount->setAlignment(Qt::AlignRight);
+    txtRefNo = footBox(parent, "txtRefNo");
+    txtLongNarration = footBox(parent, "txtLongNarration");
+
+    fraPayment = orderPopup(QColor(187, 221, 238), parent, "fraPayment");
+    auto *pay = new QGridLayout(fraPayment);
+    auto *title = new QPushButton(QStringLiteral("Payment Options                  X"), fraPayment);
+    title->setObjectName(QStringLiteral("lblClose3"));
+    title->setFlat(true);
+    connect(title, &QPushButton::clicked, fraPayment, &QWidget::hide);
+    pay->addWidget(title, 0, 0, 1, 4);
+    txtCashAmt = footBox(fraPayment, "txtCashAmt");
+    txtCardAmt = footBox(fraPayment, "txtCardAmt");
+    txtCardTransactionNo = footBox(fraPayment, "txtCardTransactionNo");
+    txtWalletAmt = footBox(fraPayment, "txtWalletAmt");
+    txtWalletTransactionNo = footBox(fraPayment, "txtWalletTransactionNo");
+    txtChequeAmt = footBox(fraPayment, "txtChequeAmt");
+    txtChequeNo = footBox(fraPayment, "txtChequeNo");
+    dtpChequeDate = new QDateEdit(fraPayment);
+    dtpChequeDate->setObjectName(QStringLiteral("dtpChequeDate"));
+    dtpChequeDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), fraPayment);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    int r = 1;
+    auto payRow = [&](const QString &a, QWidget *wa, const QString &b = {}, QWidget *wb = nullptr) {
+        pay->addWidget(new QLabel(a, fraPayment), r, 0);
+        pay->addWidget(wa, r, 1);
+        if (wb) {
+            pay->addWidget(new QLabel(b, fraPayment), r, 2);
+            pay->addWidget(wb, r, 3);
+        }
+        ++r;
+    };
+    payRow(QStringLiteral("Cash Amt."), txtCashAmt);
+    payRow(QStringLiteral("Card Amt"), txtCardAmt, QStringLiteral("Transaction No."),
+           txtCardTransactionNo);
+    payRow(QStringLiteral("e-Wallet Amt"), txtWalletAmt, QStringLiteral("Transaction No."),
+           txtWalletTransactionNo);
+    payRow(QStringLiteral("Cheque Amt"), txtChequeAmt, QStringLiteral("Chq No."), txtChequeNo);
+    payRow(QStringLiteral("Cheque Date"), dtpChequeDate);
+    pay->addWidget(cmdOK, r, 3);
+    for (QLineEdit *amount : {txtCashAmt, txtCardAmt, txtWalletAmt, txtChequeAmt}) {
+        amount->setAlignment(Qt::AlignRight);
+        QPalette red = amount->palette();
+        red.setColor(QPalette::Text, Qt::red);
+        amount->setPalette(red);
+    }
+    fraPayment->setGeometry(560, 300, 440, 230);
+}
+
+void OrderFootPanel::layOut(QGridLayout *grid)
+{
+    QWidget *parent = txtTotal1->parentWidget();
+    const QList<QPair<QString, QWidget *>> foot{
+        {"Qty", txtTotalQty},          {"Tags", txtTotalTags},
+        {"Total Amt", txtTotal1},      {"Disc %", txtTotalDiscountPercentage},
+        {"Discount Amt", txtDiscount}, {"Net Amount", txtNetAmount},
+        {"Amt. Received", txtAdvance}, {"+", cmdPaymentOptions},
+        {"Bal. Amt.", txtTotalAmount}, {"Ref. No.", txtRefNo},
+        {"Note", txtLongNarration}};
+    auto *footRow = new QGridLayout;
+    for (int i = 0; i < foot.size(); ++i) {
+        if (foot.at(i).second != cmdPaymentOptions)
+            footRow->addWidget(new QLabel(foot.at(i).first, parent), 0, i);
+        footRow->addWidget(foot.at(i).second, 1, i);
+    }
+    grid->addLayout(footRow, 6, 0, 1, 8);
+}
+
+void OrderFootPanel::wire()
+{
+    ui::EntryForm *form = f->entryForm();
+    for (QLineEdit *box :
+         {txtTotal1, txtTotalDiscountPercentage, txtDiscount, txtNetAmount, txtAdvance,
+          txtTotalAmount, txtRefNo, txtLongNarration, txtCashAmt, txtCardAmt, txtCardTransactionNo,
+          txtWalletAmt, txtWalletTransactionNo, txtChequeAmt, txtChequeNo})
+        form->addTextBox(box);
+    for (QWidget *field : std::initializer_list<QWidget *>{cmdPaymentOptions, dtpChequeDate, cmdOK})
+        form->addField(field);
+    for (QLineEdit *box :
+         {txtTotal1, txtTotalDiscountPercentage, txtDiscount, txtNetAmount, txtAdvance,
+          txtTotalAmount, txtCashAmt, txtCardAmt, txtWalletAmt, txtChequeAmt})
+        data::installKeyFilter(box, data::KeyPressDecimal);
+
+    connect(txtTotalDiscountPercentage, &QLineEdit::textChanged, this,
+            &OrderFootPanel::discountPercentChanged);
+    connect(txtDiscount, &QLineEdit::textChanged, this, [this] {
+        if (!m_busy)
+            OrderTotals();
+    });
+    connect(txtAdvance, &QLineEdit::textChanged, this, &OrderFootPanel::advanceChanged);
+
+    // an amount no shop can hold is refused as it is entered
+    for (const AmountBox &amount : amountBoxes())
+        form->onEnter(amount.box, [amount] {
+            return data::AmountAccepted(amount.box, amount.caption, amount.mayBeNegative);
+        });
+
+    connect(cmdPaymentOptions, &QPushButton::clicked, this, &OrderFootPanel::openPayment);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        PaymentTotal();
+        fraPayment->hide();
+    });
+    for (QLineEdit *amount : {txtCashAmt, txtCardAmt, txtWalletAmt, txtChequeAmt})
+        connect(amount, &QLineEdit::textEdited, this, &OrderFootPanel::PaymentTotal);
+}
+
+void OrderFootPanel::setText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
+{
+    return {{txtTotalDiscountPercentage, QStringLiteral("Disc %"), false},
+            {txtDiscount, QStringLiteral("Discount Amt"), false},
+            {txtAdvance, QStringLiteral("Amt. Received"), true},
+            {txtCashAmt, QStringLiteral("Cash Amt."), true},
+            {txtCardAmt, QStringLiteral("Card Amt"), true},
+            {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
+            {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
+}
+
+bool OrderFootPanel::amountsAccepted()
+{
+    for (const AmountBox &a : amountBoxes())
+        if (!data::AmountAccepted(a.box, a.caption, a.mayBeNegative))
+            return false;
+    return true;
+}
+
+void OrderFootPanel::OrderTotals()
+{
+    m_busy = true;
+    const OrderFoot foot = f->policy().foot(f->currentOrder());
+    setText(txtTotalQty, foot.totalQty.toText());
+    setText(txtTotal1, foot.total1.toText());
+    setText(txtTotalTags, foot.totalTags.toText());
+    if (!footNumber(txtTotalDiscountPercentage).isZero())
+        setText(txtDiscount, foot.discount.toFixed());
+    setText(txtNetAmount, foot.netAmount.toText());
+    setText(txtTotalAmount, foot.balance.toText());
+    m_busy = false;
+}
+
+void OrderFootPanel::discountPercentChanged()
+{
+    if (m_busy)
+        return;
+    // The amount always follows the percentage to the paisa; an emptied one leaves 0.00.
+    if (footNumber(txtTotalDiscountPercentage).isZero()) {
+        m_busy = true;
+        setText(txtDiscount, QStringLiteral("0.00"));
+        m_busy = false;
+    }
+    OrderTotals();
+    // The net amount and the balance as the discount's change writes them, to the paisa.
+    const OrderFoot foot = f->policy().foot(f->currentOrder());
+    m_busy = true;
+    setText(txtNetAmount, foot.netAmount.toFixed());
+    setText(txtTotalAmount, foot.balance.toFixed());
+    m_busy = false;
+}
+
+void OrderFootPanel::advanceChanged()
+{
+    if (m_busy)
+        return;
+    setText(txtTotalAmount,
+            (footNumber(txtNetAmount) - footNumber(txtAdvance)).rounded().toFixed());
+}
+
+void OrderFootPanel::setDiscountPercent(const Money &rate)
+{
+    setText(txtTotalDiscountPercentage, rate.toText());
+}
+
+void OrderFootPanel::openPayment()
+{
+    showPopupInside(fraPayment);
+    if (txtCashAmt->text().isEmpty() && txtCardAmt->text().isEmpty() &&
+        txtWalletAmt->text().isEmpty() && txtChequeAmt->text().isEmpty())
+        txtCashAmt->setText(txtAdvance->text());
+    txtCashAmt->setFocus();
+}
+
+void OrderFootPanel::closePayment()
+{
+    fraPayment->hide();
+}
+
+void OrderFootPanel::PaymentTotal()
+{
+    const PaymentSplit split{txtCashAmt->text(), txtCardAmt->text(), txtWalletAmt->text(),
+                             txtChequeAmt->text()};
+    setText(txtAdvance, split.received().toText());
+    setText(txtTotalAmount, (footNumber(txtNetAmount) - footNumber(txtAdvance)).toText());
+    txtAdvance->setReadOnly(split.locksReceived());
+}
+
+void OrderFootPanel::clear()
+{
+    m_carriedTax = Money();
+    txtAdvance->setReadOnly(false);
+}
+
+void OrderFootPanel::show(const OrderRecord &o)
+{
+    m_busy = true;
+    setText(txtTotalDiscountPercentage, o.discountPercent.toText());
+    setText(txtDiscount, o.typedDiscount.toText());
+    m_carriedTax = o.carriedTax;
+    setText(txtAdvance, o.received.toText());
+    setText(txtRefNo, o.refNo);
+    if (!o.narration.isEmpty())
+        setText(txtLongNarration, o.narration);
+    const auto amount = [](const Money &m) { return m.isZero() ? QString() : m.toText(); };
+    const PaymentRecord &p = o.payment;
+    setText(txtCashAmt, amount(p.cash));
+    setText(txtCardAmt, amount(p.card));
+    setText(txtWalletAmt, amount(p.wallet));
+    setText(txtChequeAmt, amount(p.cheque));
+    setText(txtCardTransactionNo, p.cardTransactionNo);
+    setText(txtWalletTransactionNo, p.walletTransactionNo);
+    setText(txtChequeNo, p.chequeNo);
+    dtpChequeDate->setDate(p.chequeDate);
+    // An order saved without a split shows all it received as cash, the amount still typed.
+    const bool noSplit =
+        p.cash.isZero() && p.card.isZero() && p.wallet.isZero() && p.cheque.isZero();
+    if (noSplit)
+        setText(txtCashAmt, o.received.toText());
+    txtAdvance->setReadOnly(!noSplit);
+    m_busy = false;
+}
+
+void OrderFootPanel::fill(OrderRecord &o) const
+{
+    o.discountPercent = footNumber(txtTotalDiscountPercentage);
+    o.typedDiscount = footNumber(txtDiscount);
+    o.carriedTax = m_carriedTax;
+    o.received = footNumber(txtAdvance);
+    PaymentRecord &p = o.payment;
+    p.cash = footNumber(txtCashAmt);
+    p.card = footNumber(txtCardAmt);
+    p.wallet = footNumber(txtWalletAmt);
+    p.cheque = footNumber(txtChequeAmt);
+    p.cardTransactionNo = txtCardTransactionNo->text();
+    p.walletTransactionNo = txtWalletTransactionNo->text();
+    p.chequeNo = txtChequeNo->text();
+    p.chequeDate = dtpChequeDate->date();
+    o.refNo = txtRefNo->text();
+    o.narration = txtLongNarration->text();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "orders/OrderRecord.h"
+#include "orders/OrderTotals.h"
+
+#include <QObject>
+
+class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class OrderFormWindow;
+
+// The order's foot: the totals of the lines, the bill discount (percentage or amount), the
+// net amount, the amount received with its split over cash, card, e-wallet and cheque, the
+// balance, the reference and the note.
+class OrderFootPanel : public QObject
+{
+    Q_OBJECT
+public:
+    OrderFootPanel(OrderFormWindow *form, QWidget *parent);
+
+    // Lays the foot out in row 6 of the grid.
+    void layOut(QGridLayout *grid);
+    void wire();
+
+    // The totals afresh from the order the form holds.
+    void OrderTotals();
+    void clear();
+    // The foot of a saved order shown again.
+    void show(const orders::OrderRecord &order);
+    // What the foot holds, into the record.
+    void fill(orders::OrderRecord &order) const;
+    // Checks every amount typed into the foot; false (the refusal shown) on the first refused.
+    bool amountsAccepted();
+    void setDiscountPercent(const data::Money &rate);
+    void closePayment();
+
+    QLineEdit *txtTotalQty, *txtTotalTags, *txtTotal1, *txtTotalDiscountPercentage, *txtDiscount;
+    QLineEdit *txtNetAmount, *txtAdvance, *txtTotalAmount, *txtRefNo, *txtLongNarration;
+    QLineEdit *txtCashAmt, *txtCardAmt, *txtCardTransactionNo, *txtWalletAmt,
+        *txtWalletTransactionNo, *txtChequeAmt, *txtChequeNo;
+    QDateEdit *dtpChequeDate;
+    QPushButton *cmdPaymentOptions, *cmdOK;
+    QFrame *fraPayment;
+
+private:
+    // An amount box a clerk types into, with the caption a refusal names it by.
+    struct AmountBox
+    {
+        QLineEdit *box;
+        QString caption;
+        bool mayBeNegative; // discounts may not be
+    };
+    QList<AmountBox> amountBoxes() const;
+    void discountPercentChanged();
+    void advanceChanged();
+    void PaymentTotal();
+    void openPayment();
+    void setText(QLineEdit *box, const QString &text);
+
+    OrderFormWindow *f;
+    data::Money m_carriedTax; // the tax on the bill an opened order was stored with
+    bool m_busy = false;      // a change handler is writing the foot
+};

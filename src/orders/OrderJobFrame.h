@@ -1,0 +1,63 @@
+#pragma once
+
+#include "orders/JobArithmetic.h"
+
+#include <QObject>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class OrderFormWindow;
+namespace widgets {
+class Grid;
+}
+
+// The job frame of a garment line: the job grid (a job per row, priced as the form's policy
+// prices it), the pick list of jobs with the item's rates, the line's total, Continue and
+// Back.
+class OrderJobFrame : public QObject
+{
+    Q_OBJECT
+public:
+    OrderJobFrame(OrderFormWindow *form, QWidget *parent);
+    void wire();
+
+    // Opens the frame: with the item's default job for a new line, else with the rows given.
+    void open(const QList<orders::JobRow> &rows, bool replaceRows);
+    void setRows(const QList<orders::JobRow> &rows);
+    QList<orders::JobRow> rows() const;
+    void clear();
+    void hide();
+    bool isVisible() const;
+    // The grid's total as the line's amount ("0" for none).
+    data::Money total() const;
+    void JobGridTotals();
+
+    QFrame *fraJob;
+    QLabel *lblAmount;
+    QPushButton *cmdContinue, *cmdBack1;
+    widgets::Grid *LynxGrid1;
+    QTreeWidget *LV5;
+
+signals:
+    void continued(const data::Money &amount);
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layOutGrid();
+    void putRow(int row, const orders::JobRow &cells);
+    void showFocus();
+    void fillPickList();
+    void pickFromList();
+    void keyDown(int key, bool *suppress);
+    void keyUp();
+    void refuseDuplicate(const QString &jobName, int row);
+
+    OrderFormWindow *f;
+    int m_pickRow = 0;
+    bool m_picking = false; // the pick list serves the grid's "Job" cell
+};

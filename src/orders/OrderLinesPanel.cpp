@@ -1,0 +1,415 @@
+#include "orders/OrderLinesPanel.h"
+
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
+#include "data/Globals.h"
+#include "data/TextHelpers.h"
+#include "orders/OrderFormWindow.h"
+#include "orders/OrderPopups.h"
+#include "orders/OrderSearchList.h"
+#include "orders/OrderTotals.h"
+#include "platform/core/Refusal.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/PagedList.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using data::Money;
+using namespace orders;
+
+namespace {
+
+const QString LinesTip = QStringLiteral("Double Click to edit.  Press <Delete> to Delete.");
+
+template <typename T> T *lineControl(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+OrderLinesPanel::OrderLinesPanel(OrderFormWindow *form, QWidget *parent, OrderSearchList *search)
+    : QObject(form), f(form), m_search(search)
+{
+    txtQty = lineControl(new QLineEdit(parent), "txtQty");
+    txtItemName = lineControl(new QLineEdit(parent), "txtItemName");
+    cboColour = lineControl(new QComboBox(parent), "cboColour");
+    cboColour->setEditable(true);
+    cboRemarks = lineControl(new QComboBox(parent), "cboRemarks");
+    cboRemarks->setEditable(true);
+    txtBasicAmount = lineControl(new QLineEdit(parent), "txtBasicAmount");
+    cmdAddItem = lineControl(new QPushButton(QStringLiteral("&Add"), parent), "cmdAddItem");
+
+    LV1 = orderListView({"Qty", "ID", "Item Name", "Colour", "Remarks", "Basic Amt", "D. %",
+                         "Dis. Amt.", "Net Amt.", "NoOfTags", "TransactionID"},
+                        parent, "LV1");
+    for (int c : {GItemId, GBasicAmount, GDiscountRate, GDiscountAmt, GNoOfTags, GTransactionId})
+        LV1->setColumnHidden(c, true);
+    LV1->headerItem()->setTextAlignment(GSubtotal, Qt::AlignRight);
+    LV3 = orderListView({"Qty", "", "Item", "Colour", "Remarks", "", "Job", "", "Rate", "Value"},
+                        parent, "LV3");
+    LV3->setColumnCount(JobLineColumnCount);
+    const QList<int> shown = f->policy().jobLineListColumns();
+    for (int c = 0; c < JobLineColumnCount; ++c)
+        LV3->setColumnHidden(c, !shown.contains(c));
+    for (QTreeWidget *list : {LV1, LV3})
+        list->setToolTip(LinesTip);
+}
+
+void OrderLinesPanel::layOut(QGridLayout *grid)
+{
+    QWidget *parent = txtQty->parentWidget();
+    auto caption = [&](const QString &text) {
+        auto *box = new QHBoxLayout;
+        box->addWidget(new QLabel(text, parent));
+        box->addStretch();
+        return box;
+    };
+    grid->addLayout(caption(QStringLiteral("Qty")), 3, 0);
+    grid->addWidget(txtQty, 4, 0);
+    grid->addLayout(caption(QStringLiteral("Item Name")), 3, 1, 1, 2);
+    grid->addWidget(txtItemName, 4, 1, 1, 2);
+    grid->addLayout(caption(QStringLiteral("Colour")), 3, 3);
+    grid->addWidget(cboColour, 4, 3);
+    grid->addLayout(caption(QStringLiteral("Remarks [F4]")), 3, 4, 1, 2);
+    grid->addWidget(cboRemarks, 4, 4, 1, 2);
+    grid->addLayout(caption(QStringLiteral("Net Amt")), 3, 6);
+    grid->addWidget(txtBasicAmount, 4, 6);
+    grid->addWidget(cmdAddItem, 4, 7);
+    grid->addWidget(LV1, 5, 0, 1, 8);
+    grid->addWidget(LV3, 5, 0, 1, 8);
+    grid->setRowStretch(5, 1);
+}
+
+void OrderLinesPanel::wire()
+{
+    ui::EntryForm *form = f->entryForm();
+    for (QLineEdit *box : {txtQty, txtItemName, txtBasicAmount})
+        form->addTextBox(box);
+    for (QWidget *field : std::initializer_list<QWidget *>{cboColour, cboRemarks, cmdAddItem})
+        form->addField(field);
+    data::installKeyFilter(txtItemName, data::KeyPressNoQuotes);
+    for (QComboBox *combo : {cboColour, cboRemarks})
+        form->filterKeys(combo, data::KeyPressNoQuotes);
+    for (QLineEdit *box : {txtQty, txtBasicAmount})
+        data::installKeyFilter(box, data::KeyPressDecimal);
+
+    txtItemName->installEventFilter(this);
+    m_search->LV4->list()->installEventFilter(this);
+    form->onEnter(txtItemName, [this] { return itemEnter(); });
+    form->onKey(txtItemName, Qt::Key_Down, [this] {
+        if (m_search->isVisible() && m_search->rowCount() > 0)
+            m_search->LV4->list()->setFocus();
+    });
+    form->onKey(txtItemName, Qt::Key_F3, [this] {
+        f->PendingRefresh = 5;
+        ui::openWindow(QStringLiteral("frmItems"));
+    });
+    for (QWidget *field : std::initializer_list<QWidget *>{txtItemName, txtQty, txtBasicAmount,
+                                                           cboColour, cboRemarks})
+        form->onKey(field, Qt::Key_F2, [this] { f->focusTotalIfLines(); });
+
+    form->onEnter(txtQty, [this] {
+        if (!txtQty->text().isEmpty())
+            return true;
+        if (m_lines.isEmpty())
+            return false; // no line yet: stay for the first one
+        f->focusBillDiscount();
+        return false;
+    });
+    form->onEnter(cboColour, [this] {
+        const QString t = cboColour->currentText();
+        if (t != t.toUpper())
+            cboColour->setEditText(data::ProperCase(t));
+        return true;
+    });
+    form->onEnter(cboRemarks, [this] {
+        const QString remarks = cboRemarks->currentText();
+        if (remarks != remarks.toUpper())
+            cboRemarks->setEditText(data::ProperCase(remarks));
+        emit jobFrameAsked(m_editingLine);
+        return false;
+    });
+
+    // colours and remarks complete from the list unless the settings say typed freely;
+    // Delete and Backspace are not undone by the completion
+    for (QComboBox *combo : {cboColour, cboRemarks}) {
+        combo->lineEdit()->installEventFilter(this);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [combo] {
+            try {
+                if (!readOrderOptions(data::CompanyDb()).freeColourText)
+                    data::ComboTypeAhead(combo);
+            } catch (const db::DbError &e) {
+                ui::errorBox(e.number(), e.description());
+            }
+        });
+    }
+
+    connect(cmdAddItem, &QPushButton::clicked, this, [this] { addItem(); });
+    // the line's discount follows its amount
+    connect(txtBasicAmount, &QLineEdit::textEdited, this, &OrderLinesPanel::lineDiscount);
+    form->onEnter(txtBasicAmount, [this] {
+        return data::AmountAccepted(txtBasicAmount, QStringLiteral("Net Amt"), true);
+    });
+    for (QTreeWidget *list : {LV1, LV3}) {
+        list->installEventFilter(this);
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] {
+            const int i = list->indexOfTopLevelItem(list->currentItem());
+            if (i < 0)
+                return;
+            takeBack(list == LV1 ? m_lines.takeBackGarmentLine(i) : m_lines.takeBackJobLine(i));
+        });
+    }
+}
+
+bool OrderLinesPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && watched == txtItemName) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Down)
+            itemSearch();
+    } else if (event->type() == QEvent::FocusIn && watched == txtItemName) {
+        itemSearch();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Space in an empty item, colour or remarks box finishes the order at its total.
+        const bool empty =
+            (watched == txtItemName && txtItemName->text().isEmpty()) ||
+            (watched == cboColour->lineEdit() && cboColour->currentText().isEmpty()) ||
+            (watched == cboRemarks->lineEdit() && cboRemarks->currentText().isEmpty());
+        if (key == Qt::Key_Space && empty)
+            return f->focusTotalIfLines();
+        if ((watched == cboColour->lineEdit() || watched == cboRemarks->lineEdit()) &&
+            (key == Qt::Key_Delete || key == Qt::Key_Backspace))
+            data::ComboTypeAheadBusy = true;
+        if (watched == m_search->LV4->list() && m_search->kind() == OrderSearchList::Kind::Item) {
+            if (key == Qt::Key_Backspace) {
+                txtItemName->setFocus();
+                return true;
+            }
+            if (key == Qt::Key_F3) {
+                ui::openWindow(QStringLiteral("frmItems"));
+                return true;
+            }
+        }
+        if ((watched == LV1 || watched == LV3) && (key == Qt::Key_Delete || key == Qt::Key_Space)) {
+            lineListKey(static_cast<QTreeWidget *>(watched), key);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OrderLinesPanel::itemSearch()
+{
+    try {
+        m_search->showItems(searchItems(data::CompanyDb(),
+                                        readOrderOptions(data::CompanyDb()).itemSearchField,
+                                        txtItemName->text()));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void OrderLinesPanel::pick(const QString &key)
+{
+    try {
+        if (const auto item = itemById(data::CompanyDb(), Money::fromText(key).toDouble())) {
+            m_itemId = item->id;
+            txtItemName->setText(item->name);
+        }
+        m_search->hide();
+        txtItemName->setFocus();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+bool OrderLinesPanel::itemEnter()
+{
+    try {
+        if (const auto item = findItem(data::CompanyDb(), txtItemName->text())) {
+            m_itemId = item->id;
+            txtItemName->setText(item->name);
+            m_search->hide();
+            return true;
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    return !(txtItemName->text().isEmpty() || m_itemId == 0);
+}
+
+Money OrderLinesPanel::quantity() const
+{
+    return Money::fromText(txtQty->text());
+}
+
+qint64 OrderLinesPanel::ensureTransactionId()
+{
+    if (m_transactionId == 0)
+        m_transactionId = nextTransactionId(data::CompanyDb());
+    return m_transactionId;
+}
+
+void OrderLinesPanel::lineDiscount()
+{
+    const LineAmounts a = lineAmounts(Money::fromText(txtBasicAmount->text()), m_discountRate);
+    m_discountAmt = a.discountAmt;
+    m_subtotal = a.subtotal;
+}
+
+void OrderLinesPanel::takeAmount(const Money &amount)
+{
+    txtBasicAmount->setText(amount.toText());
+    lineDiscount();
+}
+
+bool OrderLinesPanel::addItem()
+{
+    if (txtItemName->text().isEmpty() || m_itemId == 0) {
+        ui::message(QStringLiteral("Item Name is not valid"), ui::Buttons::Ok, ui::Icon::Critical);
+        txtItemName->setFocus();
+        return false;
+    }
+    f->FormKeysActive = true;
+    try {
+        db::Database &db = data::CompanyDb();
+        const auto item = itemById(db, m_itemId);
+        if (!item || item->name != txtItemName->text()) {
+            ui::message(QStringLiteral("Item Name is not Valid.\nPlease Select a Valid Item Name "
+                                       "From List"),
+                        ui::Buttons::Ok, ui::Icon::Critical);
+            txtItemName->setFocus();
+            return false;
+        }
+        LineEntry e{txtQty->text(),
+                    QString::number(m_itemId),
+                    txtItemName->text(),
+                    cboColour->currentText(),
+                    cboRemarks->currentText(),
+                    txtBasicAmount->text(),
+                    m_discountRate.toText(),
+                    m_discountAmt.toText(),
+                    m_subtotal.toText(),
+                    item->noOfTags.toText(),
+                    QString()};
+        const QList<JobRow> jobs = f->jobRows();
+        try {
+            checkLineEntry(e, jobs);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, f);
+            txtBasicAmount->setFocus();
+            return false;
+        }
+        m_noOfTags = item->noOfTags;
+        // Every line gets its own id, also one added without the job frame.
+        e.transactionId = QString::number(ensureTransactionId());
+        m_lines.addLine(e, jobs);
+        f->clearJobFrame();
+        clearEntry();
+        refreshLists();
+        txtQty->setFocus();
+        m_editingLine = false;
+        emit linesChanged();
+        return true;
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return false;
+    }
+}
+
+void OrderLinesPanel::setLines(const QList<GarmentLine> &lines)
+{
+    m_lines.setLines(lines);
+    refreshLists();
+}
+
+void OrderLinesPanel::clear()
+{
+    m_lines.clear();
+    clearEntry();
+    m_editingLine = false;
+    refreshLists();
+}
+
+void OrderLinesPanel::clearEntry()
+{
+    for (QLineEdit *box : {txtQty, txtBasicAmount, txtItemName})
+        box->clear();
+    m_itemId = 0;
+    m_transactionId = 0;
+    m_noOfTags = m_discountRate = m_discountAmt = m_subtotal = Money();
+    cboRemarks->setEditText(QString());
+    cboColour->setEditText(QString());
+    m_search->hide();
+}
+
+void OrderLinesPanel::showJobLines(bool jobs)
+{
+    LV3->setVisible(jobs);
+    LV1->setVisible(!jobs);
+}
+
+void OrderLinesPanel::refreshLists()
+{
+    const auto fill = [](QTreeWidget *list, const QList<QStringList> &rows, int amountColumn) {
+        list->clear();
+        for (const QStringList &row : rows) {
+            auto *item = new QTreeWidgetItem(list, row);
+            item->setTextAlignment(amountColumn, Qt::AlignRight);
+        }
+    };
+    fill(LV1, m_lines.garmentLines(), GSubtotal);
+    fill(LV3, m_lines.jobLines(), JValue);
+}
+
+void OrderLinesPanel::takeBack(const TakenLine &line)
+{
+    m_editingLine = true;
+    const LineEntry &e = line.entry;
+    txtQty->setText(e.qty);
+    cboColour->setEditText(e.colour);
+    cboRemarks->setEditText(e.remarks);
+    txtBasicAmount->setText(e.basicAmount);
+    m_discountRate = Money::fromText(e.discountRate);
+    m_discountAmt = Money::fromText(e.discountAmt);
+    m_subtotal = Money::fromText(e.subtotal);
+    m_noOfTags = Money::fromText(e.noOfTags);
+    m_transactionId = qint64(Money::fromText(e.transactionId).toDouble());
+    m_itemId = qint64(Money::fromText(e.itemId).toDouble());
+    txtItemName->setText(e.itemName);
+    m_search->hide();
+    f->setJobRows(line.jobs);
+    refreshLists();
+    emit linesChanged();
+}
+
+void OrderLinesPanel::lineListKey(QTreeWidget *list, int key)
+{
+    const int i = list->indexOfTopLevelItem(list->currentItem());
+    if (i < 0)
+        return;
+    if (key == Qt::Key_Delete) {
+        if (list == LV1)
+            m_lines.removeGarmentLine(i);
+        else
+            m_lines.removeByJobLine(i);
+        refreshLists();
+        emit linesChanged();
+        return;
+    }
+    // Space: the line's jobs in the job frame, the lists unchanged.
+    emit jobsShown(list == LV1 ? m_lines.jobsOfGarmentLine(i) : m_lines.jobsOfJobLine(i));
+}

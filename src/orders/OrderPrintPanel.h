@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class OrderFormWindow;
+
+// The order's print panel: the bill, slip and garment tags previewed, printed directly or
+// sent, the barcode tags and stickers shown, and what "Yes" to the print question after a
+// save prints. Each print stages the order the form holds, with the form's documents.
+class OrderPrintPanel : public QObject
+{
+    Q_OBJECT
+public:
+    OrderPrintPanel(OrderFormWindow *form, QWidget *parent);
+
+    void cmdPrint_Click();
+    void cmdPrintBill_Click();
+    void cmdPrintSlip_Click();
+    void cmdPrintTags_Click();
+    void cmdBarcode_Click();
+    void cmdSticker_Click();
+    void lblClose_Click();
+    void RequestDirectPrint(const QString &reportFile);
+    void PrintReportFileDirect();
+    // After a save: "Do you want to Print ...?", then the print setting of the options.
+    void AskPrintAfterSave();
+    // Gives each direct print its printer; without one they go to the default printer.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    void setDirectPrinter(PrinterFactory factory) { m_directPrinter = std::move(factory); }
+
+    bool DirectPrintBySave = false;
+    QStringList PendingDirectPrints;
+
+    QFrame *fraPrint;
+    QPushButton *cmdPrintBill, *cmdPrintSlip, *cmdPrintTags, *cmdBarcode, *cmdSticker;
+    QLabel *lblClose;
+    QRadioButton *optPrint, *optPreview, *optEmail, *optWhatsapp;
+    QTimer *Timer1;
+
+private:
+    void billOrSlip(const QString &reportFile);
+    void ShowReportFile(const QString &reportFile, const QString &table);
+
+    OrderFormWindow *f;
+    PrinterFactory m_directPrinter;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QVector>
+
+class QComboBox;
+class QFrame;
+class QWidget;
+namespace widgets {
+class PagedList;
+}
+
+// The search list the customer and the item boxes share: a page of matches under the box,
+// the customer's search field, and "X" to close it. It keeps which box it serves and hands
+// a picked row's id to that box's panel.
+class OrderSearchList : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { None, Customer, Item };
+
+    explicit OrderSearchList(QWidget *overlay);
+
+    void showCustomers(const QVector<qint64> &ids);
+    void showItems(const QVector<qint64> &ids);
+    void hide();
+    bool isVisible() const;
+    Kind kind() const { return m_kind; }
+    int rowCount() const;
+
+    QFrame *fraLV;
+    QComboBox *cboSearch;
+    widgets::PagedList *LV4;
+
+signals:
+    void picked(OrderSearchList::Kind kind, const QString &id);
+
+private:
+    void show(Kind kind, const QVector<qint64> &ids);
+
+    Kind m_kind = Kind::None;
+};

@@ -1,0 +1,272 @@
+#include "orders/VariantStore.h"
+#include "OrderFixture.h"
+#include "VariantFixture.h"
+#include "orders/VariantJobs.h"
+#include "platform/core/Refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace orders;
+using data::Money;
+
+namespace {
+
+Money money(const char *text)
+{
+    return Money::fromText(QString::fromLatin1(text));
+}
+
+class VariantStore : public orders_test::OrderFixture
+{
+protected:
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        exec(QStringLiteral("UPDATE Job SET ON1 = 9, ON2 = 9 WHERE JobID = 1"));
+    }
+
+    VariantOrder order(VariantForm form, const QString &vchNo = QStringLiteral("12"))
+    {
+        return orders_test::variantOrder(form, vchNo);
+    }
+    QString voucherText(const char *expression, qint64 id = 1)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?")
+                          .arg(QLatin1String(expression)),
+                      {id})
+            .toString();
+    }
+};
+
+struct StoredCase
+{
+    VariantForm form;
+    const char *marks;      // OT2 || '/' || OT3 || '/' || PurchaseBillNo
+    const char *total1;     // shirt 2 x 50 + 2 x 10, saree 300, with tax or without
+    const char *discount;   // 5 % of it
+    const char *serviceTax; // the options' 15 % without GST, never in the GST form
+    const char *net;
+    const char *detailsTax; // the first job's ON1 || '/' || ON2 || '/' || ON4
+};
+
+TEST_F(VariantStore, EachFormStoresItsOwnMarksAndFiguresAndReopensItsOrder)
+{
+    exec(QStringLiteral("UPDATE Options SET ON2 = 15"));
+    const StoredCase cases[] = {
+        // GST: shirt 118 + 20, saree 354 less 35.40 (10 %) = 318.60; total 456.60
+        {VariantForm::TaxOnGross, "GST/N/", "456.6", "22.83", "0", "433.77", "18.0/118.0/9.0"},
+        // without GST: 100 + 20 + 300 less 30 = 390; the service tax on 370.50
+        {VariantForm::WithoutGst, "//12", "390.0", "19.5", "55.58", "426.08", "0.0/0.0/0.0"},
+    };
+    qint64 id = 0;
+    for (const StoredCase &c : cases) {
+        SCOPED_TRACE(windowNameOf(c.form).toStdString());
+        VariantOrder entered = order(c.form);
+        for (VariantLine &line : entered.lines)
+            line.transactionId += 10 * id; // each order's lines their own ids
+        const SaveResult saved = saveVariantOrder(db(), entered, c.form);
+        EXPECT_EQ(saved.voucherId, ++id);
+        EXPECT_EQ(voucherText("IFNULL(OT2, '') || '/' || IFNULL(OT3, '') || '/' || "
+                              "IFNULL(PurchaseBillNo, '')",
+                              id),
+                  QLatin1String(c.marks));
+        EXPECT_EQ(Money::fromText(voucherText("Total1", id)), money(c.total1));
+        EXPECT_EQ(Money::fromText(voucherText("Discount", id)), money(c.discount));
+        EXPECT_EQ(Money::fromText(voucherText("ON2", id)), money(c.serviceTax));
+        EXPECT_EQ(Money::fromText(voucherText("NetAmount", id)), money(c.net));
+        EXPECT_EQ(Money::fromText(voucherText("TotalAmount", id)), money(c.net) - Money(100));
+        EXPECT_EQ(voucherText("ON3 || '/' || NoOfItems || '/' || TotalQty", id),
+                  QStringLiteral("6.0/2.0/3.0"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ON1 || '/' || ON2 || '/' || ON4 FROM Details "
+                                        "WHERE VoucherID = ? ORDER BY rowid LIMIT 1"),
+                         {id})
+                      .toString(),
+                  QLatin1String(c.detailsTax));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Amount || DC FROM Tran WHERE VoucherID = ?"), {id})
+                      .toString(),
+                  QStringLiteral("100.0C"));
+        // No bill reference: the bill-by-bill receipt grid does not offer these orders.
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Ref WHERE VoucherID = ?"), {id}).isNull());
+
+        const auto loaded = loadVariantOrder(db(), id);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->form, c.form);
+        EXPECT_TRUE(loaded->receivedLocked);
+        const VariantOrder &r = loaded->order;
+        EXPECT_EQ(r.lines, entered.lines);
+        EXPECT_EQ(r.vchNo, entered.vchNo);
+        EXPECT_EQ(r.narration, entered.narration);
+        EXPECT_EQ(r.photos, entered.photos);
+        EXPECT_EQ(r.discountPercent, entered.discountPercent);
+        EXPECT_EQ(r.advance, entered.advance);
+        EXPECT_EQ(r.process, QStringLiteral("Order"));
+    }
+}
+
+TEST_F(VariantStore, AnUnroundedJobIsStoredToThePaisaAndTheLineAsShown)
+{
+    VariantOrder o = order(VariantForm::TaxOnGross);
+    VariantJob j;
+    fillGrossJob(j, 1, QStringLiteral("Dry Clean"), Money(1), money("99.99"),
+                 {Money(9), Money(9), {}});
+    const ContinuedLine c = continueLine(gridTotal({j}, VariantForm::TaxOnGross), Money(10));
+    o.lines = {o.lines[0]};
+    o.lines[0].jobs = {j};
+    o.lines[0].basicAmount = c.basicAmount;
+    o.lines[0].discountRate = Money(10);
+    o.lines[0].discountAmt = c.discountAmt;
+    o.lines[0].subtotal = c.subtotal;
+    saveVariantOrder(db(), o, VariantForm::TaxOnGross);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON1 || '/' || ON2 || '/' || ON4 || '/' || "
+                                    "BasicAmount || '/' || DiscountAmt || '/' || Subtotal FROM "
+                                    "Details"))
+                  .toString(),
+              QStringLiteral("18.0/117.99/9.0/117.99/11.8/106.19"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BasicAmount || '/' || Subtotal FROM \"Transaction\""))
+                  .toString(),
+              QStringLiteral("117.99/106.19"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total1 FROM Voucher")).toString(),
+              QStringLiteral("106.19"));
+}
+
+TEST_F(VariantStore, AnUpdateKeepsDeliveriesAndGivesEachLineItsOwnId)
+{
+    const SaveResult first =
+        saveVariantOrder(db(), order(VariantForm::WithoutGst), VariantForm::WithoutGst);
+    exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 1, Status = 'Delivered', DeliveredOn "
+                        "= '11-03-2024' WHERE TransactionID = 7"));
+    // Another counter's order took line id 8 meanwhile.
+    VariantOrder other = order(VariantForm::TaxOnGross, QStringLiteral("13"));
+    other.lines = {other.lines[1]};
+    other.lines[0].transactionId = 9;
+    saveVariantOrder(db(), other, VariantForm::TaxOnGross);
+    exec(QStringLiteral("UPDATE \"Transaction\" SET TransactionID = 8 WHERE VoucherID = 2"));
+    exec(QStringLiteral("UPDATE Details SET TransactionID = 8 WHERE VoucherID = 2"));
+
+    auto loaded = loadVariantOrder(db(), first.voucherId);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(loaded->order.lines[0].delivered);
+    VariantOrder changed = loaded->order;
+    VariantLine added = changed.lines[1];
+    added.transactionId = 0; // a line added without passing the remarks box
+    changed.lines.append(added);
+    changed.advance = Money(0);
+    changed.cashAmt = changed.cardAmt = Money(0);
+    saveVariantOrder(db(), changed, VariantForm::WithoutGst);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 || Status || DeliveredOn FROM \"Transaction\" "
+                                    "WHERE TransactionID = 7"))
+                  .toString(),
+              QStringLiteral("1.0Delivered11-03-2024"));
+    const db::Recordset ids = db().query(
+        QStringLiteral("SELECT TransactionID, (SELECT COUNT(*) FROM Details d WHERE d.VoucherID = "
+                       "1 AND d.TransactionID = t.TransactionID) FROM \"Transaction\" t WHERE "
+                       "VoucherID = 1 ORDER BY rowid"));
+    ASSERT_EQ(ids.recordCount(), 3);
+    EXPECT_EQ(ids.row(0).value(0).toInt(), 7);
+    EXPECT_NE(ids.row(1).value(0).toInt(), 8); // the other order holds 8 now
+    EXPECT_GT(ids.row(1).value(0).toInt(), 8);
+    EXPECT_GT(ids.row(2).value(0).toInt(), ids.row(1).value(0).toInt());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ids.row(i).value(1).toInt(), i == 0 ? 2 : 1);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Tran WHERE VoucherID = 1")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundryTransaction1 WHERE "
+                                    "VoucherID = 1"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(voucherText("IFNULL(OT2, '') || PurchaseBillNo"), QStringLiteral("12"));
+
+    deleteOrder(db(), first.voucherId);
+    for (const char *table : {"Voucher", "\"Transaction\"", "Details", "BillSundryTransaction1"})
+        EXPECT_TRUE(
+            scalar(QStringLiteral("SELECT 1 FROM %1 WHERE VoucherID = 1").arg(QLatin1String(table)))
+                .isNull())
+            << table;
+}
+
+TEST_F(VariantStore, ChecksRefuseWhatCannotBeSaved)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(VariantOrder &)> change;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"no customer", [](VariantOrder &o) { o.accountId = 0; }, "Party Name is not Valid"},
+        {"no garment line", [](VariantOrder &o) { o.lines.clear(); }, "No Items to Save"},
+        {"a negative bill discount", [](VariantOrder &o) { o.typedDiscount = Money(-5); },
+         "Discount Amt"},
+        {"a line beyond any shop", [](VariantOrder &o) { o.lines[0].subtotal = money("2e10"); },
+         "Net Amt."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VariantOrder o = order(VariantForm::WithoutGst);
+        c.change(o);
+        try {
+            saveVariantOrder(db(), o, VariantForm::WithoutGst);
+            ADD_FAILURE() << "saved";
+        } catch (const platform::Refusal &r) {
+            EXPECT_TRUE(r.text.contains(QLatin1String(c.refusal))) << r.text.toStdString();
+        }
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Voucher")).isNull());
+    }
+
+    // The number check of a new order; an opened one and an empty number pass.
+    saveVariantOrder(db(), order(VariantForm::WithoutGst, QStringLiteral("AB18")),
+                     VariantForm::WithoutGst);
+    VariantOrder again = order(VariantForm::WithoutGst, QStringLiteral("ab18"));
+    EXPECT_THROW(checkVariantOrderNumber(db(), again), platform::Refusal);
+    again.vchNo = QStringLiteral("AB018");
+    EXPECT_NO_THROW(checkVariantOrderNumber(db(), again));
+    again.vchNo = QStringLiteral("AB18");
+    again.voucherId = 1;
+    EXPECT_NO_THROW(checkVariantOrderNumber(db(), again));
+    again.seriesId = 2;
+    again.voucherId = 0;
+    EXPECT_NO_THROW(checkVariantOrderNumber(db(), again));
+}
+
+TEST_F(VariantStore, TheNextNumberFollowsTheOrderSavedLast)
+{
+    struct Case
+    {
+        const char *last;
+        std::optional<QString> next;
+    };
+    const Case cases[] = {
+        {"17", QStringLiteral("18")},
+        {"0012", QStringLiteral("13")},
+        {"AB17", QStringLiteral("AB18")},
+        {"AB0009", QStringLiteral("AB10")},
+        {"A19", QStringLiteral("A20")},
+        {"7", QStringLiteral("8")},
+        {"ABC", std::nullopt},
+        // an empty number: the highest plain number of the book and series plus 1
+        {"", QStringLiteral("18")},
+    };
+    EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("Order Form"), 1), QStringLiteral("1"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.last);
+        saveVariantOrder(db(), order(VariantForm::TaxOnGross, QLatin1String(c.last)),
+                         VariantForm::TaxOnGross);
+        EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("Order Form"), 1), c.next);
+    }
+    // The second book and another series count on their own.
+    EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("My Order"), 1), QStringLiteral("1"));
+    EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("Order Form"), 2), QStringLiteral("1"));
+
+    // A proposed number is taken afresh inside the save: two counters never share one.
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = 'B5' WHERE VoucherID = (SELECT "
+                        "MAX(VoucherID) FROM Voucher)"));
+    exec(QStringLiteral("UPDATE \"Transaction\" SET VchNo = 'B5' WHERE VoucherID = (SELECT "
+                        "MAX(VoucherID) FROM Voucher)"));
+    const SaveResult saved = saveVariantOrder(
+        db(), order(VariantForm::WithoutGst, QStringLiteral("B5")), VariantForm::WithoutGst, true);
+    EXPECT_EQ(saved.vchNo, QStringLiteral("B6"));
+}
+
+} // namespace
