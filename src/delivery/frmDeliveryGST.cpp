@@ -282,6 +282,7 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     fraDelivery->hide();
 
     m_form = new ui::EntryForm(this);
+    m_form->addField(cboSearch); // the field to search by, then the search text
     for (QLineEdit *box :
          {txtSearch, txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
         m_form->addTextBox(box);

@@ -256,6 +256,7 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
         writer.save();
     } catch (const xlsx::Error &e) {
         result.message = e.message();
+        result.writeFailed = true;
         return result;
     }
     result.written = true;

@@ -10,6 +10,24 @@
 
 namespace gstreturns {
 
+namespace {
+
+// Only a company of the company list is opened, whatever folder was handed over.
+bool isListedCompany(const QString &folder)
+{
+    const QString wanted = QFileInfo(folder).canonicalFilePath();
+    if (wanted.isEmpty())
+        return false;
+    db::Recordset rs = data::CompanyListDb().query(
+        QStringLiteral("SELECT Path FROM Company WHERE Path IS NOT NULL AND Path <> ''"));
+    for (; !rs.eof(); rs.moveNext())
+        if (QFileInfo(rs.text(QStringLiteral("Path"))).canonicalFilePath() == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
 StartUpResult takeHandOver()
 {
     StartUpResult result;
@@ -17,7 +35,8 @@ StartUpResult takeHandOver()
     if (!data::OpenCompanyListDatabase())
         return result; // the opener has shown its box
     const QString folder = data::takeReportsHandOver();
-    if (folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(data::CompanyDatabaseName))) {
+    if (folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(data::CompanyDatabaseName)) ||
+        !isListedCompany(folder)) {
         result.message = DatabasePathNotFound;
         return result;
     }

@@ -6,6 +6,7 @@
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "gstreturns/Templates.h"
+#include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/Grid.h"
@@ -140,10 +141,18 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     cmdExport->setToolTip(QStringLiteral("Send To Excel"));
     cmdClose->setToolTip(QStringLiteral("Send To Excel"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        runTrapped([this] {
+        bool listed = false;
+        runTrapped([&] {
             m_listedPeriod = period();
             okClicked();
+            listed = true;
         });
+        // A failed search shows nothing of the period listed before it.
+        if (!listed) {
+            Grid->clearRows();
+            for (QLineEdit *box : std::as_const(m_boxes))
+                box->clear();
+        }
     });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Csv); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Xlsx); });
@@ -356,6 +365,9 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
             return;
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
+            if (r.writeFailed)
+            ReportDatabaseError(db::err::Generic, r.message);
+        else
             ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
             return;
         }

@@ -360,6 +360,7 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
         // The heading line the tool reads today, even over an older template's.
         if (!writeCsv(target, layout->headings.join(QLatin1Char(',')), rows, &why)) {
             result.message = why;
+            result.writeFailed = true;
             return result;
         }
     } else {
@@ -367,6 +368,7 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
             writeWorkbook(target, *layout, &rows);
         } catch (const xlsx::Error &e) {
             result.message = e.message();
+            result.writeFailed = true;
             return result;
         }
     }

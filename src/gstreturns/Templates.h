@@ -52,6 +52,7 @@ bool writeTemplates(const QString &folder, QString *error = nullptr);
 struct ExportResult
 {
     bool written = false;
+    bool writeFailed = false; // the copy could not be written: a system error, not a rule
     QString path;
     QString message;
 };

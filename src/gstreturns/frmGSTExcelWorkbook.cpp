@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "gstreturns/Gstr1Workbook.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
+#include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/Grid.h"
@@ -113,7 +114,10 @@ void frmGSTExcelWorkbook::okClicked()
 {
     const ExportResult r = writeCompleteGstr1(data::CompanyDb(), period());
     if (!r.written) {
-        ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+        if (r.writeFailed)
+            ReportDatabaseError(db::err::Generic, r.message);
+        else
+            ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
     m_lastWorkbook = r.path;

@@ -20,6 +20,13 @@ protected:
         data::CompanyListDb().execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES (?)"),
                                       {folder});
     }
+    static void list(const QString &folder)
+    {
+        ASSERT_TRUE(data::OpenCompanyListDatabase());
+        data::CompanyListDb().execute(
+            QStringLiteral("INSERT INTO Company (CompanyName, Path) VALUES ('Listed', ?)"),
+            {folder});
+    }
     int rowsLeft()
     {
         return data::CompanyListDb()
@@ -38,6 +45,7 @@ TEST_F(HandOver, OpensTheHandedOverCompanyOnceAndTitlesTheWindow)
                               {QStringLiteral("Śrī Dhobi \"Ghat\" 100%")});
     data::CloseCompanyDatabase();
     data::DataPath.clear();
+    list(folder + QLatin1Char('/')); // the list's spelling of the same folder
     handOver(folder);
     handOver(QStringLiteral("/elsewhere")); // only the first row counts
 
@@ -58,7 +66,12 @@ TEST_F(HandOver, OpensTheHandedOverCompanyOnceAndTitlesTheWindow)
 
 TEST_F(HandOver, NoUsableFolderOpensNothing)
 {
-    const QVariant folders[] = {QVariant(), QString(), app.path(QStringLiteral("Data 9"))};
+    // A readable company file outside the company list is not opened either.
+    const QString unlisted = app.createCompany(7);
+    data::CloseCompanyDatabase();
+    data::DataPath.clear();
+    const QVariant folders[] = {QVariant(), QString(), app.path(QStringLiteral("Data 9")),
+                                unlisted};
     for (const QVariant &f : folders) {
         handOver(f);
         const StartUpResult r = takeHandOver();
@@ -76,6 +89,7 @@ TEST_F(HandOver, ACompanyWithoutANameKeepsTheTitlesShape)
     const QString folder = app.createCompany();
     data::CompanyDb().execute(QStringLiteral("DELETE FROM Company"));
     data::CompanyDb().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES (NULL)"));
+    list(folder);
     handOver(folder);
     EXPECT_EQ(takeHandOver().title,
               QStringLiteral("Company =  @ ") + QDir::toNativeSeparators(folder));

@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -134,6 +136,16 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     EXPECT_EQ(sheet.cells.value("B3"), QStringLiteral("1"));    // one invoice
     EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("1390")); // counted once
     EXPECT_EQ(dialogs.count(), 0);
+
+    // A search that fails leaves no figure of the period listed before it.
+    exec("ALTER TABLE VAT RENAME TO VAT_old");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")));
+    EXPECT_EQ(w->Grid->cellText(0, 2), QString());
+    EXPECT_EQ(bills->text(), QString());
+    EXPECT_EQ(tax->text(), QString());
+    exec("ALTER TABLE VAT_old RENAME TO VAT");
 }
 
 TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
@@ -149,6 +161,18 @@ TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("b2cs.xlsx File does not exist")));
     EXPECT_TRUE(opened.isEmpty());
+
+    // A copy that cannot be written is a system error, told in the program's own box.
+    QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
+    QFile blocker(app.path(QStringLiteral("Temp")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 2);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    QFile::remove(app.path(QStringLiteral("Temp")));
 }
 
 TEST_F(ReturnWindows, NotesWindowHonoursItsBoxesAndTrapsFailures)
@@ -201,6 +225,8 @@ TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)
     const QString folder = data::DataPath;
     exec("INSERT INTO Company (CompanyName) VALUES ('Laundry')");
     ASSERT_TRUE(data::OpenCompanyListDatabase());
+    data::CompanyListDb().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName, Path) VALUES ('Laundry', ?)"), {folder});
     shell::writeReportsHandOver(folder);
     data::CloseCompanyDatabase();
     data::DataPath.clear();

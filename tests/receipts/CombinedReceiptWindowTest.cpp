@@ -7,6 +7,7 @@
 #include "receipts/frmCombinedReceipt.h"
 #include "support/DialogScript.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -250,6 +251,31 @@ TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
     w.txtVchNo->clear();
     w.dtpDate->setFocus();
     EXPECT_EQ(w.txtVchNo->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(CombinedReceiptWindow, EnterAndTabInTheAccountShowItsBalanceAndMoveOn)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(int(key));
+        w.cboAccountName->setFocus();
+        w.cboAccountName->hidePopup(); // keys typed in the box itself
+        w.cboAccountName->setCurrentIndex(w.cboAccountName->findData(asha));
+        w.lblBalance->clear();
+        QTest::keyClick(w.cboAccountName, key);
+        EXPECT_EQ(w.lblBalance->text(), QStringLiteral("(Bal. = Rs. 1,000.00 Dr.)"));
+        EXPECT_FALSE(w.cboAccountName->hasFocus());
+    }
+    // Picked from the list dropped open on focus: the balance shows as well.
+    w.cboAccountName->setFocus();
+    w.lblBalance->clear();
+    ASSERT_TRUE(w.cboAccountName->view()->isVisible());
+    w.cboAccountName->view()->setCurrentIndex(
+        w.cboAccountName->model()->index(w.cboAccountName->findData(asha), 0));
+    QTest::keyClick(w.cboAccountName->view(), Qt::Key_Return);
+    QTRY_VERIFY(!w.cboAccountName->hasFocus());
+    EXPECT_EQ(w.lblBalance->text(), QStringLiteral("(Bal. = Rs. 1,000.00 Dr.)"));
 }
 
 TEST_F(CombinedReceiptWindow, AReceiptNumberThatIsNoNumberIsRefusedAsSuch)

@@ -10,7 +10,11 @@
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -151,6 +155,68 @@ TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
     // Windows are left open as they were opened: the area's own placement would have
     // cascaded the later ones past its edges.
     EXPECT_GE(main->childWindows().size(), names.size() - 1);
+}
+
+// Along each window's fields, from the one it opens on, one Enter moves on: no box keeps the
+// keyboard for a second or third Enter (a field that says why it refuses is left there).
+TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
+{
+    ui::clearWindowRegistry();
+    shell::registerAllWindows();
+    data::CurrentUserPosition = shell::SuperUser;
+    main = new shell::MdiMain;
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->ShowCompanyOpenState();
+
+    const auto isField = [](const QWidget *w) {
+        if (auto *box = qobject_cast<const QLineEdit *>(w))
+            return !box->isReadOnly();
+        return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+    };
+    for (const QString &name : ui::registeredWindows()) {
+        SCOPED_TRACE(name.toStdString());
+        DialogScript dialogs;
+        QPointer<QWidget> window;
+        try {
+            window = ui::openWindow(name);
+        } catch (const db::DbError &) {
+            continue;
+        }
+        QCoreApplication::processEvents();
+        QStringList stuck;
+        for (int step = 0; step < 12 && window; ++step) {
+            QWidget *field = QApplication::focusWidget();
+            if (!field || !window->isAncestorOf(field) || !isField(field))
+                break;
+            const int said = dialogs.count();
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            if (!window || dialogs.count() > said)
+                break;
+            // A scan box keeps the keyboard for the next tag scanned.
+            if (name == QLatin1String("frmStockChecking") &&
+                field->objectName() == QLatin1String("txtOrderNo"))
+                break;
+            if (QApplication::focusWidget() == field) {
+                stuck << (field->objectName().isEmpty()
+                              ? QString::fromLatin1(field->metaObject()->className())
+                              : field->objectName());
+                break;
+            }
+        }
+        EXPECT_TRUE(stuck.isEmpty())
+            << "Enter stays in " << stuck.join(QLatin1Char(' ')).toStdString();
+        if (window) {
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+                frame->close();
+            else
+                window->close();
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 // A maximised preview leaves the windows opened after it at their own size.

@@ -204,6 +204,8 @@ void EntryForm::setCancelButton(QAbstractButton *button)
     });
 }
 
+QWidget *EntryForm::s_movingFrom = nullptr;
+
 void EntryForm::moveToNext(QWidget *field)
 {
     // A date box takes Tab for its day, month and year: Enter leaves it at once, for the
@@ -219,8 +221,13 @@ void EntryForm::moveToNext(QWidget *field)
         }
         return;
     }
+    // The Tab sent here only moves the focus: a field's own Tab action (which may itself
+    // move on from the field) does not run for it.
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QWidget *const before = s_movingFrom;
+    s_movingFrom = field;
     QCoreApplication::sendEvent(field, &tab);
+    s_movingFrom = before;
 }
 
 bool EntryForm::eventFilter(QObject *watched, QEvent *event)
@@ -231,9 +238,13 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
         if ((key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) ||
             event->type() == QEvent::MouseButtonRelease) {
             // Once the list has closed on the pick and given the focus back.
-            QTimer::singleShot(0, combo, [combo] {
-                if (!combo->view()->isVisible() && combo->hasFocus())
-                    moveToNext(combo);
+            // A pick is the field's Enter: its own action runs first and may keep the focus.
+            QTimer::singleShot(0, combo, [this, combo] {
+                if (combo->view()->isVisible() || !combo->hasFocus())
+                    return;
+                if (const auto action = m_enter.value(combo); action && !action())
+                    return;
+                moveToNext(combo);
             });
         }
         return false;
@@ -247,7 +258,8 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
         // A combo's line edit passes its keys on to the combo: act once, on the combo.
         if (watched != field)
             return false;
-        if (const auto keys = m_keys.constFind(field); keys != m_keys.constEnd()) {
+        const bool movingOn = key->key() == Qt::Key_Tab && field == s_movingFrom;
+        if (const auto keys = m_keys.constFind(field); !movingOn && keys != m_keys.constEnd()) {
             if (const auto action = keys->value(key->key())) {
                 action();
                 return true;

@@ -114,6 +114,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QWidget *s_movingFrom; // the field a Tab of moveToNext is sent to
     void watch(QWidget *field);
     void addTextBoxWidget(QWidget *box);
     bool isTextBox(QWidget *field) const;
