@@ -799,6 +799,9 @@ CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate ON VAT (TransactionType, EntryD
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;
+-- the lines still to deliver, with what makes them open (the engine checks it again), so
+-- the delivery window lists the open orders without probing every order of the book
+CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15, Qty, ON16, ON17) WHERE ON15 < (Qty - ON16 + ON17);
 
 -- ---------------------------------------------------------------- keys numbered max + 1
 -- A new key is the largest one plus 1; without an index each new key reads the whole table.
@@ -807,6 +810,8 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_TransactionID ON "Transaction" (Transa
 CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
 -- receipt numbers of each book
 CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
+-- the highest GST bill number, read inside every delivery's save
+CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo ON Voucher (TransactionType, TaxSystem, CAST(PurchaseBillNo AS REAL));
 -- automatic voucher numbers of each kind
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_VchNo ON Voucher (TransactionType, VchNo);
 -- a delivery bill and its postings name their order in ON2

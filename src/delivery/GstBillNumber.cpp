@@ -15,12 +15,17 @@ int nextGstBillNo(db::Database &database, const QDate &deliveryDate)
         from = options.date(QStringLiteral("OD1"));
     const bool restarted = from.isValid() && deliveryDate >= from;
 
+    // Read inside the delivery's save: the index on the number's value answers it without
+    // reading the bills, unless the numbering restarted from a date.
+    db::Params params{QStringLiteral("Sale"), QStringLiteral("GST")};
+    if (restarted)
+        params << from;
     const db::Recordset rs = database.query(
-        QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'Sale' "
-                       "AND TaxSystem = 'GST'") +
+        QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = ? "
+                       "AND TaxSystem = ?") +
             (restarted ? QStringLiteral(" AND Date >= ?") : QString()) +
             QStringLiteral(" ORDER BY CAST(PurchaseBillNo AS REAL) DESC LIMIT 1"),
-        restarted ? db::Params{from} : db::Params{});
+        params);
     if (rs.isEmpty())
         return 1;
     const data::Money highest = data::Money::fromText(db::variantText(rs.value(0)));

@@ -13,15 +13,23 @@ QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const Q
     const SearchClause search = orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook)};
     params += search.params;
+    // The open lines are in an index of their own. Without a search the orders are found from
+    // those lines (the type only checked, "+"), so a book of mostly delivered orders is not
+    // read order by order; a search narrows the orders first and probes each for an open line,
+    // reading the searched index rather than every order of the book.
+    const QString open = QStringLiteral("t.ON15 < (t.Qty - t.ON16 + t.ON17)");
+    if (search.sql.isEmpty())
+        return database.queryIds(
+            QStringLiteral("SELECT VoucherID FROM Voucher WHERE +TransactionType = ? AND "
+                           "VoucherID IN (SELECT t.VoucherID FROM [Transaction] t WHERE %1) "
+                           "ORDER BY Date, VchNo, VoucherID")
+                .arg(open),
+            params);
     return database.queryIds(
-        // The search narrows the orders before each is probed for an open line; with a search
-        // the type is only checked ("+"), so the engine reads the searched index rather than
-        // every order of the book.
-        QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1TransactionType = ? %2 "
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE +TransactionType = ? %1 "
                        "AND EXISTS (SELECT 1 FROM [Transaction] t WHERE t.VoucherID = "
-                       "Voucher.VoucherID AND t.ON15 < (t.Qty - t.ON16 + t.ON17)) "
-                       "ORDER BY Date, VchNo, VoucherID")
-            .arg(search.sql.isEmpty() ? QString() : QStringLiteral("+"), search.sql),
+                       "Voucher.VoucherID AND %2) ORDER BY Date, VchNo, VoucherID")
+            .arg(search.sql, open),
         params);
 }
 

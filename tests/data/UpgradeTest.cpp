@@ -190,7 +190,7 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     EXPECT_TRUE(all.contains(QStringLiteral("ix_Tran_Account_Type_Date")));
 
     // A file made before the indexes existed, whose garment lines even lack ON15: every
-    // index its tables allow comes back, the one on the missing column is left out.
+    // index its tables allow comes back, those on the missing column are left out.
     for (const QString &name : all)
         d.execute(QStringLiteral("DROP INDEX %1").arg(db::quoteName(name)));
     test::dropColumns(d, QStringLiteral("Transaction"), {"ON15"});
@@ -198,6 +198,7 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     QStringList expected = all;
     expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
     expected.removeOne(QStringLiteral("ix_Transaction_ToStore"));
+    expected.removeOne(QStringLiteral("ix_Transaction_Open"));
     EXPECT_EQ(indexes(), expected);
 }
 
