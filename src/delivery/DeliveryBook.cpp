@@ -46,8 +46,8 @@ QVector<DeliveryBookRow> deliveryBook(db::Database &database, const DeliveryBook
                                 orZero(r[5]),
                                 orZero(r[6]),
                                 orZero(r[7]),
-                                db::variantNumber(r[8]),
-                                db::variantNumber(r[9])};
+                                data::Money::fromVariant(r[8]),
+                                data::Money::fromVariant(r[9])};
     }
     return rows;
 }

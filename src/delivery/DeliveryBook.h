@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,8 @@ struct DeliveryBookRow
     QString deliveredTo; // "0" when never filled, as the book has always shown it
     QString mobile;
     QString remarks;
-    double received = 0; // TotalAmount
-    double discount = 0; // BillSundryAmount
+    data::Money received; // TotalAmount
+    data::Money discount; // BillSundryAmount
 };
 
 // The columns the two search boxes of the book offer.

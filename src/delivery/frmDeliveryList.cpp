@@ -118,8 +118,8 @@ void frmDeliveryList::SearchDeliveryBook(bool paged)
                                    r.deliveredTo,
                                    r.mobile,
                                    r.remarks,
-                                   formatAmount(data::Money::fromDouble(r.received)),
-                                   formatAmount(data::Money::fromDouble(r.discount)),
+                                   formatAmount(r.received),
+                                   formatAmount(r.discount),
                                    QString(),
                                    QString()};
             return out;

@@ -466,13 +466,12 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     ASSERT_EQ(book.size(), 3);
     const struct
     {
-        const char *billNo, *orderNo;
-        double received;
-    } rows[] = {{"1", "101", 55.2}, {"2", "102", 0}, {"3", "102", 0}};
+        const char *billNo, *orderNo, *received;
+    } rows[] = {{"1", "101", "55.20"}, {"2", "102", "0"}, {"3", "102", "0"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(book[i].billNo, QLatin1String(rows[i].billNo));
         EXPECT_EQ(book[i].orderNo, QLatin1String(rows[i].orderNo));
-        EXPECT_DOUBLE_EQ(book[i].received, rows[i].received);
+        EXPECT_EQ(book[i].received, data::Money::fromText(QString::fromLatin1(rows[i].received)));
     }
     EXPECT_EQ(book[0].voucherId, ashaBill);
     EXPECT_EQ(book[1].voucherId, raviBill1);

@@ -168,7 +168,7 @@ TEST_F(DeliveryLists, DeliveryBookListsTheBillsOfThePeriod)
     const QVector<DeliveryBookRow> rows = deliveryBook(db(), s);
     EXPECT_EQ(rows.at(0).deliveredTo, QStringLiteral("0"));
     EXPECT_EQ(rows.at(2).deliveredTo, QStringLiteral("Asha"));
-    EXPECT_EQ(rows.at(0).received, 10);
+    EXPECT_EQ(rows.at(0).received, data::Money(10));
 
     s.orderNo = QStringLiteral("12");
     EXPECT_EQ(ids(), (QVector<qint64>{3, 2, 4}));
