@@ -2,6 +2,7 @@
 
 #include "movement/MovementHooks.h"
 #include "movement/MovementOptions.h"
+#include "movement/OrderSearchBar.h"
 #include "movement/WholeLineDelivery.h"
 #include "movement/WindowGuard.h"
 
@@ -74,27 +75,14 @@ frmDelivery::frmDelivery(QWidget *parent) : QWidget(parent)
     setPalette(back);
     resize(1010, 560);
 
-    lblHeader = new QLabel(DeliveryHeader, this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont headerFont = lblHeader->font();
-    headerFont.setPointSizeF(15.75);
-    headerFont.setBold(true);
-    lblHeader->setFont(headerFont);
-    cboSearch = ui::dropDownList(this, "cboSearch", movement::orderSearchFields());
-    lblSearch = new QLabel(this);
-    lblSearch->setObjectName(QStringLiteral("lblSearch"));
-    txtSearch = ui::textBox(this, "txtSearch", 0);
-    txtSearch->setMinimumWidth(220);
-    cmdClose = ui::button(this, QStringLiteral("X"), "cmdClose");
-    cmdClose->setFixedWidth(36);
-    cmdClose->setToolTip(QStringLiteral("Close"));
-
-    LV1 = new widgets::PagedList(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setPageCaption(QStringLiteral("Page No. "));
-    LV1->setColumns(movement::orderListHeadings(),
-                    {0, 80, 70, 170, 80, 80, 80, 80, 80, 150, 100, 100, 170, 100, 100});
-    data::StripeListView(LV1->list(), DeliveryWindowColour);
+    const movement::OrderSearchBar bar =
+        movement::makeOrderSearchBar(this, DeliveryHeader, DeliveryWindowColour);
+    lblHeader = bar.header;
+    cboSearch = bar.search;
+    lblSearch = bar.prompt;
+    txtSearch = bar.text;
+    cmdClose = bar.close;
+    LV1 = bar.orders;
 
     LV2 = new QTreeWidget(this);
     LV2->setObjectName(QStringLiteral("LV2"));

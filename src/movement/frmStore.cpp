@@ -1,6 +1,7 @@
 #include "movement/frmStore.h"
 
 #include "movement/MovementOptions.h"
+#include "movement/OrderSearchBar.h"
 #include "movement/WindowGuard.h"
 
 #include "data/Databases.h"
@@ -81,27 +82,14 @@ frmStore::frmStore(Direction direction, QWidget *parent) : QWidget(parent), m_di
     setPalette(back);
     resize(1010, 560);
 
-    lblHeader = new QLabel(texts.header, this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont headerFont = lblHeader->font();
-    headerFont.setPointSizeF(15.75);
-    headerFont.setBold(true);
-    lblHeader->setFont(headerFont);
-    cboSearch = ui::dropDownList(this, "cboSearch", movement::orderSearchFields());
-    lblSearch = new QLabel(this);
-    lblSearch->setObjectName(QStringLiteral("lblSearch"));
-    txtSearch = ui::textBox(this, "txtSearch", 0);
-    txtSearch->setMinimumWidth(220);
-    cmdClose = ui::button(this, QStringLiteral("X"), "cmdClose");
-    cmdClose->setFixedWidth(36);
-    cmdClose->setToolTip(QStringLiteral("Close"));
-
-    LV1 = new widgets::PagedList(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setPageCaption(QStringLiteral("Page No. "));
-    LV1->setColumns(movement::orderListHeadings(),
-                    {0, 80, 70, 170, 80, 80, 80, 80, 80, 150, 100, 100, 170, 100, 100});
-    data::StripeListView(LV1->list(), StoreWindowColour);
+    const movement::OrderSearchBar bar =
+        movement::makeOrderSearchBar(this, texts.header, StoreWindowColour);
+    lblHeader = bar.header;
+    cboSearch = bar.search;
+    lblSearch = bar.prompt;
+    txtSearch = bar.text;
+    cmdClose = bar.close;
+    LV1 = bar.orders;
 
     LV2 = new QTreeWidget(this);
     LV2->setObjectName(QStringLiteral("LV2"));
