@@ -165,12 +165,29 @@ template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
     }
 }
 
+// A period of fewer sale lines than this is read in one run on the caller's connection,
+// whose pages stay cached from one listing to the next: beside so few lines, handing parts
+// to other connections (each reading and decrypting its pages afresh) costs more than it
+// saves.
+constexpr qint64 OneRunLines = 20000;
+
 // The period in up to four runs of whole days, read side by side. The split depends on the
-// period alone, so a return adds its amounts up the same way on every computer.
-QVector<Period> partsOf(const Period &period)
+// period and on whether it holds OneRunLines sale lines, so a return adds its amounts up the
+// same way on every computer.
+QVector<Period> partsOf(db::Database &company, const Period &period)
 {
     const qint64 days = period.from.daysTo(period.to) + 1;
     if (!period.from.isValid() || !period.to.isValid() || days < 2)
+        return {period};
+    // Counted on the type and date index alone, and no further than the limit.
+    const qint64 lines =
+        company
+            .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM VAT WHERE "
+                                   "TransactionType = 'Sale' AND EntryDate >= ? AND "
+                                   "EntryDate < ? LIMIT ?)"),
+                    periodParams(period) + db::Params{OneRunLines})
+            .toLongLong();
+    if (lines < OneRunLines)
         return {period};
     const qint64 count = std::min<qint64>(4, days);
     QVector<Period> parts;
@@ -315,7 +332,7 @@ QVariant billValue(const BillValues &bills, const db::Value &voucher)
 SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int groupings)
 {
     using namespace saleLineGrouping;
-    const QVector<Period> parts = partsOf(period);
+    const QVector<Period> parts = partsOf(company, period);
     std::vector<PartGroups> found(size_t(parts.size()));
     readParts(company, parts, groupings, found);
     // The parts in date order: a group of b2b or b2cl lies in one part (its date is part of

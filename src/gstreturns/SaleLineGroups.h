@@ -12,8 +12,9 @@ namespace gstreturns {
 // A period's GST sale lines grouped as the b2b, b2cl and b2cs sections and the HSN summary
 // list them, read in one pass over the lines. Each grouping is a recordset with the columns
 // the section reads, one row per group in the section's order; the sums are exact (Null over
-// no value, else the sum's plain text, as ExactSum gives it). The period is read in up to
-// four runs of days side by side, each on its own connection. A sale of the export type is
+// no value, else the sum's plain text, as ExactSum gives it). A period of many lines is read
+// in up to four runs of days side by side, each on its own connection; a small one on the
+// caller's connection alone. A sale of the export type is
 // left out of b2cl and b2cs: it is reported with the exports. BillTotal is the bill's value
 // as its tax invoice prints it: the taxable value, taxes and cess of all its lines.
 //   b2b:      EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage,
