@@ -355,9 +355,22 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
                   QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
 }
 
+// The engine counts every allocation under one process-wide lock unless told not to: the
+// returns read a year on several connections at once, and each page they read is an
+// allocation, so the threads queued on that lock. Nothing here reads the counts. Set once,
+// before the engine's first connection (later the engine refuses it, harmlessly).
+namespace {
+void configureEngineOnce()
+{
+    static std::once_flag done;
+    std::call_once(done, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+} // namespace
+
 std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
                                             bool create, const QByteArray &key)
 {
+    configureEngineOnce();
     const QString native = QDir::toNativeSeparators(path);
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
