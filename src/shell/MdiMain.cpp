@@ -67,6 +67,9 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     ACPRibbon2->hide();
     mdiArea = new QMdiArea(central);
     mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // Closing a window (a preview above all) brings back the one that was in front before
+    // it; the area's own order would bring back whichever was opened first.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     layout->addWidget(ACPRibbon2);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);

@@ -247,3 +247,41 @@ TEST_F(ShellTest, AMaximisedPreviewDoesNotStretchTheWindowsOpenedAfterIt)
     EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(next->parentWidget())->isMaximized());
     EXPECT_EQ(next->size(), otherSize);
 }
+
+// Closing a window, a preview or any other, gives the keyboard back to the window that was
+// in front before it, not to whichever was opened first.
+TEST_F(ShellTest, ClosingAWindowBringsBackTheOneInFrontBeforeIt)
+{
+    for (const char *name : {"frmFirst", "frmSecond", "frmThird", "frmPreview"})
+        ui::registerWindow(QLatin1String(name), [name] {
+            auto *w = new QWidget;
+            w->setObjectName(QLatin1String(name));
+            ui::setWindowShape(w, {ui::Placement::Centred, ui::Frame::Titled, true, true});
+            w->resize(400, 300);
+            return w;
+        });
+    createMain();
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    QWidget *first = ui::openWindow(QStringLiteral("frmFirst"));
+    QWidget *second = ui::openWindow(QStringLiteral("frmSecond"));
+    ui::openWindow(QStringLiteral("frmThird"));
+    // The clerk goes back to the second window and previews from it.
+    ui::showWindow(second);
+    QWidget *preview = ui::openWindow(QStringLiteral("frmPreview"));
+    ASSERT_EQ(main->mdiArea->activeSubWindow()->widget(), preview);
+
+    ui::closeWindow(preview);
+    QCoreApplication::processEvents();
+    ASSERT_NE(main->mdiArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget(), second);
+    // And once more: closing that one brings back the third, the one before it.
+    ui::closeWindow(second);
+    QCoreApplication::processEvents();
+    ASSERT_NE(main->mdiArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmThird"));
+    EXPECT_NE(main->mdiArea->activeSubWindow()->widget(), first);
+}
