@@ -12,12 +12,14 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -174,7 +176,8 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
     const auto isField = [](const QWidget *w) {
         if (auto *box = qobject_cast<const QLineEdit *>(w))
             return !box->isReadOnly();
-        return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+        return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+               qobject_cast<const QCheckBox *>(w);
     };
     for (const QString &name : ui::registeredWindows()) {
         SCOPED_TRACE(name.toStdString());
@@ -189,7 +192,18 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         QStringList stuck;
         for (int step = 0; step < 12 && window; ++step) {
             QWidget *field = QApplication::focusWidget();
-            if (!field || !window->isAncestorOf(field) || !isField(field))
+            if (!field || !window->isAncestorOf(field))
+                break;
+            // The fields lead to a button: Enter presses it.
+            if (auto *button = qobject_cast<QPushButton *>(field)) {
+                QSignalSpy pressed(button, &QAbstractButton::clicked);
+                QTest::keyClick(button, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                if (pressed.isEmpty())
+                    stuck << button->objectName() + QStringLiteral(" (not pressed)");
+                break;
+            }
+            if (!isField(field))
                 break;
             const int said = dialogs.count();
             QTest::keyClick(field, Qt::Key_Return);
