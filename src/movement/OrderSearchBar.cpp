@@ -24,7 +24,7 @@ OrderSearchBar makeOrderSearchBar(QWidget *window, const QString &header, const 
     headerFont.setPointSizeF(15.75);
     headerFont.setBold(true);
     bar.header->setFont(headerFont);
-    bar.search = ui::dropDownList(window, "cboSearch", orderSearchFields());
+    bar.search = ui::dropDownList(window, "cboSearch", data::orderSearchFields());
     bar.prompt = new QLabel(window);
     bar.prompt->setObjectName(QStringLiteral("lblSearch"));
     bar.text = ui::textBox(window, "txtSearch", 0);
