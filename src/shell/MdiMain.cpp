@@ -313,7 +313,6 @@ void MdiMain::showChild(QWidget *window)
     const QSize size = window->size();
     QMdiSubWindow *sub = mdiArea->addSubWindow(window, ui::frameFlags(shape));
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
     QPointer<QWidget> frame(sub);
     connect(window, &QObject::destroyed, this, [frame] {
         if (frame)

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ProgramIcon.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "shell/Globals.h"
@@ -298,4 +299,22 @@ TEST_F(ShellTest, ClosingAWindowBringsBackTheOneInFrontBeforeIt)
     ASSERT_NE(main->mdiArea->activeSubWindow(), nullptr);
     EXPECT_EQ(main->mdiArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmThird"));
     EXPECT_NE(main->mdiArea->activeSubWindow()->widget(), first);
+}
+
+// A window's caption bar carries the program's icon, not the toolkit's.
+TEST_F(ShellTest, AWindowsFrameCarriesTheProgramsIcon)
+{
+    ui::installProgramIcon(QLatin1Char('L'), Qt::darkBlue);
+    ui::registerWindow(QStringLiteral("frmTitled"), [] {
+        auto *w = new QWidget;
+        ui::setWindowShape(w, {ui::Placement::Centred, ui::Frame::Titled, true, true});
+        return w;
+    });
+    createMain();
+    main->show();
+    QWidget *window = ui::openWindow(QStringLiteral("frmTitled"));
+    const QIcon shown = window->parentWidget()->windowIcon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.cacheKey(), QApplication::windowIcon().cacheKey());
+    QApplication::setWindowIcon(QIcon());
 }
