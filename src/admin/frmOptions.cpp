@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/RecordValues.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Controls.h"
@@ -370,7 +371,7 @@ QString frmOptions::multiLineText(const QPlainTextEdit *box)
     QString text = box->toPlainText();
     if (box->property(LoadedText).isValid() && text == box->property(ShownText).toString())
         text = box->property(LoadedText).toString();
-    return text.isNull() ? QStringLiteral("") : text;
+    return data::record::entered(text);
 }
 
 void frmOptions::Form_Load()
@@ -450,9 +451,9 @@ data::ShopOptions frmOptions::SaveOptions() const
     o.ItemValuationPrice = chosenText(cboItemValuationPrice);
     o.CustomerSearchField = chosenText(cboDefaultSearch);
     o.DaysToDelivery = int(data::NumOrZero(txtON1->text()));
-    o.GraceDays = txtBillFooter2->text().isNull() ? QStringLiteral("") : txtBillFooter2->text();
+    o.GraceDays = data::record::entered(txtBillFooter2->text());
     o.ItemSearchField = chosenText(cboBillFooter3);
-    o.BillFooter4 = txtBillFooter4->text().isNull() ? QStringLiteral("") : txtBillFooter4->text();
+    o.BillFooter4 = data::record::entered(txtBillFooter4->text());
     o.PrintOrderDirect = chkPrint->isChecked();
     o.JobsOfItemOnly = chkShowJobs->isChecked();
     o.ServiceTaxPercent = data::Money::fromText(txtServiceTaxPercentage->text());
@@ -461,10 +462,10 @@ data::ShopOptions frmOptions::SaveOptions() const
     o.SmsUrlPart1 = multiLineText(txtSMSAPI);
     o.SmsUrlPart2 = multiLineText(txtPart2);
     o.SmsUrlPart3 = multiLineText(txtPart3);
-    o.BookingSmsText = txtOT6->text().isNull() ? QStringLiteral("") : txtOT6->text();
-    o.DeliverySmsText = txtOT7->text().isNull() ? QStringLiteral("") : txtOT7->text();
-    o.StoreSmsText = txtOT8->text().isNull() ? QStringLiteral("") : txtOT8->text();
-    o.ShopSmsText = txtOT9->text().isNull() ? QStringLiteral("") : txtOT9->text();
+    o.BookingSmsText = data::record::entered(txtOT6->text());
+    o.DeliverySmsText = data::record::entered(txtOT7->text());
+    o.StoreSmsText = data::record::entered(txtOT8->text());
+    o.ShopSmsText = data::record::entered(txtOT9->text());
     o.OwnerMobile = multiLineText(txtOwnerMobileNo);
     o.SendBookingSms = chkOT11->isChecked();
     o.SendDeliverySms = chkOT12->isChecked();

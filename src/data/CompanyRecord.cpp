@@ -58,9 +58,15 @@ CompanyRecord loadCompanyRecord(db::Database &database)
     if (rs.isEmpty())
         return c;
     c.Found = true;
+    auto value = [&rs](const char *column) {
+        const QString name = QString::fromLatin1(column);
+        return rs.hasField(name) ? rs.value(name) : QVariant();
+    };
     for (const CompanyText &t : CompanyTexts)
-        c.*t.field = record::textOf(rs.value(QLatin1String(t.column)));
-    c.CountryIndex = int(db::variantNumber(rs.value(QLatin1String("CountryIndex"))));
+        c.*t.field = record::textOf(value(t.column));
+    const QVariant country = value("CountryIndex");
+    if (!country.isNull())
+        c.CountryIndex = int(db::variantNumber(country));
     return c;
 }
 
@@ -74,7 +80,8 @@ void saveCompanyRecord(db::Database &database, const CompanyRecord &c)
     db::NamedValues columns;
     for (const CompanyText &t : CompanyTexts)
         columns.append({QString::fromLatin1(t.column), record::textValue(c.*t.field)});
-    columns.append({QStringLiteral("CountryIndex"), c.CountryIndex});
+    columns.append(
+        {QStringLiteral("CountryIndex"), c.CountryIndex ? QVariant(*c.CountryIndex) : QVariant()});
     if (!db::updateFirstRow(database, QStringLiteral("Company"), columns))
         db::insertRow(database, QStringLiteral("Company"), columns);
 }

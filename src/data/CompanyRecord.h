@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -42,14 +44,16 @@ struct CompanyRecord
     QString Area;
     QString InstalledBy;
     QString InstalledByMobile;
-    QString ISDCode; // the country's name followed by blanks ("India  ")
-    QString Country; // the dialling code ("91")
-    int CountryIndex = 0;
+    QString ISDCode;                 // the country's name followed by blanks ("India  ")
+    QString Country;                 // the dialling code ("91")
+    std::optional<int> CountryIndex; // in the list of countries; none when Null
 
     friend bool operator==(const CompanyRecord &, const CompanyRecord &) = default;
 };
 
-// The first Company row of `database` (Found false when there is none). Throws DbError.
+// The first Company row of `database` (Found false when there is none). A column an older
+// file lacks reads as Null, so the company list and the restore read any company's file.
+// Throws DbError.
 CompanyRecord loadCompanyRecord(db::Database &database);
 // The same from the open company.
 CompanyRecord loadCompanyRecord();

@@ -17,6 +17,12 @@ inline QString textOf(const QVariant &v)
     return t.isNull() ? QStringLiteral("") : t;
 }
 
+// A box's text as a field: empty, never Null.
+inline QString entered(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 inline QVariant textValue(const QString &s)
 {
     return s.isNull() ? QVariant() : QVariant(s);

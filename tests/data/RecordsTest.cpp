@@ -238,7 +238,9 @@ TEST_F(Records, ANewCompanysRowIsAddedOnceAndNullFieldsStayNull)
     EXPECT_TRUE(c.Found);
     EXPECT_EQ(c.CompanyName, QStringLiteral("Lotus"));
     EXPECT_TRUE(c.TINNo.isNull());
-    EXPECT_TRUE(stored(QStringLiteral("Company"), QStringLiteral("TINNo")).isNull());
+    EXPECT_FALSE(c.CountryIndex);
+    for (const char *column : {"TINNo", "CountryIndex"})
+        EXPECT_TRUE(stored(QStringLiteral("Company"), QLatin1String(column)).isNull()) << column;
     saveCompanyRecord(CompanyDb(), c);
     EXPECT_EQ(CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Company")).toInt(), 1);
 }
