@@ -41,10 +41,18 @@ QVariant oneZero(bool flag)
 
 ShopOptions loadShopOptions(db::Database &database)
 {
+    std::optional<ShopOptions> options = findShopOptions(database);
+    if (!options)
+        throw db::noCurrentRecord();
+    return *options;
+}
+
+std::optional<ShopOptions> findShopOptions(db::Database &database)
+{
     const db::Recordset rs =
         database.query(QStringLiteral("SELECT * FROM Options ORDER BY rowid LIMIT 1"));
     if (rs.isEmpty())
-        throw db::noCurrentRecord();
+        return std::nullopt;
     auto v = [&rs](const char *column) { return rs.value(QLatin1String(column)); };
     ShopOptions o;
     o.DaysToDelivery = wholeOf(v("ON1"));

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -73,6 +75,8 @@ struct ShopOptions
 
 // The first Options row of `database`; no row throws the no-current-record error (3021).
 ShopOptions loadShopOptions(db::Database &database);
+// The same, or none when the company has no Options row.
+std::optional<ShopOptions> findShopOptions(db::Database &database);
 // The same from the open company.
 ShopOptions loadShopOptions();
 

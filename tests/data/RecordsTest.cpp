@@ -195,6 +195,7 @@ TEST_F(Records, StoredValuesOutsideTheWindowsChoicesReadAsTheCounterReadsThem)
     };
     const QList<Case> cases{
         {"ON8", 2.0, [](const ShopOptions &o) { return !o.GstEnabled; }},
+        {"ON8", "1", [](const ShopOptions &o) { return o.GstEnabled; }},
         {"ON8", QVariant(), [](const ShopOptions &o) { return !o.GstEnabled; }},
         {"ON5", QVariant(), [](const ShopOptions &o) { return !o.PersonalAccountsDisabled; }},
         {"ON5", 2.0, [](const ShopOptions &o) { return o.PersonalAccountsDisabled; }},
@@ -224,6 +225,7 @@ TEST_F(Records, WithoutTheOptionsRowNothingIsReadNorWritten)
             EXPECT_EQ(e.number(), 3021);
         }
     }
+    EXPECT_FALSE(findShopOptions(CompanyDb()));
     EXPECT_EQ(CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Options")).toInt(), 0);
 }
 
