@@ -1,11 +1,11 @@
 #include "delivery/frmDeliveryGST.h"
 #include "platform/ui/WindowShape.h"
 
+#include "data/OrderSearch.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryHooks.h"
 #include "delivery/GstBillNumber.h"
 #include "delivery/PendingOrders.h"
-#include "delivery/SearchPattern.h"
 
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
@@ -102,7 +102,7 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     lblHeader->setFont(header);
     cboSearch = new QComboBox(this);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
-    cboSearch->addItems(orderSearchFields());
+    cboSearch->addItems(data::orderSearchFields());
     lblSearch = new QLabel(QStringLiteral("Order No."), this);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));

@@ -1,10 +1,10 @@
 #include "delivery/frmPending.h"
 
+#include "data/OrderSearch.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/ListOutput.h"
 #include "delivery/PendingReport.h"
-#include "delivery/SearchPattern.h"
 
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -41,7 +41,7 @@ frmPending::frmPending(QWidget *parent)
                          parent)
 {
     cboSearch = new QComboBox(this);
-    cboSearch->addItems(orderSearchFields());
+    cboSearch->addItems(data::orderSearchFields());
     txtSearch = new QLineEdit(this);
     txtSearch->setMaxLength(50);
     searchRow()->addWidget(cboSearch);

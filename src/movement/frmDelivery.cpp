@@ -177,29 +177,7 @@ frmDelivery::frmDelivery(QWidget *parent) : QWidget(parent)
     panel->setColumnStretch(1, 1);
     panel->setColumnStretch(3, 1);
 
-    auto *searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(new QLabel(QStringLiteral("Search"), this));
-    searchColumn->addWidget(cboSearch);
-    auto *textColumn = new QVBoxLayout;
-    textColumn->addWidget(lblSearch);
-    textColumn->addWidget(txtSearch);
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblHeader);
-    top->addStretch(1);
-    top->addLayout(searchColumn);
-    top->addLayout(textColumn);
-    top->addWidget(cmdClose, 0, Qt::AlignTop);
-    auto *side = new QVBoxLayout;
-    side->addWidget(chkSelectAll);
-    side->addWidget(cmdUpdate);
-    side->addStretch(1);
-    auto *lines = new QHBoxLayout;
-    lines->addWidget(LV2, 1);
-    lines->addLayout(side);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addWidget(LV1, 3);
-    main->addLayout(lines, 2);
+    QVBoxLayout *main = movement::layOutOrderSearch(this, bar, LV2, chkSelectAll, cmdUpdate);
     main->addWidget(fraDelivery);
     fraDelivery->hide();
 

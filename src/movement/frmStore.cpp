@@ -114,29 +114,7 @@ frmStore::frmStore(Direction direction, QWidget *parent) : QWidget(parent), m_di
     cmdUpdate = ui::button(this, texts.button, "cmdUpdate");
     cmdUpdate->setMinimumHeight(40);
 
-    auto *searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(new QLabel(QStringLiteral("Search"), this));
-    searchColumn->addWidget(cboSearch);
-    auto *textColumn = new QVBoxLayout;
-    textColumn->addWidget(lblSearch);
-    textColumn->addWidget(txtSearch);
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblHeader);
-    top->addStretch(1);
-    top->addLayout(searchColumn);
-    top->addLayout(textColumn);
-    top->addWidget(cmdClose, 0, Qt::AlignTop);
-    auto *side = new QVBoxLayout;
-    side->addWidget(chkSelectAll);
-    side->addWidget(cmdUpdate);
-    side->addStretch(1);
-    auto *lines = new QHBoxLayout;
-    lines->addWidget(LV2, 1);
-    lines->addLayout(side);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addWidget(LV1, 3);
-    main->addLayout(lines, 2);
+    movement::layOutOrderSearch(this, bar, LV2, chkSelectAll, cmdUpdate);
 
     // Enter walks the search row, then the lists: a scanner's Enter never lands on a button.
     movement::setTabOrder(
