@@ -132,15 +132,22 @@ QString orderBarcodePictureName(const QString &vchNo)
 
 QString SaveOrderBarcode(const QString &vchNo)
 {
+    // A save stages the bill and the barcode tags, each with the picture: the same number
+    // draws the same picture, so one still in "Bar" is not drawn again.
+    static QString lastDrawn;
+    const QString name = orderBarcodePictureName(vchNo);
+    const QString path = platform::appPath(QStringLiteral("Bar/") + name);
+    if (path == lastDrawn && QFileInfo(path).size() > 0)
+        return name;
+    lastDrawn.clear();
     printing::BarcodeSurface surface;
     surface.font = QFont(QStringLiteral("Arial"));
     surface.font.setPointSizeF(8);
     printing::DrawCode39(orderBarcodeText(vchNo), surface);
-    const QString name = orderBarcodePictureName(vchNo);
-    const QString path = platform::appPath(QStringLiteral("Bar/") + name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (surface.picture.isNull() || !surface.picture.save(path, "JPG", 100))
         throw db::DbError(75, QStringLiteral("Path/File access error: ") + path);
+    lastDrawn = path;
     return name;
 }
 
