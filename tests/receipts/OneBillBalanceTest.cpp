@@ -151,8 +151,10 @@ protected:
         w->txtPaymentAmount->setText(QStringLiteral("1"));
         w->txtDiscountAmount->setFocus();
         QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
-        if (balance)
+        if (balance) {
+            w->ShowBalance(); // as choosing the customer shows it
             *balance = w->lblBalance->text();
+        }
         for (int r = 0; r < w->GridRef->rowCount(); ++r)
             if (w->GridRef->cellText(r, BillColumn) == billNo)
                 return w->GridRef->cellText(r, RefAmtColumn);
@@ -241,7 +243,8 @@ TEST_F(OneBillBalance, OnlyTheDiscountBeforeTaxOrderIsOfferedBillByBillButTheBal
         QString balance;
         EXPECT_EQ(inTheReceiptGrid(QLatin1String(f.number), Book::Standard, &balance),
                   QLatin1String(f.offered));
-        EXPECT_TRUE(balance.contains(QStringLiteral("531.00"))) << balance.toStdString();
+        EXPECT_EQ(balance, QStringLiteral("(Bal. =  ") + Money(531).rounded().toBalance() +
+                               QLatin1Char(')'));
     }
     EXPECT_EQ(data::CustomerBalance(asha), Money(531));
 }
