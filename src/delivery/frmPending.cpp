@@ -9,6 +9,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/PeriodDefaults.h"
+#include "data/ShopOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
@@ -130,7 +131,7 @@ void frmPending::updateTotals()
 bool frmPending::bookSwitchAllowed()
 {
     try {
-        return readDeliveryOptions(data::CompanyDb()).bookSwitchAllowed;
+        return !data::loadShopOptions().PersonalAccountsDisabled;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return false;

@@ -1,7 +1,6 @@
 #include "movement/frmDelivery.h"
 
 #include "movement/MovementHooks.h"
-#include "movement/MovementOptions.h"
 #include "movement/OrderSearchBar.h"
 #include "movement/WholeLineDelivery.h"
 #include "movement/WindowGuard.h"
@@ -11,6 +10,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -260,7 +260,7 @@ void frmDelivery::Form_Load()
             FillOrderPickList(0);
             cmdDelete->hide();
             cmdPrint->hide();
-            const bool sms = movement::readMovementOptions(data::CompanyDb()).smsConfigured;
+            const bool sms = !data::loadShopOptions().SmsUrlPart1.isEmpty();
             chkSendSMS->setVisible(sms);
             chkSendSMS->setChecked(sms);
         },
@@ -360,7 +360,7 @@ void frmDelivery::cmdUpdate_Click()
         const qint64 orderId = orderOnScreen();
         const Money balance = showBalance(orderId);
         fraDelivery->show();
-        if (movement::readMovementOptions(data::CompanyDb()).quickBarcode) {
+        if (data::loadShopOptions().QuickBarcodeDelivery) {
             txtAmountReceived->setText(balance.toFixed());
             const qint64 account =
                 qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
@@ -460,7 +460,7 @@ void frmDelivery::DeliverOrderLines()
     bool previewed = false;
     if (staged)
         movement::runGuarded([&] {
-            switch (movement::readMovementOptions(data::CompanyDb()).receiptPrintMode) {
+            switch (data::loadShopOptions().ReceiptPrintMode) {
             case 3:
                 runReceiptReport(true);
                 break;
@@ -566,7 +566,7 @@ void frmDelivery::imgPhoto_DblClick()
 void frmDelivery::switchBook()
 {
     movement::runGuarded([&] {
-        if (movement::readMovementOptions(data::CompanyDb()).bookSwitchAllowed)
+        if (!data::loadShopOptions().PersonalAccountsDisabled)
             lblHeader->setText(lblHeader->text() == DeliveryHeader ? MyDeliveryHeader
                                                                    : DeliveryHeader);
         FillOrderPickList(0);
@@ -610,8 +610,7 @@ bool frmDelivery::eventFilter(QObject *watched, QEvent *event)
             bool opened = false;
             if (enter || tab)
                 movement::runGuarded([&] {
-                    if (movement::readMovementOptions(data::CompanyDb()).quickBarcode &&
-                        LV1->rowCount() == 1 &&
+                    if (data::loadShopOptions().QuickBarcodeDelivery && LV1->rowCount() == 1 &&
                         cboSearch->currentText() == QLatin1String("Order No.")) {
                         FillOrderLinesList(
                             qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));

@@ -1,6 +1,5 @@
 #include "movement/frmStore.h"
 
-#include "movement/MovementOptions.h"
 #include "movement/OrderSearchBar.h"
 #include "movement/WindowGuard.h"
 
@@ -8,6 +7,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/ShopOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -170,9 +170,7 @@ void frmStore::Form_Load()
             if (!data::isAllowed(data::CurrentUserPosition, QStringLiteral("Inventory Reports"),
                                  QStringLiteral("View")))
                 cmdUpdate->hide();
-            const movement::MovementOptions options =
-                movement::readMovementOptions(data::CompanyDb());
-            const int field = options.searchFieldSet ? options.searchField : 0;
+            const int field = data::loadShopOptions().DeliverySearchField;
             const bool known = field >= 0 && field < cboSearch->count();
             // With no field chosen the search has no condition until one is.
             cboSearch->setCurrentIndex(known ? field : -1);
@@ -307,8 +305,8 @@ void frmStore::moveTickedLines()
 void frmStore::quickScan()
 {
     movement::runGuarded([&] {
-        if (!movement::readMovementOptions(data::CompanyDb()).quickBarcode ||
-            LV1->rowCount() != 1 || cboSearch->currentText() != QLatin1String("Order No."))
+        if (!data::loadShopOptions().QuickBarcodeDelivery || LV1->rowCount() != 1 ||
+            cboSearch->currentText() != QLatin1String("Order No."))
             return;
         fillLines(qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));
         moveTickedLines();
@@ -318,7 +316,7 @@ void frmStore::quickScan()
 void frmStore::switchBook()
 {
     movement::runGuarded([&] {
-        if (movement::readMovementOptions(data::CompanyDb()).bookSwitchAllowed) {
+        if (!data::loadShopOptions().PersonalAccountsDisabled) {
             const StoreWindowTexts texts = storeWindowTexts(m_direction);
             lblHeader->setText(lblHeader->text() == texts.header ? texts.secondHeader
                                                                  : texts.header);

@@ -1,9 +1,9 @@
 #include "shell/MdiMain.h"
 
-#include "admin/Options.h"
 #include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/ShopOptions.h"
 #include "data/WebPost.h"
 #include "platform/core/Settings.h"
 #include "platform/db/DbError.h"
@@ -430,10 +430,9 @@ void MdiMain::mnuOrderForm_Click()
 {
     runGuarded([] {
         data::ModifyMode = 0;
-        const db::Recordset options = admin::readOptionsRow();
-        const QVariant on8 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON8"));
-        const QVariant on9 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON9"));
-        ui::openWindow(orderFormName(on8, on9));
+        // A company without its options row books without GST.
+        ui::openWindow(
+            orderFormName(data::findShopOptions(data::CompanyDb()).value_or(data::ShopOptions{})));
     });
 }
 
