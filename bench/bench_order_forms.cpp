@@ -1,10 +1,13 @@
 // The three order forms side by side in a company of 100,000 orders: saving an order of 5
-// garment lines with 3 jobs each in each form, opening a saved order of 20 lines (the store's
+// garment lines with 3 jobs each in each form (the store alone, and the whole Save as the clerk
+// waits for it: the store, then the bill, tags and barcode tags staged with the barcode
+// picture, as the window's Save does), opening a saved order of 20 lines (the store's
 // reading and the window showing it), against a bare transaction of one row and a bare
 // indexed read of one voucher in the same run.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "orders/OrderDocuments.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderStore.h"
 #include "orders/frmOrderFormGST1.h"
@@ -87,6 +90,10 @@ struct Company
                                  "'Shirt', 2)"));
         d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
         db::Transaction tx(d);
+        // The customers the orders name, for their bills.
+        d.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 2000) INSERT INTO Account (AccountID, AccountName, "
+                                 "Phone) SELECT i, 'Customer ' || i, '98220' FROM n"));
         for (int i = 0; i < 100000; ++i) {
             OrderRecord o = benchOrder(nextLine, 5);
             o.vchNo = QString::number(i + 1);
@@ -118,6 +125,31 @@ void BM_SaveOrderInForm(benchmark::State &state)
     state.SetLabel(form.formName().toStdString());
 }
 BENCHMARK(BM_SaveOrderInForm)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The window's Save: the order stored, then its documents staged for the print panel.
+void BM_WholeSaveInForm(benchmark::State &state)
+{
+    Company &c = company();
+    const OrderFormPolicy &form = formAt(int(state.range(0)));
+    const OrderDocumentSet documents = documentsOf(form);
+    data::OpenCompanyListDatabase();
+    data::OpenReportDatabase();
+    for (auto _ : state) {
+        OrderRecord o = benchOrder(c.nextLine, 5);
+        const SaveResult saved = form.save(data::CompanyDb(), o, true);
+        o.voucherId = saved.voucherId;
+        o.vchNo = saved.vchNo;
+        documents.fillBill(o);
+        documents.fillTags(o);
+        documents.fillBarcodeTags(o);
+    }
+    state.SetLabel(form.formName().toStdString());
+}
+BENCHMARK(BM_WholeSaveInForm)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

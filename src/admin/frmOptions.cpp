@@ -1,10 +1,11 @@
 #include "admin/frmOptions.h"
 
-#include "admin/Options.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/RecordValues.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -24,8 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -57,12 +56,6 @@ QLabel *link(const QString &text)
     return l;
 }
 
-// The number a box's text begins with, 0 when it begins with none.
-double leadingNumber(const QString &text)
-{
-    return data::NumOrZero(text);
-}
-
 } // namespace
 
 frmOptions::frmOptions(QWidget *parent) : QWidget(parent)
@@ -72,7 +65,6 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(OptionsCaption);
     buildWindow();
-    bindColumns();
     (new ui::EntryForm(this))->addAllControls();
     Form_Load();
 }
@@ -314,54 +306,72 @@ void frmOptions::buildWindow()
     connect(lblCloseHelp, &QLabel::linkActivated, fraSMS, &QWidget::hide);
 }
 
-void frmOptions::bindColumns()
+namespace {
+
+void showText(QLineEdit *box, const QString &text)
 {
-    m_bindings = {
-        {QStringLiteral("AllowRestrictedEntries"), Kind::TextBox, txtAllowRestrictedEntries},
-        {QStringLiteral("MaintainBillingDetails"), Kind::TextBox, txtMaintainBillingDetails},
-        {QStringLiteral("AskForBillPrinting"), Kind::TextBox, txtAskForBillPrinting},
-        {QStringLiteral("PrintWhat"), Kind::MappedList, cboPrintWhat},
-        {QStringLiteral("ClosingStockValuation"), Kind::MappedList, cboClosingStockValuation},
-        {QStringLiteral("PrintCompanyName"), Kind::TextBox, txtPrintCompanyName},
-        {QStringLiteral("PartyLastPrice"), Kind::TextBox, txtPartyLastPrice},
-        {QStringLiteral("ItemValuationPrice"), Kind::TextList, cboItemValuationPrice},
-        {QStringLiteral("BillFooter1"), Kind::TextList, cboDefaultSearch},
-        {QStringLiteral("ON1"), Kind::NumberBox, txtON1},
-        {QStringLiteral("BillFooter2"), Kind::TextBox, txtBillFooter2},
-        {QStringLiteral("BillFooter3"), Kind::TextList, cboBillFooter3},
-        {QStringLiteral("BillFooter4"), Kind::TextBox, txtBillFooter4},
-        {QStringLiteral("OT1"), Kind::YesNoCheck, chkPrint},
-        {QStringLiteral("OT2"), Kind::YesNoCheck, chkShowJobs},
-        {QStringLiteral("ON2"), Kind::NumberBox, txtServiceTaxPercentage},
-        {QStringLiteral("OT3"), Kind::YesNoCheck, chkManually},
-        {QStringLiteral("OT4"), Kind::YesNoCheck, chkSundayOff},
-        {QStringLiteral("OM1"), Kind::TextBox, txtSMSAPI},
-        {QStringLiteral("OM2"), Kind::TextBox, txtPart2},
-        {QStringLiteral("OM3"), Kind::TextBox, txtPart3},
-        {QStringLiteral("OT6"), Kind::TextBox, txtOT6},
-        {QStringLiteral("OT7"), Kind::TextBox, txtOT7},
-        {QStringLiteral("OT8"), Kind::TextBox, txtOT8},
-        {QStringLiteral("OT9"), Kind::TextBox, txtOT9},
-        {QStringLiteral("OT10"), Kind::TextBox, txtOwnerMobileNo},
-        {QStringLiteral("OT11"), Kind::YesNoCheck, chkOT11},
-        {QStringLiteral("OT12"), Kind::YesNoCheck, chkOT12},
-        {QStringLiteral("OT13"), Kind::YesNoCheck, chkOT13},
-        {QStringLiteral("OT14"), Kind::YesNoCheck, chkOT14},
-        {QStringLiteral("OT15"), Kind::YesNoCheck, chkSendOwner},
-        {QStringLiteral("OT5"), Kind::FirstTextList, cboCreateCustomer},
-        {QStringLiteral("ON3"), Kind::PositionList, cboJobNamePrint},
-        {QStringLiteral("ON4"), Kind::PositionList, cboPrintSettings},
-        {QStringLiteral("ON5"), Kind::InvertedCheck, chkPersonalAccounts},
-        {QStringLiteral("ON6"), Kind::PositionList, cboReceipt},
-        {QStringLiteral("ON7"), Kind::OneZeroCheck, chkQuickDelivery},
-        {QStringLiteral("ON8"), Kind::OneZeroCheck, chkGSTEnabled},
-        {QStringLiteral("ON9"), Kind::OneZeroCheck, chkDiscountBeforeTax},
-        {QStringLiteral("ON10"), Kind::OneZeroCheck, chkInclusive},
-        {QStringLiteral("ON11"), Kind::OneZeroCheck, chkReset}, // with OD1, see below
-        {QStringLiteral("ON12"), Kind::PositionList, cboSearch},
-        {QStringLiteral("ON13"), Kind::OneZeroCheck, chkJobDetails},
-        {QStringLiteral("ON14"), Kind::OneZeroCheck, chkSkip},
-    };
+    box->setText(text);
+}
+
+// The chosen item's position; a value outside the list chooses the first item.
+void showPosition(QComboBox *list, int position)
+{
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : 0);
+}
+
+// The chosen item's text; a Null or unknown text chooses none, or the first when asked.
+void showTextChoice(QComboBox *list, const QString &text, bool firstWhenUnknown)
+{
+    const int i =
+        text.isNull() ? -1 : list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    list->setCurrentIndex(i >= 0 ? i : (firstWhenUnknown ? 0 : -1));
+}
+
+QString chosenText(const QComboBox *list)
+{
+    return list->currentIndex() < 0 ? QStringLiteral("") : list->currentText();
+}
+
+// Stored as the item's position in text; an item's own text is recognised as well.
+void showMappedChoice(QComboBox *list, const QString &stored)
+{
+    int i =
+        stored.isNull() ? -1 : list->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    for (int k = 0; i < 0 && !stored.isNull() && k < list->count(); ++k) {
+        if (stored == QString::number(k))
+            i = k;
+    }
+    list->setCurrentIndex(i);
+}
+
+// None chosen keeps the stored value.
+void takeMappedChoice(const QComboBox *list, QString &stored)
+{
+    if (list->currentIndex() >= 0)
+        stored = QString::number(list->currentIndex());
+}
+
+QString yesNoText(bool flag)
+{
+    return flag ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+} // namespace
+
+void frmOptions::showMultiLine(QPlainTextEdit *box, const QString &text)
+{
+    box->setPlainText(text);
+    // The gateway command is stored back exactly as read unless it is edited.
+    box->setProperty(LoadedText, text);
+    box->setProperty(ShownText, box->toPlainText());
+}
+
+QString frmOptions::multiLineText(const QPlainTextEdit *box)
+{
+    QString text = box->toPlainText();
+    if (box->property(LoadedText).isValid() && text == box->property(ShownText).toString())
+        text = box->property(LoadedText).toString();
+    return data::record::entered(text);
 }
 
 void frmOptions::Form_Load()
@@ -371,149 +381,112 @@ void frmOptions::Form_Load()
     if (!data::OpenCompanyDatabase())
         return;
     try {
-        const db::Recordset row = admin::readOptionsRow();
-        LoadOptions(row);
+        m_options = data::loadShopOptions();
+        LoadOptions(m_options);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
 }
 
-void frmOptions::LoadOptions(const db::Recordset &row)
+void frmOptions::LoadOptions(const data::ShopOptions &o)
 {
-    // A failure stops the load at its column; the controls after it keep their start state.
-    for (const Binding &b : m_bindings) {
-        const QVariant value = row.value(b.column);
-        loadControl(b, value);
-        if (b.column == QLatin1String("ON11") && chkReset->isChecked()) {
-            const QDate from = db::variantDate(row.value(QStringLiteral("OD1")));
-            if (from.isValid())
-                dtpDate->setDate(from);
-        }
-    }
+    showText(txtAllowRestrictedEntries, yesNoText(o.AllowRestrictedEntries));
+    showText(txtMaintainBillingDetails, yesNoText(o.MaintainBillingDetails));
+    showText(txtAskForBillPrinting, yesNoText(o.AskForBillPrinting));
+    showMappedChoice(cboPrintWhat, o.PrintWhat);
+    showMappedChoice(cboClosingStockValuation, o.ClosingStockValuation);
+    showText(txtPrintCompanyName, yesNoText(o.PrintCompanyHeading));
+    showText(txtPartyLastPrice, yesNoText(o.PartyLastPrice));
+    showTextChoice(cboItemValuationPrice, o.ItemValuationPrice, false);
+    showTextChoice(cboDefaultSearch, o.CustomerSearchField, false);
+    showText(txtON1, QString::number(o.DaysToDelivery));
+    showText(txtBillFooter2, o.GraceDays);
+    showTextChoice(cboBillFooter3, o.ItemSearchField, false);
+    showText(txtBillFooter4, o.BillFooter4);
+    chkPrint->setChecked(o.PrintOrderDirect);
+    chkShowJobs->setChecked(o.JobsOfItemOnly);
+    showText(txtServiceTaxPercentage, o.ServiceTaxPercent.toText());
+    chkManually->setChecked(o.ManualRemarksColour);
+    chkSundayOff->setChecked(o.SundayOff);
+    showMultiLine(txtSMSAPI, o.SmsUrlPart1);
+    showMultiLine(txtPart2, o.SmsUrlPart2);
+    showMultiLine(txtPart3, o.SmsUrlPart3);
+    showText(txtOT6, o.BookingSmsText);
+    showText(txtOT7, o.DeliverySmsText);
+    showText(txtOT8, o.StoreSmsText);
+    showText(txtOT9, o.ShopSmsText);
+    showMultiLine(txtOwnerMobileNo, o.OwnerMobile);
+    chkOT11->setChecked(o.SendBookingSms);
+    chkOT12->setChecked(o.SendDeliverySms);
+    chkOT13->setChecked(o.SendStoreSms);
+    chkOT14->setChecked(o.SendShopSms);
+    chkSendOwner->setChecked(o.SendActivityToOwner);
+    showTextChoice(cboCreateCustomer, o.CreateCustomerMode, true);
+    showPosition(cboJobNamePrint, o.JobNamePrintMode);
+    showPosition(cboPrintSettings, o.OrderPrintMode);
+    chkPersonalAccounts->setChecked(!o.PersonalAccountsDisabled); // ticked allows the book switch
+    showPosition(cboReceipt, o.ReceiptPrintMode);
+    chkQuickDelivery->setChecked(o.QuickBarcodeDelivery);
+    chkGSTEnabled->setChecked(o.GstEnabled);
+    chkDiscountBeforeTax->setChecked(o.DiscountBeforeTax);
+    chkInclusive->setChecked(o.GstInclusive);
+    chkReset->setChecked(o.ResetBillNumbers);
+    if (o.ResetBillNumbers && o.ResetBillNumbersFrom.isValid())
+        dtpDate->setDate(o.ResetBillNumbersFrom);
+    showPosition(cboSearch, o.DeliverySearchField);
+    chkJobDetails->setChecked(o.JobLinesInOrderList);
+    chkSkip->setChecked(o.SkipSeriesModeColour);
 }
 
-void frmOptions::loadControl(const Binding &b, const QVariant &value)
+data::ShopOptions frmOptions::SaveOptions() const
 {
-    const bool isNull = value.isNull();
-    const double number = db::variantNumber(value);
-    const QString text = db::variantText(value);
-    switch (b.kind) {
-    case Kind::YesNoCheck:
-        static_cast<QCheckBox *>(b.control)->setChecked(text == QLatin1String("Y"));
-        break;
-    case Kind::OneZeroCheck:
-        static_cast<QCheckBox *>(b.control)->setChecked(!isNull && number == 1);
-        break;
-    case Kind::InvertedCheck:
-        static_cast<QCheckBox *>(b.control)->setChecked(isNull || number == 0);
-        break;
-    case Kind::PositionList: {
-        auto *c = static_cast<QComboBox *>(b.control);
-        const bool inList =
-            !isNull && number == std::floor(number) && number >= 0 && number < c->count();
-        c->setCurrentIndex(inList ? int(number) : 0);
-        break;
-    }
-    case Kind::TextList:
-    case Kind::FirstTextList: {
-        auto *c = static_cast<QComboBox *>(b.control);
-        const int i = isNull ? -1 : c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        c->setCurrentIndex(i >= 0 ? i : (b.kind == Kind::FirstTextList ? 0 : -1));
-        break;
-    }
-    case Kind::MappedList: {
-        // Stored as the item's position; an item's own text is recognised as well.
-        auto *c = static_cast<QComboBox *>(b.control);
-        int i = isNull ? -1 : c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        for (int k = 0; i < 0 && !isNull && k < c->count(); ++k) {
-            if (text == QString::number(k))
-                i = k;
-        }
-        c->setCurrentIndex(i);
-        break;
-    }
-    case Kind::NumberBox:
-        static_cast<QLineEdit *>(b.control)->setText(text);
-        break;
-    case Kind::TextBox:
-        if (auto *edit = qobject_cast<QLineEdit *>(b.control)) {
-            edit->setText(text);
-        } else {
-            auto *box = static_cast<QPlainTextEdit *>(b.control);
-            box->setPlainText(text);
-            // The gateway command is stored back exactly as read unless it is edited.
-            box->setProperty(LoadedText, text);
-            box->setProperty(ShownText, box->toPlainText());
-        }
-        break;
-    }
-}
-
-bool frmOptions::storeControl(const Binding &b, QVariant &value) const
-{
-    switch (b.kind) {
-    case Kind::YesNoCheck:
-        value = static_cast<QCheckBox *>(b.control)->isChecked() ? QStringLiteral("Y")
-                                                                 : QStringLiteral("N");
-        return true;
-    case Kind::OneZeroCheck:
-        value = static_cast<QCheckBox *>(b.control)->isChecked() ? 1.0 : 0.0;
-        return true;
-    case Kind::InvertedCheck:
-        value = static_cast<QCheckBox *>(b.control)->isChecked() ? 0.0 : 1.0;
-        return true;
-    case Kind::PositionList:
-        value = double(static_cast<QComboBox *>(b.control)->currentIndex());
-        return true;
-    case Kind::TextList:
-    case Kind::FirstTextList: {
-        auto *c = static_cast<QComboBox *>(b.control);
-        value = c->currentIndex() < 0 ? QString() : c->currentText();
-        if (value.toString().isNull())
-            value = QStringLiteral("");
-        return true;
-    }
-    case Kind::MappedList: {
-        const int i = static_cast<QComboBox *>(b.control)->currentIndex();
-        if (i < 0)
-            return false;
-        value = QString::number(i);
-        return true;
-    }
-    case Kind::NumberBox:
-        value = leadingNumber(static_cast<QLineEdit *>(b.control)->text());
-        return true;
-    case Kind::TextBox: {
-        QString text;
-        if (auto *edit = qobject_cast<QLineEdit *>(b.control)) {
-            text = edit->text();
-        } else {
-            auto *box = static_cast<QPlainTextEdit *>(b.control);
-            text = box->toPlainText();
-            if (box->property(LoadedText).isValid() && text == box->property(ShownText).toString())
-                text = box->property(LoadedText).toString();
-        }
-        value = text.isNull() ? QStringLiteral("") : text;
-        return true;
-    }
-    }
-    return false;
-}
-
-admin::ColumnValues frmOptions::SaveOptions() const
-{
-    admin::ColumnValues columns;
-    for (const Binding &b : m_bindings) {
-        QVariant value;
-        if (!storeControl(b, value))
-            continue;
-        if (b.control == chkReset) {
-            columns.append({QStringLiteral("OD1"),
-                            chkReset->isChecked() ? QVariant(dtpDate->date()) : QVariant()});
-        }
-        columns.append({b.column, value});
-    }
-    return columns;
+    data::ShopOptions o = m_options; // what no control shows stays as read
+    o.AllowRestrictedEntries = txtAllowRestrictedEntries->text() == QLatin1String("Y");
+    o.MaintainBillingDetails = txtMaintainBillingDetails->text() == QLatin1String("Y");
+    o.AskForBillPrinting = txtAskForBillPrinting->text() == QLatin1String("Y");
+    takeMappedChoice(cboPrintWhat, o.PrintWhat);
+    takeMappedChoice(cboClosingStockValuation, o.ClosingStockValuation);
+    o.PrintCompanyHeading = txtPrintCompanyName->text() == QLatin1String("Y");
+    o.PartyLastPrice = txtPartyLastPrice->text() == QLatin1String("Y");
+    o.ItemValuationPrice = chosenText(cboItemValuationPrice);
+    o.CustomerSearchField = chosenText(cboDefaultSearch);
+    o.DaysToDelivery = int(data::NumOrZero(txtON1->text()));
+    o.GraceDays = data::record::entered(txtBillFooter2->text());
+    o.ItemSearchField = chosenText(cboBillFooter3);
+    o.BillFooter4 = data::record::entered(txtBillFooter4->text());
+    o.PrintOrderDirect = chkPrint->isChecked();
+    o.JobsOfItemOnly = chkShowJobs->isChecked();
+    o.ServiceTaxPercent = data::Money::fromText(txtServiceTaxPercentage->text());
+    o.ManualRemarksColour = chkManually->isChecked();
+    o.SundayOff = chkSundayOff->isChecked();
+    o.SmsUrlPart1 = multiLineText(txtSMSAPI);
+    o.SmsUrlPart2 = multiLineText(txtPart2);
+    o.SmsUrlPart3 = multiLineText(txtPart3);
+    o.BookingSmsText = data::record::entered(txtOT6->text());
+    o.DeliverySmsText = data::record::entered(txtOT7->text());
+    o.StoreSmsText = data::record::entered(txtOT8->text());
+    o.ShopSmsText = data::record::entered(txtOT9->text());
+    o.OwnerMobile = multiLineText(txtOwnerMobileNo);
+    o.SendBookingSms = chkOT11->isChecked();
+    o.SendDeliverySms = chkOT12->isChecked();
+    o.SendStoreSms = chkOT13->isChecked();
+    o.SendShopSms = chkOT14->isChecked();
+    o.SendActivityToOwner = chkSendOwner->isChecked();
+    o.CreateCustomerMode = chosenText(cboCreateCustomer);
+    o.JobNamePrintMode = cboJobNamePrint->currentIndex();
+    o.OrderPrintMode = cboPrintSettings->currentIndex();
+    o.PersonalAccountsDisabled = !chkPersonalAccounts->isChecked();
+    o.ReceiptPrintMode = cboReceipt->currentIndex();
+    o.QuickBarcodeDelivery = chkQuickDelivery->isChecked();
+    o.GstEnabled = chkGSTEnabled->isChecked();
+    o.DiscountBeforeTax = chkDiscountBeforeTax->isChecked();
+    o.GstInclusive = chkInclusive->isChecked();
+    o.ResetBillNumbers = chkReset->isChecked();
+    o.ResetBillNumbersFrom = chkReset->isChecked() ? dtpDate->date() : QDate();
+    o.DeliverySearchField = cboSearch->currentIndex();
+    o.JobLinesInOrderList = chkJobDetails->isChecked();
+    o.SkipSeriesModeColour = chkSkip->isChecked();
+    return o;
 }
 
 void frmOptions::cmdUpdate_Click()
@@ -525,7 +498,7 @@ void frmOptions::cmdUpdate_Click()
             ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }
-        admin::storeOptions(SaveOptions()); // one statement: the whole row or nothing
+        data::saveShopOptions(data::CompanyDb(), SaveOptions()); // one statement
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

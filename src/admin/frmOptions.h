@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Recordset.h"
+#include "data/ShopOptions.h"
 
 #include <QList>
 #include <QWidget>
@@ -15,8 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The company's settings: every control shows one column of the settings row and Update
-// stores them all back into it.
+// The company's settings: every control shows one of the shop's options and Update stores
+// them all back.
 class frmOptions : public QWidget
 {
     Q_OBJECT
@@ -82,31 +82,12 @@ public:
     void cmdClose_Click();
 
 private:
-    enum class Kind {
-        YesNoCheck,    // "Y" / "N"
-        OneZeroCheck,  // 1 / 0
-        InvertedCheck, // ticked 0, unticked 1
-        PositionList,  // the chosen item's position
-        TextList,      // the chosen item's text; no match leaves none chosen
-        FirstTextList, // the chosen item's text; no match chooses the first
-        MappedList,    // the chosen item's position as text; none chosen writes nothing
-        NumberBox,     // the leading number of the text
-        TextBox,       // the text as typed
-    };
-    struct Binding
-    {
-        QString column;
-        Kind kind;
-        QWidget *control;
-    };
-
     void buildWindow();
-    void bindColumns();
     void Form_Load();
-    void LoadOptions(const db::Recordset &row);
-    QList<QPair<QString, QVariant>> SaveOptions() const;
-    void loadControl(const Binding &b, const QVariant &value);
-    bool storeControl(const Binding &b, QVariant &value) const;
+    void LoadOptions(const data::ShopOptions &options);
+    data::ShopOptions SaveOptions() const;
+    static void showMultiLine(QPlainTextEdit *box, const QString &text);
+    static QString multiLineText(const QPlainTextEdit *box);
 
-    QList<Binding> m_bindings; // in the order the load reads them
+    data::ShopOptions m_options; // as read; Update writes it back with the controls' values
 };

@@ -2,10 +2,12 @@
 
 #include "companies/CompanyLists.h"
 #include "companies/CompanyStore.h"
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/Passwords.h"
+#include "data/RecordValues.h"
 #include "data/Upgrade.h"
 #include "platform/core/FileOps.h"
 #include "platform/db/Rows.h"
@@ -29,9 +31,9 @@ void writeFirstRow(db::Database &database, const QString &table, const QStringLi
 }
 
 // Empty text, never Null, for an empty field.
-QVariant text(const QString &s)
+QString text(const QString &s)
 {
-    return s.isNull() ? QString(QLatin1String("")) : s;
+    return data::record::entered(s);
 }
 
 } // namespace
@@ -59,51 +61,30 @@ void SaveFields(db::Database &database, const CompanyFields &f)
     const QStringList &countries = countryEntries();
     const QString entry = countries.value(f.CountryIndex);
     db::Transaction transaction(database);
-    writeFirstRow(database, QStringLiteral("Company"),
-                  {QStringLiteral("CompanyName"),
-                   QStringLiteral("DealsIn"),
-                   QStringLiteral("Address"),
-                   QStringLiteral("Address2"),
-                   QStringLiteral("City"),
-                   QStringLiteral("phone"),
-                   QStringLiteral("Mobile"),
-                   QStringLiteral("email"),
-                   QStringLiteral("WebSite"),
-                   QStringLiteral("GSTNo"),
-                   QStringLiteral("ITPAN"),
-                   QStringLiteral("ContactPerson"),
-                   QStringLiteral("Pincode"),
-                   QStringLiteral("State"),
-                   QStringLiteral("StateCode"),
-                   QStringLiteral("Distt"),
-                   QStringLiteral("Area"),
-                   QStringLiteral("InstalledBy"),
-                   QStringLiteral("InstalledByMobile"),
-                   QStringLiteral("ISDCode"),
-                   QStringLiteral("Country"),
-                   QStringLiteral("CountryIndex")},
-                  {text(f.CompanyName),
-                   text(QString()),
-                   text(f.Address),
-                   text(f.Address2),
-                   text(f.City),
-                   text(f.phone),
-                   text(f.Mobile),
-                   text(f.email),
-                   text(f.WebSite),
-                   text(f.GSTNo),
-                   text(f.ITPAN),
-                   text(f.ContactPerson),
-                   text(f.Pincode),
-                   text(f.State),
-                   text(f.StateCode),
-                   text(f.Distt),
-                   text(f.Area),
-                   text(f.InstalledBy),
-                   text(f.InstalledByMobile),
-                   text(isdCodeOf(entry)),
-                   text(countryCodeOf(entry)),
-                   f.CountryIndex});
+    data::CompanyRecord c = data::loadCompanyRecord(database);
+    c.CompanyName = text(f.CompanyName);
+    c.DealsIn = text(QString());
+    c.Address = text(f.Address);
+    c.Address2 = text(f.Address2);
+    c.City = text(f.City);
+    c.phone = text(f.phone);
+    c.Mobile = text(f.Mobile);
+    c.email = text(f.email);
+    c.WebSite = text(f.WebSite);
+    c.GSTNo = text(f.GSTNo);
+    c.ITPAN = text(f.ITPAN);
+    c.ContactPerson = text(f.ContactPerson);
+    c.Pincode = text(f.Pincode);
+    c.State = text(f.State);
+    c.StateCode = text(f.StateCode);
+    c.Distt = text(f.Distt);
+    c.Area = text(f.Area);
+    c.InstalledBy = text(f.InstalledBy);
+    c.InstalledByMobile = text(f.InstalledByMobile);
+    c.ISDCode = text(isdCodeOf(entry));
+    c.Country = text(countryCodeOf(entry));
+    c.CountryIndex = f.CountryIndex;
+    data::saveCompanyRecord(database, c);
     writeFirstRow(database, QStringLiteral("FinancialYear"),
                   {QStringLiteral("StartDate"), QStringLiteral("EndDate")},
                   {f.StartDate, f.EndDate});

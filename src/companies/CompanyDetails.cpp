@@ -6,20 +6,9 @@
 
 namespace companies {
 
-db::Recordset companyRow()
-{
-    return data::CompanyDb().query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
-}
-
 db::Recordset financialYearRow()
 {
     return data::CompanyDb().query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
-}
-
-void updateCompanyRow(const db::NamedValues &values)
-{
-    if (!db::updateFirstRow(data::CompanyDb(), QStringLiteral("Company"), values))
-        throw db::noCurrentRecord();
 }
 
 void UpdateTags()

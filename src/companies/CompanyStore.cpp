@@ -1,5 +1,6 @@
 #include "companies/CompanyStore.h"
 
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/core/AppFolder.h"
@@ -146,11 +147,10 @@ bool readCompanyDatabase(const QString &databaseFile, ListedCompany &entry)
     entry.readable = true;
     try {
         auto database = db::Database::open(databaseFile, platform::Settings::companyPassword());
-        const db::Recordset company =
-            database->query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
-        if (company.isEmpty())
+        const data::CompanyRecord company = data::loadCompanyRecord(*database);
+        if (!company.Found)
             return false;
-        entry.name = company.text(QStringLiteral("CompanyName"));
+        entry.name = company.CompanyName;
         const db::Recordset year =
             database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
         entry.startDate =

@@ -2,8 +2,10 @@
 
 #include "companies/CompanyStore.h"
 #include "companies/HuffmanCoder.h"
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/RecordValues.h"
 #include "data/TextHelpers.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
@@ -202,48 +204,49 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         else
             platform::copyFileAtomically(backupFile, temp);
 
-        db::Recordset company, year;
+        data::CompanyRecord company;
+        db::Recordset year;
         {
             auto database = db::Database::open(temp, password);
             const QString result = database->integrityCheck();
             if (result != QLatin1String("ok"))
                 throw db::DbError(db::err::CorruptDatabase,
                                   QStringLiteral("The backup is damaged: %1").arg(result));
-            company = database->query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
+            company = data::loadCompanyRecord(*database);
             year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
         }
         platform::replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
 
-        if (!company.isEmpty()) {
+        if (company.Found) {
+            using data::record::textValue;
             db::Database &list = data::CompanyListDb();
             db::Transaction transaction(list);
-            list.execute(QStringLiteral(
-                             "INSERT INTO Company (CompanyID, CompanyName, DealsIn, Address, "
-                             "Address2, City, phone, Mobile, email, WebSite, CSTNo, ITPAN, "
-                             "TINNo, DLNo1, DLNo2, SubName, Stockist, Path, StartDate, EndDate) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {made.companyNumber,
-                          field(company, "CompanyName"),
-                          field(company, "DealsIn").isNull()
-                              ? QVariant()
-                              : QVariant(field(company, "DealsIn").toString().left(50)),
-                          field(company, "Address"),
-                          field(company, "Address2"),
-                          field(company, "City"),
-                          field(company, "phone"),
-                          field(company, "Mobile"),
-                          field(company, "email"),
-                          field(company, "WebSite"),
-                          field(company, "CSTNo"),
-                          field(company, "ITPAN"),
-                          field(company, "TINNo"),
-                          field(company, "DLNo1"),
-                          field(company, "DLNo2"),
-                          field(company, "SubName"),
-                          field(company, "Stockist"),
-                          made.folder,
-                          field(year, "StartDate"),
-                          field(year, "EndDate")});
+            list.execute(
+                QStringLiteral(
+                    "INSERT INTO Company (CompanyID, CompanyName, DealsIn, Address, "
+                    "Address2, City, phone, Mobile, email, WebSite, CSTNo, ITPAN, "
+                    "TINNo, DLNo1, DLNo2, SubName, Stockist, Path, StartDate, EndDate) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {made.companyNumber,
+                 textValue(company.CompanyName),
+                 company.DealsIn.isNull() ? QVariant() : QVariant(company.DealsIn.left(50)),
+                 textValue(company.Address),
+                 textValue(company.Address2),
+                 textValue(company.City),
+                 textValue(company.phone),
+                 textValue(company.Mobile),
+                 textValue(company.email),
+                 textValue(company.WebSite),
+                 textValue(company.CSTNo),
+                 textValue(company.ITPAN),
+                 textValue(company.TINNo),
+                 textValue(company.DLNo1),
+                 textValue(company.DLNo2),
+                 textValue(company.SubName),
+                 textValue(company.Stockist),
+                 made.folder,
+                 field(year, "StartDate"),
+                 field(year, "EndDate")});
             transaction.commit();
             restored.registered = true;
         }

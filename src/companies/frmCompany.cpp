@@ -2,9 +2,11 @@
 
 #include "companies/CompanyDetails.h"
 #include "companies/Windows.h"
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Lookups.h"
+#include "data/RecordValues.h"
 #include "data/TextHelpers.h"
 #include "platform/core/FileOps.h"
 #include "platform/db/Rows.h"
@@ -30,13 +32,13 @@ const QString Caption = QStringLiteral("Company Information");
 struct Binding
 {
     const char *label;
-    const char *column;
+    QString data::CompanyRecord::*field;
 };
-const Binding Bindings[] = {{"Company Name", "CompanyName"},
-                            {"Address", "Address"},
-                            {"City", "Address2"},
-                            {"Mobile No.", "City"},
-                            {"GST No.", "GSTNo"}};
+const Binding Bindings[] = {{"Company Name", &data::CompanyRecord::CompanyName},
+                            {"Address", &data::CompanyRecord::Address},
+                            {"City", &data::CompanyRecord::Address2},
+                            {"Mobile No.", &data::CompanyRecord::City},
+                            {"GST No.", &data::CompanyRecord::GSTNo}};
 
 } // namespace
 
@@ -103,13 +105,13 @@ void frmCompany::ClearCompanyFields()
 void frmCompany::LoadCompanyFields()
 {
     try {
-        const db::Recordset rs = companies::companyRow();
-        if (rs.isEmpty())
+        const data::CompanyRecord company = data::loadCompanyRecord();
+        if (!company.Found)
             throw db::noCurrentRecord();
         QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
         // A Null column shows as an empty box.
         for (int i = 0; i < 5; ++i)
-            boxes[i]->setText(rs.text(QString::fromLatin1(Bindings[i].column)));
+            boxes[i]->setText(company.*Bindings[i].field);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
     }
@@ -124,11 +126,13 @@ void frmCompany::cmdUpdate_Click()
         return;
     }
     try {
+        data::CompanyRecord company = data::loadCompanyRecord();
+        if (!company.Found)
+            throw db::noCurrentRecord();
         QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
-        db::NamedValues values;
         for (int i = 0; i < 5; ++i)
-            values.append({QString::fromLatin1(Bindings[i].column), boxes[i]->text()});
-        companies::updateCompanyRow(values);
+            company.*Bindings[i].field = data::record::entered(boxes[i]->text());
+        data::saveCompanyRecord(data::CompanyDb(), company);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
         return;

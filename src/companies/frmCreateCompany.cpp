@@ -4,6 +4,7 @@
 #include "companies/CompanyLists.h"
 #include "companies/CompanyStore.h"
 #include "companies/Windows.h"
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
@@ -367,36 +368,37 @@ void frmCreateCompany::ModifyFields()
 {
     if (!data::OpenCompanyDatabase())
         throw companies::AlreadyReported{};
-    const db::Recordset company = companies::companyRow();
-    if (!company.isEmpty()) {
-        const std::pair<const char *, QLineEdit *> boxes[] = {{"CompanyName", txtCompanyName},
-                                                              {"Address", txtAddress},
-                                                              {"Address2", txtAddress2},
-                                                              {"City", txtCity},
-                                                              {"phone", txtPhone},
-                                                              {"Mobile", txtMobile},
-                                                              {"email", txtEmail},
-                                                              {"WebSite", txtWebsite},
-                                                              {"GSTNo", txtGSTNo},
-                                                              {"ITPAN", txtITPAN},
-                                                              {"ContactPerson", txtTechnicianName},
-                                                              {"Pincode", txtPinCode}};
-        for (const auto &[column, box] : boxes)
-            if (!company.isNull(QLatin1String(column)))
-                box->setText(company.text(QLatin1String(column)));
-        if (!company.isNull(QStringLiteral("State")))
-            cboState->setEditText(company.text(QStringLiteral("State")));
-        if (!company.isNull(QStringLiteral("StateCode")))
-            txtSubName->setText(company.text(QStringLiteral("StateCode")));
-        if (!company.isNull(QStringLiteral("Distt")))
-            cboDistt->setEditText(company.text(QStringLiteral("Distt")));
-        m_area = company.text(QStringLiteral("Area"));
-        if (!company.isNull(QStringLiteral("InstalledBy")))
-            txtInstalledBy->setText(company.text(QStringLiteral("InstalledBy")));
-        if (!company.isNull(QStringLiteral("InstalledByMobile")))
-            txtInstalledByMobile->setText(company.text(QStringLiteral("InstalledByMobile")));
-        if (!company.isNull(QStringLiteral("CountryIndex"))) {
-            const int index = int(company.number(QStringLiteral("CountryIndex")));
+    const data::CompanyRecord company = data::loadCompanyRecord();
+    if (company.Found) {
+        const std::pair<const QString *, QLineEdit *> boxes[] = {
+            {&company.CompanyName, txtCompanyName},
+            {&company.Address, txtAddress},
+            {&company.Address2, txtAddress2},
+            {&company.City, txtCity},
+            {&company.phone, txtPhone},
+            {&company.Mobile, txtMobile},
+            {&company.email, txtEmail},
+            {&company.WebSite, txtWebsite},
+            {&company.GSTNo, txtGSTNo},
+            {&company.ITPAN, txtITPAN},
+            {&company.ContactPerson, txtTechnicianName},
+            {&company.Pincode, txtPinCode}};
+        for (const auto &[value, box] : boxes)
+            if (!value->isNull())
+                box->setText(*value);
+        if (!company.State.isNull())
+            cboState->setEditText(company.State);
+        if (!company.StateCode.isNull())
+            txtSubName->setText(company.StateCode);
+        if (!company.Distt.isNull())
+            cboDistt->setEditText(company.Distt);
+        m_area = company.Area.isNull() ? QString() : company.Area;
+        if (!company.InstalledBy.isNull())
+            txtInstalledBy->setText(company.InstalledBy);
+        if (!company.InstalledByMobile.isNull())
+            txtInstalledByMobile->setText(company.InstalledByMobile);
+        if (company.CountryIndex) {
+            const int index = *company.CountryIndex;
             if (index >= 0 && index < cboCountry->count())
                 cboCountry->setCurrentIndex(index);
         }

@@ -1,6 +1,7 @@
 #include "delivery/DeliveryBook.h"
 
-#include "delivery/SearchPattern.h"
+#include "data/OrderSearch.h"
+#include "data/TextHelpers.h"
 
 #include "platform/db/Database.h"
 
@@ -23,7 +24,7 @@ QVector<DeliveryBookRow> deliveryBook(db::Database &database, const DeliveryBook
         if (!deliveryBookSearchColumns().contains(column) || text.isEmpty())
             return;
         sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(column);
-        params << startsWithPattern(text);
+        params << data::startsWithPattern(text);
     };
     prefix(search.column1, search.text1);
     prefix(search.column2, search.text2);

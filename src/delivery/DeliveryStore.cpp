@@ -4,6 +4,7 @@
 #include "delivery/GstBillNumber.h"
 
 #include "data/Balances.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
@@ -178,23 +179,6 @@ QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs)
         rows << row;
     }
     return rows;
-}
-
-DeliveryOptions readDeliveryOptions(db::Database &database)
-{
-    const db::Recordset rs =
-        database.query(QStringLiteral("SELECT ON5, ON6, ON7, ON8, ON12, OM1 FROM Options LIMIT 1"));
-    if (rs.isEmpty())
-        noRecord(QStringLiteral("The options of the company were not found."));
-    DeliveryOptions o;
-    o.searchField = int(rs.number(QStringLiteral("ON12")));
-    o.bookSwitchAllowed = rs.number(QStringLiteral("ON5")) == 0;
-    o.quickBarcode = rs.number(QStringLiteral("ON7")) == 1;
-    o.gstEnabled = rs.number(QStringLiteral("ON8")) == 1;
-    o.receiptPrintMode =
-        rs.isNull(QStringLiteral("ON6")) ? -1 : int(rs.number(QStringLiteral("ON6")));
-    o.smsConfigured = !rs.text(QStringLiteral("OM1")).isEmpty();
-    return o;
 }
 
 DeliveryStore::DeliveryStore(db::Database &database) : m_db(database) {}
@@ -608,9 +592,10 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
             pieces << BillPiece{l.transactionId, checkedPieces(l.toBe, line.balance, line.item),
                                 line.delivered};
         }
-        taxed = readDeliveryOptions(m_db).gstEnabled;
+        const data::ShopOptions options = data::loadShopOptions(m_db);
+        taxed = options.GstEnabled;
         if (taxed)
-            billNo = QString::number(nextGstBillNo(m_db, input.details.date));
+            billNo = QString::number(nextGstBillNo(m_db, input.details.date, options));
         billId = qint64(db::variantNumber(
                      m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
                  1;

@@ -237,19 +237,6 @@ data::Money checkedDiscount(QStringView text);
 // The pieces of a line to hand over now: a number above 0 and no more than the balance.
 data::Money checkedPieces(QStringView toBe, const data::Money &balance, const QString &item);
 
-// The options the delivery windows read, from the one Options row (read afresh each time).
-struct DeliveryOptions
-{
-    int searchField = 0;           // ON12, index into orderSearchFields()
-    bool bookSwitchAllowed = true; // ON5 0 or Null
-    bool quickBarcode = false;     // ON7 = 1
-    bool gstEnabled = false;       // ON8 = 1
-    int receiptPrintMode = -1;     // ON6; -1 when Null
-    bool smsConfigured = false;    // OM1 neither Null nor empty
-};
-// Throws the no-current-record error when the company has no Options row.
-DeliveryOptions readDeliveryOptions(db::Database &database);
-
 // Raised when a delivery cannot be saved as asked; the text is the message to show.
 class DeliveryRefused : public std::exception
 {

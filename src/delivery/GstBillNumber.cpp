@@ -1,18 +1,20 @@
 #include "delivery/GstBillNumber.h"
 
 #include "data/Money.h"
+#include "data/ShopOptions.h"
 #include "platform/db/Database.h"
 
 namespace delivery {
 
 int nextGstBillNo(db::Database &database, const QDate &deliveryDate)
 {
-    const db::Recordset options =
-        database.query(QStringLiteral("SELECT ON11, OD1 FROM Options LIMIT 1"));
-    QDate from;
-    if (!options.isEmpty() && !options.isNull(QStringLiteral("ON11")) &&
-        options.number(QStringLiteral("ON11")) == 1)
-        from = options.date(QStringLiteral("OD1"));
+    return nextGstBillNo(database, deliveryDate, data::loadShopOptions(database));
+}
+
+int nextGstBillNo(db::Database &database, const QDate &deliveryDate,
+                  const data::ShopOptions &options)
+{
+    const QDate from = options.ResetBillNumbers ? options.ResetBillNumbersFrom : QDate();
     const bool restarted = from.isValid() && deliveryDate >= from;
 
     // Read inside the delivery's save: the index on the number's value answers it without

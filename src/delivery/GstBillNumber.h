@@ -2,6 +2,9 @@
 
 #include <QDate>
 
+namespace data {
+struct ShopOptions;
+}
 namespace db {
 class Database;
 }
@@ -11,8 +14,11 @@ namespace delivery {
 // The GST bill number proposed for a delivery dated `deliveryDate`: the highest number of
 // the delivery bills so far plus 1, or 1. Bills are numbered by the number their text
 // begins with ("17/A" counts as 17, an empty or lettered text as 0). When the options
-// restart the numbering from a date (ON11 = 1, OD1 set) and the delivery is dated on or
-// after it, only the bills from that date on count. Nothing is reserved.
+// restart the numbering from a date (ResetBillNumbers with its date set) and the delivery
+// is dated on or after it, only the bills from that date on count. Nothing is reserved.
 int nextGstBillNo(db::Database &database, const QDate &deliveryDate);
+// The same with the options already read.
+int nextGstBillNo(db::Database &database, const QDate &deliveryDate,
+                  const data::ShopOptions &options);
 
 } // namespace delivery

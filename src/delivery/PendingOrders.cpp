@@ -1,7 +1,7 @@
 #include "delivery/PendingOrders.h"
 
+#include "data/OrderSearch.h"
 #include "delivery/DeliveryStore.h"
-#include "delivery/SearchPattern.h"
 
 #include "platform/db/Database.h"
 
@@ -10,7 +10,7 @@ namespace delivery {
 QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
                                 const QString &text)
 {
-    const SearchClause search = orderSearchClause(field, text);
+    const data::SearchClause search = data::orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook)};
     params += search.params;
     // The open lines are in an index of their own. Without a search the orders are found from

@@ -1,6 +1,6 @@
 #include "delivery/PendingReport.h"
 
-#include "delivery/SearchPattern.h"
+#include "data/OrderSearch.h"
 
 #include "data/Money.h"
 #include "platform/db/Database.h"
@@ -12,7 +12,7 @@ namespace delivery {
 QVector<qint64> pendingReportIds(db::Database &database, bool secondBook, const QDate &from,
                                  const QDate &to, const QString &field, const QString &text)
 {
-    const SearchClause search = orderSearchClause(field, text);
+    const data::SearchClause search = data::orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook), from, to.addDays(1)};
     params += search.params;
     return database.queryIds(

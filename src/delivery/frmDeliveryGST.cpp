@@ -1,17 +1,18 @@
 #include "delivery/frmDeliveryGST.h"
 #include "platform/ui/WindowShape.h"
 
+#include "data/OrderSearch.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryHooks.h"
 #include "delivery/GstBillNumber.h"
 #include "delivery/PendingOrders.h"
-#include "delivery/SearchPattern.h"
 
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
@@ -102,7 +103,7 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     lblHeader->setFont(header);
     cboSearch = new QComboBox(this);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
-    cboSearch->addItems(orderSearchFields());
+    cboSearch->addItems(data::orderSearchFields());
     lblSearch = new QLabel(QStringLiteral("Order No."), this);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
@@ -353,18 +354,18 @@ void frmDeliveryGST::Form_Load()
         if (!allowed("Inventory Reports", "View"))
             cmdUpdate->hide();
         dtpDate->setDate(QDate::currentDate());
-        const DeliveryOptions options = readDeliveryOptions(data::CompanyDb());
-        if (options.searchField < 0 || options.searchField >= cboSearch->count())
+        const data::ShopOptions options = data::loadShopOptions();
+        if (options.DeliverySearchField < 0 || options.DeliverySearchField >= cboSearch->count())
             throw db::DbError(
                 db::err::InvalidArgument,
                 QStringLiteral("The delivery search field of the options is not valid."));
-        cboSearch->setCurrentIndex(options.searchField);
+        cboSearch->setCurrentIndex(options.DeliverySearchField);
         ShowSearchPrompt();
         FillOrderPickList(0);
         setDocumentButtonsVisible(false);
         cmdDelete->hide();
-        chkSendSMS->setVisible(options.smsConfigured);
-        chkSendSMS->setChecked(options.smsConfigured);
+        chkSendSMS->setVisible(!options.SmsUrlPart1.isEmpty());
+        chkSendSMS->setChecked(!options.SmsUrlPart1.isEmpty());
     });
 }
 
@@ -522,20 +523,21 @@ void frmDeliveryGST::cmdUpdate_Click()
         showFrameBalances(b);
         m_frameOrderId = orderId;
         fraDelivery->show();
-        const DeliveryOptions options = readDeliveryOptions(company);
+        const data::ShopOptions options = data::loadShopOptions(company);
         const qint64 account =
             qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
-        if (options.quickBarcode) {
+        if (options.QuickBarcodeDelivery) {
             txtAmountReceived->setText(money(b.order));
             txtDeliveredTo->setText(
                 data::VoucherField(orderId, QStringLiteral("AccountName")).toString());
             txtMobile->setText(data::AccountField(account, QStringLiteral("Mobile1")).toString());
             txtDiscount->setFocus();
         }
-        if (options.gstEnabled) {
+        if (options.GstEnabled) {
             // A saved bill keeps its own number; a new one gets the next.
             if (data::NumOrZero(txtVoucherID1->text()) == 0)
-                lblBillNo->setText(QString::number(nextGstBillNo(company, dtpDate->date())));
+                lblBillNo->setText(
+                    QString::number(nextGstBillNo(company, dtpDate->date(), options)));
             const Party party = store.party(account);
             lblName->setText(party.name);
             lblGSTNo->setText(party.gstin);
@@ -572,7 +574,7 @@ void frmDeliveryGST::closeDeliveryFrame()
 {
     fraDelivery->hide();
     guarded([&] {
-        if (readDeliveryOptions(data::CompanyDb()).receiptPrintMode == 5) {
+        if (data::loadShopOptions().ReceiptPrintMode == 5) {
             resetForNextDelivery();
             setDocumentButtonsVisible(false);
         }
@@ -683,7 +685,7 @@ void frmDeliveryGST::cmdDone_Click()
                 ui::Icon::Information, QStringLiteral("Delivery Successful"));
 
     int mode = -1;
-    guarded([&] { mode = readDeliveryOptions(data::CompanyDb()).receiptPrintMode; });
+    guarded([&] { mode = data::loadShopOptions().ReceiptPrintMode; });
     if (mode == 5) {
         // The frame stays open on this bill; its pieces are in the lines already, so a
         // further "Done" saves the same bill without adding them again.
@@ -758,7 +760,7 @@ void frmDeliveryGST::cmdPreview_Click()
 void frmDeliveryGST::switchBook()
 {
     guarded([&] {
-        if (readDeliveryOptions(data::CompanyDb()).bookSwitchAllowed)
+        if (!data::loadShopOptions().PersonalAccountsDisabled)
             lblHeader->setText(lblHeader->text() == StandardHeader ? SecondHeader : StandardHeader);
         FillOrderPickList(0);
     });
@@ -835,7 +837,7 @@ bool frmDeliveryGST::eventFilter(QObject *watched, QEvent *event)
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
             guarded([&] {
-                if (readDeliveryOptions(data::CompanyDb()).quickBarcode && LV1->rowCount() == 1 &&
+                if (data::loadShopOptions().QuickBarcodeDelivery && LV1->rowCount() == 1 &&
                     cboSearch->currentIndex() == 0) {
                     FillOrderLinesList(
                         qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));

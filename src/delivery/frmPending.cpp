@@ -1,14 +1,15 @@
 #include "delivery/frmPending.h"
 
+#include "data/OrderSearch.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/ListOutput.h"
 #include "delivery/PendingReport.h"
-#include "delivery/SearchPattern.h"
 
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/PeriodDefaults.h"
+#include "data/ShopOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
@@ -41,7 +42,7 @@ frmPending::frmPending(QWidget *parent)
                          parent)
 {
     cboSearch = new QComboBox(this);
-    cboSearch->addItems(orderSearchFields());
+    cboSearch->addItems(data::orderSearchFields());
     txtSearch = new QLineEdit(this);
     txtSearch->setMaxLength(50);
     searchRow()->addWidget(cboSearch);
@@ -130,7 +131,7 @@ void frmPending::updateTotals()
 bool frmPending::bookSwitchAllowed()
 {
     try {
-        return readDeliveryOptions(data::CompanyDb()).bookSwitchAllowed;
+        return !data::loadShopOptions().PersonalAccountsDisabled;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return false;

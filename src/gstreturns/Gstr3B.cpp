@@ -1,5 +1,7 @@
 #include "gstreturns/Gstr3B.h"
 
+#include "data/CompanyRecord.h"
+#include "data/RecordValues.h"
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
@@ -50,18 +52,19 @@ const QString UnregisteredTypes = QStringLiteral(
 // The company's heading columns of the print.
 QList<QPair<QString, QVariant>> companyHeading(db::Database &company)
 {
-    const db::Recordset rs = company.query(QStringLiteral(
-        "SELECT CompanyName, Address, Address2, City, phone, Mobile, email, GSTNo, CSTNo, OT4 "
-        "FROM Company ORDER BY rowid LIMIT 1"));
-    QList<QPair<QString, QVariant>> out;
-    const char *const names[] = {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9", "C10"};
-    for (int i = 0; i < 10; ++i) {
-        QVariant v = rs.isEmpty() ? QVariant() : rs.value(i);
-        if (i == 9 && v.isNull())
-            v = QStringLiteral(""); // the spare column: an empty text, never Null
-        out.append({QString::fromLatin1(names[i]), v});
-    }
-    return out;
+    const data::CompanyRecord c = data::loadCompanyRecord(company);
+    using data::record::textValue;
+    return {{QStringLiteral("c1"), textValue(c.CompanyName)},
+            {QStringLiteral("c2"), textValue(c.Address)},
+            {QStringLiteral("c3"), textValue(c.Address2)},
+            {QStringLiteral("c4"), textValue(c.City)},
+            {QStringLiteral("c5"), textValue(c.phone)},
+            {QStringLiteral("c6"), textValue(c.Mobile)},
+            {QStringLiteral("c7"), textValue(c.email)},
+            {QStringLiteral("C8"), textValue(c.GSTNo)},
+            {QStringLiteral("C9"), textValue(c.CSTNo)},
+            // The spare column: an empty text, never Null.
+            {QStringLiteral("C10"), data::record::entered(c.ReturnHeadingNote)}};
 }
 
 // A grid column as one text: each row's cell followed by a carriage return.

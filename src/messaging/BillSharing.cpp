@@ -1,5 +1,6 @@
 #include "messaging/BillSharing.h"
 
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
@@ -30,12 +31,12 @@ QString noHostFailure()
 
 QString shopName()
 {
-    return data::CompanyField(QStringLiteral("CompanyName")).toString();
+    return data::loadCompanyRecord().CompanyName;
 }
 
 QString shopCity()
 {
-    return data::CompanyField(QStringLiteral("City")).toString();
+    return data::loadCompanyRecord().City;
 }
 
 QString amountText(const QString &typed)

@@ -1,6 +1,7 @@
 #include "messaging/SmsFillers.h"
 
 #include "data/Balances.h"
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
@@ -114,9 +115,7 @@ public:
     {
         if (key == QLatin1String("Name of Company")) {
             if (!m_company) {
-                const db::Recordset company = data::CompanyRow();
-                m_company =
-                    company.isEmpty() ? QString() : company.text(QStringLiteral("CompanyName"));
+                m_company = data::loadCompanyRecord().CompanyName;
             }
             return m_company;
         }

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "data/ShopOptions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/net/Http.h"
@@ -33,13 +34,13 @@ QStringList smsProcesses()
 
 GatewayCommand readGatewayCommand()
 {
-    const db::Recordset options = data::OptionsRow();
+    const std::optional<data::ShopOptions> options = data::findShopOptions(data::CompanyDb());
     GatewayCommand c;
-    if (options.isEmpty())
+    if (!options)
         return c;
-    c.part1 = options.text(QStringLiteral("OM1"));
-    c.part2 = options.text(QStringLiteral("OM2"));
-    c.part3 = options.text(QStringLiteral("OM3"));
+    c.part1 = options->SmsUrlPart1;
+    c.part2 = options->SmsUrlPart2;
+    c.part3 = options->SmsUrlPart3;
     return c;
 }
 

@@ -6,53 +6,6 @@ namespace movement {
 
 using data::Money;
 
-const QStringList &orderSearchFields()
-{
-    static const QStringList fields{QStringLiteral("Order No."), QStringLiteral("Customer Name"),
-                                    QStringLiteral("Area"),      QStringLiteral("City"),
-                                    QStringLiteral("House No."), QStringLiteral("Ward No."),
-                                    QStringLiteral("Phone/Mob")};
-    return fields;
-}
-
-Condition orderSearchCondition(const QString &field, const QString &text)
-{
-    const QString like = QStringLiteral("(%1 LIKE ? ESCAPE '\\')");
-    const QString pattern = data::startsWithPattern(text);
-    const auto customers = [&](const QStringList &columns) {
-        QStringList parts;
-        Condition c;
-        for (const QString &column : columns) {
-            parts << like.arg(column);
-            c.params << pattern;
-        }
-        c.sql = QStringLiteral(" AND AccountID IN (SELECT AccountID FROM Account WHERE %1) ")
-                    .arg(parts.join(QStringLiteral(" OR ")));
-        return c;
-    };
-    if (field == QLatin1String("Order No.")) {
-        if (text.isEmpty())
-            return {};
-        return {QStringLiteral(" AND VchNo = ? "), {Money::fromText(text).toText()}};
-    }
-    if (field == QLatin1String("Customer Name"))
-        return {QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +
-                    QLatin1Char(' '),
-                {pattern}};
-    if (field == QLatin1String("Area"))
-        return customers({QStringLiteral("Area")});
-    if (field == QLatin1String("City"))
-        return customers({QStringLiteral("City")});
-    if (field == QLatin1String("House No."))
-        return customers({QStringLiteral("Address")});
-    if (field == QLatin1String("Ward No."))
-        return customers({QStringLiteral("Address2")});
-    if (field == QLatin1String("Phone/Mob"))
-        return customers(
-            {QStringLiteral("Phone"), QStringLiteral("Mobile1"), QStringLiteral("Mobile2")});
-    return {};
-}
-
 const QStringList &orderListHeadings()
 {
     static const QStringList headings{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/OrderSearch.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -15,21 +16,8 @@
 // counted and read a page at a time.
 namespace movement {
 
-// "Order No.", "Customer Name", "Area", "City", "House No.", "Ward No.", "Phone/Mob".
-const QStringList &orderSearchFields();
-
 // A condition on Voucher rows, " AND ..." with its values bound; empty for no condition.
-struct Condition
-{
-    QString sql;
-    db::Params params;
-};
-
-// The search of a field and a text. "Order No." looks for the number that the text begins
-// with, whole ("0012" and "12abc" find 12; no condition for an empty text); the other fields
-// match from the start of the customer's value, so an empty text keeps only customers with a
-// value there. A field outside the list (none chosen) gives no condition.
-Condition orderSearchCondition(const QString &field, const QString &text);
+using Condition = data::SearchClause;
 
 // One order as the lists show it: its Voucher row and its customer's Account row.
 struct OrderListRow

@@ -5,6 +5,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/widgets/PagedList.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +24,7 @@ OrderSearchBar makeOrderSearchBar(QWidget *window, const QString &header, const 
     headerFont.setPointSizeF(15.75);
     headerFont.setBold(true);
     bar.header->setFont(headerFont);
-    bar.search = ui::dropDownList(window, "cboSearch", orderSearchFields());
+    bar.search = ui::dropDownList(window, "cboSearch", data::orderSearchFields());
     bar.prompt = new QLabel(window);
     bar.prompt->setObjectName(QStringLiteral("lblSearch"));
     bar.text = ui::textBox(window, "txtSearch", 0);
@@ -38,6 +40,35 @@ OrderSearchBar makeOrderSearchBar(QWidget *window, const QString &header, const 
                            {0, 80, 70, 170, 80, 80, 80, 80, 80, 150, 100, 100, 170, 100, 100});
     data::StripeListView(bar.orders->list(), colour);
     return bar;
+}
+
+QVBoxLayout *layOutOrderSearch(QWidget *window, const OrderSearchBar &bar, QTreeWidget *lines,
+                               QCheckBox *selectAll, QPushButton *action)
+{
+    auto *searchColumn = new QVBoxLayout;
+    searchColumn->addWidget(new QLabel(QStringLiteral("Search"), window));
+    searchColumn->addWidget(bar.search);
+    auto *textColumn = new QVBoxLayout;
+    textColumn->addWidget(bar.prompt);
+    textColumn->addWidget(bar.text);
+    auto *top = new QHBoxLayout;
+    top->addWidget(bar.header);
+    top->addStretch(1);
+    top->addLayout(searchColumn);
+    top->addLayout(textColumn);
+    top->addWidget(bar.close, 0, Qt::AlignTop);
+    auto *side = new QVBoxLayout;
+    side->addWidget(selectAll);
+    side->addWidget(action);
+    side->addStretch(1);
+    auto *lineRow = new QHBoxLayout;
+    lineRow->addWidget(lines, 1);
+    lineRow->addLayout(side);
+    auto *main = new QVBoxLayout(window);
+    main->addLayout(top);
+    main->addWidget(bar.orders, 3);
+    main->addLayout(lineRow, 2);
+    return main;
 }
 
 } // namespace movement

@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace widgets {
@@ -27,5 +30,11 @@ struct OrderSearchBar
     widgets::PagedList *orders;
 };
 OrderSearchBar makeOrderSearchBar(QWidget *window, const QString &header, const QColor &colour);
+
+// Lays the bar out on `window`: the header and search row on top, the open orders, then the
+// chosen order's lines with "Select All" and the window's action button beside them. Returns
+// the window's main layout so a window can add what lies below.
+QVBoxLayout *layOutOrderSearch(QWidget *window, const OrderSearchBar &bar, QTreeWidget *lines,
+                               QCheckBox *selectAll, QPushButton *action);
 
 } // namespace movement

@@ -52,7 +52,7 @@ OrderListQuery PieceTransferStore::openOrders(bool secondBook, const QString &se
     return OrderListQuery(m_db, QLatin1String(sqlOf(m_direction).openLine),
                           OrderListQuery::Lines::Indexed, QString(),
                           secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
-                          orderSearchCondition(searchField, searchText));
+                          data::orderSearchClause(searchField, searchText));
 }
 
 QVector<TransferLine> PieceTransferStore::openLines(qint64 orderId) const

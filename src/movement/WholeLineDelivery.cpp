@@ -67,7 +67,7 @@ OrderListQuery WholeLineDeliveryStore::dueOrders(bool secondBook, const QString 
     return OrderListQuery(m_db, QStringLiteral("Status IN ('Due')"),
                           OrderListQuery::Lines::NotIndexed, QStringLiteral(" AND OT1 <> 'Store'"),
                           secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
-                          orderSearchCondition(searchField, searchText));
+                          data::orderSearchClause(searchField, searchText));
 }
 
 QVector<WholeLine> WholeLineDeliveryStore::dueLines(qint64 orderId) const

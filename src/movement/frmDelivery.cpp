@@ -1,7 +1,6 @@
 #include "movement/frmDelivery.h"
 
 #include "movement/MovementHooks.h"
-#include "movement/MovementOptions.h"
 #include "movement/OrderSearchBar.h"
 #include "movement/WholeLineDelivery.h"
 #include "movement/WindowGuard.h"
@@ -11,6 +10,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -177,29 +177,7 @@ frmDelivery::frmDelivery(QWidget *parent) : QWidget(parent)
     panel->setColumnStretch(1, 1);
     panel->setColumnStretch(3, 1);
 
-    auto *searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(new QLabel(QStringLiteral("Search"), this));
-    searchColumn->addWidget(cboSearch);
-    auto *textColumn = new QVBoxLayout;
-    textColumn->addWidget(lblSearch);
-    textColumn->addWidget(txtSearch);
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblHeader);
-    top->addStretch(1);
-    top->addLayout(searchColumn);
-    top->addLayout(textColumn);
-    top->addWidget(cmdClose, 0, Qt::AlignTop);
-    auto *side = new QVBoxLayout;
-    side->addWidget(chkSelectAll);
-    side->addWidget(cmdUpdate);
-    side->addStretch(1);
-    auto *lines = new QHBoxLayout;
-    lines->addWidget(LV2, 1);
-    lines->addLayout(side);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addWidget(LV1, 3);
-    main->addLayout(lines, 2);
+    QVBoxLayout *main = movement::layOutOrderSearch(this, bar, LV2, chkSelectAll, cmdUpdate);
     main->addWidget(fraDelivery);
     fraDelivery->hide();
 
@@ -282,7 +260,7 @@ void frmDelivery::Form_Load()
             FillOrderPickList(0);
             cmdDelete->hide();
             cmdPrint->hide();
-            const bool sms = movement::readMovementOptions(data::CompanyDb()).smsConfigured;
+            const bool sms = !data::loadShopOptions().SmsUrlPart1.isEmpty();
             chkSendSMS->setVisible(sms);
             chkSendSMS->setChecked(sms);
         },
@@ -382,7 +360,7 @@ void frmDelivery::cmdUpdate_Click()
         const qint64 orderId = orderOnScreen();
         const Money balance = showBalance(orderId);
         fraDelivery->show();
-        if (movement::readMovementOptions(data::CompanyDb()).quickBarcode) {
+        if (data::loadShopOptions().QuickBarcodeDelivery) {
             txtAmountReceived->setText(balance.toFixed());
             const qint64 account =
                 qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
@@ -482,7 +460,7 @@ void frmDelivery::DeliverOrderLines()
     bool previewed = false;
     if (staged)
         movement::runGuarded([&] {
-            switch (movement::readMovementOptions(data::CompanyDb()).receiptPrintMode) {
+            switch (data::loadShopOptions().ReceiptPrintMode) {
             case 3:
                 runReceiptReport(true);
                 break;
@@ -588,7 +566,7 @@ void frmDelivery::imgPhoto_DblClick()
 void frmDelivery::switchBook()
 {
     movement::runGuarded([&] {
-        if (movement::readMovementOptions(data::CompanyDb()).bookSwitchAllowed)
+        if (!data::loadShopOptions().PersonalAccountsDisabled)
             lblHeader->setText(lblHeader->text() == DeliveryHeader ? MyDeliveryHeader
                                                                    : DeliveryHeader);
         FillOrderPickList(0);
@@ -632,8 +610,7 @@ bool frmDelivery::eventFilter(QObject *watched, QEvent *event)
             bool opened = false;
             if (enter || tab)
                 movement::runGuarded([&] {
-                    if (movement::readMovementOptions(data::CompanyDb()).quickBarcode &&
-                        LV1->rowCount() == 1 &&
+                    if (data::loadShopOptions().QuickBarcodeDelivery && LV1->rowCount() == 1 &&
                         cboSearch->currentText() == QLatin1String("Order No.")) {
                         FillOrderLinesList(
                             qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));

@@ -1,13 +1,13 @@
 #include "movement/frmSendToStore.h"
 
 #include "movement/MovementHooks.h"
-#include "movement/MovementOptions.h"
 #include "movement/OrderList.h"
 #include "movement/WindowGuard.h"
 
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/PeriodDefaults.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
 #include "platform/ui/Controls.h"
@@ -367,7 +367,7 @@ void frmSendToStore::cmdClose_Click()
 void frmSendToStore::switchBook()
 {
     movement::runGuarded([&] {
-        if (!movement::readMovementOptions(data::CompanyDb()).bookSwitchAllowed)
+        if (data::loadShopOptions().PersonalAccountsDisabled)
             return;
         const OrderTransferTexts texts = orderTransferTexts(m_move);
         lblHeader->setText(lblHeader->text() == texts.header ? texts.secondHeader : texts.header);

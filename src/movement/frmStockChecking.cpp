@@ -1,9 +1,9 @@
 #include "movement/frmStockChecking.h"
 
-#include "movement/MovementOptions.h"
 #include "movement/WindowGuard.h"
 
 #include "data/Databases.h"
+#include "data/ShopOptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -348,7 +348,7 @@ void frmStockChecking::cmdPrint_Click()
 void frmStockChecking::switchBookView()
 {
     movement::runGuarded([&] {
-        if (!movement::readMovementOptions(data::CompanyDb()).bookSwitchAllowed)
+        if (data::loadShopOptions().PersonalAccountsDisabled)
             return;
         lblHeader->setText(movement::nextStockCheckView(lblHeader->text()));
         FillStockCheckGrid();

@@ -1,6 +1,5 @@
 #include "movement/frmStore.h"
 
-#include "movement/MovementOptions.h"
 #include "movement/OrderSearchBar.h"
 #include "movement/WindowGuard.h"
 
@@ -8,6 +7,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/ShopOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -114,29 +114,7 @@ frmStore::frmStore(Direction direction, QWidget *parent) : QWidget(parent), m_di
     cmdUpdate = ui::button(this, texts.button, "cmdUpdate");
     cmdUpdate->setMinimumHeight(40);
 
-    auto *searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(new QLabel(QStringLiteral("Search"), this));
-    searchColumn->addWidget(cboSearch);
-    auto *textColumn = new QVBoxLayout;
-    textColumn->addWidget(lblSearch);
-    textColumn->addWidget(txtSearch);
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblHeader);
-    top->addStretch(1);
-    top->addLayout(searchColumn);
-    top->addLayout(textColumn);
-    top->addWidget(cmdClose, 0, Qt::AlignTop);
-    auto *side = new QVBoxLayout;
-    side->addWidget(chkSelectAll);
-    side->addWidget(cmdUpdate);
-    side->addStretch(1);
-    auto *lines = new QHBoxLayout;
-    lines->addWidget(LV2, 1);
-    lines->addLayout(side);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addWidget(LV1, 3);
-    main->addLayout(lines, 2);
+    movement::layOutOrderSearch(this, bar, LV2, chkSelectAll, cmdUpdate);
 
     // Enter walks the search row, then the lists: a scanner's Enter never lands on a button.
     movement::setTabOrder(
@@ -192,9 +170,7 @@ void frmStore::Form_Load()
             if (!data::isAllowed(data::CurrentUserPosition, QStringLiteral("Inventory Reports"),
                                  QStringLiteral("View")))
                 cmdUpdate->hide();
-            const movement::MovementOptions options =
-                movement::readMovementOptions(data::CompanyDb());
-            const int field = options.searchFieldSet ? options.searchField : 0;
+            const int field = data::loadShopOptions().DeliverySearchField;
             const bool known = field >= 0 && field < cboSearch->count();
             // With no field chosen the search has no condition until one is.
             cboSearch->setCurrentIndex(known ? field : -1);
@@ -329,8 +305,8 @@ void frmStore::moveTickedLines()
 void frmStore::quickScan()
 {
     movement::runGuarded([&] {
-        if (!movement::readMovementOptions(data::CompanyDb()).quickBarcode ||
-            LV1->rowCount() != 1 || cboSearch->currentText() != QLatin1String("Order No."))
+        if (!data::loadShopOptions().QuickBarcodeDelivery || LV1->rowCount() != 1 ||
+            cboSearch->currentText() != QLatin1String("Order No."))
             return;
         fillLines(qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));
         moveTickedLines();
@@ -340,7 +316,7 @@ void frmStore::quickScan()
 void frmStore::switchBook()
 {
     movement::runGuarded([&] {
-        if (movement::readMovementOptions(data::CompanyDb()).bookSwitchAllowed) {
+        if (!data::loadShopOptions().PersonalAccountsDisabled) {
             const StoreWindowTexts texts = storeWindowTexts(m_direction);
             lblHeader->setText(lblHeader->text() == texts.header ? texts.secondHeader
                                                                  : texts.header);

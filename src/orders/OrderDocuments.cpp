@@ -132,20 +132,39 @@ QString orderBarcodePictureName(const QString &vchNo)
 
 QString SaveOrderBarcode(const QString &vchNo)
 {
+    // A save stages the bill and the barcode tags, each with the picture: the same number
+    // draws the same picture, so one still in "Bar" is not drawn again.
+    static QString lastDrawn;
+    const QString name = orderBarcodePictureName(vchNo);
+    const QString path = platform::appPath(QStringLiteral("Bar/") + name);
+    if (path == lastDrawn && QFileInfo(path).size() > 0)
+        return name;
+    lastDrawn.clear();
     printing::BarcodeSurface surface;
     surface.font = QFont(QStringLiteral("Arial"));
     surface.font.setPointSizeF(8);
     printing::DrawCode39(orderBarcodeText(vchNo), surface);
-    const QString name = orderBarcodePictureName(vchNo);
-    const QString path = platform::appPath(QStringLiteral("Bar/") + name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (surface.picture.isNull() || !surface.picture.save(path, "JPG", 100))
         throw db::DbError(75, QStringLiteral("Path/File access error: ") + path);
+    lastDrawn = path;
     return name;
 }
 
+namespace {
+
+// A job's figure on a bill of a form that stores them to the paisa.
+QString billFigure(const Money &m)
+{
+    return m.rounded(2).toText();
+}
+
+} // namespace
+
 QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
+    const DocumentFields d = policy.documentFields();
+    const bool toPaisa = policy.storesJobFiguresToPaisa();
     const OrderFoot foot = policy.foot(o);
     QList<StagingRow> rows;
     const db::Recordset customer = customerOf(o);
@@ -153,108 +172,135 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
     const QVariant printMode =
         options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON3"));
     const db::Recordset company = data::CompanyRow();
-    const QVariant before = [&]() -> QVariant {
-        const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId);
-        return b ? QVariant(b->toDouble()) : QVariant();
-    }();
+    QVariant before;
+    if (d.gst)
+        if (const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId))
+            before = b->toDouble();
     const QString picture = orderBarcodePictureName(o.vchNo);
     const QString words = printing::AmountInWords(foot.balance.toText());
     const QString allDiscount = (foot.discount + foot.totalDiscount).toFixed();
     Masters masters;
     QString footnote;
 
-    QList<QStringList> jobLines;
-    for (const GarmentLine &g : o.lines)
-        for (const JobLine &job : g.jobs)
-            jobLines.append(jobListRow(g, job));
-    for (int i = 0; i < jobLines.size(); ++i) {
-        const QStringList &j = jobLines.at(i);
-        StagingRow r;
-        r.set(QStringLiteral("N1"), i + 1);
-        for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
-                                            {"T2", "Address"},
-                                            {"T3", "Address2"},
-                                            {"T4", "Area"},
-                                            {"T5", "City"},
-                                            {"T6", "Phone"},
-                                            {"T8", "Mobile1"},
-                                            {"T36", "OT21"},
-                                            {"T37", "OT22"},
-                                            {"T38", "OT23"}})
-            r.set(QLatin1String(column), customer.text(QLatin1String(field)));
-        r.set(QStringLiteral("T39"), o.refNo)
-            .set(QStringLiteral("T7"), o.deliveryModeName)
-            .set(QStringLiteral("T9"), date(o.date))
-            .set(QStringLiteral("T12"), date(o.deliveryDate))
-            .set(QStringLiteral("T10"), o.vchNo)
-            .set(QStringLiteral("T14"), o.seriesName)
-            .set(QStringLiteral("T15"), j.value(JQty))
-            .set(QStringLiteral("T16"), j.value(JItemName))
-            .set(QStringLiteral("T17"), j.value(JRemarks))
-            .set(QStringLiteral("T18"), j.value(JColour));
-        const db::Recordset &job = masters.job(idOf(j.value(JJobId)));
-        if (!job.isEmpty()) {
-            const QString shortName = job.text(QStringLiteral("JobShortName"));
-            const QString lineName = j.value(JJobName);
-            const qint64 mode =
-                printMode.isNull() ? 0 : qint64(Money::fromVariant(printMode).toDouble());
-            if (mode == 0)
-                r.set(QStringLiteral("T19"), shortName.isEmpty() ? lineName : shortName);
-            else if (mode == 1)
-                r.set(QStringLiteral("T19"), shortName);
-            else if (mode == 2)
-                r.set(QStringLiteral("T19"), lineName);
-            else if (mode == 3)
-                r.set(QStringLiteral("T19"), QString());
-            r.set(QStringLiteral("T23"), job.text(QStringLiteral("OT3")));
-            if (job.text(QStringLiteral("OT1")) == QLatin1String("Y")) {
-                const db::Recordset &item = masters.item(idOf(j.value(JItemId)));
-                if (!item.isEmpty())
-                    footnote += item.text(QStringLiteral("ItemShortName")) + QLatin1Char('(') +
-                                num(j.value(JJobQty)).toText() + QLatin1Char(')') + shortName +
-                                QStringLiteral("  ");
+    for (const GarmentLine &g : o.lines) {
+        for (const JobLine &jl : g.jobs) {
+            const QStringList j = jobListRow(g, jl);
+            StagingRow r;
+            r.set(QStringLiteral("N1"), int(rows.size()) + 1);
+            for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
+                                                {"T2", "Address"},
+                                                {"T3", "Address2"},
+                                                {"T4", "Area"},
+                                                {"T5", "City"},
+                                                {"T6", "Phone"},
+                                                {"T8", "Mobile1"}})
+                r.set(QLatin1String(column), customer.text(QLatin1String(field)));
+            if (d.gst)
+                for (const auto &[column, field] :
+                     {std::pair{"T36", "OT21"}, {"T37", "OT22"}, {"T38", "OT23"}})
+                    r.set(QLatin1String(column), customer.text(QLatin1String(field)));
+            if (d.referenceAndSummary)
+                r.set(QStringLiteral("T39"), o.refNo).set(QStringLiteral("T14"), o.seriesName);
+            else
+                r.set(QStringLiteral("T11"), o.categoryName);
+            r.set(QStringLiteral("T7"), o.deliveryModeName)
+                .set(QStringLiteral("T9"), date(o.date))
+                .set(QStringLiteral("T12"), date(o.deliveryDate))
+                .set(QStringLiteral("T10"), o.vchNo)
+                .set(QStringLiteral("T15"), j.value(JQty))
+                .set(QStringLiteral("T16"), j.value(JItemName))
+                .set(QStringLiteral("T17"), j.value(JRemarks))
+                .set(QStringLiteral("T18"), j.value(JColour));
+            const db::Recordset &job = masters.job(jl.jobId);
+            if (!job.isEmpty()) {
+                const QString shortName = job.text(QStringLiteral("JobShortName"));
+                const QString lineName = jl.jobName;
+                const qint64 mode =
+                    printMode.isNull() ? 0 : qint64(Money::fromVariant(printMode).toDouble());
+                if (mode == 0)
+                    r.set(QStringLiteral("T19"), shortName.isEmpty() ? lineName : shortName);
+                else if (mode == 1)
+                    r.set(QStringLiteral("T19"), shortName);
+                else if (mode == 2)
+                    r.set(QStringLiteral("T19"), lineName);
+                else if (mode == 3)
+                    r.set(QStringLiteral("T19"), QString());
+                if (d.referenceAndSummary)
+                    r.set(QStringLiteral("T23"), job.text(QStringLiteral("OT3")));
+                if (job.text(QStringLiteral("OT1")) == QLatin1String("Y")) {
+                    const db::Recordset &item = masters.item(g.itemId);
+                    if (!item.isEmpty())
+                        footnote += item.text(QStringLiteral("ItemShortName")) + QLatin1Char('(') +
+                                    jl.qty.toText() + QLatin1Char(')') + shortName +
+                                    QStringLiteral("  ");
+                }
             }
+            r.set(QStringLiteral("N7"), o.payment.cash.toDouble())
+                .set(QStringLiteral("N8"), o.payment.card.toDouble())
+                .set(QStringLiteral("N9"), o.payment.wallet.toDouble())
+                .set(QStringLiteral("N10"), o.payment.cheque.toDouble())
+                .set(QStringLiteral("T13"), o.payment.cardTransactionNo)
+                .set(QStringLiteral("T20"), o.payment.walletTransactionNo)
+                .set(QStringLiteral("T21"), o.payment.chequeNo)
+                .set(QStringLiteral("T22"), date(o.payment.chequeDate))
+                .set(QStringLiteral("N2"), jl.qty.toDouble())
+                .set(QStringLiteral("N3"), jl.rate.toDouble())
+                .set(QStringLiteral("N4"), (toPaisa ? jl.value.rounded(2) : jl.value).toDouble())
+                .set(QStringLiteral("N5"), double(g.transactionId));
+            if (d.referenceAndSummary) {
+                r.set(QStringLiteral("N11"), num(j.value(17)).toDouble())
+                    .set(QStringLiteral("N12"), num(j.value(18)).toDouble());
+                for (int c = 19; c <= 27; ++c)
+                    r.set(QStringLiteral("C%1").arg(c - 13), j.value(c));
+                r.set(QStringLiteral("M2"), j.value(28));
+            } else if (d.gst) {
+                r.set(QStringLiteral("C6"), billFigure(jl.tax))
+                    .set(QStringLiteral("C7"), billFigure(jl.netAmount))
+                    .set(QStringLiteral("C8"), jl.sgstPercent.toText())
+                    .set(QStringLiteral("C9"), billFigure(jl.sgstAmount))
+                    .set(QStringLiteral("C10"), jl.cgstPercent.toText())
+                    .set(QStringLiteral("C11"), billFigure(jl.cgstAmount))
+                    .set(QStringLiteral("C12"), jl.igstPercent.toText())
+                    .set(QStringLiteral("C13"), billFigure(jl.igstAmount))
+                    .set(QStringLiteral("C14"), jl.additionalPercent.toText());
+            }
+            r.set(QStringLiteral("T33"), foot.totalQty.toText())
+                .set(QStringLiteral("T34"), foot.totalTags.toText())
+                .set(QStringLiteral("T31"), foot.totalBasic.toFixed())
+                .set(QStringLiteral("T32"), foot.totalDiscount.toFixed())
+                .set(QStringLiteral("T25"), foot.total1.toFixed())
+                .set(QStringLiteral("T26"), o.discountPercent.toFixed())
+                .set(QStringLiteral("T27"), foot.discount.toFixed())
+                .set(QStringLiteral("T35"), allDiscount)
+                .set(QStringLiteral("T28"), foot.netAmount.toFixed())
+                .set(QStringLiteral("T29"), o.received.toFixed())
+                .set(QStringLiteral("T30"), foot.balance.toFixed())
+                .set(QStringLiteral("N6"), foot.tax.toDouble())
+                .set(QStringLiteral("M7"), words)
+                .set(QStringLiteral("M10"), o.narration)
+                .set(QStringLiteral("C15"), picture);
+            if (d.gst)
+                r.set(QStringLiteral("N13"), before);
+            if (!company.isEmpty()) {
+                // A GST bill heads with the company's GST number; the bill without GST with
+                // more of the company's particulars.
+                const QList<std::pair<const char *, const char *>> heading =
+                    d.gst ? QList<std::pair<const char *, const char *>>{{"C1", "CompanyName"},
+                                                                         {"C2", "Address"},
+                                                                         {"C3", "Address2"},
+                                                                         {"C4", "City"},
+                                                                         {"C5", "GSTNo"}}
+                          : QList<std::pair<const char *, const char *>>{
+                                {"C1", "CompanyName"}, {"C2", "Address"}, {"C3", "Address2"},
+                                {"C4", "City"},        {"C5", "phone"},   {"C6", "Mobile"},
+                                {"C7", "email"},       {"C8", "TINNo"},   {"C9", "CSTNo"},
+                                {"C13", "DealsIn"}};
+                for (const auto &[column, field] : heading)
+                    r.set(QLatin1String(column),
+                          db::variantText(company.value(QLatin1String(field))));
+            }
+            rows.append(r);
         }
-        r.set(QStringLiteral("N7"), o.payment.cash.toDouble())
-            .set(QStringLiteral("N8"), o.payment.card.toDouble())
-            .set(QStringLiteral("N9"), o.payment.wallet.toDouble())
-            .set(QStringLiteral("N10"), o.payment.cheque.toDouble())
-            .set(QStringLiteral("T13"), o.payment.cardTransactionNo)
-            .set(QStringLiteral("T20"), o.payment.walletTransactionNo)
-            .set(QStringLiteral("T21"), o.payment.chequeNo)
-            .set(QStringLiteral("T22"), date(o.payment.chequeDate))
-            .set(QStringLiteral("N2"), num(j.value(JJobQty)).toDouble())
-            .set(QStringLiteral("N3"), num(j.value(JRate)).toDouble())
-            .set(QStringLiteral("N4"), num(j.value(JValue)).toDouble())
-            .set(QStringLiteral("N5"), num(j.value(JTransactionId)).toDouble())
-            .set(QStringLiteral("N11"), num(j.value(17)).toDouble())
-            .set(QStringLiteral("N12"), num(j.value(18)).toDouble());
-        for (int c = 19; c <= 27; ++c)
-            r.set(QStringLiteral("C%1").arg(c - 13), j.value(c));
-        r.set(QStringLiteral("M2"), j.value(28))
-            .set(QStringLiteral("T33"), foot.totalQty.toText())
-            .set(QStringLiteral("T34"), foot.totalTags.toText())
-            .set(QStringLiteral("T31"), foot.totalBasic.toFixed())
-            .set(QStringLiteral("T32"), foot.totalDiscount.toFixed())
-            .set(QStringLiteral("T25"), foot.total1.toFixed())
-            .set(QStringLiteral("T26"), o.discountPercent.toFixed())
-            .set(QStringLiteral("T27"), foot.discount.toFixed())
-            .set(QStringLiteral("T35"), allDiscount)
-            .set(QStringLiteral("T28"), foot.netAmount.toFixed())
-            .set(QStringLiteral("T29"), o.received.toFixed())
-            .set(QStringLiteral("T30"), foot.balance.toFixed())
-            .set(QStringLiteral("N6"), foot.tax.toDouble())
-            .set(QStringLiteral("M7"), words)
-            .set(QStringLiteral("M10"), o.narration)
-            .set(QStringLiteral("N13"), before)
-            .set(QStringLiteral("C15"), picture);
-        if (!company.isEmpty()) {
-            const char *columns[] = {"CompanyName", "Address", "Address2", "City", "GSTNo"};
-            for (int c = 0; c < 5; ++c)
-                r.set(QStringLiteral("C%1").arg(c + 1),
-                      db::variantText(company.value(QLatin1String(columns[c]))));
-        }
-        rows.append(r);
     }
     // The footnote is gathered over every job and printed on every row.
     for (StagingRow &r : rows)
@@ -262,8 +308,9 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
     return rows;
 }
 
-QList<StagingRow> tagRows(const OrderRecord &o)
+QList<StagingRow> tagRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
+    const DocumentFields d = policy.documentFields();
     Masters masters;
     Money orderTags;
     QString itemList, summary;
@@ -304,16 +351,19 @@ QList<StagingRow> tagRows(const OrderRecord &o)
                 .set(QStringLiteral("T8"), tags.toText())
                 .set(QStringLiteral("T9"), orderTags.toText())
                 .set(QStringLiteral("T10"), tagDay)
-                .set(QStringLiteral("T11"), o.seriesName)
                 .set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
                 .set(QStringLiteral("M2"),
                      item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
                 .set(QStringLiteral("M3"), names)
                 .set(QStringLiteral("M4"), shortNames)
                 .set(QStringLiteral("M5"), line.remarks + QStringLiteral(", "))
-                .set(QStringLiteral("M6"), line.remarks + QStringLiteral(", "))
-                .set(QStringLiteral("M7"), summary)
-                .set(QStringLiteral("M8"), itemList);
+                .set(QStringLiteral("M6"), line.remarks + QStringLiteral(", "));
+            if (d.referenceAndSummary)
+                r.set(QStringLiteral("T11"), o.seriesName)
+                    .set(QStringLiteral("M7"), summary)
+                    .set(QStringLiteral("M8"), itemList);
+            else if (d.plainLabels)
+                r.set(QStringLiteral("M7"), itemList);
             rows.append(r);
         }
     }
@@ -322,27 +372,22 @@ QList<StagingRow> tagRows(const OrderRecord &o)
 
 namespace {
 
-// The columns barcode tags and stickers share.
+// The columns barcode tags and stickers share. Plain labels carry the customer's name and
+// phone and no totals.
 StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recordset &customer,
-                    bool blankMissing, const QString &tagDay, const QVariant &company)
+                    bool blankMissing, const QString &tagDay, const QVariant &company, bool plain)
 {
     StagingRow r;
-    for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
-                                        {"T2", "Phone"},
-                                        {"M5", "Address"},
-                                        {"M6", "Address2"},
-                                        {"M7", "Area"},
-                                        {"T12", "City"},
-                                        {"T13", "Mobile1"},
-                                        {"T14", "Mobile2"},
-                                        {"T15", "Reference"},
-                                        {"T16", "Remarks"},
-                                        {"T17", "Occupation"},
-                                        {"T18", "Email"},
-                                        {"T19", "OT21"},
-                                        {"T20", "OT22"},
-                                        {"M8", "OT23"},
-                                        {"M9", "State"}}) {
+    const QList<std::pair<const char *, const char *>> fields =
+        plain ? QList<std::pair<const char *, const char *>>{{"T1", "AccountName"}, {"T2", "Phone"}}
+              : QList<std::pair<const char *, const char *>>{
+                    {"T1", "AccountName"}, {"T2", "Phone"},       {"M5", "Address"},
+                    {"M6", "Address2"},    {"M7", "Area"},        {"T12", "City"},
+                    {"T13", "Mobile1"},    {"T14", "Mobile2"},    {"T15", "Reference"},
+                    {"T16", "Remarks"},    {"T17", "Occupation"}, {"T18", "Email"},
+                    {"T19", "OT21"},       {"T20", "OT22"},       {"M8", "OT23"},
+                    {"M9", "State"}};
+    for (const auto &[column, field] : fields) {
         const QVariant v = customer.value(QLatin1String(field));
         r.set(QLatin1String(column), blankMissing && v.isNull() ? QVariant(QString()) : v);
     }
@@ -353,15 +398,16 @@ StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recor
         .set(QStringLiteral("T10"), tagDay)
         .set(QStringLiteral("Filename"), orderBarcodePictureName(o.vchNo))
         .set(QStringLiteral("T6"), o.deliveryModeName)
-        .set(QStringLiteral("T7"), o.vchNo)
-        .set(QStringLiteral("N2"), foot.totalQty.toDouble())
-        .set(QStringLiteral("N3"), foot.totalTags.toDouble())
-        .set(QStringLiteral("N4"), foot.total1.toDouble())
-        .set(QStringLiteral("N5"), o.discountPercent.toDouble())
-        .set(QStringLiteral("N6"), foot.discount.toDouble())
-        .set(QStringLiteral("N7"), foot.netAmount.toDouble())
-        .set(QStringLiteral("N8"), o.received.toDouble())
-        .set(QStringLiteral("N9"), double(o.lines.size()));
+        .set(QStringLiteral("T7"), o.vchNo);
+    if (!plain)
+        r.set(QStringLiteral("N2"), foot.totalQty.toDouble())
+            .set(QStringLiteral("N3"), foot.totalTags.toDouble())
+            .set(QStringLiteral("N4"), foot.total1.toDouble())
+            .set(QStringLiteral("N5"), o.discountPercent.toDouble())
+            .set(QStringLiteral("N6"), foot.discount.toDouble())
+            .set(QStringLiteral("N7"), foot.netAmount.toDouble())
+            .set(QStringLiteral("N8"), o.received.toDouble())
+            .set(QStringLiteral("N9"), double(o.lines.size()));
     if (!company.isNull())
         r.set(QStringLiteral("T11"), company);
     return r;
@@ -371,6 +417,7 @@ StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recor
 
 QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
+    const bool plain = policy.documentFields().plainLabels;
     const OrderFoot foot = policy.foot(o);
     Masters masters;
     Money orderTags;
@@ -389,7 +436,7 @@ QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &po
             shortNames += jobShortName(masters, j) + QStringLiteral(", ");
         }
         for (int k = 1; Money(k) <= tags; ++k) {
-            StagingRow r = labelRow(o, foot, customer, true, tagDay, company);
+            StagingRow r = labelRow(o, foot, customer, !plain, tagDay, company, plain);
             r.set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
                 .set(QStringLiteral("M2"),
                      item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
@@ -407,6 +454,7 @@ QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &po
 QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
                               const OrderFormPolicy &policy)
 {
+    const bool plain = policy.documentFields().plainLabels;
     const OrderFoot foot = policy.foot(o);
     const Money count = num(answer);
     const db::Recordset customer = customerOf(o);
@@ -414,7 +462,7 @@ QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
     const QVariant company = companyName();
     QList<StagingRow> rows;
     for (int i = 1; Money(i) <= count; ++i) {
-        StagingRow r = labelRow(o, foot, customer, false, tagDay, company);
+        StagingRow r = labelRow(o, foot, customer, false, tagDay, company, plain);
         r.set(QStringLiteral("T9"), answer).set(QStringLiteral("N1"), i);
         rows.append(r);
     }
@@ -450,12 +498,12 @@ void FillOrderBillTable(const OrderRecord &o, const OrderFormPolicy &policy)
     });
 }
 
-void FillTagsTable(const OrderRecord &o)
+void FillTagsTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
     if (o.lines.isEmpty())
         return;
     data::OpenCompanyListDatabase();
-    fill(data::CompanyListDb(), QStringLiteral("Printing"), [&] { return tagRows(o); });
+    fill(data::CompanyListDb(), QStringLiteral("Printing"), [&] { return tagRows(o, policy); });
 }
 
 void FillBarcodeTagTable(const OrderRecord &o, const OrderFormPolicy &policy)
@@ -473,20 +521,20 @@ void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFo
     if (o.lines.isEmpty() || !data::OpenReportDatabase())
         return;
     fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
-        if (num(answer).isZero())
+        if (num(answer) < Money(1))
             return QList<StagingRow>();
         SaveOrderBarcode(o.vchNo);
         return stickerRows(o, answer, policy);
     });
 }
 
-OrderDocumentSet discountBeforeTaxDocuments()
+OrderDocumentSet documentsOf(const OrderFormPolicy &policy)
 {
-    const OrderFormPolicy &policy = discountBeforeTaxPolicy();
-    return {QStringLiteral("Order.rpt"),
-            QStringLiteral("Order Slip.rpt"),
+    const DocumentFields d = policy.documentFields();
+    return {QLatin1String(d.billReport),
+            QLatin1String(d.slipReport),
             [&policy](const OrderRecord &o) { FillOrderBillTable(o, policy); },
-            [](const OrderRecord &o) { FillTagsTable(o); },
+            [&policy](const OrderRecord &o) { FillTagsTable(o, policy); },
             [&policy](const OrderRecord &o) { FillBarcodeTagTable(o, policy); },
             [&policy](const OrderRecord &o, const QString &answer) {
                 FillStickerTable(o, answer, policy);

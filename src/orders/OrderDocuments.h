@@ -29,10 +29,12 @@ QString orderBarcodePictureName(const QString &vchNo);
 QString SaveOrderBarcode(const QString &vchNo);
 
 // The rows, one per job (bill), per tag (garment tags, barcode tags) or per sticker. The
-// totals they print are the form's foot (its policy), worked out from the lines.
+// totals they print are the form's foot (its policy), worked out from the lines; the fields
+// that differ between the forms are the policy's documentFields.
 QList<printing::StagingRow>
 orderBillRows(const OrderRecord &order, const OrderFormPolicy &policy = discountBeforeTaxPolicy());
-QList<printing::StagingRow> tagRows(const OrderRecord &order);
+QList<printing::StagingRow> tagRows(const OrderRecord &order,
+                                    const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 QList<printing::StagingRow>
 barcodeTagRows(const OrderRecord &order, const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 QList<printing::StagingRow> stickerRows(const OrderRecord &order, const QString &answer,
@@ -40,11 +42,12 @@ QList<printing::StagingRow> stickerRows(const OrderRecord &order, const QString 
 
 void FillOrderBillTable(const OrderRecord &order,
                         const OrderFormPolicy &policy = discountBeforeTaxPolicy());
-void FillTagsTable(const OrderRecord &order);
+void FillTagsTable(const OrderRecord &order,
+                   const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 void FillBarcodeTagTable(const OrderRecord &order,
                          const OrderFormPolicy &policy = discountBeforeTaxPolicy());
-// `answer` is what the user typed for the number of stickers; 0 or no number leaves "Cake"
-// empty.
+// `answer` is what the user typed for the number of stickers (its leading number counts); less
+// than 1 or no number leaves "Cake" empty and draws no picture.
 void FillStickerTable(const OrderRecord &order, const QString &answer,
                       const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
@@ -59,8 +62,8 @@ struct OrderDocumentSet
     std::function<void(const OrderRecord &)> fillBarcodeTags;
     std::function<void(const OrderRecord &, const QString &answer)> fillStickers;
 };
-// The documents of the discount-before-tax form ("Order.rpt", "Order Slip.rpt").
-OrderDocumentSet discountBeforeTaxDocuments();
+// The documents of a form, on the layouts its policy names.
+OrderDocumentSet documentsOf(const OrderFormPolicy &policy);
 
 // Sending the staged bill or slip ("Order.rpt", "Order Slip.rpt") to the customer by e-mail
 // or WhatsApp, installed by customer messaging. Without a hook nothing is sent.

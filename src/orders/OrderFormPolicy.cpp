@@ -78,7 +78,28 @@ public:
                 {"ON8", &JobLine::igstAmount},       {"ON9", &JobLine::additionalPercent},
                 {"ON10", &JobLine::additionalAmount}};
     }
+    bool storesJobFiguresToPaisa() const override { return false; }
+    bool storesJobCode() const override { return true; }
+    void completeLoadedJob(JobLine &j, const Money &storedSubtotal) const override
+    {
+        // A job stored without its taxable value shows its amount after the discount.
+        if (j.taxable.isZero())
+            j.taxable = (storedSubtotal - j.discount).roundedAway(2);
+    }
+    QList<VoucherColumn> formVoucherColumns(const OrderRecord &o) const override
+    {
+        return {{"OT4", o.refNo}};
+    }
     bool writesBillReference() const override { return true; }
+    bool requiresOrderNumber() const override { return true; }
+    LineCaptions lineCaptions() const override
+    {
+        return {"Net Amt", "Disc. %", "Disc. Amt", "Net Amt"};
+    }
+    DocumentFields documentFields() const override
+    {
+        return {"Order.rpt", "Order Slip.rpt", true, true, false};
+    }
 };
 
 QString markText(const QVariant &v)
@@ -87,6 +108,11 @@ QString markText(const QVariant &v)
 }
 
 } // namespace
+
+OrderFoot OrderFormPolicy::footIn(db::Database &, const OrderRecord &order) const
+{
+    return foot(order);
+}
 
 SaveResult OrderFormPolicy::save(db::Database &db, const OrderRecord &order,
                                  bool numberWasProposed) const

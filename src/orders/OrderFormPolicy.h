@@ -41,6 +41,40 @@ struct DetailsField
     data::Money JobLine::*amount;
 };
 
+// A Voucher column that only some forms write, with its value for the order.
+struct VoucherColumn
+{
+    const char *column;
+    QVariant value;
+};
+
+// The captions a form's garment-line list gives a line's amounts, for the refusals that
+// name them.
+struct LineCaptions
+{
+    const char *basicAmount;
+    const char *discountRate;
+    const char *discountAmt;
+    const char *subtotal;
+};
+
+// What a form's documents carry, where the forms' documents differ.
+struct DocumentFields
+{
+    const char *billReport; // the layouts of the bill and the slip
+    const char *slipReport;
+    // GST bills: the customer's GSTIN, each job's tax, net amount and rates and the balance
+    // before this order, headed with the company's GST number; without, the company's phone,
+    // mobile and e-mail take the head.
+    bool gst;
+    // The discount-before-tax form's documents: the reference number, series, HSN/SAC codes
+    // and job discounts on the bill, the series and a summary of the order on the tags.
+    bool referenceAndSummary;
+    // Barcode tags and stickers with the customer's name and phone only and no totals; the
+    // garment tags then list the order's items.
+    bool plainLabels;
+};
+
 class OrderFormPolicy
 {
 public:
@@ -64,20 +98,33 @@ public:
     virtual void commitRate(JobRow &row, const QString &newRate, TaxMode mode) const = 0;
     virtual void recompute(JobRow &row, TaxMode mode) const = 0;
 
-    // The foot, from the lines and what the order carries besides.
+    // The foot, from the lines and what the order carries besides; footIn reads what the
+    // form's foot relies on (a tax rate of the options) from the database given.
     virtual OrderFoot foot(const OrderRecord &order) const = 0;
+    virtual OrderFoot footIn(db::Database &db, const OrderRecord &order) const;
 
     // The Details columns of a job's figures after its quantity, rate and value.
     virtual QList<DetailsField> detailsFields() const = 0;
+    // Whether the job figures go into Details to the paisa (the grid keeps every digit),
+    // and whether each job's HSN/SAC code goes into Details.OT3.
+    virtual bool storesJobFiguresToPaisa() const = 0;
+    virtual bool storesJobCode() const = 0;
+    // A job read back from Details: what its form does not store, worked out from what it
+    // does (`storedSubtotal` is the job's line's amount after its discount).
+    virtual void completeLoadedJob(JobLine &job, const data::Money &storedSubtotal) const = 0;
+    // The Voucher columns only this form writes (the marks are written by every form).
+    virtual QList<VoucherColumn> formVoucherColumns(const OrderRecord &order) const = 0;
     // Whether a balance left on the order is entered as a bill reference (Ref) that the
     // bill-by-bill receipt offers.
     virtual bool writesBillReference() const = 0;
+    // Whether Save refuses an order without a number ("Order No. is Empty").
+    virtual bool requiresOrderNumber() const = 0;
+    virtual LineCaptions lineCaptions() const = 0;
+    virtual DocumentFields documentFields() const = 0;
 
-    // Storing and reopening the form's orders; OrderStore's saveOrder and loadOrder unless the
-    // form stores its orders otherwise.
-    virtual SaveResult save(db::Database &db, const OrderRecord &order,
-                            bool numberWasProposed) const;
-    virtual std::optional<LoadedOrder> load(db::Database &db, qint64 voucherId) const;
+    // Storing and reopening the form's orders: OrderStore's saveOrder and loadOrder.
+    SaveResult save(db::Database &db, const OrderRecord &order, bool numberWasProposed) const;
+    std::optional<LoadedOrder> load(db::Database &db, qint64 voucherId) const;
 };
 
 // The GST form that takes the discount before the tax, the GST form that taxes each job's

@@ -68,12 +68,10 @@ void OrderFormWindow::checkDuplicateNumber()
     if (m_voucherId != 0 || txtVchNo->text().isEmpty() || !isVisible())
         return;
     try {
-        if (orderNumberExists(data::CompanyDb(), CurrentTransactionType(),
-                              data::ComboSelectedId(cboSeriesName), txtVchNo->text())) {
-            ui::message(QStringLiteral("Order No. Already exists."), ui::Buttons::Ok,
-                        ui::Icon::Information, QStringLiteral(" "));
-            txtVchNo->setFocus();
-        }
+        checkOrderNumberIsFree(data::CompanyDb(), currentOrder());
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        txtVchNo->setFocus();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
@@ -82,7 +80,8 @@ void OrderFormWindow::checkDuplicateNumber()
 bool OrderFormWindow::save(const OrderRecord &entered)
 {
     try {
-        checkOrderNumber(entered);
+        if (m_policy.requiresOrderNumber())
+            checkOrderNumber(entered);
     } catch (const platform::Refusal &refusal) {
         ui::message(refusal.text, ui::Buttons::YesNo, ui::Icon::Information);
         txtVchNo->setFocus();
@@ -185,6 +184,7 @@ void OrderFormWindow::ShowOrder(const LoadedOrder &loaded)
 
     const OrderRecord &o = loaded.record;
     m_voucherId = o.voucherId;
+    m_process = o.process;
     cboSeriesName->setCurrentIndex(data::ComboIndexOfId(cboSeriesName, o.seriesId));
     m_customer->setAccount(o.accountId, o.accountName);
     cboDeliveryModeName->setCurrentIndex(

@@ -58,9 +58,9 @@ template <typename F> void formGuarded(F &&work)
 
 } // namespace
 
-OrderFormWindow::OrderFormWindow(const OrderFormPolicy &policy, OrderDocumentSet documents,
-                                 const QString &name, QWidget *parent)
-    : QWidget(parent), m_policy(policy), m_documents(std::move(documents))
+OrderFormWindow::OrderFormWindow(const OrderFormPolicy &policy, const QString &name,
+                                 QWidget *parent)
+    : QWidget(parent), m_policy(policy), m_documents(documentsOf(policy))
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -556,6 +556,7 @@ void OrderFormWindow::ClearOrderForm()
         }
     m_voucherId = 0;
     m_proposedNo.clear();
+    m_process = QStringLiteral("Order");
     m_customer->clear();
     m_linesPanel->clear();
     m_jobs->clear();
@@ -634,6 +635,8 @@ OrderRecord OrderFormWindow::currentOrder() const
     o.vchNo = txtVchNo->text();
     o.accountId = m_customer->accountId();
     o.accountName = txtAccountName->text();
+    o.categoryName = m_customer->categoryName();
+    o.process = m_process;
     o.deliveryDate = dtpDeliveryDate->date();
     o.deliveryModeId = data::ComboSelectedId(cboDeliveryModeName);
     o.deliveryModeName = cboDeliveryModeName->currentText();

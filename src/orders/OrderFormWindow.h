@@ -48,8 +48,8 @@ class OrderFormWindow : public QWidget
     Q_PROPERTY(qint64 voucherId READ voucherId)
     Q_PROPERTY(qint64 accountId READ accountId)
 public:
-    OrderFormWindow(const orders::OrderFormPolicy &policy, orders::OrderDocumentSet documents,
-                    const QString &name, QWidget *parent = nullptr);
+    OrderFormWindow(const orders::OrderFormPolicy &policy, const QString &name,
+                    QWidget *parent = nullptr);
     ~OrderFormWindow() override;
 
     void Form_Load();
@@ -164,4 +164,5 @@ private:
     SaveHandler m_save;
     qint64 m_voucherId = 0;
     QString m_proposedNo; // the number last proposed, taken afresh at the save when kept
+    QString m_process = QStringLiteral("Order"); // where the order shown is (Voucher.OT1)
 };

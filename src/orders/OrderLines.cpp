@@ -76,17 +76,18 @@ void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
         checkJobRow(row, e.itemName);
 }
 
-void checkGarmentLine(const GarmentLine &g)
+void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
 {
     const auto check = [&](const Money &amount, const char *caption, bool mayBeNegative) {
         data::checkAmount(amount,
                           QStringLiteral("%1 of %2").arg(QLatin1String(caption), g.itemName),
                           mayBeNegative);
     };
-    check(g.basicAmount, "Net Amt", true);
-    check(g.discountRate, "Disc. %", false);
-    check(g.discountAmt, "Disc. Amt", false);
-    check(g.subtotal, "Net Amt", true);
+    check(g.qty, "Qty", true);
+    check(g.basicAmount, captions.basicAmount, true);
+    check(g.discountRate, captions.discountRate, false);
+    check(g.discountAmt, captions.discountAmt, false);
+    check(g.subtotal, captions.subtotal, true);
     for (const JobLine &job : g.jobs) {
         const JobRow row = jobRowOf(job);
         for (const LineAmount &a : JobRowAmounts)

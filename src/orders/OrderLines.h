@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/JobArithmetic.h"
+#include "orders/OrderFormPolicy.h"
 #include "orders/OrderRecord.h"
 
 #include <QList>
@@ -128,6 +129,7 @@ QString numberText(const QString &text);
 // with its job grid rows when Add Item takes it, the lines of the lists when the order is
 // saved.
 void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);
-void checkGarmentLine(const GarmentLine &line);
+// `captions` are the form's names of the line's amounts (OrderFormPolicy::lineCaptions).
+void checkGarmentLine(const GarmentLine &line, const LineCaptions &captions);
 
 } // namespace orders

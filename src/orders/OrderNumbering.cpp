@@ -1,6 +1,8 @@
 #include "orders/OrderNumbering.h"
 
 #include "data/Money.h"
+#include "orders/OrderRecord.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 
 #include <QRegularExpression>
@@ -77,6 +79,28 @@ QString nextOrderNo(db::Database &db, const QString &type, qint64 seriesId)
     if (!number.match(rest).hasMatch())
         throw db::DbError(TypeMismatch, QStringLiteral("Type mismatch"));
     return prefix + plusOne(Money::fromText(rest));
+}
+
+std::optional<QString> proposedOrderNo(db::Database &db, const QString &type, qint64 seriesId)
+{
+    // The latest number's own shape decides; a number that gives no counter leaves the box for
+    // the clerk rather than stopping the entry.
+    try {
+        return nextOrderNo(db, type, seriesId);
+    } catch (const db::DbError &e) {
+        if (e.number() == TypeMismatch || e.number() == db::err::InvalidUseOfNull ||
+            e.number() == db::err::NoCurrentRecord)
+            return std::nullopt;
+        throw;
+    }
+}
+
+void checkOrderNumberIsFree(db::Database &db, const OrderRecord &o)
+{
+    if (o.voucherId != 0 || o.vchNo.isEmpty())
+        return;
+    if (orderNumberExists(db, o.transactionType, o.seriesId, o.vchNo))
+        throw platform::Refusal(QStringLiteral("Order No. Already exists."), QStringLiteral(" "));
 }
 
 bool orderNumberExists(db::Database &db, const QString &type, qint64 seriesId, const QString &vchNo,

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -16,9 +18,20 @@ namespace orders {
 // whose rest after the prefix is not a number (13: "ABC", "ORD12B").
 QString nextOrderNo(db::Database &db, const QString &transactionType, qint64 seriesId);
 
+// nextOrderNo, or nothing when the latest number gives no counter (the errors above): the
+// clerk types the number then.
+std::optional<QString> proposedOrderNo(db::Database &db, const QString &transactionType,
+                                       qint64 seriesId);
+
 // Whether a saved order of the book and series other than `exceptVoucherId` has this
 // number, letter case aside.
 bool orderNumberExists(db::Database &db, const QString &transactionType, qint64 seriesId,
                        const QString &vchNo, qint64 exceptVoucherId = 0);
+
+struct OrderRecord;
+// The number check when the number box is left: a new order whose number another order of its
+// book and series already has (letter case aside) is refused with "Order No. Already exists."
+// (information box, no title). An opened order and an empty number pass.
+void checkOrderNumberIsFree(db::Database &db, const OrderRecord &order);
 
 } // namespace orders

@@ -81,6 +81,7 @@ struct OrderRecord
     QString vchNo;
     qint64 accountId = 0;
     QString accountName;
+    QString categoryName; // the customer's category, for the bill
     QDate deliveryDate;
     qint64 deliveryModeId = 0;
     QString deliveryModeName;
@@ -95,6 +96,7 @@ struct OrderRecord
 
     QString refNo;
     QString narration;
+    QString process = QStringLiteral("Order"); // Voucher.OT1: where the order is ("Store"...)
     bool sendSms = false;
     QList<Photo> photos;
 };

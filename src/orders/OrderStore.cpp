@@ -112,8 +112,14 @@ void checkOrderNumber(const OrderRecord &r)
 
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r)
 {
+    checkOrderAmounts(policy, r, policy.foot(r));
+}
+
+void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r, const OrderFoot &foot)
+{
+    const LineCaptions captions = policy.lineCaptions();
     for (const GarmentLine &line : r.lines)
-        checkGarmentLine(line);
+        checkGarmentLine(line, captions);
     data::checkAmount(r.discountPercent, QStringLiteral("Disc %"), false);
     data::checkAmount(r.typedDiscount, QStringLiteral("Discount Amt"), false);
     data::checkAmount(r.carriedTax, QStringLiteral("Tax Amt."), true);
@@ -123,7 +129,6 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r)
     data::checkAmount(r.payment.wallet, QStringLiteral("e-Wallet Amt"), true);
     data::checkAmount(r.payment.cheque, QStringLiteral("Cheque Amt"), true);
     // Amounts each within bounds can still add up beyond them.
-    const OrderFoot foot = policy.foot(r);
     data::checkAmount(foot.total1, QStringLiteral("Total Amt"), true);
     data::checkAmount(foot.discount, QStringLiteral("Discount Amt"), true);
     data::checkAmount(foot.tax, QStringLiteral("Tax Amt."), true);
@@ -136,12 +141,13 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
 {
     checkOrderParty(in);
     checkOrderHasItems(in);
-    if (!numberWasProposed)
+    if (!numberWasProposed && policy.requiresOrderNumber())
         checkOrderNumber(in);
-    checkOrderAmounts(policy, in);
     OrderRecord r = in;
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
+    // What the foot relies on (a tax rate of the options) is read inside the transaction.
+    checkOrderAmounts(policy, r, policy.footIn(db, r));
     qint64 id = r.voucherId;
     QHash<qint64, QVariantList> carried;
     if (id == 0) {
@@ -149,7 +155,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
                  db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
              1;
         if (numberWasProposed)
-            r.vchNo = nextOrderNo(db, r.transactionType, r.seriesId);
+            if (const auto next = proposedOrderNo(db, r.transactionType, r.seriesId))
+                r.vchNo = *next;
     } else {
         if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isNull())
             throw db::DbError(db::err::NoCurrentRecord,
@@ -165,7 +172,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         removeOrderRows(db, id);
     }
     keepLineIdsApart(db, id, r);
-    const OrderFoot foot = policy.foot(r);
+    const OrderFoot foot = policy.footIn(db, r);
     const PaymentRecord &pay = r.payment;
 
     const QVariantList header{id,          r.date,       r.vchNo,          r.transactionType,
@@ -175,37 +182,26 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         "VoucherID, Date, VchNo, TransactionType, SeriesID, SeriesName, DeliveryModeID, "
         "DeliveryModeName, AccountID, AccountName");
 
-    db.execute(
-        QStringLiteral("INSERT INTO Voucher (%1, DeliveryDate, TotalQty, NoOfItems, Total1, "
-                       "TotalDiscountPercentage, Discount, ON2, ON3, NetAmount, Advance, "
-                       "TotalAmount, LongNarration, OT1, CashAmt, CardAmt, WalletAmt, ChequeAmt, "
-                       "CardTransactionNo, WalletTransactionNo, ChequeNo, ChequeDate, OT2, OT3, "
-                       "OT4) VALUES (%2)")
-            .arg(headerColumns, marks(34)),
-        header + QVariantList{r.deliveryDate,
-                              foot.totalQty.toDouble(),
-                              double(r.lines.size()),
-                              foot.total1.toDouble(),
-                              r.discountPercent.toDouble(),
-                              foot.discount.toDouble(),
-                              foot.tax.toDouble(),
-                              foot.totalTags.toDouble(),
-                              foot.netAmount.toDouble(),
-                              r.received.toDouble(),
-                              foot.balance.toDouble(),
-                              r.narration,
-                              QStringLiteral("Order"),
-                              pay.cash.toDouble(),
-                              pay.card.toDouble(),
-                              pay.wallet.toDouble(),
-                              pay.cheque.toDouble(),
-                              pay.cardTransactionNo,
-                              pay.walletTransactionNo,
-                              pay.chequeNo,
-                              pay.chequeDate,
-                              policy.markOT2(),
-                              policy.markOT3(),
-                              r.refNo});
+    QVariantList voucher = header;
+    voucher << r.deliveryDate << foot.totalQty.toDouble() << double(r.lines.size())
+            << foot.total1.toDouble() << r.discountPercent.toDouble() << foot.discount.toDouble()
+            << foot.tax.toDouble() << foot.totalTags.toDouble() << foot.netAmount.toDouble()
+            << r.received.toDouble() << foot.balance.toDouble() << r.narration << r.process
+            << pay.cash.toDouble() << pay.card.toDouble() << pay.wallet.toDouble()
+            << pay.cheque.toDouble() << pay.cardTransactionNo << pay.walletTransactionNo
+            << pay.chequeNo << pay.chequeDate << policy.markOT2() << policy.markOT3();
+    QString formColumns;
+    for (const VoucherColumn &c : policy.formVoucherColumns(r)) {
+        formColumns += QStringLiteral(", ") + QLatin1String(c.column);
+        voucher << c.value;
+    }
+    db.execute(QStringLiteral("INSERT INTO Voucher (%1, DeliveryDate, TotalQty, NoOfItems, "
+                              "Total1, TotalDiscountPercentage, Discount, ON2, ON3, NetAmount, "
+                              "Advance, TotalAmount, LongNarration, OT1, CashAmt, CardAmt, "
+                              "WalletAmt, ChequeAmt, CardTransactionNo, WalletTransactionNo, "
+                              "ChequeNo, ChequeDate, OT2, OT3%2) VALUES (%3)")
+                   .arg(headerColumns, formColumns, marks(int(voucher.size()))),
+               voucher);
 
     const QString lineSql =
         QStringLiteral("INSERT INTO \"Transaction\" (%1, Qty, ItemID, ItemName, Colour, Remarks, "
@@ -233,35 +229,56 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         db.execute(lineSql, values);
     }
 
-    QHash<qint64, QVariant> hsn; // one lookup per job
+    // The grid keeps every digit; a form that stores its job figures to the paisa rounds each
+    // amount (its percentages stand as they are).
+    const bool toPaisa = policy.storesJobFiguresToPaisa();
+    const auto jobFigure = [toPaisa](const Money &m, bool percent) {
+        return toPaisa && !percent ? m.rounded(2).toDouble() : m.toDouble();
+    };
     const QList<DetailsField> fields = policy.detailsFields();
     QStringList fieldColumns;
-    for (const DetailsField &f : fields)
+    QList<bool> percentField;
+    for (const DetailsField &f : fields) {
         fieldColumns << QLatin1String(f.column);
+        percentField << (f.amount == &JobLine::discountPercent ||
+                         f.amount == &JobLine::sgstPercent || f.amount == &JobLine::cgstPercent ||
+                         f.amount == &JobLine::igstPercent ||
+                         f.amount == &JobLine::additionalPercent);
+    }
+    const bool withCode = policy.storesJobCode();
+    if (withCode)
+        fieldColumns << QStringLiteral("OT3");
     const QString jobSql =
         QStringLiteral("INSERT INTO Details (%1, Qty, ItemID, ItemName, Colour, Remarks, JobID, "
-                       "JobName, Qty1, Price, Amount, OT3, BasicAmount, DiscountRate, "
-                       "DiscountAmt, Subtotal, NoOfTags, TransactionID, %2) VALUES (%3)")
-            .arg(headerColumns, fieldColumns.join(QStringLiteral(", ")),
-                 marks(10 + 17 + int(fields.size())));
+                       "JobName, Qty1, Price, Amount, BasicAmount, DiscountRate, DiscountAmt, "
+                       "Subtotal, NoOfTags, TransactionID%2) VALUES (%3)")
+            .arg(headerColumns,
+                 fieldColumns.isEmpty()
+                     ? QString()
+                     : QStringLiteral(", ") + fieldColumns.join(QStringLiteral(", ")),
+                 marks(10 + 16 + int(fieldColumns.size())));
+    QHash<qint64, QVariant> hsn; // one lookup per job
     for (const GarmentLine &line : std::as_const(r.lines)) {
         for (const JobLine &job : line.jobs) {
-            auto code = hsn.constFind(job.jobId);
-            if (code == hsn.cend()) {
-                // A job removed from the master meanwhile keeps no HSN/SAC code.
-                code = hsn.insert(
-                    job.jobId,
-                    db.scalar(QStringLiteral("SELECT OT3 FROM Job WHERE JobID = ?"), {job.jobId}));
-            }
             QVariantList values = header;
             values << line.qty.toDouble() << line.itemId << line.itemName << line.colour
                    << line.remarks << job.jobId << job.jobName << job.qty.toDouble()
-                   << job.rate.toDouble() << job.value.toDouble() << *code
+                   << job.rate.toDouble() << jobFigure(job.value, false)
                    << storedAmount(line.basicAmount) << storedAmount(line.discountRate)
                    << storedAmount(line.discountAmt) << storedAmount(line.subtotal)
                    << line.noOfTags.toDouble() << line.transactionId;
-            for (const DetailsField &f : fields)
-                values << (job.*f.amount).toDouble();
+            for (int f = 0; f < fields.size(); ++f)
+                values << jobFigure(job.*fields.at(f).amount, percentField.at(f));
+            if (withCode) {
+                auto code = hsn.constFind(job.jobId);
+                if (code == hsn.cend()) {
+                    // A job removed from the master meanwhile keeps no HSN/SAC code.
+                    code = hsn.insert(
+                        job.jobId, db.scalar(QStringLiteral("SELECT OT3 FROM Job WHERE JobID = ?"),
+                                             {job.jobId}));
+                }
+                values << *code;
+            }
             db.execute(jobSql, values);
         }
     }
@@ -342,8 +359,9 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
         pay.chequeDate = r.date;
     r.refNo = v.text(QStringLiteral("OT4"));
     r.narration = v.text(QStringLiteral("LongNarration"));
-    out.process =
-        v.isNull(QStringLiteral("OT1")) ? QStringLiteral("Order") : v.text(QStringLiteral("OT1"));
+    if (!v.isNull(QStringLiteral("OT1")))
+        r.process = v.text(QStringLiteral("OT1"));
+    out.process = r.process;
     if (const OrderFormPolicy *form =
             policyOfMarks(v.value(QStringLiteral("OT2")), v.value(QStringLiteral("OT3"))))
         out.formName = form->formName();
@@ -381,8 +399,10 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
         fieldColumns << QLatin1String(f.column);
     const db::Recordset jobs =
         db.query(QStringLiteral("SELECT TransactionID, JobID, JobName, Qty1, Price, Amount, "
-                                "Subtotal, %1 FROM Details WHERE VoucherID = ? ORDER BY rowid")
-                     .arg(fieldColumns.join(QStringLiteral(", "))),
+                                "Subtotal%1 FROM Details WHERE VoucherID = ? ORDER BY rowid")
+                     .arg(fieldColumns.isEmpty()
+                              ? QString()
+                              : QStringLiteral(", ") + fieldColumns.join(QStringLiteral(", "))),
                  {id});
     for (int i = 0; i < jobs.recordCount(); ++i) {
         const QVector<QVariant> &row = jobs.row(i);
@@ -397,9 +417,7 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
         j.value = amountOf(row.at(5));
         for (int f = 0; f < fields.size(); ++f)
             j.*fields.at(f).amount = amountOf(row.at(7 + f));
-        // A job stored without its taxable value shows its amount after the discount.
-        if (j.taxable.isZero())
-            j.taxable = (amountOf(row.at(6)) - j.discount).roundedAway(2);
+        policy.completeLoadedJob(j, amountOf(row.at(6)));
         r.lines[*line].jobs.append(j);
     }
 

@@ -38,13 +38,17 @@ void checkOrderNumber(const OrderRecord &record);
 // Refuses (platform::Refusal) an amount of the order that no shop can hold, entered or worked
 // out, and a negative discount, naming it.
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record);
+void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
+                       const OrderFoot &foot);
 
-// Saves the record as the policy's form stores it: a new order when voucherId is 0, else it
-// replaces the saved order of that id, keeping what deliveries and transfers wrote on each
+// Saves the record as the policy's form stores it (its marks and own Voucher columns, its job
+// figures in Details, a bill reference where the form keeps one): a new order when voucherId is 0,
+// else it replaces the saved order of that id, keeping what deliveries and transfers wrote on each
 // garment line (matched by TransactionID). The totals stored are orderFoot's. With
 // `numberWasProposed` a new order takes the next number of its book and series inside the
-// transaction instead of the one the form proposed earlier, so two counters saving at once
-// never store the same number. A garment line without an id (0), or with one that another
+// transaction instead of the one the form proposed earlier (when one can still be proposed),
+// so two counters saving at once never store the same number. A form that does not require a
+// number stores an empty one. A garment line without an id (0), or with one that another
 // order took meanwhile, gets a fresh one. Everything the checks above refuse is refused
 // before anything is written.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,

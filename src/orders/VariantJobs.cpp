@@ -1,14 +1,17 @@
 #include "orders/VariantJobs.h"
 
+#include "platform/db/Database.h"
+
 using data::Money;
 
 namespace orders {
 
 namespace {
 
-void putGrossTaxes(VariantJob &row)
+void putGrossTaxes(JobLine &row)
 {
     const Money hundred(100);
+    row.taxable = row.value;
     row.sgstAmount = row.value * row.sgstPercent / hundred;
     row.cgstAmount = row.value * row.cgstPercent / hundred;
     row.additionalAmount = row.value * row.additionalPercent / hundred;
@@ -18,10 +21,16 @@ void putGrossTaxes(VariantJob &row)
 
 } // namespace
 
-void fillGrossJob(VariantJob &row, qint64 jobId, const QString &jobName, const Money &lineQty,
+QString windowNameOf(VariantForm form)
+{
+    return form == VariantForm::TaxOnGross ? QStringLiteral("frmOrderFormGST")
+                                           : QStringLiteral("frmOrderForm");
+}
+
+void fillGrossJob(JobLine &row, qint64 jobId, const QString &jobName, const Money &lineQty,
                   const std::optional<Money> &rate, const JobRates &rates)
 {
-    row = VariantJob{};
+    row = JobLine{};
     row.jobId = jobId;
     row.jobName = jobName;
     row.qty = lineQty;
@@ -35,36 +44,52 @@ void fillGrossJob(VariantJob &row, qint64 jobId, const QString &jobName, const M
     putGrossTaxes(row);
 }
 
-void fillPlainJob(VariantJob &row, qint64 jobId, const QString &jobName, const Money &lineQty,
+void fillPlainJob(JobLine &row, qint64 jobId, const QString &jobName, const Money &lineQty,
                   const std::optional<Money> &rate)
 {
-    row = VariantJob{};
+    row = JobLine{};
     row.jobId = jobId;
     row.jobName = jobName;
     row.qty = lineQty;
     row.rate = rate.value_or(Money());
-    row.value = lineQty * row.rate;
-    row.netAmount = row.value;
+    recomputePlainJob(row);
 }
 
-void recomputeGrossJob(VariantJob &row)
+void recomputeGrossJob(JobLine &row)
 {
     row.value = row.qty * row.rate;
     putGrossTaxes(row);
 }
 
-void recomputePlainJob(VariantJob &row)
+void recomputePlainJob(JobLine &row)
 {
     row.value = row.qty * row.rate;
+    row.taxable = row.value;
     row.netAmount = row.value;
 }
 
-Money gridTotal(const QList<VariantJob> &rows, VariantForm form)
+Money gridTotal(const QList<JobLine> &rows, VariantForm form)
 {
     Money total;
-    for (const VariantJob &row : rows)
+    for (const JobLine &row : rows)
         total += form == VariantForm::TaxOnGross ? row.netAmount : row.value;
     return total;
+}
+
+Money shownAmount(const Money &amount)
+{
+    return amount.roundedAway(2);
+}
+
+LineFigures lineFromDiscountRate(const Money &basic, const Money &discountRate)
+{
+    const Money discount = (basic * discountRate / Money(100)).rounded(2);
+    return {discount, shownAmount(basic - discount)};
+}
+
+LineFigures lineFromDiscountAmount(const Money &basic, const Money &discountAmt)
+{
+    return {discountAmt, shownAmount(basic - discountAmt)};
 }
 
 ContinuedLine continueLine(const Money &total, const Money &discountRate)
@@ -73,13 +98,44 @@ ContinuedLine continueLine(const Money &total, const Money &discountRate)
     return {total, f.discountAmt, f.subtotal};
 }
 
-QList<VariantJob> jobsToKeep(const QList<VariantJob> &gridRows)
+QList<JobLine> jobsToKeep(const QList<JobLine> &gridRows)
 {
-    QList<VariantJob> kept;
-    for (const VariantJob &row : gridRows)
+    QList<JobLine> kept;
+    for (const JobLine &row : gridRows)
         if (!row.qty.isZero())
             kept.append(row);
     return kept;
+}
+
+OrderFoot variantFoot(const OrderRecord &o, VariantForm form,
+                      const std::optional<Money> &serviceTaxPercent)
+{
+    OrderFoot f;
+    for (const GarmentLine &line : o.lines) {
+        f.totalQty += line.qty;
+        f.totalTags += line.qty * line.noOfTags;
+        f.totalBasic += shownAmount(line.basicAmount);
+        f.totalDiscount += shownAmount(line.discountAmt);
+        f.total1 += shownAmount(line.subtotal);
+    }
+    f.discount = o.discountPercent.isZero()
+                     ? o.typedDiscount.rounded(2)
+                     : (f.total1 * o.discountPercent / Money(100)).rounded(2);
+    f.tax = o.carriedTax;
+    if (form == VariantForm::WithoutGst && serviceTaxPercent && !serviceTaxPercent->isZero())
+        f.tax = ((f.total1 - f.discount) * *serviceTaxPercent / Money(100)).rounded(2);
+    f.netAmount = f.total1 - f.discount + f.tax;
+    f.balance = f.netAmount - o.received;
+    return f;
+}
+
+std::optional<Money> serviceTaxPercent(db::Database &db)
+{
+    const Money rate =
+        Money::fromVariant(db.scalar(QStringLiteral("SELECT ON2 FROM Options LIMIT 1")));
+    if (rate.isZero())
+        return std::nullopt;
+    return rate;
 }
 
 } // namespace orders

@@ -1,12 +1,10 @@
 // The policies of the GST form that taxes each job's gross value and of the form without
-// GST: their job arithmetic, foot and store, on the order record every form shares.
+// GST: their job arithmetic, foot and what their orders store, on the order record and the
+// road every form shares.
 #include "data/Databases.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderLines.h"
-#include "orders/OrderStore.h"
 #include "orders/VariantJobs.h"
-#include "orders/VariantOrder.h"
-#include "orders/VariantStore.h"
 
 namespace orders {
 
@@ -14,49 +12,12 @@ using data::Money;
 
 namespace {
 
-VariantJob variantJobOf(const JobRow &row)
-{
-    const JobLine j = jobLineOf(row);
-    return {j.jobId,
-            j.jobName,
-            j.qty,
-            j.rate,
-            j.value,
-            j.tax,
-            j.netAmount,
-            j.sgstPercent,
-            j.sgstAmount,
-            j.cgstPercent,
-            j.cgstAmount,
-            j.igstPercent,
-            j.igstAmount,
-            j.additionalPercent,
-            j.additionalAmount};
-}
-
 // The row's cells from the job; the rate keeps the text it was given.
-void putVariantJob(JobRow &row, const VariantJob &v)
+void putVariantJob(JobRow &row, const JobLine &j)
 {
     const QString rate = row[ColRate];
-    JobLine j;
-    j.jobId = v.jobId;
-    j.jobName = v.jobName;
-    j.qty = v.qty;
-    j.rate = v.rate;
-    j.value = v.value;
-    j.taxable = v.value;
-    j.tax = v.tax;
-    j.netAmount = v.netAmount;
-    j.sgstPercent = v.sgstPercent;
-    j.sgstAmount = v.sgstAmount;
-    j.cgstPercent = v.cgstPercent;
-    j.cgstAmount = v.cgstAmount;
-    j.igstPercent = v.igstPercent;
-    j.igstAmount = v.igstAmount;
-    j.additionalPercent = v.additionalPercent;
-    j.additionalAmount = v.additionalAmount;
     row = jobRowOf(j);
-    if (Money::fromText(rate) == v.rate && !rate.isEmpty())
+    if (Money::fromText(rate) == j.rate && !rate.isEmpty())
         row[ColRate] = rate;
 }
 
@@ -121,9 +82,9 @@ public:
     }
     void recompute(JobRow &row, TaxMode) const override
     {
-        VariantJob v = variantJobOf(row);
-        gross() ? recomputeGrossJob(v) : recomputePlainJob(v);
-        putVariantJob(row, v);
+        JobLine j = jobLineOf(row);
+        gross() ? recomputeGrossJob(j) : recomputePlainJob(j);
+        putVariantJob(row, j);
     }
 
     OrderFoot foot(const OrderRecord &o) const override
@@ -131,18 +92,11 @@ public:
         std::optional<Money> rate;
         if (!gross() && data::isCompanyDatabaseOpen())
             rate = serviceTaxPercent(data::CompanyDb());
-        const VariantFoot v = variantFoot(toVariantOrder(o), m_form, rate);
-        OrderFoot f;
-        f.totalQty = v.totalQty;
-        f.totalTags = v.totalTags;
-        f.total1 = v.total1;
-        f.totalBasic = v.totalBasic;
-        f.totalDiscount = v.totalLineDiscount;
-        f.discount = v.discount;
-        f.tax = v.taxAmount;
-        f.netAmount = v.netAmount;
-        f.balance = v.balance;
-        return f;
+        return variantFoot(o, m_form, rate);
+    }
+    OrderFoot footIn(db::Database &db, const OrderRecord &o) const override
+    {
+        return variantFoot(o, m_form, gross() ? std::nullopt : serviceTaxPercent(db));
     }
 
     QList<DetailsField> detailsFields() const override
@@ -160,50 +114,46 @@ public:
                 {"ON9", &JobLine::additionalPercent},
                 {"ON10", &JobLine::additionalAmount}};
     }
-    bool writesBillReference() const override { return false; }
-
-    SaveResult save(db::Database &db, const OrderRecord &order,
-                    bool numberWasProposed) const override
+    bool storesJobFiguresToPaisa() const override { return true; }
+    bool storesJobCode() const override { return false; }
+    void completeLoadedJob(JobLine &j, const Money &) const override
     {
-        checkOrderParty(order);
-        checkOrderHasItems(order);
-        if (!numberWasProposed)
-            checkOrderNumber(order);
-        return saveVariantOrder(db, toVariantOrder(order), m_form, numberWasProposed);
+        // No discount of a job's own; without GST no tax either.
+        j.taxable = j.value;
+        if (!gross())
+            j.netAmount = j.value;
     }
-    std::optional<LoadedOrder> load(db::Database &db, qint64 voucherId) const override
+    QList<VoucherColumn> formVoucherColumns(const OrderRecord &o) const override
     {
-        const auto loaded = loadVariantOrder(db, voucherId);
-        if (!loaded)
-            return std::nullopt;
-        LoadedOrder out;
-        out.record = toOrderRecord(loaded->order, loaded->form,
-                                   variantFoot(loaded->order, loaded->form,
-                                               gross() ? std::nullopt : serviceTaxPercent(db)));
-        // What was typed stands as typed; the tax is the one stored.
-        out.record.typedDiscount = loaded->order.typedDiscount;
-        out.record.carriedTax = loaded->order.typedTax;
-        out.process = loaded->order.process;
-        out.formName = windowNameOf(loaded->form);
-        for (const VariantLine &line : loaded->order.lines)
-            if (line.delivered)
-                out.deliveredLines.append(line.transactionId);
-        return out;
+        if (gross())
+            return {};
+        return {{"PurchaseBillNo", o.vchNo}};
+    }
+    bool writesBillReference() const override { return false; }
+    bool requiresOrderNumber() const override { return false; }
+    LineCaptions lineCaptions() const override
+    {
+        return {"Basic Amt", "D. %", "Dis. Amt.", "Net Amt."};
+    }
+    DocumentFields documentFields() const override
+    {
+        if (gross())
+            return {"Order.rpt", "Order Slip.rpt", true, false, false};
+        return {"Order Without GST.rpt", "Order Slip Without GST.rpt", false, false, true};
     }
 
 private:
     bool gross() const { return m_form == VariantForm::TaxOnGross; }
     void fill(JobRow &row, const Money &qty, const Money &rate, const JobRates &rates) const
     {
-        VariantJob v = variantJobOf(row);
+        const JobLine was = jobLineOf(row);
         // The fill starts the row afresh: its job is handed over as a copy.
-        const qint64 jobId = v.jobId;
-        const QString jobName = v.jobName;
+        JobLine j;
         if (gross())
-            fillGrossJob(v, jobId, jobName, qty, rate, rates);
+            fillGrossJob(j, was.jobId, was.jobName, qty, rate, rates);
         else
-            fillPlainJob(v, jobId, jobName, qty, rate);
-        putVariantJob(row, v);
+            fillPlainJob(j, was.jobId, was.jobName, qty, rate);
+        putVariantJob(row, j);
     }
 
     VariantForm m_form;

@@ -1,9 +1,5 @@
 #include "orders/frmOrderFormGST.h"
 
-#include "orders/VariantDocuments.h"
-
 frmOrderFormGST::frmOrderFormGST(QWidget *parent)
-    : OrderFormWindow(orders::taxOnGrossPolicy(),
-                      orders::variantDocuments(orders::VariantForm::TaxOnGross),
-                      QStringLiteral("frmOrderFormGST"), parent)
+    : OrderFormWindow(orders::taxOnGrossPolicy(), QStringLiteral("frmOrderFormGST"), parent)
 {}

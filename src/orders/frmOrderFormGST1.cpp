@@ -1,6 +1,5 @@
 #include "orders/frmOrderFormGST1.h"
 
 frmOrderFormGST1::frmOrderFormGST1(QWidget *parent)
-    : OrderFormWindow(orders::discountBeforeTaxPolicy(), orders::discountBeforeTaxDocuments(),
-                      QStringLiteral("frmOrderFormGST1"), parent)
+    : OrderFormWindow(orders::discountBeforeTaxPolicy(), QStringLiteral("frmOrderFormGST1"), parent)
 {}

@@ -94,18 +94,6 @@ QString financialYearMessage(db::Database &database, const QDate &date)
     return QString();
 }
 
-ReceiptOptions readReceiptOptions(db::Database &database)
-{
-    const db::Recordset rs = database.query(QStringLiteral("SELECT OM1, ON5, ON6 FROM Options"));
-    ReceiptOptions o;
-    if (rs.isEmpty())
-        return o;
-    o.smsText = rs.value(QStringLiteral("OM1")).toString();
-    o.bookLocked = rs.value(QStringLiteral("ON5")).toInt() != 0;
-    o.printAfterSave = rs.value(QStringLiteral("ON6")).toInt();
-    return o;
-}
-
 db::Recordset receiptAccounts(db::Database &database)
 {
     return database.query(

@@ -52,15 +52,6 @@ QString numberText(const QString &typed);
 // empty when it is inside (both bounds included) or no year is recorded.
 QString financialYearMessage(db::Database &database, const QDate &date);
 
-// The settings the receipt window reads from the options row.
-struct ReceiptOptions
-{
-    QString smsText;         // OM1: the SMS tick box shows when set
-    bool bookLocked = false; // ON5 set: F9 does not switch the book
-    int printAfterSave = 0;  // ON6
-};
-ReceiptOptions readReceiptOptions(db::Database &database);
-
 // The customers offered by the receipt window (AccountID, AccountName, City), by name.
 db::Recordset receiptAccounts(db::Database &database);
 

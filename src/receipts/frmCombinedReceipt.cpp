@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
@@ -547,7 +548,7 @@ void frmCombinedReceipt::switchBook()
 {
     bool locked = false;
     try {
-        locked = readReceiptOptions(data::CompanyDb()).bookLocked;
+        locked = data::loadShopOptions().PersonalAccountsDisabled;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

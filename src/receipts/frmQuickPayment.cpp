@@ -7,6 +7,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
+#include "data/ShopOptions.h"
 #include "data/VoucherDispatch.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
@@ -326,7 +327,7 @@ void frmQuickPayment::Form_Load()
         FillAccountList();
         FillShortNarrationList();
         FillDayList();
-        const QString sms = readReceiptOptions(data::CompanyDb()).smsText;
+        const QString sms = data::loadShopOptions().SmsUrlPart1;
         chkSendSMS->setVisible(!sms.isEmpty());
         chkSendSMS->setChecked(!sms.isEmpty());
         EnableSave();
@@ -441,7 +442,7 @@ void frmQuickPayment::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_F9) {
         bool locked = false;
         try {
-            locked = readReceiptOptions(data::CompanyDb()).bookLocked;
+            locked = data::loadShopOptions().PersonalAccountsDisabled;
         } catch (const db::DbError &e) {
             data::ReportDatabaseError(e.number(), e.description());
         }
@@ -779,7 +780,7 @@ void frmQuickPayment::cmdSave_Click()
 void frmQuickPayment::printAfterSave()
 {
     try {
-        const int mode = readReceiptOptions(data::CompanyDb()).printAfterSave;
+        const int mode = data::loadShopOptions().ReceiptPrintMode;
         bool toPrinter = true;
         int copies = 1;
         if (mode == 2) {

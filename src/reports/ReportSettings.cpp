@@ -1,5 +1,6 @@
 #include "reports/ReportSettings.h"
 
+#include "data/ShopOptions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 
@@ -7,14 +8,12 @@ namespace reports {
 
 bool bookSwitchAllowed(db::Database &database)
 {
-    const db::Recordset options = database.query(QStringLiteral("SELECT ON5 FROM Options LIMIT 1"));
-    return options.isEmpty() || db::variantNumber(options.value(0)) == 0;
+    return !data::loadShopOptions(database).PersonalAccountsDisabled;
 }
 
 bool printsCompanyHeading(db::Database &database)
 {
-    return db::variantText(database.scalar(QStringLiteral(
-               "SELECT PrintCompanyName FROM Options LIMIT 1"))) == QLatin1String("Y");
+    return data::loadShopOptions(database).PrintCompanyHeading;
 }
 
 printing::StagingRow companyHeading(db::Database &database)

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "data/Databases.h"
+#include "platform/db/DbError.h"
+#include "platform/widgets/PagedList.h"
 #include "platform/widgets/ReportFrame.h"
 #include "printing/StagingTables.h"
 #include "reports/Books.h"
 
 #include <QList>
-
-namespace db {
-class DbError;
-}
+#include <QVector>
 
 // The report frame as the account reports and order registers use it: the company's
 // database, its default dates and the signed-in user's rights, the options' book switch,
@@ -45,6 +45,29 @@ protected:
     // The error box of an export that could not be written.
     void exportList(const QString &base, const QStringList &titles, const QStringList &headings,
                     const QVector<QStringList> &rows);
+
+    // Fills `list` with the rows of the search's `ids`, a page (`paged`) or all of them: each
+    // page reads its own ids through `read(database, ids)` into `shown`, so paging runs no
+    // search again; a failed read empties `shown` and shows its box.
+    template <class Row, class Read, class Texts>
+    void fillByIds(widgets::PagedList *list, const QVector<qint64> &ids, QVector<Row> &shown,
+                   Read read, Texts texts, bool paged, int page)
+    {
+        shown.clear();
+        list->setResult(int(ids.size()), [ids, &shown, read, texts](int first, int count) {
+            try {
+                shown = read(data::CompanyDb(), ids.mid(first, count));
+            } catch (const db::DbError &e) {
+                shown.clear();
+                showError(e);
+            }
+            return texts(shown);
+        });
+        if (paged)
+            list->fillListPage(page);
+        else
+            list->fillWholeList();
+    }
 
     // Opens a listed voucher in its own window.
     static void openVoucher(const QString &key);

@@ -189,22 +189,7 @@ QStringList orderListTotalTexts(const QVector<OrderListRow> &rows)
 
 void frmOrderList::fill(bool paged, int page)
 {
-    // Every page reads the rows of the search's ids, so paging runs no search again.
-    const QVector<qint64> ids = m_ids;
-    m_shown.clear();
-    pagedList->setResult(int(ids.size()), [this, ids](int first, int count) {
-        try {
-            m_shown = orderListRows(data::CompanyDb(), ids.mid(first, count));
-        } catch (const db::DbError &e) {
-            m_shown.clear();
-            showError(e);
-        }
-        return orderListTexts(m_shown);
-    });
-    if (paged)
-        pagedList->fillListPage(page);
-    else
-        pagedList->fillWholeList();
+    fillByIds(pagedList, m_ids, m_shown, &reports::orderListRows, orderListTexts, paged, page);
 }
 
 void frmOrderList::ShowOrderPage(int page)

@@ -114,21 +114,7 @@ QVector<QStringList> receiptTexts(const QVector<ReceiptRow> &rows)
 
 void frmReceiptRegister::fill(bool paged, int page)
 {
-    const QVector<qint64> ids = m_ids;
-    m_shown.clear();
-    pagedList->setResult(int(ids.size()), [this, ids](int from, int count) {
-        try {
-            m_shown = receiptRows(data::CompanyDb(), ids.mid(from, count));
-        } catch (const db::DbError &e) {
-            m_shown.clear();
-            showError(e);
-        }
-        return receiptTexts(m_shown);
-    });
-    if (paged)
-        pagedList->fillListPage(page);
-    else
-        pagedList->fillWholeList();
+    fillByIds(pagedList, m_ids, m_shown, &reports::receiptRows, receiptTexts, paged, page);
 }
 
 void frmReceiptRegister::FillReceiptPage(int page)

@@ -183,12 +183,12 @@ void openGuarded(const QString &name)
     runGuarded([&] { ui::openWindow(name); });
 }
 
-QString orderFormName(const QVariant &on8, const QVariant &on9)
+QString orderFormName(const data::ShopOptions &options)
 {
-    const auto isOne = [](const QVariant &v) { return !v.isNull() && db::variantNumber(v) == 1.0; };
-    if (!isOne(on8))
+    if (!options.GstEnabled)
         return QStringLiteral("frmOrderForm");
-    return isOne(on9) ? QStringLiteral("frmOrderFormGST1") : QStringLiteral("frmOrderFormGST");
+    return options.DiscountBeforeTax ? QStringLiteral("frmOrderFormGST1")
+                                     : QStringLiteral("frmOrderFormGST");
 }
 
 QWidget *openOrderRegister(const RegisterVariant &variant)

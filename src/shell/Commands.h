@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ShopOptions.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,9 +44,9 @@ bool commandAvailable(const QString &id);
 // rights deny, does nothing. Errors are shown in the standard error box.
 void runCommand(const QString &id, MdiMain &main);
 
-// The order form the options row chooses: ON8 = 1 means GST, then ON9 = 1 taxes after the
-// discount (frmOrderFormGST1), else frmOrderFormGST; otherwise frmOrderForm.
-QString orderFormName(const QVariant &on8, const QVariant &on9);
+// The order form the options choose: with GST, frmOrderFormGST1 when the discount comes
+// before the tax, else frmOrderFormGST; without GST, frmOrderForm.
+QString orderFormName(const data::ShopOptions &options);
 
 // The order register variants of the ribbon's register buttons.
 struct RegisterVariant

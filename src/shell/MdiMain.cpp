@@ -1,9 +1,9 @@
 #include "shell/MdiMain.h"
 
-#include "admin/Options.h"
 #include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/ShopOptions.h"
 #include "data/WebPost.h"
 #include "platform/core/Settings.h"
 #include "platform/db/DbError.h"
@@ -67,6 +67,9 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     ACPRibbon2->hide();
     mdiArea = new QMdiArea(central);
     mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // Closing a window (a preview above all) brings back the one that was in front before
+    // it; the area's own order would bring back whichever was opened first.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     layout->addWidget(ACPRibbon2);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);
@@ -310,7 +313,6 @@ void MdiMain::showChild(QWidget *window)
     const QSize size = window->size();
     QMdiSubWindow *sub = mdiArea->addSubWindow(window, ui::frameFlags(shape));
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
     QPointer<QWidget> frame(sub);
     connect(window, &QObject::destroyed, this, [frame] {
         if (frame)
@@ -428,10 +430,9 @@ void MdiMain::mnuOrderForm_Click()
 {
     runGuarded([] {
         data::ModifyMode = 0;
-        const db::Recordset options = admin::readOptionsRow();
-        const QVariant on8 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON8"));
-        const QVariant on9 = options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON9"));
-        ui::openWindow(orderFormName(on8, on9));
+        // A company without its options row books without GST.
+        ui::openWindow(
+            orderFormName(data::findShopOptions(data::CompanyDb()).value_or(data::ShopOptions{})));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "orders/OrderDocuments.h"
 #include "OrderFixture.h"
+#include "VariantFixture.h"
 #include "data/Databases.h"
 #include "orders/OrderLines.h"
 #include "platform/core/AppFolder.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace orders;
+using data::Money;
 
 namespace {
 
@@ -209,3 +211,171 @@ TEST_F(OrderDocuments, BarcodeTagsAndStickersCarryTheOrdersOwnCode)
         }
     }
 }
+
+// The documents of the two further forms: the fields their policies ask for.
+namespace {
+
+class FormDocuments : public orders_test::OrderFixture
+{
+protected:
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        exec(QStringLiteral("UPDATE Job SET OT1 = 'Y', ON1 = 9, ON2 = 9 WHERE JobID = 1"));
+        exec(QStringLiteral("UPDATE Account SET Phone = '2345', City = 'Pune', OpBal = 250, "
+                            "OT21 = '27AAAPL1234C1Z5' WHERE AccountID = 1"));
+        exec(QStringLiteral("DELETE FROM Company"));
+        exec(QStringLiteral("INSERT INTO Company (CompanyName, City, GSTNo, phone, Mobile, "
+                            "email) VALUES ('Sparkle Cleaners', 'Pune', '27ABCDE1234F1Z5', "
+                            "'020-5550', '98220', 'desk@sparkle.in')"));
+        exec(QStringLiteral("UPDATE Options SET ON3 = 0, ON2 = 15, BillFooter2 = '1'"));
+        data::OpenCompanyListDatabase();
+        data::OpenReportDatabase();
+    }
+    db::Recordset staged(db::Database &d, const QString &table)
+    {
+        return d.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    }
+};
+
+struct BillCase
+{
+    VariantForm form;
+    const char *c6, *c7;   // the first job's tax and net amount, or the company's mobile and e-mail
+    const char *companyC5; // GST number or phone
+    const char *serviceTax; // N6
+    const char *balance;    // T30
+    bool balanceBefore;     // N13
+    QStringList printed;    // on the bill as printed
+    QStringList neverPrinted;
+};
+
+TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
+{
+    const BillCase cases[] = {
+        {VariantForm::TaxOnGross,
+         "18",
+         "118",
+         "27ABCDE1234F1Z5",
+         "0",
+         "333.77",
+         true,
+         {"GSTIN : 27ABCDE1234F1Z5", "118.00", "Net Amount : 433.77", "Balance : 333.77"},
+         {"Service Tax"}},
+        {VariantForm::WithoutGst,
+         "98220",
+         "desk@sparkle.in",
+         "020-5550",
+         "55.58",
+         "326.08",
+         false,
+         {"020-5550", "desk@sparkle.in", "Service Tax : 55.58", "Balance : 326.08"},
+         {"GSTIN"}},
+    };
+    for (const BillCase &c : cases) {
+        SCOPED_TRACE(windowNameOf(c.form).toStdString());
+        FillOrderBillTable(orders_test::variantOrder(c.form), orders_test::policyOf(c.form));
+        const db::Recordset rows = staged(data::CompanyListDb(), QStringLiteral("Printing2"));
+        ASSERT_EQ(rows.recordCount(), 3);
+        EXPECT_EQ(rows.at(0, QStringLiteral("C6")).toString(), QLatin1String(c.c6));
+        EXPECT_EQ(rows.at(0, QStringLiteral("C7")).toString(), QLatin1String(c.c7));
+        EXPECT_EQ(rows.at(2, QStringLiteral("T36")).toString(),
+                  c.balanceBefore ? QStringLiteral("27AAAPL1234C1Z5") : QString());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rows.at(i, QStringLiteral("N1")).toInt(), i + 1);
+            EXPECT_EQ(rows.at(i, QStringLiteral("C5")).toString(), QLatin1String(c.companyC5));
+            EXPECT_EQ(rows.at(i, QStringLiteral("N6")).toDouble(),
+                      Money::fromText(QString::fromLatin1(c.serviceTax)).toDouble());
+            EXPECT_EQ(rows.at(i, QStringLiteral("T30")).toString(), QLatin1String(c.balance));
+            EXPECT_EQ(rows.at(i, QStringLiteral("M1")).toString(),
+                      QStringLiteral("SH(2)DC  SH(1)DC  "));
+            EXPECT_EQ(rows.at(i, QStringLiteral("C15")).toString(), QStringLiteral("00012.jpg"));
+            // the balance before this order: the opening balance, on the GST bill only
+            EXPECT_EQ(rows.at(i, QStringLiteral("N13")).toDouble(), c.balanceBefore ? 250.0 : 0.0);
+        }
+        EXPECT_EQ(rows.at(1, QStringLiteral("T19")).toString(), QStringLiteral("PR"));
+        EXPECT_EQ(rows.at(0, QStringLiteral("M7")).toString(),
+                  printing::AmountInWords(QLatin1String(c.balance)));
+
+        const DocumentFields layouts = orders_test::policyOf(c.form).documentFields();
+        for (const QString &file :
+             {QString::fromLatin1(layouts.billReport), QString::fromLatin1(layouts.slipReport)}) {
+            const QString text = pdfText(file, QStringLiteral("Printing2"));
+            for (const QString &s : c.printed)
+                EXPECT_TRUE(text.contains(s))
+                    << file.toStdString() << " lacks " << s.toStdString() << "\n"
+                    << text.toStdString();
+            for (const QString &s : c.neverPrinted)
+                EXPECT_FALSE(text.contains(s))
+                    << file.toStdString() << " shows " << s.toStdString();
+        }
+    }
+    // The bill's barcode picture reads back as the order number.
+    const QImage picture(platform::appPath(QStringLiteral("Bar/00012.jpg")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(scan(picture), QStringList{QStringLiteral("00012")});
+}
+
+TEST_F(FormDocuments, TagsBarcodeTagsAndStickersOfEachForm)
+{
+    for (const VariantForm form : {VariantForm::TaxOnGross, VariantForm::WithoutGst}) {
+        SCOPED_TRACE(windowNameOf(form).toStdString());
+        const bool gst = form == VariantForm::TaxOnGross;
+        const OrderRecord o = orders_test::variantOrder(form, QStringLiteral("A-7"));
+        const OrderFormPolicy &policy = orders_test::policyOf(form);
+
+        // Garment tags: 2 shirts x 2 tags, 1 saree x 2 tags, numbered through the order.
+        FillTagsTable(o, policy);
+        db::Recordset tags = staged(data::CompanyListDb(), QStringLiteral("Printing"));
+        ASSERT_EQ(tags.recordCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(tags.at(i, QStringLiteral("N1")).toInt(), i + 1);
+            EXPECT_EQ(tags.at(i, QStringLiteral("T8")).toString(), i < 4 ? "4" : "2");
+            EXPECT_EQ(tags.at(i, QStringLiteral("T9")).toString(), QStringLiteral("6"));
+            EXPECT_EQ(tags.at(i, QStringLiteral("T10")).toString(), QStringLiteral("11-03-2024"));
+        }
+        EXPECT_EQ(tags.at(0, QStringLiteral("M3")).toString(),
+                  QStringLiteral("Dry Clean, Press, "));
+        EXPECT_EQ(tags.at(0, QStringLiteral("M4")).toString(), QStringLiteral("DC, PR, "));
+        EXPECT_EQ(tags.at(5, QStringLiteral("M7")).toString(),
+                  gst ? QString() : QStringLiteral("Shirt, Saree, "));
+
+        // Barcode tags: one per garment tag, numbered within the line; the form without GST
+        // carries the customer's name and phone only and no totals.
+        FillBarcodeTagTable(o, policy);
+        const db::Recordset labels = staged(data::ReportConn(), QStringLiteral("Cake"));
+        ASSERT_EQ(labels.recordCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(labels.at(i, QStringLiteral("N1")).toInt(), i < 4 ? i + 1 : i - 3);
+            EXPECT_EQ(labels.at(i, QStringLiteral("T4")).toString(), QStringLiteral("A-7"));
+            EXPECT_EQ(labels.at(i, QStringLiteral("Filename")).toString(),
+                      QStringLiteral("A-7.jpg"));
+            EXPECT_EQ(labels.at(i, QStringLiteral("T11")).toString(),
+                      QStringLiteral("Sparkle Cleaners"));
+            EXPECT_EQ(labels.at(i, QStringLiteral("T12")).isNull(), !gst);             // the city
+            EXPECT_EQ(labels.at(i, QStringLiteral("N3")).toDouble(), gst ? 6.0 : 0.0); // its tags
+        }
+        const QImage picture(platform::appPath(QStringLiteral("Bar/A-7.jpg")));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(scan(picture), QStringList{QStringLiteral("A-7")});
+
+        // Stickers: as many as the leading number of the answer; none for 0.
+        FillStickerTable(o, QStringLiteral("2.5"), policy);
+        const db::Recordset stickers = staged(data::ReportConn(), QStringLiteral("Cake"));
+        ASSERT_EQ(stickers.recordCount(), 2);
+        EXPECT_EQ(stickers.at(1, QStringLiteral("N1")).toInt(), 2);
+        EXPECT_EQ(stickers.at(1, QStringLiteral("T9")).toString(), QStringLiteral("2.5"));
+        EXPECT_EQ(stickers.at(1, QStringLiteral("M1")).isNull(), true);
+        EXPECT_EQ(stickers.at(1, QStringLiteral("N4")).toDouble(), gst ? 456.6 : 0.0);
+        FillStickerTable(o, QStringLiteral("0"), policy);
+        EXPECT_EQ(staged(data::ReportConn(), QStringLiteral("Cake")).recordCount(), 0);
+    }
+
+    // An order without garment lines leaves every table as it was.
+    OrderRecord empty = orders_test::variantOrder(VariantForm::WithoutGst);
+    empty.lines.clear();
+    FillTagsTable(empty, withoutGstPolicy());
+    EXPECT_EQ(staged(data::CompanyListDb(), QStringLiteral("Printing")).recordCount(), 6);
+}
+
+} // namespace

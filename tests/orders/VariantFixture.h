@@ -1,7 +1,8 @@
 #pragma once
 
+#include "orders/OrderFormPolicy.h"
+#include "orders/OrderRecord.h"
 #include "orders/VariantJobs.h"
-#include "orders/VariantOrder.h"
 
 // An order of the two further order forms as the form builds it through the job grid and
 // Continue: two shirts dry cleaned (9 % + 9 %) and pressed (no tax), a saree dry cleaned with
@@ -12,12 +13,12 @@ namespace orders_test {
 using namespace orders;
 using data::Money;
 
-inline orders::VariantOrder variantOrder(orders::VariantForm form,
-                                         const QString &vchNo = QStringLiteral("12"))
+inline orders::OrderRecord variantOrder(orders::VariantForm form,
+                                        const QString &vchNo = QStringLiteral("12"))
 {
     const bool gst = form == VariantForm::TaxOnGross;
     const auto job = [&](qint64 id, const char *name, const Money &qty, const Money &rate) {
-        VariantJob j;
+        JobLine j;
         if (gst)
             fillGrossJob(j, id, QLatin1String(name), qty, rate,
                          id == 1 ? JobRates{Money(9), Money(9), {}} : JobRates{});
@@ -25,9 +26,9 @@ inline orders::VariantOrder variantOrder(orders::VariantForm form,
             fillPlainJob(j, id, QLatin1String(name), qty, rate);
         return j;
     };
-    const auto line = [&](const Money &qty, const char *item, QList<VariantJob> jobs,
+    const auto line = [&](const Money &qty, const char *item, QList<JobLine> jobs,
                           const Money &discountRate, qint64 id) {
-        VariantLine l;
+        GarmentLine l;
         l.qty = qty;
         l.itemId = 1;
         l.itemName = QLatin1String(item);
@@ -43,7 +44,7 @@ inline orders::VariantOrder variantOrder(orders::VariantForm form,
         l.subtotal = c.subtotal;
         return l;
     };
-    VariantOrder o;
+    OrderRecord o;
     o.transactionType = QStringLiteral("Order Form");
     o.date = QDate(2024, 3, 10);
     o.seriesId = 1;
@@ -59,13 +60,20 @@ inline orders::VariantOrder variantOrder(orders::VariantForm form,
              Money(0), 7),
         line(Money(1), "Saree", {job(1, "Dry Clean", Money(1), Money(300))}, Money(10), 8)};
     o.discountPercent = Money(5);
-    o.advance = Money(100);
-    o.cashAmt = Money(60);
-    o.cardAmt = Money(40);
-    o.chequeDate = o.date;
+    o.received = Money(100);
+    o.payment.cash = Money(60);
+    o.payment.card = Money(40);
+    o.payment.chequeDate = o.date;
     o.narration = QStringLiteral("Zoë's saree — handle with care 🙂");
     o.photos = {{QStringLiteral("front"), QStringLiteral("/photos/a.jpg")}};
     return o;
+}
+
+// The policy of the form.
+inline const orders::OrderFormPolicy &policyOf(orders::VariantForm form)
+{
+    return form == orders::VariantForm::TaxOnGross ? orders::taxOnGrossPolicy()
+                                                   : orders::withoutGstPolicy();
 }
 
 } // namespace orders_test

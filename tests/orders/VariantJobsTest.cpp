@@ -1,5 +1,4 @@
 #include "orders/VariantJobs.h"
-#include "orders/VariantOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,7 @@ using data::Money;
 
 namespace {
 
-Money m(const char *text)
+Money vm(const char *text)
 {
     return Money::fromText(QString::fromLatin1(text));
 }
@@ -55,35 +54,35 @@ TEST(VariantJobs, TaxOnTheGrossValueFollowsTheWorkedNumbers)
 {
     for (const GrossCase &c : grossCases) {
         SCOPED_TRACE(c.what);
-        const JobRates rates{m(c.sgst), m(c.cgst), m(c.additional)};
+        const JobRates rates{vm(c.sgst), vm(c.cgst), vm(c.additional)};
         const std::optional<Money> rate =
-            c.rate ? std::optional<Money>(m(c.rate)) : std::optional<Money>();
-        VariantJob row;
+            c.rate ? std::optional<Money>(vm(c.rate)) : std::optional<Money>();
+        JobLine row;
         if (c.how == How::Recompute) {
             // A row filled at another quantity and rate, then edited in its cells.
             fillGrossJob(row, 4, QStringLiteral("Wash"), Money(7), Money(3), rates);
-            row.qty = m(c.qty);
+            row.qty = vm(c.qty);
             row.rate = *rate;
             recomputeGrossJob(row);
         } else {
-            fillGrossJob(row, 4, QStringLiteral("Wash"), m(c.qty), rate, rates);
+            fillGrossJob(row, 4, QStringLiteral("Wash"), vm(c.qty), rate, rates);
         }
-        EXPECT_EQ(row.value, m(c.value));
-        EXPECT_EQ(row.tax, m(c.tax));
-        EXPECT_EQ(row.netAmount, m(c.net));
-        EXPECT_EQ(row.sgstAmount, m(c.sgstAmt));
-        EXPECT_EQ(row.cgstAmount, m(c.cgstAmt));
-        EXPECT_EQ(row.additionalAmount, m(c.additionalAmt));
+        EXPECT_EQ(row.value, vm(c.value));
+        EXPECT_EQ(row.tax, vm(c.tax));
+        EXPECT_EQ(row.netAmount, vm(c.net));
+        EXPECT_EQ(row.sgstAmount, vm(c.sgstAmt));
+        EXPECT_EQ(row.cgstAmount, vm(c.cgstAmt));
+        EXPECT_EQ(row.additionalAmount, vm(c.additionalAmt));
         EXPECT_TRUE(row.igstPercent.isZero() && row.igstAmount.isZero());
         if (!c.rate)
             EXPECT_TRUE(row.sgstPercent.isZero() && row.cgstPercent.isZero());
 
         // Continue takes the tax-inclusive total and the line discount after it.
         const ContinuedLine line =
-            continueLine(gridTotal({row}, VariantForm::TaxOnGross), m(c.lineDiscountRate));
-        EXPECT_EQ(line.basicAmount, m(c.net));
-        EXPECT_EQ(line.discountAmt, m(c.lineDiscount));
-        EXPECT_EQ(line.subtotal, m(c.lineNet));
+            continueLine(gridTotal({row}, VariantForm::TaxOnGross), vm(c.lineDiscountRate));
+        EXPECT_EQ(line.basicAmount, vm(c.net));
+        EXPECT_EQ(line.discountAmt, vm(c.lineDiscount));
+        EXPECT_EQ(line.subtotal, vm(c.lineNet));
     }
 }
 
@@ -110,27 +109,27 @@ TEST(VariantJobs, WithoutGstTheAmountIsQuantityByRate)
     for (const PlainCase &c : plainCases) {
         SCOPED_TRACE(c.what);
         const std::optional<Money> rate =
-            c.rate ? std::optional<Money>(m(c.rate)) : std::optional<Money>();
-        VariantJob row;
-        fillPlainJob(row, 2, QStringLiteral("Press"), m(c.qty), rate);
-        EXPECT_EQ(row.value, m(c.amount));
+            c.rate ? std::optional<Money>(vm(c.rate)) : std::optional<Money>();
+        JobLine row;
+        fillPlainJob(row, 2, QStringLiteral("Press"), vm(c.qty), rate);
+        EXPECT_EQ(row.value, vm(c.amount));
         EXPECT_TRUE(row.tax.isZero());
         const ContinuedLine line =
-            continueLine(gridTotal({row}, VariantForm::WithoutGst), m(c.lineDiscountRate));
-        EXPECT_EQ(line.discountAmt, m(c.lineDiscount));
-        EXPECT_EQ(line.subtotal, m(c.lineNet));
+            continueLine(gridTotal({row}, VariantForm::WithoutGst), vm(c.lineDiscountRate));
+        EXPECT_EQ(line.discountAmt, vm(c.lineDiscount));
+        EXPECT_EQ(line.subtotal, vm(c.lineNet));
     }
 }
 
 TEST(VariantJobs, TheGridTotalAndTheRowsALineKeeps)
 {
-    VariantJob a, b, dropped;
+    JobLine a, b, dropped;
     fillGrossJob(a, 1, QStringLiteral("Wash"), Money(2), Money(50), {Money(9), Money(9), {}});
-    fillGrossJob(b, 2, QStringLiteral("Press"), Money(1), m("99.99"), {Money(9), Money(9), {}});
+    fillGrossJob(b, 2, QStringLiteral("Press"), Money(1), vm("99.99"), {Money(9), Money(9), {}});
     fillGrossJob(dropped, 3, QStringLiteral("Starch"), Money(0), Money(10), {});
-    EXPECT_EQ(gridTotal({a, b, dropped}, VariantForm::TaxOnGross), m("235.9882"));
-    EXPECT_EQ(gridTotal({a, b}, VariantForm::WithoutGst), m("199.99"));
-    EXPECT_EQ(jobsToKeep({a, dropped, b}), (QList<VariantJob>{a, b}));
+    EXPECT_EQ(gridTotal({a, b, dropped}, VariantForm::TaxOnGross), vm("235.9882"));
+    EXPECT_EQ(gridTotal({a, b}, VariantForm::WithoutGst), vm("199.99"));
+    EXPECT_EQ(jobsToKeep({a, dropped, b}), (QList<JobLine>{a, b}));
 
     // An empty grid: Continue gives 0 and "0.00" amounts.
     const ContinuedLine empty = continueLine(gridTotal({}, VariantForm::WithoutGst), Money(10));
@@ -138,20 +137,20 @@ TEST(VariantJobs, TheGridTotalAndTheRowsALineKeeps)
                 empty.subtotal.isZero());
 
     // A typed discount amount stands; the net amount follows it.
-    const LineFigures typed = lineFromDiscountAmount(m("155"), m("20.5"));
-    EXPECT_EQ(typed.discountAmt, m("20.5"));
-    EXPECT_EQ(typed.subtotal, m("134.5"));
+    const LineFigures typed = lineFromDiscountAmount(vm("155"), vm("20.5"));
+    EXPECT_EQ(typed.discountAmt, vm("20.5"));
+    EXPECT_EQ(typed.subtotal, vm("134.5"));
 }
 
-VariantLine lineOf(const char *qty, const char *tags, const char *basic, const char *discountAmt,
+GarmentLine lineOf(const char *qty, const char *tags, const char *basic, const char *discountAmt,
                    const char *subtotal)
 {
-    VariantLine l;
-    l.qty = m(qty);
-    l.noOfTags = m(tags);
-    l.basicAmount = m(basic);
-    l.discountAmt = m(discountAmt);
-    l.subtotal = m(subtotal);
+    GarmentLine l;
+    l.qty = vm(qty);
+    l.noOfTags = vm(tags);
+    l.basicAmount = vm(basic);
+    l.discountAmt = vm(discountAmt);
+    l.subtotal = vm(subtotal);
     return l;
 }
 
@@ -190,33 +189,33 @@ TEST(VariantOrderFoot, TotalsDiscountServiceTaxAndBalance)
 {
     for (const FootCase &c : footCases) {
         SCOPED_TRACE(c.what);
-        VariantOrder o;
+        OrderRecord o;
         o.lines = {lineOf("2", "2", c.lineNet, "0", c.lineNet), lineOf("1.5", "1", "0", "0", "0")};
-        o.discountPercent = m(c.discountPercent);
-        o.typedDiscount = m(c.typedDiscount);
-        o.typedTax = m(c.typedTax);
-        o.advance = m(c.received);
+        o.discountPercent = vm(c.discountPercent);
+        o.typedDiscount = vm(c.typedDiscount);
+        o.carriedTax = vm(c.typedTax);
+        o.received = vm(c.received);
         const std::optional<Money> rate = c.serviceTaxPercent
-                                              ? std::optional<Money>(m(c.serviceTaxPercent))
+                                              ? std::optional<Money>(vm(c.serviceTaxPercent))
                                               : std::optional<Money>();
-        const VariantFoot f = variantFoot(o, c.form, rate);
-        EXPECT_EQ(f.totalQty, m("3.5"));
-        EXPECT_EQ(f.totalTags, m("5.5"));
-        EXPECT_EQ(f.total1, m(c.lineNet));
-        EXPECT_EQ(f.discount, m(c.discount));
-        EXPECT_EQ(f.taxAmount, m(c.tax));
-        EXPECT_EQ(f.netAmount, m(c.net));
-        EXPECT_EQ(f.balance, m(c.balance));
+        const OrderFoot f = variantFoot(o, c.form, rate);
+        EXPECT_EQ(f.totalQty, vm("3.5"));
+        EXPECT_EQ(f.totalTags, vm("5.5"));
+        EXPECT_EQ(f.total1, vm(c.lineNet));
+        EXPECT_EQ(f.discount, vm(c.discount));
+        EXPECT_EQ(f.tax, vm(c.tax));
+        EXPECT_EQ(f.netAmount, vm(c.net));
+        EXPECT_EQ(f.balance, vm(c.balance));
     }
 
     // The totals add what the lines show: a basic amount of 117.9882 counts as 117.99.
-    VariantOrder o;
+    OrderRecord o;
     o.lines = {lineOf("1", "1", "117.9882", "11.795", "106.1882"),
                lineOf("1", "1", "10.004", "0", "10.004")};
-    const VariantFoot f = variantFoot(o, VariantForm::TaxOnGross);
-    EXPECT_EQ(f.totalBasic, m("127.99"));
-    EXPECT_EQ(f.totalLineDiscount, m("11.8"));
-    EXPECT_EQ(f.total1, m("116.19"));
+    const OrderFoot f = variantFoot(o, VariantForm::TaxOnGross);
+    EXPECT_EQ(f.totalBasic, vm("127.99"));
+    EXPECT_EQ(f.totalDiscount, vm("11.8"));
+    EXPECT_EQ(f.total1, vm("116.19"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "orders/VariantStore.h"
 #include "OrderFixture.h"
 #include "VariantFixture.h"
+#include "orders/OrderNumbering.h"
+#include "orders/OrderStore.h"
 #include "orders/VariantJobs.h"
 #include "platform/core/Refusal.h"
 
@@ -10,13 +11,9 @@
 
 using namespace orders;
 using data::Money;
+using orders_test::money;
 
 namespace {
-
-Money money(const char *text)
-{
-    return Money::fromText(QString::fromLatin1(text));
-}
 
 class VariantStore : public orders_test::OrderFixture
 {
@@ -27,9 +24,17 @@ protected:
         exec(QStringLiteral("UPDATE Job SET ON1 = 9, ON2 = 9 WHERE JobID = 1"));
     }
 
-    VariantOrder order(VariantForm form, const QString &vchNo = QStringLiteral("12"))
+    OrderRecord order(VariantForm form, const QString &vchNo = QStringLiteral("12"))
     {
         return orders_test::variantOrder(form, vchNo);
+    }
+    SaveResult save(const OrderRecord &o, VariantForm form, bool numberWasProposed = false)
+    {
+        return saveOrder(db(), orders_test::policyOf(form), o, numberWasProposed);
+    }
+    std::optional<LoadedOrder> load(qint64 id, VariantForm form)
+    {
+        return loadOrder(db(), orders_test::policyOf(form), id);
     }
     QString voucherText(const char *expression, qint64 id = 1)
     {
@@ -63,10 +68,10 @@ TEST_F(VariantStore, EachFormStoresItsOwnMarksAndFiguresAndReopensItsOrder)
     qint64 id = 0;
     for (const StoredCase &c : cases) {
         SCOPED_TRACE(windowNameOf(c.form).toStdString());
-        VariantOrder entered = order(c.form);
-        for (VariantLine &line : entered.lines)
+        OrderRecord entered = order(c.form);
+        for (GarmentLine &line : entered.lines)
             line.transactionId += 10 * id; // each order's lines their own ids
-        const SaveResult saved = saveVariantOrder(db(), entered, c.form);
+        const SaveResult saved = save(entered, c.form);
         EXPECT_EQ(saved.voucherId, ++id);
         EXPECT_EQ(voucherText("IFNULL(OT2, '') || '/' || IFNULL(OT3, '') || '/' || "
                               "IFNULL(PurchaseBillNo, '')",
@@ -90,25 +95,25 @@ TEST_F(VariantStore, EachFormStoresItsOwnMarksAndFiguresAndReopensItsOrder)
         // No bill reference: the bill-by-bill receipt grid does not offer these orders.
         EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Ref WHERE VoucherID = ?"), {id}).isNull());
 
-        const auto loaded = loadVariantOrder(db(), id);
+        const auto loaded = load(id, c.form);
         ASSERT_TRUE(loaded.has_value());
-        EXPECT_EQ(loaded->form, c.form);
-        EXPECT_TRUE(loaded->receivedLocked);
-        const VariantOrder &r = loaded->order;
+        EXPECT_EQ(loaded->formName, windowNameOf(c.form));
+        const OrderRecord &r = loaded->record;
+        EXPECT_EQ(r.payment, entered.payment); // the split stands: the amount is not typed
         EXPECT_EQ(r.lines, entered.lines);
         EXPECT_EQ(r.vchNo, entered.vchNo);
         EXPECT_EQ(r.narration, entered.narration);
         EXPECT_EQ(r.photos, entered.photos);
         EXPECT_EQ(r.discountPercent, entered.discountPercent);
-        EXPECT_EQ(r.advance, entered.advance);
+        EXPECT_EQ(r.received, entered.received);
         EXPECT_EQ(r.process, QStringLiteral("Order"));
     }
 }
 
 TEST_F(VariantStore, AnUnroundedJobIsStoredToThePaisaAndTheLineAsShown)
 {
-    VariantOrder o = order(VariantForm::TaxOnGross);
-    VariantJob j;
+    OrderRecord o = order(VariantForm::TaxOnGross);
+    JobLine j;
     fillGrossJob(j, 1, QStringLiteral("Dry Clean"), Money(1), money("99.99"),
                  {Money(9), Money(9), {}});
     const ContinuedLine c = continueLine(gridTotal({j}, VariantForm::TaxOnGross), Money(10));
@@ -118,7 +123,7 @@ TEST_F(VariantStore, AnUnroundedJobIsStoredToThePaisaAndTheLineAsShown)
     o.lines[0].discountRate = Money(10);
     o.lines[0].discountAmt = c.discountAmt;
     o.lines[0].subtotal = c.subtotal;
-    saveVariantOrder(db(), o, VariantForm::TaxOnGross);
+    save(o, VariantForm::TaxOnGross);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON1 || '/' || ON2 || '/' || ON4 || '/' || "
                                     "BasicAmount || '/' || DiscountAmt || '/' || Subtotal FROM "
                                     "Details"))
@@ -133,28 +138,27 @@ TEST_F(VariantStore, AnUnroundedJobIsStoredToThePaisaAndTheLineAsShown)
 
 TEST_F(VariantStore, AnUpdateKeepsDeliveriesAndGivesEachLineItsOwnId)
 {
-    const SaveResult first =
-        saveVariantOrder(db(), order(VariantForm::WithoutGst), VariantForm::WithoutGst);
+    const SaveResult first = save(order(VariantForm::WithoutGst), VariantForm::WithoutGst);
     exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 1, Status = 'Delivered', DeliveredOn "
                         "= '11-03-2024' WHERE TransactionID = 7"));
     // Another counter's order took line id 8 meanwhile.
-    VariantOrder other = order(VariantForm::TaxOnGross, QStringLiteral("13"));
+    OrderRecord other = order(VariantForm::TaxOnGross, QStringLiteral("13"));
     other.lines = {other.lines[1]};
     other.lines[0].transactionId = 9;
-    saveVariantOrder(db(), other, VariantForm::TaxOnGross);
+    save(other, VariantForm::TaxOnGross);
     exec(QStringLiteral("UPDATE \"Transaction\" SET TransactionID = 8 WHERE VoucherID = 2"));
     exec(QStringLiteral("UPDATE Details SET TransactionID = 8 WHERE VoucherID = 2"));
 
-    auto loaded = loadVariantOrder(db(), first.voucherId);
+    auto loaded = load(first.voucherId, VariantForm::WithoutGst);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_TRUE(loaded->order.lines[0].delivered);
-    VariantOrder changed = loaded->order;
-    VariantLine added = changed.lines[1];
+    EXPECT_EQ(loaded->deliveredLines, QList<qint64>{7});
+    OrderRecord changed = loaded->record;
+    GarmentLine added = changed.lines[1];
     added.transactionId = 0; // a line added without passing the remarks box
     changed.lines.append(added);
-    changed.advance = Money(0);
-    changed.cashAmt = changed.cardAmt = Money(0);
-    saveVariantOrder(db(), changed, VariantForm::WithoutGst);
+    changed.received = Money(0);
+    changed.payment.cash = changed.payment.card = Money(0);
+    save(changed, VariantForm::WithoutGst);
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 || Status || DeliveredOn FROM \"Transaction\" "
                                     "WHERE TransactionID = 7"))
@@ -191,23 +195,23 @@ TEST_F(VariantStore, ChecksRefuseWhatCannotBeSaved)
     struct Case
     {
         const char *what;
-        std::function<void(VariantOrder &)> change;
+        std::function<void(OrderRecord &)> change;
         const char *refusal;
     };
     const Case cases[] = {
-        {"no customer", [](VariantOrder &o) { o.accountId = 0; }, "Party Name is not Valid"},
-        {"no garment line", [](VariantOrder &o) { o.lines.clear(); }, "No Items to Save"},
-        {"a negative bill discount", [](VariantOrder &o) { o.typedDiscount = Money(-5); },
+        {"no customer", [](OrderRecord &o) { o.accountId = 0; }, "Party Name is not Valid"},
+        {"no garment line", [](OrderRecord &o) { o.lines.clear(); }, "No Items to Save"},
+        {"a negative bill discount", [](OrderRecord &o) { o.typedDiscount = Money(-5); },
          "Discount Amt"},
-        {"a line beyond any shop", [](VariantOrder &o) { o.lines[0].subtotal = money("2e10"); },
+        {"a line beyond any shop", [](OrderRecord &o) { o.lines[0].subtotal = money("2e10"); },
          "Net Amt."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        VariantOrder o = order(VariantForm::WithoutGst);
+        OrderRecord o = order(VariantForm::WithoutGst);
         c.change(o);
         try {
-            saveVariantOrder(db(), o, VariantForm::WithoutGst);
+            save(o, VariantForm::WithoutGst);
             ADD_FAILURE() << "saved";
         } catch (const platform::Refusal &r) {
             EXPECT_TRUE(r.text.contains(QLatin1String(c.refusal))) << r.text.toStdString();
@@ -216,18 +220,17 @@ TEST_F(VariantStore, ChecksRefuseWhatCannotBeSaved)
     }
 
     // The number check of a new order; an opened one and an empty number pass.
-    saveVariantOrder(db(), order(VariantForm::WithoutGst, QStringLiteral("AB18")),
-                     VariantForm::WithoutGst);
-    VariantOrder again = order(VariantForm::WithoutGst, QStringLiteral("ab18"));
-    EXPECT_THROW(checkVariantOrderNumber(db(), again), platform::Refusal);
+    save(order(VariantForm::WithoutGst, QStringLiteral("AB18")), VariantForm::WithoutGst);
+    OrderRecord again = order(VariantForm::WithoutGst, QStringLiteral("ab18"));
+    EXPECT_THROW(checkOrderNumberIsFree(db(), again), platform::Refusal);
     again.vchNo = QStringLiteral("AB018");
-    EXPECT_NO_THROW(checkVariantOrderNumber(db(), again));
+    EXPECT_NO_THROW(checkOrderNumberIsFree(db(), again));
     again.vchNo = QStringLiteral("AB18");
     again.voucherId = 1;
-    EXPECT_NO_THROW(checkVariantOrderNumber(db(), again));
+    EXPECT_NO_THROW(checkOrderNumberIsFree(db(), again));
     again.seriesId = 2;
     again.voucherId = 0;
-    EXPECT_NO_THROW(checkVariantOrderNumber(db(), again));
+    EXPECT_NO_THROW(checkOrderNumberIsFree(db(), again));
 }
 
 TEST_F(VariantStore, TheNextNumberFollowsTheOrderSavedLast)
@@ -248,24 +251,23 @@ TEST_F(VariantStore, TheNextNumberFollowsTheOrderSavedLast)
         // an empty number: the highest plain number of the book and series plus 1
         {"", QStringLiteral("18")},
     };
-    EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("Order Form"), 1), QStringLiteral("1"));
+    EXPECT_EQ(proposedOrderNo(db(), QStringLiteral("Order Form"), 1), QStringLiteral("1"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.last);
-        saveVariantOrder(db(), order(VariantForm::TaxOnGross, QLatin1String(c.last)),
-                         VariantForm::TaxOnGross);
-        EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("Order Form"), 1), c.next);
+        save(order(VariantForm::TaxOnGross, QLatin1String(c.last)), VariantForm::TaxOnGross);
+        EXPECT_EQ(proposedOrderNo(db(), QStringLiteral("Order Form"), 1), c.next);
     }
     // The second book and another series count on their own.
-    EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("My Order"), 1), QStringLiteral("1"));
-    EXPECT_EQ(proposeVariantOrderNo(db(), QStringLiteral("Order Form"), 2), QStringLiteral("1"));
+    EXPECT_EQ(proposedOrderNo(db(), QStringLiteral("My Order"), 1), QStringLiteral("1"));
+    EXPECT_EQ(proposedOrderNo(db(), QStringLiteral("Order Form"), 2), QStringLiteral("1"));
 
     // A proposed number is taken afresh inside the save: two counters never share one.
     exec(QStringLiteral("UPDATE Voucher SET VchNo = 'B5' WHERE VoucherID = (SELECT "
                         "MAX(VoucherID) FROM Voucher)"));
     exec(QStringLiteral("UPDATE \"Transaction\" SET VchNo = 'B5' WHERE VoucherID = (SELECT "
                         "MAX(VoucherID) FROM Voucher)"));
-    const SaveResult saved = saveVariantOrder(
-        db(), order(VariantForm::WithoutGst, QStringLiteral("B5")), VariantForm::WithoutGst, true);
+    const SaveResult saved =
+        save(order(VariantForm::WithoutGst, QStringLiteral("B5")), VariantForm::WithoutGst, true);
     EXPECT_EQ(saved.vchNo, QStringLiteral("B6"));
 }
 

@@ -68,7 +68,8 @@ protected:
     // Books Asha's order through the order save, each piece with its dry cleaning priced as
     // the job grid prices it (9 % + 9 % on top; no tax in the second book).
     qint64 book(const QString &type, const QString &number, const QList<Piece> &pieces,
-                const QString &advance = QString())
+                const QString &advance = QString(),
+                const orders::OrderFormPolicy &form = orders::discountBeforeTaxPolicy())
     {
         const bool second = type == QLatin1String("My Order");
         orders::OrderLines lines;
@@ -97,7 +98,7 @@ protected:
         o.deliveryModeName = QStringLiteral("N.A.");
         o.lines = lines.lines();
         o.received = Money::fromText(advance);
-        return orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
+        return orders::saveOrder(db(), form, o).voucherId;
     }
 
     // Delivers the order's lines through the delivery window: `pieces` by item, the other
@@ -136,8 +137,9 @@ protected:
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
     }
 
-    // The bill's "Ref. Amt." in the receipt grid of its book.
-    QString inTheReceiptGrid(const QString &billNo, Book bookOfBill)
+    // The bill's "Ref. Amt." in the receipt grid of its book; `balance` takes the customer's
+    // balance the window shows.
+    QString inTheReceiptGrid(const QString &billNo, Book bookOfBill, QString *balance = nullptr)
     {
         std::unique_ptr<frmQuickPayment> w(
             qobject_cast<frmQuickPayment *>(ui::createWindow(QStringLiteral("frmQuickPayment"))));
@@ -149,6 +151,10 @@ protected:
         w->txtPaymentAmount->setText(QStringLiteral("1"));
         w->txtDiscountAmount->setFocus();
         QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
+        if (balance) {
+            w->ShowBalance(); // as choosing the customer shows it
+            *balance = w->lblBalance->text();
+        }
         for (int r = 0; r < w->GridRef->rowCount(); ++r)
             if (w->GridRef->cellText(r, BillColumn) == billNo)
                 return w->GridRef->cellText(r, RefAmtColumn);
@@ -215,4 +221,30 @@ TEST_F(OneBillBalance, TheReceiptGridTheDeliveryWindowAndTheOrderAgree)
         expectAgree(order, QStringLiteral("21"), Book::Standard, Money(520));
         expectAgree(mine, QStringLiteral("22"), Book::Second, Money(180));
     }
+}
+
+TEST_F(OneBillBalance, OnlyTheDiscountBeforeTaxOrderIsOfferedBillByBillButTheBalanceCountsAll)
+{
+    // One shirt (177 with tax) in each of the three forms; only the discount-before-tax form
+    // enters a bill reference, so the bill-by-bill grid offers its order alone.
+    const struct
+    {
+        const orders::OrderFormPolicy &form;
+        const char *number;
+        const char *offered;
+    } forms[] = {{orders::discountBeforeTaxPolicy(), "41", "177.00"},
+                 {orders::taxOnGrossPolicy(), "42", "not offered"},
+                 {orders::withoutGstPolicy(), "43", "not offered"}};
+    for (const auto &f : forms)
+        book(QStringLiteral("Order Form"), QLatin1String(f.number), {{"1", 1, "Shirt", "150"}},
+             QString(), f.form);
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.form.formName().toStdString());
+        QString balance;
+        EXPECT_EQ(inTheReceiptGrid(QLatin1String(f.number), Book::Standard, &balance),
+                  QLatin1String(f.offered));
+        EXPECT_EQ(balance, QStringLiteral("(Bal. =  ") + Money(531).rounded().toBalance() +
+                               QLatin1Char(')'));
+    }
+    EXPECT_EQ(data::CustomerBalance(asha), Money(531));
 }

@@ -231,8 +231,9 @@ TEST_F(ShellTest, OrderButtonOpensTheFormTheOptionsChoose)
         EXPECT_EQ(countOpen(QLatin1String(c.form)), before + 1) << c.form;
         EXPECT_EQ(lastOpen(*main, QLatin1String(c.form))->modifyModeAtLoad, 0);
     }
-    EXPECT_EQ(shell::orderFormName(QStringLiteral("1"), QStringLiteral("1")),
-              QStringLiteral("frmOrderFormGST1"));
+    data::ShopOptions options;
+    options.GstEnabled = options.DiscountBeforeTax = true;
+    EXPECT_EQ(shell::orderFormName(options), QStringLiteral("frmOrderFormGST1"));
 }
 
 // A command whose window this program lacks says so (the order form a new company's options

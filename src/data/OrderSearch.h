@@ -1,17 +1,14 @@
 #pragma once
 
-#include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace delivery {
+namespace data {
 
-using data::startsWithPattern;
-
-// The customer search offered by the delivery window and the pending report, in the
-// order of their lists: "Order No.", "Customer Name", "Area", "City", "House No.",
+// The customer search offered by the delivery, pending, transfer and whole-line delivery
+// windows, in the order of their lists: "Order No.", "Customer Name", "Area", "City", "House No.",
 // "Ward No.", "Phone/Mob".
 const QStringList &orderSearchFields();
 
@@ -26,4 +23,4 @@ struct SearchClause
 };
 SearchClause orderSearchClause(const QString &field, const QString &text);
 
-} // namespace delivery
+} // namespace data

@@ -1,12 +1,11 @@
-#include "delivery/SearchPattern.h"
+#include "data/OrderSearch.h"
 
-#include "delivery/DeliveryAmounts.h"
-
+#include "data/Money.h"
 #include "data/TextHelpers.h"
 
 #include <QRegularExpression>
 
-namespace delivery {
+namespace data {
 
 const QStringList &orderSearchFields()
 {
@@ -37,7 +36,7 @@ SearchClause orderSearchClause(const QString &field, const QString &text)
         if (text.isEmpty())
             return {};
         // The number the text begins with, in its shortest form: 00042 and 42abc find 42.
-        return {QStringLiteral(" AND VchNo = ? "), {generalNumber(data::Money::fromText(text))}};
+        return {QStringLiteral(" AND VchNo = ? "), {Money::fromText(text).toText()}};
     }
     if (field == QLatin1String("Customer Name")) {
         SearchClause c{QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +
@@ -67,4 +66,4 @@ SearchClause orderSearchClause(const QString &field, const QString &text)
     return {};
 }
 
-} // namespace delivery
+} // namespace data
