@@ -409,7 +409,8 @@ JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint6
     Placement how = Placement::ShortName;
     std::optional<Job> job = findJobByShortName(db, typed);
     if (job) {
-        const int held = rowHoldingJob(rows, job->id);
+        const int held =
+            policy.jobGridKeys().refusesRepeatedJob ? rowHoldingJob(rows, job->id) : -1;
         if (held >= 0) {
             out.result = JobPlacement::Duplicate;
             out.jobName = job->name;
@@ -443,7 +444,7 @@ JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, cons
     if (row < 0 || row >= rows.size() || pick.size() < 4)
         return out;
     const qint64 jobId = qint64(Money::fromText(pick.at(0)).toDouble());
-    const int held = rowHoldingJob(rows, jobId);
+    const int held = policy.jobGridKeys().refusesRepeatedJob ? rowHoldingJob(rows, jobId) : -1;
     if (held >= 0) {
         out.result = JobPlacement::Duplicate;
         out.jobName = pick.at(1);
