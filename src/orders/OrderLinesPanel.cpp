@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using data::Money;
@@ -210,7 +212,9 @@ void OrderLinesPanel::wire()
 bool OrderLinesPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == LV1) {
-        fitLineColumns();
+        // before the list lays its viewport out: the room is the list's new width
+        fitLineColumns(static_cast<QResizeEvent *>(event)->size().width() - 2 * LV1->frameWidth() -
+                       LV1->verticalScrollBar()->sizeHint().width());
     } else if (event->type() == QEvent::KeyRelease && watched == txtItemName) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Down)
@@ -326,7 +330,7 @@ void OrderLinesPanel::discountAmtTyped()
     txtSubtotal->setText(line.subtotal.toFixed());
 }
 
-void OrderLinesPanel::fitLineColumns()
+void OrderLinesPanel::fitLineColumns(int room)
 {
     const QList<int> twips = f->policy().formControls().lineListTwips;
     int whole = 0;
@@ -334,7 +338,6 @@ void OrderLinesPanel::fitLineColumns()
         whole += t;
     if (whole == 0)
         return;
-    const int room = LV1->viewport()->width();
     for (int c = 0; c < twips.size(); ++c)
         if (twips.at(c) > 0)
             LV1->setColumnWidth(c, room * twips.at(c) / whole);
@@ -435,15 +438,17 @@ void OrderLinesPanel::showJobLines(bool jobs)
 
 void OrderLinesPanel::refreshLists()
 {
-    const auto fill = [](QTreeWidget *list, const QList<QStringList> &rows, int amountColumn) {
+    const auto fill = [](QTreeWidget *list, const QList<QStringList> &rows,
+                         std::initializer_list<int> amountColumns) {
         list->clear();
         for (const QStringList &row : rows) {
             auto *item = new QTreeWidgetItem(list, row);
-            item->setTextAlignment(amountColumn, Qt::AlignRight);
+            for (int c : amountColumns)
+                item->setTextAlignment(c, Qt::AlignRight);
         }
     };
-    fill(LV1, m_lines.garmentLines(), GSubtotal);
-    fill(LV3, m_lines.jobLines(), JValue);
+    fill(LV1, m_lines.garmentLines(), {GBasicAmount, GDiscountRate, GDiscountAmt, GSubtotal});
+    fill(LV3, m_lines.jobLines(), {JValue});
 }
 
 void OrderLinesPanel::takeBack(const TakenLine &line)

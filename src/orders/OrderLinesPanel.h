@@ -73,7 +73,7 @@ private:
     void lineListKey(QTreeWidget *list, int key);
     void lineDiscount();
     void discountAmtTyped();
-    void fitLineColumns();
+    void fitLineColumns(int room);
 
     OrderFormWindow *f;
     OrderSearchList *m_search;
