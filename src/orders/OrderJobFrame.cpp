@@ -310,8 +310,8 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
             QList<JobRow> all = rows();
             f->policy().recompute(all[row], f->taxMode());
             putRow(row, all.at(row));
-            LynxGrid1->setCurrentCell(row, col == ColDiscountPercent ? ColDiscount : col + 1);
-        } else if (col == ColDiscount) {
+            LynxGrid1->setCurrentCell(row, nextEntryColumn(col));
+        } else if (col == rowEndColumn()) {
             LynxGrid1->commitEdit();
             if (row == LynxGrid1->rowCount() - 1) {
                 LynxGrid1->addItem();
@@ -336,6 +336,24 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
     }
 }
 
+int OrderJobFrame::nextEntryColumn(int column) const
+{
+    // The next column the clerk types into, passing over the worked-out ones; the row's
+    // last column at the latest.
+    const int end = rowEndColumn();
+    for (int c = column + 1; c < end; ++c)
+        if (LynxGrid1->isColumnVisible(c) && !LynxGrid1->isColumnLocked(c))
+            return c;
+    return end;
+}
+
+int OrderJobFrame::rowEndColumn() const
+{
+    // A form without a job discount of its own ends the row at its value.
+    const QList<JobGridColumn> columns = f->policy().jobGridColumns();
+    return columns.size() > ColDiscount && columns.at(ColDiscount).shown ? ColDiscount : ColValue;
+}
+
 void OrderJobFrame::keyUp()
 {
     const int row = LynxGrid1->currentRow();
@@ -345,7 +363,7 @@ void OrderJobFrame::keyUp()
         m_pickRow = row;
         fillPickList();
     } else if (row >= 0 && (col == ColQty || col == ColRate || col == ColDiscountPercent ||
-                            col == ColDiscount)) {
+                            col == rowEndColumn())) {
         QList<JobRow> all = rows();
         f->policy().recompute(all[row], f->taxMode());
         putRow(row, all.at(row));
