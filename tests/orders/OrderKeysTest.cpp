@@ -111,8 +111,16 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
     // Enter on a prefix looks the typed name up as it stands and offers to create it; the
     // clerk declines, goes Down into the list and takes the match with Enter.
     enterTo(QStringLiteral("txtAccountName"));
+    const QRect series = form->cboSeriesName->geometry();
+    const QRect customer = form->txtAccountName->geometry();
     typeKeys(QStringLiteral("asha"));
     ASSERT_TRUE(form->fraLV->isVisible());
+    // The mobile number stands whole in its column.
+    QTreeWidget *list = form->LV4->list();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const int mobile = 3;
+    EXPECT_GT(list->columnWidth(mobile),
+              list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(mobile)) + 8);
     dialogs.answer(ui::Answer::No);
     press(Qt::Key_Return);
     ASSERT_EQ(dialogs.count(), 1);
@@ -126,6 +134,10 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
     EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("ASHA KULKARNI"));
     EXPECT_FALSE(form->fraLV->isVisible());
     EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
+    // The balance beside the caption moves nothing in the header row.
+    EXPECT_FALSE(form->lblOPBal->text().isEmpty());
+    EXPECT_EQ(form->cboSeriesName->geometry(), series);
+    EXPECT_EQ(form->txtAccountName->geometry(), customer);
 
     const struct
     {
