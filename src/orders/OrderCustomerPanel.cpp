@@ -99,6 +99,9 @@ void OrderCustomerPanel::layOut(QGridLayout *grid)
     grid->addWidget(cboSeriesName, 1, 1);
     grid->addLayout(caption(QStringLiteral("Order No.")), 0, 2);
     grid->addWidget(txtVchNo, 1, 2);
+    // Room for a five-figure balance from the start.
+    lblOPBal->setMinimumWidth(
+        lblOPBal->fontMetrics().horizontalAdvance(QStringLiteral("(Bal. = Rs. 99,999.00 Dr.)")));
     grid->addLayout(caption(QStringLiteral("Customer Name"), lblOPBal), 0, 3, 1, 3);
     grid->addWidget(txtAccountName, 1, 3, 1, 3);
     grid->addLayout(caption(QStringLiteral("Date Of Delivery")), 0, 6);

@@ -136,6 +136,8 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
     EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
     // The balance beside the caption moves nothing in the header row.
     EXPECT_FALSE(form->lblOPBal->text().isEmpty());
+    EXPECT_GE(form->lblOPBal->width(),
+              form->lblOPBal->fontMetrics().horizontalAdvance(form->lblOPBal->text()));
     EXPECT_EQ(form->cboSeriesName->geometry(), series);
     EXPECT_EQ(form->txtAccountName->geometry(), customer);
 
