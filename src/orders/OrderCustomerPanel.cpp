@@ -42,6 +42,8 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
     auto *d = namedControl(new QDateEdit(parent), name);
     d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     d->setCalendarPopup(true);
+    // Today until the form sets its own date: never the toolkit's bare year 2000.
+    d->setDate(QDate::currentDate());
     return d;
 }
 
@@ -81,9 +83,14 @@ void OrderCustomerPanel::layOut(QGridLayout *grid)
     auto caption = [&](const QString &text, QWidget *extra = nullptr) {
         auto *box = new QHBoxLayout;
         box->addWidget(new QLabel(text, parent));
-        if (extra)
-            box->addWidget(extra);
-        box->addStretch();
+        // What a caption tells besides (the day, the balance) takes the room the field has
+        // and never widens its column: the header row keeps its place as it fills.
+        if (extra) {
+            extra->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            box->addWidget(extra, 1);
+        } else {
+            box->addStretch();
+        }
         return box;
     };
     grid->addLayout(caption(QStringLiteral("Date"), lblDay), 0, 0);
@@ -92,6 +99,9 @@ void OrderCustomerPanel::layOut(QGridLayout *grid)
     grid->addWidget(cboSeriesName, 1, 1);
     grid->addLayout(caption(QStringLiteral("Order No.")), 0, 2);
     grid->addWidget(txtVchNo, 1, 2);
+    // Room for a five-figure balance from the start.
+    lblOPBal->setMinimumWidth(
+        lblOPBal->fontMetrics().horizontalAdvance(QStringLiteral("(Bal. = Rs. 99,999.00 Dr.)")));
     grid->addLayout(caption(QStringLiteral("Customer Name"), lblOPBal), 0, 3, 1, 3);
     grid->addWidget(txtAccountName, 1, 3, 1, 3);
     grid->addLayout(caption(QStringLiteral("Date Of Delivery")), 0, 6);
@@ -101,6 +111,7 @@ void OrderCustomerPanel::layOut(QGridLayout *grid)
     auto *info = new QHBoxLayout;
     info->addWidget(lblRemarks);
     info->addWidget(lblMobile);
+    lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     info->addWidget(lblInfo, 1);
     grid->addLayout(info, 2, 0, 1, 8);
 }
@@ -132,7 +143,7 @@ void OrderCustomerPanel::wire()
     form->onEnter(txtAccountName, [this] { return customerEnter(); });
     form->onKey(txtAccountName, Qt::Key_Down, [this] {
         if (m_search->isVisible())
-            m_search->LV4->list()->setFocus();
+            m_search->focusList();
     });
     form->onKey(txtAccountName, Qt::Key_F3, [this] {
         f->PendingRefresh = 3;

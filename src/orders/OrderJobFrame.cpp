@@ -311,7 +311,7 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
             QList<JobRow> all = rows();
             f->policy().recompute(all[row], f->taxMode());
             putRow(row, all.at(row));
-            LynxGrid1->setCurrentCell(row, col + 1);
+            LynxGrid1->setCurrentCell(row, nextEntryColumn(col));
         } else if (col == keys.rowEnd) {
             LynxGrid1->commitEdit();
             if (row == LynxGrid1->rowCount() - 1) {
@@ -335,6 +335,22 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
+}
+
+int OrderJobFrame::nextEntryColumn(int column) const
+{
+    // The next column the clerk types into, passing over the worked-out ones; the row's
+    // last column at the latest.
+    const int end = rowEndColumn();
+    for (int c = column + 1; c < end; ++c)
+        if (LynxGrid1->isColumnVisible(c) && !LynxGrid1->isColumnLocked(c))
+            return c;
+    return end;
+}
+
+int OrderJobFrame::rowEndColumn() const
+{
+    return f->policy().jobGridKeys().rowEnd;
 }
 
 void OrderJobFrame::keyUp()

@@ -55,6 +55,10 @@ private:
     void pickFromList();
     void keyDown(int key, bool *suppress);
     void keyUp();
+    // The row's last column: Enter there moves to the next row or opens a new one.
+    int rowEndColumn() const;
+    // Where Enter in "Qty", "Rate" or "D.%" moves on to.
+    int nextEntryColumn(int column) const;
     void refuseDuplicate(const QString &jobName, int row);
 
     OrderFormWindow *f;

@@ -137,7 +137,7 @@ void OrderLinesPanel::wire()
     form->onEnter(txtItemName, [this] { return itemEnter(); });
     form->onKey(txtItemName, Qt::Key_Down, [this] {
         if (m_search->isVisible() && m_search->rowCount() > 0)
-            m_search->LV4->list()->setFocus();
+            m_search->focusList();
     });
     form->onKey(txtItemName, Qt::Key_F3, [this] {
         f->PendingRefresh = 5;

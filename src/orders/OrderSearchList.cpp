@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace orders;
 
@@ -42,9 +43,10 @@ OrderSearchList::OrderSearchList(QWidget *overlay) : QObject(overlay)
 void OrderSearchList::showCustomers(const QVector<qint64> &ids)
 {
     cboSearch->show();
+    // The phone numbers' columns hold ten digits whole.
     LV4->setColumns(
         {"ID", "Customer", "Address", "Mobile", "Area", "City", "Remarks", "Phone", "Mobile2"},
-        {0, 267, 133, 67, 67, 67, 67, 67, 67});
+        {0, 267, 133, 100, 67, 67, 67, 100, 100});
     show(Kind::Customer, ids);
 }
 
@@ -81,6 +83,16 @@ void OrderSearchList::hide()
 bool OrderSearchList::isVisible() const
 {
     return fraLV->isVisible();
+}
+
+void OrderSearchList::focusList()
+{
+    QTreeWidget *list = LV4->list();
+    list->setFocus();
+    if (!list->currentItem() && list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+    if (QTreeWidgetItem *current = list->currentItem())
+        current->setSelected(true);
 }
 
 int OrderSearchList::rowCount() const

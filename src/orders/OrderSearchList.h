@@ -27,6 +27,8 @@ public:
     bool isVisible() const;
     Kind kind() const { return m_kind; }
     int rowCount() const;
+    // The keyboard into the list, on its current row or else its first, so Enter picks.
+    void focusList();
 
     QFrame *fraLV;
     QComboBox *cboSearch;

@@ -1,0 +1,197 @@
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "orders/OrderFormWindow.h"
+#include "orders/Windows.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
+#include "support/DialogScript.h"
+#include "support/TestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The order forms as a clerk works them: keys only, each sent to the widget that holds the
+// focus. A customer of one match, a shirt whose default job is Dry Clean at 60 and a trouser
+// with no default job; Wash And Iron costs 30 for both.
+class OrderKeys : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        app.createCompany();
+        registerOrdersWindows();
+        data::ModifyMode = 0;
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        exec(QStringLiteral("UPDATE Options SET ON10 = 0, OT5 = 'Ask me before creating', "
+                            "BillFooter1 = NULL, BillFooter3 = 'Both'"));
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Remarks, Mobile1, "
+                            "OpBal, DC) VALUES (1, 'ASHA KULKARNI', '', '9876543210', 0, 'D')"));
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                            "(1, 'Shirt', 'SH', 1), (2, 'Trouser', 'TR', 1)"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4) "
+                            "VALUES (1, 'Dry Clean', 'DC', 0, 0, 0), "
+                            "(2, 'Wash And Iron', 'WI', 0, 0, 0)"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (1, 1, 1, 'Dry Clean', 60, 'Y'), "
+                            "(2, 1, 2, 'Wash And Iron', 30, 'N'), (3, 2, 1, 'Dry Clean', 60, 'N'),"
+                            " (4, 2, 2, 'Wash And Iron', 30, 'N')"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
+    }
+    void TearDown() override
+    {
+        delete form;
+        ui::clearWindowRegistry();
+    }
+    void exec(const QString &sql) { data::CompanyDb().execute(sql); }
+
+    void open()
+    {
+        form = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(GetParam())));
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static QString focusName()
+    {
+        QWidget *w = focused();
+        // A combo's line edit or a list's inner view answers for its control.
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    }
+    // A key as the clerk presses it: to whatever holds the focus.
+    static void press(Qt::Key key)
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), key);
+        QApplication::processEvents();
+    }
+    static void typeKeys(const QString &text)
+    {
+        for (const QChar c : text) {
+            ASSERT_NE(focused(), nullptr);
+            QTest::keyClick(focused(), char(c.unicode()));
+        }
+        QApplication::processEvents();
+    }
+    // Enter until the focus reaches the named field; fails after a dozen.
+    static void enterTo(const QString &name)
+    {
+        for (int i = 0; i < 12 && focusName() != name; ++i)
+            press(Qt::Key_Return);
+        ASSERT_EQ(focusName(), name);
+    }
+
+    test::TestApp app;
+    OrderFormWindow *form = nullptr;
+};
+
+} // namespace
+
+TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
+{
+    open();
+    test::DialogScript dialogs;
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
+
+    // Enter on a prefix looks the typed name up as it stands and offers to create it; the
+    // clerk declines, goes Down into the list and takes the match with Enter.
+    enterTo(QStringLiteral("txtAccountName"));
+    const QRect series = form->cboSeriesName->geometry();
+    const QRect customer = form->txtAccountName->geometry();
+    typeKeys(QStringLiteral("asha"));
+    ASSERT_TRUE(form->fraLV->isVisible());
+    // The mobile number stands whole in its column.
+    QTreeWidget *list = form->LV4->list();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const int mobile = 3;
+    EXPECT_GT(list->columnWidth(mobile),
+              list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(mobile)) + 8);
+    dialogs.answer(ui::Answer::No);
+    press(Qt::Key_Return);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Customer Name asha")));
+    EXPECT_EQ(form->accountId(), 0);
+    ASSERT_EQ(focusName(), QStringLiteral("txtAccountName"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), form->LV4->list());
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->accountId(), 1);
+    EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("ASHA KULKARNI"));
+    EXPECT_FALSE(form->fraLV->isVisible());
+    EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
+    // The balance beside the caption moves nothing in the header row.
+    EXPECT_FALSE(form->lblOPBal->text().isEmpty());
+    EXPECT_GE(form->lblOPBal->width(),
+              form->lblOPBal->fontMetrics().horizontalAdvance(form->lblOPBal->text()));
+    EXPECT_EQ(form->cboSeriesName->geometry(), series);
+    EXPECT_EQ(form->txtAccountName->geometry(), customer);
+
+    const struct
+    {
+        const char *qty;
+        const char *item;
+        const char *total; // the line's amount after both jobs
+    } garments[] = {
+        // Dry Clean placed by default, Wash And Iron picked: 2 x 60 + 2 x 30.
+        {"2", "sh", "180"},
+        // No default job: Wash And Iron typed by its short name, Dry Clean picked.
+        {"1", "tr", "90"},
+    };
+    for (const auto &g : garments) {
+        SCOPED_TRACE(g.item);
+        enterTo(QStringLiteral("txtQty"));
+        typeKeys(QLatin1String(g.qty));
+        press(Qt::Key_Return);
+        typeKeys(QLatin1String(g.item));
+        enterTo(QStringLiteral("cboRemarks"));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(form->fraJob->isVisible());
+        ASSERT_EQ(focusName(), QStringLiteral("LynxGrid1"));
+        if (form->LynxGrid1->cellText(0, orders::ColJob).isEmpty())
+            typeKeys(QStringLiteral("wi"));
+        // Enter along the row until a second row opens with the job list.
+        for (int i = 0; i < 8 && form->LynxGrid1->rowCount() < 2; ++i)
+            press(Qt::Key_Return);
+        ASSERT_EQ(form->LynxGrid1->rowCount(), 2);
+        EXPECT_EQ(form->LynxGrid1->currentRow(), 1);
+        EXPECT_EQ(form->LynxGrid1->currentColumn(), orders::ColJob);
+        ASSERT_TRUE(form->LV5->isVisible());
+        // Down into the job list, Down to the job not yet taken, Enter.
+        press(Qt::Key_Down);
+        ASSERT_EQ(focusName(), QStringLiteral("LV5"));
+        const QString first = form->LynxGrid1->cellText(0, orders::ColJob);
+        while (form->LV5->currentItem() && form->LV5->currentItem()->text(1) == first)
+            press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(focusName(), QStringLiteral("LynxGrid1"));
+        EXPECT_EQ(form->LynxGrid1->currentColumn(), orders::ColQty);
+        EXPECT_NE(form->LynxGrid1->cellText(1, orders::ColJob), first);
+        EXPECT_FALSE(form->LynxGrid1->cellText(1, orders::ColJob).isEmpty());
+        press(Qt::Key_Space); // Continue
+        EXPECT_FALSE(form->fraJob->isVisible());
+        EXPECT_EQ(data::Money::fromText(form->txtBasicAmount->text()),
+                  data::Money::fromText(QString::fromLatin1(g.total)));
+        enterTo(QStringLiteral("cmdAddItem"));
+        press(Qt::Key_Return);
+    }
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
+    EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachForm, OrderKeys,
+                         ::testing::Values("frmOrderForm", "frmOrderFormGST", "frmOrderFormGST1"));
