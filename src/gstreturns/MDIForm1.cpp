@@ -17,6 +17,8 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(t
 {
     setObjectName(QStringLiteral("MDIForm1"));
     m_area->setBackground(palette().brush(QPalette::Dark));
+    // Closing a preview brings back the window it was opened from, not the first one.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     resize(px(15660), px(9930));
     move(px(100), px(500));

@@ -67,6 +67,9 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     ACPRibbon2->hide();
     mdiArea = new QMdiArea(central);
     mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // Closing a window (a preview above all) brings back the one that was in front before
+    // it; the area's own order would bring back whichever was opened first.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     layout->addWidget(ACPRibbon2);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);
@@ -310,7 +313,6 @@ void MdiMain::showChild(QWidget *window)
     const QSize size = window->size();
     QMdiSubWindow *sub = mdiArea->addSubWindow(window, ui::frameFlags(shape));
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
     QPointer<QWidget> frame(sub);
     connect(window, &QObject::destroyed, this, [frame] {
         if (frame)

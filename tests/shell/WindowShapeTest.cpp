@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ProgramIcon.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "shell/Globals.h"
@@ -12,12 +13,14 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -174,7 +177,8 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
     const auto isField = [](const QWidget *w) {
         if (auto *box = qobject_cast<const QLineEdit *>(w))
             return !box->isReadOnly();
-        return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+        return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+               qobject_cast<const QCheckBox *>(w);
     };
     for (const QString &name : ui::registeredWindows()) {
         SCOPED_TRACE(name.toStdString());
@@ -189,7 +193,18 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         QStringList stuck;
         for (int step = 0; step < 12 && window; ++step) {
             QWidget *field = QApplication::focusWidget();
-            if (!field || !window->isAncestorOf(field) || !isField(field))
+            if (!field || !window->isAncestorOf(field))
+                break;
+            // The fields lead to a button: Enter presses it.
+            if (auto *button = qobject_cast<QPushButton *>(field)) {
+                QSignalSpy pressed(button, &QAbstractButton::clicked);
+                QTest::keyClick(button, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                if (pressed.isEmpty())
+                    stuck << button->objectName() + QStringLiteral(" (not pressed)");
+                break;
+            }
+            if (!isField(field))
                 break;
             const int said = dialogs.count();
             QTest::keyClick(field, Qt::Key_Return);
@@ -246,4 +261,60 @@ TEST_F(ShellTest, AMaximisedPreviewDoesNotStretchTheWindowsOpenedAfterIt)
     QWidget *next = ui::openWindow(QStringLiteral("frmOther"));
     EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(next->parentWidget())->isMaximized());
     EXPECT_EQ(next->size(), otherSize);
+}
+
+// Closing a window, a preview or any other, gives the keyboard back to the window that was
+// in front before it, not to whichever was opened first.
+TEST_F(ShellTest, ClosingAWindowBringsBackTheOneInFrontBeforeIt)
+{
+    for (const char *name : {"frmFirst", "frmSecond", "frmThird", "frmPreview"})
+        ui::registerWindow(QLatin1String(name), [name] {
+            auto *w = new QWidget;
+            w->setObjectName(QLatin1String(name));
+            ui::setWindowShape(w, {ui::Placement::Centred, ui::Frame::Titled, true, true});
+            w->resize(400, 300);
+            return w;
+        });
+    createMain();
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    QWidget *first = ui::openWindow(QStringLiteral("frmFirst"));
+    QWidget *second = ui::openWindow(QStringLiteral("frmSecond"));
+    ui::openWindow(QStringLiteral("frmThird"));
+    // The clerk goes back to the second window and previews from it.
+    ui::showWindow(second);
+    QWidget *preview = ui::openWindow(QStringLiteral("frmPreview"));
+    ASSERT_EQ(main->mdiArea->activeSubWindow()->widget(), preview);
+
+    ui::closeWindow(preview);
+    QCoreApplication::processEvents();
+    ASSERT_NE(main->mdiArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget(), second);
+    // And once more: closing that one brings back the third, the one before it.
+    ui::closeWindow(second);
+    QCoreApplication::processEvents();
+    ASSERT_NE(main->mdiArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmThird"));
+    EXPECT_NE(main->mdiArea->activeSubWindow()->widget(), first);
+}
+
+// A window's caption bar carries the program's icon, not the toolkit's.
+TEST_F(ShellTest, AWindowsFrameCarriesTheProgramsIcon)
+{
+    ui::installProgramIcon(QLatin1Char('L'), Qt::darkBlue);
+    ui::registerWindow(QStringLiteral("frmTitled"), [] {
+        auto *w = new QWidget;
+        ui::setWindowShape(w, {ui::Placement::Centred, ui::Frame::Titled, true, true});
+        return w;
+    });
+    createMain();
+    main->show();
+    QWidget *window = ui::openWindow(QStringLiteral("frmTitled"));
+    const QIcon shown = window->parentWidget()->windowIcon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.cacheKey(), QApplication::windowIcon().cacheKey());
+    QApplication::setWindowIcon(QIcon());
 }

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace ui {
@@ -27,6 +30,39 @@ std::function<void(QWidget *)> &host()
 {
     static std::function<void(QWidget *)> h;
     return h;
+}
+
+// Enter presses the button that has the focus, in every window as in a box: a clerk who
+// reaches "OK" or "Add Item" along the fields presses it with the key that brought him there.
+// A dialog's own buttons already take Enter (they are its default buttons).
+class EnterPressesButtons : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || button->autoDefault() || button->isDefault() || button->isCheckable() ||
+            !button->isEnabled() || !button->isVisible())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void pressButtonsOnEnter()
+{
+    static QPointer<QObject> filter;
+    if (filter || !qApp)
+        return;
+    filter = new EnterPressesButtons;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace
@@ -79,6 +115,7 @@ void showWindow(QWidget *window)
 {
     if (!window)
         return;
+    pressButtonsOnEnter();
     if (host())
         host()(window);
     else
