@@ -6,10 +6,29 @@
 
 namespace printing {
 
+namespace {
+
+// One column regardless of case. A document sets some seventy columns a row, each looked
+// up among those set before: names of another length or another last letter are passed
+// over without the full comparison.
+bool sameStagingColumn(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.isEmpty())
+        return true;
+    const char16_t x = a.back().unicode(), y = b.back().unicode();
+    if (x < 128 && y < 128 && (x | 0x20) != (y | 0x20))
+        return false;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 StagingRow &StagingRow::set(const QString &column, const QVariant &value)
 {
     for (auto &pair : m_values)
-        if (pair.first.compare(column, Qt::CaseInsensitive) == 0) {
+        if (sameStagingColumn(pair.first, column)) {
             pair.second = value;
             return *this;
         }
@@ -25,36 +44,65 @@ bool isStagingTable(const QString &table)
     return false;
 }
 
+namespace {
+
+bool sameStagingColumns(const QList<QPair<QString, QVariant>> &a,
+                        const QList<QPair<QString, QVariant>> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].first != b[i].first)
+            return false;
+    return true;
+}
+
+// The insert of a row of these columns; a column that is no plain name is refused.
+QString stagingInsertSql(const QString &table, const QList<QPair<QString, QVariant>> &values)
+{
+    static const QRegularExpression columnName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    QStringList columns, marks;
+    for (const auto &[column, value] : values) {
+        if (!columnName.match(column).hasMatch())
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("Item not found in this collection: %1.").arg(column));
+        columns << db::quoteName(column);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(db::quoteName(table), columns.join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 void FillStagingTable(db::Database &database, const QString &table, const QList<StagingRow> &rows)
 {
     if (!isStagingTable(table))
         throw db::DbError(db::err::InvalidArgument,
                           QStringLiteral("%1 is not a staging table.").arg(table));
-    static const QRegularExpression columnName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
 
-    db::Transaction transaction(database);
+    // The table is scratch: the next print refills it.
+    db::Transaction transaction(database, db::Transaction::Durability::Scratch);
     database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
+    // The rows of a print mostly set the same columns: their insert is written once.
+    const QList<QPair<QString, QVariant>> *shapeOfSql = nullptr;
+    QString sql;
+    db::Params params;
     for (const StagingRow &row : rows) {
         if (row.values().isEmpty()) {
             database.execute(
                 QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(table)));
             continue;
         }
-        QStringList columns, marks;
-        db::Params params;
-        for (const auto &[column, value] : row.values()) {
-            if (!columnName.match(column).hasMatch())
-                throw db::DbError(
-                    db::err::ItemNotFound,
-                    QStringLiteral("Item not found in this collection: %1.").arg(column));
-            columns << db::quoteName(column);
-            marks << QStringLiteral("?");
-            params << value;
+        if (!shapeOfSql || !sameStagingColumns(*shapeOfSql, row.values())) {
+            sql = stagingInsertSql(table, row.values());
+            shapeOfSql = &row.values();
         }
-        database.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(db::quoteName(table), columns.join(QStringLiteral(", ")),
-                                  marks.join(QStringLiteral(", "))),
-                         params);
+        params.clear();
+        for (const auto &pair : row.values())
+            params << pair.second;
+        database.execute(sql, params);
     }
     transaction.commit();
 }

@@ -204,6 +204,50 @@ TEST_F(DatabaseTest, TransactionsAreAllOrNothingAndNest)
     EXPECT_EQ(d->scalar(QStringLiteral("SELECT sum(Amount) FROM \"Transaction\"")).toDouble(), 10.0);
 }
 
+// A print's staging commits without waiting for the disk; every other commit, before, after
+// or around it, keeps the full sync (2) that carries a document through a power cut.
+TEST_F(DatabaseTest, OnlyScratchCommitsSkipTheSync)
+{
+    using Durability = db::Transaction::Durability;
+    auto d = Database::open(file, QStringLiteral("secret"));
+    const auto sync = [&] { return d->scalar(QStringLiteral("PRAGMA synchronous")).toInt(); };
+    const auto rows = [&] {
+        return d->scalar(QStringLiteral("SELECT count(*) FROM \"Transaction\"")).toInt();
+    };
+    EXPECT_EQ(sync(), 2);
+    {
+        db::Transaction scratch(*d, Durability::Scratch);
+        EXPECT_EQ(sync(), 1);
+        d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (1, 10)"));
+        // Nothing of a document may ride on the unsynced commit.
+        EXPECT_THROW(db::Transaction inner(*d), DbError);
+        scratch.commit();
+    }
+    EXPECT_EQ(sync(), 2);
+    EXPECT_EQ(rows(), 1);
+    try {
+        db::Transaction scratch(*d, Durability::Scratch);
+        d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (1, 'x', 'too many')"));
+        scratch.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(sync(), 2);
+    EXPECT_FALSE(d->inTransaction());
+    {
+        // Inside a document the scratch is part of it and synced with it.
+        db::Transaction document(*d);
+        {
+            db::Transaction scratch(*d, Durability::Scratch);
+            d->execute(QStringLiteral("INSERT INTO \"Transaction\" VALUES (2, 20)"));
+            scratch.commit();
+        }
+        EXPECT_EQ(sync(), 2);
+        document.commit();
+    }
+    EXPECT_EQ(sync(), 2);
+    EXPECT_EQ(rows(), 2);
+}
+
 TEST_F(DatabaseTest, CompactionAndExportKeepTheRowsAndThePassword)
 {
     auto d = Database::open(file, QStringLiteral("secret"));

@@ -404,7 +404,24 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
                                      "PRAGMA cache_size=-%1;")
                           .arg(kPageCacheKiB));
+    // A file that cannot keep a log (some shared folders) stays in rollback mode.
+    db->m_wal = db->scalar(QStringLiteral("PRAGMA journal_mode"))
+                    .toString()
+                    .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     return db;
+}
+
+void Database::setScratchSync(bool scratch)
+{
+    // In WAL mode a commit left unsynced is still written to the log after every commit
+    // before it and checksummed with them: a power cut can take it and what followed it,
+    // never an earlier, synced commit, and never leaves the file damaged. A rollback
+    // journal gives no such promise, so there every commit keeps the full sync.
+    if (scratch == m_scratchSync || (scratch && !m_wal))
+        return;
+    executeScript(scratch ? QStringLiteral("PRAGMA synchronous=NORMAL;")
+                          : QStringLiteral("PRAGMA synchronous=FULL;"));
+    m_scratchSync = scratch;
 }
 
 [[noreturn]] void Database::fail(int code) const

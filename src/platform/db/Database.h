@@ -101,6 +101,9 @@ private:
     void release(const QString &sql, sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const Params &params);
     [[noreturn]] void fail(int code) const;
+    // Commits from now on without waiting for the disk (scratch), or synced through a
+    // power cut (the default); the lighter way only where the file keeps a WAL log.
+    void setScratchSync(bool scratch);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -121,6 +124,8 @@ private:
     QHash<QString, CachedStatement> m_cache;
     std::list<QString> m_recent;
     int m_savepoints = 0;
+    bool m_wal = false;
+    bool m_scratchSync = false;
     // When the current wait for another connection's lock began.
     std::chrono::steady_clock::time_point m_waitingSince;
 };

@@ -4,12 +4,26 @@
 
 namespace db {
 
-Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_savepoints)
+Transaction::Transaction(Database &db, Durability durability) : m_db(db), m_level(db.m_savepoints)
 {
-    if (m_level == 0)
-        m_db.executeScript(QStringLiteral("BEGIN IMMEDIATE;"));
-    else
+    // The engine sets the sync of a commit only between transactions, so a document's
+    // savepoint inside scratch would be committed unsynced.
+    if (durability == Durability::Document && m_level > 0 && m_db.m_scratchSync)
+        throw DbError(err::Generic,
+                      QStringLiteral("A document cannot be saved inside a print's staging."));
+    if (m_level == 0) {
+        m_scratch = durability == Durability::Scratch;
+        m_db.setScratchSync(m_scratch);
+        try {
+            m_db.executeScript(QStringLiteral("BEGIN IMMEDIATE;"));
+        } catch (...) {
+            if (m_scratch)
+                m_db.setScratchSync(false);
+            throw;
+        }
+    } else {
         m_db.executeScript(QStringLiteral("SAVEPOINT sp%1;").arg(m_level));
+    }
     ++m_db.m_savepoints;
 }
 
@@ -33,6 +47,7 @@ void Transaction::commit()
         m_db.executeScript(QStringLiteral("RELEASE sp%1;").arg(m_level));
     m_done = true;
     --m_db.m_savepoints;
+    finish();
 }
 
 void Transaction::rollback()
@@ -41,11 +56,27 @@ void Transaction::rollback()
         return;
     m_done = true;
     --m_db.m_savepoints;
+    struct Finish
+    {
+        Transaction *t;
+        ~Finish() { t->finish(); }
+    } finishing{this};
     if (m_level == 0) {
         if (m_db.inTransaction())
             m_db.executeScript(QStringLiteral("ROLLBACK;"));
     } else {
         m_db.executeScript(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1;").arg(m_level));
+    }
+}
+
+// Every later commit on the connection is a document's again.
+void Transaction::finish()
+{
+    if (!m_scratch || m_db.inTransaction())
+        return;
+    try {
+        m_db.setScratchSync(false);
+    } catch (...) {
     }
 }
 
