@@ -100,7 +100,7 @@ public:
     {
         return {"Net Amt", "Disc. %", "Disc. Amt", "Net Amt"};
     }
-    FormControls formControls() const override { return {false, false, true, false, {}}; }
+    FormControls formControls() const override { return {false, false, true, false, {}, true}; }
     DocumentFields documentFields() const override
     {
         return {"Order.rpt", "Order Slip.rpt", true, true, false};

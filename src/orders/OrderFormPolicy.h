@@ -104,6 +104,9 @@ struct FormControls
     // The lines list's column widths in twips, shared out over the list's width; empty where
     // the list sizes its columns itself.
     QList<int> lineListTwips;
+    // Whether the options' "Show Jobs in Order Form List" puts the job lines in the garment
+    // lines' place; a form without it always lists the garment lines.
+    bool jobLinesOption;
 };
 
 class OrderFormPolicy

@@ -365,7 +365,7 @@ void OrderFormWindow::Form_Load()
         cboSearch->setCurrentIndex(cboSearch->findText(options.customerSearchField));
         chkSendSMS->setVisible(options.sendSms);
         chkSendSMS->setChecked(options.sendSms);
-        m_linesPanel->showJobLines(options.showJobLines);
+        m_linesPanel->showJobLines(options.showJobLines && policy().formControls().jobLinesOption);
         m_printPanel->startDirect(options.startOnPrint);
         data::StripeListView(LV1);
         data::StripeListView(LV3);

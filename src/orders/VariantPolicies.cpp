@@ -143,8 +143,10 @@ public:
     FormControls formControls() const override
     {
         if (gross())
-            return {true, false, false, true, {1200, 0, 2800, 1200, 2000, 1200, 1000, 1500, 1700}};
-        return {true, true, false, true, {2117, 0, 4939, 2117, 3528, 2117, 1764, 2646, 2999}};
+            return {true, false, false, true, {1200, 0, 2800, 1200, 2000, 1200, 1000, 1500, 1700},
+                    false};
+        return {true, true, false, true, {2117, 0, 4939, 2117, 3528, 2117, 1764, 2646, 2999},
+                false};
     }
     DocumentFields documentFields() const override
     {

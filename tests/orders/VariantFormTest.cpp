@@ -390,3 +390,21 @@ TEST_F(VariantForm, AJobMayStandInTwoRowsAndEnterOnItsAmountAddsTheNext)
         delete form;
     }
 }
+
+TEST_F(VariantForm, OnlyTheDiscountBeforeTaxFormListsJobLinesWhenTheOptionAsks)
+{
+    exec(QStringLiteral("UPDATE Options SET ON13 = 1"));
+    const struct
+    {
+        const char *window;
+        bool jobLines;
+    } cases[] = {{"frmOrderFormGST1", true}, {"frmOrderFormGST", false}, {"frmOrderForm", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        OrderFormWindow *form = openForm(c.window);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->LV3->isVisible(), c.jobLines);
+        EXPECT_EQ(form->LV1->isVisible(), !c.jobLines);
+        delete form;
+    }
+}
