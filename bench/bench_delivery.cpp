@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "support/BenchCompany.h"
+#include "support/DeliveryDone.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,72 +162,11 @@ void BM_SaveDeliveryOf10Lines(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDeliveryOf10Lines)->Unit(benchmark::kMillisecond);
 
-// The delivery window's whole Done on the order of 10 lines, as the clerk waits for it: the
-// bill saved, shown as saved, staged for printing, the box answered and the list of pending
-// orders filled again. "store ms" is the store's save of the same bill and "bare ms" one
-// row inserted in a transaction committed to disk alike, both in the same iterations;
-// "x bare" is the whole Done against the bare transaction. The frame is opened on the order
-// and the delivery undone between runs, untimed.
+// The delivery window's whole Done on the order of 10 lines (see timeDeliveryDone).
 void BM_DeliveryWindowDoneOf10Lines(benchmark::State &state)
 {
     company();
-    db::Database &d = data::CompanyDb();
-    delivery::DeliveryStore store(d);
-    ui::setResponder([](const ui::Dialog &) { return ui::Reply{}; });
-    frmDeliveryGST w;
-    w.show();
-    w.chkSelectAll->setChecked(true);
-    delivery::DeliveryInput in;
-    in.orderId = BigOrder;
-    in.details = {FirstDay, QStringLiteral("Customer"), QStringLiteral("98"),
-                  {},       QStringLiteral("500"),      QStringLiteral("10"),
-                  {}};
-    for (const delivery::OrderLine &l : store.deliverableLines(BigOrder))
-        in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
-
-    QElapsedTimer timer;
-    double whole = 0, storeOnly = 0, bare = 0;
-    for (auto _ : state) {
-        w.txtSearch->setText(QString::number(BigOrder));
-        if (w.LV1->rowCount() != 1) {
-            state.SkipWithError("the order is not listed");
-            break;
-        }
-        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
-        w.cmdUpdate_Click();
-        w.txtAmountReceived->setText(QStringLiteral("500"));
-        timer.start();
-        w.cmdDone_Click();
-        const double done = double(timer.nsecsElapsed()) / 1e9;
-        if (!w.txtSearch->text().isEmpty() || w.LV1->rowCount() == 0) {
-            state.SkipWithError("the delivery was not saved");
-            break;
-        }
-        store.undo(BigOrder);
-
-        timer.start();
-        benchmark::DoNotOptimize(store.save(in));
-        const double saved = double(timer.nsecsElapsed()) / 1e9;
-        store.undo(BigOrder);
-
-        timer.start();
-        {
-            db::Transaction tx(d);
-            d.execute(QStringLiteral("INSERT INTO BareRow (n) VALUES (1)"));
-            tx.commit();
-        }
-        const double b = double(timer.nsecsElapsed()) / 1e9;
-
-        state.SetIterationTime(done);
-        whole += done;
-        storeOnly += saved;
-        bare += b;
-    }
-    ui::setResponder({});
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["store ms"] = 1e3 * storeOnly / n;
-    state.counters["bare ms"] = 1e3 * bare / n;
-    state.counters["x bare"] = bare > 0 ? whole / bare : 0;
+    timeDeliveryDone(state, BigOrder, FirstDay);
 }
 BENCHMARK(BM_DeliveryWindowDoneOf10Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
 

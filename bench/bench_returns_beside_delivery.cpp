@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include "support/BenchCompany.h"
+#include "support/GstSaleBills.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,51 +57,8 @@ struct Company : BenchCompany
     {
         db::Database &d = data::CompanyDb();
         db::Transaction tx(d);
-        for (int c = 1; c <= Customers; ++c) {
-            const bool registered = c % 4 == 0;
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      {c, QStringLiteral("Customer %1").arg(c),
-                       registered ? QStringLiteral("27ABCDE%1F1Z5").arg(c, 4, 10, QLatin1Char('0'))
-                                  : QString(),
-                       c % 3 == 0 ? QStringLiteral("7") : QStringLiteral("27")});
-        }
-        const double rates[] = {5, 12, 18};
-        for (int b = 1; b <= Bills; ++b) {
-            const int customer = b % Customers + 1;
-            const bool registered = customer % 4 == 0;
-            const bool inter = customer % 3 == 0;
-            const QDate date = FirstDay.addDays(qint64(b) * 365 / (Bills + 1));
-            const QString number = QStringLiteral("GST/24-25/%1").arg(b, 6, 10, QLatin1Char('0'));
-            double total = 0, taxable[3], tax[3];
-            for (int i = 0; i < 3; ++i) {
-                taxable[i] = 100 + (b * 7 + i * 13) % 900;
-                tax[i] = std::round(taxable[i] * rates[i]) / 100;
-                total += taxable[i] + tax[i];
-            }
-            d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
-                                     "Date, EntryDate, PurchaseBillNo, TotalAmount, PartyID, "
-                                     "TaxSystem) VALUES (?, 'Sale', ?, ?, ?, ?, ?, ?, 'GST')"),
-                      {b, QString::number(b), date, date, number, total, customer});
-            for (int i = 0; i < 3; ++i) {
-                const double half = std::round(tax[i] * 50) / 100;
-                d.execute(
-                    QStringLiteral(
-                        "INSERT INTO VAT (VoucherID, TransactionType, Date, EntryDate, PartyID, "
-                        "TaxableAmt, TaxationType, Region, InputTaxCredit, TaxSystem, HSNCode, "
-                        "IGSTPercentage, IGSTAmount, CGSTPercentage, CGSTAmount, SGSTPercentage, "
-                        "SGSTAmount, StateCode, GSTIN, TotalAmount, PurchaseBillNo) VALUES (?, "
-                        "'Sale', ?, ?, ?, ?, 'Taxable', ?, ?, 'GST', '9988', ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?)"),
-                    {b, date, date, customer, taxable[i],
-                     inter ? QStringLiteral("Central") : QStringLiteral("Local"),
-                     registered ? QStringLiteral("Y") : QStringLiteral("N"), inter ? rates[i] : 0.0,
-                     inter ? tax[i] : 0.0, inter ? 0.0 : rates[i] / 2, inter ? 0.0 : half,
-                     inter ? 0.0 : rates[i] / 2, inter ? 0.0 : tax[i] - half,
-                     inter ? QStringLiteral("7") : QStringLiteral("27"),
-                     registered ? QStringLiteral("x") : QString(), total, number});
-            }
-        }
+        addGstCustomers(d, Customers);
+        addGstSaleBills(d, Bills, Customers, FirstDay, 365);
         // The open orders the counter delivers: two shirts each, washed at 18 %.
         qint64 line = 0;
         for (int o = 1; o <= OpenOrders; ++o) {

@@ -66,15 +66,26 @@ const char *const TaxPaidLines =
     "TransactionType = 'Sale' AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE "
     "BookletNo IS NOT NULL AND BookletNo <> '')";
 
-db::Recordset stateWise(db::Database &company, const Period &period, const char *lines)
+// The state-wise sums of the advance receipts, or of the sales of booklet bills (the lines
+// TaxPaidLines selects). Those sales are found through the bills' keys, since few of a year's
+// bills come from booklets, not by reading every sale of the period: the unary "+" keeps the
+// engine off the type and date indexes.
+db::Recordset stateWise(db::Database &company, const Period &period, AdvanceSection section)
 {
-    return groupedSums(company,
-                       QStringLiteral("SELECT %1, TaxableAmt, AdditionalTaxAmount FROM VAT WHERE "
-                                      "EntryDate >= ? AND EntryDate < ? AND %2")
-                           .arg(QLatin1String(StateAndRate), QLatin1String(lines)),
-                       periodParams(period), 2,
-                       {QStringLiteral("State"), QStringLiteral("Rate"), QStringLiteral("a"),
-                        QStringLiteral("b")});
+    const bool taxPaid = section == AdvanceSection::TaxPaid;
+    return groupedSums(
+        company,
+        QStringLiteral("SELECT %1, TaxableAmt, AdditionalTaxAmount FROM VAT WHERE %2 AND %3")
+            .arg(QLatin1String(StateAndRate),
+                 taxPaid ? QStringLiteral("+EntryDate >= ? AND +EntryDate < ?")
+                         : QStringLiteral("EntryDate >= ? AND EntryDate < ?"),
+                 taxPaid ? QStringLiteral("+TransactionType = 'Sale' AND VoucherID IN (SELECT "
+                                          "VoucherID FROM Voucher WHERE BookletNo IS NOT NULL "
+                                          "AND BookletNo <> '')")
+                         : QLatin1String(AdvanceReceiptLines)),
+        periodParams(period), 2,
+        {QStringLiteral("State"), QStringLiteral("Rate"), QStringLiteral("a"),
+         QStringLiteral("b")});
 }
 
 db::Recordset detailLines(db::Database &company, const Period &period, const char *lines)
@@ -412,7 +423,7 @@ SectionResult advanceReceiptsByState(db::Database &company, const Period &period
     SectionResult result;
     result.grid.columns = {column("State Code", 1000, Align::Centre), rateColumn("IGST %", 800),
                            amountColumn("Advance Received", 1500), amountColumn("Cess", 1500)};
-    db::Recordset rs = stateWise(company, period, AdvanceReceiptLines);
+    db::Recordset rs = stateWise(company, period, AdvanceSection::Received);
     qint64 advance = 0, cess = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
@@ -433,7 +444,7 @@ SectionGrid advanceTaxPaidByState(db::Database &company, const Period &period)
     SectionGrid grid;
     grid.columns = {column("State Code", 1200, Align::Centre), rateColumn("Tax %", 800),
                     rateColumn("Taxable Amt", 800), amountColumn("Add. Tax Amt", 1500)};
-    db::Recordset rs = stateWise(company, period, TaxPaidLines);
+    db::Recordset rs = stateWise(company, period, AdvanceSection::TaxPaid);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
         row.cells = {StateNameFromCode(field(rs, "State")), field(rs, "Rate"), field(rs, "a"),
@@ -447,8 +458,7 @@ QVector<QStringList> advanceCells(db::Database &company, const Period &period,
                                   AdvanceSection section)
 {
     const QString shop = shopStateCode(company);
-    db::Recordset rs = stateWise(
-        company, period, section == AdvanceSection::Received ? AdvanceReceiptLines : TaxPaidLines);
+    db::Recordset rs = stateWise(company, period, section);
     FileRows merged({0, 1}, {2, 3});
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         merged.add({filePlace(field(rs, "State"), QString(), shop), field(rs, "Rate"),

@@ -165,9 +165,9 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         return;
     }
     db::Database &d = *company;
-    // The notes, exports, advances, nil-rated supplies and documents are read on a connection
-    // of their own while this one groups the sale lines (not inside a transaction, whose
-    // lines only this connection sees). Without a second connection they are read here.
+    // The notes, advances and documents are read on a connection of their own while this one
+    // groups the sale lines (not inside a transaction, whose lines only this connection
+    // sees). Without a second connection they are read here.
     struct OtherSections
     {
         QVector<QStringList> rows[SheetCount];
@@ -180,10 +180,8 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         o.rows[Cdnr] = notesToRegisteredCells(from, notesToRegistered(from, period, notes).rows);
         o.rows[Cdnur] =
             notesToUnregisteredCells(from, notesToUnregistered(from, period, notes).rows);
-        o.rows[Exp] = exportInvoiceCells(exportInvoices(from, period).rows);
         o.rows[At] = advanceCells(from, period, AdvanceSection::Received);
         o.rows[Atadj] = advanceCells(from, period, AdvanceSection::TaxPaid);
-        o.rows[Exemp] = nilRatedCells(nilRatedSupplies(from, period).rows);
         o.rows[Docs] = documentsIssuedCells(documentsIssued(from, period).rows);
         return o;
     };
@@ -201,17 +199,20 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
                 return readOthers(*own);
             });
     }
-    // The invoice sections and the HSN summary share one pass over the period's sale lines.
+    // The invoice sections, the HSN summary, the nil-rated supplies and the search for
+    // exports share one pass over the period's sale lines.
     const SaleLineGroups sales =
         groupSaleLines(d, period,
                        SaleLineGroups::B2b | SaleLineGroups::B2cLarge | SaleLineGroups::B2cSmall |
-                           SaleLineGroups::HsnRates);
+                           SaleLineGroups::HsnRates | SaleLineGroups::NilRated);
     sheet(B2b, b2bCells(d, b2bInvoices(sales).grid.rows, TemplateKind::Xlsx));
     sheet(B2cl, b2cLargeCells(d, b2cLargeInvoices(sales).grid.rows));
     sheet(B2cs, b2cSmallCells(d, period, sales));
     std::optional<OtherSections> others = pending.valid() ? pending.get() : std::nullopt;
     if (!others)
         others = readOthers(d);
+    others->rows[Exp] = exportInvoiceCells(exportInvoices(d, period, sales).rows);
+    others->rows[Exemp] = nilRatedCells(nilRatedSupplies(sales).rows);
     for (const int which : {Cdnr, Cdnur, Exp, At, Atadj, Exemp})
         sheet(which, std::move(others->rows[which]));
     sheet(Hsn, hsnCells(d, period, sales));

@@ -377,6 +377,11 @@ SectionGrid itcReceived(db::Database &company, const Period &period)
 
 SectionGrid nilRatedSupplies(db::Database &company, const Period &period)
 {
+    return nilRatedSupplies(groupSaleLines(company, period, SaleLineGroups::NilRated));
+}
+
+SectionGrid nilRatedSupplies(const SaleLineGroups &groups)
+{
     SectionGrid g;
     g.columns = {column("Description", 6000, Align::Centre, false),
                  column("Nil Rated", 2500, Align::Right, true),
@@ -393,17 +398,7 @@ SectionGrid nilRatedSupplies(db::Database &company, const Period &period)
                  {"Intrastate Supplies to Consumers", &Local, "N"}};
     // The sums of the period's sales by kind, zero rated and exempt; a sum over no line is
     // Null and leaves its cell empty. An export is reported with the exports, not here.
-    const db::Recordset rs = groupedSums(
-        company,
-        QStringLiteral("SELECT ZeroTaxType, Region, InputTaxCredit, TaxableAmt FROM VAT WHERE "
-                       "EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND "
-                       "ZeroTaxType IN (?, ?) AND NOT %1")
-            .arg(exportSaleLine()),
-        {period.from, period.to.addDays(1), Sale, QStringLiteral("Zero Rated"),
-         QStringLiteral("Exempt")},
-        3,
-        {QStringLiteral("ZeroTaxType"), QStringLiteral("Region"), QStringLiteral("InputTaxCredit"),
-         QStringLiteral("a")});
+    const db::Recordset &rs = groups.nilRated;
     const auto sumOf = [&rs](const char *zero, const QString &region, const char *credit) {
         for (int r = 0; r < rs.recordCount(); ++r) {
             const QVector<QVariant> &row = rs.row(r);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gstreturns/SaleLineGroups.h"
 #include "gstreturns/SectionGrid.h"
 
 #include <QString>
@@ -52,6 +53,8 @@ SectionGrid itcReceived(db::Database &company, const Period &period);
 // (other readers take the cells by position), amount cells empty where nothing matched.
 // Exports are left out: they are reported with the exports.
 SectionGrid nilRatedSupplies(db::Database &company, const Period &period);
+// The same from sale lines grouped already (the nilRated grouping).
+SectionGrid nilRatedSupplies(const SaleLineGroups &groups);
 // Every GST sale item line in the layout of the complete GSTR-1.
 SectionGrid itemWiseInvoices(db::Database &company, const Period &period);
 

@@ -44,9 +44,17 @@ enum LineColumn {
     ToRegistered,
     LargeInterstate,
     SmallSupply,
+    Gst,
+    Export,
+    NilRated,
+    ZeroTaxType,
+    Region,
+    InputTaxCredit,
+    RowId,
 };
 
-// The period's GST sale lines, with the conditions of the sections worked out.
+// The period's sale lines, with the conditions of the sections worked out. Lines under
+// another tax system count only as exports and nil-rated or exempt supplies.
 const QString &saleLinesOfPeriod()
 {
     static const QString sql =
@@ -64,9 +72,12 @@ const QString &saleLinesOfPeriod()
             // An export is reported with the exports only, never also as a sale to consumers.
             "Region = 'Central' AND InputTaxCredit = 'N' AND TotalAmount > 250000 AND NOT %1, "
             "InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = 'Central') "
-            "AND NOT %1 "
-            "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale' "
-            "AND TaxSystem = 'GST'")
+            "AND NOT %1, "
+            "TaxSystem = 'GST', %1, "
+            // Nil-rated and exempt supplies; an export is reported with the exports.
+            "ZeroTaxType IN ('Zero Rated', 'Exempt') AND NOT %1, ZeroTaxType, Region, "
+            "InputTaxCredit, rowid "
+            "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale'")
             .arg(exportSaleLine());
     return sql;
 }
@@ -135,7 +146,9 @@ struct PartGroups
     Groups<6> small;
     Groups<1> hsn;
     Groups<2> hsnRates;
+    Groups<3> nilRated;
     BillValues bills;
+    std::vector<qint64> exports;
 };
 
 bool wholeKey(const db::Value &v, qint64 *key)
@@ -165,12 +178,29 @@ template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
     }
 }
 
+// A period of fewer sale lines than this is read in one run on the caller's connection,
+// whose pages stay cached from one listing to the next: beside so few lines, handing parts
+// to other connections (each reading and decrypting its pages afresh) costs more than it
+// saves.
+constexpr qint64 OneRunLines = 20000;
+
 // The period in up to four runs of whole days, read side by side. The split depends on the
-// period alone, so a return adds its amounts up the same way on every computer.
-QVector<Period> partsOf(const Period &period)
+// period and on whether it holds OneRunLines sale lines, so a return adds its amounts up the
+// same way on every computer.
+QVector<Period> partsOf(db::Database &company, const Period &period)
 {
     const qint64 days = period.from.daysTo(period.to) + 1;
     if (!period.from.isValid() || !period.to.isValid() || days < 2)
+        return {period};
+    // Counted on the type and date index alone, and no further than the limit.
+    const qint64 lines =
+        company
+            .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM VAT WHERE "
+                                   "TransactionType = 'Sale' AND EntryDate >= ? AND "
+                                   "EntryDate < ? LIMIT ?)"),
+                    periodParams(period) + db::Params{OneRunLines})
+            .toLongLong();
+    if (lines < OneRunLines)
         return {period};
     const qint64 count = std::min<qint64>(4, days);
     QVector<Period> parts;
@@ -184,12 +214,19 @@ void groupPart(db::Database &company, const Period &part, int groupings, PartGro
 {
     // The columns of the current line; a text repeated from the line before (a date, a
     // place, a code) keeps its bytes.
-    std::array<db::Value, SmallSupply + 1> at;
+    std::array<db::Value, RowId + 1> at;
     company.forEachRow(saleLinesOfPeriod(), periodParams(part), [&](const db::RowView &row) {
         const auto v = [&at, &row](int column) -> const db::Value & {
             row.read(column, at[size_t(column)]);
             return at[size_t(column)];
         };
+        if (row.isTrue(Export))
+            out.exports.push_back(v(RowId).integer);
+        if ((groupings & SaleLineGroups::NilRated) && row.isTrue(NilRated))
+            addTo(out.nilRated, {v(ZeroTaxType), v(Region), v(InputTaxCredit)},
+                  {v(Taxable), db::Value(), db::Value(), db::Value(), db::Value()});
+        if (!row.isTrue(Gst))
+            return;
         const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
                                                   v(AdditionalTax)};
         if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
@@ -218,6 +255,9 @@ void groupPart(db::Database &company, const Period &part, int groupings, PartGro
     });
 }
 
+// The page cache of a connection that reads parts of a period for this pass alone, in KiB.
+constexpr int PassCacheKiB = 2048;
+
 // Reads the parts on this connection and on as many more as the computer has cores for,
 // each taking the next part not yet taken. A connection that cannot be opened takes none;
 // the first error of a part is thrown once every thread has stopped.
@@ -242,15 +282,26 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
     const int helpers =
         company.inTransaction() ? 0 : std::min(int(parts.size()), QThread::idealThreadCount()) - 1;
     std::vector<std::thread> threads;
+    const qint64 savedCache =
+        helpers > 0 ? company.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong() : 0;
     for (int t = 0; t < helpers; ++t) {
         threads.emplace_back([&] {
             std::shared_ptr<db::Database> own;
             try {
                 own = company.openAnother();
+                // It reads each page of its parts once, and forgets them when handed back:
+                // a small cache reuses the memory of pages read rather than taking fresh
+                // memory for every page.
+                own->executeScript(QStringLiteral("PRAGMA cache_size = -%1;").arg(PassCacheKiB));
             } catch (const db::DbError &) {
                 return; // the others read its parts
             }
             take(*own);
+            try {
+                own->executeScript(QStringLiteral("PRAGMA cache_size = %1;").arg(savedCache));
+            } catch (const db::DbError &) {
+                own->close(); // not kept for another caller with the small cache
+            }
         });
     }
     take(company);
@@ -315,7 +366,7 @@ QVariant billValue(const BillValues &bills, const db::Value &voucher)
 SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int groupings)
 {
     using namespace saleLineGrouping;
-    const QVector<Period> parts = partsOf(period);
+    const QVector<Period> parts = partsOf(company, period);
     std::vector<PartGroups> found(size_t(parts.size()));
     readParts(company, parts, groupings, found);
     // The parts in date order: a group of b2b or b2cl lies in one part (its date is part of
@@ -327,6 +378,8 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         mergeInto(all.small, found[i].small);
         mergeInto(all.hsn, found[i].hsn);
         mergeInto(all.hsnRates, found[i].hsnRates);
+        mergeInto(all.nilRated, found[i].nilRated);
+        all.exports.insert(all.exports.end(), found[i].exports.begin(), found[i].exports.end());
         all.bills.insert(all.bills.end(), found[i].bills.begin(), found[i].bills.end());
     }
     // One entry per bill, in the order of their keys.
@@ -354,6 +407,7 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
     const QHash<qint64, QVector<QVariant>> bills = billsOf(company, vouchers);
 
     SaleLineGroups out;
+    out.exportLines = QVector<qint64>(all.exports.begin(), all.exports.end());
     const auto sum = [](const Sums &s, int i) { return s.amounts[size_t(i)].result(); };
     {
         QVector<QVector<QVariant>> rows;
@@ -424,6 +478,15 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
                            QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                            QStringLiteral("d"), QStringLiteral("e")},
                           std::move(rows));
+    }
+    {
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(qsizetype(all.nilRated.size()));
+        for (const auto &[k, s] : all.nilRated)
+            rows.append({k[0].toVariant(), k[1].toVariant(), k[2].toVariant(), sum(s, 0)});
+        out.nilRated = db::Recordset({QStringLiteral("ZeroTaxType"), QStringLiteral("Region"),
+                                      QStringLiteral("InputTaxCredit"), QStringLiteral("a")},
+                                     std::move(rows));
     }
     return out;
 }

@@ -10,10 +10,12 @@ class Database;
 namespace gstreturns {
 
 // A period's GST sale lines grouped as the b2b, b2cl and b2cs sections and the HSN summary
-// list them, read in one pass over the lines. Each grouping is a recordset with the columns
+// list them, and its nil-rated sales as their section sums them, read in one pass over the
+// lines. Each grouping is a recordset with the columns
 // the section reads, one row per group in the section's order; the sums are exact (Null over
-// no value, else the sum's plain text, as ExactSum gives it). The period is read in up to
-// four runs of days side by side, each on its own connection. A sale of the export type is
+// no value, else the sum's plain text, as ExactSum gives it). A period of many lines is read
+// in up to four runs of days side by side, each on its own connection; a small one on the
+// caller's connection alone. A sale of the export type is
 // left out of b2cl and b2cs: it is reported with the exports. BillTotal is the bill's value
 // as its tax invoice prints it: the taxable value, taxes and cess of all its lines.
 //   b2b:      EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage,
@@ -26,10 +28,23 @@ namespace gstreturns {
 //             AdditionalTaxAmount
 //   hsn:      HSNCode, n (the lines), a..e
 //   hsnRates: HSNCode, Rate (the exported rate), n, a..e: the HSN summary's file rows
+//   nilRated: ZeroTaxType, Region, InputTaxCredit, a (taxable): the nil-rated and exempt
+//             sales of any tax system, exports left out
+// exportLines are the keys (rowid) of the period's sale lines of the export type, of any tax
+// system, whatever the groupings asked, in no particular order.
 struct SaleLineGroups
 {
-    enum Grouping { B2b = 1, B2cLarge = 2, B2cSmall = 4, Hsn = 8, HsnRates = 16, All = 31 };
-    db::Recordset b2b, b2cLarge, b2cSmall, hsn, hsnRates;
+    enum Grouping {
+        B2b = 1,
+        B2cLarge = 2,
+        B2cSmall = 4,
+        Hsn = 8,
+        HsnRates = 16,
+        NilRated = 32,
+        All = 63
+    };
+    db::Recordset b2b, b2cLarge, b2cSmall, hsn, hsnRates, nilRated;
+    QVector<qint64> exportLines;
 };
 
 SaleLineGroups groupSaleLines(db::Database &company, const Period &period,

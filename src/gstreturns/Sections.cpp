@@ -372,7 +372,22 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
     return grid;
 }
 
+// The export sales of the period; with `lines`, of those of its lines alone.
+static SectionGrid exportSales(db::Database &company, const Period &period,
+                               const QVector<qint64> *lines);
+
 SectionGrid exportInvoices(db::Database &company, const Period &period)
+{
+    return exportSales(company, period, nullptr);
+}
+
+SectionGrid exportInvoices(db::Database &company, const Period &period,
+                           const SaleLineGroups &groups)
+{
+    return exportSales(company, period, &groups.exportLines);
+}
+
+SectionGrid exportSales(db::Database &company, const Period &period, const QVector<qint64> *lines)
 {
     SectionGrid grid;
     GridColumn cess = amount("Cess Amt", 1500);
@@ -382,19 +397,33 @@ SectionGrid exportInvoices(db::Database &company, const Period &period)
                     text("Port Code", 2000),         text("Shipping Bill No.", 1500),
                     text("Shipping Bill Dt.", 1500), amount("Rate", 1500),
                     amount("Taxable Amt", 1500),     cess};
-    const QString where =
-        QStringLiteral("v.TransactionType = 'Sale' AND v.SaleTypeID IN (SELECT SaleTypeID FROM "
-                       "SaleType WHERE Region = 'Central' AND TypeOfCentralTransaction = "
-                       "'Export') AND v.EntryDate >= ? AND v.EntryDate < ?");
+    // Export lines found already are read by their keys, when one statement can hold them
+    // (the unary "+" keeps the engine off the type and date indexes); none found leaves
+    // nothing to read.
+    constexpr qsizetype KeysInOneStatement = 900;
+    if (lines && lines->isEmpty())
+        return grid;
+    const bool keyed = lines && lines->size() <= KeysInOneStatement;
+    QString where = QStringLiteral("%1v.TransactionType = 'Sale' AND v.SaleTypeID IN (SELECT "
+                                   "SaleTypeID FROM SaleType WHERE Region = 'Central' AND "
+                                   "TypeOfCentralTransaction = 'Export') AND %1v.EntryDate >= ? "
+                                   "AND %1v.EntryDate < ?")
+                        .arg(keyed ? QStringLiteral("+") : QString());
+    db::Params params = periodParams(period);
+    if (keyed) {
+        where += QStringLiteral(" AND v.rowid IN (%1)")
+                     .arg(QStringList(lines->size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        for (const qint64 key : *lines)
+            params << key;
+    }
     db::Recordset rs = company.query(
         QStringLiteral("SELECT v.*, vo.Station AS PortCode, vo.GRRRNo AS ShippingBillNo "
                        "FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
                        "WHERE %1 ORDER BY v.EntryDate, v.VoucherID, v.rowid")
             .arg(where),
-        periodParams(period));
-    const QHash<qint64, data::Money> values =
-        documentValues(company, QStringLiteral("SELECT v.VoucherID FROM VAT v WHERE %1").arg(where),
-                       periodParams(period));
+        params);
+    const QHash<qint64, data::Money> values = documentValues(
+        company, QStringLiteral("SELECT v.VoucherID FROM VAT v WHERE %1").arg(where), params);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant igst = rs.value(QStringLiteral("IGSTAmount"));
         const QVariant cgst = rs.value(QStringLiteral("CGSTAmount"));

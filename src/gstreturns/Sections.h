@@ -33,6 +33,9 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period,
 SectionGrid notesToRegistered(db::Database &company, const Period &period, const NoteTypes &types);
 // Export sales (sheet exp), with a hidden last column of cess for the files.
 SectionGrid exportInvoices(db::Database &company, const Period &period);
+// The same for the export lines a pass over the period's sale lines found.
+SectionGrid exportInvoices(db::Database &company, const Period &period,
+                           const SaleLineGroups &groups);
 
 // The grid columns of the three invoice sections, for a grid laid out before any query.
 QVector<GridColumn> b2bColumns();

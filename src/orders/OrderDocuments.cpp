@@ -1,9 +1,11 @@
 #include "orders/OrderDocuments.h"
 
 #include "data/Balances.h"
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "data/ShopOptions.h"
 #include "orders/OrderLines.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Database.h"
@@ -91,19 +93,17 @@ QString jobShortName(Masters &m, const JobLine &job)
 // The tag date: the delivery date less the grace days of the settings.
 QString tagDate(const OrderRecord &o)
 {
-    const db::Recordset options = data::OptionsRow();
-    const QVariant grace =
-        options.isEmpty() ? QVariant() : options.value(QStringLiteral("BillFooter2"));
-    if (grace.isNull())
+    const std::optional<data::ShopOptions> options = data::findShopOptions(data::CompanyDb());
+    if (!options || options->GraceDays.isNull())
         return date(o.deliveryDate);
-    const qint64 days = qint64(Money::fromVariant(grace).rounded(0).toDouble());
+    const qint64 days = qint64(Money::fromText(options->GraceDays).rounded(0).toDouble());
     return date(o.deliveryDate.addDays(-days));
 }
 
 QVariant companyName()
 {
-    const db::Recordset c = data::CompanyRow();
-    return c.isEmpty() ? QVariant() : c.value(QStringLiteral("CompanyName"));
+    const data::CompanyRecord c = data::loadCompanyRecord();
+    return !c.Found || c.CompanyName.isNull() ? QVariant() : QVariant(c.CompanyName);
 }
 
 } // namespace
@@ -168,10 +168,9 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
     const OrderFoot foot = policy.foot(o);
     QList<StagingRow> rows;
     const db::Recordset customer = customerOf(o);
-    const db::Recordset options = data::OptionsRow();
-    const QVariant printMode =
-        options.isEmpty() ? QVariant() : options.value(QStringLiteral("ON3"));
-    const db::Recordset company = data::CompanyRow();
+    const std::optional<data::ShopOptions> options = data::findShopOptions(data::CompanyDb());
+    const qint64 printMode = options ? options->JobNamePrintMode : 0;
+    const data::CompanyRecord company = data::loadCompanyRecord();
     QVariant before;
     if (d.gst)
         if (const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId))
@@ -215,8 +214,7 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
             if (!job.isEmpty()) {
                 const QString shortName = job.text(QStringLiteral("JobShortName"));
                 const QString lineName = jl.jobName;
-                const qint64 mode =
-                    printMode.isNull() ? 0 : qint64(Money::fromVariant(printMode).toDouble());
+                const qint64 mode = printMode;
                 if (mode == 0)
                     r.set(QStringLiteral("T19"), shortName.isEmpty() ? lineName : shortName);
                 else if (mode == 1)
@@ -281,23 +279,24 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
                 .set(QStringLiteral("C15"), picture);
             if (d.gst)
                 r.set(QStringLiteral("N13"), before);
-            if (!company.isEmpty()) {
+            if (company.Found) {
                 // A GST bill heads with the company's GST number; the bill without GST with
                 // more of the company's particulars.
-                const QList<std::pair<const char *, const char *>> heading =
-                    d.gst ? QList<std::pair<const char *, const char *>>{{"C1", "CompanyName"},
-                                                                         {"C2", "Address"},
-                                                                         {"C3", "Address2"},
-                                                                         {"C4", "City"},
-                                                                         {"C5", "GSTNo"}}
-                          : QList<std::pair<const char *, const char *>>{
-                                {"C1", "CompanyName"}, {"C2", "Address"}, {"C3", "Address2"},
-                                {"C4", "City"},        {"C5", "phone"},   {"C6", "Mobile"},
-                                {"C7", "email"},       {"C8", "TINNo"},   {"C9", "CSTNo"},
-                                {"C13", "DealsIn"}};
+                using C = data::CompanyRecord;
+                using Heading = QList<std::pair<const char *, QString C::*>>;
+                const Heading heading =
+                    d.gst ? Heading{{"C1", &C::CompanyName},
+                                    {"C2", &C::Address},
+                                    {"C3", &C::Address2},
+                                    {"C4", &C::City},
+                                    {"C5", &C::GSTNo}}
+                          : Heading{{"C1", &C::CompanyName}, {"C2", &C::Address},
+                                    {"C3", &C::Address2},    {"C4", &C::City},
+                                    {"C5", &C::phone},       {"C6", &C::Mobile},
+                                    {"C7", &C::email},       {"C8", &C::TINNo},
+                                    {"C9", &C::CSTNo},       {"C13", &C::DealsIn}};
                 for (const auto &[column, field] : heading)
-                    r.set(QLatin1String(column),
-                          db::variantText(company.value(QLatin1String(field))));
+                    r.set(QLatin1String(column), company.*field);
             }
             rows.append(r);
         }

@@ -1,9 +1,13 @@
 #include "orders/OrderFootPanel.h"
 
+#include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
 #include "orders/OrderFormWindow.h"
 #include "orders/OrderPopups.h"
+#include "orders/VariantJobs.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 
 #include <QDateEdit>
@@ -46,6 +50,7 @@ OrderFootPanel::OrderFootPanel(OrderFormWindow *form, QWidget *parent) : QObject
     txtTotal1 = footBox(parent, "txtTotal1");
     txtTotalDiscountPercentage = footBox(parent, "txtTotalDiscountPercentage");
     txtDiscount = footBox(parent, "txtDiscount");
+    txtServiceTaxAmt = footBox(parent, "txtServiceTaxAmt");
     txtNetAmount = footBox(parent, "txtNetAmount");
     txtAdvance = footBox(parent, "txtAdvance");
     cmdPaymentOptions = new QPushButton(QStringLiteral("+"), parent);
@@ -55,6 +60,9 @@ OrderFootPanel::OrderFootPanel(OrderFormWindow *form, QWidget *parent) : QObject
     txtTotalAmount->setAlignment(Qt::AlignRight);
     txtRefNo = footBox(parent, "txtRefNo");
     txtLongNarration = footBox(parent, "txtLongNarration");
+    const FormControls shown = f->policy().formControls();
+    txtServiceTaxAmt->setVisible(shown.serviceTaxBox);
+    txtRefNo->setVisible(shown.refNo);
 
     fraPayment = orderPopup(QColor(187, 221, 238), parent, "fraPayment");
     auto *pay = new QGridLayout(fraPayment);
@@ -108,15 +116,18 @@ void OrderFootPanel::layOut(QGridLayout *grid)
     const QList<QPair<QString, QWidget *>> foot{
         {"Qty", txtTotalQty},          {"Tags", txtTotalTags},
         {"Total Amt", txtTotal1},      {"Disc %", txtTotalDiscountPercentage},
-        {"Discount Amt", txtDiscount}, {"Net Amount", txtNetAmount},
-        {"Amt. Received", txtAdvance}, {"+", cmdPaymentOptions},
-        {"Bal. Amt.", txtTotalAmount}, {"Ref. No.", txtRefNo},
-        {"Note", txtLongNarration}};
+        {"Discount Amt", txtDiscount}, {"Service Tax", txtServiceTaxAmt},
+        {"Net Amount", txtNetAmount},  {"Amt. Received", txtAdvance},
+        {"+", cmdPaymentOptions},      {"Bal. Amt.", txtTotalAmount},
+        {"Ref. No.", txtRefNo},        {"Note", txtLongNarration}};
     auto *footRow = new QGridLayout;
-    for (int i = 0; i < foot.size(); ++i) {
-        if (foot.at(i).second != cmdPaymentOptions)
-            footRow->addWidget(new QLabel(foot.at(i).first, parent), 0, i);
-        footRow->addWidget(foot.at(i).second, 1, i);
+    int column = 0;
+    for (const auto &[caption, box] : foot) {
+        if (box->isHidden())
+            continue;
+        if (box != cmdPaymentOptions)
+            footRow->addWidget(new QLabel(caption, parent), 0, column);
+        footRow->addWidget(box, 1, column++);
     }
     grid->addLayout(footRow, 6, 0, 1, 8);
 }
@@ -125,15 +136,15 @@ void OrderFootPanel::wire()
 {
     ui::EntryForm *form = f->entryForm();
     for (QLineEdit *box :
-         {txtTotal1, txtTotalDiscountPercentage, txtDiscount, txtNetAmount, txtAdvance,
-          txtTotalAmount, txtRefNo, txtLongNarration, txtCashAmt, txtCardAmt, txtCardTransactionNo,
-          txtWalletAmt, txtWalletTransactionNo, txtChequeAmt, txtChequeNo})
+         {txtTotal1, txtTotalDiscountPercentage, txtDiscount, txtServiceTaxAmt, txtNetAmount,
+          txtAdvance, txtTotalAmount, txtRefNo, txtLongNarration, txtCashAmt, txtCardAmt,
+          txtCardTransactionNo, txtWalletAmt, txtWalletTransactionNo, txtChequeAmt, txtChequeNo})
         form->addTextBox(box);
     for (QWidget *field : std::initializer_list<QWidget *>{cmdPaymentOptions, dtpChequeDate, cmdOK})
         form->addField(field);
     for (QLineEdit *box :
-         {txtTotal1, txtTotalDiscountPercentage, txtDiscount, txtNetAmount, txtAdvance,
-          txtTotalAmount, txtCashAmt, txtCardAmt, txtWalletAmt, txtChequeAmt})
+         {txtTotal1, txtTotalDiscountPercentage, txtDiscount, txtServiceTaxAmt, txtNetAmount,
+          txtAdvance, txtTotalAmount, txtCashAmt, txtCardAmt, txtWalletAmt, txtChequeAmt})
         data::installKeyFilter(box, data::KeyPressDecimal);
 
     connect(txtTotalDiscountPercentage, &QLineEdit::textChanged, this,
@@ -143,6 +154,7 @@ void OrderFootPanel::wire()
             OrderTotals();
     });
     connect(txtAdvance, &QLineEdit::textChanged, this, &OrderFootPanel::advanceChanged);
+    connect(txtServiceTaxAmt, &QLineEdit::textChanged, this, &OrderFootPanel::serviceTaxChanged);
 
     // an amount no shop can hold is refused as it is entered
     for (const AmountBox &amount : amountBoxes())
@@ -169,6 +181,7 @@ QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
 {
     return {{txtTotalDiscountPercentage, QStringLiteral("Disc %"), false},
             {txtDiscount, QStringLiteral("Discount Amt"), false},
+            {txtServiceTaxAmt, QStringLiteral("Service Tax"), false},
             {txtAdvance, QStringLiteral("Amt. Received"), true},
             {txtCashAmt, QStringLiteral("Cash Amt."), true},
             {txtCardAmt, QStringLiteral("Card Amt"), true},
@@ -193,6 +206,19 @@ void OrderFootPanel::OrderTotals()
     setText(txtTotalTags, foot.totalTags.toText());
     if (!footNumber(txtTotalDiscountPercentage).isZero())
         setText(txtDiscount, foot.discount.toFixed());
+    // at the options' rate the tax follows the bill and is not typed; without one the amount
+    // typed stands
+    if (showsServiceTax()) {
+        bool rated = false;
+        try {
+            rated = serviceTaxPercent(data::CompanyDb()).has_value();
+        } catch (const db::DbError &e) {
+            ui::errorBox(e.number(), e.description());
+        }
+        txtServiceTaxAmt->setReadOnly(rated);
+        if (rated && foot.tax != footNumber(txtServiceTaxAmt))
+            setText(txtServiceTaxAmt, foot.tax.toFixed());
+    }
     setText(txtNetAmount, foot.netAmount.toText());
     setText(txtTotalAmount, foot.balance.toText());
     m_busy = false;
@@ -223,6 +249,22 @@ void OrderFootPanel::advanceChanged()
         return;
     setText(txtTotalAmount,
             (footNumber(txtNetAmount) - footNumber(txtAdvance)).rounded().toFixed());
+}
+
+bool OrderFootPanel::showsServiceTax() const
+{
+    return f->policy().formControls().serviceTaxBox;
+}
+
+void OrderFootPanel::serviceTaxChanged()
+{
+    if (m_busy)
+        return;
+    const OrderFoot foot = f->policy().foot(f->currentOrder());
+    m_busy = true;
+    setText(txtNetAmount, foot.netAmount.toFixed());
+    setText(txtTotalAmount, foot.balance.toFixed());
+    m_busy = false;
 }
 
 void OrderFootPanel::setDiscountPercent(const Money &rate)
@@ -265,6 +307,7 @@ void OrderFootPanel::show(const OrderRecord &o)
     setText(txtTotalDiscountPercentage, o.discountPercent.toText());
     setText(txtDiscount, o.typedDiscount.toText());
     m_carriedTax = o.carriedTax;
+    setText(txtServiceTaxAmt, o.carriedTax.toFixed());
     setText(txtAdvance, o.received.toText());
     setText(txtRefNo, o.refNo);
     if (!o.narration.isEmpty())
@@ -292,7 +335,7 @@ void OrderFootPanel::fill(OrderRecord &o) const
 {
     o.discountPercent = footNumber(txtTotalDiscountPercentage);
     o.typedDiscount = footNumber(txtDiscount);
-    o.carriedTax = m_carriedTax;
+    o.carriedTax = showsServiceTax() ? footNumber(txtServiceTaxAmt) : m_carriedTax;
     o.received = footNumber(txtAdvance);
     PaymentRecord &p = o.payment;
     p.cash = footNumber(txtCashAmt);

@@ -38,6 +38,8 @@ public:
     void closePayment();
 
     QLineEdit *txtTotalQty, *txtTotalTags, *txtTotal1, *txtTotalDiscountPercentage, *txtDiscount;
+    // The tax on the bill: shown on the form without GST, at the options' rate or as typed.
+    QLineEdit *txtServiceTaxAmt;
     QLineEdit *txtNetAmount, *txtAdvance, *txtTotalAmount, *txtRefNo, *txtLongNarration;
     QLineEdit *txtCashAmt, *txtCardAmt, *txtCardTransactionNo, *txtWalletAmt,
         *txtWalletTransactionNo, *txtChequeAmt, *txtChequeNo;
@@ -56,11 +58,14 @@ private:
     QList<AmountBox> amountBoxes() const;
     void discountPercentChanged();
     void advanceChanged();
+    void serviceTaxChanged();
+    bool showsServiceTax() const;
     void PaymentTotal();
     void openPayment();
     void setText(QLineEdit *box, const QString &text);
 
     OrderFormWindow *f;
-    data::Money m_carriedTax; // the tax on the bill an opened order was stored with
-    bool m_busy = false;      // a change handler is writing the foot
+    // the tax on the bill an opened order was stored with, where the form shows no box for it
+    data::Money m_carriedTax;
+    bool m_busy = false; // a change handler is writing the foot
 };

@@ -46,6 +46,10 @@ public:
     {
         return {JQty, JItemName, JColour, JRemarks, JJobName, JRate, JValue};
     }
+    JobGridKeys jobGridKeys() const override
+    {
+        return {{ColQty, ColRate, ColDiscountPercent, ColDiscount}, ColDiscount, true};
+    }
 
     void placeDefaultJob(JobRow &row, const Money &qty, const Money &rate, const JobRates &rates,
                          TaxMode mode) const override
@@ -96,6 +100,7 @@ public:
     {
         return {"Net Amt", "Disc. %", "Disc. Amt", "Net Amt"};
     }
+    FormControls formControls() const override { return {false, false, true, false, {}}; }
     DocumentFields documentFields() const override
     {
         return {"Order.rpt", "Order Slip.rpt", true, true, false};

@@ -75,6 +75,37 @@ struct DocumentFields
     bool plainLabels;
 };
 
+// How the job grid answers the keys, where the forms' grids differ.
+struct JobGridKeys
+{
+    // The columns where a key released recomputes the row; Enter recomputes in them too,
+    // but for the last column of a row's entry.
+    QList<int> recomputing;
+    // The last column of a row's entry: Enter there goes to the next row's job, adding a row
+    // (and listing the jobs) on the last.
+    int rowEnd;
+    // Whether a job already in one row is refused in another.
+    bool refusesRepeatedJob;
+};
+
+// Where the forms' windows differ in what they show.
+struct FormControls
+{
+    // The garment line's discount boxes and the lines list's amount columns; without them a
+    // line's amount is its jobs' total, discounted job by job.
+    bool lineDiscount;
+    // The foot's service tax box: the tax at the options' rate, or as typed where none is set.
+    bool serviceTaxBox;
+    // The foot's reference number box.
+    bool refNo;
+    // "Print Directly to Printer" on the print panel in place of print, preview, e-mail and
+    // WhatsApp.
+    bool printDirectlyBox;
+    // The lines list's column widths in twips, shared out over the list's width; empty where
+    // the list sizes its columns itself.
+    QList<int> lineListTwips;
+};
+
 class OrderFormPolicy
 {
 public:
@@ -89,6 +120,7 @@ public:
     // The job grid's columns, one per JobColumn; and the columns of the job lines list shown.
     virtual QList<JobGridColumn> jobGridColumns() const = 0;
     virtual QList<int> jobLineListColumns() const = 0;
+    virtual JobGridKeys jobGridKeys() const = 0;
 
     // The job row at its four moments (JobArithmetic).
     virtual void placeDefaultJob(JobRow &row, const data::Money &qty, const data::Money &rate,
@@ -120,6 +152,7 @@ public:
     // Whether Save refuses an order without a number ("Order No. is Empty").
     virtual bool requiresOrderNumber() const = 0;
     virtual LineCaptions lineCaptions() const = 0;
+    virtual FormControls formControls() const = 0;
     virtual DocumentFields documentFields() const = 0;
 
     // Storing and reopening the form's orders: OrderStore's saveOrder and loadOrder.

@@ -173,6 +173,9 @@ void OrderFormWindow::nameControls()
     txtQty = l.txtQty;
     txtItemName = l.txtItemName;
     txtBasicAmount = l.txtBasicAmount;
+    txtDiscountRate = l.txtDiscountRate;
+    txtDiscountAmt = l.txtDiscountAmt;
+    txtSubtotal = l.txtSubtotal;
     cboColour = l.cboColour;
     cboRemarks = l.cboRemarks;
     cmdAddItem = l.cmdAddItem;
@@ -193,6 +196,7 @@ void OrderFormWindow::nameControls()
     txtTotal1 = t.txtTotal1;
     txtTotalDiscountPercentage = t.txtTotalDiscountPercentage;
     txtDiscount = t.txtDiscount;
+    txtServiceTaxAmt = t.txtServiceTaxAmt;
     txtNetAmount = t.txtNetAmount;
     txtAdvance = t.txtAdvance;
     txtTotalAmount = t.txtTotalAmount;
@@ -231,6 +235,7 @@ void OrderFormWindow::nameControls()
     optPreview = pr.optPreview;
     optEmail = pr.optEmail;
     optWhatsapp = pr.optWhatsapp;
+    chkPrintDirectly = pr.chkPrintDirectly;
 
     // tab order of the entry
     QWidget *order[] = {dtpDate,
@@ -247,12 +252,16 @@ void OrderFormWindow::nameControls()
                         cmdContinue,
                         cmdBack1,
                         txtBasicAmount,
+                        txtDiscountRate,
+                        txtDiscountAmt,
+                        txtSubtotal,
                         cmdAddItem,
                         LV1,
                         LV3,
                         txtTotal1,
                         txtTotalDiscountPercentage,
                         txtDiscount,
+                        txtServiceTaxAmt,
                         txtNetAmount,
                         txtAdvance,
                         cmdPaymentOptions,
@@ -288,8 +297,9 @@ void OrderFormWindow::wire()
 
     // the focus of an entry field gives the form its keys back
     for (QWidget *field : std::initializer_list<QWidget *>{
-             txtVchNo, txtQty, txtBasicAmount, dtpDate, cboSeriesName, cboDeliveryModeName,
-             cboColour, cboRemarks, txtAccountName, txtItemName})
+             txtVchNo, txtQty, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubtotal,
+             dtpDate, cboSeriesName, cboDeliveryModeName, cboColour, cboRemarks, txtAccountName,
+             txtItemName})
         m_form->onFocus(field, [this] { FormKeysActive = true; });
     m_form->onFocus(cboDeliveryModeName, [this] {
         FormKeysActive = true;
@@ -356,7 +366,7 @@ void OrderFormWindow::Form_Load()
         chkSendSMS->setVisible(options.sendSms);
         chkSendSMS->setChecked(options.sendSms);
         m_linesPanel->showJobLines(options.showJobLines);
-        (options.startOnPrint ? optPrint : optPreview)->setChecked(true);
+        m_printPanel->startDirect(options.startOnPrint);
         data::StripeListView(LV1);
         data::StripeListView(LV3);
     });

@@ -108,6 +108,7 @@ public:
     QDateEdit *dtpDate, *dtpDeliveryDate, *dtpChequeDate;
     QComboBox *cboSeriesName, *cboDeliveryModeName, *cboColour, *cboRemarks, *cboSearch;
     QLineEdit *txtVchNo, *txtAccountName, *txtMobile, *txtQty, *txtItemName, *txtBasicAmount;
+    QLineEdit *txtDiscountRate, *txtDiscountAmt, *txtSubtotal, *txtServiceTaxAmt;
     QLineEdit *txtTotalQty, *txtTotalTags, *txtTotal1, *txtTotalDiscountPercentage, *txtDiscount;
     QLineEdit *txtNetAmount, *txtAdvance, *txtTotalAmount, *txtRefNo, *txtLongNarration;
     QLineEdit *txtCashAmt, *txtCardAmt, *txtCardTransactionNo, *txtWalletAmt,
@@ -124,7 +125,7 @@ public:
     QPushButton *cmdContinue, *cmdBack1;
     QPushButton *cmdPrintBill, *cmdPrintSlip, *cmdPrintTags, *cmdBarcode, *cmdSticker;
     QRadioButton *optPrint, *optPreview, *optEmail, *optWhatsapp;
-    QCheckBox *chkSendSMS;
+    QCheckBox *chkSendSMS, *chkPrintDirectly;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -291,6 +291,7 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     *suppress = true;
+    const JobGridKeys keys = f->policy().jobGridKeys();
     try {
         if (col == ColJob) {
             LynxGrid1->commitEdit();
@@ -305,13 +306,13 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
                 LynxGrid1->setCurrentCell(row, ColQty);
             else
                 LynxGrid1->commitEdit(true);
-        } else if (col == ColQty || col == ColRate || col == ColDiscountPercent) {
+        } else if (col != keys.rowEnd && keys.recomputing.contains(col)) {
             LynxGrid1->commitEdit();
             QList<JobRow> all = rows();
             f->policy().recompute(all[row], f->taxMode());
             putRow(row, all.at(row));
-            LynxGrid1->setCurrentCell(row, col == ColDiscountPercent ? ColDiscount : col + 1);
-        } else if (col == ColDiscount) {
+            LynxGrid1->setCurrentCell(row, col + 1);
+        } else if (col == keys.rowEnd) {
             LynxGrid1->commitEdit();
             if (row == LynxGrid1->rowCount() - 1) {
                 LynxGrid1->addItem();
@@ -344,8 +345,7 @@ void OrderJobFrame::keyUp()
         m_picking = true;
         m_pickRow = row;
         fillPickList();
-    } else if (row >= 0 && (col == ColQty || col == ColRate || col == ColDiscountPercent ||
-                            col == ColDiscount)) {
+    } else if (row >= 0 && f->policy().jobGridKeys().recomputing.contains(col)) {
         QList<JobRow> all = rows();
         f->policy().recompute(all[row], f->taxMode());
         putRow(row, all.at(row));

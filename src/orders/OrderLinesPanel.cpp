@@ -8,6 +8,7 @@
 #include "orders/OrderPopups.h"
 #include "orders/OrderSearchList.h"
 #include "orders/OrderTotals.h"
+#include "orders/VariantJobs.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using data::Money;
@@ -49,13 +52,25 @@ OrderLinesPanel::OrderLinesPanel(OrderFormWindow *form, QWidget *parent, OrderSe
     cboRemarks = lineControl(new QComboBox(parent), "cboRemarks");
     cboRemarks->setEditable(true);
     txtBasicAmount = lineControl(new QLineEdit(parent), "txtBasicAmount");
+    txtDiscountRate = lineControl(new QLineEdit(parent), "txtDiscountRate");
+    txtDiscountAmt = lineControl(new QLineEdit(parent), "txtDiscountAmt");
+    txtSubtotal = lineControl(new QLineEdit(parent), "txtSubtotal");
+    const bool lineDiscount = f->policy().formControls().lineDiscount;
+    for (QLineEdit *box : {txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubtotal}) {
+        box->setAlignment(Qt::AlignRight);
+        box->setVisible(lineDiscount || box == txtBasicAmount);
+    }
     cmdAddItem = lineControl(new QPushButton(QStringLiteral("&Add"), parent), "cmdAddItem");
 
     LV1 = orderListView({"Qty", "ID", "Item Name", "Colour", "Remarks", "Basic Amt", "D. %",
                          "Dis. Amt.", "Net Amt.", "NoOfTags", "TransactionID"},
                         parent, "LV1");
-    for (int c : {GItemId, GBasicAmount, GDiscountRate, GDiscountAmt, GNoOfTags, GTransactionId})
+    for (int c : {GItemId, GNoOfTags, GTransactionId})
         LV1->setColumnHidden(c, true);
+    for (int c : {GBasicAmount, GDiscountRate, GDiscountAmt}) {
+        LV1->setColumnHidden(c, !lineDiscount);
+        LV1->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    }
     LV1->headerItem()->setTextAlignment(GSubtotal, Qt::AlignRight);
     LV3 = orderListView({"Qty", "", "Item", "Colour", "Remarks", "", "Job", "", "Rate", "Value"},
                         parent, "LV3");
@@ -84,8 +99,19 @@ void OrderLinesPanel::layOut(QGridLayout *grid)
     grid->addWidget(cboColour, 4, 3);
     grid->addLayout(caption(QStringLiteral("Remarks [F4]")), 3, 4, 1, 2);
     grid->addWidget(cboRemarks, 4, 4, 1, 2);
-    grid->addLayout(caption(QStringLiteral("Net Amt")), 3, 6);
-    grid->addWidget(txtBasicAmount, 4, 6);
+    // The line's amounts side by side in one cell: its amount alone, or with its discount.
+    const LineCaptions captions = f->policy().lineCaptions();
+    auto *amounts = new QGridLayout;
+    int column = 0;
+    for (const auto &[box, text] : {std::pair{txtBasicAmount, captions.basicAmount},
+                                    std::pair{txtDiscountRate, captions.discountRate},
+                                    std::pair{txtDiscountAmt, captions.discountAmt},
+                                    std::pair{txtSubtotal, captions.subtotal}})
+        if (!box->isHidden()) {
+            amounts->addLayout(caption(QLatin1String(text)), 0, column);
+            amounts->addWidget(box, 1, column++);
+        }
+    grid->addLayout(amounts, 3, 6, 2, 1);
     grid->addWidget(cmdAddItem, 4, 7);
     grid->addWidget(LV1, 5, 0, 1, 8);
     grid->addWidget(LV3, 5, 0, 1, 8);
@@ -95,14 +121,15 @@ void OrderLinesPanel::layOut(QGridLayout *grid)
 void OrderLinesPanel::wire()
 {
     ui::EntryForm *form = f->entryForm();
-    for (QLineEdit *box : {txtQty, txtItemName, txtBasicAmount})
+    for (QLineEdit *box :
+         {txtQty, txtItemName, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubtotal})
         form->addTextBox(box);
     for (QWidget *field : std::initializer_list<QWidget *>{cboColour, cboRemarks, cmdAddItem})
         form->addField(field);
     data::installKeyFilter(txtItemName, data::KeyPressNoQuotes);
     for (QComboBox *combo : {cboColour, cboRemarks})
         form->filterKeys(combo, data::KeyPressNoQuotes);
-    for (QLineEdit *box : {txtQty, txtBasicAmount})
+    for (QLineEdit *box : {txtQty, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubtotal})
         data::installKeyFilter(box, data::KeyPressDecimal);
 
     txtItemName->installEventFilter(this);
@@ -157,11 +184,20 @@ void OrderLinesPanel::wire()
     }
 
     connect(cmdAddItem, &QPushButton::clicked, this, [this] { addItem(); });
-    // the line's discount follows its amount
+    // the line's discount follows its amount and its percentage; a discount amount typed
+    // stands, the line's net amount following it
     connect(txtBasicAmount, &QLineEdit::textEdited, this, &OrderLinesPanel::lineDiscount);
-    form->onEnter(txtBasicAmount, [this] {
-        return data::AmountAccepted(txtBasicAmount, QStringLiteral("Net Amt"), true);
-    });
+    connect(txtDiscountRate, &QLineEdit::textChanged, this, &OrderLinesPanel::lineDiscount);
+    connect(txtDiscountAmt, &QLineEdit::textEdited, this, &OrderLinesPanel::discountAmtTyped);
+    const LineCaptions captions = f->policy().lineCaptions();
+    for (const auto &[box, text, mayBeNegative] :
+         {std::tuple{txtBasicAmount, captions.basicAmount, true},
+          std::tuple{txtDiscountRate, captions.discountRate, false},
+          std::tuple{txtDiscountAmt, captions.discountAmt, false},
+          std::tuple{txtSubtotal, captions.subtotal, true}})
+        form->onEnter(box, [box, caption = QLatin1String(text), mayBeNegative] {
+            return data::AmountAccepted(box, caption, mayBeNegative);
+        });
     for (QTreeWidget *list : {LV1, LV3}) {
         list->installEventFilter(this);
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] {
@@ -175,7 +211,11 @@ void OrderLinesPanel::wire()
 
 bool OrderLinesPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && watched == txtItemName) {
+    if (event->type() == QEvent::Resize && watched == LV1) {
+        // before the list lays its viewport out: the room is the list's new width
+        fitLineColumns(static_cast<QResizeEvent *>(event)->size().width() - 2 * LV1->frameWidth() -
+                       LV1->verticalScrollBar()->sizeHint().width());
+    } else if (event->type() == QEvent::KeyRelease && watched == txtItemName) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Down)
             itemSearch();
@@ -251,6 +291,11 @@ bool OrderLinesPanel::itemEnter()
     return !(txtItemName->text().isEmpty() || m_itemId == 0);
 }
 
+Money OrderLinesPanel::subtotal() const
+{
+    return Money::fromText(txtSubtotal->text());
+}
+
 Money OrderLinesPanel::quantity() const
 {
     return Money::fromText(txtQty->text());
@@ -265,9 +310,37 @@ qint64 OrderLinesPanel::ensureTransactionId()
 
 void OrderLinesPanel::lineDiscount()
 {
-    const LineAmounts a = lineAmounts(Money::fromText(txtBasicAmount->text()), m_discountRate);
-    m_discountAmt = a.discountAmt;
-    m_subtotal = a.subtotal;
+    const Money basic = Money::fromText(txtBasicAmount->text());
+    const Money rate = Money::fromText(txtDiscountRate->text());
+    if (!f->policy().formControls().lineDiscount) {
+        const LineAmounts a = lineAmounts(basic, rate);
+        txtDiscountAmt->setText(a.discountAmt.toText());
+        txtSubtotal->setText(a.subtotal.toText());
+        return;
+    }
+    const LineFigures line = lineFromDiscountRate(basic, rate);
+    txtDiscountAmt->setText(line.discountAmt.toFixed());
+    txtSubtotal->setText(line.subtotal.toFixed());
+}
+
+void OrderLinesPanel::discountAmtTyped()
+{
+    const LineFigures line = lineFromDiscountAmount(Money::fromText(txtBasicAmount->text()),
+                                                    Money::fromText(txtDiscountAmt->text()));
+    txtSubtotal->setText(line.subtotal.toFixed());
+}
+
+void OrderLinesPanel::fitLineColumns(int room)
+{
+    const QList<int> twips = f->policy().formControls().lineListTwips;
+    int whole = 0;
+    for (int t : twips)
+        whole += t;
+    if (whole == 0)
+        return;
+    for (int c = 0; c < twips.size(); ++c)
+        if (twips.at(c) > 0)
+            LV1->setColumnWidth(c, room * twips.at(c) / whole);
 }
 
 void OrderLinesPanel::takeAmount(const Money &amount)
@@ -300,9 +373,9 @@ bool OrderLinesPanel::addItem()
                     cboColour->currentText(),
                     cboRemarks->currentText(),
                     txtBasicAmount->text(),
-                    m_discountRate.toText(),
-                    m_discountAmt.toText(),
-                    m_subtotal.toText(),
+                    Money::fromText(txtDiscountRate->text()).toText(),
+                    Money::fromText(txtDiscountAmt->text()).toText(),
+                    Money::fromText(txtSubtotal->text()).toText(),
                     item->noOfTags.toText(),
                     QString()};
         const QList<JobRow> jobs = f->jobRows();
@@ -346,11 +419,12 @@ void OrderLinesPanel::clear()
 
 void OrderLinesPanel::clearEntry()
 {
-    for (QLineEdit *box : {txtQty, txtBasicAmount, txtItemName})
+    for (QLineEdit *box :
+         {txtQty, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubtotal, txtItemName})
         box->clear();
     m_itemId = 0;
     m_transactionId = 0;
-    m_noOfTags = m_discountRate = m_discountAmt = m_subtotal = Money();
+    m_noOfTags = Money();
     cboRemarks->setEditText(QString());
     cboColour->setEditText(QString());
     m_search->hide();
@@ -364,15 +438,17 @@ void OrderLinesPanel::showJobLines(bool jobs)
 
 void OrderLinesPanel::refreshLists()
 {
-    const auto fill = [](QTreeWidget *list, const QList<QStringList> &rows, int amountColumn) {
+    const auto fill = [](QTreeWidget *list, const QList<QStringList> &rows,
+                         std::initializer_list<int> amountColumns) {
         list->clear();
         for (const QStringList &row : rows) {
             auto *item = new QTreeWidgetItem(list, row);
-            item->setTextAlignment(amountColumn, Qt::AlignRight);
+            for (int c : amountColumns)
+                item->setTextAlignment(c, Qt::AlignRight);
         }
     };
-    fill(LV1, m_lines.garmentLines(), GSubtotal);
-    fill(LV3, m_lines.jobLines(), JValue);
+    fill(LV1, m_lines.garmentLines(), {GBasicAmount, GDiscountRate, GDiscountAmt, GSubtotal});
+    fill(LV3, m_lines.jobLines(), {JValue});
 }
 
 void OrderLinesPanel::takeBack(const TakenLine &line)
@@ -383,9 +459,11 @@ void OrderLinesPanel::takeBack(const TakenLine &line)
     cboColour->setEditText(e.colour);
     cboRemarks->setEditText(e.remarks);
     txtBasicAmount->setText(e.basicAmount);
-    m_discountRate = Money::fromText(e.discountRate);
-    m_discountAmt = Money::fromText(e.discountAmt);
-    m_subtotal = Money::fromText(e.subtotal);
+    // the line's stored discount and net amount, though the percentage's change works them
+    // out afresh
+    txtDiscountRate->setText(e.discountRate);
+    txtDiscountAmt->setText(e.discountAmt);
+    txtSubtotal->setText(e.subtotal);
     m_noOfTags = Money::fromText(e.noOfTags);
     m_transactionId = qint64(Money::fromText(e.transactionId).toDouble());
     m_itemId = qint64(Money::fromText(e.itemId).toDouble());

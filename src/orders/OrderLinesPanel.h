@@ -43,7 +43,7 @@ public:
     qint64 transactionId() const { return m_transactionId; }
     // The line's id, a fresh one when it has none yet.
     qint64 ensureTransactionId();
-    data::Money subtotal() const { return m_subtotal; }
+    data::Money subtotal() const;
     data::Money quantity() const;
     // The job frame's total taken as the line's amount, less the line's discount.
     void takeAmount(const data::Money &amount);
@@ -52,6 +52,8 @@ public:
     void pick(const QString &key);
 
     QLineEdit *txtQty, *txtItemName, *txtBasicAmount;
+    // The line's discount and its amount after it; shown where the form discounts the line.
+    QLineEdit *txtDiscountRate, *txtDiscountAmt, *txtSubtotal;
     QComboBox *cboColour, *cboRemarks;
     QPushButton *cmdAddItem;
     QTreeWidget *LV1, *LV3;
@@ -70,6 +72,8 @@ private:
     void takeBack(const orders::TakenLine &line);
     void lineListKey(QTreeWidget *list, int key);
     void lineDiscount();
+    void discountAmtTyped();
+    void fitLineColumns(int room);
 
     OrderFormWindow *f;
     OrderSearchList *m_search;
@@ -77,8 +81,5 @@ private:
     qint64 m_itemId = 0;
     qint64 m_transactionId = 0;
     data::Money m_noOfTags;
-    data::Money m_discountRate;
-    data::Money m_discountAmt;
-    data::Money m_subtotal;
     bool m_editingLine = false;
 };

@@ -1,6 +1,7 @@
 #include "orders/OrderLookups.h"
 #include "orders/OrderFormPolicy.h"
 
+#include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -33,16 +34,6 @@ QString prefixCondition(const QString &column, const QString &typed, db::Params 
 QString text(const db::Recordset &rs, int row, int col)
 {
     return db::variantText(rs.row(row).value(col));
-}
-
-bool isY(const QVariant &v)
-{
-    return !v.isNull() && db::variantText(v) == QLatin1String("Y");
-}
-
-bool isOne(const QVariant &v)
-{
-    return !v.isNull() && db::variantNumber(v) == 1;
 }
 
 // Reads the rows of `select` (with "%1" for the key marks) for the ids, in the ids' order.
@@ -100,30 +91,29 @@ const QString JobColumns =
 OrderOptions readOrderOptions(db::Database &db)
 {
     OrderOptions o;
-    const db::Recordset rs = db.query(QStringLiteral("SELECT * FROM Options LIMIT 1"));
-    if (rs.isEmpty()) {
+    const std::optional<data::ShopOptions> found = data::findShopOptions(db);
+    if (!found) {
         o.customerSearchField = QStringLiteral("AccountName");
         return o;
     }
-    const QVariant on5 = rs.value(QStringLiteral("ON5"));
-    o.mayChangeBook = on5.isNull() || db::variantNumber(on5) == 0;
-    o.gstInclusive = isOne(rs.value(QStringLiteral("ON10")));
-    o.showJobLines = isOne(rs.value(QStringLiteral("ON13")));
-    o.noPiecesDefault = isOne(rs.value(QStringLiteral("ON14")));
-    o.deliveryDays = int(db::variantNumber(rs.value(QStringLiteral("ON1"))));
-    o.printAfterSave = int(db::variantNumber(rs.value(QStringLiteral("ON4"))));
-    o.startOnPrint = isY(rs.value(QStringLiteral("OT1")));
-    o.jobsOfItemOnly = isY(rs.value(QStringLiteral("OT2")));
-    o.freeColourText = isY(rs.value(QStringLiteral("OT3")));
-    o.sendSms = !rs.text(QStringLiteral("OM1")).isEmpty();
-    o.unmatchedCustomer = rs.text(QStringLiteral("OT5"));
-    const QVariant footer1 = rs.value(QStringLiteral("BillFooter1"));
-    const QString field = db::variantText(footer1);
-    if (footer1.isNull())
+    const data::ShopOptions &s = *found;
+    o.mayChangeBook = !s.PersonalAccountsDisabled;
+    o.gstInclusive = s.GstInclusive;
+    o.showJobLines = s.JobLinesInOrderList;
+    o.noPiecesDefault = s.SkipSeriesModeColour;
+    o.deliveryDays = s.DaysToDelivery;
+    o.printAfterSave = s.OrderPrintMode;
+    o.startOnPrint = s.PrintOrderDirect;
+    o.jobsOfItemOnly = s.JobsOfItemOnly;
+    o.freeColourText = s.ManualRemarksColour;
+    o.sendSms = !s.SmsUrlPart1.isEmpty();
+    o.unmatchedCustomer = s.CreateCustomerMode;
+    const QString &field = s.CustomerSearchField;
+    if (field.isNull())
         o.customerSearchField = QStringLiteral("AccountName");
     else if (customerSearchFields().contains(field) && field != QLatin1String("Reference"))
         o.customerSearchField = field;
-    o.itemSearchField = rs.text(QStringLiteral("BillFooter3"));
+    o.itemSearchField = s.ItemSearchField;
     return o;
 }
 
@@ -409,7 +399,8 @@ JobPlacement placeTypedJob(db::Database &db, QList<JobRow> &rows, int row, qint6
     Placement how = Placement::ShortName;
     std::optional<Job> job = findJobByShortName(db, typed);
     if (job) {
-        const int held = rowHoldingJob(rows, job->id);
+        const int held =
+            policy.jobGridKeys().refusesRepeatedJob ? rowHoldingJob(rows, job->id) : -1;
         if (held >= 0) {
             out.result = JobPlacement::Duplicate;
             out.jobName = job->name;
@@ -443,7 +434,7 @@ JobPlacement placePickedJob(db::Database &db, QList<JobRow> &rows, int row, cons
     if (row < 0 || row >= rows.size() || pick.size() < 4)
         return out;
     const qint64 jobId = qint64(Money::fromText(pick.at(0)).toDouble());
-    const int held = rowHoldingJob(rows, jobId);
+    const int held = policy.jobGridKeys().refusesRepeatedJob ? rowHoldingJob(rows, jobId) : -1;
     if (held >= 0) {
         out.result = JobPlacement::Duplicate;
         out.jobName = pick.at(1);

@@ -11,6 +11,7 @@
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,13 @@ OrderPrintPanel::OrderPrintPanel(OrderFormWindow *form, QWidget *parent) : QObje
     cmdPrintTags = button(QStringLiteral("&Tags"), "cmdPrintTags", 2);
     cmdBarcode = button(QStringLiteral("&Barcodes"), "cmdBarcode", 3);
     cmdSticker = button(QStringLiteral("&Sticker"), "cmdSticker", 4);
+    chkPrintDirectly = new QCheckBox(QStringLiteral("Print D&irectly to Printer"), fraPrint);
+    chkPrintDirectly->setObjectName(QStringLiteral("chkPrintDirectly"));
+    grid->addWidget(chkPrintDirectly, 1, 0, 1, 5);
+    const bool checkBox = f->policy().formControls().printDirectlyBox;
+    chkPrintDirectly->setVisible(checkBox);
+    for (QRadioButton *o : {optPrint, optPreview, optEmail, optWhatsapp})
+        o->setVisible(!checkBox);
     fraPrint->setGeometry(250, 200, 460, 110);
     fraPrint->hide();
 
@@ -108,6 +116,18 @@ OrderPrintPanel::OrderPrintPanel(OrderFormWindow *form, QWidget *parent) : QObje
     lblClose->installEventFilter(new ClickFilter(lblClose, [this] { lblClose_Click(); }));
 }
 
+void OrderPrintPanel::startDirect(bool direct)
+{
+    (direct ? optPrint : optPreview)->setChecked(true);
+    chkPrintDirectly->setChecked(direct);
+}
+
+bool OrderPrintPanel::printsDirectly() const
+{
+    return f->policy().formControls().printDirectlyBox ? chkPrintDirectly->isChecked()
+                                                       : optPrint->isChecked();
+}
+
 void OrderPrintPanel::cmdPrint_Click()
 {
     trapped([this] {
@@ -123,7 +143,7 @@ void OrderPrintPanel::cmdPrint_Click()
 void OrderPrintPanel::billOrSlip(const QString &reportFile)
 {
     trapped([this, &reportFile] {
-        if (DirectPrintBySave || optPrint->isChecked())
+        if (DirectPrintBySave || printsDirectly())
             RequestDirectPrint(reportFile);
         else if (optEmail->isChecked()) {
             if (emailBillHook())
@@ -149,7 +169,7 @@ void OrderPrintPanel::cmdPrintSlip_Click()
 void OrderPrintPanel::cmdPrintTags_Click()
 {
     trapped([this] {
-        if (DirectPrintBySave || optPrint->isChecked())
+        if (DirectPrintBySave || printsDirectly())
             RequestDirectPrint(TagsFile);
         else
             ShowReportFile(TagsFile, QStringLiteral("Printing"));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPrinter;
@@ -45,9 +46,15 @@ public:
     QPushButton *cmdPrintBill, *cmdPrintSlip, *cmdPrintTags, *cmdBarcode, *cmdSticker;
     QLabel *lblClose;
     QRadioButton *optPrint, *optPreview, *optEmail, *optWhatsapp;
+    // In place of the four choices on the forms that only print or preview.
+    QCheckBox *chkPrintDirectly;
     QTimer *Timer1;
 
+    // The print setting the window opens with: directly to the printer, or previewed.
+    void startDirect(bool direct);
+
 private:
+    bool printsDirectly() const;
     void billOrSlip(const QString &reportFile);
     void ShowReportFile(const QString &reportFile, const QString &table);
 

@@ -1,5 +1,7 @@
 #include "orders/VariantJobs.h"
 
+#include "data/ShopOptions.h"
+
 #include "platform/db/Database.h"
 
 using data::Money;
@@ -131,8 +133,8 @@ OrderFoot variantFoot(const OrderRecord &o, VariantForm form,
 
 std::optional<Money> serviceTaxPercent(db::Database &db)
 {
-    const Money rate =
-        Money::fromVariant(db.scalar(QStringLiteral("SELECT ON2 FROM Options LIMIT 1")));
+    const std::optional<data::ShopOptions> options = data::findShopOptions(db);
+    const Money rate = options ? options->ServiceTaxPercent : Money();
     if (rate.isZero())
         return std::nullopt;
     return rate;

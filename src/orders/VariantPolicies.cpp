@@ -43,8 +43,9 @@ public:
         return {{"ID", 0, true, "", false, true},
                 {"Job", 3000, false, "", true, false},
                 {"Qty", 1000, true, "", true, false},
-                {"Rate", 1200, true, "0.00", true, false},
-                {tax ? "Value" : "Amount", 1200, true, "0.00", true, true},
+                {"Rate", tax ? 1200 : 1500, true, "0.00", true, false},
+                // typed over, the value gives way to Qty x Rate at the next key
+                {tax ? "Value" : "Amount", tax ? 1200 : 1500, true, "0.00", true, false},
                 {"D.%", 1200, true, "0.00", false, true},
                 {"Disc.", 1200, true, "0.00", false, true},
                 {"Taxable", 1200, true, "0.00", false, true},
@@ -62,6 +63,10 @@ public:
     QList<int> jobLineListColumns() const override
     {
         return {JQty, JItemName, JColour, JRemarks, JJobName, JRate, JValue};
+    }
+    JobGridKeys jobGridKeys() const override
+    {
+        return {{ColQty, ColRate, ColValue}, ColValue, false};
     }
 
     void placeDefaultJob(JobRow &row, const Money &qty, const Money &rate, const JobRates &rates,
@@ -133,7 +138,13 @@ public:
     bool requiresOrderNumber() const override { return false; }
     LineCaptions lineCaptions() const override
     {
-        return {"Basic Amt", "D. %", "Dis. Amt.", "Net Amt."};
+        return {"Basic Amt", "Disc. %", "Dis. Amt.", "Net Amt."};
+    }
+    FormControls formControls() const override
+    {
+        if (gross())
+            return {true, false, false, true, {1200, 0, 2800, 1200, 2000, 1200, 1000, 1500, 1700}};
+        return {true, true, false, true, {2117, 0, 4939, 2117, 3528, 2117, 1764, 2646, 2999}};
     }
     DocumentFields documentFields() const override
     {

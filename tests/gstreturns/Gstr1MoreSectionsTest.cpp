@@ -433,6 +433,10 @@ TEST_F(ReturnsFixture, NilRatedAndExemptSalesByRegionAndRegistration)
     d = {703, "Sale", "B/703", QDate(2024, 6, 5), 0, {}, "27", 50, {intra(50, 0)}};
     d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")}};
     document(d);
+    // A sale under another tax system counts too.
+    d = {705, "Sale", "V/705", QDate(2024, 6, 7), 0, {}, "27", 25, {intra(25, 0)}};
+    d.lineExtra = {{"ZeroTaxType", QStringLiteral("Exempt")}, {"TaxSystem", QStringLiteral("VAT")}};
+    document(d);
     // An export, zero rated, is reported with the exports only.
     insert("SaleType", {{"SaleTypeID", 6},
                         {"Region", QStringLiteral("Central")},
@@ -450,7 +454,7 @@ TEST_F(ReturnsFixture, NilRatedAndExemptSalesByRegionAndRegistration)
         {"Inter-State supplies to registered persons", "0", "200", "0"},
         {"Intra-State supplies to registered persons", "0", "0", "0"},
         {"Inter-State supplies to unregistered persons", "0", "0", "0"},
-        {"Intra-State supplies to unregistered persons", "350", "0", "0"}};
+        {"Intra-State supplies to unregistered persons", "350", "25", "0"}};
     EXPECT_EQ(rows, expected);
 }
 

@@ -223,14 +223,23 @@ TEST_F(SaleLineGroupsTest, OnePassGroupsAsTheDatabaseGroups)
     EXPECT_TRUE(hsnOnly.b2cSmall.isEmpty());
 }
 
-// A month is read in four runs of days (1-7, 8-15, 16-22, 23-30) side by side: a line on
-// either side of each boundary is counted once, and a group spread over every run adds up.
+// A month of many lines is read in four runs of days (1-7, 8-15, 16-22, 23-30) side by side:
+// a line on either side of each boundary is counted once, and a group spread over every run
+// adds up.
 TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
 {
     for (const int day : {1, 7, 8, 15, 16, 22, 23, 30})
         line({{"EntryDate", QDate(2024, 6, day)},
               {"HSNCode", QStringLiteral("R")},
               {"TaxableAmt", 0.1 * day}});
+    // Enough lines over the month that it is read in runs rather than on one connection.
+    company().execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+                       "i < 20999) INSERT INTO VAT (VoucherID, TransactionType, EntryDate, "
+                       "TaxSystem, InputTaxCredit, Region, TaxableAmt, StateCode, HSNCode) "
+                       "SELECT 1000 + i, 'Sale', date(?, '+' || (i % 30) || ' days'), 'GST', "
+                       "'N', 'Local', 1.25, '27', 'FILL' FROM n"),
+        {GroupingJune.from});
     const db::Params period{GroupingJune.from, GroupingJune.to.addDays(1)};
     const SaleLineGroups all = groupSaleLines(company(), GroupingJune);
     expectSame(all.b2cSmall, company().query(QString::fromLatin1(EngineB2cSmall), period));

@@ -12,6 +12,7 @@
 #include "support/TestApp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -73,6 +74,40 @@ protected:
         QTest::keyClicks(w, typed);
     }
     void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // A window of the form, shown and active.
+    OrderFormWindow *openForm(const char *window)
+    {
+        auto *form = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(window)));
+        if (!form)
+            return nullptr;
+        form->show();
+        QApplication::setActiveWindow(form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        return form;
+    }
+    // A new order for ABC TRADERS with two shirts, up to the job frame on their default job.
+    void bookShirts(OrderFormWindow *form)
+    {
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        form->txtVchNo->setText(QStringLiteral("7"));
+        type(form->txtAccountName, QStringLiteral("abc traders"));
+        enter(form->txtAccountName);
+        type(form->txtQty, QStringLiteral("2"));
+        type(form->txtItemName, QStringLiteral("SH"));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+    }
+    static void typeInGrid(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    static QString lineCell(OrderFormWindow *form, int column)
+    {
+        return form->LV1->topLevelItem(0)->text(column);
+    }
     static QString pdfText(const QString &pdf)
     {
         QProcess p;
@@ -200,7 +235,7 @@ TEST_F(VariantForm, EachFormBooksSavesReopensUpdatesPrintsAndDeletesItsOrder)
         });
         QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
         ASSERT_TRUE(form->fraPrint->isVisible());
-        form->optPrint->setChecked(true);
+        form->chkPrintDirectly->setChecked(true);
         QTest::mouseClick(form->cmdPrintBill, Qt::LeftButton);
         QTest::qWait(50);
         const QString bill = pdfText(pdf);
@@ -219,6 +254,139 @@ TEST_F(VariantForm, EachFormBooksSavesReopensUpdatesPrintsAndDeletesItsOrder)
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))),
                       QStringLiteral("0"))
                 << table;
+        delete form;
+    }
+}
+
+TEST_F(VariantForm, ALineIsDiscountedAfterItsJobsOneEnterPerBox)
+{
+    const struct
+    {
+        const char *window;
+        const char *basic;    // the job frame's total
+        const char *discount; // 10 % of it, to the paisa
+        const char *net;
+        const char *typedNet; // with a discount of 50 typed
+    } cases[] = {
+        {"frmOrderFormGST", "354", "35.40", "318.60", "304.00"},
+        {"frmOrderForm", "300", "30.00", "270.00", "250.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        OrderFormWindow *form = openForm(c.window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        EXPECT_EQ(form->txtBasicAmount->text(), QLatin1String(c.basic));
+        EXPECT_EQ(form->txtSubtotal->text(), QLatin1String(c.basic) + QStringLiteral(".00"));
+        // Enter walks the line's amounts one box at a time, the discount following its rate.
+        EXPECT_EQ(QApplication::focusWidget(), form->txtBasicAmount);
+        for (QWidget *next :
+             std::initializer_list<QWidget *>{form->txtDiscountRate, form->txtDiscountAmt,
+                                              form->txtSubtotal, form->cmdAddItem}) {
+            if (next == form->txtDiscountAmt)
+                QTest::keyClicks(form->txtDiscountRate, QStringLiteral("10"));
+            enter(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::focusWidget(), next);
+        }
+        EXPECT_EQ(form->txtDiscountAmt->text(), QLatin1String(c.discount));
+        EXPECT_EQ(form->txtSubtotal->text(), QLatin1String(c.net));
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        EXPECT_FALSE(form->LV1->isColumnHidden(orders::GDiscountAmt));
+        EXPECT_EQ(lineCell(form, orders::GBasicAmount),
+                  QLatin1String(c.basic) + QStringLiteral(".00"));
+        EXPECT_EQ(lineCell(form, orders::GDiscountRate), QStringLiteral("10.00"));
+        EXPECT_EQ(lineCell(form, orders::GDiscountAmt), QLatin1String(c.discount));
+        EXPECT_EQ(lineCell(form, orders::GSubtotal), QLatin1String(c.net));
+        EXPECT_EQ(data::Money::fromText(form->txtTotal1->text()).toFixed(), QLatin1String(c.net));
+
+        // Taken back, a discount amount typed stands and the line's net follows it.
+        form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+        emit form->LV1->itemDoubleClicked(form->LV1->topLevelItem(0), 0);
+        EXPECT_EQ(form->txtDiscountAmt->text(), QLatin1String(c.discount));
+        form->txtDiscountAmt->selectAll();
+        type(form->txtDiscountAmt, QStringLiteral("50"));
+        EXPECT_EQ(form->txtSubtotal->text(), QLatin1String(c.typedNet));
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        const orders::OrderRecord order = form->currentOrder();
+        ASSERT_EQ(order.lines.size(), 1);
+        EXPECT_EQ(order.lines.at(0).discountAmt.toFixed(), QStringLiteral("50.00"));
+        EXPECT_EQ(order.lines.at(0).subtotal.toFixed(), QLatin1String(c.typedNet));
+        delete form;
+    }
+}
+
+TEST_F(VariantForm, WithoutGstTheServiceTaxFollowsTheRateOrStandsAsTyped)
+{
+    const struct
+    {
+        const char *rate;  // Options ON2
+        const char *shown; // the box after the line is added (300 less 10 %: 270)
+        const char *kept;  // the box after 20 is typed and the bill discount cleared
+        const char *net;   // then: 300 + the tax
+    } cases[] = {
+        {"5", "13.50", "15.00", "315.00"},
+        {"NULL", "", "20", "320.00"},
+        {"0", "", "20", "320.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        exec(QStringLiteral("UPDATE Options SET ON2 = %1").arg(QLatin1String(c.rate)));
+        OrderFormWindow *form = openForm("frmOrderForm");
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        EXPECT_TRUE(form->txtServiceTaxAmt->isVisible());
+        EXPECT_EQ(form->txtServiceTaxAmt->text(), QLatin1String(c.shown));
+
+        type(form->txtServiceTaxAmt, QStringLiteral("20"));
+        form->txtTotalDiscountPercentage->clear();
+        EXPECT_EQ(form->txtServiceTaxAmt->text(), QLatin1String(c.kept));
+        EXPECT_EQ(form->txtNetAmount->text(), QLatin1String(c.net));
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok);
+            dialogs.answer(ui::Answer::No);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ON2 FROM Voucher")),
+                  data::Money::fromText(QString::fromLatin1(c.kept)).toText());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NetAmount FROM Voucher")),
+                  data::Money::fromText(QString::fromLatin1(c.net)).toText());
+        exec(QStringLiteral("DELETE FROM Voucher"));
+        delete form;
+    }
+}
+
+TEST_F(VariantForm, AJobMayStandInTwoRowsAndEnterOnItsAmountAddsTheNext)
+{
+    const struct
+    {
+        const char *window;
+        const char *total; // two rows of Dry Clean
+    } cases[] = {{"frmOrderFormGST", "708"}, {"frmOrderForm", "600"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        OrderFormWindow *form = openForm(c.window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        widgets::Grid *grid = form->LynxGrid1;
+        ASSERT_EQ(grid->rowCount(), 1);
+        grid->setCurrentCell(0, orders::ColRate);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentColumn(), orders::ColValue);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(grid->currentColumn(), orders::ColJob);
+        EXPECT_TRUE(form->LV5->isVisible());
+        // No box: the same job again is taken.
+        test::DialogScript dialogs;
+        typeInGrid(QStringLiteral("dc"));
+        EXPECT_EQ(grid->cellText(1, orders::ColJob), QStringLiteral("Dry Clean"));
+        EXPECT_EQ(form->lblAmount->text(), QLatin1String(c.total));
         delete form;
     }
 }

@@ -49,6 +49,17 @@ int waitForFile(void *since, int tries)
     return 1;
 }
 
+// The engine counts every allocation under one process-wide lock unless told not to: the
+// returns read a year on several connections at once, and each page they read is an
+// allocation, so the threads queued on that lock. Nothing here reads the counts. Set once,
+// before the engine's first connection, in-memory ones included (later the engine refuses
+// it, harmlessly).
+void configureEngineOnce()
+{
+    static std::once_flag done;
+    std::call_once(done, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 QString engineMessage(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -136,6 +147,7 @@ struct KdfSettings
 
 std::optional<KdfSettings> readEngineKdfSettings()
 {
+    configureEngineOnce();
     sqlite3 *memory = nullptr;
     if (sqlite3_open(":memory:", &memory) != SQLITE_OK) {
         sqlite3_close(memory);
@@ -358,6 +370,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
                                             bool create, const QByteArray &key)
 {
+    configureEngineOnce();
     const QString native = QDir::toNativeSeparators(path);
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);

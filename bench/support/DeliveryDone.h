@@ -1,0 +1,86 @@
+#pragma once
+
+#include "data/Databases.h"
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/frmDeliveryGST.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/widgets/PagedList.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+// The delivery window's whole Done on one open order, as the clerk waits for it: the bill
+// saved, shown as saved, staged for printing, the box answered and the list of pending
+// orders filled again. "store ms" is the store's save of the same bill and "bare ms" one row
+// inserted in a transaction committed to disk alike (into BareRow (n), which the company
+// holds), both in the same iterations; "x bare" is the whole Done against the bare
+// transaction. The frame is opened on the order and the delivery undone between runs,
+// untimed.
+inline void timeDeliveryDone(benchmark::State &state, qint64 order, const QDate &date)
+{
+    db::Database &d = data::CompanyDb();
+    delivery::DeliveryStore store(d);
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply{}; });
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->setChecked(true);
+    delivery::DeliveryInput in;
+    in.orderId = order;
+    in.details = {date, QStringLiteral("Customer"), QStringLiteral("98"),
+                  {},   QStringLiteral("500"),      QStringLiteral("10"),
+                  {}};
+    for (const delivery::OrderLine &l : store.deliverableLines(order))
+        in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
+
+    QElapsedTimer timer;
+    double whole = 0, storeOnly = 0, bare = 0;
+    for (auto _ : state) {
+        w.txtSearch->setText(QString::number(order));
+        if (w.LV1->rowCount() != 1) {
+            state.SkipWithError("the order is not listed");
+            break;
+        }
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.cmdUpdate_Click();
+        w.txtAmountReceived->setText(QStringLiteral("500"));
+        timer.start();
+        w.cmdDone_Click();
+        const double done = double(timer.nsecsElapsed()) / 1e9;
+        if (!w.txtSearch->text().isEmpty() || w.LV1->rowCount() == 0) {
+            state.SkipWithError("the delivery was not saved");
+            break;
+        }
+        store.undo(order);
+
+        timer.start();
+        benchmark::DoNotOptimize(store.save(in));
+        const double saved = double(timer.nsecsElapsed()) / 1e9;
+        store.undo(order);
+
+        timer.start();
+        {
+            db::Transaction tx(d);
+            d.execute(QStringLiteral("INSERT INTO BareRow (n) VALUES (1)"));
+            tx.commit();
+        }
+        const double b = double(timer.nsecsElapsed()) / 1e9;
+
+        state.SetIterationTime(done);
+        whole += done;
+        storeOnly += saved;
+        bare += b;
+    }
+    ui::setResponder({});
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["store ms"] = 1e3 * storeOnly / n;
+    state.counters["bare ms"] = 1e3 * bare / n;
+    state.counters["x bare"] = bare > 0 ? whole / bare : 0;
+}
