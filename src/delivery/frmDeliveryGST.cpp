@@ -279,8 +279,20 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     main->addLayout(top);
     main->addWidget(LV1, 3);
     main->addLayout(lines, 2);
-    main->addWidget(fraDelivery, 3);
+    // The delivery frame lies over the lists, from the order list down: the window opens
+    // tall and wide enough for the whole frame, so nothing of it is squeezed.
     fraDelivery->hide();
+    fraDelivery->installEventFilter(this);
+    const QMargins margins = main->contentsMargins();
+    const QSize frameNeeds = fraDelivery->sizeHint();
+    // The order list shows its columns up to the balance ("Bal. Amt"); the rest scroll.
+    const QHeaderView *orderColumns = LV1->list()->header();
+    const int listNeeds = orderColumns->sectionPosition(8) + orderColumns->sectionSize(8) +
+                          2 * LV1->list()->frameWidth();
+    resize(sizeHint().expandedTo(
+        QSize(qMax(frameNeeds.width(), listNeeds) + margins.left() + margins.right(),
+              top->sizeHint().height() + main->spacing() + frameNeeds.height() + margins.top() +
+                  margins.bottom())));
 
     m_form = new ui::EntryForm(this);
     m_form->addField(cboSearch); // the field to search by, then the search text
@@ -815,8 +827,27 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
     });
 }
 
+void frmDeliveryGST::placeDeliveryFrame()
+{
+    const QMargins margins = layout()->contentsMargins();
+    fraDelivery->setGeometry(
+        QRect(QPoint(margins.left(), LV1->geometry().top()),
+              QPoint(width() - margins.right() - 1, height() - margins.bottom() - 1)));
+    fraDelivery->raise();
+}
+
+void frmDeliveryGST::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeDeliveryFrame();
+}
+
 bool frmDeliveryGST::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched == fraDelivery) {
+        layout()->activate();
+        placeDeliveryFrame();
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched == lblClose) {
         closeDeliveryFrame();
         return true;

@@ -10,6 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QKeyEvent;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -115,8 +116,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeDeliveryFrame();
     void addLine(const delivery::OrderLine &line, bool ticked, bool withToBe);
     void showTaxRows(const QVector<delivery::TaxRow> &rows);
     void showFrameBalances(const delivery::Balances &balances);

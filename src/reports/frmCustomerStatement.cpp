@@ -48,10 +48,10 @@ frmCustomerStatement::frmCustomerStatement(QWidget *parent)
                            QStringLiteral("Items"), QStringLiteral("Amount"),
                            QStringLiteral("Discount"), QStringLiteral("Net Amt"),
                            QStringLiteral("Advance"), QStringLiteral("Balance")},
-                          {0, 75, 45, 50, 0, 40, 62, 58, 62, 58, 62});
+                          {0, 85, 45, 50, 0, 40, 62, 58, 62, 58, 62});
     receiptList->setColumns({QStringLiteral("VoucherID"), QStringLiteral("Date"),
                              QStringLiteral("Narration"), QStringLiteral("Amount")},
-                            {0, 75, 170, 70});
+                            {0, 85, 170, 70});
     for (int c : {1, 5})
         lv1->headerItem()->setTextAlignment(c, Qt::AlignHCenter);
 

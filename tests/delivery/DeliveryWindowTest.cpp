@@ -9,17 +9,22 @@
 #include "delivery/frmDeliveryGST.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
+#include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <iostream>
 
 using test::DeliveryFixture;
 
@@ -133,6 +138,49 @@ TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
     EXPECT_EQ(w.LV2->topLevelItemCount(), 0);
     EXPECT_TRUE(w.txtAmountReceived->text().isEmpty());
     EXPECT_EQ(w.LV1->rowCount(), 1); // one shirt is still to go
+}
+
+// The delivery frame opens over the lists of a window the main window holds at its size:
+// all of it shows, nothing squeezed below the room it needs or lying on another part.
+TEST_F(DeliveryWindow, TheDeliveryFrameShowsWholeInsideTheWindow)
+{
+    QMdiArea area;
+    area.resize(1366, 660);
+    auto *w = new frmDeliveryGST;
+    // As the main window holds it: at the size the window chose, if it chose one.
+    const bool sized = w->testAttribute(Qt::WA_Resized);
+    const QSize chosen = w->size();
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    w->show();
+    if (sized)
+        frame->resize(frame->size() - w->size() + chosen);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    w->chkSelectAll->click();
+    w->LV1->list()->setCurrentItem(w->LV1->list()->topLevelItem(0));
+    w->cmdUpdate->click();
+    ASSERT_TRUE(w->fraDelivery->isVisible());
+    QCoreApplication::processEvents();
+
+    // The order list's columns up to the balance show without scrolling.
+    const QTreeWidget *orders = w->LV1->list();
+    EXPECT_LE(orders->header()->sectionPosition(8) + orders->header()->sectionSize(8),
+              orders->viewport()->width());
+    EXPECT_TRUE(w->rect().contains(w->fraDelivery->geometry()));
+    const QStringList cut = test::cutTexts(w);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    QWidgetList parts;
+    for (QWidget *part : w->fraDelivery->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (part->isVisibleTo(w))
+            parts << part;
+    for (int i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i]->objectName().toStdString());
+        EXPECT_GE(parts[i]->height(), parts[i]->minimumSizeHint().height());
+        for (int j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[j]->objectName().toStdString();
+    }
 }
 
 TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)

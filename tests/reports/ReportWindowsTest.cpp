@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -238,6 +239,16 @@ TEST_F(ReportWindows, StatementPairsOrdersWithReceiptsInItsPrint)
     EXPECT_EQ(QStringList({w->txtV9->text(), w->txtV1->text(), w->txtV6->text(), w->txtV7->text(),
                            w->txtV8->text()}),
               QStringList({"100.00 Dr.", "3.00", "400.00", "200.00", "300.00 Dr."}));
+    // The dates show whole in both lists, not cut to "01-05-20...": the text and the
+    // margins the style leaves on either side of it.
+    for (const QTreeWidget *list : {w->lv1, w->LV2}) {
+        const int margin =
+            list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(1)) +
+                      2 * margin,
+                  list->columnWidth(1))
+            << list->objectName().toStdString();
+    }
 
     test::DialogScript dialogs;
     w->cmdPrint->click();
