@@ -87,7 +87,10 @@ void OrderLinesPanel::layOut(QGridLayout *grid)
     QWidget *parent = txtQty->parentWidget();
     auto caption = [&](const QString &text) {
         auto *box = new QHBoxLayout;
-        box->addWidget(new QLabel(text, parent));
+        auto *label = new QLabel(text, parent);
+        // a caption stands whole over its box, however narrow the box
+        label->setMinimumWidth(label->sizeHint().width());
+        box->addWidget(label);
         box->addStretch();
         return box;
     };
