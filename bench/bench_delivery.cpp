@@ -44,19 +44,6 @@ struct Company : BenchCompany
         fill();
     }
 
-    void line(qint64 order, qint64 line, const QDate &date, qint64 customer, double delivered)
-    {
-        db::Database &d = data::CompanyDb();
-        d.execute(QStringLiteral("INSERT INTO [Transaction] (VoucherID, TransactionID, Date, "
-                                 "TransactionType, AccountID, ItemName, Qty, ON15, Subtotal) "
-                                 "VALUES (?, ?, ?, 'Order Form', ?, 'Shirt', 2, ?, 118)"),
-                  {order, line, date, customer, delivered});
-        d.execute(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, JobName, OT3, "
-                                 "Amount, ON12, ON13, ON3, ON4, ON5, ON6, ON1, ON2) VALUES (?, ?, "
-                                 "'Wash', '9997', 100, 0, 100, 9, 9, 9, 9, 18, 118)"),
-                  {order, line});
-    }
-
     void fill()
     {
         db::Database &d = data::CompanyDb();
@@ -78,15 +65,15 @@ struct Company : BenchCompany
                  QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'))});
             // Customer 1 keeps every order open; of the others, older orders are delivered.
             const bool open = customer == 1 || i > Orders * 9 / 10;
-            line(i, ++transaction, date, customer, open ? 0 : 2);
-            line(i, ++transaction, date, customer, open ? 0 : 2);
+            insertOrderLine(i, ++transaction, date, customer, open ? 0 : 2);
+            insertOrderLine(i, ++transaction, date, customer, open ? 0 : 2);
         }
         d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
                                  "AccountID, AccountName, TotalAmount) VALUES (?, 'Order Form', "
                                  "?, ?, 2, 'Customer 0002 ', 1180)"),
                   {BigOrder, QString::number(BigOrder), FirstDay});
         for (int l = 0; l < 10; ++l)
-            line(BigOrder, ++transaction, FirstDay, 2, 0);
+            insertOrderLine(BigOrder, ++transaction, FirstDay, 2, 0);
         d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
         d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
         tx.commit();

@@ -31,19 +31,6 @@ struct Company : BenchCompany
         fill();
     }
 
-    void line(qint64 order, qint64 line, const QDate &date, qint64 customer, double delivered)
-    {
-        db::Database &d = data::CompanyDb();
-        d.execute(QStringLiteral("INSERT INTO [Transaction] (VoucherID, TransactionID, Date, "
-                                 "TransactionType, AccountID, ItemName, Qty, ON15, Subtotal) "
-                                 "VALUES (?, ?, ?, 'Order Form', ?, 'Shirt', 2, ?, 118)"),
-                  {order, line, date, customer, delivered});
-        d.execute(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, JobName, OT3, "
-                                 "Amount, ON12, ON13, ON3, ON4, ON5, ON6, ON1, ON2) VALUES (?, ?, "
-                                 "'Wash', '9997', 100, 0, 100, 9, 9, 9, 9, 18, 118)"),
-                  {order, line});
-    }
-
     // The GST sale bill of a delivered order, as the delivery writes it: the voucher, the
     // receipt posting and a tax line per job.
     void bill(qint64 id, int number, qint64 order, const QDate &date, qint64 customer)
@@ -109,8 +96,8 @@ struct Company : BenchCompany
                  QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'))});
             // Nine in ten orders delivered, each on its own GST bill.
             const bool delivered = i % 10 != 0;
-            line(i, ++transaction, date, customer, delivered ? 2 : 0);
-            line(i, ++transaction, date, customer, delivered ? 2 : 0);
+            insertOrderLine(i, ++transaction, date, customer, delivered ? 2 : 0);
+            insertOrderLine(i, ++transaction, date, customer, delivered ? 2 : 0);
             if (delivered)
                 bill(++billId, ++billNo, i, date, customer);
         }
@@ -119,7 +106,7 @@ struct Company : BenchCompany
                                  "?, ?, 2, 'Customer 0002 ', 1180)"),
                   {BigOrder, QString::number(BigOrder), FirstDay.addYears(1).addDays(-1)});
         for (int l = 0; l < 10; ++l)
-            line(BigOrder, ++transaction, FirstDay.addYears(1).addDays(-1), 2, 0);
+            insertOrderLine(BigOrder, ++transaction, FirstDay.addYears(1).addDays(-1), 2, 0);
         d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
         d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
         tx.commit();

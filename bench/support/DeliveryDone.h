@@ -17,6 +17,22 @@
 
 #include <algorithm>
 
+// A garment line of a booked order, `delivered` of its 2 pieces gone, with one washing job
+// at 100 and GST at 9 % + 9 %: the shape both delivery benchmarks fill.
+inline void insertOrderLine(qint64 order, qint64 line, const QDate &date, qint64 customer,
+                            double delivered)
+{
+    db::Database &d = data::CompanyDb();
+    d.execute(QStringLiteral("INSERT INTO [Transaction] (VoucherID, TransactionID, Date, "
+                             "TransactionType, AccountID, ItemName, Qty, ON15, Subtotal) "
+                             "VALUES (?, ?, ?, 'Order Form', ?, 'Shirt', 2, ?, 118)"),
+              {order, line, date, customer, delivered});
+    d.execute(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, JobName, OT3, "
+                             "Amount, ON12, ON13, ON3, ON4, ON5, ON6, ON1, ON2) VALUES (?, ?, "
+                             "'Wash', '9997', 100, 0, 100, 9, 9, 9, 9, 18, 118)"),
+              {order, line});
+}
+
 // The delivery window's whole Done on one open order, as the clerk waits for it: the bill
 // saved, shown as saved, staged for printing, the box answered and the list of pending
 // orders filled again. "store ms" is the store's save of the same bill and "bare ms" one row
