@@ -78,31 +78,39 @@ QString stagingInsertSql(const QString &table, const QList<QPair<QString, QVaria
 
 void FillStagingTable(db::Database &database, const QString &table, const QList<StagingRow> &rows)
 {
-    if (!isStagingTable(table))
-        throw db::DbError(db::err::InvalidArgument,
-                          QStringLiteral("%1 is not a staging table.").arg(table));
+    FillStagingTables(database, {{table, rows}});
+}
 
-    // The table is scratch: the next print refills it.
+void FillStagingTables(db::Database &database, const QList<StagingFill> &fills)
+{
+    for (const StagingFill &fill : fills)
+        if (!isStagingTable(fill.table))
+            throw db::DbError(db::err::InvalidArgument,
+                              QStringLiteral("%1 is not a staging table.").arg(fill.table));
+
+    // The tables are scratch: the next print refills them.
     db::Transaction transaction(database, db::Transaction::Durability::Scratch);
-    database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
-    // The rows of a print mostly set the same columns: their insert is written once.
-    const QList<QPair<QString, QVariant>> *shapeOfSql = nullptr;
-    QString sql;
-    db::Params params;
-    for (const StagingRow &row : rows) {
-        if (row.values().isEmpty()) {
-            database.execute(
-                QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(table)));
-            continue;
+    for (const auto &[table, rows] : fills) {
+        database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
+        // The rows of a print mostly set the same columns: their insert is written once.
+        const QList<QPair<QString, QVariant>> *shapeOfSql = nullptr;
+        QString sql;
+        db::Params params;
+        for (const StagingRow &row : rows) {
+            if (row.values().isEmpty()) {
+                database.execute(
+                    QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(table)));
+                continue;
+            }
+            if (!shapeOfSql || !sameStagingColumns(*shapeOfSql, row.values())) {
+                sql = stagingInsertSql(table, row.values());
+                shapeOfSql = &row.values();
+            }
+            params.clear();
+            for (const auto &pair : row.values())
+                params << pair.second;
+            database.execute(sql, params);
         }
-        if (!shapeOfSql || !sameStagingColumns(*shapeOfSql, row.values())) {
-            sql = stagingInsertSql(table, row.values());
-            shapeOfSql = &row.values();
-        }
-        params.clear();
-        for (const auto &pair : row.values())
-            params << pair.second;
-        database.execute(sql, params);
     }
     transaction.commit();
 }

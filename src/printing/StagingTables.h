@@ -31,6 +31,17 @@ private:
 // staging table, a column the table lacks).
 void FillStagingTable(db::Database &database, const QString &table, const QList<StagingRow> &rows);
 
+// One table's rows, for FillStagingTables.
+struct StagingFill
+{
+    QString table;
+    QList<StagingRow> rows;
+};
+// Fills each table in turn as FillStagingTable does, all in one transaction of one
+// database: documents staged together commit once, and a failure leaves every one of the
+// tables as the previous print left it.
+void FillStagingTables(db::Database &database, const QList<StagingFill> &fills);
+
 // True for the names of the staging tables above.
 bool isStagingTable(const QString &table);
 // Every row of a staging table, for the report that prints it.

@@ -72,6 +72,33 @@ TEST_F(Staging, AFailedFillLeavesThePreviousPrint)
     EXPECT_THROW(FillStagingTable(list, QStringLiteral("Printing4"), {}), db::DbError);
 }
 
+// Documents staged together: each table replaced, and a failure in any leaves every one as
+// the previous print left it.
+TEST_F(Staging, TablesFilledTogetherAreReplacedTogether)
+{
+    db::Database &list = data::CompanyListDb();
+    printing::FillStagingTables(list, {{QStringLiteral("Printing2"), rowsOf({"bill 1"})},
+                                       {QStringLiteral("Printing"), rowsOf({"tag 1", "tag 2"})}});
+    EXPECT_EQ(namesIn(list, QStringLiteral("Printing2")), QStringList({"bill 1"}));
+    EXPECT_EQ(namesIn(list, QStringLiteral("Printing")), QStringList({"tag 1", "tag 2"}));
+
+    QList<StagingRow> broken = rowsOf({"tag 3"});
+    broken << StagingRow().set(QStringLiteral("T99"), QStringLiteral("no such column"));
+    const QList<QList<printing::StagingFill>> failing{
+        {{QStringLiteral("Printing2"), rowsOf({"bill 2"})}, {QStringLiteral("Printing"), broken}},
+        {{QStringLiteral("Printing2"), rowsOf({"bill 2"})}, {QStringLiteral("Voucher"), {}}}};
+    for (const QList<printing::StagingFill> &fills : failing) {
+        EXPECT_THROW(printing::FillStagingTables(list, fills), db::DbError);
+        EXPECT_EQ(namesIn(list, QStringLiteral("Printing2")), QStringList({"bill 1"}));
+        EXPECT_EQ(namesIn(list, QStringLiteral("Printing")), QStringList({"tag 1", "tag 2"}));
+    }
+
+    printing::FillStagingTables(list, {{QStringLiteral("Printing2"), rowsOf({"bill 3"})},
+                                       {QStringLiteral("Printing"), {}}});
+    EXPECT_EQ(namesIn(list, QStringLiteral("Printing2")), QStringList({"bill 3"}));
+    EXPECT_TRUE(namesIn(list, QStringLiteral("Printing")).isEmpty());
+}
+
 TEST_F(Staging, TheSchemaHoldsEveryColumnTheFillersWrite)
 {
     const auto columns = [](const QString &prefix, int from, int to) {
