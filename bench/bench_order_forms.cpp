@@ -143,9 +143,7 @@ void BM_WholeSaveInForm(benchmark::State &state)
         const SaveResult saved = form.save(data::CompanyDb(), o, true);
         o.voucherId = saved.voucherId;
         o.vchNo = saved.vchNo;
-        documents.fillBill(o);
-        documents.fillTags(o);
-        documents.fillBarcodeTags(o);
+        documents.fillSaved(o);
     }
     state.SetLabel(form.formName().toStdString());
 }

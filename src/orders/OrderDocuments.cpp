@@ -40,15 +40,6 @@ QString date(const QDate &d)
     return d.toString(DateFormat);
 }
 
-db::Recordset customerOf(const OrderRecord &o)
-{
-    const db::Recordset rs =
-        data::RowOf(QStringLiteral("Account"), QStringLiteral("AccountID"), o.accountId);
-    if (rs.isEmpty())
-        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-    return rs;
-}
-
 // Items and jobs by id, read once each.
 class Masters
 {
@@ -90,21 +81,67 @@ QString jobShortName(Masters &m, const JobLine &job)
     return j.isEmpty() ? QString() : j.text(QStringLiteral("JobShortName"));
 }
 
-// The tag date: the delivery date less the grace days of the settings.
-QString tagDate(const OrderRecord &o)
+// What an order's documents read besides the order: its customer, the options, the
+// company's own row and the masters of its lines. Each is read when a document first needs
+// it and kept for the documents staged with it, so a Save's three documents read each once.
+class DocumentSources
 {
-    const std::optional<data::ShopOptions> options = data::findShopOptions(data::CompanyDb());
-    if (!options || options->GraceDays.isNull())
-        return date(o.deliveryDate);
-    const qint64 days = qint64(Money::fromText(options->GraceDays).rounded(0).toDouble());
-    return date(o.deliveryDate.addDays(-days));
-}
+public:
+    explicit DocumentSources(const OrderRecord &o) : m_order(o) {}
 
-QVariant companyName()
-{
-    const data::CompanyRecord c = data::loadCompanyRecord();
-    return !c.Found || c.CompanyName.isNull() ? QVariant() : QVariant(c.CompanyName);
-}
+    // A customer no longer in the master stops the document.
+    const db::Recordset &customer()
+    {
+        if (!m_customer) {
+            db::Recordset rs = data::RowOf(QStringLiteral("Account"), QStringLiteral("AccountID"),
+                                           m_order.accountId);
+            if (rs.isEmpty())
+                throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+            m_customer = std::move(rs);
+        }
+        return *m_customer;
+    }
+    const std::optional<data::ShopOptions> &options()
+    {
+        if (!m_options)
+            m_options = data::findShopOptions(data::CompanyDb());
+        return *m_options;
+    }
+    const data::CompanyRecord &company()
+    {
+        if (!m_company)
+            m_company = data::loadCompanyRecord();
+        return *m_company;
+    }
+    QVariant companyName()
+    {
+        const data::CompanyRecord &c = company();
+        return !c.Found || c.CompanyName.isNull() ? QVariant() : QVariant(c.CompanyName);
+    }
+    // The tag date: the delivery date less the grace days of the settings.
+    const QString &tagDay()
+    {
+        if (!m_tagDay) {
+            const std::optional<data::ShopOptions> &o = options();
+            if (!o || o->GraceDays.isNull()) {
+                m_tagDay = date(m_order.deliveryDate);
+            } else {
+                const qint64 days = qint64(Money::fromText(o->GraceDays).rounded(0).toDouble());
+                m_tagDay = date(m_order.deliveryDate.addDays(-days));
+            }
+        }
+        return *m_tagDay;
+    }
+    Masters &masters() { return m_masters; }
+
+private:
+    const OrderRecord &m_order;
+    std::optional<db::Recordset> m_customer;
+    std::optional<std::optional<data::ShopOptions>> m_options;
+    std::optional<data::CompanyRecord> m_company;
+    std::optional<QString> m_tagDay;
+    Masters m_masters;
+};
 
 } // namespace
 
@@ -159,53 +196,96 @@ QString billFigure(const Money &m)
     return m.rounded(2).toText();
 }
 
-} // namespace
-
-QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &policy)
+// The bill's rows: every row carries the whole order and its own job line.
+QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
+                           DocumentSources &sources)
 {
     const DocumentFields d = policy.documentFields();
     const bool toPaisa = policy.storesJobFiguresToPaisa();
     const OrderFoot foot = policy.foot(o);
-    QList<StagingRow> rows;
-    const db::Recordset customer = customerOf(o);
-    const std::optional<data::ShopOptions> options = data::findShopOptions(data::CompanyDb());
+    const db::Recordset &customer = sources.customer();
+    const std::optional<data::ShopOptions> &options = sources.options();
     const qint64 printMode = options ? options->JobNamePrintMode : 0;
-    const data::CompanyRecord company = data::loadCompanyRecord();
+    const data::CompanyRecord &company = sources.company();
     QVariant before;
     if (d.gst)
         if (const auto b = data::CustomerBalanceBeforeVoucher(o.accountId, o.voucherId))
             before = b->toDouble();
-    const QString picture = orderBarcodePictureName(o.vchNo);
-    const QString words = printing::AmountInWords(foot.balance.toText());
-    const QString allDiscount = (foot.discount + foot.totalDiscount).toFixed();
-    Masters masters;
-    QString footnote;
 
+    // What every row carries alike, set once.
+    StagingRow whole;
+    for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
+                                        {"T2", "Address"},
+                                        {"T3", "Address2"},
+                                        {"T4", "Area"},
+                                        {"T5", "City"},
+                                        {"T6", "Phone"},
+                                        {"T8", "Mobile1"}})
+        whole.set(QLatin1String(column), customer.text(QLatin1String(field)));
+    if (d.gst)
+        for (const auto &[column, field] :
+             {std::pair{"T36", "OT21"}, {"T37", "OT22"}, {"T38", "OT23"}})
+            whole.set(QLatin1String(column), customer.text(QLatin1String(field)));
+    if (d.referenceAndSummary)
+        whole.set(QStringLiteral("T39"), o.refNo).set(QStringLiteral("T14"), o.seriesName);
+    else
+        whole.set(QStringLiteral("T11"), o.categoryName);
+    whole.set(QStringLiteral("T7"), o.deliveryModeName)
+        .set(QStringLiteral("T9"), date(o.date))
+        .set(QStringLiteral("T12"), date(o.deliveryDate))
+        .set(QStringLiteral("T10"), o.vchNo)
+        .set(QStringLiteral("N7"), o.payment.cash.toDouble())
+        .set(QStringLiteral("N8"), o.payment.card.toDouble())
+        .set(QStringLiteral("N9"), o.payment.wallet.toDouble())
+        .set(QStringLiteral("N10"), o.payment.cheque.toDouble())
+        .set(QStringLiteral("T13"), o.payment.cardTransactionNo)
+        .set(QStringLiteral("T20"), o.payment.walletTransactionNo)
+        .set(QStringLiteral("T21"), o.payment.chequeNo)
+        .set(QStringLiteral("T22"), date(o.payment.chequeDate))
+        .set(QStringLiteral("T33"), foot.totalQty.toText())
+        .set(QStringLiteral("T34"), foot.totalTags.toText())
+        .set(QStringLiteral("T31"), foot.totalBasic.toFixed())
+        .set(QStringLiteral("T32"), foot.totalDiscount.toFixed())
+        .set(QStringLiteral("T25"), foot.total1.toFixed())
+        .set(QStringLiteral("T26"), o.discountPercent.toFixed())
+        .set(QStringLiteral("T27"), foot.discount.toFixed())
+        .set(QStringLiteral("T35"), (foot.discount + foot.totalDiscount).toFixed())
+        .set(QStringLiteral("T28"), foot.netAmount.toFixed())
+        .set(QStringLiteral("T29"), o.received.toFixed())
+        .set(QStringLiteral("T30"), foot.balance.toFixed())
+        .set(QStringLiteral("N6"), foot.tax.toDouble())
+        .set(QStringLiteral("M7"), printing::AmountInWords(foot.balance.toText()))
+        .set(QStringLiteral("M10"), o.narration)
+        .set(QStringLiteral("C15"), orderBarcodePictureName(o.vchNo));
+    if (d.gst)
+        whole.set(QStringLiteral("N13"), before);
+    if (company.Found) {
+        // A GST bill heads with the company's GST number; the bill without GST with more of
+        // the company's particulars.
+        using C = data::CompanyRecord;
+        using Heading = QList<std::pair<const char *, QString C::*>>;
+        const Heading heading =
+            d.gst ? Heading{{"C1", &C::CompanyName},
+                            {"C2", &C::Address},
+                            {"C3", &C::Address2},
+                            {"C4", &C::City},
+                            {"C5", &C::GSTNo}}
+                  : Heading{{"C1", &C::CompanyName}, {"C2", &C::Address}, {"C3", &C::Address2},
+                            {"C4", &C::City},        {"C5", &C::phone},   {"C6", &C::Mobile},
+                            {"C7", &C::email},       {"C8", &C::TINNo},   {"C9", &C::CSTNo},
+                            {"C13", &C::DealsIn}};
+        for (const auto &[column, field] : heading)
+            whole.set(QLatin1String(column), company.*field);
+    }
+
+    Masters &masters = sources.masters();
+    QList<StagingRow> rows;
+    QString footnote;
     for (const GarmentLine &g : o.lines) {
         for (const JobLine &jl : g.jobs) {
             const QStringList j = jobListRow(g, jl);
-            StagingRow r;
-            r.set(QStringLiteral("N1"), int(rows.size()) + 1);
-            for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
-                                                {"T2", "Address"},
-                                                {"T3", "Address2"},
-                                                {"T4", "Area"},
-                                                {"T5", "City"},
-                                                {"T6", "Phone"},
-                                                {"T8", "Mobile1"}})
-                r.set(QLatin1String(column), customer.text(QLatin1String(field)));
-            if (d.gst)
-                for (const auto &[column, field] :
-                     {std::pair{"T36", "OT21"}, {"T37", "OT22"}, {"T38", "OT23"}})
-                    r.set(QLatin1String(column), customer.text(QLatin1String(field)));
-            if (d.referenceAndSummary)
-                r.set(QStringLiteral("T39"), o.refNo).set(QStringLiteral("T14"), o.seriesName);
-            else
-                r.set(QStringLiteral("T11"), o.categoryName);
-            r.set(QStringLiteral("T7"), o.deliveryModeName)
-                .set(QStringLiteral("T9"), date(o.date))
-                .set(QStringLiteral("T12"), date(o.deliveryDate))
-                .set(QStringLiteral("T10"), o.vchNo)
+            StagingRow r = whole;
+            r.set(QStringLiteral("N1"), int(rows.size()) + 1)
                 .set(QStringLiteral("T15"), j.value(JQty))
                 .set(QStringLiteral("T16"), j.value(JItemName))
                 .set(QStringLiteral("T17"), j.value(JRemarks))
@@ -233,23 +313,19 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
                                     QStringLiteral("  ");
                 }
             }
-            r.set(QStringLiteral("N7"), o.payment.cash.toDouble())
-                .set(QStringLiteral("N8"), o.payment.card.toDouble())
-                .set(QStringLiteral("N9"), o.payment.wallet.toDouble())
-                .set(QStringLiteral("N10"), o.payment.cheque.toDouble())
-                .set(QStringLiteral("T13"), o.payment.cardTransactionNo)
-                .set(QStringLiteral("T20"), o.payment.walletTransactionNo)
-                .set(QStringLiteral("T21"), o.payment.chequeNo)
-                .set(QStringLiteral("T22"), date(o.payment.chequeDate))
-                .set(QStringLiteral("N2"), jl.qty.toDouble())
+            r.set(QStringLiteral("N2"), jl.qty.toDouble())
                 .set(QStringLiteral("N3"), jl.rate.toDouble())
                 .set(QStringLiteral("N4"), (toPaisa ? jl.value.rounded(2) : jl.value).toDouble())
                 .set(QStringLiteral("N5"), double(g.transactionId));
             if (d.referenceAndSummary) {
                 r.set(QStringLiteral("N11"), num(j.value(17)).toDouble())
                     .set(QStringLiteral("N12"), num(j.value(18)).toDouble());
+                static const QStringList jobColumns{
+                    QStringLiteral("C6"),  QStringLiteral("C7"),  QStringLiteral("C8"),
+                    QStringLiteral("C9"),  QStringLiteral("C10"), QStringLiteral("C11"),
+                    QStringLiteral("C12"), QStringLiteral("C13"), QStringLiteral("C14")};
                 for (int c = 19; c <= 27; ++c)
-                    r.set(QStringLiteral("C%1").arg(c - 13), j.value(c));
+                    r.set(jobColumns[c - 19], j.value(c));
                 r.set(QStringLiteral("M2"), j.value(28));
             } else if (d.gst) {
                 r.set(QStringLiteral("C6"), billFigure(jl.tax))
@@ -262,42 +338,6 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
                     .set(QStringLiteral("C13"), billFigure(jl.igstAmount))
                     .set(QStringLiteral("C14"), jl.additionalPercent.toText());
             }
-            r.set(QStringLiteral("T33"), foot.totalQty.toText())
-                .set(QStringLiteral("T34"), foot.totalTags.toText())
-                .set(QStringLiteral("T31"), foot.totalBasic.toFixed())
-                .set(QStringLiteral("T32"), foot.totalDiscount.toFixed())
-                .set(QStringLiteral("T25"), foot.total1.toFixed())
-                .set(QStringLiteral("T26"), o.discountPercent.toFixed())
-                .set(QStringLiteral("T27"), foot.discount.toFixed())
-                .set(QStringLiteral("T35"), allDiscount)
-                .set(QStringLiteral("T28"), foot.netAmount.toFixed())
-                .set(QStringLiteral("T29"), o.received.toFixed())
-                .set(QStringLiteral("T30"), foot.balance.toFixed())
-                .set(QStringLiteral("N6"), foot.tax.toDouble())
-                .set(QStringLiteral("M7"), words)
-                .set(QStringLiteral("M10"), o.narration)
-                .set(QStringLiteral("C15"), picture);
-            if (d.gst)
-                r.set(QStringLiteral("N13"), before);
-            if (company.Found) {
-                // A GST bill heads with the company's GST number; the bill without GST with
-                // more of the company's particulars.
-                using C = data::CompanyRecord;
-                using Heading = QList<std::pair<const char *, QString C::*>>;
-                const Heading heading =
-                    d.gst ? Heading{{"C1", &C::CompanyName},
-                                    {"C2", &C::Address},
-                                    {"C3", &C::Address2},
-                                    {"C4", &C::City},
-                                    {"C5", &C::GSTNo}}
-                          : Heading{{"C1", &C::CompanyName}, {"C2", &C::Address},
-                                    {"C3", &C::Address2},    {"C4", &C::City},
-                                    {"C5", &C::phone},       {"C6", &C::Mobile},
-                                    {"C7", &C::email},       {"C8", &C::TINNo},
-                                    {"C9", &C::CSTNo},       {"C13", &C::DealsIn}};
-                for (const auto &[column, field] : heading)
-                    r.set(QLatin1String(column), company.*field);
-            }
             rows.append(r);
         }
     }
@@ -307,10 +347,12 @@ QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &pol
     return rows;
 }
 
-QList<StagingRow> tagRows(const OrderRecord &o, const OrderFormPolicy &policy)
+// Garment tags: one per tag, numbered through the order.
+QList<StagingRow> garmentTagRows(const OrderRecord &o, const OrderFormPolicy &policy,
+                                 DocumentSources &sources)
 {
     const DocumentFields d = policy.documentFields();
-    Masters masters;
+    Masters &masters = sources.masters();
     Money orderTags;
     QString itemList, summary;
     for (const GarmentLine &line : o.lines) {
@@ -325,8 +367,23 @@ QList<StagingRow> tagRows(const OrderRecord &o, const OrderFormPolicy &policy)
         if (!jobs.isEmpty())
             summary += QLatin1Char('(') + jobs + QLatin1Char(')');
     }
-    const db::Recordset customer = customerOf(o);
-    const QString tagDay = tagDate(o);
+    const db::Recordset &customer = sources.customer();
+    StagingRow whole;
+    whole.set(QStringLiteral("T1"), customer.text(QStringLiteral("AccountName")))
+        .set(QStringLiteral("T2"), customer.text(QStringLiteral("Phone")))
+        .set(QStringLiteral("T3"), date(o.date))
+        .set(QStringLiteral("T4"), o.vchNo)
+        .set(QStringLiteral("T5"), date(o.deliveryDate))
+        .set(QStringLiteral("T6"), o.deliveryModeName)
+        .set(QStringLiteral("T7"), o.vchNo)
+        .set(QStringLiteral("T9"), orderTags.toText())
+        .set(QStringLiteral("T10"), sources.tagDay());
+    if (d.referenceAndSummary)
+        whole.set(QStringLiteral("T11"), o.seriesName)
+            .set(QStringLiteral("M7"), summary)
+            .set(QStringLiteral("M8"), itemList);
+    else if (d.plainLabels)
+        whole.set(QStringLiteral("M7"), itemList);
     QList<StagingRow> rows;
     int tagNo = 0;
     for (const GarmentLine &line : o.lines) {
@@ -337,45 +394,30 @@ QList<StagingRow> tagRows(const OrderRecord &o, const OrderFormPolicy &policy)
             names += j.jobName + QStringLiteral(", ");
             shortNames += jobShortName(masters, j) + QStringLiteral(", ");
         }
+        StagingRow ofLine = whole;
+        ofLine.set(QStringLiteral("T8"), tags.toText())
+            .set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
+            .set(QStringLiteral("M2"),
+                 item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
+            .set(QStringLiteral("M3"), names)
+            .set(QStringLiteral("M4"), shortNames)
+            .set(QStringLiteral("M5"), line.remarks + QStringLiteral(", "))
+            .set(QStringLiteral("M6"), line.remarks + QStringLiteral(", "));
         for (int k = 1; Money(k) <= tags; ++k) {
-            StagingRow r;
-            r.set(QStringLiteral("N1"), ++tagNo)
-                .set(QStringLiteral("T1"), customer.text(QStringLiteral("AccountName")))
-                .set(QStringLiteral("T2"), customer.text(QStringLiteral("Phone")))
-                .set(QStringLiteral("T3"), date(o.date))
-                .set(QStringLiteral("T4"), o.vchNo)
-                .set(QStringLiteral("T5"), date(o.deliveryDate))
-                .set(QStringLiteral("T6"), o.deliveryModeName)
-                .set(QStringLiteral("T7"), o.vchNo)
-                .set(QStringLiteral("T8"), tags.toText())
-                .set(QStringLiteral("T9"), orderTags.toText())
-                .set(QStringLiteral("T10"), tagDay)
-                .set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
-                .set(QStringLiteral("M2"),
-                     item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
-                .set(QStringLiteral("M3"), names)
-                .set(QStringLiteral("M4"), shortNames)
-                .set(QStringLiteral("M5"), line.remarks + QStringLiteral(", "))
-                .set(QStringLiteral("M6"), line.remarks + QStringLiteral(", "));
-            if (d.referenceAndSummary)
-                r.set(QStringLiteral("T11"), o.seriesName)
-                    .set(QStringLiteral("M7"), summary)
-                    .set(QStringLiteral("M8"), itemList);
-            else if (d.plainLabels)
-                r.set(QStringLiteral("M7"), itemList);
+            StagingRow r = ofLine;
+            r.set(QStringLiteral("N1"), ++tagNo);
             rows.append(r);
         }
     }
     return rows;
 }
 
-namespace {
-
 // The columns barcode tags and stickers share. Plain labels carry the customer's name and
 // phone and no totals.
-StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recordset &customer,
-                    bool blankMissing, const QString &tagDay, const QVariant &company, bool plain)
+StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, DocumentSources &sources,
+                    bool blankMissing, bool plain)
 {
+    const db::Recordset &customer = sources.customer();
     StagingRow r;
     const QList<std::pair<const char *, const char *>> fields =
         plain ? QList<std::pair<const char *, const char *>>{{"T1", "AccountName"}, {"T2", "Phone"}}
@@ -390,11 +432,10 @@ StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recor
         const QVariant v = customer.value(QLatin1String(field));
         r.set(QLatin1String(column), blankMissing && v.isNull() ? QVariant(QString()) : v);
     }
-    const QString code = orderBarcodeText(o.vchNo);
     r.set(QStringLiteral("T3"), date(o.date))
-        .set(QStringLiteral("T4"), code)
+        .set(QStringLiteral("T4"), orderBarcodeText(o.vchNo))
         .set(QStringLiteral("T5"), date(o.deliveryDate))
-        .set(QStringLiteral("T10"), tagDay)
+        .set(QStringLiteral("T10"), sources.tagDay())
         .set(QStringLiteral("Filename"), orderBarcodePictureName(o.vchNo))
         .set(QStringLiteral("T6"), o.deliveryModeName)
         .set(QStringLiteral("T7"), o.vchNo);
@@ -407,24 +448,23 @@ StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, const db::Recor
             .set(QStringLiteral("N7"), foot.netAmount.toDouble())
             .set(QStringLiteral("N8"), o.received.toDouble())
             .set(QStringLiteral("N9"), double(o.lines.size()));
+    const QVariant company = sources.companyName();
     if (!company.isNull())
         r.set(QStringLiteral("T11"), company);
     return r;
 }
 
-} // namespace
-
-QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &policy)
+// Barcode tags: one per garment tag, numbered within its line.
+QList<StagingRow> labelTagRows(const OrderRecord &o, const OrderFormPolicy &policy,
+                               DocumentSources &sources)
 {
     const bool plain = policy.documentFields().plainLabels;
     const OrderFoot foot = policy.foot(o);
-    Masters masters;
+    Masters &masters = sources.masters();
     Money orderTags;
     for (const GarmentLine &line : o.lines)
         orderTags += lineTags(masters, line);
-    const db::Recordset customer = customerOf(o);
-    const QString tagDay = tagDate(o);
-    const QVariant company = companyName();
+    const StagingRow label = labelRow(o, foot, sources, !plain, plain);
     QList<StagingRow> rows;
     for (const GarmentLine &line : o.lines) {
         const Money tags = lineTags(masters, line);
@@ -434,20 +474,41 @@ QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &po
             names += j.jobName + QStringLiteral(", ");
             shortNames += jobShortName(masters, j) + QStringLiteral(", ");
         }
+        StagingRow ofLine = label;
+        ofLine.set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
+            .set(QStringLiteral("M2"),
+                 item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
+            .set(QStringLiteral("M3"), names)
+            .set(QStringLiteral("M4"), shortNames)
+            .set(QStringLiteral("T8"), tags.toText())
+            .set(QStringLiteral("T9"), orderTags.toText());
         for (int k = 1; Money(k) <= tags; ++k) {
-            StagingRow r = labelRow(o, foot, customer, !plain, tagDay, company, plain);
-            r.set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
-                .set(QStringLiteral("M2"),
-                     item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
-                .set(QStringLiteral("M3"), names)
-                .set(QStringLiteral("M4"), shortNames)
-                .set(QStringLiteral("T8"), tags.toText())
-                .set(QStringLiteral("T9"), orderTags.toText())
-                .set(QStringLiteral("N1"), k);
+            StagingRow r = ofLine;
+            r.set(QStringLiteral("N1"), k);
             rows.append(r);
         }
     }
     return rows;
+}
+
+} // namespace
+
+QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &policy)
+{
+    DocumentSources sources(o);
+    return billRows(o, policy, sources);
+}
+
+QList<StagingRow> tagRows(const OrderRecord &o, const OrderFormPolicy &policy)
+{
+    DocumentSources sources(o);
+    return garmentTagRows(o, policy, sources);
+}
+
+QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &policy)
+{
+    DocumentSources sources(o);
+    return labelTagRows(o, policy, sources);
 }
 
 QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
@@ -456,12 +517,11 @@ QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
     const bool plain = policy.documentFields().plainLabels;
     const OrderFoot foot = policy.foot(o);
     const Money count = num(answer);
-    const db::Recordset customer = customerOf(o);
-    const QString tagDay = tagDate(o);
-    const QVariant company = companyName();
+    DocumentSources sources(o);
+    const StagingRow label = labelRow(o, foot, sources, false, plain);
     QList<StagingRow> rows;
     for (int i = 1; Money(i) <= count; ++i) {
-        StagingRow r = labelRow(o, foot, customer, false, tagDay, company, plain);
+        StagingRow r = label;
         r.set(QStringLiteral("T9"), answer).set(QStringLiteral("N1"), i);
         rows.append(r);
     }
@@ -469,6 +529,10 @@ QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
 }
 
 namespace {
+
+const QString BillTable = QStringLiteral("Printing2");
+const QString TagsTable = QStringLiteral("Printing");
+const QString LabelsTable = QStringLiteral("Cake");
 
 // Empties the table before a failing fill, so an older document can never be printed as
 // this order's.
@@ -491,7 +555,7 @@ void FillOrderBillTable(const OrderRecord &o, const OrderFormPolicy &policy)
     if (o.lines.isEmpty())
         return;
     data::OpenCompanyListDatabase();
-    fill(data::CompanyListDb(), QStringLiteral("Printing2"), [&] {
+    fill(data::CompanyListDb(), BillTable, [&] {
         SaveOrderBarcode(o.vchNo);
         return orderBillRows(o, policy);
     });
@@ -502,14 +566,14 @@ void FillTagsTable(const OrderRecord &o, const OrderFormPolicy &policy)
     if (o.lines.isEmpty())
         return;
     data::OpenCompanyListDatabase();
-    fill(data::CompanyListDb(), QStringLiteral("Printing"), [&] { return tagRows(o, policy); });
+    fill(data::CompanyListDb(), TagsTable, [&] { return tagRows(o, policy); });
 }
 
 void FillBarcodeTagTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
     if (o.lines.isEmpty() || !data::OpenReportDatabase())
         return;
-    fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
+    fill(data::ReportConn(), LabelsTable, [&] {
         SaveOrderBarcode(o.vchNo);
         return barcodeTagRows(o, policy);
     });
@@ -519,12 +583,40 @@ void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFo
 {
     if (o.lines.isEmpty() || !data::OpenReportDatabase())
         return;
-    fill(data::ReportConn(), QStringLiteral("Cake"), [&] {
+    fill(data::ReportConn(), LabelsTable, [&] {
         if (num(answer) < Money(1))
             return QList<StagingRow>();
         SaveOrderBarcode(o.vchNo);
         return stickerRows(o, answer, policy);
     });
+}
+
+void FillSavedOrderTables(const OrderRecord &o, const OrderFormPolicy &policy)
+{
+    if (o.lines.isEmpty())
+        return;
+    data::OpenCompanyListDatabase();
+    db::Database &list = data::CompanyListDb();
+    DocumentSources sources(o);
+    QList<StagingRow> bill, tags;
+    try {
+        SaveOrderBarcode(o.vchNo);
+        bill = billRows(o, policy, sources);
+    } catch (...) {
+        printing::FillStagingTable(list, BillTable, {});
+        throw;
+    }
+    try {
+        tags = garmentTagRows(o, policy, sources);
+    } catch (...) {
+        printing::FillStagingTables(list, {{BillTable, bill}, {TagsTable, {}}});
+        throw;
+    }
+    printing::FillStagingTables(list, {{BillTable, bill}, {TagsTable, tags}});
+    if (!data::OpenReportDatabase())
+        return;
+    // The picture was drawn for the bill.
+    fill(data::ReportConn(), LabelsTable, [&] { return labelTagRows(o, policy, sources); });
 }
 
 OrderDocumentSet documentsOf(const OrderFormPolicy &policy)
@@ -537,7 +629,8 @@ OrderDocumentSet documentsOf(const OrderFormPolicy &policy)
             [&policy](const OrderRecord &o) { FillBarcodeTagTable(o, policy); },
             [&policy](const OrderRecord &o, const QString &answer) {
                 FillStickerTable(o, answer, policy);
-            }};
+            },
+            [&policy](const OrderRecord &o) { FillSavedOrderTables(o, policy); }};
 }
 
 BillSender &emailBillHook()

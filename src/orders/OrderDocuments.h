@@ -50,9 +50,15 @@ void FillBarcodeTagTable(const OrderRecord &order,
 // than 1 or no number leaves "Cake" empty and draws no picture.
 void FillStickerTable(const OrderRecord &order, const QString &answer,
                       const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+// What the Save stages for the order just stored: the bill, the garment tags and the
+// barcode tags, in that order and with the same rows as their own fills, stopping at the
+// first that fails as they do. The customer, options, company and masters are read once for
+// the three, and the bill and tags are committed together.
+void FillSavedOrderTables(const OrderRecord &order,
+                          const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
 // What an order form prints and on which layouts: its bill and slip (filled together),
-// its garment tags, its barcode tags and its stickers.
+// its garment tags, its barcode tags and its stickers, and what its Save stages.
 struct OrderDocumentSet
 {
     QString billReport;
@@ -61,6 +67,7 @@ struct OrderDocumentSet
     std::function<void(const OrderRecord &)> fillTags;
     std::function<void(const OrderRecord &)> fillBarcodeTags;
     std::function<void(const OrderRecord &, const QString &answer)> fillStickers;
+    std::function<void(const OrderRecord &)> fillSaved;
 };
 // The documents of a form, on the layouts its policy names.
 OrderDocumentSet documentsOf(const OrderFormPolicy &policy);

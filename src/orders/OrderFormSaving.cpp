@@ -106,9 +106,7 @@ bool OrderFormWindow::save(const OrderRecord &entered)
     }
     // The order is stored; a document that cannot be staged is reported on its own.
     try {
-        m_documents.fillBill(order);
-        m_documents.fillTags(order);
-        m_documents.fillBarcodeTags(order);
+        m_documents.fillSaved(order);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

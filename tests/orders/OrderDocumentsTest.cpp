@@ -8,6 +8,7 @@
 #include "printing/Reports.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -376,6 +377,93 @@ TEST_F(FormDocuments, TagsBarcodeTagsAndStickersOfEachForm)
     empty.lines.clear();
     FillTagsTable(empty, withoutGstPolicy());
     EXPECT_EQ(staged(data::CompanyListDb(), QStringLiteral("Printing")).recordCount(), 6);
+}
+
+// What the Save stages: the rows each document's own fill stages, in the three tables; a
+// document that fails stops the staging there, as the fills one after another do.
+using StagedRows = QList<QVariantList>;
+
+StagedRows everyRow(db::Database &d, const QString &table)
+{
+    const db::Recordset rs = d.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    StagedRows rows;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        QVariantList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << rs.at(i, rs.fieldName(c));
+        rows << row;
+    }
+    return rows;
+}
+
+QList<StagedRows> stagedDocuments()
+{
+    return {everyRow(data::CompanyListDb(), QStringLiteral("Printing2")),
+            everyRow(data::CompanyListDb(), QStringLiteral("Printing")),
+            everyRow(data::ReportConn(), QStringLiteral("Cake"))};
+}
+
+// An earlier print in each of the three tables.
+void stageEarlierPrint()
+{
+    const QList<printing::StagingRow> earlier{
+        printing::StagingRow().set(QStringLiteral("T1"), QStringLiteral("earlier"))};
+    printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing2"), earlier);
+    printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), earlier);
+    printing::FillStagingTable(data::ReportConn(), QStringLiteral("Cake"), earlier);
+}
+
+TEST_F(FormDocuments, TheSaveStagesWhatEachDocumentStagesAlone)
+{
+    exec(QStringLiteral("UPDATE Options SET ON3 = 1, BillFooter2 = '2'"));
+    const struct
+    {
+        const OrderFormPolicy &policy;
+        OrderRecord order;
+    } forms[] = {{discountBeforeTaxPolicy(), order(QStringLiteral("A-9"))},
+                 {taxOnGrossPolicy(), orders_test::variantOrder(VariantForm::TaxOnGross)},
+                 {withoutGstPolicy(), orders_test::variantOrder(VariantForm::WithoutGst)}};
+    for (const auto &[policy, o] : forms) {
+        SCOPED_TRACE(policy.formName().toStdString());
+        FillOrderBillTable(o, policy);
+        FillTagsTable(o, policy);
+        FillBarcodeTagTable(o, policy);
+        const QList<StagedRows> alone = stagedDocuments();
+        ASSERT_FALSE(alone[0].isEmpty());
+        ASSERT_FALSE(alone[1].isEmpty());
+        ASSERT_FALSE(alone[2].isEmpty());
+
+        stageEarlierPrint();
+        FillSavedOrderTables(o, policy);
+        EXPECT_EQ(stagedDocuments(), alone);
+        EXPECT_TRUE(QFileInfo::exists(
+            platform::appPath(QStringLiteral("Bar/") + orderBarcodePictureName(o.vchNo))));
+    }
+
+    // A customer gone stops at the bill; an item gone at the tags, after the bill.
+    stageEarlierPrint();
+    const QList<StagedRows> earlier = stagedDocuments();
+    OrderRecord stranger = order();
+    stranger.accountId = 99;
+    OrderRecord unknownItem = order();
+    unknownItem.lines[1].itemId = 42;
+    FillOrderBillTable(unknownItem);
+    const StagedRows billOfUnknownItem =
+        everyRow(data::CompanyListDb(), QStringLiteral("Printing2"));
+    ASSERT_EQ(billOfUnknownItem.size(), 3);
+    const struct
+    {
+        const char *what;
+        OrderRecord order;
+        QList<StagedRows> staged;
+    } failures[] = {{"customer gone", stranger, {{}, earlier[1], earlier[2]}},
+                    {"item gone", unknownItem, {billOfUnknownItem, {}, earlier[2]}}};
+    for (const auto &[what, o, staged] : failures) {
+        SCOPED_TRACE(what);
+        stageEarlierPrint();
+        EXPECT_THROW(FillSavedOrderTables(o), db::DbError);
+        EXPECT_EQ(stagedDocuments(), staged);
+    }
 }
 
 } // namespace
