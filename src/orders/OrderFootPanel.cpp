@@ -231,6 +231,11 @@ void OrderFootPanel::discountPercentChanged()
     }
     OrderTotals();
     // The net amount and the balance as the discount's change writes them, to the paisa.
+    writeNetToPaisa();
+}
+
+void OrderFootPanel::writeNetToPaisa()
+{
     const OrderFoot foot = currentFoot();
     m_busy = true;
     setText(txtNetAmount, foot.netAmount.toFixed());
@@ -273,11 +278,7 @@ void OrderFootPanel::serviceTaxChanged()
 {
     if (m_busy)
         return;
-    const OrderFoot foot = currentFoot();
-    m_busy = true;
-    setText(txtNetAmount, foot.netAmount.toFixed());
-    setText(txtTotalAmount, foot.balance.toFixed());
-    m_busy = false;
+    writeNetToPaisa();
 }
 
 void OrderFootPanel::setDiscountPercent(const Money &rate)

@@ -63,6 +63,8 @@ private:
     // The options' service tax rate, read once per order shown (empty without a rate).
     const std::optional<data::Money> &serviceTaxRate();
     orders::OrderFoot currentFoot();
+    // The net amount and the balance from the order, formatted "0.00".
+    void writeNetToPaisa();
     void PaymentTotal();
     void openPayment();
     void setText(QLineEdit *box, const QString &text);
