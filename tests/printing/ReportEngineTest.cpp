@@ -2,10 +2,12 @@
 #include "printing/Reports.h"
 
 #include <QDirIterator>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -453,5 +455,18 @@ TEST(ReportEngine, NoShippedLayoutPrintsOneTextOverAnother)
                         << (printed[b]->column + printed[b]->text).toStdString();
                 }
         }
+    }
+}
+
+TEST(ReportEngine, NamesInEveryScriptPrintAsLettersNotBoxes)
+{
+    // A letter that no font of the machine holds prints as an empty box: a customer's name in
+    // Devanagari or Tamil, or a note with an emoji, needs a font that has it (the printer's
+    // text falls back to any font that does).
+    for (const char32_t letter : {U'क', U'ம', U'\U0001F600', U'ë'}) {
+        bool held = false;
+        for (const QString &family : QFontDatabase::families())
+            held = held || QRawFont::fromFont(QFont(family)).supportsCharacter(letter);
+        EXPECT_TRUE(held) << QString::fromUcs4(&letter, 1).toStdString();
     }
 }
