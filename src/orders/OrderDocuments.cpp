@@ -7,6 +7,7 @@
 #include "data/Money.h"
 #include "data/ShopOptions.h"
 #include "orders/OrderLines.h"
+#include "orders/VariantJobs.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Database.h"
 #include "printing/AmountInWords.h"
@@ -87,7 +88,9 @@ QString jobShortName(Masters &m, const JobLine &job)
 class DocumentSources
 {
 public:
-    explicit DocumentSources(const OrderRecord &o) : m_order(o) {}
+    DocumentSources(const OrderRecord &o, const OrderFormPolicy &policy)
+        : m_order(o), m_policy(policy)
+    {}
 
     // A customer no longer in the master stops the document.
     const db::Recordset &customer()
@@ -132,10 +135,19 @@ public:
         }
         return *m_tagDay;
     }
+    // The form's foot, at the service tax rate of the options read here.
+    const OrderFoot &foot()
+    {
+        if (!m_foot)
+            m_foot = m_policy.footAtRate(m_order, serviceTaxPercent(options()));
+        return *m_foot;
+    }
     Masters &masters() { return m_masters; }
 
 private:
     const OrderRecord &m_order;
+    const OrderFormPolicy &m_policy;
+    std::optional<OrderFoot> m_foot;
     std::optional<db::Recordset> m_customer;
     std::optional<std::optional<data::ShopOptions>> m_options;
     std::optional<data::CompanyRecord> m_company;
@@ -202,7 +214,7 @@ QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
 {
     const DocumentFields d = policy.documentFields();
     const bool toPaisa = policy.storesJobFiguresToPaisa();
-    const OrderFoot foot = policy.foot(o);
+    const OrderFoot &foot = sources.foot();
     const db::Recordset &customer = sources.customer();
     const std::optional<data::ShopOptions> &options = sources.options();
     const qint64 printMode = options ? options->JobNamePrintMode : 0;
@@ -459,7 +471,7 @@ QList<StagingRow> labelTagRows(const OrderRecord &o, const OrderFormPolicy &poli
                                DocumentSources &sources)
 {
     const bool plain = policy.documentFields().plainLabels;
-    const OrderFoot foot = policy.foot(o);
+    const OrderFoot &foot = sources.foot();
     Masters &masters = sources.masters();
     Money orderTags;
     for (const GarmentLine &line : o.lines)
@@ -495,19 +507,19 @@ QList<StagingRow> labelTagRows(const OrderRecord &o, const OrderFormPolicy &poli
 
 QList<StagingRow> orderBillRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    DocumentSources sources(o);
+    DocumentSources sources(o, policy);
     return billRows(o, policy, sources);
 }
 
 QList<StagingRow> tagRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    DocumentSources sources(o);
+    DocumentSources sources(o, policy);
     return garmentTagRows(o, policy, sources);
 }
 
 QList<StagingRow> barcodeTagRows(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    DocumentSources sources(o);
+    DocumentSources sources(o, policy);
     return labelTagRows(o, policy, sources);
 }
 
@@ -515,10 +527,9 @@ QList<StagingRow> stickerRows(const OrderRecord &o, const QString &answer,
                               const OrderFormPolicy &policy)
 {
     const bool plain = policy.documentFields().plainLabels;
-    const OrderFoot foot = policy.foot(o);
     const Money count = num(answer);
-    DocumentSources sources(o);
-    const StagingRow label = labelRow(o, foot, sources, false, plain);
+    DocumentSources sources(o, policy);
+    const StagingRow label = labelRow(o, sources.foot(), sources, false, plain);
     QList<StagingRow> rows;
     for (int i = 1; Money(i) <= count; ++i) {
         StagingRow r = label;
@@ -597,7 +608,7 @@ void FillSavedOrderTables(const OrderRecord &o, const OrderFormPolicy &policy)
         return;
     data::OpenCompanyListDatabase();
     db::Database &list = data::CompanyListDb();
-    DocumentSources sources(o);
+    DocumentSources sources(o, policy);
     QList<StagingRow> bill, tags;
     try {
         SaveOrderBarcode(o.vchNo);

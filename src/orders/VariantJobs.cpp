@@ -131,13 +131,17 @@ OrderFoot variantFoot(const OrderRecord &o, VariantForm form,
     return f;
 }
 
-std::optional<Money> serviceTaxPercent(db::Database &db)
+std::optional<Money> serviceTaxPercent(const std::optional<data::ShopOptions> &options)
 {
-    const std::optional<data::ShopOptions> options = data::findShopOptions(db);
     const Money rate = options ? options->ServiceTaxPercent : Money();
     if (rate.isZero())
         return std::nullopt;
     return rate;
+}
+
+std::optional<Money> serviceTaxPercent(db::Database &db)
+{
+    return serviceTaxPercent(data::findShopOptions(db));
 }
 
 } // namespace orders

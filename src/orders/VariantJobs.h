@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/ShopOptions.h"
 #include "orders/JobArithmetic.h"
 #include "orders/OrderRecord.h"
 #include "orders/OrderTotals.h"
@@ -93,7 +94,8 @@ OrderFoot variantFoot(const OrderRecord &order, VariantForm form,
                       const std::optional<data::Money> &serviceTaxPercent = std::nullopt);
 
 // ServiceTaxPercent (Options ON2) as the form without GST reads it: nothing when it is
-// Null or 0.
+// Null or 0; from options already read, or read from the database.
+std::optional<data::Money> serviceTaxPercent(const std::optional<data::ShopOptions> &options);
 std::optional<data::Money> serviceTaxPercent(db::Database &db);
 
 } // namespace orders
