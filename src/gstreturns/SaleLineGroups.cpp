@@ -212,6 +212,24 @@ template <size_t N> void collectVouchers(const Groups<N> &groups, QSet<qint64> &
     }
 }
 
+// One entry per bill, in the order of their keys, adding up the runs of each bill in the
+// order they come.
+BillValues billValues(BillValues runs)
+{
+    const auto byKey = [](const BillRun &a, const BillRun &b) { return a.voucher < b.voucher; };
+    if (!std::is_sorted(runs.begin(), runs.end(), byKey))
+        std::stable_sort(runs.begin(), runs.end(), byKey);
+    BillValues values;
+    values.reserve(runs.size());
+    for (const BillRun &run : runs) {
+        if (!values.empty() && values.back().voucher == run.voucher)
+            values.back().value.add(run.value);
+        else
+            values.push_back(run);
+    }
+    return values;
+}
+
 // The period in up to four runs of whole days, read side by side. The split depends on the
 // period and on whether it holds OneRunLines sale lines, so a return adds its amounts up the
 // same way on every computer.
@@ -308,6 +326,7 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
                 QVector<qint64> vouchers(voucherSet.cbegin(), voucherSet.cend());
                 std::sort(vouchers.begin(), vouchers.end());
                 part.billFields = billsOf(d, vouchers);
+                part.bills = billValues(std::move(part.bills));
             }
         } catch (...) {
             next = int(parts.size());
@@ -410,30 +429,21 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         mergeInto(all.nilRated, found[i].nilRated);
         all.exports.insert(all.exports.end(), found[i].exports.begin(), found[i].exports.end());
         all.bills.insert(all.bills.end(), found[i].bills.begin(), found[i].bills.end());
-        all.billFields.insert(found[i].billFields);
     }
-    // One entry per bill, in the order of their keys.
-    std::stable_sort(all.bills.begin(), all.bills.end(),
-                     [](const BillRun &a, const BillRun &b) { return a.voucher < b.voucher; });
-    BillValues values;
-    values.reserve(all.bills.size());
-    for (const BillRun &run : all.bills) {
-        if (!values.empty() && values.back().voucher == run.voucher)
-            values.back().value.add(run.value);
-        else
-            values.push_back(run);
-    }
-    all.bills = std::move(values);
+    // Each part's bills are in the order of their keys already; a bill of several parts adds
+    // up their values (exact sums, whatever their order).
+    if (found.size() > 1)
+        all.bills = billValues(std::move(all.bills));
     const Groups<6> &small = all.small;
     const Groups<1> &hsn = all.hsn;
     const Groups<2> &hsnRates = all.hsnRates;
-    const QHash<qint64, QVector<QVariant>> &bills = all.billFields;
 
     SaleLineGroups out;
     out.exportLines = QVector<qint64>(all.exports.begin(), all.exports.end());
     const auto sum = [](const Sums &s, int i) { return s.amounts[size_t(i)].result(); };
     using Rows = QVector<QVector<QVariant>>;
-    const auto b2bRows = [&](const Groups<7> &b2b) {
+    // A part's rows take its bills' columns from what that part read.
+    const auto b2bRows = [&](const Groups<7> &b2b, const QHash<qint64, QVector<QVariant>> &bills) {
         Rows rows;
         rows.reserve(qsizetype(b2b.size()));
         for (const auto &[k, s] : b2b)
@@ -444,7 +454,8 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
                          billField(bills, k[1], BuyerGstin), billField(bills, k[1], BuyerState)});
         return rows;
     };
-    const auto largeRows = [&](const Groups<4> &large) {
+    const auto largeRows = [&](const Groups<4> &large,
+                               const QHash<qint64, QVector<QVariant>> &bills) {
         Rows rows;
         rows.reserve(qsizetype(large.size()));
         for (const auto &[k, s] : large)
@@ -458,13 +469,17 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
     const auto partLarge = [&](size_t i) -> const Groups<4> & {
         return i ? found[i].large : all.large;
     };
+    const auto partBills = [&](size_t i) -> const QHash<qint64, QVector<QVariant>> & {
+        return i ? found[i].billFields : all.billFields;
+    };
     std::vector<std::future<std::pair<Rows, Rows>>> later;
     for (size_t i = 1; i < found.size(); ++i)
         later.push_back(std::async(std::launch::async, [&, i] {
-            return std::make_pair(b2bRows(partB2b(i)), largeRows(partLarge(i)));
+            return std::make_pair(b2bRows(partB2b(i), partBills(i)),
+                                  largeRows(partLarge(i), partBills(i)));
         }));
-    Rows b2b = b2bRows(partB2b(0));
-    Rows large = largeRows(partLarge(0));
+    Rows b2b = b2bRows(partB2b(0), partBills(0));
+    Rows large = largeRows(partLarge(0), partBills(0));
     for (std::future<std::pair<Rows, Rows>> &part : later) {
         std::pair<Rows, Rows> rows = part.get();
         b2b.append(std::move(rows.first));
