@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +364,10 @@ TEST_F(ReportWindows, BalanceWindowsFillOnActivationAndPrint)
     d->cmdOK->click();
     EXPECT_EQ(d->pagedList->rowCount(), 3);
     EXPECT_EQ(d->txtBalance->text(), QStringLiteral("522.00"));
+    // All ten columns stand in the list's width, the closing balance last.
+    const QHeaderView *columns = d->lv1->header();
+    EXPECT_LE(columns->sectionViewportPosition(10) + columns->sectionSize(10),
+              d->lv1->viewport()->width());
     {
         // Without its report file the print says so and stages nothing.
         test::DialogScript dialogs;
