@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -272,8 +273,8 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
         auto *report = qobject_cast<widgets::ReportFrame *>(window.data());
         if (report) {
             ++reports;
-            // The fields a clerk sees above the lists, and the buttons among them, in reading
-            // order: the header's row first, then the search row; left to right, then down.
+            // The fields a clerk sees above the lists, in reading order: the header's row
+            // first, then the search row; left to right, then down.
             int listsTop = report->height();
             for (const QAbstractItemView *list : report->findChildren<QAbstractItemView *>())
                 if (list->isVisibleTo(report))
@@ -287,7 +288,11 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
                      !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
                      !qobject_cast<QComboBox *>(w->parentWidget())) ||
                     qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
-                    qobject_cast<QAbstractButton *>(w);
+                    (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QPushButton *>(w));
+                // Of a group of choices Tab stops at the chosen one; the arrows move in it.
+                if (auto *choice = qobject_cast<QRadioButton *>(w);
+                    choice && choice->autoExclusive() && !choice->isChecked())
+                    continue;
                 if (stop && !headerButtons.contains(w) && w->isVisibleTo(report) &&
                     w->isEnabled() && w->mapTo(report, QPoint()).y() < listsTop)
                     stops << w;
@@ -300,18 +305,12 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
                 return std::tuple(ra.center().y() > headerBottom, ra.x(), ra.y()) <
                        std::tuple(rb.center().y() > headerBottom, rb.x(), rb.y());
             });
-            // Enter leads through the fields to the first button: one of the search row's,
-            // else the first of the header's that may be pressed (the ledger's OK waits for
-            // an account).
+            // Enter leads through them to the first of the header's buttons that may be
+            // pressed (the ledger's OK waits for an account).
             QStringList expected;
-            QWidget *button = nullptr;
-            for (QWidget *w : stops) {
-                if (qobject_cast<QPushButton *>(w)) {
-                    button = w;
-                    break;
-                }
+            for (const QWidget *w : stops)
                 expected << name(w);
-            }
+            QWidget *button = nullptr;
             for (QWidget *b : headerButtons)
                 if (!button && b && b->isEnabled())
                     button = b;

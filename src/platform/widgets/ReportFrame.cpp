@@ -161,25 +161,30 @@ void ReportFrame::finishControls()
     m_form->resetFieldColours();
 
     // The tab chain follows the rows as they stand, not the order the controls were made in
-    // (the frame makes its buttons before the window adds its search controls).
+    // (the frame makes its buttons before the window adds its search controls): the period
+    // and the search row's fields lead to OK; the search row's own buttons come after Close.
     QList<QWidget *> chain;
+    QList<QWidget *> searchButtons;
     const QList<QWidget *> buttons = {cmdOK, cmdPrint, cmdExcel, cmdClose};
     std::function<void(QLayout *)> collect = [&](QLayout *layout) {
         for (int i = 0; layout && i < layout->count(); ++i) {
             QLayoutItem *item = layout->itemAt(i);
-            if (QWidget *w = item->widget()) {
-                if (buttons.contains(w))
-                    continue;
-                // A box that only shows a figure is no stop for Enter or Tab.
-                if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->isReadOnly())
-                    edit->setFocusPolicy(Qt::ClickFocus);
-                if (w->focusPolicy() & Qt::TabFocus)
-                    chain << w;
-                else
-                    collect(w->layout());
-            } else {
+            QWidget *w = item->widget();
+            if (!w) {
                 collect(item->layout());
+                continue;
             }
+            if (buttons.contains(w))
+                continue;
+            // A box that only shows a figure is no stop for Enter or Tab.
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->isReadOnly())
+                edit->setFocusPolicy(Qt::ClickFocus);
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                collect(w->layout());
+            else if (qobject_cast<QPushButton *>(w))
+                searchButtons << w;
+            else
+                chain << w;
         }
     };
     collect(m_topRow);
@@ -187,8 +192,11 @@ void ReportFrame::finishControls()
     for (QWidget *b : buttons)
         if (b)
             chain << b;
+    chain << searchButtons;
+    searchButtons.clear();
     collect(m_listArea);
     collect(m_footerRow);
+    chain << searchButtons;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

@@ -90,8 +90,8 @@ protected:
     PagedList *addPagedList(const QString &objectName, QBoxLayout *into = nullptr);
 
     // Once the window's controls stand: Enter moves on through them (lists excepted), in the
-    // order a clerk reads them: the period, the search row, then OK and the other buttons;
-    // the lists and the footer follow.
+    // order a clerk reads them: the period and the search row's fields, then OK and the other
+    // buttons; the search row's own buttons, the lists and the footer follow.
     void finishControls();
 
     // OK's work; F9 runs it after switching the book.
