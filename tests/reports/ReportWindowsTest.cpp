@@ -40,6 +40,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <tuple>
+
 namespace {
 
 class ReportWindows : public ReportsFixture
@@ -444,6 +446,22 @@ TEST_F(ReportWindows, JobWindowsPrintTheirColumnsUnderOneHeading)
     ASSERT_EQ(t->pagedList->rowCount(), 3);
     EXPECT_EQ(t->lv1->topLevelItem(0)->text(5), QStringLiteral("27"));
     EXPECT_EQ(t->txtV6->text(), QStringLiteral("826.00"));
+    // Dates and numbers centred, names left, amounts right, in the rows and the headings.
+    const auto alignment = [](const QTreeWidgetItem *item, int column) {
+        return int(item->textAlignment(column) & Qt::AlignHorizontal_Mask);
+    };
+    for (const auto &[list, column, expected] : {std::tuple{d->lv1, 1, Qt::AlignHCenter},
+                                                 {d->lv1, 4, Qt::AlignLeft},
+                                                 {d->lv1, 8, Qt::AlignRight},
+                                                 {d->lv1, 10, Qt::AlignRight},
+                                                 {t->lv1, 2, Qt::AlignHCenter},
+                                                 {t->lv1, 3, Qt::AlignLeft},
+                                                 {t->lv1, 4, Qt::AlignRight},
+                                                 {t->lv1, 9, Qt::AlignRight}}) {
+        SCOPED_TRACE(list->headerItem()->text(column).toStdString());
+        EXPECT_EQ(alignment(list->topLevelItem(0), column), int(expected));
+        EXPECT_EQ(alignment(list->headerItem(), column), int(expected));
+    }
     QTest::keyClick(t, Qt::Key_F9); // the tax report has one book
     EXPECT_EQ(t->lblHeader->text(), QStringLiteral("TAX REPORT"));
 
