@@ -281,6 +281,11 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     w->cmdOK->click();
     ASSERT_EQ(w->pagedList->rowCount(), 3);
     EXPECT_EQ(w->txtV6->text(), QStringLiteral("754.00"));
+    // The date centred, the amounts right-aligned.
+    EXPECT_EQ(w->lv1->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(w->lv1->topLevelItem(0)->textAlignment(12) & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
     w->cmdExcel->click();
     ASSERT_EQ(opened.size(), 1);
     const SheetContents sheet = readFirstSheet(opened.last());
