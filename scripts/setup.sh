@@ -9,6 +9,7 @@ LORVANE_PACKAGES=(
   libzbar-dev poppler-utils
   unzip
   fonts-liberation fonts-crosextra-carlito
+  fonts-lohit-deva fonts-lohit-taml fonts-symbola
 )
 
 lorvane_jobs() {

@@ -799,6 +799,9 @@ CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate ON VAT (TransactionType, EntryD
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;
+-- the few bills written from booklets, which the returns list apart; only such bills are in
+-- the index, so the returns do not read every voucher of every year for them
+CREATE INDEX IF NOT EXISTS ix_Voucher_Booklet ON Voucher (VoucherID) WHERE BookletNo IS NOT NULL AND BookletNo <> '';
 -- the lines still to deliver, with what makes them open (the engine checks it again), so
 -- the delivery window lists the open orders without probing every order of the book
 CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15, Qty, ON16, ON17) WHERE ON15 < (Qty - ON16 + ON17);

@@ -223,11 +223,17 @@ Money CustomerBalances::receiptsBetween(qint64 accountId, const QDate &from, con
 Money CustomerBalances::billBalance(qint64 orderId) const
 {
     // The book is the order's own: a "My Order" bill is paid through Ref1 too, and the money
-    // its deliveries took is posted as "My Receipt".
+    // its deliveries took is posted as "My Receipt". An order that entered no bill reference
+    // (the forms that tax the gross value or carry no GST never do) owes what it left unpaid
+    // at booking.
     static const QString sql = QStringLiteral(
         "WITH book(second) AS (SELECT EXISTS (SELECT 1 FROM Voucher WHERE VoucherID = ?1 "
         "AND TransactionType = 'My Order')) "
-        "SELECT RefAmount * (CASE DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END) "
+        "SELECT TotalAmount FROM Voucher WHERE VoucherID = ?1 "
+        "AND TransactionType IN ('Order Form', 'My Order') "
+        "AND NOT EXISTS (SELECT 1 FROM Ref WHERE RefID = ?1 AND DC = 'D') "
+        "AND NOT EXISTS (SELECT 1 FROM Ref1 WHERE RefID = ?1 AND DC = 'D') "
+        "UNION ALL SELECT RefAmount * (CASE DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END) "
         "FROM Ref WHERE RefID = ?1 "
         "UNION ALL SELECT RefAmount * (CASE DC WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END) "
         "FROM Ref1, book WHERE RefID = ?1 AND book.second "

@@ -48,8 +48,9 @@ public:
     // in the book of the order: the bill's "D" amounts in Ref less its "C" amounts (a
     // second-book bill is paid through Ref1 as well), less the quick bills raised on the
     // order and the money taken as its pieces went home (the postings of the book's receipt
-    // type that name the order in ON2). The one balance of a bill: the receipt grid, the
-    // delivery window and the order's balance due all read it.
+    // type that name the order in ON2). An order with no bill reference starts from the
+    // balance it left at booking (Voucher TotalAmount). The one balance of a bill: the receipt
+    // grid, the delivery window and the order's balance due all read it.
     Money billBalance(qint64 orderId) const;
 
 private:

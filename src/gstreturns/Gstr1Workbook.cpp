@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace gstreturns {
 
@@ -75,14 +76,15 @@ public:
     // Not saved (the sections failed): the thread stops and no file is written.
     ~SheetWriter()
     {
-        if (!m_thread.joinable())
-            return;
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_abandoned = true;
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_abandoned = true;
+            }
+            m_ready.notify_one();
+            m_thread.join();
         }
-        m_ready.notify_one();
-        m_thread.join();
+        letGo();
     }
     SheetWriter(const SheetWriter &) = delete;
     SheetWriter &operator=(const SheetWriter &) = delete;
@@ -108,6 +110,7 @@ public:
         if (m_error)
             throw *m_error;
         m_book.save();
+        letGo();
     }
 
 private:
@@ -131,8 +134,24 @@ private:
             } catch (const xlsx::Error &e) {
                 m_error = e;
             }
+            // A long sheet's rows take a while to free: a thread of their own frees them while
+            // the sheets after it are written.
+            if (sheet.rows.size() >= LongSheet)
+                m_freeing.emplace_back([rows = std::move(sheet.rows)]() mutable { rows = {}; });
         }
     }
+
+    // Waits for the rows being freed.
+    void letGo()
+    {
+        for (std::thread &t : m_freeing) {
+            if (t.joinable())
+                t.join();
+        }
+        m_freeing.clear();
+    }
+
+    static constexpr qsizetype LongSheet = 8192;
 
     xlsx::Workbook m_book;
     std::mutex m_mutex;
@@ -141,6 +160,7 @@ private:
     bool m_allAdded = false;
     bool m_abandoned = false;
     std::optional<xlsx::Error> m_error; // read by the caller only after the thread ends
+    std::vector<std::thread> m_freeing; // touched by the caller only after the thread ends
     std::thread m_thread;               // last: starts once the members above exist
 };
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -149,6 +150,8 @@ struct PartGroups
     Groups<3> nilRated;
     BillValues bills;
     std::vector<qint64> exports;
+    // What the sections read of the bills of the b2b and b2cl groups (billsOf()).
+    QHash<qint64, QVector<QVariant>> billFields;
 };
 
 bool wholeKey(const db::Value &v, qint64 *key)
@@ -183,6 +186,49 @@ template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
 // to other connections (each reading and decrypting its pages afresh) costs more than it
 // saves.
 constexpr qint64 OneRunLines = 20000;
+
+// What the sections read of a bill: its number and date, the buyer's GST number and state.
+// Bills are found by their whole-number key, as the sections' join finds them.
+QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
+{
+    QHash<qint64, QVector<QVariant>> bills;
+    db::queryByKeys(company, vouchers,
+                    QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
+                                   "acc.OT21, acc.OT23 FROM Voucher vo "
+                                   "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
+                                   "WHERE vo.VoucherID IN (%1)"),
+                    [&bills](const db::Recordset &rs) {
+                        for (int r = 0; r < rs.recordCount(); ++r)
+                            bills.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
+                    });
+    return bills;
+}
+
+template <size_t N> void collectVouchers(const Groups<N> &groups, QSet<qint64> &vouchers)
+{
+    for (const auto &[key, sums] : groups) {
+        if (key[1].type == db::Value::Type::Integer)
+            vouchers.insert(key[1].integer);
+    }
+}
+
+// One entry per bill, in the order of their keys, adding up the runs of each bill in the
+// order they come.
+BillValues billValues(BillValues runs)
+{
+    const auto byKey = [](const BillRun &a, const BillRun &b) { return a.voucher < b.voucher; };
+    if (!std::is_sorted(runs.begin(), runs.end(), byKey))
+        std::stable_sort(runs.begin(), runs.end(), byKey);
+    BillValues values;
+    values.reserve(runs.size());
+    for (const BillRun &run : runs) {
+        if (!values.empty() && values.back().voucher == run.voucher)
+            values.back().value.add(run.value);
+        else
+            values.push_back(run);
+    }
+    return values;
+}
 
 // The period in up to four runs of whole days, read side by side. The split depends on the
 // period and on whether it holds OneRunLines sale lines, so a return adds its amounts up the
@@ -269,8 +315,19 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
     std::exception_ptr error;
     const auto take = [&](db::Database &d) {
         try {
-            for (int i; (i = next++) < parts.size();)
-                groupPart(d, parts[i], groupings, found[size_t(i)]);
+            for (int i; (i = next++) < parts.size();) {
+                PartGroups &part = found[size_t(i)];
+                groupPart(d, parts[i], groupings, part);
+                // The part's bills are read on the connection that read its lines, beside
+                // the other parts, rather than all of them after the pass on one.
+                QSet<qint64> voucherSet;
+                collectVouchers(part.b2b, voucherSet);
+                collectVouchers(part.large, voucherSet);
+                QVector<qint64> vouchers(voucherSet.cbegin(), voucherSet.cend());
+                std::sort(vouchers.begin(), vouchers.end());
+                part.billFields = billsOf(d, vouchers);
+                part.bills = billValues(std::move(part.bills));
+            }
         } catch (...) {
             next = int(parts.size());
             const std::lock_guard<std::mutex> lock(failed);
@@ -304,36 +361,27 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
             }
         });
     }
+    // This connection's part is read with the helpers' small cache too; its own size is put
+    // back after.
+    bool small = false;
+    if (helpers > 0) {
+        try {
+            company.executeScript(QStringLiteral("PRAGMA cache_size = -%1;").arg(PassCacheKiB));
+            small = true;
+        } catch (const db::DbError &) {
+        }
+    }
     take(company);
+    if (small) {
+        try {
+            company.executeScript(QStringLiteral("PRAGMA cache_size = %1;").arg(savedCache));
+        } catch (const db::DbError &) {
+        }
+    }
     for (std::thread &t : threads)
         t.join();
     if (error)
         std::rethrow_exception(error);
-}
-
-// What the sections read of a bill: its number and date, the buyer's GST number and state.
-// Bills are found by their whole-number key, as the sections' join finds them.
-QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
-{
-    QHash<qint64, QVector<QVariant>> bills;
-    db::queryByKeys(company, vouchers,
-                    QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
-                                   "acc.OT21, acc.OT23 FROM Voucher vo "
-                                   "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-                                   "WHERE vo.VoucherID IN (%1)"),
-                    [&bills](const db::Recordset &rs) {
-                        for (int r = 0; r < rs.recordCount(); ++r)
-                            bills.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
-                    });
-    return bills;
-}
-
-template <size_t N> void collectVouchers(const Groups<N> &groups, QSet<qint64> &vouchers)
-{
-    for (const auto &[key, sums] : groups) {
-        if (key[1].type == db::Value::Type::Integer)
-            vouchers.insert(key[1].integer);
-    }
 }
 
 // A bill's column, or Null when the line names no bill that exists.
@@ -369,12 +417,12 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
     const QVector<Period> parts = partsOf(company, period);
     std::vector<PartGroups> found(size_t(parts.size()));
     readParts(company, parts, groupings, found);
-    // The parts in date order: a group of b2b or b2cl lies in one part (its date is part of
-    // its key); those of b2cs and the HSN summary add up their parts' sums.
+    // The parts in date order: those of b2cs and the HSN summary add up their parts' sums. A
+    // group of b2b or b2cl lies in one part, whose days come after those of the parts before
+    // (the date leads its key and each part holds only its own days), so the parts' groups
+    // follow one another in key order and are made into rows part by part, side by side.
     PartGroups all = std::move(found[0]);
     for (size_t i = 1; i < found.size(); ++i) {
-        mergeInto(all.b2b, found[i].b2b);
-        mergeInto(all.large, found[i].large);
         mergeInto(all.small, found[i].small);
         mergeInto(all.hsn, found[i].hsn);
         mergeInto(all.hsnRates, found[i].hsnRates);
@@ -382,35 +430,21 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         all.exports.insert(all.exports.end(), found[i].exports.begin(), found[i].exports.end());
         all.bills.insert(all.bills.end(), found[i].bills.begin(), found[i].bills.end());
     }
-    // One entry per bill, in the order of their keys.
-    std::stable_sort(all.bills.begin(), all.bills.end(),
-                     [](const BillRun &a, const BillRun &b) { return a.voucher < b.voucher; });
-    BillValues values;
-    values.reserve(all.bills.size());
-    for (const BillRun &run : all.bills) {
-        if (!values.empty() && values.back().voucher == run.voucher)
-            values.back().value.add(run.value);
-        else
-            values.push_back(run);
-    }
-    all.bills = std::move(values);
-    const Groups<7> &b2b = all.b2b;
-    const Groups<4> &large = all.large;
+    // Each part's bills are in the order of their keys already; a bill of several parts adds
+    // up their values (exact sums, whatever their order).
+    if (found.size() > 1)
+        all.bills = billValues(std::move(all.bills));
     const Groups<6> &small = all.small;
     const Groups<1> &hsn = all.hsn;
     const Groups<2> &hsnRates = all.hsnRates;
-    QSet<qint64> voucherSet;
-    collectVouchers(b2b, voucherSet);
-    collectVouchers(large, voucherSet);
-    QVector<qint64> vouchers(voucherSet.cbegin(), voucherSet.cend());
-    std::sort(vouchers.begin(), vouchers.end());
-    const QHash<qint64, QVector<QVariant>> bills = billsOf(company, vouchers);
 
     SaleLineGroups out;
     out.exportLines = QVector<qint64>(all.exports.begin(), all.exports.end());
     const auto sum = [](const Sums &s, int i) { return s.amounts[size_t(i)].result(); };
-    {
-        QVector<QVector<QVariant>> rows;
+    using Rows = QVector<QVector<QVariant>>;
+    // A part's rows take its bills' columns from what that part read.
+    const auto b2bRows = [&](const Groups<7> &b2b, const QHash<qint64, QVector<QVariant>> &bills) {
+        Rows rows;
         rows.reserve(qsizetype(b2b.size()));
         for (const auto &[k, s] : b2b)
             rows.append({k[0].toVariant(), k[1].toVariant(), k[2].toVariant(), k[3].toVariant(),
@@ -418,29 +452,52 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
                          sum(s, 2), sum(s, 3), sum(s, 4), billField(bills, k[1], BillNo),
                          billField(bills, k[1], BillDate), billValue(all.bills, k[1]),
                          billField(bills, k[1], BuyerGstin), billField(bills, k[1], BuyerState)});
-        out.b2b = db::Recordset({QStringLiteral("EntryDate"), QStringLiteral("VoucherID"),
-                                 QStringLiteral("IGSTPercentage"), QStringLiteral("CGSTPercentage"),
-                                 QStringLiteral("SGSTPercentage"),
-                                 QStringLiteral("AdditionalTaxPercentage"), QStringLiteral("OT3"),
-                                 QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                 QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("BillNo"),
-                                 QStringLiteral("BillDate"), QStringLiteral("BillTotal"),
-                                 QStringLiteral("BuyerGSTIN"), QStringLiteral("BuyerState")},
-                                std::move(rows));
-    }
-    {
-        QVector<QVector<QVariant>> rows;
+        return rows;
+    };
+    const auto largeRows = [&](const Groups<4> &large,
+                               const QHash<qint64, QVector<QVariant>> &bills) {
+        Rows rows;
         rows.reserve(qsizetype(large.size()));
         for (const auto &[k, s] : large)
             rows.append({k[0].toVariant(), k[1].toVariant(), k[3].toVariant(), k[2].toVariant(),
                          sum(s, 0), sum(s, 1), sum(s, 4), billField(bills, k[1], BillNo),
                          billValue(all.bills, k[1]), billField(bills, k[1], BuyerState)});
-        out.b2cLarge = db::Recordset(
-            {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("OT3"),
-             QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-             QStringLiteral("BillNo"), QStringLiteral("BillTotal"), QStringLiteral("BuyerState")},
-            std::move(rows));
+        return rows;
+    };
+    // found[0]'s groups were moved into `all`.
+    const auto partB2b = [&](size_t i) -> const Groups<7> & { return i ? found[i].b2b : all.b2b; };
+    const auto partLarge = [&](size_t i) -> const Groups<4> & {
+        return i ? found[i].large : all.large;
+    };
+    const auto partBills = [&](size_t i) -> const QHash<qint64, QVector<QVariant>> & {
+        return i ? found[i].billFields : all.billFields;
+    };
+    std::vector<std::future<std::pair<Rows, Rows>>> later;
+    for (size_t i = 1; i < found.size(); ++i)
+        later.push_back(std::async(std::launch::async, [&, i] {
+            return std::make_pair(b2bRows(partB2b(i), partBills(i)),
+                                  largeRows(partLarge(i), partBills(i)));
+        }));
+    Rows b2b = b2bRows(partB2b(0), partBills(0));
+    Rows large = largeRows(partLarge(0), partBills(0));
+    for (std::future<std::pair<Rows, Rows>> &part : later) {
+        std::pair<Rows, Rows> rows = part.get();
+        b2b.append(std::move(rows.first));
+        large.append(std::move(rows.second));
     }
+    out.b2b = db::Recordset(
+        {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("IGSTPercentage"),
+         QStringLiteral("CGSTPercentage"), QStringLiteral("SGSTPercentage"),
+         QStringLiteral("AdditionalTaxPercentage"), QStringLiteral("OT3"), QStringLiteral("a"),
+         QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
+         QStringLiteral("BillNo"), QStringLiteral("BillDate"), QStringLiteral("BillTotal"),
+         QStringLiteral("BuyerGSTIN"), QStringLiteral("BuyerState")},
+        std::move(b2b));
+    out.b2cLarge = db::Recordset(
+        {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("OT3"),
+         QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+         QStringLiteral("BillNo"), QStringLiteral("BillTotal"), QStringLiteral("BuyerState")},
+        std::move(large));
     {
         QVector<QVector<QVariant>> rows;
         rows.reserve(qsizetype(small.size()));

@@ -800,34 +800,77 @@ QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &row
     // An empty invoice number: the voucher's own (as empty, stripped), and in the CSV file a
     // letter, the same for every row of one bill, that moves on for the next such bill and
     // starts again at "A" after a bill with a number.
-    QHash<qint64, QString> lettered;
-    char16_t letter = u'A';
+    std::vector<QString> ownNumbers(size_t(rows.size()));
+    {
+        QHash<qint64, QString> lettered;
+        char16_t letter = u'A';
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const GridRow &row = rows[r];
+            if (row.tag == 0)
+                continue;
+            if (!row.cells.value(2).isEmpty()) {
+                letter = u'A';
+            } else if (lettered.contains(row.tag)) {
+                ownNumbers[size_t(r)] = lettered.value(row.tag);
+            } else {
+                QString invoice = voucherBillNo(company, row.tag);
+                if (kind == TemplateKind::Csv) {
+                    invoice += QChar(letter);
+                    if (letter < 0xFFFD)
+                        ++letter;
+                }
+                lettered.insert(row.tag, invoice);
+                ownNumbers[size_t(r)] = invoice;
+            }
+        }
+    }
     // GSTIN/UIN of Recipient, Invoice Number, Invoice date, Invoice Value, Place Of Supply,
     // Reverse Charge, Invoice Type, E-Commerce GSTIN, Rate, Taxable Value, Cess Amount.
-    DocumentRows out(8, {9, 10});
-    for (const GridRow &row : rows) {
-        if (row.tag == 0)
-            continue;
-        const QStringList &c = row.cells;
-        QString invoice = c.value(2);
-        if (!invoice.isEmpty()) {
-            letter = u'A';
-        } else if (lettered.contains(row.tag)) {
-            invoice = lettered.value(row.tag);
-        } else {
-            invoice = voucherBillNo(company, row.tag);
-            if (kind == TemplateKind::Csv) {
-                invoice += QChar(letter);
-                if (letter < 0xFFFD)
-                    ++letter;
-            }
-            lettered.insert(row.tag, invoice);
+    const auto cellsOf = [&](qsizetype from, qsizetype to) {
+        DocumentRows out(8, {9, 10});
+        for (qsizetype r = from; r < to; ++r) {
+            const GridRow &row = rows[r];
+            if (row.tag == 0)
+                continue;
+            const QStringList &c = row.cells;
+            const QString invoice = c.value(2).isEmpty() ? ownNumbers[size_t(r)] : c.value(2);
+            out.add(row.tag,
+                    {c.value(0), invoice, c.value(3), c.value(4), placeOf(row, 14, missing),
+                     QStringLiteral("N"), QStringLiteral("Regular"), c.value(16),
+                     exportedRateText(c, 6, 8, 10), c.value(5), c.value(13)});
         }
-        out.add(row.tag, {c.value(0), invoice, c.value(3), c.value(4), placeOf(row, 14, missing),
-                          QStringLiteral("N"), QStringLiteral("Regular"), c.value(16),
-                          exportedRateText(c, 6, 8, 10), c.value(5), c.value(13)});
+        return out.rows();
+    };
+    // A year's rows are made in runs side by side, each run whole bills: when every bill's
+    // rows lie together, rows of one bill are never in two runs, so the runs' rows one after
+    // another are the rows of one run.
+    std::vector<qsizetype> starts{0};
+    constexpr qsizetype RowsPerRun = 8192;
+    if (rows.size() >= 2 * RowsPerRun) {
+        const qsizetype runs = std::min<qsizetype>(4, rows.size() / RowsPerRun);
+        QSet<qint64> seen;
+        bool together = true;
+        for (qsizetype r = 0; r < rows.size() && together; ++r) {
+            const qint64 tag = rows[r].tag;
+            if (tag == 0 || (r > 0 && rows[r - 1].tag == tag))
+                continue;
+            together = !seen.contains(tag);
+            seen.insert(tag);
+            if (qsizetype(starts.size()) < runs &&
+                r >= rows.size() * qsizetype(starts.size()) / runs)
+                starts.push_back(r);
+        }
+        if (!together)
+            starts = {0};
     }
-    return out.rows();
+    starts.push_back(rows.size());
+    std::vector<std::future<QVector<QStringList>>> later;
+    for (size_t i = 1; i + 1 < starts.size(); ++i)
+        later.push_back(std::async(std::launch::async, cellsOf, starts[i], starts[i + 1]));
+    QVector<QStringList> out = cellsOf(starts[0], starts[1]);
+    for (std::future<QVector<QStringList>> &run : later)
+        out.append(run.get());
+    return out;
 }
 
 QVector<QStringList> b2cLargeCells(db::Database &company, const QVector<GridRow> &rows)

@@ -14,6 +14,11 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cmath>
+#include <future>
+#include <limits>
+#include <vector>
+
 namespace gstreturns {
 
 namespace {
@@ -266,8 +271,53 @@ void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
     sheet.setText(0, 0, layout.title);
     for (const SummaryItem &item : layout.summary)
         sheet.setText(1, item.column, item.label);
+    const qsizetype columns = layout.headings.size();
+    // Amounts show two decimals (the tool reads the shown text, and "General" keeps only
+    // about ten digits); rates and counts show as they are; numbers of bills, codes and dates
+    // keep their text.
+    enum CellKind : char { Text, Amount, Count };
+    std::vector<char> kinds(size_t(columns), Text);
+    for (const int c : layout.numberColumns) {
+        if (c >= 0 && c < columns)
+            kinds[size_t(c)] = Count;
+    }
+    for (const int c : layout.amountColumns) {
+        if (c >= 0 && c < columns)
+            kinds[size_t(c)] = Amount;
+    }
+    // The cells of amounts and counts that read as numbers, with their values (NaN: written
+    // as text). A long sheet reads them in runs side by side, the summary beside them.
+    const qsizetype count = rows ? rows->size() : 0;
+    std::vector<double> numbers(size_t(count * columns), std::numeric_limits<double>::quiet_NaN());
+    const auto readNumbers = [&](qsizetype from, qsizetype to) {
+        for (qsizetype r = from; r < to; ++r) {
+            const QStringList &cells = rows->at(r);
+            for (qsizetype c = 0; c < cells.size() && c < columns; ++c) {
+                double v = 0;
+                if (kinds[size_t(c)] != Text && !cells[c].isEmpty() &&
+                    readsAsNumber(cells[c].trimmed(), &v))
+                    numbers[size_t(r * columns + c)] = v;
+            }
+        }
+    };
+    QStringList values;
+    constexpr qsizetype RowsPerRun = 8192;
+    const qsizetype runs = std::min<qsizetype>(4, count / RowsPerRun);
+    if (runs > 1) {
+        std::vector<std::future<void>> later;
+        later.push_back(
+            std::async(std::launch::async, [&] { values = summaryValues(layout, *rows); }));
+        for (qsizetype i = 1; i < runs; ++i)
+            later.push_back(std::async(std::launch::async, readNumbers, count * i / runs,
+                                       count * (i + 1) / runs));
+        readNumbers(0, count / runs);
+        for (std::future<void> &f : later)
+            f.get();
+    } else if (rows) {
+        values = summaryValues(layout, *rows);
+        readNumbers(0, count);
+    }
     if (rows) {
-        const QStringList values = summaryValues(layout, *rows);
         for (int i = 0; i < layout.summary.size(); ++i)
             sheet.setNumber(2, layout.summary[i].column, values[i].toDouble(),
                             layout.summary[i].kind == SummaryItem::DistinctCount
@@ -275,25 +325,18 @@ void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
                                 : xlsx::NumberFormat::TwoDecimals);
     }
     sheet.setRow(3, 0, layout.headings);
-    if (rows) {
-        for (int r = 0; r < rows->size(); ++r) {
-            const QStringList &cells = rows->at(r);
-            for (int c = 0; c < cells.size() && c < layout.headings.size(); ++c) {
-                double v = 0;
-                if (cells[c].isEmpty())
-                    continue;
-                // Amounts show two decimals (the tool reads the shown text, and "General"
-                // keeps only about ten digits); rates and counts show as they are; numbers of
-                // bills, codes and dates keep their text.
-                const bool amount = layout.amountColumns.contains(c);
-                if ((amount || layout.numberColumns.contains(c)) &&
-                    readsAsNumber(cells[c].trimmed(), &v))
-                    sheet.setNumber(4 + r, c, v,
-                                    amount ? xlsx::NumberFormat::TwoDecimals
-                                           : xlsx::NumberFormat::General);
-                else
-                    sheet.setText(4 + r, c, cells[c]);
-            }
+    for (qsizetype r = 0; r < count; ++r) {
+        const QStringList &cells = rows->at(r);
+        for (qsizetype c = 0; c < cells.size() && c < columns; ++c) {
+            if (cells[c].isEmpty())
+                continue;
+            const double v = numbers[size_t(r * columns + c)];
+            if (!std::isnan(v))
+                sheet.setNumber(4 + int(r), int(c), v,
+                                kinds[size_t(c)] == Amount ? xlsx::NumberFormat::TwoDecimals
+                                                           : xlsx::NumberFormat::General);
+            else
+                sheet.setText(4 + int(r), int(c), cells[c]);
         }
     }
     sheet.fitColumns();

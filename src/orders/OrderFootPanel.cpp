@@ -200,7 +200,7 @@ bool OrderFootPanel::amountsAccepted()
 void OrderFootPanel::OrderTotals()
 {
     m_busy = true;
-    const OrderFoot foot = f->policy().foot(f->currentOrder());
+    const OrderFoot foot = currentFoot();
     setText(txtTotalQty, foot.totalQty.toText());
     setText(txtTotal1, foot.total1.toText());
     setText(txtTotalTags, foot.totalTags.toText());
@@ -209,12 +209,7 @@ void OrderFootPanel::OrderTotals()
     // at the options' rate the tax follows the bill and is not typed; without one the amount
     // typed stands
     if (showsServiceTax()) {
-        bool rated = false;
-        try {
-            rated = serviceTaxPercent(data::CompanyDb()).has_value();
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
+        const bool rated = serviceTaxRate().has_value();
         txtServiceTaxAmt->setReadOnly(rated);
         if (rated && foot.tax != footNumber(txtServiceTaxAmt))
             setText(txtServiceTaxAmt, foot.tax.toFixed());
@@ -236,7 +231,12 @@ void OrderFootPanel::discountPercentChanged()
     }
     OrderTotals();
     // The net amount and the balance as the discount's change writes them, to the paisa.
-    const OrderFoot foot = f->policy().foot(f->currentOrder());
+    writeNetToPaisa();
+}
+
+void OrderFootPanel::writeNetToPaisa()
+{
+    const OrderFoot foot = currentFoot();
     m_busy = true;
     setText(txtNetAmount, foot.netAmount.toFixed());
     setText(txtTotalAmount, foot.balance.toFixed());
@@ -256,15 +256,29 @@ bool OrderFootPanel::showsServiceTax() const
     return f->policy().formControls().serviceTaxBox;
 }
 
+const std::optional<Money> &OrderFootPanel::serviceTaxRate()
+{
+    if (!m_rateRead && showsServiceTax() && data::isCompanyDatabaseOpen()) {
+        m_rateRead = true;
+        try {
+            m_rate = serviceTaxPercent(data::CompanyDb());
+        } catch (const db::DbError &e) {
+            ui::errorBox(e.number(), e.description());
+        }
+    }
+    return m_rate;
+}
+
+OrderFoot OrderFootPanel::currentFoot()
+{
+    return f->policy().footAtRate(f->currentOrder(), serviceTaxRate());
+}
+
 void OrderFootPanel::serviceTaxChanged()
 {
     if (m_busy)
         return;
-    const OrderFoot foot = f->policy().foot(f->currentOrder());
-    m_busy = true;
-    setText(txtNetAmount, foot.netAmount.toFixed());
-    setText(txtTotalAmount, foot.balance.toFixed());
-    m_busy = false;
+    writeNetToPaisa();
 }
 
 void OrderFootPanel::setDiscountPercent(const Money &rate)
@@ -297,6 +311,8 @@ void OrderFootPanel::PaymentTotal()
 
 void OrderFootPanel::clear()
 {
+    m_rateRead = false; // a new order takes the options as they stand now
+    m_rate.reset();
     m_carriedTax = Money();
     txtAdvance->setReadOnly(false);
 }
@@ -304,6 +320,8 @@ void OrderFootPanel::clear()
 void OrderFootPanel::show(const OrderRecord &o)
 {
     m_busy = true;
+    m_rateRead = false;
+    m_rate.reset();
     setText(txtTotalDiscountPercentage, o.discountPercent.toText());
     setText(txtDiscount, o.typedDiscount.toText());
     m_carriedTax = o.carriedTax;

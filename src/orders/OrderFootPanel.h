@@ -60,6 +60,11 @@ private:
     void advanceChanged();
     void serviceTaxChanged();
     bool showsServiceTax() const;
+    // The options' service tax rate, read once per order shown (empty without a rate).
+    const std::optional<data::Money> &serviceTaxRate();
+    orders::OrderFoot currentFoot();
+    // The net amount and the balance from the order, formatted "0.00".
+    void writeNetToPaisa();
     void PaymentTotal();
     void openPayment();
     void setText(QLineEdit *box, const QString &text);
@@ -68,4 +73,6 @@ private:
     // the tax on the bill an opened order was stored with, where the form shows no box for it
     data::Money m_carriedTax;
     bool m_busy = false; // a change handler is writing the foot
+    bool m_rateRead = false;
+    std::optional<data::Money> m_rate;
 };

@@ -114,6 +114,11 @@ QString markText(const QVariant &v)
 
 } // namespace
 
+OrderFoot OrderFormPolicy::footAtRate(const OrderRecord &order, const std::optional<Money> &) const
+{
+    return foot(order);
+}
+
 OrderFoot OrderFormPolicy::footIn(db::Database &, const OrderRecord &order) const
 {
     return foot(order);

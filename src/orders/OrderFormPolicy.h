@@ -137,6 +137,10 @@ public:
     // form's foot relies on (a tax rate of the options) from the database given.
     virtual OrderFoot foot(const OrderRecord &order) const = 0;
     virtual OrderFoot footIn(db::Database &db, const OrderRecord &order) const;
+    // The foot at a service tax rate the caller already holds (the window reads the options
+    // once per order, not at every key); a form without a tax on the bill ignores it.
+    virtual OrderFoot footAtRate(const OrderRecord &order,
+                                 const std::optional<data::Money> &serviceTaxRate) const;
 
     // The Details columns of a job's figures after its quantity, rate and value.
     virtual QList<DetailsField> detailsFields() const = 0;

@@ -99,6 +99,10 @@ public:
             rate = serviceTaxPercent(data::CompanyDb());
         return variantFoot(o, m_form, rate);
     }
+    OrderFoot footAtRate(const OrderRecord &o, const std::optional<Money> &rate) const override
+    {
+        return variantFoot(o, m_form, gross() ? std::nullopt : rate);
+    }
     OrderFoot footIn(db::Database &db, const OrderRecord &o) const override
     {
         return variantFoot(o, m_form, gross() ? std::nullopt : serviceTaxPercent(db));

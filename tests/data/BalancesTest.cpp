@@ -143,7 +143,7 @@ TEST_F(Balances, ABillHasOneBalanceWhateverItIsAskedBy)
     // Bills of both books stand in Ref; the second book's payments in Ref1.
     exec(QStringLiteral(
         "INSERT INTO Ref (RefID, DC, RefAmount) VALUES (1, 'D', 500), (1, 'C', 200), "
-        "(1, 'C', 300), (4, 'D', 0.3), (4, 'C', 0.1), (4, 'C', 0.2), (7, 'C', 50), "
+        "(1, 'C', 300), (4, 'D', 0.3), (4, 'C', 0.1), (4, 'C', 0.2), (7, 'C', 50), (19, 'C', 50), "
         "(9, 'D', 80), (12, 'D', 70)"));
     exec(QStringLiteral("INSERT INTO Ref1 (RefID, DC, RefAmount) VALUES (9, 'C', 30), "
                         "(9, 'C', 20), (4, 'C', 99)"));
@@ -161,10 +161,12 @@ TEST_F(Balances, ABillHasOneBalanceWhateverItIsAskedBy)
     } cases[] = {
         {"order less the receipts set against it and its quick bill", OrderBalanceDue(1), -120},
         {"paid in full, in awkward amounts", BillRefBalance(4), 0},
-        {"payments only", BillRefBalance(7), -50},
+        {"payments only", BillRefBalance(19), -50},
         {"no rows", BillRefBalance(8), 0},
         {"no such voucher", OrderBalanceDue(99), 0},
-        {"an order paid in full at booking has no bill", OrderBalanceDue(3), 0},
+        // An order that entered no bill reference owes what it left unpaid at booking.
+        {"no bill reference", OrderBalanceDue(3), 80},
+        {"no bill reference, less a payment set against it", OrderBalanceDue(7), 250},
         {"quick bill on a voucher that is no order", OrderBalanceDue(2), -5},
         {"less the money taken at its deliveries", OrderBalanceDue(12), 45},
         {"the same as its bill reference", BillRefBalance(12), 45},

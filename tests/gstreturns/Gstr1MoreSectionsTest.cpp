@@ -728,6 +728,33 @@ TEST(RowByRowWorkbook, KeepsEveryCellAndRefusesARowAboveTheCurrentOne)
     EXPECT_EQ(read.sheets.value(QStringLiteral("b2b")), expected);
 }
 
+// A sheet of many rows is deflated piece by piece while its later rows are written: every row
+// reads back, and so does the sheet after it.
+TEST(RowByRowWorkbook, ALongSheetKeepsEveryRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    xlsx::Workbook book(path, xlsx::Workbook::Order::RowByRow);
+    xlsx::Sheet &sheet = book.addSheet(QStringLiteral("b2b"));
+    const int rows = 40000;
+    for (int r = 0; r < rows; ++r) {
+        sheet.setNumber(r, 0, r + 0.5);
+        sheet.setText(r, 1, QStringLiteral("बिल %1 & <b>").arg(r));
+    }
+    book.addSheet(QStringLiteral("docs")).setText(0, 0, QStringLiteral("after"));
+    book.save();
+    const WorkbookContents read = readWorkbook(path);
+    ASSERT_TRUE(read.ok);
+    const QMap<QString, QString> cells = read.sheets.value(QStringLiteral("b2b"));
+    EXPECT_EQ(cells.size(), 2 * rows);
+    for (int r = 0; r < rows; ++r) {
+        const QString row = QString::number(r + 1);
+        ASSERT_EQ(cells.value(QStringLiteral("A") + row), QString::number(r + 0.5)) << r;
+        ASSERT_EQ(cells.value(QStringLiteral("B") + row), QStringLiteral("बिल %1 & <b>").arg(r));
+    }
+    EXPECT_EQ(read.cell(QStringLiteral("docs"), QStringLiteral("A1")), QStringLiteral("after"));
+}
+
 TEST(RowByRowWorkbook, WritesNumbersTextsAndSheetNamesAsExcelReadsThem)
 {
     QTemporaryDir dir;

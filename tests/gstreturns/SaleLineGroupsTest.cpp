@@ -224,14 +224,16 @@ TEST_F(SaleLineGroupsTest, OnePassGroupsAsTheDatabaseGroups)
 }
 
 // A month of many lines is read in four runs of days (1-7, 8-15, 16-22, 23-30) side by side:
-// a line on either side of each boundary is counted once, and a group spread over every run
-// adds up.
+// a line on either side of each boundary is counted once, a group spread over every run adds
+// up, and a bill with lines in several runs (bill 1 on the 1st, 10th and 30th) has the value
+// of all its lines.
 TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
 {
     for (const int day : {1, 7, 8, 15, 16, 22, 23, 30})
         line({{"EntryDate", QDate(2024, 6, day)},
               {"HSNCode", QStringLiteral("R")},
               {"TaxableAmt", 0.1 * day}});
+    line({{"InputTaxCredit", QStringLiteral("Y")}, {"EntryDate", QDate(2024, 6, 1)}});
     // Enough lines over the month that it is read in runs rather than on one connection.
     company().execute(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
@@ -242,6 +244,8 @@ TEST_F(SaleLineGroupsTest, APeriodReadInRunsOfDaysCountsEveryLineOnce)
         {GroupingJune.from});
     const db::Params period{GroupingJune.from, GroupingJune.to.addDays(1)};
     const SaleLineGroups all = groupSaleLines(company(), GroupingJune);
+    expectSame(all.b2b, company().query(QString::fromLatin1(EngineB2b), period));
+    expectSame(all.b2cLarge, company().query(QString::fromLatin1(EngineB2cLarge), period));
     expectSame(all.b2cSmall, company().query(QString::fromLatin1(EngineB2cSmall), period));
     expectSame(all.hsn, company().query(QString::fromLatin1(EngineHsn), period));
     const auto linesOf = [](const SaleLineGroups &g, const QString &code) {

@@ -197,6 +197,50 @@ TEST(B2bListing, ManyGroupsListAsOneRunWould)
     EXPECT_EQ(listed.totals[2].paise, count * 100);
 }
 
+// A year's b2b rows are made into file rows in runs side by side, each run whole bills; a bill
+// whose rows do not lie together (bill 0 again at the end) still makes one row per rate.
+TEST_F(ReturnSections, ManyB2bRowsMakeTheFileRowsOfOneRun)
+{
+    for (const bool billAgainAtTheEnd : {false, true}) {
+        SCOPED_TRACE(billAgainAtTheEnd);
+        QVector<GridRow> rows;
+        const int count = 30000; // three rates a bill
+        for (int r = 0; r < count; ++r) {
+            const int bill = r / 3;
+            GridRow row;
+            row.tag = bill + 1;
+            row.cells = QStringList{"27ABCDE1234F1Z5",
+                                    QString::number(bill + 1),
+                                    QStringLiteral("B/%1").arg(bill + 1),
+                                    "10-Jun-2024",
+                                    "1000.00",
+                                    QString::number(100 + r % 3),
+                                    QString::number(5 * (r % 3 + 1)),
+                                    "1",
+                                    "0",
+                                    "0",
+                                    "0",
+                                    "0",
+                                    "0",
+                                    "0",
+                                    "27-Maharashtra",
+                                    "",
+                                    ""};
+            rows.append(row);
+        }
+        if (billAgainAtTheEnd)
+            rows.append(rows.first());
+        const QVector<QStringList> cells = b2bCells(company(), rows, TemplateKind::Xlsx);
+        ASSERT_EQ(cells.size(), count);
+        EXPECT_EQ(cells[0][9], QLatin1String(billAgainAtTheEnd ? "200" : "100"));
+        for (const int r : {0, 7499, 7500, 15000, 29999}) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(cells[r][1], QStringLiteral("B/%1").arg(r / 3 + 1));
+            EXPECT_EQ(cells[r][8], QString::number(5 * (r % 3 + 1)));
+        }
+    }
+}
+
 TEST_F(ReturnSections, B2CLargeIsInterstateConsumerBillsOver250000)
 {
     const SectionResult r = b2cLargeInvoices(company(), SalesJune);

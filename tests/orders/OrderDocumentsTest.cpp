@@ -141,8 +141,10 @@ TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
 
     for (const char *file : {"Order.rpt", "Order Slip.rpt"}) {
         const QString text = pdfText(QLatin1String(file), QStringLiteral("Printing2"));
-        for (const char *expected : {"Sparkle Cleaners", "ABC TRADERS", "12", "DC", "PR", "637.20",
-                                     "537.20", "81.30", "FIVE HUNDRED"})
+        // Total less Discount is the Net Amount: the lines' own discounts are inside the total.
+        for (const char *expected :
+             {"Sparkle Cleaners", "ABC TRADERS", "12", "DC", "PR", "Total : 637.20",
+              "Discount : 10.50", "Net Amount : 626.70", "537.20", "FIVE HUNDRED"})
             EXPECT_TRUE(text.contains(QLatin1String(expected))) << file << " " << expected;
     }
 
@@ -260,7 +262,8 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
          "0",
          "333.77",
          true,
-         {"GSTIN : 27ABCDE1234F1Z5", "118.00", "Net Amount : 433.77", "Balance : 333.77"},
+         {"GSTIN : 27ABCDE1234F1Z5", "118.00", "Total : 456.60", "Discount : 22.83",
+          "Net Amount : 433.77", "Balance : 333.77"},
          {"Service Tax"}},
         {VariantForm::WithoutGst,
          "98220",
@@ -269,7 +272,8 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
          "55.58",
          "326.08",
          false,
-         {"020-5550", "desk@sparkle.in", "Service Tax : 55.58", "Balance : 326.08"},
+         {"020-5550", "desk@sparkle.in", "Total : 420.00", "Discount : 49.50",
+          "Service Tax : 55.58", "Net Amount : 426.08", "Balance : 326.08"},
          {"GSTIN"}},
     };
     for (const BillCase &c : cases) {

@@ -1,10 +1,13 @@
 #include "platform/report/Report.h"
 #include "printing/Reports.h"
 
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -420,4 +423,50 @@ TEST(ReportEngine, ALineWiderThanItsBoxStaysInsideIt)
     ASSERT_GE(inkRight, 0); // the amount is drawn
     EXPECT_GE(inkLeft, int(20 * dotsPerMm));
     EXPECT_LE(inkRight, int(28.4 * dotsPerMm) + 1);
+}
+
+TEST(ReportEngine, NoShippedLayoutPrintsOneTextOverAnother)
+{
+    // Every report file of the application folder and every built-in design: within a
+    // section, no two printed texts or fields share paper (a wrapped amount in words once ran
+    // into the notes below it). Edges may touch to a twentieth of a millimetre.
+    QStringList files;
+    for (const QString &root : {QStringLiteral(LORVANE_TEST_APP_DIR), QStringLiteral(":/reports")})
+        for (QDirIterator it(root, {QStringLiteral("*.rpt")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : std::as_const(files)) {
+        const Layout layout = Layout::fromFile(file);
+        for (const Section &s : layout.sections()) {
+            QList<const Item *> printed;
+            for (const Item &i : s.items)
+                if ((i.kind == ItemKind::Text || i.kind == ItemKind::Field) && !i.suppress)
+                    printed << &i;
+            for (int a = 0; a < printed.size(); ++a)
+                for (int b = a + 1; b < printed.size(); ++b) {
+                    const QRectF ra(printed[a]->x, printed[a]->y, printed[a]->w, printed[a]->h);
+                    const QRectF rb(printed[b]->x, printed[b]->y, printed[b]->w, printed[b]->h);
+                    const QRectF common = ra.intersected(rb);
+                    EXPECT_FALSE(common.width() > 0.05 && common.height() > 0.05)
+                        << file.toStdString() << " " << s.name.toStdString() << ": "
+                        << (printed[a]->column + printed[a]->text).toStdString() << " over "
+                        << (printed[b]->column + printed[b]->text).toStdString();
+                }
+        }
+    }
+}
+
+TEST(ReportEngine, NamesInEveryScriptPrintAsLettersNotBoxes)
+{
+    // A letter that no font of the machine holds prints as an empty box: a customer's name in
+    // Devanagari or Tamil, or a note with an emoji, needs a font that has it (the printer's
+    // text falls back to any font that does).
+    for (const char32_t letter : {U'क', U'ம', U'\U0001F600', U'ë'}) {
+        bool held = false;
+        for (const QString &family : QFontDatabase::families())
+            held = held || QRawFont::fromFont(QFont(family)).supportsCharacter(letter);
+        EXPECT_TRUE(held) << QString::fromUcs4(&letter, 1).toStdString();
+    }
 }

@@ -235,16 +235,25 @@ TEST_F(OneBillBalance, OnlyTheDiscountBeforeTaxOrderIsOfferedBillByBillButTheBal
     } forms[] = {{orders::discountBeforeTaxPolicy(), "41", "177.00"},
                  {orders::taxOnGrossPolicy(), "42", "not offered"},
                  {orders::withoutGstPolicy(), "43", "not offered"}};
+    QList<qint64> ids;
     for (const auto &f : forms)
-        book(QStringLiteral("Order Form"), QLatin1String(f.number), {{"1", 1, "Shirt", "150"}},
-             QString(), f.form);
-    for (const auto &f : forms) {
+        ids << book(QStringLiteral("Order Form"), QLatin1String(f.number),
+                    {{"1", 1, "Shirt", "150"}}, QString(), f.form);
+    for (int i = 0; i < 3; ++i) {
+        const auto &f = forms[i];
         SCOPED_TRACE(f.form.formName().toStdString());
         QString balance;
         EXPECT_EQ(inTheReceiptGrid(QLatin1String(f.number), Book::Standard, &balance),
                   QLatin1String(f.offered));
         EXPECT_EQ(balance, QStringLiteral("(Bal. =  ") + Money(531).rounded().toBalance() +
                                QLatin1Char(')'));
+        // Every form's order owes its 177 at delivery, bill reference or not.
+        EXPECT_EQ(inTheDeliveryWindow(ids[i]), QStringLiteral("177.00 Dr."));
     }
     EXPECT_EQ(data::CustomerBalance(asha), Money(531));
+
+    // The order without GST goes home with 100 taken: 77 still due on it.
+    deliver(QStringLiteral("43"), {}, QStringLiteral("100"));
+    EXPECT_EQ(inTheDeliveryWindow(ids[2]), QStringLiteral("77.00 Dr."));
+    EXPECT_EQ(data::OrderBalanceDue(ids[2]), Money(77));
 }

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace xlsx {
 
@@ -95,9 +100,84 @@ std::string columnName(int column)
 
 } // namespace
 
+// Takes the sheet's XML in the order written and deflates it into the body on a thread of its
+// own; the body gets exactly the pieces it would get without it, so its bytes are the same.
+struct StreamedSheet::Deflating
+{
+    explicit Deflating(zip::Deflater &body) : body(body), thread([this] { run(); }) {}
+    ~Deflating()
+    {
+        try {
+            close();
+        } catch (...) {
+            // Abandoned with the sheet: nothing of it is written.
+        }
+    }
+
+    void add(std::string &&xml)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        // A few pieces ahead at most, so a long sheet is not held whole in memory.
+        changed.wait(lock, [this] { return pending.size() < 4; });
+        pending.push_back(std::move(xml));
+        changed.notify_all();
+    }
+
+    // Waits until every piece is deflated; throws the deflater's error.
+    void close()
+    {
+        if (thread.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                closing = true;
+            }
+            changed.notify_all();
+            thread.join();
+        }
+        if (error) {
+            const std::exception_ptr e = error;
+            error = nullptr;
+            std::rethrow_exception(e);
+        }
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::string xml;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return closing || !pending.empty(); });
+                if (pending.empty())
+                    return;
+                xml = std::move(pending.front());
+                pending.pop_front();
+                changed.notify_all();
+            }
+            if (error)
+                continue; // the first failure is the one reported
+            try {
+                body.add(xml.data(), xml.size());
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+    }
+
+    zip::Deflater &body;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::string> pending;
+    bool closing = false;
+    std::exception_ptr error; // read only after the thread ends
+    std::thread thread;       // last: starts once the members above exist
+};
+
 StreamedSheet::StreamedSheet(bool selected)
     : m_selected(selected), m_head(Z_DEFAULT_COMPRESSION), m_body(Z_BEST_SPEED)
 {}
+
+StreamedSheet::~StreamedSheet() = default;
 
 void StreamedSheet::appendCell(std::string &out, int row, int column)
 {
@@ -182,10 +262,24 @@ void StreamedSheet::writeRow()
 
 void StreamedSheet::drain(bool always)
 {
-    if (always || m_xml.size() >= DrainAt) {
-        m_body.add(m_xml.data(), m_xml.size());
-        m_xml.clear();
+    if (!always && m_xml.size() < DrainAt)
+        return;
+    if (!always) {
+        if (!m_deflating)
+            m_deflating = std::make_unique<Deflating>(m_body);
+        m_deflating->add(std::move(m_xml));
+        m_xml = std::string();
+        m_xml.reserve(DrainAt + DrainAt / 4);
+        return;
     }
+    if (m_deflating) {
+        m_deflating->add(std::move(m_xml));
+        m_deflating->close();
+        m_deflating.reset();
+    } else {
+        m_body.add(m_xml.data(), m_xml.size());
+    }
+    m_xml.clear();
 }
 
 void StreamedSheet::columns(int first, int last, double width, bool bold)

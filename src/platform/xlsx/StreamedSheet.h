@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class StreamedSheet
 {
 public:
     explicit StreamedSheet(bool selected);
+    ~StreamedSheet();
+    StreamedSheet(const StreamedSheet &) = delete;
+    StreamedSheet &operator=(const StreamedSheet &) = delete;
 
     // A cell of the current row or a later one; throws Error for a row above the current one.
     // A second value for one cell replaces the first.
@@ -55,6 +59,9 @@ private:
     int m_minRow = -1, m_maxRow = -1, m_minColumn = -1, m_maxColumn = -1;
     zip::Deflater m_head;
     zip::Deflater m_body;
+    // A long sheet's rows are deflated on a thread of their own while the next are written.
+    struct Deflating;
+    std::unique_ptr<Deflating> m_deflating;
 };
 
 } // namespace xlsx
