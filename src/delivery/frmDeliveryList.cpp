@@ -58,6 +58,10 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
          QStringLiteral("Mobile No."), QStringLiteral("Remarks"), QStringLiteral("Amt. Recd."),
          QStringLiteral("Discount"), QStringLiteral("Items Value"), QStringLiteral("Tax Amt")},
         {0, 87, 67, 67, 167, 100, 100, 80, 80, 80, 0, 0});
+    {
+        const Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight;
+        LV1->setColumnAlignments({L, Qt::AlignHCenter, L, L, L, L, L, R, R, R, R, R});
+    }
     txtTotalReceived = addTotal(QStringLiteral("Total Amount Received"));
     txtTotalDiscount = addTotal(QStringLiteral("Total Discount Given"));
     finishControls();

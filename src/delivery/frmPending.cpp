@@ -52,6 +52,8 @@ frmPending::frmPending(QWidget *parent)
                      QStringLiteral("Tags"), QStringLiteral("Bill Amt"), QStringLiteral("Rect Amt"),
                      QStringLiteral("Bal. Amt")},
                     {0, 93, 96, 187, 93, 96, 96, 96, 96, 96});
+    LV1->setColumnAlignments({Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
+                              Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
     txtD1 = addTotal(QStringLiteral("Total Qty"));
     txtD2 = addTotal(QStringLiteral("No. of Tags"));
     txtD3 = addTotal(QStringLiteral("Total Bill Amt"));

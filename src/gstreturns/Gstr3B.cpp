@@ -68,11 +68,16 @@ QList<QPair<QString, QVariant>> companyHeading(db::Database &company)
 }
 
 // A grid column as one text: each row's cell followed by a carriage return.
+// A column's cells one per line, as the grid shows them: amounts in their picture.
 QString columnText(const SectionGrid &grid, int column)
 {
+    const QString format = grid.columns.value(column).format;
     QString out;
-    for (const GridRow &r : grid.rows)
-        out += r.cells.value(column) + QLatin1Char('\r');
+    for (const GridRow &r : grid.rows) {
+        const QString cell = r.cells.value(column);
+        out += (format.isEmpty() || cell.isEmpty() ? cell : FormatValue(cell, format)) +
+               QLatin1Char('\r');
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,8 +174,13 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     Grid->setStyleSheet(
         QStringLiteral("QTableView { background: white; alternate-background-color: #E0E0E0; "
                        "gridline-color: #9B9BAB; selection-background-color: %1; } "
-                       "QHeaderView::section { background: %1; color: white; font-weight: bold; }")
+                       "QHeaderView::section { background: %1; color: white; }")
             .arg(QLatin1String(Theme)));
+    // Bold headings through the header's own font, so the columns are sized for what is
+    // painted (a style sheet's font is not the header's font).
+    QFont headings = Grid->horizontalHeader()->font();
+    headings.setBold(true);
+    Grid->horizontalHeader()->setFont(headings);
     Grid->setAlternatingRowColors(true);
     connect(Grid, &widgets::Grid::cellDoubleClicked, this, [this](int row, int) {
         const qint64 tag = Grid->rowTag(row);
@@ -366,9 +372,9 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
             if (r.writeFailed)
-            ReportDatabaseError(db::err::Generic, r.message);
-        else
-            ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+                ReportDatabaseError(db::err::Generic, r.message);
+            else
+                ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
             return;
         }
         m_lastExport = r.path;

@@ -42,7 +42,7 @@ frmAddressBook::frmAddressBook(QWidget *parent)
     pagedList->setCheckable(true);
     pagedList->setColumns({"ID", "Customer", "Address", "Area", "City", "Phone", "Mobile1",
                            "Mobile2", "D.O.B.", "D.O.A."},
-                          {31, 200, 160, 110, 100, 100, 95, 95, 80, 80});
+                          {70, 180, 150, 100, 100, 100, 95, 95, 80, 80});
     cboSearch->addItems(accountSearchFields());
     cboSearch->setCurrentIndex(0);
 

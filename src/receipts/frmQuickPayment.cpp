@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,16 +131,31 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     for (int c : {ColBill, ColDate, ColEntry, ColRef, ColBal, ColRefNo})
         GridRef->setColumnLocked(c, true);
     GridRef->setAllowEdit(true);
-    lblRefTotals = new QLabel(fraRef);
     cmdContinue = new QPushButton(QStringLiteral("C&ontinue"), fraRef);
     cmdRefClose = new QPushButton(QStringLiteral("X"), fraRef);
     auto *refButtons = new QHBoxLayout;
-    refButtons->addWidget(lblRefTotals);
+    const QString totalCaptions[] = {QStringLiteral("Total Amt."), QStringLiteral("Adjusted Amt."),
+                                     QStringLiteral("Balance Amt.")};
+    for (int i = 0; i < 3; ++i) {
+        lblRefTotal[i] = new QLabel(QStringLiteral("0.00"), fraRef);
+        lblRefTotal[i]->setObjectName(QStringLiteral("lblRefTotal%1").arg(i));
+        lblRefTotal[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblRefTotal[i]->setMinimumWidth(90);
+        auto *column = new QVBoxLayout;
+        column->addWidget(new QLabel(totalCaptions[i], fraRef), 0, Qt::AlignRight);
+        column->addWidget(lblRefTotal[i]);
+        refButtons->addLayout(column);
+    }
     refButtons->addStretch();
     refButtons->addWidget(cmdContinue);
     refButtons->addWidget(cmdRefClose);
+    refLayout->addWidget(new QLabel(QStringLiteral("Adjust This Invoice Value"), fraRef));
     refLayout->addWidget(GridRef);
     refLayout->addLayout(refButtons);
+    // Five bills stand whole before the grid scrolls.
+    GridRef->setMinimumHeight(GridRef->horizontalHeader()->sizeHint().height() +
+                              5 * GridRef->verticalHeader()->defaultSectionSize() +
+                              2 * GridRef->frameWidth());
     fraRef->setVisible(false);
     root->addWidget(fraRef);
 
@@ -195,6 +211,10 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     fraPrint->hide();
     root->addWidget(fraPrint);
     connect(printClose, &QPushButton::clicked, fraPrint, &QWidget::hide);
+    // Tall enough for the bills' panel over a day list that keeps a few rows of its own, and
+    // no taller than the main window's area on a 1366 x 768 screen.
+    resize(sizeHint().width(),
+           qMin(sizeHint().height() + fraRef->sizeHint().height() + root->spacing(), 600));
     connect(cmdPrint1, &QPushButton::clicked, this, [this] { PrintTicked(true); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { PrintTicked(false); });
 
@@ -284,9 +304,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
                 m_rows[row].adjAmt = adj;
                 *text = adj.toFixed();
                 GridRef->setCellText(row, ColBal, m_rows[row].balAmt().toFixed());
-                const AdjustmentTotals t = adjustmentTotals(m_rows);
-                lblRefTotals->setText(QStringLiteral("Adjusted: %1   Balance: %2")
-                                          .arg(t.adjAmt.toFixed(), t.balAmt.toFixed()));
+                ShowRefTotals();
                 Q_UNUSED(cancel);
             });
     connect(cmdContinue, &QPushButton::clicked, this, &frmQuickPayment::cmdContinue_Click);
@@ -503,9 +521,15 @@ void frmQuickPayment::ShowRows()
         GridRef->setCellText(r, ColBal, row.balAmt().toFixed());
         GridRef->setCellText(r, ColRefNo, row.refNo);
     }
+    ShowRefTotals();
+}
+
+void frmQuickPayment::ShowRefTotals()
+{
     const AdjustmentTotals t = adjustmentTotals(m_rows);
-    lblRefTotals->setText(
-        QStringLiteral("Adjusted: %1   Balance: %2").arg(t.adjAmt.toFixed(), t.balAmt.toFixed()));
+    const data::Money sums[] = {t.refAmt, t.adjAmt, t.balAmt};
+    for (int i = 0; i < 3; ++i)
+        lblRefTotal[i]->setText(sums[i].rounded().abs().toFixed());
 }
 
 void frmQuickPayment::LoadOutstandingBills()

@@ -83,7 +83,7 @@ public:
     QPushButton *cmdLast;
     QFrame *fraRef;
     widgets::Grid *GridRef;
-    QLabel *lblRefTotals;
+    QLabel *lblRefTotal[3]; // total, adjusted and balance of the bills
     QFrame *fraPrint;
     QPushButton *cmdPrint1;
     QPushButton *cmdPreview;
@@ -99,6 +99,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The three sums under the bills: their balances, what is set against them, what is left.
+    void ShowRefTotals();
     void readGrid();
     void GridRef_KeyDown(bool *suppress);
     void Form_Activate();

@@ -24,6 +24,9 @@ frmOrderDetails::frmOrderDetails(QWidget *parent)
                        QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount")},
                       {0, 93, 60, 133, 127, 100, 67, 93, 67, 100, 100}, parent)
 {
+    pagedList->setColumnAlignments({Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+                                    Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
+                                    Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight});
     txtV2 = addTotal(QStringLiteral("Total Qty"));
     txtV3 = addTotal(QStringLiteral("Amount"));
     fraTotals->setObjectName(QStringLiteral("Frame1"));

@@ -73,6 +73,11 @@ frmOrderList::frmOrderList(QWidget *parent)
          QStringLiteral("Wallet Amt"), QStringLiteral("Chq. Amt."), QStringLiteral("Amt Recd."),
          QStringLiteral("Bal. Amt."),  QStringLiteral("Ref No.")},
         {0, 80, 47, 133, 100, 80, 80, 80, 67, 67, 100, 100, 100, 100, 96, 96, 96, 96, 100, 67});
+    {
+        const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
+        pagedList->setColumnAlignments(
+            {L, C, L, L, L, L, R, R, R, R, R, R, R, R, R, R, R, R, R, L});
+    }
     pagedList->counterFrame()->show();
 
     txtV7 = addTotal(QStringLiteral("Qty"));

@@ -25,8 +25,13 @@ frmOutstandingRecievableSummary::frmOutstandingRecievableSummary(QWidget *parent
                      QPoint(2, 2)},
                     {QStringLiteral("Op Bal."), QStringLiteral("Total Dr. "),
                      QStringLiteral("Total Cr."), QStringLiteral("Balance")},
-                    {100, 90, 90, 100}, parent)
+                    {95, 85, 85, 100}, parent)
 {
+    // Ten columns in the list's width, the closing balance in sight without scrolling: the
+    // contact columns give up what the four figures need.
+    const int contactWidths[] = {190, 80, 80, 80, 85, 85};
+    for (int c = 0; c < 6; ++c)
+        lv1->setColumnWidth(c + 1, contactWidths[c]);
     txtOpBal = addTotal(QStringLiteral("Total Op Balance"));
     txtDr = addTotal(QStringLiteral("Total Dr. (Date to Date)"));
     txtCr = addTotal(QStringLiteral("Total Cr. (Date to Date)"));

@@ -23,6 +23,9 @@ frmTaxReport::frmTaxReport(QWidget *parent)
                        QStringLiteral("Net Amt")},
                       {0, 93, 80, 200, 100, 100, 100, 100, 100, 100}, parent)
 {
+    pagedList->setColumnAlignments({Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+                                    Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                                    Qt::AlignRight, Qt::AlignRight, Qt::AlignRight});
     txtV1 = addTotal(QStringLiteral("Basic Amt"));
     txtV2 = addTotal(QStringLiteral("SGST Amt."));
     txtV3 = addTotal(QStringLiteral("CGST Amt."));

@@ -84,6 +84,10 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
               QStringList({"10-06-2024", "1", "42", "Asha Rao", "Asha"}));
     EXPECT_EQ(w.txtTotalReceived->text(), QStringLiteral("150.50"));
     EXPECT_EQ(w.txtTotalDiscount->text(), QStringLiteral("18.00"));
+    // The date centred, the amounts right-aligned.
+    const QTreeWidgetItem *bill = w.LV1->list()->topLevelItem(0);
+    EXPECT_EQ(bill->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(bill->textAlignment(8) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     QTest::keyClicks(w.txtSearch2, QStringLiteral("43"));
     ASSERT_EQ(w.LV1->rowCount(), 1);
@@ -126,6 +130,8 @@ TEST_F(DeliveryListWindows, PendingReportFollowsTheBookAndPrintsThePage)
               QStringList({"02-06-2024", "A43", "Ravi & Sons 100%", "05-06-2024", "2", "2"}));
     // 100 + 18 a job: 118 for order 10 less 18 received, 236 for order 20.
     EXPECT_EQ(w.txtD3->text(), QStringLiteral("354.00"));
+    EXPECT_EQ(w.LV1->list()->topLevelItem(0)->textAlignment(5) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter); // the pieces centred
     EXPECT_EQ(w.txtD4->text(), QStringLiteral("18.00"));
     EXPECT_EQ(w.txtD5->text(), QStringLiteral("336.00"));
 

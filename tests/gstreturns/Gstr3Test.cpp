@@ -263,7 +263,8 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     EXPECT_EQ(first.value("m2").toString(), QStringLiteral("07\r29\r\r"));
     EXPECT_EQ(first.value("m4").toString(), QStringLiteral("250.00\r90.00\r\r"));
     EXPECT_EQ(first.value("m7").toString().count(QLatin1Char('\r')), 13);
-    EXPECT_EQ(first.value("m12").toString(), QStringLiteral("700\r"));
+    EXPECT_EQ(first.value("m12").toString(), QStringLiteral("700.00\r")); // as on screen
+    EXPECT_TRUE(first.value("m7").toString().startsWith(QStringLiteral("\r180.00\r18.00\r")));
     EXPECT_FALSE(first.contains("m5"));
     EXPECT_EQ(first.value("c1").toString(), QStringLiteral("Laundry"));
     EXPECT_EQ(first.value("C8").toString(), QStringLiteral("27LAUND0000L1Z1"));

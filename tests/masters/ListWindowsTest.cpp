@@ -214,6 +214,13 @@ TEST_F(ListWindows, TheAddressBookOpensACustomerAndStartsANewOne)
     EXPECT_EQ(masters[0]->txtAccountID->text(), QString::number(id));
     EXPECT_EQ(data::ModifyMode, 1);
     EXPECT_TRUE(w->isVisible()); // the list stays open
+    // The tick box and a shop's five-figure customer number stand whole in the first column.
+    exec(QStringLiteral("UPDATE Account SET AccountID = 12345 WHERE AccountID = ?"), {id});
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItem(0)->text(0), QStringLiteral("12345"));
+    const int designed = w->lv1->columnWidth(0);
+    w->lv1->resizeColumnToContents(0);
+    EXPECT_LE(w->lv1->columnWidth(0), designed);
 
     w->cmdNew_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -343,6 +343,31 @@ TEST_F(QuickPaymentWindow, EnterOnTheLastBillClosesTheGrid)
     expectBalances(0, 200);
 }
 
+// The bills' panel opens over a window tall enough for it: a customer's five open bills stand
+// whole in the grid with their three sums under them, and the day list keeps rows of its own.
+TEST_F(QuickPaymentWindow, TheBillsPanelShowsFiveBillsWhole)
+{
+    test::DialogScript dialogs;
+    for (int i = 0; i < 3; ++i)
+        order(asha, QString::number(14 + i), day(6, 3 + i), 100, 0);
+    auto w = open();
+    enter(*w, QStringLiteral("1000"));
+    ASSERT_TRUE(w->fraRef->isVisible());
+    ASSERT_EQ(w->GridRef->rowCount(), 5);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_GE(w->GridRef->rowViewportPosition(r), 0);
+        EXPECT_LE(w->GridRef->rowViewportPosition(r) + w->GridRef->rowHeight(r),
+                  w->GridRef->viewport()->height());
+    }
+    EXPECT_GE(w->LVDr->viewport()->height(), 3 * w->LVDr->fontMetrics().height());
+    // Under the bills: their balances, what the receipt sets against them, what is left.
+    EXPECT_EQ((QStringList{w->lblRefTotal[0]->text(), w->lblRefTotal[1]->text(),
+                           w->lblRefTotal[2]->text()}),
+              (QStringList{"1100.00", "1000.00", "100.00"}));
+}
+
 // Under "Not Required" a reopened receipt's number box leaves the tab order; a save with
 // it empty draws the number first and writes on the next click.
 TEST_F(QuickPaymentWindow, NotRequiredNumberingGreysTheNumberBox)

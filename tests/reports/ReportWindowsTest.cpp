@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -278,6 +281,11 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     w->cmdOK->click();
     ASSERT_EQ(w->pagedList->rowCount(), 3);
     EXPECT_EQ(w->txtV6->text(), QStringLiteral("754.00"));
+    // The date centred, the amounts right-aligned.
+    EXPECT_EQ(w->lv1->topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(w->lv1->topLevelItem(0)->textAlignment(12) & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
     w->cmdExcel->click();
     ASSERT_EQ(opened.size(), 1);
     const SheetContents sheet = readFirstSheet(opened.last());
@@ -363,6 +371,10 @@ TEST_F(ReportWindows, BalanceWindowsFillOnActivationAndPrint)
     d->cmdOK->click();
     EXPECT_EQ(d->pagedList->rowCount(), 3);
     EXPECT_EQ(d->txtBalance->text(), QStringLiteral("522.00"));
+    // All ten columns stand in the list's width, the closing balance last.
+    const QHeaderView *columns = d->lv1->header();
+    EXPECT_LE(columns->sectionViewportPosition(10) + columns->sectionSize(10),
+              d->lv1->viewport()->width());
     {
         // Without its report file the print says so and stages nothing.
         test::DialogScript dialogs;
@@ -439,6 +451,22 @@ TEST_F(ReportWindows, JobWindowsPrintTheirColumnsUnderOneHeading)
     ASSERT_EQ(t->pagedList->rowCount(), 3);
     EXPECT_EQ(t->lv1->topLevelItem(0)->text(5), QStringLiteral("27"));
     EXPECT_EQ(t->txtV6->text(), QStringLiteral("826.00"));
+    // Dates and numbers centred, names left, amounts right, in the rows and the headings.
+    const auto alignment = [](const QTreeWidgetItem *item, int column) {
+        return int(item->textAlignment(column) & Qt::AlignHorizontal_Mask);
+    };
+    for (const auto &[list, column, expected] : {std::tuple{d->lv1, 1, Qt::AlignHCenter},
+                                                 {d->lv1, 4, Qt::AlignLeft},
+                                                 {d->lv1, 8, Qt::AlignRight},
+                                                 {d->lv1, 10, Qt::AlignRight},
+                                                 {t->lv1, 2, Qt::AlignHCenter},
+                                                 {t->lv1, 3, Qt::AlignLeft},
+                                                 {t->lv1, 4, Qt::AlignRight},
+                                                 {t->lv1, 9, Qt::AlignRight}}) {
+        SCOPED_TRACE(list->headerItem()->text(column).toStdString());
+        EXPECT_EQ(alignment(list->topLevelItem(0), column), int(expected));
+        EXPECT_EQ(alignment(list->headerItem(), column), int(expected));
+    }
     QTest::keyClick(t, Qt::Key_F9); // the tax report has one book
     EXPECT_EQ(t->lblHeader->text(), QStringLiteral("TAX REPORT"));
 

@@ -5,12 +5,14 @@
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/widgets/ReportFrame.h"
 #include "shell/Globals.h"
 #include "shell/MdiMain.h"
 #include "shell/Windows.h"
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,9 +22,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace test;
 
@@ -232,6 +238,102 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         }
         QCoreApplication::processEvents();
     }
+}
+
+// In every report window the keyboard starts in the first field, and Enter goes through the
+// fields above the lists as a clerk reads them, row by row and from the left, to OK.
+TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
+{
+    ui::clearWindowRegistry();
+    shell::registerAllWindows();
+    data::CurrentUserPosition = shell::SuperUser;
+    main = new shell::MdiMain;
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->ShowCompanyOpenState();
+
+    const auto name = [](const QWidget *w) {
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                              : w->objectName())
+                 : QStringLiteral("(none)");
+    };
+    int reports = 0;
+    for (const QString &windowName : ui::registeredWindows()) {
+        SCOPED_TRACE(windowName.toStdString());
+        DialogScript dialogs;
+        QPointer<QWidget> window;
+        try {
+            window = ui::openWindow(windowName);
+        } catch (const db::DbError &) {
+            continue;
+        }
+        QCoreApplication::processEvents();
+        auto *report = qobject_cast<widgets::ReportFrame *>(window.data());
+        if (report) {
+            ++reports;
+            // The fields a clerk sees above the lists, in reading order: the header's row
+            // first, then the search row; left to right, then down.
+            int listsTop = report->height();
+            for (const QAbstractItemView *list : report->findChildren<QAbstractItemView *>())
+                if (list->isVisibleTo(report))
+                    listsTop = qMin(listsTop, list->mapTo(report, QPoint()).y());
+            const QList<QWidget *> headerButtons = {report->cmdOK, report->cmdPrint,
+                                                    report->cmdExcel, report->cmdClose};
+            QList<QWidget *> stops;
+            for (QWidget *w : report->findChildren<QWidget *>()) {
+                const bool stop =
+                    (qobject_cast<QLineEdit *>(w) && !static_cast<QLineEdit *>(w)->isReadOnly() &&
+                     !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
+                     !qobject_cast<QComboBox *>(w->parentWidget())) ||
+                    qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+                    (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QPushButton *>(w));
+                // Of a group of choices Tab stops at the chosen one; the arrows move in it.
+                if (auto *choice = qobject_cast<QRadioButton *>(w);
+                    choice && choice->autoExclusive() && !choice->isChecked())
+                    continue;
+                if (stop && !headerButtons.contains(w) && w->isVisibleTo(report) &&
+                    w->isEnabled() && w->mapTo(report, QPoint()).y() < listsTop)
+                    stops << w;
+            }
+            const int headerBottom =
+                report->cmdOK->mapTo(report, QPoint()).y() + report->cmdOK->height();
+            std::sort(stops.begin(), stops.end(), [report, headerBottom](QWidget *a, QWidget *b) {
+                const QRect ra(a->mapTo(report, QPoint()), a->size());
+                const QRect rb(b->mapTo(report, QPoint()), b->size());
+                return std::tuple(ra.center().y() > headerBottom, ra.x(), ra.y()) <
+                       std::tuple(rb.center().y() > headerBottom, rb.x(), rb.y());
+            });
+            // Enter leads through them to the first of the header's buttons that may be
+            // pressed (the ledger's OK waits for an account).
+            QStringList expected;
+            for (const QWidget *w : stops)
+                expected << name(w);
+            QWidget *button = nullptr;
+            for (QWidget *b : headerButtons)
+                if (!button && b && b->isEnabled())
+                    button = b;
+            ASSERT_FALSE(stops.isEmpty());
+            EXPECT_EQ(name(QApplication::focusWidget()), name(stops.first()));
+            QStringList seen;
+            for (int step = 0; step < 20 && window; ++step) {
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus || qobject_cast<QPushButton *>(focus) || dialogs.count() > 0)
+                    break;
+                seen << name(focus);
+                QTest::keyClick(focus, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(),
+                      expected.join(QLatin1Char(' ')).toStdString());
+            EXPECT_EQ(name(QApplication::focusWidget()), name(button));
+        }
+        if (window)
+            ui::closeWindow(window);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(reports, 10);
 }
 
 // A maximised preview leaves the windows opened after it at their own size.

@@ -95,6 +95,14 @@ void checkHeadings(const QAbstractItemView *view, QStringList &faults)
         header = table->horizontalHeader();
     if (!header || header->isHidden() || !view->model())
         return;
+    // Headings measured in the header's font are painted in it only when no style sheet gives
+    // the sections a font of their own.
+    for (const QWidget *w = header; w; w = w->parentWidget())
+        if (w->styleSheet().contains(QStringLiteral("QHeaderView::section")) &&
+            w->styleSheet().contains(QStringLiteral("font")))
+            faults << QStringLiteral("list %1 headings take a style sheet's font, not the "
+                                     "header's: their widths are not what is painted")
+                          .arg(nameOf(view));
     const QFontMetrics fm = header->fontMetrics();
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section) || header->sectionSize(section) < 4)

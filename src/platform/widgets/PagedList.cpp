@@ -94,6 +94,13 @@ void PagedList::setColumns(const QStringList &headings, const QList<int> &widths
     }
 }
 
+void PagedList::setColumnAlignments(const QList<Qt::Alignment> &alignments)
+{
+    m_alignments = alignments;
+    for (int c = 0; c < alignments.size(); ++c)
+        m_list->headerItem()->setTextAlignment(c, alignments.at(c) | Qt::AlignVCenter);
+}
+
 void PagedList::setPageCaption(const QString &caption)
 {
     m_pageCaption->setText(caption);
@@ -111,6 +118,8 @@ void PagedList::addRows(const QVector<QStringList> &rows)
     items.reserve(rows.size());
     for (const QStringList &row : rows) {
         auto *item = new QTreeWidgetItem(row);
+        for (int c = 0; c < m_alignments.size(); ++c)
+            item->setTextAlignment(c, m_alignments.at(c) | Qt::AlignVCenter);
         if (m_checkable)
             item->setCheckState(0, Qt::Unchecked);
         items.append(item);

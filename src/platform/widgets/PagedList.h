@@ -52,6 +52,8 @@ public:
 
     // Column headings; column 0 holds the key. A width of 0 hides the column.
     void setColumns(const QStringList &headings, const QList<int> &widths = {});
+    // How each column's texts stand (left where none is given); the headings follow.
+    void setColumnAlignments(const QList<Qt::Alignment> &alignments);
     void setCheckable(bool checkable) { m_checkable = checkable; }
     // The caption before the page links ("Page No. :").
     void setPageCaption(const QString &caption);
@@ -112,6 +114,7 @@ private:
     int m_page = 0;
     int m_pageSize = 20;
     bool m_checkable = false;
+    QList<Qt::Alignment> m_alignments;
     bool m_spaceOpens = false;
 };
 

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,7 +51,7 @@ ReportFrame::ReportFrame(const Design &design, QWidget *parent)
     font.setBold(true);
     lblHeader->setFont(font);
 
-    auto *top = new QHBoxLayout;
+    auto *top = m_topRow = new QHBoxLayout;
     top->addWidget(lblHeader);
     top->addStretch();
     const auto picker = [this, top](const QString &name, const QString &caption) {
@@ -158,6 +159,46 @@ void ReportFrame::finishControls()
         }
     }
     m_form->resetFieldColours();
+
+    // The tab chain follows the rows as they stand, not the order the controls were made in
+    // (the frame makes its buttons before the window adds its search controls): the period
+    // and the search row's fields lead to OK; the search row's own buttons come after Close.
+    QList<QWidget *> chain;
+    QList<QWidget *> searchButtons;
+    const QList<QWidget *> buttons = {cmdOK, cmdPrint, cmdExcel, cmdClose};
+    std::function<void(QLayout *)> collect = [&](QLayout *layout) {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            QWidget *w = item->widget();
+            if (!w) {
+                collect(item->layout());
+                continue;
+            }
+            if (buttons.contains(w))
+                continue;
+            // A box that only shows a figure is no stop for Enter or Tab.
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->isReadOnly())
+                edit->setFocusPolicy(Qt::ClickFocus);
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                collect(w->layout());
+            else if (qobject_cast<QPushButton *>(w))
+                searchButtons << w;
+            else
+                chain << w;
+        }
+    };
+    collect(m_topRow);
+    collect(m_searchRow);
+    for (QWidget *b : buttons)
+        if (b)
+            chain << b;
+    chain << searchButtons;
+    searchButtons.clear();
+    collect(m_listArea);
+    collect(m_footerRow);
+    chain << searchButtons;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 int ReportFrame::bookIndex() const

@@ -89,7 +89,9 @@ protected:
     // click on a row emits its rowOpened. Its counters and page links are hidden.
     PagedList *addPagedList(const QString &objectName, QBoxLayout *into = nullptr);
 
-    // Once the window's controls stand: Enter moves on through them (lists excepted).
+    // Once the window's controls stand: Enter moves on through them (lists excepted), in the
+    // order a clerk reads them: the period and the search row's fields, then OK and the other
+    // buttons; the search row's own buttons, the lists and the footer follow.
     void finishControls();
 
     // OK's work; F9 runs it after switching the book.
@@ -114,6 +116,7 @@ protected:
 
 private:
     QList<QStringList> m_cycles;
+    QHBoxLayout *m_topRow = nullptr;
     QHBoxLayout *m_searchRow = nullptr;
     QVBoxLayout *m_listArea = nullptr;
     QHBoxLayout *m_footerRow = nullptr;
