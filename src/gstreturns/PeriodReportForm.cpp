@@ -13,8 +13,8 @@
 
 #include <QDateEdit>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,6 +251,7 @@ void fill(widgets::Grid *grid, const QVector<GridRow> &rows)
             grid->setRowInTotals(at, false);
     }
     grid->setRedraw(true);
+    grid->widenToValues(); // a GST number or a date is never cut
 }
 
 } // namespace

@@ -54,6 +54,7 @@ void frmGSTSummary::showSummary(const GstSummary &summary)
         Grid->addItem(row.join(QLatin1Char('\t')));
     Grid->fitColumns();
     Grid->setRedraw(true);
+    Grid->widenToValues();
     const QVector<QLineEdit *> boxes = totalBoxes();
     for (int i = 0; i < boxes.size() && i < int(summary.footer.size()); ++i)
         boxes[i]->setText(summary.footer[i]);

@@ -189,6 +189,7 @@ struct GridColumnData
     QString format;
     bool visible = true;
     bool locked = false;
+    int minWidth = 0; // the widest value shown, where the grid keeps its values whole
 };
 
 struct GridRow
@@ -690,10 +691,29 @@ void Grid::applyFit()
     }
 }
 
+void Grid::widenToValues(int rows)
+{
+    const QFontMetrics metrics(font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 6;
+    const int last = std::min(rows, rowCount());
+    for (int c = 0; c < columnCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < last; ++r) {
+            const QString shown = m_model->data(m_model->index(r, c), Qt::DisplayRole).toString();
+            if (!shown.isEmpty())
+                widest = std::max(widest, metrics.horizontalAdvance(shown) + margin);
+        }
+        m_model->columns[c].minWidth = widest;
+    }
+    if (!m_model->resetOpen())
+        applyColumns();
+}
+
 int Grid::atLeastHeading(int column, int width) const
 {
     if (width <= 0 || column < 0 || column >= columnCount())
         return width;
+    width = std::max(width, m_model->columns[column].minWidth);
     const QString caption = m_model->columns[column].caption.trimmed();
     if (caption.isEmpty())
         return width;

@@ -73,6 +73,10 @@ public:
     // Scales the shown columns' widths so that they fill the grid's width, now and
     // whenever the grid is resized, until the columns change.
     void fitColumns();
+    // Keeps each shown column at least as wide as the widest value of its first `rows` rows
+    // as shown (a GST number, a date), also when the columns are fitted to the width: the
+    // grid then scrolls rather than cut a value.
+    void widenToValues(int rows = 1000);
 
     // Rows. `tabText` holds the cells separated by tabs; fewer pieces than columns leave
     // the other cells empty. Returns the new row's index.
