@@ -314,6 +314,15 @@ QLabel *PeriodReportForm::addSubtitle(const QString &text, const QString &object
     label->setStyleSheet(lblHeader1->styleSheet());
     label->move(lblHeader1->pos());
     label->adjustSize();
+    // A subtitle longer than the room before the period boxes moves them right, as far as
+    // the buttons leave room, so that it is read whole.
+    const int gap = px(120);
+    const int shift = std::min(label->geometry().right() + gap - txtFromDate->x(),
+                               cmdOK->x() - gap - (dtpToDate->x() + dtpToDate->width()));
+    if (shift > 0)
+        for (QWidget *w : std::initializer_list<QWidget *>{txtFromDate, dtpFromDate, m_fromCaption,
+                                                           txtDate, dtpToDate, m_toCaption})
+            w->move(w->x() + shift, w->y());
     return label;
 }
 

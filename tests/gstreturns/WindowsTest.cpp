@@ -306,3 +306,23 @@ TEST_F(ReturnWindows, PreviewShowsTheStagedRowsAndIsOneWindow)
     EXPECT_EQ(ui::openWindow(QStringLiteral("frmCRViewer")), first);
     EXPECT_EQ(dialogs.count(), 0);
 }
+
+TEST_F(ReturnWindows, ASubtitleIsNeverCoveredByThePeriodBoxes)
+{
+    for (const QString &name : ui::registeredWindows()) {
+        std::unique_ptr<QWidget> w(ui::createWindow(name));
+        if (!w)
+            continue;
+        auto *subtitle = w->findChild<QLabel *>(QStringLiteral("Label1"));
+        auto *from = w->findChild<QLineEdit *>(QStringLiteral("txtFromDate"));
+        if (!subtitle || !from || subtitle->parentWidget() != from->parentWidget())
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(subtitle->geometry().intersects(from->geometry()))
+            << subtitle->text().toStdString();
+        auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        auto *to = w->findChild<QDateEdit *>(QStringLiteral("dtpToDate"));
+        if (ok && to) // the boxes still end before the buttons
+            EXPECT_LT(to->geometry().right(), ok->x());
+    }
+}
