@@ -214,6 +214,11 @@ void frmSMSTemplate::Form_Load()
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
+    // The keyboard starts on the first template, which Enter opens, not on Close.
+    setTabOrder(LV1, cmdClose);
+    if (LV1->topLevelItemCount() > 0 && !LV1->currentItem())
+        LV1->setCurrentItem(LV1->topLevelItem(0), ColTemplate);
+    LV1->setFocus();
 }
 
 void frmSMSTemplate::ClearTextBoxes()

@@ -106,6 +106,10 @@ TEST_F(TemplateWindow, AnEmptyTableOffersEveryEventAndANewTemplateIsStoredDisabl
               (QStringList{"Customer Master|||off", "Order Booking|||off", "Delivery|||off",
                            "Cash Receipt|||off", "Send to Store|||off", "Bring To Shop|||off"}));
     EXPECT_FALSE(w->fraMessage->isVisible());
+    // The keyboard starts on the first template: Enter opens it.
+    w->activateWindow();
+    EXPECT_EQ(w->focusWidget(), w->LV1);
+    EXPECT_EQ(w->LV1->currentItem(), w->LV1->topLevelItem(0));
     // Ticking an event without a template changes nothing.
     tick(row(QStringLiteral("Delivery")), true);
     EXPECT_EQ(row(QStringLiteral("Delivery"))->checkState(0), Qt::Unchecked);
