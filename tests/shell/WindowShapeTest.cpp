@@ -102,6 +102,25 @@ TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
 // Every window the program registers, opened by name as the ribbon opens it, lies wholly
 // inside the main window's client area, where and with the frame it declares, also while
 // the windows opened before it stay open.
+namespace {
+
+// The main window on the design's screen, active, every window registered, the superuser
+// signed in.
+void openMainAtScreenSize(QPointer<shell::MdiMain> &main)
+{
+    ui::clearWindowRegistry();
+    shell::registerAllWindows();
+    data::CurrentUserPosition = shell::SuperUser;
+    main = new shell::MdiMain;
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->ShowCompanyOpenState();
+}
+
+} // namespace
+
 TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
 {
     ui::clearWindowRegistry();
@@ -170,15 +189,7 @@ TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
 // keyboard for a second or third Enter (a field that says why it refuses is left there).
 TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
 {
-    ui::clearWindowRegistry();
-    shell::registerAllWindows();
-    data::CurrentUserPosition = shell::SuperUser;
-    main = new shell::MdiMain;
-    main->resize(1366, 768);
-    main->show();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    main->ShowCompanyOpenState();
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
 
     const auto isField = [](const QWidget *w) {
         if (auto *box = qobject_cast<const QLineEdit *>(w))
@@ -244,15 +255,7 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
 // fields above the lists as a clerk reads them, row by row and from the left, to OK.
 TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
 {
-    ui::clearWindowRegistry();
-    shell::registerAllWindows();
-    data::CurrentUserPosition = shell::SuperUser;
-    main = new shell::MdiMain;
-    main->resize(1366, 768);
-    main->show();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    main->ShowCompanyOpenState();
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
 
     const auto name = [](const QWidget *w) {
         return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
