@@ -94,16 +94,12 @@ db::Recordset groupedLines(db::Database &company, const Period &period, const QS
             ids.insert(groups.row(r).at(1).toLongLong());
     }
     const QVector<qint64> vouchers(ids.cbegin(), ids.cend());
-    QHash<qint64, QVector<QVariant>> documents;
-    db::queryByKeys(company, vouchers,
-                    QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.OriginalInvoiceNo, "
-                                   "vo.OriginalInvoiceDate, acc.OT21 FROM Voucher vo LEFT JOIN "
-                                   "Account acc ON acc.AccountID = vo.PartyID WHERE vo.VoucherID "
-                                   "IN (%1)"),
-                    [&documents](const db::Recordset &rs) {
-                        for (int r = 0; r < rs.recordCount(); ++r)
-                            documents.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
-                    });
+    const QHash<qint64, QVector<QVariant>> documents = db::columnsByKey(
+        company, vouchers,
+        QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.OriginalInvoiceNo, "
+                       "vo.OriginalInvoiceDate, acc.OT21 FROM Voucher vo LEFT JOIN "
+                       "Account acc ON acc.AccountID = vo.PartyID WHERE vo.VoucherID "
+                       "IN (%1)"));
     QVector<QVector<QVariant>> rows;
     for (int r = 0; r < groups.recordCount(); ++r) {
         QVector<QVariant> row = groups.row(r);

@@ -191,17 +191,11 @@ constexpr qint64 OneRunLines = 20000;
 // Bills are found by their whole-number key, as the sections' join finds them.
 QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
 {
-    QHash<qint64, QVector<QVariant>> bills;
-    db::queryByKeys(company, vouchers,
-                    QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
-                                   "acc.OT21, acc.OT23 FROM Voucher vo "
-                                   "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-                                   "WHERE vo.VoucherID IN (%1)"),
-                    [&bills](const db::Recordset &rs) {
-                        for (int r = 0; r < rs.recordCount(); ++r)
-                            bills.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
-                    });
-    return bills;
+    return db::columnsByKey(company, vouchers,
+                            QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
+                                           "acc.OT21, acc.OT23 FROM Voucher vo "
+                                           "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
+                                           "WHERE vo.VoucherID IN (%1)"));
 }
 
 template <size_t N> void collectVouchers(const Groups<N> &groups, QSet<qint64> &vouchers)

@@ -64,4 +64,17 @@ auto rowsByKey(Database &database, const QVector<qint64> &keys, const QString &s
     return rows;
 }
 
+// The other columns of `select`'s rows (as for queryByKeys; its first column is the key), by
+// key.
+inline QHash<qint64, QVector<QVariant>>
+columnsByKey(Database &database, const QVector<qint64> &keys, const QString &select)
+{
+    QHash<qint64, QVector<QVariant>> found;
+    queryByKeys(database, keys, select, [&found](const Recordset &rs) {
+        for (int r = 0; r < rs.recordCount(); ++r)
+            found.insert(rs.row(r).at(0).toLongLong(), rs.row(r).mid(1));
+    });
+    return found;
+}
+
 } // namespace db
