@@ -92,12 +92,11 @@ public:
         putVariantJob(row, j);
     }
 
+    // The form that taxes the gross value has no tax on the bill: it reads no rate.
     OrderFoot foot(const OrderRecord &o) const override
     {
-        std::optional<Money> rate;
-        if (!gross() && data::isCompanyDatabaseOpen())
-            rate = serviceTaxPercent(data::CompanyDb());
-        return variantFoot(o, m_form, rate);
+        const bool rated = !gross() && data::isCompanyDatabaseOpen();
+        return footAtRate(o, rated ? serviceTaxPercent(data::CompanyDb()) : std::nullopt);
     }
     OrderFoot footAtRate(const OrderRecord &o, const std::optional<Money> &rate) const override
     {
@@ -105,7 +104,7 @@ public:
     }
     OrderFoot footIn(db::Database &db, const OrderRecord &o) const override
     {
-        return variantFoot(o, m_form, gross() ? std::nullopt : serviceTaxPercent(db));
+        return footAtRate(o, gross() ? std::nullopt : serviceTaxPercent(db));
     }
 
     QList<DetailsField> detailsFields() const override
