@@ -110,10 +110,12 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     EXPECT_EQ(w->Grid->cellText(0, 2), QStringLiteral("GST24250101"));
     // The GST number, the bill number and the date stand whole in their columns.
     const QFontMetrics metrics(w->Grid->font());
-    for (int c = 0; c < w->Grid->columnCount(); ++c)
-        if (w->Grid->isColumnVisible(c))
+    for (int c = 0; c < w->Grid->columnCount(); ++c) {
+        if (w->Grid->isColumnVisible(c)) {
             EXPECT_GE(w->Grid->columnWidth(c), metrics.horizontalAdvance(w->Grid->cellText(0, c)))
                 << w->Grid->columnCaption(c).toStdString();
+        }
+    }
     EXPECT_EQ(w->Grid->rowTag(1), 101);
     EXPECT_EQ(w->Grid->rowTag(2), 0);
     auto *bills = w->findChild<QLineEdit *>(QStringLiteral("txtV1"));
@@ -322,7 +324,8 @@ TEST_F(ReturnWindows, ASubtitleIsNeverCoveredByThePeriodBoxes)
             << subtitle->text().toStdString();
         auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
         auto *to = w->findChild<QDateEdit *>(QStringLiteral("dtpToDate"));
-        if (ok && to) // the boxes still end before the buttons
+        if (ok && to) { // the boxes still end before the buttons
             EXPECT_LT(to->geometry().right(), ok->x());
+        }
     }
 }
