@@ -31,11 +31,6 @@ Money num(const QString &text)
     return Money::fromText(text);
 }
 
-qint64 idOf(const QString &text)
-{
-    return qint64(Money::fromText(text).rounded(0).toDouble());
-}
-
 QString date(const QDate &d)
 {
     return d.toString(DateFormat);

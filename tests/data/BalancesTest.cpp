@@ -105,8 +105,9 @@ TEST_F(Balances, EachBalanceOfBothBooks)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.got.has_value());
         EXPECT_EQ(*c.got, c.expected);
-        if (c.got->isZero()) // a settled balance is not "0.00 Cr."
+        if (c.got->isZero()) { // a settled balance is not "0.00 Cr."
             EXPECT_EQ(c.got->toBalance(), QStringLiteral("0.00 Dr."));
+        }
     }
 }
 
@@ -178,8 +179,9 @@ TEST_F(Balances, ABillHasOneBalanceWhateverItIsAskedBy)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.got.has_value());
         EXPECT_EQ(*c.got, c.expected);
-        if (c.got->isZero())
+        if (c.got->isZero()) {
             EXPECT_EQ(c.got->toBalance(), QStringLiteral("0.00 Dr."));
+        }
     }
 }
 

@@ -143,9 +143,10 @@ TEST_F(DeliveryBill, EachBillOfAnOrderDeliveredInPartsPrintsSavesAndReloadsItsOw
                       printing::AmountInWords(QLatin1String(c.tax)));
             EXPECT_EQ(rows.at(0, QStringLiteral("T29")).toString(), QLatin1String(c.received));
             EXPECT_EQ(rows.at(0, QStringLiteral("T30")).toString(), QStringLiteral("0.00"));
-            if (round == 0)
+            if (round == 0) {
                 EXPECT_EQ(rows.at(0, QStringLiteral("T26")).toString(),
                           QLatin1String(c.deliveredTo));
+            }
             // The tax lines say the same.
             EXPECT_EQ(formatAmount(Money::fromVariant(
                           vat("SUM(TaxableAmt + SGSTAmount + CGSTAmount + IGSTAmount + "

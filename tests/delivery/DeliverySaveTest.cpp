@@ -434,8 +434,8 @@ TEST_F(Delivery, APieceGoesOnceAndEachBillGetsItsOwnNumberWhateverTwoCountersDo)
         QString refusal;
     };
     auto race = [&](const DeliveryInput &a, const DeliveryInput &b) {
-        std::array<Counter, 2> counters{Counter{a, db().openAnother()},
-                                        Counter{b, db().openAnother()}};
+        std::array<Counter, 2> counters{Counter{a, db().openAnother(), 0, {}},
+                                        Counter{b, db().openAnother(), 0, {}}};
         std::vector<std::thread> threads;
         for (Counter &c : counters)
             threads.emplace_back([&c] {

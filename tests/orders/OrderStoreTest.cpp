@@ -288,9 +288,10 @@ TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
         EXPECT_EQ(stored("Discount, NetAmount, TotalAmount", id), QLatin1String(c.stored));
         const QString balance = QString::fromLatin1(c.stored).section(QLatin1Char('/'), 2);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ref")).toInt(), c.bills);
-        if (c.bills)
+        if (c.bills) {
             EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT RefAmount FROM Ref"))),
                       Money::fromText(balance));
+        }
         // The documents print what is stored.
         EXPECT_EQ(orderFoot(policy(), o).balance, Money::fromText(balance));
         deleteOrder(db(), id);

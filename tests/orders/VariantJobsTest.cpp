@@ -74,8 +74,9 @@ TEST(VariantJobs, TaxOnTheGrossValueFollowsTheWorkedNumbers)
         EXPECT_EQ(row.cgstAmount, vm(c.cgstAmt));
         EXPECT_EQ(row.additionalAmount, vm(c.additionalAmt));
         EXPECT_TRUE(row.igstPercent.isZero() && row.igstAmount.isZero());
-        if (!c.rate)
+        if (!c.rate) {
             EXPECT_TRUE(row.sgstPercent.isZero() && row.cgstPercent.isZero());
+        }
 
         // Continue takes the tax-inclusive total and the line discount after it.
         const ContinuedLine line =
