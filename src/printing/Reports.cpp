@@ -28,23 +28,41 @@ QString barcodeFileOf(const QString &value)
 
 } // namespace
 
+namespace {
+struct BuiltInReport
+{
+    QString design;
+    QString title;
+};
+
+const QHash<int, BuiltInReport> &builtInReports()
+{
+    static const QHash<int, BuiltInReport> reports{
+        {10, {QStringLiteral("crtLedger"), QStringLiteral("Ledger")}},
+        {13, {QStringLiteral("crtOutStainding"), QStringLiteral("Outstanding")}},
+        {22, {QStringLiteral("crtMonthlySummary"), QStringLiteral("Monthly Summary")}},
+        {38, {QStringLiteral("crtLedgerContinous"), QStringLiteral("Ledger")}},
+        {600, {QStringLiteral("crtOrderList"), QStringLiteral("Order List")}},
+        {601, {QStringLiteral("crtOrderRegister"), QStringLiteral("Order Register")}},
+        {605, {QStringLiteral("crtGroupedPendencyReport"), QStringLiteral("Pendency Report")}},
+        {608, {QStringLiteral("crtOrderDetails"), QStringLiteral("Order Details")}},
+        {609, {QStringLiteral("crtReceiptRegister"), QStringLiteral("Receipt Register")}},
+        {610, {QStringLiteral("crtCustomerStatement"), QStringLiteral("Customer Statement")}},
+        {611, {QStringLiteral("crtTaxReport"), QStringLiteral("Tax Report")}},
+        {612, {QStringLiteral("crtAccountsGroupDetails"), QStringLiteral("Accounts Group Details")}},
+    };
+    return reports;
+}
+} // namespace
+
 QString DesignNameOf(int reportNumber)
 {
-    static const QHash<int, QString> designs{
-        {10, QStringLiteral("crtLedger")},
-        {13, QStringLiteral("crtOutStainding")},
-        {22, QStringLiteral("crtMonthlySummary")},
-        {38, QStringLiteral("crtLedgerContinous")},
-        {600, QStringLiteral("crtOrderList")},
-        {601, QStringLiteral("crtOrderRegister")},
-        {605, QStringLiteral("crtGroupedPendencyReport")},
-        {608, QStringLiteral("crtOrderDetails")},
-        {609, QStringLiteral("crtReceiptRegister")},
-        {610, QStringLiteral("crtCustomerStatement")},
-        {611, QStringLiteral("crtTaxReport")},
-        {612, QStringLiteral("crtAccountsGroupDetails")},
-    };
-    return designs.value(reportNumber);
+    return builtInReports().value(reportNumber).design;
+}
+
+QString ReportTitleOf(int reportNumber)
+{
+    return builtInReports().value(reportNumber).title;
 }
 
 report::Layout LoadDesign(const QString &designName)

@@ -15,6 +15,9 @@ constexpr int ReportFileNumber = 1001;
 
 // The built-in design of a report number ("crtLedger" for 10), or an empty text.
 QString DesignNameOf(int reportNumber);
+// What the clerk calls a built-in report ("Customer Statement" for 610): the name of its print
+// job and of the PDF it is exported to. Empty when there is no such report.
+QString ReportTitleOf(int reportNumber);
 // The built-in design's layout. Throws ReportError 3024 when the program has no such design.
 report::Layout LoadDesign(const QString &designName);
 // A report file, relative to the application folder. Throws ReportError (3024 missing).

@@ -58,7 +58,9 @@ void frmCRViewer::Form_Load()
         throw report::ReportError(db::err::InvalidArgument,
                                   QStringLiteral("There is no report numbered %1.").arg(number));
     }
-    const report::Document document = m_report->format();
+    report::Document document = m_report->format();
+    if (const QString title = printing::ReportTitleOf(number); !title.isEmpty())
+        document.title = title;
     CRViewer1->setDocument(document);
     CRViewer1->setZoomPercent(115);
 }

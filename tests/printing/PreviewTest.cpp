@@ -140,6 +140,12 @@ TEST_F(Preview, ABuiltInDesignShowsTheCompanysPrintingRows)
     EXPECT_TRUE(text.contains(QLatin1String("February\n950.50")));
     EXPECT_EQ(w->CRViewer1->pageCount(), 1);
     EXPECT_NEAR(w->CRViewer1->preview()->zoomFactor(), 1.15, 1e-9);
+    {   // Its PDF is offered under the report's own name, not the design's.
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->CRViewer1->exportButton(), Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.shown[0].value, app.path("PDFs/Monthly Summary.pdf"));
+    }
     // It opens at the top of the page, its header in view, also once the window has its size.
     QCoreApplication::processEvents();
     w->resize(1000, 500);
