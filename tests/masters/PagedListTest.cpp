@@ -80,9 +80,14 @@ TEST(PagedListWidget, FillsAPageWithItsCountersAndPagesByTheLinks)
     list.setColumns({"ID", "Name"}, {0, 200});
     list.setPageSize(20);
     Numbers numbers;
-    list.setResult(45, numbers.fetcher());
+    list.resize(400, 300);
     list.show();
+    QCoreApplication::processEvents();
+    const int listTop = list.list()->y(); // with no links yet
+    list.setResult(45, numbers.fetcher());
     list.fillListPage(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.list()->y(), listTop) << "the links' bar keeps its height";
 
     EXPECT_EQ(list.rowCount(), 20);
     EXPECT_EQ(list.resultsLabel()->text(), "45");

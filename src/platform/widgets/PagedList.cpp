@@ -54,6 +54,12 @@ PagedList::PagedList(QWidget *parent) : QWidget(parent)
     m_showing = new QLabel(QStringLiteral("0"), m_frame);
     m_showing->setObjectName(QStringLiteral("T_Showing_Records"));
     m_pageCaption = new QLabel(QStringLiteral("Page No. :"), m_frame);
+    // The bar is as tall with no links as with them, so the list never moves under the mouse.
+    {
+        QLabel link(QStringLiteral("1"));
+        link.setFont(linkFont());
+        m_pageCaption->setMinimumHeight(link.sizeHint().height());
+    }
     bar->addWidget(new QLabel(QStringLiteral("Results :"), m_frame));
     bar->addWidget(m_results);
     bar->addSpacing(20);
