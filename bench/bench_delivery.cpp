@@ -51,31 +51,19 @@ struct Company : BenchCompany
         for (int c = 1; c <= Customers; ++c)
             d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1) "
                                      "VALUES (?, ?, ?)"),
-                      {c, QStringLiteral("Customer %1 ").arg(c, 4, 10, QLatin1Char('0')),
+                      {c, benchCustomerName(c),
                        QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0'))});
         qint64 transaction = 0;
         for (int i = 1; i <= Orders; ++i) {
             const qint64 customer = i % Customers + 1;
             const QDate date = FirstDay.addDays((i - 1) * 365 / Orders);
-            d.execute(
-                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                               "AccountID, AccountName, NetAmount, TotalAmount, TotalQty) "
-                               "VALUES (?, 'Order Form', ?, ?, ?, ?, 236, 236, 4)"),
-                {i, QString::number(i), date, customer,
-                 QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'))});
+            insertOrder(i, date, customer);
             // Customer 1 keeps every order open; of the others, older orders are delivered.
             const bool open = customer == 1 || i > Orders * 9 / 10;
             insertOrderLine(i, ++transaction, date, customer, open ? 0 : 2);
             insertOrderLine(i, ++transaction, date, customer, open ? 0 : 2);
         }
-        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                                 "AccountID, AccountName, TotalAmount) VALUES (?, 'Order Form', "
-                                 "?, ?, 2, 'Customer 0002 ', 1180)"),
-                  {BigOrder, QString::number(BigOrder), FirstDay});
-        for (int l = 0; l < 10; ++l)
-            insertOrderLine(BigOrder, ++transaction, FirstDay, 2, 0);
-        d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
-        d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
+        insertOrderToDeliver(BigOrder, transaction, FirstDay);
         tx.commit();
     }
 };

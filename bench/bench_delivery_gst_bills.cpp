@@ -36,7 +36,7 @@ struct Company : BenchCompany
     void bill(qint64 id, int number, qint64 order, const QDate &date, qint64 customer)
     {
         db::Database &d = data::CompanyDb();
-        const QString name = QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'));
+        const QString name = benchCustomerName(customer);
         const QString gstin =
             registered(customer)
                 ? QStringLiteral("27ABCDE%1F1Z5").arg(customer, 4, 10, QLatin1Char('0'))
@@ -77,7 +77,7 @@ struct Company : BenchCompany
         for (int c = 1; c <= Customers; ++c)
             d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1, OT21, "
                                      "OT23) VALUES (?, ?, ?, ?, '27')"),
-                      {c, QStringLiteral("Customer %1 ").arg(c, 4, 10, QLatin1Char('0')),
+                      {c, benchCustomerName(c),
                        QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0')),
                        registered(c)
                            ? QStringLiteral("27ABCDE%1F1Z5").arg(c, 4, 10, QLatin1Char('0'))
@@ -88,12 +88,7 @@ struct Company : BenchCompany
         for (int i = 1; i <= Orders; ++i) {
             const qint64 customer = i % Customers + 1;
             const QDate date = FirstDay.addDays((i - 1) * 365 / Orders);
-            d.execute(
-                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                               "AccountID, AccountName, NetAmount, TotalAmount, TotalQty) "
-                               "VALUES (?, 'Order Form', ?, ?, ?, ?, 236, 236, 4)"),
-                {i, QString::number(i), date, customer,
-                 QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'))});
+            insertOrder(i, date, customer);
             // Nine in ten orders delivered, each on its own GST bill.
             const bool delivered = i % 10 != 0;
             insertOrderLine(i, ++transaction, date, customer, delivered ? 2 : 0);
@@ -101,14 +96,7 @@ struct Company : BenchCompany
             if (delivered)
                 bill(++billId, ++billNo, i, date, customer);
         }
-        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                                 "AccountID, AccountName, TotalAmount) VALUES (?, 'Order Form', "
-                                 "?, ?, 2, 'Customer 0002 ', 1180)"),
-                  {BigOrder, QString::number(BigOrder), FirstDay.addYears(1).addDays(-1)});
-        for (int l = 0; l < 10; ++l)
-            insertOrderLine(BigOrder, ++transaction, FirstDay.addYears(1).addDays(-1), 2, 0);
-        d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
-        d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
+        insertOrderToDeliver(BigOrder, transaction, FirstDay.addYears(1).addDays(-1));
         tx.commit();
     }
 };

@@ -33,6 +33,38 @@ inline void insertOrderLine(qint64 order, qint64 line, const QDate &date, qint64
               {order, line});
 }
 
+// The name the delivery benchmarks give customer `customer` ("Customer 0002 ").
+inline QString benchCustomerName(qint64 customer)
+{
+    return QStringLiteral("Customer %1 ").arg(customer, 4, 10, QLatin1Char('0'));
+}
+
+// A booked order of two garment lines (see insertOrderLine), before its lines.
+inline void insertOrder(qint64 order, const QDate &date, qint64 customer)
+{
+    data::CompanyDb().execute(
+        QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, "
+                       "AccountName, NetAmount, TotalAmount, TotalQty) VALUES (?, 'Order Form', "
+                       "?, ?, ?, ?, 236, 236, 4)"),
+        {order, QString::number(order), date, customer, benchCustomerName(customer)});
+}
+
+// What timeDeliveryDone needs of the company, filled last: customer 2's open order `order`
+// of 10 lines on `date` (its lines numbered after `lastLine`), bills with their tax lines,
+// and the table of the bare transaction.
+inline void insertOrderToDeliver(qint64 order, qint64 lastLine, const QDate &date)
+{
+    db::Database &d = data::CompanyDb();
+    d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                             "AccountID, AccountName, TotalAmount) VALUES (?, 'Order Form', "
+                             "?, ?, 2, ?, 1180)"),
+              {order, QString::number(order), date, benchCustomerName(2)});
+    for (int l = 0; l < 10; ++l)
+        insertOrderLine(order, ++lastLine, date, 2, 0);
+    d.execute(QStringLiteral("UPDATE Options SET ON8 = 1"));
+    d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
+}
+
 // The delivery window's whole Done on one open order, as the clerk waits for it: the bill
 // saved, shown as saved, staged for printing, the box answered and the list of pending
 // orders filled again. "store ms" is the store's save of the same bill and "bare ms" one row
