@@ -84,6 +84,15 @@ protected:
         }
     }
     void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // A line of `qty` of the item the text picks, its job frame opened from the remarks.
+    void openJobsFor(const QString &qty, const QString &item)
+    {
+        type(form->txtQty, qty);
+        type(form->txtItemName, item);
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+    }
     // A double click as the mouse makes it: the first click selects, the second opens.
     void doubleClickOn(QTreeWidget *list, QTreeWidgetItem *item)
     {
@@ -245,11 +254,7 @@ TEST_F(OrderForm, LinesAreTakenBackAddedAgainAndDeleted)
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     const auto addShirt = [&](const QString &qty) {
-        type(form->txtQty, qty);
-        type(form->txtItemName, QStringLiteral("SH"));
-        enter(form->txtItemName);
-        form->cboRemarks->setFocus();
-        enter(form->cboRemarks);
+        openJobsFor(qty, QStringLiteral("SH"));
         QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
     };
@@ -308,11 +313,7 @@ TEST_F(OrderForm, TheJobGridPricesEachJobAndTheLineTakesItsTotal)
 {
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-    type(form->txtQty, QStringLiteral("2"));
-    type(form->txtItemName, QStringLiteral("Shirt"));
-    enter(form->txtItemName);
-    form->cboRemarks->setFocus();
-    enter(form->cboRemarks);
+    openJobsFor(QStringLiteral("2"), QStringLiteral("Shirt"));
     widgets::Grid *grid = form->LynxGrid1;
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->cellText(0, orders::ColJob), QStringLiteral("Dry Clean"));
@@ -355,11 +356,7 @@ TEST_F(OrderForm, TheJobPickListPlacesADoubleClickedJobAndF3OpensTheItem)
     registerMastersWindows();
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-    type(form->txtQty, QStringLiteral("2"));
-    type(form->txtItemName, QStringLiteral("Shirt"));
-    enter(form->txtItemName);
-    form->cboRemarks->setFocus();
-    enter(form->cboRemarks);
+    openJobsFor(QStringLiteral("2"), QStringLiteral("Shirt"));
     widgets::Grid *grid = form->LynxGrid1;
     ASSERT_EQ(grid->rowCount(), 1); // Dry Clean, the item's default job
 
@@ -522,11 +519,7 @@ TEST_F(OrderForm, TheSearchAndPickListsLieInsideTheForm)
         ASSERT_NE(close, nullptr);
         EXPECT_TRUE(inside(close));
 
-        type(form->txtQty, QStringLiteral("2"));
-        type(form->txtItemName, QStringLiteral("SH"));
-        enter(form->txtItemName);
-        form->cboRemarks->setFocus();
-        enter(form->cboRemarks);
+        openJobsFor(QStringLiteral("2"), QStringLiteral("SH"));
         widgets::Grid *grid = form->LynxGrid1;
         grid->addItem();
         grid->setCurrentCell(1, orders::ColJob);
@@ -551,11 +544,7 @@ TEST_F(OrderForm, EnterCommitsATypedTaxable)
 {
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-    type(form->txtQty, QStringLiteral("2"));
-    type(form->txtItemName, QStringLiteral("SH"));
-    enter(form->txtItemName);
-    form->cboRemarks->setFocus();
-    enter(form->cboRemarks);
+    openJobsFor(QStringLiteral("2"), QStringLiteral("SH"));
     widgets::Grid *grid = form->LynxGrid1;
     grid->setFocus();
     grid->setCurrentCell(0, orders::ColTaxable);
@@ -571,11 +560,7 @@ TEST_F(OrderForm, TheBillDiscountPercentageWritesNetAndBalanceToThePaisa)
 {
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-    type(form->txtQty, QStringLiteral("2"));
-    type(form->txtItemName, QStringLiteral("SH"));
-    enter(form->txtItemName);
-    form->cboRemarks->setFocus();
-    enter(form->cboRemarks);
+    openJobsFor(QStringLiteral("2"), QStringLiteral("SH"));
     QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
     QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
     ASSERT_EQ(form->txtTotal1->text(), QStringLiteral("354"));
