@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using namespace test;
@@ -119,35 +120,38 @@ void openMainAtScreenSize(QPointer<shell::MdiMain> &main)
     main->ShowCompanyOpenState();
 }
 
-} // namespace
-
-TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
+// Opens every registered window by name, as the ribbon does, and hands each to `check` with
+// the script answering its boxes. The report preview loads the report its opener staged;
+// with none it tells its opener instead of opening, and is passed over.
+void forEachRegisteredWindow(
+    const std::function<void(const QString &, QPointer<QWidget> &, DialogScript &)> &check)
 {
-    ui::clearWindowRegistry();
-    shell::registerAllWindows();
-    data::CurrentUserPosition = shell::SuperUser;
-    main = new shell::MdiMain;
-    main->resize(1366, 768);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    main->ShowCompanyOpenState();
-
-    const QStringList names = ui::registeredWindows();
-    ASSERT_GE(names.size(), 20);
-    for (const QString &name : names) {
+    for (const QString &name : ui::registeredWindows()) {
         SCOPED_TRACE(name.toStdString());
-        DialogScript dialogs; // what a window reports while it loads is not the point here
+        DialogScript dialogs;
         QPointer<QWidget> window;
         try {
             window = ui::openWindow(name);
         } catch (const db::DbError &) {
-            // The report preview loads the report its opener staged; with none it tells
-            // its opener instead of opening.
             EXPECT_EQ(name, QStringLiteral("frmCRViewer"));
             continue;
         }
         ASSERT_FALSE(window.isNull());
         QCoreApplication::processEvents();
+        check(name, window, dialogs);
+    }
+}
+
+} // namespace
+
+TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+
+    const QStringList names = ui::registeredWindows();
+    ASSERT_GE(names.size(), 20);
+    // What a window reports while it loads is not the point here.
+    forEachRegisteredWindow([this](const QString &, QPointer<QWidget> &window, DialogScript &) {
         auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
         ASSERT_NE(frame, nullptr);
         const QRect area = main->mdiArea->viewport()->rect();
@@ -179,7 +183,7 @@ TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
         EXPECT_EQ(bool(flags & Qt::FramelessWindowHint), shape.frame == ui::Frame::None);
         EXPECT_EQ(bool(flags & Qt::WindowTitleHint), shape.frame == ui::Frame::Titled);
         EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), shape.controlBox);
-    }
+    });
     // Windows are left open as they were opened: the area's own placement would have
     // cascaded the later ones past its edges.
     EXPECT_GE(main->childWindows().size(), names.size() - 1);
@@ -197,16 +201,8 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
                qobject_cast<const QCheckBox *>(w);
     };
-    for (const QString &name : ui::registeredWindows()) {
-        SCOPED_TRACE(name.toStdString());
-        DialogScript dialogs;
-        QPointer<QWidget> window;
-        try {
-            window = ui::openWindow(name);
-        } catch (const db::DbError &) {
-            continue;
-        }
-        QCoreApplication::processEvents();
+    forEachRegisteredWindow([&](const QString &name, QPointer<QWidget> &window,
+                                DialogScript &dialogs) {
         QStringList stuck;
         for (int step = 0; step < 12 && window; ++step) {
             QWidget *field = QApplication::focusWidget();
@@ -248,7 +244,7 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
                 window->close();
         }
         QCoreApplication::processEvents();
-    }
+    });
 }
 
 // In every report window the keyboard starts in the first field, and Enter goes through the
@@ -263,16 +259,8 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
                  : QStringLiteral("(none)");
     };
     int reports = 0;
-    for (const QString &windowName : ui::registeredWindows()) {
-        SCOPED_TRACE(windowName.toStdString());
-        DialogScript dialogs;
-        QPointer<QWidget> window;
-        try {
-            window = ui::openWindow(windowName);
-        } catch (const db::DbError &) {
-            continue;
-        }
-        QCoreApplication::processEvents();
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window,
+                                DialogScript &dialogs) {
         auto *report = qobject_cast<widgets::ReportFrame *>(window.data());
         if (report) {
             ++reports;
@@ -335,7 +323,7 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
         if (window)
             ui::closeWindow(window);
         QCoreApplication::processEvents();
-    }
+    });
     EXPECT_GE(reports, 10);
 }
 
