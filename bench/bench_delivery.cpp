@@ -15,7 +15,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/PagedList.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 
 #include "support/BenchCompany.h"
 #include "support/DeliveryDone.h"
+#include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,11 +166,5 @@ BENCHMARK(BM_PendingReportOfAYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -8,10 +8,10 @@
 #include "data/Upgrade.h"
 #include "platform/db/Transaction.h"
 
-#include <QApplication>
 
 #include "support/BenchCompany.h"
 #include "support/DeliveryDone.h"
+#include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,11 +122,5 @@ BENCHMARK(BM_DeliveryWindowDoneOf10LinesAmongGstBills)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,7 +1,7 @@
 // Filling a report grid: 10,000 rows of 10 columns added with redraw off, then shown.
 #include "platform/widgets/Grid.h"
 
-#include <QApplication>
+#include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,10 +52,5 @@ BENCHMARK(BM_FillGrid)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

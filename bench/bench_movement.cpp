@@ -12,11 +12,11 @@
 #include "platform/db/Transaction.h"
 #include "platform/widgets/Grid.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "support/BenchCompany.h"
+#include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -192,11 +192,5 @@ BENCHMARK(BM_TagCheckListOfEveryOrder)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

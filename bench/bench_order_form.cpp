@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 
 #include "support/BenchCompany.h"
+#include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -148,10 +149,5 @@ BENCHMARK(BM_OpenForm)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

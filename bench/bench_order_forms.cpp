@@ -14,8 +14,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "support/BenchCompany.h"
+#include "support/WidgetBenchMain.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -213,11 +213,5 @@ BENCHMARK(BM_BareVoucherReadFloor)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

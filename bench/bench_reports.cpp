@@ -14,12 +14,12 @@
 
 #include <QTreeWidget>
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "support/BenchCompany.h"
+#include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -200,10 +200,5 @@ BENCHMARK(BM_Ledger)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
