@@ -52,6 +52,7 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 
     // Nothing of ours may hold the file while it is compacted.
     data::CloseCompanyDatabase();
+    data::checkCompanyFileNotEmpty(databaseFile);
     auto database = db::Database::open(databaseFile, password);
     // In exclusive locking mode the first write takes the file's exclusive lock and keeps it
     // until the connection closes. Another program that has read the file holds a shared

@@ -60,6 +60,15 @@ void configureEngineOnce()
     std::call_once(done, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
+// What a file the key does not open says: the key is proved on the first page, so a wrong
+// password and a damaged first page look alike.
+QString notValidPassword(const QString &native)
+{
+    return QStringLiteral("The password is wrong or the file '%1' is damaged: it could not be "
+                          "opened as a database.")
+        .arg(native);
+}
+
 QString engineMessage(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -356,15 +365,12 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
                 keptKeys().derivationDiffers = true;
                 return db;
             }
-            throw DbError(
-                err::NotValidPassword,
-                QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+            throw DbError(err::NotValidPassword, notValidPassword(native));
         }
     }
     if (std::unique_ptr<Database> db = connect(path, password, create, passphrase))
         return db;
-    throw DbError(err::NotValidPassword,
-                  QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+    throw DbError(err::NotValidPassword, notValidPassword(native));
 }
 
 std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
