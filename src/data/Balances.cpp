@@ -244,4 +244,9 @@ Money CustomerBalances::billBalance(qint64 orderId) const
     return sumOf(m_db, sql, {orderId});
 }
 
+Money amountToCollect(const Money &balance)
+{
+    return balance.isNegative() ? Money() : balance;
+}
+
 } // namespace data

@@ -57,6 +57,11 @@ private:
     db::Database &m_db;
 };
 
+// What quick delivery puts into the amount received for a balance: the balance when the
+// customer owes it, nothing when the customer is in credit (a delivery takes no negative
+// amount, so a negative one would only be refused at the save).
+Money amountToCollect(const Money &balance);
+
 #ifndef LORVANE_CORE
 // The shared operations of the windows, on the company database: the same sums, each
 // trapping its own error. After an error they show the error box ("Error No. : ", or the

@@ -67,6 +67,11 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
     const QString cess = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.cess); });
 
     const QVector<BillJob> jobs = store.billJobs(billId);
+    // A bill without its delivered pieces would go out as an empty document.
+    if (jobs.isEmpty())
+        throw DeliveryRefused(QStringLiteral("Bill No. %1 lists no delivered pieces, so it was "
+                                             "neither printed nor sent.")
+                                  .arg(bill.billNo));
     Money totalTax, totalNet;
     for (const BillJob &j : jobs) {
         totalTax += j.tax();

@@ -11,7 +11,8 @@ namespace delivery {
 // order's barcode picture in "Bar". Only the ledger balance is the window's, as it shows it.
 // The table is emptied first, so a fill that fails leaves no other document to print or
 // send. Throws DbError (a missing bill, order, customer or company row, a barcode picture
-// that cannot be written) and DeliveryRefused (no bill yet).
+// that cannot be written) and DeliveryRefused (no bill yet, or a bill whose delivered
+// pieces are missing).
 void FillDeliveryBillTable(qint64 billId, const QString &ledgerBalance);
 
 } // namespace delivery

@@ -1,6 +1,7 @@
 #include "delivery/frmDeliveryGST.h"
 #include "platform/ui/WindowShape.h"
 
+#include "data/Balances.h"
 #include "data/OrderSearch.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryHooks.h"
@@ -539,7 +540,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         const qint64 account =
             qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
         if (options.QuickBarcodeDelivery) {
-            txtAmountReceived->setText(money(b.order));
+            txtAmountReceived->setText(money(data::amountToCollect(b.order)));
             txtDeliveredTo->setText(
                 data::VoucherField(orderId, QStringLiteral("AccountName")).toString());
             txtMobile->setText(data::AccountField(account, QStringLiteral("Mobile1")).toString());

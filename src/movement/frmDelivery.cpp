@@ -5,6 +5,7 @@
 #include "movement/WholeLineDelivery.h"
 #include "movement/WindowGuard.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/ErrorReporter.h"
@@ -361,7 +362,7 @@ void frmDelivery::cmdUpdate_Click()
         const Money balance = showBalance(orderId);
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
-            txtAmountReceived->setText(balance.toFixed());
+            txtAmountReceived->setText(data::amountToCollect(balance).toFixed());
             const qint64 account =
                 qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
             txtDeliveredTo->setText(

@@ -250,3 +250,21 @@ TEST_F(DeliveryBill, ABillThatCannotBeStagedLeavesNoOtherDocumentStaged)
     EXPECT_EQ(
         data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
 }
+
+// A bill whose delivered pieces are gone would print and be sent as an empty document: its
+// staging stops with a message and leaves the other bill's rows out too.
+TEST_F(DeliveryBill, ABillWithoutItsDeliveredPiecesIsNotStaged)
+{
+    deliverInTwoParts();
+    ASSERT_GT(staged(bill2).recordCount(), 0);
+    exec(QStringLiteral("DELETE FROM BillPieces WHERE VoucherID = ?"), {bill1});
+    try {
+        FillDeliveryBillTable(bill1, QString());
+        ADD_FAILURE() << "an empty bill was staged";
+    } catch (const DeliveryRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Bill No. 1 lists no delivered pieces, so it was "
+                                           "neither printed nor sent."));
+    }
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+}

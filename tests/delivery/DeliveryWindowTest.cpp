@@ -417,3 +417,29 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
     delivery::emailBillHook() = nullptr;
     delivery::whatsAppBillHook() = nullptr;
 }
+
+// Quick delivery fills the amount received with what is due on the order, and nothing for
+// an order paid beyond its bill: a negative amount would only be refused at the save.
+TEST_F(DeliveryWindow, QuickDeliveryFillsAnAmountTheSaveTakes)
+{
+    setOption(QStringLiteral("ON7"), 1);
+    const struct
+    {
+        double paidLater; // taken on the order after booking
+        const char *orderBalance, *received;
+    } cases[] = {{0, "183.20 Dr.", "183.20"}, {300, "116.80 Cr.", "0.00"}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, ON2) "
+                            "VALUES (90, 'Receipt', 1, ?, 'C', 10)"),
+             {c.paidLater});
+        frmDeliveryGST w;
+        w.show();
+        w.chkSelectAll->click();
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.cmdUpdate->click();
+        EXPECT_EQ(w.lblOrderBal->text(), QLatin1String(c.orderBalance));
+        EXPECT_EQ(w.txtAmountReceived->text(), QLatin1String(c.received));
+        EXPECT_EQ(w.txtDeliveredTo->text(), QStringLiteral("Asha Rao"));
+    }
+}

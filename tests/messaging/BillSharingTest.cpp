@@ -367,4 +367,17 @@ TEST_F(BillSharing, ADeliveryBillGoesToWhatsAppWithTheDeliveryLine)
         "Neighbour  son Mobile: +91 99  By : Lotus Dry Cleaners, Bengaluru     Download PDF Copy "
         "From : https://s.example/Ab1     ")))
         << text.toStdString();
+
+    // The bill's delivered pieces gone: neither e-mail nor WhatsApp sends an empty bill.
+    exec(QStringLiteral("DELETE FROM BillPieces"));
+    server.requests.clear();
+    for (QPushButton *button : {w.cmdEmail, w.cmdWhatsapp}) {
+        test::DialogScript dialogs;
+        button->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Bill No. 1 lists no delivered "
+                                                              "pieces, so it was neither printed "
+                                                              "nor sent.")});
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(opened.size(), 1);
 }

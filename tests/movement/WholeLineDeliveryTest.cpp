@@ -376,7 +376,10 @@ TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
     {
         double paid; // receipts of the customer
         const char *balance, *received;
-    } cases[] = {{130, "0.00 Dr.", "0.00"}, {280.46, "150.46 Cr.", "-150.46"}};
+    } cases[] = {{130, "0.00 Dr.", "0.00"},
+                 {30, "100.00 Dr.", "100.00"},
+                 // In credit: nothing to collect, and the delivery takes what was filled.
+                 {280.46, "150.46 Cr.", "0.00"}};
     for (const auto &c : cases) {
         exec(QStringLiteral("DELETE FROM Tran"));
         exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC) VALUES "
@@ -391,6 +394,10 @@ TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
         EXPECT_EQ(w->txtDeliveredTo->text(), QStringLiteral("Asha Rao"));
         EXPECT_EQ(w->txtMobile->text(), QStringLiteral("9876500001"));
     }
+    test::DialogScript dialogs;
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"));
+    EXPECT_EQ(line(101).first(), QStringLiteral("Delivered"));
 }
 
 TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)
