@@ -1,5 +1,7 @@
 #include "shell/MdiMain.h"
 
+#include "companies/DailyBackup.h"
+
 #include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -89,6 +91,8 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
 
 MdiMain::~MdiMain()
 {
+    // The program is ending: a daily copy under way stops and removes its file.
+    companies::cancelDailyBackup();
     if (g_main == this) {
         g_main = nullptr;
         ui::setWindowHost(nullptr);
@@ -216,6 +220,9 @@ void MdiMain::buildStatusBar()
 {
     st1 = statusBar();
     st1->setObjectName(QStringLiteral("st1"));
+    lblBackup = new QLabel(st1);
+    lblBackup->setObjectName(QStringLiteral("lblBackup"));
+    st1->addWidget(lblBackup, 1);
     const QString host = vendorHost();
     const QStringList panels{host.isEmpty() ? QString() : host, QStringLiteral("CAPS"),
                              supportMail(), QStringLiteral("NUM"),
@@ -226,6 +233,12 @@ void MdiMain::buildStatusBar()
         panel->setFrameShadow(QFrame::Sunken);
         st1->addPermanentWidget(panel, text.size() > 10 ? 1 : 0);
     }
+}
+
+void MdiMain::showBackupStatus(const QString &text)
+{
+    lblBackup->setText(text);
+    lblBackup->setToolTip(text);
 }
 
 void MdiMain::ShowCompanyClosedState()
@@ -354,7 +367,9 @@ void MdiMain::showSingle(const QString &name)
 
 void MdiMain::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program; open windows go without a question.
+    // Closing the main window ends the program; open windows go without a question, and a
+    // daily copy under way stops and removes its file (the next sign-in takes it again).
+    companies::cancelDailyBackup();
     event->accept();
 }
 
@@ -443,7 +458,10 @@ void MdiMain::mnuOrderRegister_Click()
 
 void MdiMain::mnuClose_Click()
 {
-    runGuarded([this] { ShowCompanyClosedState(); });
+    runGuarded([this] {
+        companies::cancelDailyBackup();
+        ShowCompanyClosedState();
+    });
 }
 
 void MdiMain::mnuCombinedReceipt_Click()

@@ -80,6 +80,9 @@ public:
     // without blocking the window meanwhile.
     void startReportsProgramLater();
 
+    // The status line's report of the day's backup.
+    void showBackupStatus(const QString &text);
+
     QAction *menuItem(const QString &name) const { return m_items.value(name); }
     // The enabled flag of a hidden menu item or of a top-level menu, by its name.
     bool isItemEnabled(const QString &name) const;
@@ -89,6 +92,7 @@ public:
     QMdiArea *mdiArea;
     widgets::Ribbon *ACPRibbon2;
     QStatusBar *st1;
+    QLabel *lblBackup;
     QList<QIcon> ImageList1;
     QMenu *mnuCompany, *mnuAdministration, *mnuTransaction, *mnuDisplay, *mnuUtilities, *mnuhelp;
 
