@@ -33,6 +33,8 @@ constexpr int kBusyTimeoutMs = 10000;
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
 constexpr int kPageCacheKiB = 64 * 1024;
+// The cache of a connection that reads a file through once, page after page.
+constexpr int kCopyCacheKiB = 2 * 1024;
 
 // While another connection holds the file, a statement tries again every millisecond for
 // up to kBusyTimeoutMs. (The engine's own timeout sleeps up to 100 ms between tries, so a
@@ -420,10 +422,10 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
-    if (mode == OpenMode::Reading) {
-        db->executeScript(QStringLiteral("PRAGMA cache_size=-%1;").arg(kPageCacheKiB));
+    // A file opened to be read through once (a copy checked) keeps the engine's small cache:
+    // its pages come and go, and a large cache would only take fresh memory for each.
+    if (mode == OpenMode::Reading)
         return db;
-    }
     // Both programs open the same files at once: WAL lets a reader and a writer work side
     // by side, and FULL sync keeps a saved document through a power cut.
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
@@ -828,12 +830,21 @@ void Database::copyPagesTo(const QString &path, const std::function<bool()> &can
         failed(errorNumberFor(rc, engineMessage(copy)), engineMessage(copy));
 
     // The state the copy shows: this connection's read transaction holds it from here on.
+    // Each page is read once: a small cache reuses its memory instead of taking fresh memory
+    // for every page.
+    const QVariant cacheSize = scalar(QStringLiteral("PRAGMA cache_size"));
     try {
-        executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
+        executeScript(QStringLiteral("PRAGMA cache_size=-%1; BEGIN; SELECT count(*) FROM "
+                                     "sqlite_master;")
+                          .arg(kCopyCacheKiB));
     } catch (const DbError &e) {
         failed(e.number(), e.description());
     }
-    const auto endRead = [this] { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); };
+    const auto endRead = [this, cacheSize] {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        const QByteArray restore = "PRAGMA cache_size=" + cacheSize.toString().toLatin1();
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    };
     sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main");
     if (!backup) {
         const QString message = engineMessage(copy);
