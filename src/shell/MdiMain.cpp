@@ -235,10 +235,10 @@ void MdiMain::buildStatusBar()
     }
 }
 
-void MdiMain::showBackupStatus(const QString &text)
+void MdiMain::showBackupStatus(const QString &text, const QString &tip)
 {
     lblBackup->setText(text);
-    lblBackup->setToolTip(text);
+    lblBackup->setToolTip(tip.isEmpty() ? text : tip);
 }
 
 void MdiMain::ShowCompanyClosedState()

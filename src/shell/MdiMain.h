@@ -80,8 +80,8 @@ public:
     // without blocking the window meanwhile.
     void startReportsProgramLater();
 
-    // The status line's report of the day's backup.
-    void showBackupStatus(const QString &text);
+    // The status line's report of the day's backup; the tip, or else the text, on hover.
+    void showBackupStatus(const QString &text, const QString &tip = QString());
 
     QAction *menuItem(const QString &name) const { return m_items.value(name); }
     // The enabled flag of a hidden menu item or of a top-level menu, by its name.

@@ -43,10 +43,10 @@ namespace shell {
 
 namespace {
 
-void showBackupStatus(const QString &text)
+void showBackupStatus(const QString &text, const QString &tip = QString())
 {
     if (MdiMain *main = MdiMain::instance())
-        main->showBackupStatus(text);
+        main->showBackupStatus(text, tip);
 }
 
 QString damagedCompanyText(const companies::DailyBackupResult &r)
@@ -68,8 +68,10 @@ void reportDailyBackup(const companies::DailyBackupResult &r)
     QObject *context = MdiMain::instance();
     switch (r.kind) {
     case Kind::Taken:
+        // The file's name; its whole path in the tip.
         showBackupStatus(QStringLiteral("Today's backup of %1 is taken: %2")
-                             .arg(r.companyName, QDir::toNativeSeparators(r.file)));
+                             .arg(r.companyName, QFileInfo(r.file).fileName()),
+                         QDir::toNativeSeparators(r.file));
         break;
     case Kind::Stood:
         showBackupStatus(

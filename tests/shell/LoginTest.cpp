@@ -277,7 +277,8 @@ TEST_F(Login, SignInTakesTheDaysBackupBesideTheWorkAndAFailureWaitsForAPause)
         platform::appPath(QStringLiteral("Backup")), QStringLiteral("Fresh Wash"),
         QFileInfo(company).fileName(), QDate::currentDate());
     EXPECT_EQ(main->lblBackup->text(), QStringLiteral("Today's backup of Fresh Wash is taken: ") +
-                                           QDir::toNativeSeparators(expected));
+                                           QFileInfo(expected).fileName());
+    EXPECT_EQ(main->lblBackup->toolTip(), QDir::toNativeSeparators(expected));
     EXPECT_TRUE(QFileInfo(expected).isFile()) << expected.toStdString();
     {
         auto copy = db::Database::open(expected, platform::Settings::companyPassword());
