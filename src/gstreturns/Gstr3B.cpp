@@ -5,12 +5,14 @@
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
 
 #include <array>
+#include <map>
 #include <vector>
 
 namespace gstreturns {
@@ -97,8 +99,6 @@ struct Marks
 
 QVector<Marks> rowMarks()
 {
-    const QString zeroRates =
-        QStringLiteral("(SGSTPercentage = 0 AND CGSTPercentage = 0 AND IGSTPercentage = 0)");
     const QString importType =
         QStringLiteral("PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
                        "TypeOfCentralTransaction = ?)");
@@ -110,14 +110,33 @@ QVector<Marks> rowMarks()
         "p.TypeOfCentralTransaction = ?))");
     const QString Y = QStringLiteral("Y");
     const QString goods = QStringLiteral("Goods"), services = QStringLiteral("Services");
-    const QString notes = QStringLiteral("TransactionType IN (?, ?) AND NOT ") + zeroRates;
+    // Each outward supply in one row: exports in (b), nil-rated and exempt supplies in (c),
+    // every other one in (a); a note or return nets into the row of the supply it amends.
+    const QString exportSale = exportSaleLine(), exportNote = noteOnExport();
+    const QString nil = untaxedLine();
+    const QString taxedSale =
+        QStringLiteral("TransactionType = ? AND NOT %1 AND NOT %2").arg(exportSale, nil);
+    const QString taxedNote =
+        QStringLiteral("TransactionType IN (?, ?) AND NOT %1 AND NOT %2").arg(exportNote, nil);
+    const QString exportedNote = QStringLiteral("TransactionType IN (?, ?) AND ") + exportNote;
+    const QString nilNote =
+        QStringLiteral("TransactionType IN (?, ?) AND NOT %1 AND %2").arg(exportNote, nil);
+    // The debit notes' rows name the type twice: the marks of a row are bound as a list.
+    const db::Params debit{DebitNote, DebitNote}, credit{CreditNote, SaleReturn};
     return {
-        // 3.1; (a) is the month's outward supplies with its debit notes and net of its credit
+        // 3.1; each row is the month's supplies with their debit notes and net of their credit
         // notes and sale returns.
-        {"outward", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {Sale}},
-        {"debitNotes", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {DebitNote}},
-        {"creditNotes", notes, {CreditNote, SaleReturn}},
-        {"zero", QStringLiteral("TransactionType = ? AND ") + zeroRates, {Sale}},
+        {"outward", taxedSale, {Sale}},
+        {"debitNotes", taxedNote, debit},
+        {"creditNotes", taxedNote, credit},
+        {"zero", QStringLiteral("TransactionType = ? AND ") + exportSale, {Sale}},
+        {"zeroDebitNotes", exportedNote, debit},
+        {"zeroCreditNotes", exportedNote, credit},
+        {"nil",
+         QStringLiteral("TransactionType = ? AND NOT %1 AND %2").arg(exportSale, nil),
+         {Sale}},
+        {"nilDebitNotes", nilNote, debit},
+        {"nilCreditNotes", nilNote, credit},
         {"reverse",
          QStringLiteral("TransactionType = ? AND ") + UnregisteredTypes,
          {Purchase, Unregistered}},
@@ -202,21 +221,29 @@ SectionGrid outwardSupplies(const TableSums &sums)
             cells << money(v);
         return GridRow{cells, 0};
     };
-    // (a): the sales, their debit notes added, their credit notes and sale returns taken off.
-    std::array<ExactSum, 5> outward = sums.value(QStringLiteral("outward"));
-    const std::array<ExactSum, 5> debit = sums.value(QStringLiteral("debitNotes"));
-    const std::array<ExactSum, 5> credit = sums.value(QStringLiteral("creditNotes"));
-    for (size_t i = 0; i < 5; ++i) {
-        outward[i].add(debit[i]);
-        if (!credit[i].isNull())
-            outward[i].add(-credit[i].value());
-    }
+    // A row's supplies, their debit notes added, their credit notes and sale returns taken off.
+    const auto netted = [&sums](const char *supplies, const char *debitNotes,
+                                const char *creditNotes) {
+        std::array<ExactSum, 5> row = sums.value(QLatin1String(supplies));
+        const std::array<ExactSum, 5> debit = sums.value(QLatin1String(debitNotes));
+        const std::array<ExactSum, 5> credit = sums.value(QLatin1String(creditNotes));
+        for (size_t i = 0; i < 5; ++i) {
+            row[i].add(debit[i]);
+            if (!credit[i].isNull())
+                row[i].add(-credit[i].value());
+        }
+        return row;
+    };
     GridRow inward =
         sumRow("Inward Supplies Liable to reverse charge", sums.value(QStringLiteral("reverse")));
     inward.inTotals = false; // the totals line adds the outward supplies only
-    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated", outward)
-           << sumRow("Outwared Taxable Supplies (Zero Rated)", sums.value(QStringLiteral("zero")))
-           << GridRow{{QStringLiteral("Other Outward Supplies (Nil Rated)")}, 0} << inward
+    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated",
+                     netted("outward", "debitNotes", "creditNotes"))
+           << sumRow("Outwared Taxable Supplies (Zero Rated)",
+                     netted("zero", "zeroDebitNotes", "zeroCreditNotes"))
+           << sumRow("Other Outward Supplies (Nil Rated)",
+                     netted("nil", "nilDebitNotes", "nilCreditNotes"))
+           << inward
            << GridRow{
                   {QStringLiteral("Non-GST outward supplies"), Money, Money, Money, Money, Money},
                   0};
@@ -279,22 +306,43 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
                  amount("IGST ")};
     g.columns[1].width = 2000;
     // Both groups in one pass: unregistered buyers first, then composition dealers; a buyer
-    // with no party type, or no account, is in neither. "7" and "07" are one place, and an
-    // export is reported with the exports, not here.
-    const db::Recordset rs = groupedSums(
+    // with no party type, or no account, is in neither. Only the taxed supplies of bills that
+    // charged integrated tax are supplies to another state: their place is the buyer's state
+    // ("7" and "07" are one), else his GST number's first two digits. An export is reported
+    // with the exports, a nil-rated line with the nil-rated supplies, not here.
+    const db::Recordset lines = groupedSums(
         company,
         QStringLiteral(
-            "SELECT a.PartyType = ?, CASE WHEN length(v.StateCode) = 1 AND v.StateCode GLOB "
-            "'[1-9]' THEN '0' || v.StateCode ELSE v.StateCode END, v.TaxableAmt, v.IGSTAmount, "
+            "SELECT a.PartyType = ?, v.StateCode, v.GSTIN, v.TaxableAmt, v.IGSTAmount, "
             "v.AdditionalTaxAmount FROM VAT v JOIN Account a ON a.AccountID = v.PartyID WHERE "
             "v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? AND v.TaxSystem = ? "
-            "AND v.Region = ? AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1")
-            .arg(exportSaleLine(QStringLiteral("v.SaleTypeID"))),
-        {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst, Central,
-         QStringLiteral("N")},
-        2,
-        {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("a"),
-         QStringLiteral("b"), QStringLiteral("e")});
+            "AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1 AND NOT %2 AND "
+            "v.VoucherID IN (SELECT VoucherID FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
+            "AND TransactionType = ? AND %3)")
+            .arg(exportSaleLine(QStringLiteral("v.SaleTypeID")), untaxedLine(QStringLiteral("v.")),
+                 igstLine()),
+        {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst,
+         QStringLiteral("N"), period.from, period.to.addDays(1), Sale},
+        3,
+        {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("GSTIN"),
+         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")});
+    const QString shop = shopStateCode(company);
+    // composite, place -> taxable, IGST, cess
+    std::map<std::pair<int, QString>, std::array<ExactSum, 3>> places;
+    for (int i = 0; i < lines.recordCount(); ++i) {
+        const QVector<QVariant> &r = lines.row(i);
+        const QString place =
+            placeCode(chargedPlace(true, db::variantText(r[1]), db::variantText(r[2]), shop));
+        std::array<ExactSum, 3> &sum = places[{int(db::variantNumber(r[0])), place}];
+        for (size_t c = 0; c < 3; ++c)
+            sum[c].add(r[3 + int(c)]);
+    }
+    QVector<QVector<QVariant>> merged;
+    for (const auto &[key, sum] : places)
+        merged.append({key.first, key.second, sum[0].result(), sum[1].result(), sum[2].result()});
+    const db::Recordset rs({QStringLiteral("composite"), QStringLiteral("StateCode"),
+                            QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")},
+                           std::move(merged));
     const char *const labels[] = {"Supplies made to Unregistered persons",
                                   "Supplies made to Composition Taxable Person"};
     for (int composite = 0; composite < 2; ++composite) {

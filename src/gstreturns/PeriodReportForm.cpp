@@ -381,13 +381,13 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
             return;
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
-            if (r.writeFailed)
-                ReportDatabaseError(db::err::Generic, r.message);
-            else
-                ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+            ui::message(r.message, ui::Buttons::Ok,
+                        r.writeFailed ? ui::Icon::Critical : ui::Icon::Information);
             return;
         }
         m_lastExport = r.path;
+        ui::message(exportWrittenMessage(r.path, exportNote()), ui::Buttons::Ok,
+                    ui::Icon::Information);
         shell::openDocument(r.path);
     });
 }
