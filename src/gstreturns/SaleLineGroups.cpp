@@ -58,8 +58,10 @@ enum LineColumn {
 
 // The period's sale lines, with the conditions of the sections worked out. Lines under
 // another tax system count only as exports and nil-rated or exempt supplies. DocIgst tells
-// whether the line's bill charged integrated tax on any of its lines of the same days (the
-// marks of its subquery take the days again).
+// whether the line's bill charged integrated tax: the line did; or the party is not in the
+// shop's own state (the first mark) and another line of the bill did. A party in the shop's
+// state is placed there whatever the bill's other lines charged, so the bill's other lines
+// are looked up only for the lines of parties elsewhere.
 const QString &saleLinesOfPeriod()
 {
     static const QString sql =
@@ -83,10 +85,12 @@ const QString &saleLinesOfPeriod()
             // exports.
             "%2 AND NOT %1, CASE WHEN ZeroTaxType = 'Exempt' THEN 'Exempt' ELSE 'Zero Rated' "
             "END, InputTaxCredit, rowid, "
-            "VoucherID IN (SELECT VoucherID FROM VAT WHERE TransactionType = 'Sale' AND "
-            "EntryDate >= ? AND EntryDate < ? AND %3), GSTIN "
+            "CASE WHEN %3 THEN 1 WHEN (CASE WHEN length(StateCode) = 1 AND StateCode GLOB "
+            "'[1-9]' THEN '0' || StateCode ELSE StateCode END) = ? THEN 0 ELSE EXISTS (SELECT 1 "
+            "FROM VAT w WHERE w.VoucherID = VAT.VoucherID AND w.TransactionType = 'Sale' AND "
+            "%4) END, GSTIN "
             "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale'")
-            .arg(exportSaleLine(), untaxedLine(), igstLine());
+            .arg(exportSaleLine(), untaxedLine(), igstLine(), igstLine(QStringLiteral("w.")));
     return sql;
 }
 
@@ -278,7 +282,8 @@ db::Value integerValue(qint64 n)
     return v;
 }
 
-void groupPart(db::Database &company, const Period &part, int groupings, PartGroups &out)
+void groupPart(db::Database &company, const Period &part, int groupings, const QString &shopState,
+               PartGroups &out)
 {
     // The regions of exemp's rows, as the bills' tax places them.
     static const db::Value Central = textValue("Central"), Local = textValue("Local");
@@ -287,7 +292,8 @@ void groupPart(db::Database &company, const Period &part, int groupings, PartGro
     // place, a code) keeps its bytes.
     std::array<db::Value, Gstin + 1> at;
     company.forEachRow(
-        saleLinesOfPeriod(), periodParams(part) + periodParams(part), [&](const db::RowView &row) {
+        saleLinesOfPeriod(), db::Params{shopState} + periodParams(part),
+        [&](const db::RowView &row) {
             const auto v = [&at, &row](int column) -> const db::Value & {
                 row.read(column, at[size_t(column)]);
                 return at[size_t(column)];
@@ -304,7 +310,8 @@ void groupPart(db::Database &company, const Period &part, int groupings, PartGro
             const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
                                                       v(AdditionalTax)};
             qint64 voucher = 0;
-            const bool billed = wholeKey(v(VoucherId), &voucher);
+            // A line of no bill (a Null or 0 key) is in no invoice: the files skip it.
+            const bool billed = wholeKey(v(VoucherId), &voucher) && voucher != 0;
             if (docIgst && billed)
                 out.igstBills.insert(voucher);
             // A nil-rated line is reported in exemp alone; a line of no bill is in no invoice.
@@ -341,7 +348,7 @@ constexpr int PassCacheKiB = 2048;
 // each taking the next part not yet taken. A connection that cannot be opened takes none;
 // the first error of a part is thrown once every thread has stopped.
 void readParts(db::Database &company, const QVector<Period> &parts, int groupings,
-               std::vector<PartGroups> &found)
+               const QString &shopState, std::vector<PartGroups> &found)
 {
     std::atomic<int> next{0};
     std::mutex failed;
@@ -350,7 +357,7 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
         try {
             for (int i; (i = next++) < parts.size();) {
                 PartGroups &part = found[size_t(i)];
-                groupPart(d, parts[i], groupings, part);
+                groupPart(d, parts[i], groupings, shopState, part);
                 // The part's bills are read on the connection that read its lines, beside
                 // the other parts, rather than all of them after the pass on one.
                 QSet<qint64> voucherSet;
@@ -518,8 +525,9 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
 {
     using namespace saleLineGrouping;
     const QVector<Period> parts = partsOf(company, period);
+    const QString shop = shopStateCode(company);
     std::vector<PartGroups> found(size_t(parts.size()));
-    readParts(company, parts, groupings, found);
+    readParts(company, parts, groupings, shop, found);
     // The parts in date order: those of b2cs and the HSN summary add up their parts' sums. A
     // group of b2b or b2cl lies in one part, whose days come after those of the parts before
     // (the date leads its key and each part holds only its own days), so the parts' groups
@@ -538,7 +546,6 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
     // up their values (exact sums, whatever their order).
     if (found.size() > 1)
         all.bills = billValues(std::move(all.bills));
-    const QString shop = shopStateCode(company);
     const Groups<6> small = smallByPlace(all.small, shop);
     if (groupings & SaleLineGroups::NilRated)
         addNilNotes(company, period, all.nilRated);

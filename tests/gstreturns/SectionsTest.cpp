@@ -163,18 +163,20 @@ TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
     EXPECT_EQ(csv[3][1], QStringLiteral("A"));
     EXPECT_EQ(b2bCells(company(), rows, TemplateKind::Xlsx)[3][1], QString());
 
-    // A registered buyer's tax line of no bill is in no invoice: not in the window, its totals
-    // or the file, which all agree.
-    insert("VAT", {{"TransactionType", QStringLiteral("Sale")},
-                   {"EntryDate", QDate(2024, 6, 3)},
-                   {"TaxSystem", QStringLiteral("GST")},
-                   {"InputTaxCredit", QStringLiteral("Y")},
-                   {"TaxableAmt", 500.0},
-                   {"CGSTPercentage", 9.0},
-                   {"CGSTAmount", 45.0},
-                   {"SGSTPercentage", 9.0},
-                   {"SGSTAmount", 45.0},
-                   {"GSTIN", Registered27}});
+    // A registered buyer's tax lines of no bill (a Null or 0 key) are in no invoice: not in
+    // the window, its totals or the file, which all agree.
+    for (const QVariant &voucher : {QVariant(), QVariant(0)})
+        insert("VAT", {{"VoucherID", voucher},
+                       {"TransactionType", QStringLiteral("Sale")},
+                       {"EntryDate", QDate(2024, 6, 3)},
+                       {"TaxSystem", QStringLiteral("GST")},
+                       {"InputTaxCredit", QStringLiteral("Y")},
+                       {"TaxableAmt", 500.0},
+                       {"CGSTPercentage", 9.0},
+                       {"CGSTAmount", 45.0},
+                       {"SGSTPercentage", 9.0},
+                       {"SGSTAmount", 45.0},
+                       {"GSTIN", Registered27}});
     const SectionResult again = b2bInvoices(company(), SalesJune);
     EXPECT_EQ(again.grid.rows.size(), 4);
     data::Money filed;
