@@ -110,33 +110,8 @@ QVector<Marks> rowMarks()
         "p.TypeOfCentralTransaction = ?))");
     const QString Y = QStringLiteral("Y");
     const QString goods = QStringLiteral("Goods"), services = QStringLiteral("Services");
-    // Each outward supply in one row: exports in (b), nil-rated and exempt supplies in (c),
-    // every other one in (a); a note or return nets into the row of the supply it amends.
-    const QString exportSale = exportSaleLine(), exportNote = noteOnExport();
-    const QString nil = untaxedLine();
-    const QString taxedSale =
-        QStringLiteral("TransactionType = ? AND NOT %1 AND NOT %2").arg(exportSale, nil);
-    const QString taxedNote =
-        QStringLiteral("TransactionType IN (?, ?) AND NOT %1 AND NOT %2").arg(exportNote, nil);
-    const QString exportedNote = QStringLiteral("TransactionType IN (?, ?) AND ") + exportNote;
-    const QString nilNote =
-        QStringLiteral("TransactionType IN (?, ?) AND NOT %1 AND %2").arg(exportNote, nil);
-    // The debit notes' rows name the type twice: the marks of a row are bound as a list.
-    const db::Params debit{DebitNote, DebitNote}, credit{CreditNote, SaleReturn};
     return {
-        // 3.1; each row is the month's supplies with their debit notes and net of their credit
-        // notes and sale returns.
-        {"outward", taxedSale, {Sale}},
-        {"debitNotes", taxedNote, debit},
-        {"creditNotes", taxedNote, credit},
-        {"zero", QStringLiteral("TransactionType = ? AND ") + exportSale, {Sale}},
-        {"zeroDebitNotes", exportedNote, debit},
-        {"zeroCreditNotes", exportedNote, credit},
-        {"nil",
-         QStringLiteral("TransactionType = ? AND NOT %1 AND %2").arg(exportSale, nil),
-         {Sale}},
-        {"nilDebitNotes", nilNote, debit},
-        {"nilCreditNotes", nilNote, credit},
+        // 3.1 (d); the outward rows are summed by outwardRow() below.
         {"reverse",
          QStringLiteral("TransactionType = ? AND ") + UnregisteredTypes,
          {Purchase, Unregistered}},
@@ -166,6 +141,26 @@ QVector<Marks> rowMarks()
     };
 }
 
+// The outward sums of 3.1 a line counts in, as one number worked out by the database once
+// per line: -1 for none, else 3 x the kind of document (a sale, a debit note, a credit note or
+// sale return) + the row of the supply (0: taxed, (a); 1: an export, (b); 2: nil-rated or
+// exempt, (c)). Each outward supply is in one row, and a note or return nets into the row of
+// the supply it amends.
+QString outwardRow()
+{
+    return QStringLiteral(
+               "CASE TransactionType WHEN 'Sale' THEN CASE WHEN %1 THEN 1 WHEN %3 THEN 2 ELSE "
+               "0 END WHEN 'Debit.Note' THEN 3 + CASE WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END "
+               "WHEN 'Credit.Note' THEN 6 + CASE WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END WHEN "
+               "'Sale Return' THEN 6 + CASE WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END ELSE -1 END")
+        .arg(exportSaleLine(), noteOnExport(), untaxedLine());
+}
+// The names of the nine outward sums, in outwardRow()'s numbering.
+const char *const OutwardSums[9] = {
+    "outward",        "zero",          "nil",         "debitNotes",
+    "zeroDebitNotes", "nilDebitNotes", "creditNotes", "zeroCreditNotes",
+    "nilCreditNotes"};
+
 // Row name -> the five sums (taxable, IGST, CGST, SGST, additional tax), exact, Null where
 // nothing was summed.
 using TableSums = QHash<QString, std::array<ExactSum, 5>>;
@@ -182,17 +177,25 @@ TableSums tableSums(db::Database &company, const Period &period)
     params += db::Params{period.from, period.to.addDays(1), Sale,       Purchase,
                          DebitNote,   CreditNote,           SaleReturn, Gst};
     std::vector<std::array<ExactSum, 5>> sums(size_t(marks.size()));
+    std::array<std::array<ExactSum, 5>, 9> outward;
     std::array<db::Value, 5> amounts;
+    db::Value row3_1;
     company.forEachRow(
         QStringLiteral("SELECT TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
-                       "AdditionalTaxAmount, %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-                       "AND TransactionType IN (?, ?, ?, ?, ?) AND TaxSystem = ?")
-            .arg(flags.join(QStringLiteral(", "))),
+                       "AdditionalTaxAmount, %2, %1 FROM VAT WHERE EntryDate >= ? AND "
+                       "EntryDate < ? AND TransactionType IN (?, ?, ?, ?, ?) AND TaxSystem = ?")
+            .arg(flags.join(QStringLiteral(", ")), outwardRow()),
         params, [&](const db::RowView &row) {
             for (int i = 0; i < 5; ++i)
                 row.read(i, amounts[size_t(i)]);
+            row.read(5, row3_1);
+            if (row3_1.type == db::Value::Type::Integer && row3_1.integer >= 0 &&
+                row3_1.integer < 9) {
+                for (size_t i = 0; i < 5; ++i)
+                    outward[size_t(row3_1.integer)][i].add(amounts[i]);
+            }
             for (int m = 0; m < marks.size(); ++m) {
-                if (!row.isTrue(5 + m))
+                if (!row.isTrue(6 + m))
                     continue;
                 for (size_t i = 0; i < 5; ++i)
                     sums[size_t(m)][i].add(amounts[i]);
@@ -201,6 +204,8 @@ TableSums tableSums(db::Database &company, const Period &period)
     TableSums out;
     for (int m = 0; m < marks.size(); ++m)
         out.insert(QLatin1String(marks[m].name), sums[size_t(m)]);
+    for (size_t r = 0; r < outward.size(); ++r)
+        out.insert(QLatin1String(OutwardSums[r]), outward[r]);
     return out;
 }
 
@@ -310,6 +315,7 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
     // charged integrated tax are supplies to another state: their place is the buyer's state
     // ("7" and "07" are one), else his GST number's first two digits. An export is reported
     // with the exports, a nil-rated line with the nil-rated supplies, not here.
+    const QString shop = shopStateCode(company);
     const db::Recordset lines = groupedSums(
         company,
         QStringLiteral(
@@ -317,16 +323,18 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
             "v.AdditionalTaxAmount FROM VAT v JOIN Account a ON a.AccountID = v.PartyID WHERE "
             "v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? AND v.TaxSystem = ? "
             "AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1 AND NOT %2 AND "
-            "v.VoucherID IN (SELECT VoucherID FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-            "AND TransactionType = ? AND %3)")
+            // The bill charged IGST: this line did, or (for a party outside the shop's state)
+            // another line of the bill did.
+            "(%3 OR ((CASE WHEN length(v.StateCode) = 1 AND v.StateCode GLOB '[1-9]' THEN '0' "
+            "|| v.StateCode ELSE v.StateCode END) IS NOT ? AND EXISTS (SELECT 1 FROM VAT w "
+            "WHERE w.VoucherID = v.VoucherID AND w.TransactionType = 'Sale' AND %4)))")
             .arg(exportSaleLine(QStringLiteral("v.SaleTypeID")), untaxedLine(QStringLiteral("v.")),
-                 igstLine()),
+                 igstLine(QStringLiteral("v.")), igstLine(QStringLiteral("w."))),
         {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst,
-         QStringLiteral("N"), period.from, period.to.addDays(1), Sale},
+         QStringLiteral("N"), shop},
         3,
         {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("GSTIN"),
          QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")});
-    const QString shop = shopStateCode(company);
     // composite, place -> taxable, IGST, cess
     std::map<std::pair<int, QString>, std::array<ExactSum, 3>> places;
     for (int i = 0; i < lines.recordCount(); ++i) {
