@@ -98,6 +98,10 @@ void frmCustomerStatement::ShowStatement()
             show(Statement());
             showError(e);
             return;
+        } catch (const platform::Refusal &r) {
+            show(Statement());
+            showRefusal(r);
+            return;
         }
     }
     show(s);

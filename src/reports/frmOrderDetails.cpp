@@ -47,6 +47,12 @@ void frmOrderDetails::fillList()
         txtV3->setText(QStringLiteral("0.00"));
         showError(e);
         return;
+    } catch (const platform::Refusal &r) {
+        setRows({});
+        txtV2->setText(QStringLiteral("0.00"));
+        txtV3->setText(QStringLiteral("0.00"));
+        showRefusal(r);
+        return;
     }
     QVector<QStringList> rows;
     rows.reserve(details.jobs.size());

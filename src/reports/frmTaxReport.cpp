@@ -47,6 +47,12 @@ void frmTaxReport::fillList()
             box->setText(QStringLiteral("0.00"));
         showError(e);
         return;
+    } catch (const platform::Refusal &r) {
+        setRows({});
+        for (QLineEdit *box : {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6})
+            box->setText(QStringLiteral("0.00"));
+        showRefusal(r);
+        return;
     }
     QVector<QStringList> rows;
     rows.reserve(report.orders.size());
