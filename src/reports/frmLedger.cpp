@@ -4,6 +4,7 @@
 #include "data/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 #include "reports/ReportSettings.h"
 #include "reports/ReportTexts.h"
 
@@ -298,7 +299,8 @@ bool frmLedger::eventFilter(QObject *watched, QEvent *event)
         }
         if (enter && txtAccountName->text().isEmpty()) {
             FillAccountPickList();
-            txtAccountID->setFocus();
+            // The id box takes no typing: Enter moves on past it.
+            ui::EntryForm::moveToNext(txtAccountName);
             return true;
         }
     } else if (watched == lvwTemp) {
