@@ -408,3 +408,35 @@ TEST_F(VariantForm, OnlyTheDiscountBeforeTaxFormListsJobLinesWhenTheOptionAsks)
         delete form;
     }
 }
+
+// The job grid's number cells take only digits and ". - ," as they are typed, in every form.
+TEST_F(VariantForm, JobGridNumberCellsTakeOnlyDigitsAndNumberMarks)
+{
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        widgets::Grid *grid = form->LynxGrid1;
+        ASSERT_TRUE(form->fraJob->isVisible());
+        const struct
+        {
+            int column;
+            const char *typed, *stored;
+        } cases[] = {
+            {orders::ColQty, "x3y", "3"},
+            {orders::ColRate, "Rs.120/-", ".120-"},
+            {orders::ColRate, "1,2o0", "1,20"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed);
+            grid->setFocus();
+            grid->setCurrentCell(0, c.column);
+            for (const QChar ch : QString::fromLatin1(c.typed))
+                QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
+            grid->commitEdit();
+            EXPECT_EQ(grid->cellText(0, c.column), QLatin1String(c.stored));
+        }
+        delete form;
+    }
+}
