@@ -729,3 +729,62 @@ TEST_F(ReportPrintsFromRows, OrderListAndDaySummary)
     EXPECT_EQ(staged(QStringLiteral("T14"), 0, true), QStringLiteral("5.00"));
     EXPECT_TRUE(staged(QStringLiteral("M2"), 0, true).startsWith(QStringLiteral("3\r7\r")));
 }
+
+TEST_F(ReportPrintsFromRows, StatementAndJobReports)
+{
+    auto *w = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
+    setMay(w);
+    w->cboAccountName->setCurrentIndex(data::ComboIndexOfId(w->cboAccountName, asha));
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 4);
+    QStringList statementColumns{"T1", "T2", "T15", "T3",  "T4",  "T5", "T6",
+                                 "T7", "T8", "T9",  "T11", "T12", "T14"};
+    for (int t = 21; t <= 29; ++t)
+        statementColumns << QStringLiteral("T%1").arg(t);
+    const QStringList statement = print(w->cmdPrint, statementColumns);
+    for (int c = 1; c <= 10; ++c)
+        w->lv1->topLevelItem(0)->setText(c, QStringLiteral("9.99"));
+    for (int c = 1; c <= 3; ++c)
+        w->LV2->topLevelItem(1)->setText(c, QStringLiteral("9.99"));
+    for (QLineEdit *box :
+         {w->txtV1, w->txtV2, w->txtV3, w->txtV4, w->txtV5, w->txtV6, w->txtV7, w->txtV8, w->txtV9})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(w->cmdPrint, statementColumns), statement);
+    EXPECT_EQ(staged(QStringLiteral("T9"), 1), QStringLiteral("100.00"));
+    EXPECT_EQ(staged(QStringLiteral("T21")), QStringLiteral("3.00"));
+    EXPECT_EQ(staged(QStringLiteral("T28")), QStringLiteral("300.00 Dr."));
+    EXPECT_EQ(staged(QStringLiteral("T29")), QStringLiteral("100.00 Dr."));
+
+    auto *d = openWindow<frmOrderDetails>(QStringLiteral("frmOrderDetails"));
+    setMay(d);
+    QTest::keyClicks(d->txtSearch1, QStringLiteral("shi"));
+    ASSERT_EQ(d->pagedList->rowCount(), 2);
+    const QStringList detailColumns{"N1", "T1", "T3",  "T4",  "T5",  "T6", "T7",
+                                    "T8", "T9", "T10", "T11", "T21", "T22"};
+    const QStringList details = print(d->cmdPrint, detailColumns);
+    for (int c = 0; c <= 10; ++c)
+        d->lv1->topLevelItem(0)->setText(c, QStringLiteral("9"));
+    for (QLineEdit *box : {d->txtV2, d->txtV3})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(d->cmdPrint, detailColumns), details);
+    EXPECT_EQ(staged(QStringLiteral("T22")), QStringLiteral("500.00"));
+
+    auto *t = openWindow<frmTaxReport>(QStringLiteral("frmTaxReport"));
+    setMay(t);
+    t->cmdOK->click();
+    ASSERT_EQ(t->pagedList->rowCount(), 3);
+    QStringList taxColumns{"N1"};
+    for (int c = 1; c <= 9; ++c)
+        taxColumns << QStringLiteral("T%1").arg(c);
+    for (int c = 20; c <= 25; ++c)
+        taxColumns << QStringLiteral("T%1").arg(c);
+    const QStringList tax = print(t->cmdPrint, taxColumns);
+    for (int c = 0; c <= 9; ++c)
+        t->lv1->topLevelItem(0)->setText(c, QStringLiteral("9"));
+    for (QLineEdit *box : {t->txtV1, t->txtV2, t->txtV3, t->txtV4, t->txtV5, t->txtV6})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(t->cmdPrint, taxColumns), tax);
+    EXPECT_EQ(staged(QStringLiteral("T5")), QStringLiteral("27"));
+    EXPECT_EQ(staged(QStringLiteral("T25")), QStringLiteral("826.00"));
+}
