@@ -1,6 +1,7 @@
 #include "gstreturns/PeriodReportForm.h"
 
 #include "data/Databases.h"
+#include "data/PeriodDefaults.h"
 #include "gstreturns/DateServices.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
@@ -144,7 +145,10 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         bool listed = false;
         runTrapped([&] {
-            m_listedPeriod = period();
+            const Period asked = period();
+            // A reversed period is refused before any section reads it.
+            data::checkPeriod(asked.from, asked.to);
+            m_listedPeriod = asked;
             okClicked();
             listed = true;
         });

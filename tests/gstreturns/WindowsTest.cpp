@@ -161,6 +161,24 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     exec("ALTER TABLE VAT_old RENAME TO VAT");
 }
 
+TEST_F(ReturnWindows, AReversedPeriodIsRefusedAndListsNothing)
+{
+    for (const char *name : {"frmGSTR1", "frmGSTR3B"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<gstreturns::PeriodReportForm>(name);
+        june(w);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_NE(w->Grid->cellText(0, 2), QString());
+        period(w, QDate(2024, 6, 30), QDate(2024, 6, 1));
+        const int before = dialogs.count();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("The From date is after the To date."));
+        for (int c = 0; c < w->Grid->columnCount(); ++c)
+            EXPECT_EQ(w->Grid->cellText(0, c), QString()) << c;
+    }
+}
+
 TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
 {
     auto *w = open<frmGSTR1b>("frmGSTR1b");

@@ -1042,6 +1042,12 @@ static bool isTypedCharacter(const QKeyEvent *event)
            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+bool Grid::columnTakes(int column, QChar character) const
+{
+    return columnType(column) != ColumnType::Number ||
+           QStringView(u"1234567890.-,").contains(character);
+}
+
 void Grid::keyPressEvent(QKeyEvent *event)
 {
     if (isTypedCharacter(event)) {
@@ -1053,7 +1059,8 @@ void Grid::keyPressEvent(QKeyEvent *event)
             return;
         QChar character = event->text().at(0);
         emit editKeyPress(current.column(), &character);
-        if (character.isNull() || !isVisible() || currentIndex() != current)
+        if (character.isNull() || !columnTakes(current.column(), character) || !isVisible() ||
+            currentIndex() != current)
             return;
         QKeyEvent start(QEvent::KeyPress, event->key(), event->modifiers(), QString(character));
         m_startingEdit = true;
@@ -1077,7 +1084,8 @@ bool Grid::editorKeyPress(QWidget *editor, QKeyEvent *event)
         const QChar typed = event->text().at(0);
         QChar character = typed;
         emit editKeyPress(m_editIndex.column(), &character);
-        if (m_editor != editor || character.isNull())
+        if (m_editor != editor || character.isNull() ||
+            !columnTakes(m_editIndex.column(), character))
             return true;
         if (character != typed) {
             QKeyEvent instead(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
