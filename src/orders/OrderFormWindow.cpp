@@ -350,10 +350,7 @@ void OrderFormWindow::wire()
 void OrderFormWindow::Form_Load()
 {
     formGuarded([this] {
-        if (data::UserRight(data::CurrentUserPosition, QStringLiteral("Purchase"),
-                            QStringLiteral("Add"))
-                .toString() == QLatin1String("N"))
-            cmdNew->hide();
+        showNewByRight();
         dtpDate->setDate(QDate::currentDate());
         dtpChequeDate->setDate(QDate::currentDate());
         LockOrderEntry();
@@ -459,10 +456,42 @@ void OrderFormWindow::switchBook()
 
 void OrderFormWindow::cmdNew_Click()
 {
+    // A new order needs the right to add one, however the button came to show.
+    if (cmdNew->text() == ui::caption::New || m_voucherId == 0) {
+        bool allowed = false;
+        formGuarded([&] {
+            try {
+                checkMayAddOrder(data::CurrentUserPosition);
+                allowed = true;
+            } catch (const platform::Refusal &refusal) {
+                ui::showRefusal(refusal, this);
+            }
+        });
+        if (!allowed)
+            return;
+    }
     if (cmdNew->text() == ui::caption::New)
         startEntry();
     else
         saveEntry();
+}
+
+void OrderFormWindow::showNewByRight()
+{
+    // Only "N" denies; the button of an opened order follows the "Modify" right instead.
+    cmdNew->setVisible(data::isAllowed(data::CurrentUserPosition, QStringLiteral("Purchase"),
+                                       QStringLiteral("Add")));
+}
+
+void OrderFormWindow::backToIdle()
+{
+    cmdNew->setText(ui::caption::New);
+    cmdClose->setText(CloseCaption);
+    cmdDelete->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    LockOrderEntry();
+    HideSearchList();
+    formGuarded([this] { showNewByRight(); });
 }
 
 void OrderFormWindow::startEntry()
@@ -525,6 +554,7 @@ void OrderFormWindow::saveEntry()
     cmdClose->setText(CloseCaption);
     LockOrderEntry();
     HideSearchList();
+    formGuarded([this] { showNewByRight(); });
     m_printPanel->AskPrintAfterSave();
 }
 
@@ -548,12 +578,7 @@ void OrderFormWindow::cmdClose_Click()
                     ui::Icon::Question, QStringLiteral(" ")) != ui::Answer::Yes)
         return;
     ClearOrderForm();
-    LockOrderEntry();
-    cmdNew->setText(ui::caption::New);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    cmdClose->setText(CloseCaption);
-    HideSearchList();
+    backToIdle();
 }
 
 void OrderFormWindow::ClearOrderForm()
