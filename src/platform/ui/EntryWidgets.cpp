@@ -98,9 +98,56 @@ void ComboTypeAhead(QComboBox *combo)
     const QString entry = combo->itemText(i);
     if (entry.size() <= typed.size())
         return;
+    // The change made here is not completed again; once made, the next typing is.
     ComboTypeAheadBusy = true;
     edit->setText(typed + entry.mid(typed.size()));
+    ComboTypeAheadBusy = false;
     edit->setSelection(int(typed.size()), int(entry.size() - typed.size()));
+}
+
+namespace {
+
+class TypeAhead : public QObject
+{
+public:
+    TypeAhead(QComboBox *combo, std::function<bool()> enabled)
+        : QObject(combo), m_combo(combo), m_enabled(std::move(enabled))
+    {
+        QLineEdit *edit = combo->lineEdit();
+        combo->setCompleter(nullptr);
+        // Keys reach the combo, which hands them to its box unfiltered, or the box itself.
+        combo->installEventFilter(this);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (m_deleting || !m_enabled())
+                return;
+            ComboTypeAheadBusy = false;
+            ComboTypeAhead(m_combo);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            m_deleting = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+    std::function<bool()> m_enabled;
+    bool m_deleting = false; // the change under way is a deletion: it stands as made
+};
+
+} // namespace
+
+void installTypeAhead(QComboBox *combo, std::function<bool()> enabled)
+{
+    if (combo && combo->lineEdit())
+        new TypeAhead(combo, std::move(enabled));
 }
 
 bool AutoSizeComboWidth(QComboBox *combo)

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class QAbstractItemView;
 class QComboBox;
 class QLineEdit;
@@ -23,8 +25,14 @@ qint64 ComboSelectedId(const QComboBox *combo);
 int ComboIndexOfId(const QComboBox *combo, qint64 id);
 // Opens the list; selects the first entry when none is selected.
 void ComboDropDown(QComboBox *combo);
-// Completes the typed text from the list, selecting the suggested rest.
+// Completes the typed text from the list, selecting the suggested rest: the rest of the first
+// entry that begins with it (letter case aside) is appended to what was typed.
 void ComboTypeAhead(QComboBox *combo);
+// Makes ComboTypeAhead the one completion of an editable combo as the clerk types: the combo's
+// own completer is taken off (two completions garble the text), each typed change is
+// completed while `enabled` says so, and Delete and Backspace remove what they remove.
+// Typing gives exactly what was typed, with the completion offered selected.
+void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
 
