@@ -141,7 +141,8 @@ void OrderFormWindow::buildWindow()
     auto *outer = new QHBoxLayout(this);
     outer->addWidget(fraItem, 1);
     outer->addLayout(bar);
-    resize(1016, 565);
+    // The designed size, wider where a form's captions need it to stand side by side.
+    resize(std::max(1016, outer->minimumSize().width()), 565);
 
     m_photos = new OrderPhotoPanel(fraItem, cmdPhoto);
     m_printPanel = new OrderPrintPanel(this, this);
@@ -312,6 +313,18 @@ void OrderFormWindow::wire()
         ui::openWindow(QStringLiteral("frmSeries"));
     });
 
+    // The search list stands below the header, so the customer box stays in view, and clear
+    // of the item box.
+    m_search->setPlacement([this](OrderSearchList::Kind kind) {
+        const QSize designed(545, 417);
+        const int top = txtAccountName->mapTo(fraItem, QPoint(0, txtAccountName->height())).y() + 6;
+        int left = 304;
+        if (kind == OrderSearchList::Kind::Item)
+            left = std::max(left,
+                            txtItemName->mapTo(fraItem, QPoint(txtItemName->width(), 0)).x() + 6);
+        const int width = std::min(designed.width(), fraItem->width() - left - 2);
+        return QRect(left, top, std::max(width, 200), designed.height());
+    });
     connect(m_search, &OrderSearchList::picked, this,
             [this](OrderSearchList::Kind kind, const QString &key) {
                 if (kind == OrderSearchList::Kind::Customer)
