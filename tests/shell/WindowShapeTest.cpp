@@ -70,11 +70,12 @@ TEST(WindowShape, PlacesAFrameInsideTheArea)
     }
 }
 
-// The checker finds what a clerk would see cut, and passes what fits.
+// The checker finds what a clerk would see cut or drawn over another caption, and passes
+// what fits and what a pop-up hides.
 TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
 {
     QWidget window;
-    window.resize(300, 200);
+    window.resize(300, 260);
     auto *fits = new QLabel(QStringLiteral("Name"), &window);
     fits->setGeometry(0, 0, 200, 20);
     auto *cut = new QLabel(QStringLiteral("Total Advance Received In Advance"), &window);
@@ -89,9 +90,40 @@ TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
     list->setColumnWidth(0, 0); // kept out of sight on purpose
     list->setColumnWidth(1, 30);
     list->setGeometry(250, 70, 100, 80); // past the right edge
+    // Captions side by side: run into one another, or a blank apart.
+    const auto caption = [&](const char *text, const char *name, int x, int y) {
+        auto *label = new QLabel(QLatin1String(text), &window);
+        label->setObjectName(QLatin1String(name));
+        label->adjustSize();
+        label->move(x, y);
+        return label;
+    };
+    QLabel *basic = caption("Basic Amt", "lblBasic", 0, 160);
+    caption("Disc. %", "lblDisc", basic->width() - 4, 160);
+    QLabel *net = caption("Net Amt.", "lblNet", 0, 185);
+    caption("Tax", "lblTax", net->width() + 8, 185);
+    auto *tick = new QCheckBox(QStringLiteral("Print Directly"), &window);
+    tick->setObjectName(QStringLiteral("chkOver"));
+    tick->adjustSize();
+    tick->move(150, 160);
+    caption("Delivered", "lblUnderTick", 160, 162);
+    // A pop-up shown over captions hides them: nothing overlaps.
+    caption("Qty", "lblHidden", 150, 215);
+    auto *popup = new QFrame(&window);
+    popup->setAutoFillBackground(true);
+    popup->setGeometry(140, 205, 150, 40);
+    caption("Results :", "lblOnPopup", 145, 215)->setParent(popup);
+    popup->findChild<QLabel *>(QStringLiteral("lblOnPopup"))->move(5, 10);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString faults = test::cutTexts(&window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(faults.contains(QStringLiteral("lblBasic \"Basic Amt\" and lblDisc \"Disc. %\" "
+                                               "overlap")))
+        << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("lblTax"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("chkOver"))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("lblHidden"))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("lblOnPopup"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("lblCut"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("cmdCut"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("\"Invoice Number\""))) << faults.toStdString();
@@ -201,50 +233,50 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
                qobject_cast<const QCheckBox *>(w);
     };
-    forEachRegisteredWindow([&](const QString &name, QPointer<QWidget> &window,
-                                DialogScript &dialogs) {
-        QStringList stuck;
-        for (int step = 0; step < 12 && window; ++step) {
-            QWidget *field = QApplication::focusWidget();
-            if (!field || !window->isAncestorOf(field))
-                break;
-            // The fields lead to a button: Enter presses it.
-            if (auto *button = qobject_cast<QPushButton *>(field)) {
-                QSignalSpy pressed(button, &QAbstractButton::clicked);
-                QTest::keyClick(button, Qt::Key_Return);
+    forEachRegisteredWindow(
+        [&](const QString &name, QPointer<QWidget> &window, DialogScript &dialogs) {
+            QStringList stuck;
+            for (int step = 0; step < 12 && window; ++step) {
+                QWidget *field = QApplication::focusWidget();
+                if (!field || !window->isAncestorOf(field))
+                    break;
+                // The fields lead to a button: Enter presses it.
+                if (auto *button = qobject_cast<QPushButton *>(field)) {
+                    QSignalSpy pressed(button, &QAbstractButton::clicked);
+                    QTest::keyClick(button, Qt::Key_Return);
+                    QCoreApplication::processEvents();
+                    if (pressed.isEmpty())
+                        stuck << button->objectName() + QStringLiteral(" (not pressed)");
+                    break;
+                }
+                if (!isField(field))
+                    break;
+                const int said = dialogs.count();
+                QTest::keyClick(field, Qt::Key_Return);
                 QCoreApplication::processEvents();
-                if (pressed.isEmpty())
-                    stuck << button->objectName() + QStringLiteral(" (not pressed)");
-                break;
+                if (!window || dialogs.count() > said)
+                    break;
+                // A scan box keeps the keyboard for the next tag scanned.
+                if (name == QLatin1String("frmStockChecking") &&
+                    field->objectName() == QLatin1String("txtOrderNo"))
+                    break;
+                if (QApplication::focusWidget() == field) {
+                    stuck << (field->objectName().isEmpty()
+                                  ? QString::fromLatin1(field->metaObject()->className())
+                                  : field->objectName());
+                    break;
+                }
             }
-            if (!isField(field))
-                break;
-            const int said = dialogs.count();
-            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(stuck.isEmpty())
+                << "Enter stays in " << stuck.join(QLatin1Char(' ')).toStdString();
+            if (window) {
+                if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+                    frame->close();
+                else
+                    window->close();
+            }
             QCoreApplication::processEvents();
-            if (!window || dialogs.count() > said)
-                break;
-            // A scan box keeps the keyboard for the next tag scanned.
-            if (name == QLatin1String("frmStockChecking") &&
-                field->objectName() == QLatin1String("txtOrderNo"))
-                break;
-            if (QApplication::focusWidget() == field) {
-                stuck << (field->objectName().isEmpty()
-                              ? QString::fromLatin1(field->metaObject()->className())
-                              : field->objectName());
-                break;
-            }
-        }
-        EXPECT_TRUE(stuck.isEmpty())
-            << "Enter stays in " << stuck.join(QLatin1Char(' ')).toStdString();
-        if (window) {
-            if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-                frame->close();
-            else
-                window->close();
-        }
-        QCoreApplication::processEvents();
-    });
+        });
 }
 
 // In every report window the keyboard starts in the first field, and Enter goes through the
@@ -259,8 +291,7 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
                  : QStringLiteral("(none)");
     };
     int reports = 0;
-    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window,
-                                DialogScript &dialogs) {
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &dialogs) {
         auto *report = qobject_cast<widgets::ReportFrame *>(window.data());
         if (report) {
             ++reports;
