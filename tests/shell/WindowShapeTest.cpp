@@ -1,11 +1,15 @@
 #include "ShellFixture.h"
 
+#include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/ReportFrame.h"
+#include "printing/ReportViewer.h"
+#include "printing/Reports.h"
+#include "printing/StagingTables.h"
 #include "shell/Globals.h"
 #include "shell/MdiMain.h"
 #include "shell/Windows.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -385,6 +390,57 @@ TEST_F(ShellTest, AMaximisedPreviewDoesNotStretchTheWindowsOpenedAfterIt)
     QWidget *next = ui::openWindow(QStringLiteral("frmOther"));
     EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(next->parentWidget())->isMaximized());
     EXPECT_EQ(next->size(), otherSize);
+}
+
+// The order form, the delivery window and a report window stay at their own size when a
+// maximised preview in front of them closes, whichever of them comes to the front; the
+// preview restored to its own size lies inside the main window, its edges in reach.
+TEST_F(ShellTest, ClosingAMaximisedPreviewLeavesTheWindowsBehindItAtTheirSize)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    const QRect area = main->mdiArea->viewport()->rect();
+    const auto frameOf = [](QWidget *w) {
+        return qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    };
+    QList<QPointer<QWidget>> behind;
+    QList<QRect> placed;
+    for (const char *name : {"frmOrderFormGST1", "frmDeliveryGST", "frmOrderList"}) {
+        QWidget *w = ui::openWindow(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        behind << w;
+        placed << frameOf(w)->geometry();
+    }
+    // The delivery book's preview, as the delivery book stages it.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery Book.rpt"),
+                            app.path(QStringLiteral("Delivery Book.rpt"))));
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    printing::FillStagingTable(
+        data::CompanyListDb(), QStringLiteral("Printing"),
+        {printing::StagingRow().set(QStringLiteral("T3"), QStringLiteral("Asha"))});
+    data::ReportFileName = QStringLiteral("Delivery Book.rpt");
+    data::ReportTableName = QStringLiteral("Printing");
+    data::ReportNumber = printing::ReportFileNumber;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        printing::ShowReportViewer();
+        QMdiSubWindow *preview = main->mdiArea->activeSubWindow();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->widget()->objectName(), QStringLiteral("frmCRViewer"));
+        EXPECT_TRUE(preview->isMaximized());
+        preview->showNormal();
+        EXPECT_TRUE(area.contains(preview->geometry()));
+        preview->showMaximized();
+        ui::closeWindow(preview->widget());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < behind.size(); ++i) {
+            ASSERT_FALSE(behind[i].isNull());
+            ui::showWindow(behind[i]);
+            QCoreApplication::processEvents();
+            QMdiSubWindow *frame = frameOf(behind[i]);
+            EXPECT_FALSE(frame->isMaximized()) << behind[i]->objectName().toStdString();
+            EXPECT_EQ(frame->geometry(), placed[i]) << behind[i]->objectName().toStdString();
+        }
+    }
 }
 
 // Closing a window, a preview or any other, gives the keyboard back to the window that was
