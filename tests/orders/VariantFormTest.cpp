@@ -471,3 +471,31 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
         delete form;
     }
 }
+
+// An order saved without a number (the forms that do not ask one) stages its bill and tags
+// with no barcode picture and no error, ready to print.
+TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
+{
+    for (const char *window : {"frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        form->txtVchNo->clear();
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok); // "Order Form Saved"
+            dialogs.answer(ui::Answer::No); // no print
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Order Form Saved"),
+                                                    QStringLiteral("Do you want to Print ...?")}));
+        }
+        db::Database &list = data::CompanyListDb();
+        EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 1);
+        EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2")).toString(), QString());
+        EXPECT_GT(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        delete form;
+    }
+}
