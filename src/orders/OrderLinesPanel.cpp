@@ -228,9 +228,9 @@ bool OrderLinesPanel::eventFilter(QObject *watched, QEvent *event)
         itemSearch();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // Space in an empty pieces, item, colour or remarks box finishes the order at its
-        // total.
-        const bool empty = (watched == txtQty && txtQty->text().isEmpty()) ||
+        // Space in the pieces box (which takes no blank), or in an empty item, colour or
+        // remarks box, finishes the order at its total.
+        const bool empty = watched == txtQty ||
                            (watched == txtItemName && txtItemName->text().isEmpty()) ||
                            ((watched == cboColour || watched == cboColour->lineEdit()) &&
                             cboColour->currentText().isEmpty()) ||

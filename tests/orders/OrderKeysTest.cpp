@@ -241,8 +241,8 @@ TEST_P(OrderKeys, ColoursAndRemarksComeOutAsTyped)
     }
 }
 
-// Space in an empty pieces, item, colour or remarks box finishes the order at its total once
-// it has a garment line; before that it does nothing.
+// Space in the pieces box, or in an empty item, colour or remarks box, finishes the order at
+// its total once it has a garment line; before that it does nothing.
 TEST_P(OrderKeys, SpaceInAnEmptyBoxGoesToTheTotal)
 {
     open();
@@ -266,6 +266,11 @@ TEST_P(OrderKeys, SpaceInAnEmptyBoxGoesToTheTotal)
         press(Qt::Key_Space);
         EXPECT_EQ(focused(), form->txtTotal1);
     }
+    form->txtQty->setFocus();
+    typeKeys(QStringLiteral("2"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(focused(), form->txtTotal1);
+    EXPECT_EQ(form->txtQty->text(), QStringLiteral("2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachForm, OrderKeys,
