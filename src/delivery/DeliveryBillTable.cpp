@@ -3,6 +3,7 @@
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "orders/OrderDocuments.h"
@@ -29,7 +30,7 @@ QString billTaxColumn(const QVector<TaxRow> &rows,
     return text;
 }
 
-QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance)
+QList<printing::StagingRow> billRows(qint64 billId)
 {
     if (billId == 0)
         throw DeliveryRefused(
@@ -75,6 +76,11 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
     const QString taxWords = printing::AmountInWords(formatAmount(totalTax));
     const QString netWords = printing::AmountInWords(formatAmount(totalNet));
     const QString date = bill.details.date.toString(QStringLiteral("dd-MM-yyyy"));
+    // The customer's balance as it stood with this bill, summed afresh at each print.
+    const QString ledgerBalance = formatBalance(
+        data::CustomerBalances(data::CompanyDb())
+            .asOfVoucher(order.id(QStringLiteral("AccountID")), bill.details.date, billId,
+                         order.text(QStringLiteral("TransactionType")) == MyOrderType));
 
     QList<printing::StagingRow> rows;
     for (const BillJob &j : jobs) {
@@ -154,13 +160,13 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
 
 } // namespace
 
-void FillDeliveryBillTable(qint64 billId, const QString &ledgerBalance)
+void FillDeliveryBillTable(qint64 billId)
 {
     data::OpenCompanyListDatabase();
     db::Database &list = data::CompanyListDb();
     const QString table = QStringLiteral("Printing2");
     try {
-        printing::FillStagingTable(list, table, billRows(billId, ledgerBalance));
+        printing::FillStagingTable(list, table, billRows(billId));
     } catch (...) {
         // Nothing of the document staged before may go out as this bill.
         printing::FillStagingTable(list, table, {});

@@ -642,7 +642,7 @@ bool frmDeliveryGST::stageBill()
 {
     // A failed fill is reported, and the table it leaves empty is neither printed nor sent.
     try {
-        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())), lblLedgerBal->text());
+        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())));
         return true;
     } catch (const DeliveryRefused &e) {
         ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);

@@ -1,6 +1,7 @@
 #include "gstreturns/PeriodReportForm.h"
 
 #include "data/Databases.h"
+#include "data/PeriodDefaults.h"
 #include "gstreturns/DateServices.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
@@ -145,7 +146,10 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         bool listed = false;
         runTrapped([&] {
-            m_listedPeriod = period();
+            const Period asked = period();
+            // A reversed period is refused before any section reads it.
+            data::checkPeriod(asked.from, asked.to);
+            m_listedPeriod = asked;
             okClicked();
             listed = true;
         });
@@ -382,13 +386,13 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
             return;
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
-            if (r.writeFailed)
-                ReportDatabaseError(db::err::Generic, r.message);
-            else
-                ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+            ui::message(r.message, ui::Buttons::Ok,
+                        r.writeFailed ? ui::Icon::Critical : ui::Icon::Information);
             return;
         }
         m_lastExport = r.path;
+        ui::message(exportWrittenMessage(r.path, exportNote()), ui::Buttons::Ok,
+                    ui::Icon::Information);
         shell::openDocument(r.path);
     });
 }

@@ -301,6 +301,8 @@ void frmDelivery::clearDeliveryFields()
 
 namespace {
 
+constexpr int ListedDeliveredRole = Qt::UserRole + 1;
+
 void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
 {
     auto *item = new QTreeWidgetItem(list);
@@ -318,6 +320,9 @@ void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
     for (int c = frmDelivery::ColBasic; c <= frmDelivery::ColNet; ++c)
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     item->setCheckState(frmDelivery::ColItem, ticked ? Qt::Checked : Qt::Unchecked);
+    // What the list showed, for the save to tell the clerk's unticking from a line another
+    // counter delivered since.
+    item->setData(frmDelivery::ColItem, ListedDeliveredRole, l.delivered);
 }
 
 } // namespace
@@ -429,7 +434,9 @@ void frmDelivery::DeliverOrderLines()
         const QTreeWidgetItem *item = LV2->topLevelItem(i);
         const bool ticked = item->checkState(ColItem) == Qt::Checked;
         anyTicked = anyTicked || ticked;
-        delivery.lines << qMakePair(qint64(data::NumOrZero(item->text(ColTransactionID))), ticked);
+        delivery.lines << movement::WholeLineTick{
+            qint64(data::NumOrZero(item->text(ColTransactionID))), ticked,
+            item->data(ColItem, ListedDeliveredRole).toBool()};
     }
     // Nothing is written for a delivery of no line.
     if (!anyTicked) {

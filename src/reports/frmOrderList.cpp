@@ -139,6 +139,11 @@ bool frmOrderList::search()
         ShowOrderPage(0);
         showError(e);
         return false;
+    } catch (const platform::Refusal &r) {
+        m_ids.clear();
+        ShowOrderPage(0);
+        showRefusal(r);
+        return false;
     }
     return true;
 }

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -130,7 +131,7 @@ QAction *MdiMain::addItem(QMenu *menu, const char *name, const QString &caption)
 void MdiMain::buildMenus()
 {
     // Six menus, defined hidden and never shown: none of their items can be chosen, and
-    // they carry no shortcut keys.
+    // they carry no shortcut keys (the ledger's key is a shortcut of the window, below).
     QMenuBar *bar = menuBar();
     bar->setNativeMenuBar(false);
     const auto topMenu = [this, bar](const char *name, const QString &caption) {
@@ -220,6 +221,16 @@ void MdiMain::buildMenus()
     item(mnuhelp, "mnuRemoveNull", QStringLiteral("Remove null"), &MdiMain::mnuRemoveNull_Click);
     item(mnuhelp, "mnuSendFeedback", QStringLiteral("Send &Feedback"),
          &MdiMain::mnuSendFeedback_Click);
+
+    // Of the hidden items' keys only the ledger's acts, so that the ledger can be reached at
+    // all; it acts while its item would be enabled. F11 and the others do nothing.
+    auto *ledgerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    ledgerKey->setObjectName(QStringLiteral("mnuLedgerKey"));
+    connect(ledgerKey, &QShortcut::activated, this, [this] {
+        if (isItemEnabled(QStringLiteral("mnuDisplay")) &&
+            isItemEnabled(QStringLiteral("mnuLedger")))
+            mnuLedger_Click();
+    });
 }
 
 void MdiMain::buildStatusBar()

@@ -21,8 +21,8 @@ class Ribbon;
 namespace shell {
 
 // The main window: every other window of the program opens inside it as a child window,
-// and its ribbon is the only place where the user gives a command. Its six menus are
-// never shown; a few of their commands run when the ribbon's dispatch calls them.
+// and its ribbon is where the user gives a command. Its six menus are never shown; a few
+// of their commands run when the ribbon's dispatch calls them, and Ctrl+L shows the ledger.
 class MdiMain : public QMainWindow
 {
     Q_OBJECT
@@ -66,7 +66,8 @@ public:
     void mnuJob_Click();
     void mnuOrderForm_Click();
     void mnuOrderRegister_Click();
-    // Commands of the hidden menus that nothing calls.
+    // Commands of the hidden menus that nothing calls, but for the ledger, which Ctrl+L
+    // shows while its item is enabled.
     void mnuClose_Click();
     void mnuCombinedReceipt_Click();
     void mnuLedger_Click();

@@ -1,5 +1,6 @@
 #include "DeliveryFixture.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/VoucherDispatch.h"
@@ -347,6 +348,54 @@ TEST_F(DeliveryWindow, TwoWindowsOnOneOrderDeliverItsPiecesOnce)
     EXPECT_EQ(second.txtAmountReceived->text(), QStringLiteral("183.20"));
 }
 
+TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
+{
+    // Both counters list order 10 (183.20 due); one hands over the shirts with 100 taken, the
+    // other, listed before, the saree with the whole 183.20.
+    frmDeliveryGST shirts, saree;
+    for (frmDeliveryGST *w : {&shirts, &saree}) {
+        w->show();
+        w->chkSelectAll->click();
+        w->LV1->list()->setCurrentItem(w->LV1->list()->topLevelItem(0));
+        ASSERT_EQ(w->LV2->topLevelItemCount(), 2);
+    }
+    shirts.LV2->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    saree.LV2->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    for (frmDeliveryGST *w : {&shirts, &saree}) {
+        w->cmdUpdate->click();
+        EXPECT_EQ(w->lblOrderBal->text(), QStringLiteral("183.20 Dr."));
+    }
+    shirts.txtAmountReceived->setText(QStringLiteral("100"));
+    saree.txtAmountReceived->setText(QStringLiteral("183.20"));
+    {
+        test::DialogScript dialogs;
+        shirts.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    {
+        test::DialogScript dialogs;
+        saree.cmdDone->click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Only 83.20 is left to pay on this bill: another "
+                                             "counter may have taken it.")});
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 10")).toDouble(),
+              100);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 FROM [Transaction] WHERE TransactionID = 102"))
+                  .toDouble(),
+              0);
+    // The clerk's entry is kept to mend.
+    EXPECT_TRUE(saree.fraDelivery->isVisible());
+    EXPECT_EQ(saree.txtAmountReceived->text(), QStringLiteral("183.20"));
+    saree.txtAmountReceived->setText(QStringLiteral("83.20"));
+    {
+        test::DialogScript dialogs;
+        saree.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    EXPECT_EQ(data::OrderBalanceDue(10), data::Money());
+}
+
 TEST_F(DeliveryWindow, DoneBillsTheLinesAndPiecesTickedWhenItIsPressed)
 {
     // Order 20, Ravi: a blanket of 100 at 2.5% + 2.5%.
@@ -451,7 +500,7 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 2"));
     for (QPushButton *button : {w.cmdEmail, w.cmdWhatsapp}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        delivery::FillDeliveryBillTable(asha, QString());
+        delivery::FillDeliveryBillTable(asha);
         test::DialogScript dialogs;
         button->click();
         EXPECT_EQ(dialogs.count(), 1); // the staging's error

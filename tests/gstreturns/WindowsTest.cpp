@@ -127,6 +127,11 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
 
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
+    // A finished export says where the file went, then opens it.
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("The file was saved as ") +
+                                      QDir::toNativeSeparators(opened[0]) + QLatin1Char('.'));
+    EXPECT_EQ(dialogs.shown[0].icon, ui::Icon::Information);
     const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 3); // heading and the two rows, no filler rows
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GSTIN/UIN of Recipient,Invoice Number")));
@@ -144,17 +149,35 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     EXPECT_EQ(sheet.cells.value("J6"), QStringLiteral("200"));
     EXPECT_EQ(sheet.cells.value("B3"), QStringLiteral("1"));    // one invoice
     EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("1390")); // counted once
-    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(dialogs.count(), 2);
 
     // A search that fails leaves no figure of the period listed before it.
     exec("ALTER TABLE VAT RENAME TO VAT_old");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    ASSERT_EQ(dialogs.count(), 1);
+    ASSERT_EQ(dialogs.count(), 3);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")));
     EXPECT_EQ(w->Grid->cellText(0, 2), QString());
     EXPECT_EQ(bills->text(), QString());
     EXPECT_EQ(tax->text(), QString());
     exec("ALTER TABLE VAT_old RENAME TO VAT");
+}
+
+TEST_F(ReturnWindows, AReversedPeriodIsRefusedAndListsNothing)
+{
+    for (const char *name : {"frmGSTR1", "frmGSTR3B"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<gstreturns::PeriodReportForm>(name);
+        june(w);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_NE(w->Grid->cellText(0, 2), QString());
+        period(w, QDate(2024, 6, 30), QDate(2024, 6, 1));
+        const int before = dialogs.count();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("The From date is after the To date."));
+        for (int c = 0; c < w->Grid->columnCount(); ++c)
+            EXPECT_EQ(w->Grid->cellText(0, c), QString()) << c;
+    }
 }
 
 TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
@@ -171,15 +194,21 @@ TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("b2cs.xlsx File does not exist")));
     EXPECT_TRUE(opened.isEmpty());
 
-    // A copy that cannot be written is a system error, told in the program's own box.
+    // A copy that cannot be written names the file and the reason the system gave.
     QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
     QFile blocker(app.path(QStringLiteral("Temp")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(dialogs.count(), 2);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")))
-        << dialogs.lastText().toStdString();
+    const QString failed = dialogs.lastText();
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("The file ") +
+                                  QDir::toNativeSeparators(app.path(QStringLiteral("Temp/b2cs")))))
+        << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral(".csv could not be written: ")) &&
+                !failed.endsWith(QStringLiteral(": ")))
+        << failed.toStdString();
+    EXPECT_EQ(dialogs.shown.last().icon, ui::Icon::Critical);
     EXPECT_TRUE(opened.isEmpty());
     QFile::remove(app.path(QStringLiteral("Temp")));
 }
