@@ -55,7 +55,7 @@ QList<printing::StagingRow> billRows(qint64 billId)
                           QStringLiteral("No current record. (The company's row was not found.)"));
     // The order's barcode, as the order's own documents draw it.
     const QString vchNo = order.text(QStringLiteral("VchNo"));
-    const QString picture = vchNo.trimmed().isEmpty() ? QString() : orders::SaveOrderBarcode(vchNo);
+    const QString picture = orders::SaveOrderBarcode(bill.orderId, vchNo);
 
     const QVector<TaxRow> &tax = bill.taxRows;
     const QString m1 = billTaxColumn(tax, [](const TaxRow &r) { return r.hsn; });

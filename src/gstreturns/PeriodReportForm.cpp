@@ -97,6 +97,9 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
         p->setGeometry(px(x), px(345), px(2070), px(375));
         p->setStyleSheet(QStringLiteral("background: white;"));
         p->installEventFilter(this);
+        // The box over it is where dates are typed; the picker shows only its button, so
+        // Tab and Enter pass it by and a click on the button opens its calendar.
+        p->setFocusPolicy(Qt::ClickFocus);
         return p;
     };
     auto box = [&](int x) {
@@ -126,9 +129,7 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
             [this](const QDate &d) { txtFromDate->setText(DateText(d)); });
     connect(dtpToDate, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { txtDate->setText(DateText(d)); });
-    setTabOrder(txtFromDate, dtpFromDate);
-    setTabOrder(dtpFromDate, txtDate);
-    setTabOrder(txtDate, dtpToDate);
+    setTabOrder(txtFromDate, txtDate);
 
     cmdOK = button(header, QStringLiteral("&OK"), 10440, 615);
     cmdExcel = button(header, QStringLiteral("CSV Format"), 11160, 1455);

@@ -73,6 +73,16 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     // Closing a window (a preview above all) brings back the one that was in front before
     // it; the area's own order would bring back whichever was opened first.
     mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // The area maximises the window it brings to the front while the one before it was
+    // maximised (a preview being closed); a window that cannot be maximised by its own
+    // button goes back to its own size.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (!sub || !sub->isMaximized() || !sub->widget())
+            return;
+        const ui::WindowShape shape = ui::windowShape(sub->widget());
+        if (shape.placement != ui::Placement::Maximised && !shape.minMax)
+            sub->showNormal();
+    });
     layout->addWidget(ACPRibbon2);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);
@@ -326,6 +336,9 @@ void MdiMain::showChild(QWidget *window)
         if (sub->widget() == window) {
             sub->show();
             window->show();
+            // A preview shown again opens maximised as it did the first time.
+            if (ui::windowShape(window).placement == ui::Placement::Maximised)
+                sub->showMaximized();
             mdiArea->setActiveSubWindow(sub);
             return;
         }
@@ -352,9 +365,14 @@ void MdiMain::showChild(QWidget *window)
     if (sized)
         sub->resize(sub->size() - window->size() + size);
     // Where the window opens is its own choice, not the area's cascade.
-    if (shape.placement == ui::Placement::Maximised)
+    if (shape.placement == ui::Placement::Maximised) {
+        // Restored to its own size, it still lies inside the area: its edges and scroll
+        // bars stay in reach.
+        ui::WindowShape restored = shape;
+        restored.placement = ui::Placement::Centred;
+        sub->setGeometry(ui::placeIn(restored, sub->size(), mdiArea->viewport()->size()));
         sub->showMaximized();
-    else
+    } else
         sub->setGeometry(ui::placeIn(shape, sub->size(), mdiArea->viewport()->size()));
     mdiArea->setActiveSubWindow(sub);
 }

@@ -214,13 +214,14 @@ TEST_F(DeliveryBill, OlderFilesGetEachDeliveredLineOnTheBillTheyRecordedForIt)
               2);
 }
 
-TEST_F(DeliveryBill, TheBarcodeIsTheOrderNumbersOwnAsOnTheOrderDocuments)
+TEST_F(DeliveryBill, TheBarcodeIsTheOrdersOwnAsOnTheOrderDocuments)
 {
+    // The picture of the order's number, named by the order as its own documents name it.
     const struct
     {
         qint64 order;
         const char *vchNo, *picture;
-    } cases[] = {{10, "42", "00042.jpg"}, {30, "A12", "A12.jpg"}, {40, "B7", "B7.jpg"}};
+    } cases[] = {{10, "42", "10.jpg"}, {30, "A12", "30.jpg"}, {40, "B7", "40.jpg"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.vchNo);
         if (c.order != 10)

@@ -215,8 +215,8 @@ TEST_F(DeliveryListWindows, TheDeliveryBillPrintsWithItsTaxAndBarcode)
     db::Database &list = data::CompanyListDb();
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 2);
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2 LIMIT 1")).toString(),
-              QStringLiteral("00043.jpg"));
-    EXPECT_TRUE(QFile::exists(app.path(QStringLiteral("Bar/00043.jpg"))));
+              QStringLiteral("20.jpg")); // the order's picture
+    EXPECT_TRUE(QFile::exists(app.path(QStringLiteral("Bar/20.jpg"))));
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT M3 FROM Printing2 LIMIT 1")).toString(),
               QStringLiteral("200.00\r"));
     ASSERT_TRUE(viewer());

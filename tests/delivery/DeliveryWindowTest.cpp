@@ -184,6 +184,52 @@ TEST_F(DeliveryWindow, TheDeliveryFrameShowsWholeInsideTheWindow)
     }
 }
 
+// On the clerk's 1366 x 768 screen the lines list shows every column at once, the tick
+// boxes beside "To be", and a line's three jobs by their whole names.
+TEST_F(DeliveryWindow, TheLinesShowEveryColumnAndWholeJobNames)
+{
+    addOrder(20, QStringLiteral("43"), 1, QDate(2024, 6, 1),
+             {{201,
+               QStringLiteral("Saree Silk Heavy"),
+               1,
+               {{QStringLiteral("Dry Clean"), QStringLiteral("9997"), 1, 150, 0, 9, 9},
+                {QStringLiteral("Steam Press"), QStringLiteral("9997"), 1, 50, 0, 9, 9},
+                {QStringLiteral("Darning And Repair"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}});
+    QMdiArea area;
+    area.resize(1366, 660);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    // As the main window holds it: at the size it chose.
+    auto *w = new frmDeliveryGST;
+    const QSize chosen = w->size();
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    w->show();
+    frame->resize(frame->size() - w->size() + chosen);
+    QCoreApplication::processEvents();
+    EXPECT_LE(frame->width(), area.viewport()->width());
+    QTreeWidget *orders = w->LV1->list();
+    for (int r = 0; r < orders->topLevelItemCount(); ++r)
+        if (orders->topLevelItem(r)->text(2) == QLatin1String("43"))
+            orders->setCurrentItem(orders->topLevelItem(r));
+    emit orders->itemClicked(orders->currentItem(), 0);
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 1);
+    QCoreApplication::processEvents();
+
+    const QHeaderView *header = w->LV2->header();
+    for (int c = 0; c < header->count(); ++c) {
+        if (w->LV2->isColumnHidden(c))
+            continue;
+        SCOPED_TRACE(w->LV2->headerItem()->text(c).toStdString());
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                  w->LV2->viewport()->width());
+    }
+    const QString jobs = w->LV2->topLevelItem(0)->text(frmDeliveryGST::ColJob);
+    EXPECT_EQ(jobs, QStringLiteral("Dry Clean, Steam Press, Darning And Repair"));
+    EXPECT_GE(header->sectionSize(frmDeliveryGST::ColJob),
+              w->LV2->fontMetrics().horizontalAdvance(jobs) + 8);
+}
+
 TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)
 {
     delivery::DeliveryStore store(db());

@@ -19,6 +19,7 @@
 #include "shell/Commands.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -255,6 +256,46 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     w->txtFromDate->setFocus();
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 12));
+}
+
+// In every window with a period, Tab and Enter go from the From box to the To box, never to
+// a picker lying under a box: both dates typed one after the other give the period typed.
+TEST_F(ReturnWindows, TheToDateIsTypedIntoTheToBox)
+{
+    int windows = 0;
+    for (const QString &name : ui::registeredWindows()) {
+        QWidget *w = nullptr;
+        try {
+            w = open<QWidget>(name.toLatin1().constData());
+        } catch (const std::exception &) {
+            continue; // the preview opens only over what its opener staged
+        }
+        auto *from = w ? w->findChild<QLineEdit *>(QStringLiteral("txtFromDate")) : nullptr;
+        auto *to = w ? w->findChild<QLineEdit *>(QStringLiteral("txtDate")) : nullptr;
+        if (!from || !to)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++windows;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (const Qt::Key next : {Qt::Key_Tab, Qt::Key_Return}) {
+            from->setFocus();
+            QCoreApplication::processEvents(); // the box selects its text as it takes the focus
+            QTest::keyClicks(from, QStringLiteral("01-04-2024"));
+            QTest::keyClick(QApplication::focusWidget(), next);
+            EXPECT_EQ(QApplication::focusWidget(), to);
+            QCoreApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30-06-2024"));
+            QTest::keyClick(QApplication::focusWidget(), next);
+            EXPECT_EQ(w->findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->date(),
+                      QDate(2024, 4, 1));
+            EXPECT_EQ(w->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->date(),
+                      QDate(2024, 6, 30));
+        }
+        w->hide();
+    }
+    EXPECT_GE(windows, 5);
 }
 
 TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)

@@ -495,3 +495,94 @@ TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileCancelsIt)
     EXPECT_FALSE(form->printPanel()->Timer1->isActive());
     delete form;
 }
+
+// Every form refuses, naming it, a bill discount above 100 % as it is entered and at Save, and
+// garment pieces that are no number, 0 or less as the line is added; the totals worked out
+// from the lines take no typing. Nothing is stored meanwhile.
+TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
+{
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+
+        const QString aboveAll = QStringLiteral("Disc % cannot be more than 100.");
+        QLineEdit *percent = form->txtTotalDiscountPercentage;
+        percent->setFocus();
+        percent->setText(QStringLiteral("100.5"));
+        {
+            test::DialogScript dialogs;
+            enter(percent);
+            EXPECT_EQ(dialogs.texts(), QStringList{aboveAll});
+            EXPECT_TRUE(percent->hasFocus());
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), (QStringList{aboveAll, aboveAll}));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+        percent->setText(QStringLiteral("100"));
+        {
+            test::DialogScript dialogs;
+            enter(percent);
+            EXPECT_EQ(dialogs.count(), 0);
+        }
+        EXPECT_EQ(form->txtNetAmount->text(), QStringLiteral("0.00"));
+
+        // What is typed over the totals would not be kept: they take no typing.
+        for (QLineEdit *total : {form->txtTotal1, form->txtNetAmount}) {
+            const QString shown = total->text();
+            total->setFocus();
+            QTest::keyClicks(total, QStringLiteral("9"));
+            EXPECT_EQ(total->text(), shown) << total->objectName().toStdString();
+        }
+
+        // Pieces of a line as they may reach the box (pasted or left empty).
+        for (const char *pieces : {"0", "-1", "abc", "", "2x", "."}) {
+            SCOPED_TRACE(pieces);
+            form->txtQty->setText(QLatin1String(pieces));
+            type(form->txtItemName, QStringLiteral("SH"));
+            enter(form->txtItemName);
+            test::DialogScript dialogs;
+            QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Qty of Shirt must be more than 0.")});
+            EXPECT_TRUE(form->txtQty->hasFocus());
+            EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+        }
+        form->txtQty->setText(QStringLiteral("1.5"));
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
+        delete form;
+    }
+}
+
+// An order saved without a number (the forms that do not ask one) stages its bill and tags
+// with no barcode picture and no error, ready to print.
+TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
+{
+    for (const char *window : {"frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        form->txtVchNo->clear();
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok); // "Order Form Saved"
+            dialogs.answer(ui::Answer::No); // no print
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Order Form Saved"),
+                                                    QStringLiteral("Do you want to Print ...?")}));
+        }
+        db::Database &list = data::CompanyListDb();
+        EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 1);
+        EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2")).toString(), QString());
+        EXPECT_GT(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        delete form;
+    }
+}

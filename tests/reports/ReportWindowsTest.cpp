@@ -317,6 +317,24 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     EXPECT_EQ(opened.size(), 2);
 }
 
+// The order list shows a customer's ten-digit mobile numbers whole.
+TEST_F(ReportWindows, TheOrderListShowsMobileNumbersWhole)
+{
+    exec(QStringLiteral("UPDATE Account SET Mobile1 = '9876543210', Mobile2 = '9800000001' WHERE "
+                        "AccountID = 1"));
+    auto *w = openWindow<frmOrderList>(QStringLiteral("frmOrderList"));
+    setMay(w);
+    w->cboSearch->setCurrentText(QStringLiteral("City"));
+    w->cmdOK->click();
+    ASSERT_GT(w->lv1->topLevelItemCount(), 0);
+    for (const int mobile : {6, 7}) {
+        const QString number = w->lv1->topLevelItem(0)->text(mobile);
+        ASSERT_EQ(number.size(), 10);
+        EXPECT_GT(w->lv1->columnWidth(mobile), w->lv1->fontMetrics().horizontalAdvance(number) + 8)
+            << number.toStdString();
+    }
+}
+
 TEST_F(ReportWindows, ReceiptRegisterPagesItsReceiptsWithThePagesTotals)
 {
     for (int i = 0; i < 20; ++i)
