@@ -222,6 +222,9 @@ Reply once(const QByteArray &method, const QUrl &url, const QByteArray &contentT
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, leaving time in the wait for one more request
+    // that then goes out past what the window said.
+    timer.setTimerType(Qt::PreciseTimer);
     Answer answer(method == "HEAD");
     bool sent = false;
     bool finished = false;
