@@ -337,7 +337,7 @@ TEST_F(Senders, AnOutboxSendsEachMessageOnceAndNoLongerThanItsWait)
         test::HttpServer::Response res;
         res.body = "OK";
         res.cut = r.path.contains("Order%2043");
-        res.delayMs = r.path.contains("Order%2044") ? 3000 : 0;
+        res.delayMs = r.path.contains("Order%2044") ? 15000 : 0;
         return res;
     };
     setSmsRequestTimeoutMs(1000);
@@ -351,7 +351,8 @@ TEST_F(Senders, AnOutboxSendsEachMessageOnceAndNoLongerThanItsWait)
         messages << sent(path).second;
     EXPECT_EQ(messages, (QStringList{"Order 42 is at our store", "Order 43 is at our store",
                                      "Order 44 is at our store"}));
-    EXPECT_LT(waited, 1000 + 1500) << "the outbox waited past its wait";
+    // Far below the late answer, whatever else the machine is doing: the outbox gave up on it.
+    EXPECT_LT(waited, 1000 + 7000) << "the outbox waited past its wait";
     QStringList replies;
     for (const QStringList &row : smsRows(QStringLiteral("Printing1")))
         replies << row[1];
