@@ -13,10 +13,17 @@
 #include "gstreturns/Gstr1Workbook.h"
 #include "gstreturns/Gstr3B.h"
 #include "gstreturns/Gstr3Sections.h"
+#include "gstreturns/PeriodReportForm.h"
 #include "gstreturns/Registers.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
+#include "gstreturns/Windows.h"
+#include "gstreturns/frmGSTExcelWorkbook.h"
+#include "gstreturns/frmGSTR3B.h"
+#include "platform/shell/Shell.h"
 
+#include <QDir>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -56,11 +63,120 @@ Money amount(const QString &text)
 struct Heads
 {
     Money taxable, igst, cgst, sgst, cess;
+    Heads &operator+=(const Heads &o)
+    {
+        taxable += o.taxable;
+        igst += o.igst;
+        cgst += o.cgst;
+        sgst += o.sgst;
+        cess += o.cess;
+        return *this;
+    }
     QStringList texts() const
     {
         return {taxable.toFixed(), igst.toFixed(), cgst.toFixed(), sgst.toFixed(), cess.toFixed()};
     }
 };
+
+// The tax head a grid column or a footer box adds to, by its caption; null for the rest
+// (rates, values, counts, the register's group and bill totals).
+Money Heads::*headOf(const QString &caption)
+{
+    static const QHash<QString, Money Heads::*> named = {
+        {"Taxable Amt", &Heads::taxable},
+        {"Taxable Value", &Heads::taxable},
+        {"Taxable Amount", &Heads::taxable},
+        {"Aggregate Value", &Heads::taxable},
+        {"Nil Rated", &Heads::taxable},
+        {"Exempted", &Heads::taxable},
+        {"Non GST", &Heads::taxable},
+        {"IGST", &Heads::igst},
+        {"IGST Amt", &Heads::igst},
+        {"IGST Amount", &Heads::igst},
+        {"CGST", &Heads::cgst},
+        {"CGST Amt", &Heads::cgst},
+        {"CGST Amt.", &Heads::cgst},
+        {"CGST Amount", &Heads::cgst},
+        {"SGST", &Heads::sgst},
+        {"SGST Amt", &Heads::sgst},
+        {"SGST Amt.", &Heads::sgst},
+        {"SGST Amount", &Heads::sgst},
+        {"A.Tax", &Heads::cess},
+        {"Cess", &Heads::cess},
+        {"Add. Tax Amt", &Heads::cess},
+        {"Additional Tax", &Heads::cess},
+        {"Additional Tax Amount", &Heads::cess},
+        {"Total Additional Tax", &Heads::cess},
+    };
+    if (named.contains(caption))
+        return named.value(caption);
+    // The register's rate groups: "IGST 18%", "CGST 9%", "SGST 9%", "A.Tax 1%".
+    if (!caption.endsWith(QLatin1String(" %"))) {
+        if (caption.startsWith(QLatin1String("IGST ")))
+            return &Heads::igst;
+        if (caption.startsWith(QLatin1String("CGST ")))
+            return &Heads::cgst;
+        if (caption.startsWith(QLatin1String("SGST ")))
+            return &Heads::sgst;
+        if (caption.startsWith(QLatin1String("A.Tax ")))
+            return &Heads::cess;
+    }
+    return nullptr;
+}
+
+// An amount as a grid cell or a footer box shows it ("1,390.00").
+Money shownAmount(QString text)
+{
+    return Money::fromText(text.remove(QLatin1Char(',')));
+}
+
+// The rows a window's grid lists, the empty rows it pads with left out.
+QVector<QStringList> listedRows(const widgets::Grid *grid)
+{
+    QVector<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->cellText(r, c);
+        if (!cells.join(QString()).trimmed().isEmpty())
+            rows << cells;
+    }
+    return rows;
+}
+
+// The same of a core's rows.
+QVector<QStringList> cellsOf(const QVector<GridRow> &rows)
+{
+    QVector<QStringList> out;
+    for (const GridRow &row : rows)
+        if (!row.cells.join(QString()).trimmed().isEmpty())
+            out << row.cells;
+    return out;
+}
+
+// What a window's grid adds up to by tax head.
+Heads gridHeads(const widgets::Grid *grid)
+{
+    Heads h;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (Money Heads::*head = headOf(grid->columnCaption(c)))
+            for (int r = 0; r < grid->rowCount(); ++r)
+                h.*head += shownAmount(grid->cellText(r, c));
+    return h;
+}
+
+// The footer's boxes by the captions above them.
+QMap<QString, Money> footerBoxes(const PeriodReportForm *w)
+{
+    QMap<QString, Money> boxes;
+    for (const QLineEdit *box : w->footer->findChildren<QLineEdit *>()) {
+        for (const QLabel *caption : w->footer->findChildren<QLabel *>())
+            if (caption->geometry().left() == box->geometry().left() &&
+                caption->geometry().bottom() < box->geometry().bottom())
+                boxes.insert(caption->text(), shownAmount(box->text()));
+    }
+    return boxes;
+}
 
 class MonthAtTheCounter : public CounterFixture
 {
@@ -149,6 +265,67 @@ protected:
         return total;
     }
 
+    // The month at the counter: four customers' orders booked, delivered in one, two and
+    // three bills (one undone and made again, one undone after a later bill) and paid.
+    void bookJune()
+    {
+        // The orders of the 3rd; Ravi pays 500 as he books.
+        day = QDate(2024, 6, 3);
+        const QString asha = QStringLiteral("ASHA RAO"), ravi = QStringLiteral("RAVI & SONS"),
+                      meena = QStringLiteral("MEENA IYER"),
+                      delhi = QStringLiteral("DELHI TEXTILES");
+        ASSERT_TRUE(bookOrder("301", asha, {{"3", "SH", {"PR"}}, {"2", "TW", {}}}));
+        ASSERT_TRUE(bookOrder("302", ravi, {{"1", "JK", {}}, {"2", "CT", {}}}, "500"));
+        ASSERT_TRUE(bookOrder("303", meena, {{"1", "SR", {}}, {"1", "TW", {}}}));
+        ASSERT_TRUE(bookOrder("304", delhi, {{"3", "SH", {}}, {"1", "JK", {}}, {"1", "CT", {}}}));
+
+        // Asha's order in two bills, Delhi's in three.
+        bill(5, "301", {{"Shirt", "1"}, {"Towel", "0"}});
+        bill(5, "304", {{"Shirt", "1"}, {"Jacket", "0"}, {"Curtain", "0"}});
+        bill(8, "302");
+        bill(8, "303");
+        // Towels alone: a bill of nil-rated lines only. Undone at once and made again, it keeps
+        // its number.
+        day = QDate(2024, 6, 10);
+        ASSERT_TRUE(bookOrder("305", asha, {{"2", "TW", {}}}));
+        undo(bill(10, "305"));
+        bill(10, "305");
+        bill(12, "301");
+        bill(12, "304", {{"Shirt", "1"}, {"Jacket", "1"}, {"Curtain", "0"}});
+        // A bill undone after a later one: its number is left unused, cancelled.
+        day = QDate(2024, 6, 15);
+        ASSERT_TRUE(bookOrder("306", ravi, {{"1", "SR", {}}}));
+        ASSERT_TRUE(bookOrder("307", meena, {{"1", "JK", {}}}));
+        const qint64 undone = bill(15, "306");
+        cancelled = printed.value(undone).number;
+        bill(15, "307");
+        undo(undone);
+        bill(16, "306");
+        bill(20, "304");
+        ASSERT_EQ(printed.size(), 10);
+
+        // Each customer pays exactly what the bills printed (Ravi less his 500): nothing is left.
+        day = QDate(2024, 6, 25);
+        const struct
+        {
+            qint64 account;
+            QString name;
+            Money advance;
+        } customers[] = {
+            {1, asha, Money()}, {2, ravi, Money(500)}, {3, meena, Money()}, {4, delhi, Money()}};
+        for (const auto &c : customers)
+            receive(c.name, (printedTotalOf(c.account) - c.advance).toFixed());
+        for (const auto &c : customers) {
+            SCOPED_TRACE(c.name.toStdString());
+            const Money balance = data::CustomerBalances(db()).balance(c.account);
+            EXPECT_TRUE(balance.isZero()) << balance.toText().toStdString();
+            EXPECT_EQ(balance.toFixed(), QStringLiteral("0.00"));
+        }
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT count(*) FROM [Transaction] WHERE ON15 < Qty")).toInt(),
+            0);
+    }
+
     // A section's file as a window's export writes it, read back as the tool reads it.
     ToolRecords file(const QString &name, const QVector<QStringList> &cells)
     {
@@ -161,64 +338,20 @@ protected:
         return read;
     }
 
+    void TearDown() override
+    {
+        shell::setRecorder(nullptr);
+        CounterFixture::TearDown();
+    }
+
     QMap<qint64, PrintedBill> printed; // by the bill's VoucherID
+    QString cancelled;                 // the number of the bill undone after a later one
+    QStringList opened;                // the files handed to the shell to open
 };
 
 TEST_F(MonthAtTheCounter, WhatTheInvoicesChargedIsWhatIsFiled)
 {
-    // The orders of the 3rd; Ravi pays 500 as he books.
-    day = QDate(2024, 6, 3);
-    const QString asha = QStringLiteral("ASHA RAO"), ravi = QStringLiteral("RAVI & SONS"),
-                  meena = QStringLiteral("MEENA IYER"), delhi = QStringLiteral("DELHI TEXTILES");
-    ASSERT_TRUE(bookOrder("301", asha, {{"3", "SH", {"PR"}}, {"2", "TW", {}}}));
-    ASSERT_TRUE(bookOrder("302", ravi, {{"1", "JK", {}}, {"2", "CT", {}}}, "500"));
-    ASSERT_TRUE(bookOrder("303", meena, {{"1", "SR", {}}, {"1", "TW", {}}}));
-    ASSERT_TRUE(bookOrder("304", delhi, {{"3", "SH", {}}, {"1", "JK", {}}, {"1", "CT", {}}}));
-
-    // Asha's order in two bills, Delhi's in three.
-    bill(5, "301", {{"Shirt", "1"}, {"Towel", "0"}});
-    bill(5, "304", {{"Shirt", "1"}, {"Jacket", "0"}, {"Curtain", "0"}});
-    bill(8, "302");
-    bill(8, "303");
-    // Towels alone: a bill of nil-rated lines only. Undone at once and made again, it keeps
-    // its number.
-    day = QDate(2024, 6, 10);
-    ASSERT_TRUE(bookOrder("305", asha, {{"2", "TW", {}}}));
-    undo(bill(10, "305"));
-    bill(10, "305");
-    bill(12, "301");
-    bill(12, "304", {{"Shirt", "1"}, {"Jacket", "1"}, {"Curtain", "0"}});
-    // A bill undone after a later one: its number is left unused, cancelled.
-    day = QDate(2024, 6, 15);
-    ASSERT_TRUE(bookOrder("306", ravi, {{"1", "SR", {}}}));
-    ASSERT_TRUE(bookOrder("307", meena, {{"1", "JK", {}}}));
-    const qint64 undone = bill(15, "306");
-    const QString cancelled = printed.value(undone).number;
-    bill(15, "307");
-    undo(undone);
-    bill(16, "306");
-    bill(20, "304");
-    ASSERT_EQ(printed.size(), 10);
-
-    // Each customer pays exactly what the bills printed (Ravi less his 500): nothing is left.
-    day = QDate(2024, 6, 25);
-    const struct
-    {
-        qint64 account;
-        QString name;
-        Money advance;
-    } customers[] = {
-        {1, asha, Money()}, {2, ravi, Money(500)}, {3, meena, Money()}, {4, delhi, Money()}};
-    for (const auto &c : customers)
-        receive(c.name, (printedTotalOf(c.account) - c.advance).toFixed());
-    for (const auto &c : customers) {
-        SCOPED_TRACE(c.name.toStdString());
-        const Money balance = data::CustomerBalances(db()).balance(c.account);
-        EXPECT_TRUE(balance.isZero()) << balance.toText().toStdString();
-        EXPECT_EQ(balance.toFixed(), QStringLiteral("0.00"));
-    }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [Transaction] WHERE ON15 < Qty")).toInt(),
-              0);
+    ASSERT_NO_FATAL_FAILURE(bookJune());
 
     // --- the returns of June --------------------------------------------------------------
     db::Database &company = db();
@@ -406,6 +539,135 @@ TEST_F(MonthAtTheCounter, WhatTheInvoicesChargedIsWhatIsFiled)
                     EXPECT_EQ(a, b) << h.toStdString();
             }
         }
+    }
+}
+
+// Ombrel's windows opened on the same month as Ombrel opens them, by name: each lists what
+// its core gives, the registers and the GSTR-1 sections add up to the printed invoices per
+// tax head, their footers to their grids, and a workbook written from its window is the one
+// the core writes.
+TEST_F(MonthAtTheCounter, OmbrelsWindowsShowWhatTheInvoicesCharged)
+{
+    ASSERT_NO_FATAL_FAILURE(bookJune());
+    gstreturns::registerReturnsWindows();
+    shell::setRecorder([this](const shell::Action &a) {
+        opened << a.target;
+        return true;
+    });
+    test::DialogScript dialogs;
+    const auto openOnJune = [this](const char *name, const char *caption = nullptr) {
+        auto *w = qobject_cast<PeriodReportForm *>(ui::createWindow(QLatin1String(name)));
+        EXPECT_TRUE(w) << name;
+        if (!w)
+            return w;
+        if (caption)
+            w->lblHeader1->setText(QLatin1String(caption));
+        w->dtpFromDate->setDate(June.from);
+        w->dtpToDate->setDate(June.to);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        return w;
+    };
+
+    db::Database &company = db();
+    const Heads invoiced = printedHeads();
+    const Heads nilRated = printedHeads(true);
+    const Money registeredBills = printedTotalOf(2) + printedTotalOf(4);
+    enum Adds { Alone, ToGstr1 };
+    const struct
+    {
+        const char *window, *caption;
+        QVector<GridRow> core;
+        Adds adds;
+        Money bills; // the footer's "Total Bills Amount"
+    } windows[] = {
+        {"frmGSTRegister", nullptr, billWiseRegister(company, June, ClassBoxes{}).rows, Alone, {}},
+        {"frmGSTHSNReport", nullptr, hsnSummary(company, June).rows, Alone, {}},
+        {"frmGSTR1", nullptr, b2bInvoices(company, June).grid.rows, ToGstr1, registeredBills},
+        {"frmGSTR1A", nullptr, b2cLargeInvoices(company, June).grid.rows, ToGstr1, Money()},
+        {"frmGSTR1b", nullptr, b2cSmallSupplies(company, June).grid.rows, ToGstr1, {}},
+        {"frmGSTR3", gstr3::NilRated, nilRatedSupplies(company, June).rows, ToGstr1, {}},
+    };
+    Heads gstr1;
+    for (const auto &t : windows) {
+        SCOPED_TRACE(t.window);
+        PeriodReportForm *w = openOnJune(t.window, t.caption);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(listedRows(w->Grid), cellsOf(t.core));
+        const Heads listed = gridHeads(w->Grid);
+        if (t.adds == Alone)
+            EXPECT_EQ(listed.texts(), invoiced.texts());
+        else
+            gstr1 += listed;
+        // The footer, boxes or the grid's totals line, says what the rows add up to.
+        Heads footer;
+        const QMap<QString, Money> boxes = footerBoxes(w);
+        for (auto b = boxes.begin(); b != boxes.end(); ++b)
+            if (Money Heads::*head = headOf(b.key()))
+                footer.*head += b.value();
+        if (w->Grid->isTotalsLineShown())
+            for (int c = 0; c < w->Grid->columnCount(); ++c)
+                if (Money Heads::*head = headOf(w->Grid->columnCaption(c)))
+                    footer.*head += shownAmount(w->Grid->totalDisplayText(c));
+        if (!boxes.isEmpty() || w->Grid->isTotalsLineShown())
+            EXPECT_EQ(footer.texts(), listed.texts());
+        if (boxes.contains(QStringLiteral("Total Bills Amount")))
+            EXPECT_EQ(boxes.value(QStringLiteral("Total Bills Amount")).toFixed(),
+                      t.bills.toFixed());
+    }
+    // b2b + b2cl + b2cs + exemp: every rupee the invoices charged, once.
+    EXPECT_EQ(gstr1.texts(), invoiced.texts());
+
+    // The register's rows are the bills, each at its printed total.
+    auto *register_ = openOnJune("frmGSTRegister");
+    ASSERT_EQ(register_->Grid->rowCount(), printed.size());
+    const int total = register_->Grid->columnCount() - 1;
+    for (int r = 0; r < register_->Grid->rowCount(); ++r)
+        EXPECT_EQ(paise(register_->Grid->cellText(r, total)),
+                  paise(printed.value(register_->Grid->rowTag(r)).value()))
+            << register_->Grid->rowTag(r);
+
+    // Documents issued: the core's range, the undone bill cancelled.
+    auto *docs = openOnJune("frmGSTDocIssued");
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(listedRows(docs->Grid), cellsOf(documentsIssued(company, June).rows));
+    const QVector<QStringList> docRows = listedRows(docs->Grid);
+    ASSERT_EQ(docRows.size(), 1);
+    EXPECT_EQ(docRows[0].value(4), QStringLiteral("1"));
+
+    // GSTR-3B 3.1 as the core gives it: the taxed supplies in (a), the towels in (c).
+    auto *summary = qobject_cast<frmGSTR3B *>(openOnJune("frmGSTR3B"));
+    ASSERT_TRUE(summary);
+    const Gstr3BReturn core3b = gstr3b(company, June);
+    EXPECT_EQ(listedRows(summary->Grid), cellsOf(core3b.outward.rows));
+    const Heads taxed{invoiced.taxable - nilRated.taxable, invoiced.igst, invoiced.cgst,
+                      invoiced.sgst, invoiced.cess};
+    ASSERT_GE(summary->Grid->rowCount(), 3);
+    QStringList supplies;
+    for (int c = 1; c < summary->Grid->columnCount(); ++c)
+        supplies << summary->Grid->cellText(0, c);
+    EXPECT_EQ(supplies, taxed.texts());
+    EXPECT_EQ(summary->Grid->cellText(2, 1), nilRated.taxable.toFixed());
+
+    // The complete workbook written from its window is the core's, sheet by sheet.
+    auto *book = qobject_cast<frmGSTExcelWorkbook *>(openOnJune("frmGSTExcelWorkbook"));
+    ASSERT_TRUE(book);
+    ASSERT_FALSE(book->lastWorkbookPath().isEmpty()) << dialogs.texts().join(" / ").toStdString();
+    EXPECT_EQ(opened, QStringList{book->lastWorkbookPath()});
+    // No window showed a message but the workbook's.
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened.value(0)) + QLatin1Char('.')});
+    const ExportResult core = writeCompleteGstr1(company, June);
+    ASSERT_TRUE(core.written) << core.message.toStdString();
+    ASSERT_NE(core.path, book->lastWorkbookPath());
+    const WorkbookContents fromWindow = readWorkbook(book->lastWorkbookPath()),
+                           fromCore = readWorkbook(core.path);
+    ASSERT_TRUE(fromWindow.ok && fromCore.ok);
+    EXPECT_EQ(fromWindow.names, fromCore.names);
+    for (const QString &sheet : fromCore.names) {
+        SCOPED_TRACE(sheet.toStdString());
+        EXPECT_EQ(fromWindow.sheets.value(sheet), fromCore.sheets.value(sheet));
+        EXPECT_EQ(fromWindow.shown.value(sheet), fromCore.shown.value(sheet));
     }
 }
 
