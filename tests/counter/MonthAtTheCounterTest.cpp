@@ -608,11 +608,13 @@ TEST_F(MonthAtTheCounter, OmbrelsWindowsShowWhatTheInvoicesCharged)
             for (int c = 0; c < w->Grid->columnCount(); ++c)
                 if (Money Heads::*head = headOf(w->Grid->columnCaption(c)))
                     footer.*head += shownAmount(w->Grid->totalDisplayText(c));
-        if (!boxes.isEmpty() || w->Grid->isTotalsLineShown())
+        if (!boxes.isEmpty() || w->Grid->isTotalsLineShown()) {
             EXPECT_EQ(footer.texts(), listed.texts());
-        if (boxes.contains(QStringLiteral("Total Bills Amount")))
+        }
+        if (boxes.contains(QStringLiteral("Total Bills Amount"))) {
             EXPECT_EQ(boxes.value(QStringLiteral("Total Bills Amount")).toFixed(),
                       t.bills.toFixed());
+        }
     }
     // b2b + b2cl + b2cs + exemp: every rupee the invoices charged, once.
     EXPECT_EQ(gstr1.texts(), invoiced.texts());
