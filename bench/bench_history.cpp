@@ -2,8 +2,8 @@
 // 1,000,000 orders (300 orders a day up to 31 March 2025, see support/HistoryCompany.h), each
 // action beside its floor, both timed in the same iterations:
 //
-//   New in the order form         a bare read of the colour and remarks lists as a table
-//                                 of their own would keep them
+//   New in the order form         a bare read of the colour and remarks lists as the
+//                                 company file keeps them
 //   the Update click on an order  a bare transaction rewriting the order's rows
 //   a month's classification      a bare indexed read of the month's tax lines
 //   documents issued, a month     a bare indexed read of the month's bills
@@ -139,46 +139,20 @@ void answerAsTheClerk()
     });
 }
 
-// The floor of New: the two lists read whole from a small table of the company file, where
-// a list of our own would keep them (made before and dropped after the benchmark).
-class KeptLists
+// The floor of New: the two lists read whole from the small table the company file keeps
+// them in, as texts.
+int readKeptLists(db::Database &d)
 {
-public:
-    explicit KeptLists(db::Database &d) : m_db(d)
-    {
-        m_db.executeScript(QStringLiteral(
-            "DROP TABLE IF EXISTS BenchKeptLists; CREATE TABLE BenchKeptLists (Kind INTEGER, "
-            "Text TEXT); CREATE INDEX ix_BenchKeptLists ON BenchKeptLists (Kind, Text);"));
-        m_db.execute(
-            QStringLiteral("INSERT INTO BenchKeptLists (Kind, Text) SELECT DISTINCT 0, Colour FROM "
-                           "[Transaction] WHERE Colour <> '' UNION SELECT DISTINCT 1, Remarks FROM "
-                           "[Transaction] WHERE Remarks <> ''"));
+    int n = 0;
+    for (int kind = 0; kind < 2; ++kind) {
+        QStringList texts;
+        d.forEachRow(
+            QStringLiteral("SELECT Text FROM LineTexts WHERE Kind = ? ORDER BY Text"), {kind},
+            [&](const db::RowView &row) { texts << QString::fromUtf8(row.value(0).bytes); });
+        n += int(texts.size());
     }
-    ~KeptLists()
-    {
-        try {
-            m_db.executeScript(QStringLiteral("DROP TABLE IF EXISTS BenchKeptLists;"));
-        } catch (const db::DbError &) {
-        }
-    }
-    int read()
-    {
-        int n = 0;
-        for (int kind = 0; kind < 2; ++kind) {
-            const db::Recordset rs = m_db.query(
-                QStringLiteral("SELECT Text FROM BenchKeptLists WHERE Kind = ? ORDER BY Text"),
-                {kind});
-            QStringList texts;
-            for (int r = 0; r < rs.recordCount(); ++r)
-                texts << db::variantText(rs.row(r).value(0));
-            n += int(texts.size());
-        }
-        return n;
-    }
-
-private:
-    db::Database &m_db;
-};
+    return n;
+}
 
 // New: the form made ready for the next order, its lists filled; Cancel between, untimed.
 void BM_NewOrder(benchmark::State &state)
@@ -188,10 +162,9 @@ void BM_NewOrder(benchmark::State &state)
     answerAsTheClerk();
     frmOrderFormGST1 form;
     form.show();
-    KeptLists kept(d);
     int listed = 0;
     timeBesideFloor(
-        state, "New", [&] { form.cmdNew->click(); }, [&] { listed = kept.read(); },
+        state, "New", [&] { form.cmdNew->click(); }, [&] { listed = readKeptLists(d); },
         [&] {
             if (form.cmdNew->text() == QLatin1String("&New"))
                 state.SkipWithError("New did not start an order");
