@@ -837,6 +837,9 @@ CREATE INDEX IF NOT EXISTS ix_Tran_ON2_Type ON Tran (ON2, TranType, Amount);
 CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
 -- the notes, advances and returns of a period are a few lines among a year of sales
 CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate ON VAT (TransactionType, EntryDate);
+-- and the bills and notes of a period, by kind and alone, among every voucher of every year
+CREATE INDEX IF NOT EXISTS ix_Voucher_Type_EntryDate ON Voucher (TransactionType, EntryDate);
+CREATE INDEX IF NOT EXISTS ix_Voucher_EntryDate ON Voucher (EntryDate);
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;

@@ -249,7 +249,8 @@ SqlFilter classFilter(const ClassBoxes &boxes, const QString &voucherColumn)
         conditions << QStringLiteral("cls.OT12 IN (?)");
         f.params << QStringLiteral("Advance");
     }
-    f.sql = QStringLiteral(" AND %1 IN (SELECT cls.VoucherID FROM VAT cls WHERE %2)")
+    // Asked of each listed voucher's own lines, so a period's search reads no other year's.
+    f.sql = QStringLiteral(" AND EXISTS (SELECT 1 FROM VAT cls WHERE cls.VoucherID = %1 AND (%2))")
                 .arg(voucherColumn, conditions.join(QStringLiteral(" OR ")));
     return f;
 }
@@ -315,7 +316,9 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
     addRateGroups(grid.columns, rates);
 
-    const SqlFilter filter = classFilter(boxes, QStringLiteral("VoucherID"));
+    // The same filter over tax lines and over vouchers.
+    const SqlFilter filter = classFilter(boxes, QStringLiteral("Voucher.VoucherID"));
+    const SqlFilter lineFilter = classFilter(boxes, QStringLiteral("VAT.VoucherID"));
     const QString day = QStringLiteral("substr(EntryDate, 1, 10)");
     db::Params params = periodParams(period.from, period.to);
     params << type;
@@ -326,7 +329,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     QString lines = QStringLiteral("EntryDate >= ? AND EntryDate < ? AND TransactionType = ?");
     if (!sale)
         lines += QStringLiteral(" AND TaxSystem = 'GST'");
-    const KeyedSums sums = readSums(company, day, lines + filter.sql, params);
+    const KeyedSums sums = readSums(company, day, lines + lineFilter.sql, params);
 
     // The day's bills at their values.
     const QString dayBills =
