@@ -1,5 +1,7 @@
 #include "companies/CompanyCreation.h"
 
+#include "companies/DailyBackup.h"
+
 #include "companies/CompanyLists.h"
 #include "companies/CompanyStore.h"
 #include "data/CompanyRecord.h"
@@ -106,6 +108,8 @@ CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPat
         platform::copyFileAtomically(templateFile,
                                      QDir(made.folder).filePath(data::CompanyDatabaseName));
 
+        // Another company is coming: a daily copy of the last one stops first.
+        cancelDailyBackup();
         data::CloseCompanyDatabase();
         data::DataPath = made.folder;
         try {

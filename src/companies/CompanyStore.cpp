@@ -146,7 +146,7 @@ bool readCompanyDatabase(const QString &databaseFile, ListedCompany &entry)
     entry.folder = info.absolutePath();
     entry.readable = true;
     try {
-        auto database = db::Database::open(databaseFile, platform::Settings::companyPassword());
+        auto database = data::openCompanyFile(databaseFile);
         const data::CompanyRecord company = data::loadCompanyRecord(*database);
         if (!company.Found)
             return false;

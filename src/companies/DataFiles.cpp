@@ -1,6 +1,7 @@
 #include "companies/DataFiles.h"
 
 #include "companies/CompanyStore.h"
+#include "companies/DailyBackup.h"
 #include "companies/HuffmanCoder.h"
 #include "data/CompanyRecord.h"
 #include "data/Databases.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 
 #include <sqlite3.h>
 
@@ -23,16 +25,6 @@ namespace {
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// Opens a finished copy with the password and has the engine check every page.
-void checkCopy(const QString &file, const QString &password, const QString &what)
-{
-    auto copy = db::Database::open(file, password);
-    const QString result = copy->integrityCheck();
-    if (result != QLatin1String("ok"))
-        throw db::DbError(db::err::CorruptDatabase,
-                          QStringLiteral("%1 is damaged: %2").arg(what, result));
 }
 
 QVariant field(const db::Recordset &rs, const char *name)
@@ -50,8 +42,10 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("Could not find file '%1'.").arg(native(databaseFile)));
 
-    // Nothing of ours may hold the file while it is compacted.
+    // Nothing of ours may hold the file while it is compacted: not a daily copy under way.
+    cancelDailyBackup();
     data::CloseCompanyDatabase();
+    data::checkCompanyFileNotEmpty(databaseFile);
     auto database = db::Database::open(databaseFile, password);
     // In exclusive locking mode the first write takes the file's exclusive lock and keeps it
     // until the connection closes. Another program that has read the file holds a shared
@@ -89,7 +83,8 @@ QString backupFileName(const QString &folder, const QString &companyName, const 
     return QDir(folder).filePath(name);
 }
 
-void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile)
+void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile,
+                           const std::function<bool()> &cancelled)
 {
     const QString source = QDir(sourceFolder).filePath(data::CompanyDatabaseName);
     if (!QFileInfo(source).isFile())
@@ -104,12 +99,28 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
     const QString password = platform::Settings::companyPassword();
     const QString temp = platform::unusedFileName(target.absolutePath());
     try {
-        {
-            // The engine reads one consistent state, even while the company is open.
-            auto database = db::Database::open(source, password);
-            database->exportTo(temp, password);
+        // A connection of our own reads one consistent state, even while the company is open
+        // and saving.
+        auto database = data::openCompanyFile(source);
+        try {
+            database->copyPagesTo(temp, cancelled);
+        } catch (const db::DbError &e) {
+            if (e.number() == db::err::CorruptDatabase)
+                throw CompanyFileDamaged(e.number(), e.description());
+            throw;
         }
-        checkCopy(temp, password, QStringLiteral("The backup copy"));
+        QString result = db::Database::openForReading(temp, password)->quickCheck();
+        if (result != QLatin1String("ok")) {
+            // The copy holds the file's own pages: the file is asked the same.
+            const QString own = database->quickCheck();
+            if (own != QLatin1String("ok"))
+                throw CompanyFileDamaged(db::err::CorruptDatabase,
+                                         QStringLiteral("The company file '%1' is damaged: %2")
+                                             .arg(native(source), own));
+            throw db::DbError(db::err::CorruptDatabase,
+                              QStringLiteral("The backup copy is damaged: %1").arg(result));
+        }
+        database.reset();
         platform::replaceFile(temp, backupFile);
     } catch (...) {
         platform::removeDatabaseFile(temp);
@@ -142,6 +153,21 @@ QString dailyWeekdayFolder(const QString &backupRoot, const QString &companyName
         .filePath(QLocale::c().toString(day, QStringLiteral("ddd")));
 }
 
+// The temporary files our copies write (see platform::unusedFileName) with the engine's side
+// files; a copy killed part-way leaves them behind.
+const QString LeftoverPrefix = QStringLiteral("~lorvane.");
+
+void removeLeftoverCopies(const QString &companyFolder)
+{
+    const QFileInfoList weekdays =
+        QDir(companyFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &weekday : weekdays)
+        for (const QFileInfo &f : QDir(weekday.absoluteFilePath())
+                                      .entryInfoList({LeftoverPrefix + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(f.absoluteFilePath());
+}
+
 } // namespace
 
 QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
@@ -154,16 +180,24 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 }
 
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
-                        const QString &companyName, const QString &companyKey, const QDate &day)
+                        const QString &companyName, const QString &companyKey, const QDate &day,
+                        const std::function<bool()> &cancelled)
 {
     const QString file = dailyBackupFile(backupRoot, companyName, companyKey, day);
-    if (QFileInfo::exists(file))
-        return QString();
     const QString folder = QFileInfo(file).absolutePath();
+    const QString companyFolder = QFileInfo(folder).absolutePath();
     if (!QDir().mkpath(folder))
         throw db::DbError(platform::fileerr::PathNotFound,
                           QStringLiteral("Path not found: '%1'").arg(native(folder)));
-    backupCompanyDatabase(sourceFolder, file);
+    // Held while we work; freed at once if this program dies, so a lock is never left over.
+    QLockFile lock(QDir(companyFolder).filePath(QStringLiteral("~lorvane.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return QString(); // another program is copying this company now
+    removeLeftoverCopies(companyFolder);
+    if (QFileInfo::exists(file))
+        return QString();
+    backupCompanyDatabase(sourceFolder, file, cancelled);
     // The weekday keeps only its latest copy.
     const QFileInfoList older =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
@@ -171,6 +205,28 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
         if (f.absoluteFilePath() != QFileInfo(file).absoluteFilePath())
             QFile::remove(f.absoluteFilePath());
     return file;
+}
+
+QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
+                        const QString &companyKey, QDateTime *written)
+{
+    const QString companyFolder =
+        QFileInfo(dailyWeekdayFolder(backupRoot, companyName, companyKey, QDate::currentDate()))
+            .absolutePath();
+    QFileInfo newest;
+    const QFileInfoList weekdays =
+        QDir(companyFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &weekday : weekdays)
+        for (const QFileInfo &f :
+             QDir(weekday.absoluteFilePath()).entryInfoList({QStringLiteral("*.bkp")}, QDir::Files))
+            if (!f.fileName().startsWith(LeftoverPrefix) &&
+                (!newest.exists() || f.lastModified() > newest.lastModified()))
+                newest = f;
+    if (!newest.exists())
+        return QString();
+    if (written)
+        *written = newest.lastModified();
+    return newest.absoluteFilePath();
 }
 
 BackupKind backupKindOf(const QString &file)
@@ -191,6 +247,8 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
     if (!QFileInfo(backupFile).isFile())
         throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(backupFile)));
+    // A daily copy under way may be writing the very file chosen.
+    cancelDailyBackup();
 
     const NewCompanyFolder made = makeRestoreFolder(root, NextCompanyId());
     RestoredCompany restored;

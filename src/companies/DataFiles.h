@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 namespace companies {
 
@@ -17,10 +21,23 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 // The backup file of a company: the folder, the company name without punctuation, "_",
 // the date as ddMMyy, "_", the time as hhmm and "bk.bkp".
 QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when);
+// A company file a backup found damaged: a page of it cannot be read, or its copy fails the
+// engine's check and so does the file itself.
+class CompanyFileDamaged : public db::DbError
+{
+public:
+    using db::DbError::DbError;
+};
+
 // Writes a consistent copy of the company database of `sourceFolder` to `backupFile`,
-// replacing a file of that name: the engine copies it under a temporary name, the copy is
-// checked, then moved into place. Throws DbError.
-void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile);
+// replacing a file of that name: the engine copies it page by page, as it stood when the
+// copy began, under a temporary name ("~lorvane.*.tmp") beside the backup, reads the copy back
+// with its quick check, then moves it into place. The company may be open and at work
+// meanwhile. `cancelled`, asked as the pages go, stops the copy (err::Cancelled). On any
+// failure the temporary file is removed and no backup replaced. Throws CompanyFileDamaged,
+// DbError.
+void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile,
+                           const std::function<bool()> &cancelled = {});
 
 // The rolling daily backups taken at login, under `backupRoot` (the application's "Backup"
 // folder): one folder per company, named by the company's name without / \ ' , . and the
@@ -33,10 +50,18 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 // Takes the day's copy of the company database of `sourceFolder` when the day has none yet:
 // the copy is written as backupCompanyDatabase writes it, then the older files of its
 // weekday folder are removed, so a failure never leaves the weekday without its last copy.
-// Returns the file written, or an empty text when the day's copy stood already. Throws
-// DbError.
+// First, whether or not the day's copy stands, the temporary files a copy killed part-way
+// left in the company's weekday folders are removed. While it works it holds the company's
+// backup folder, so that two programs never copy into it at once; a folder another program
+// holds is left alone (an empty text). Returns the file written, or an empty text when the
+// day's copy stood already. Throws CompanyFileDamaged, DbError.
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
-                        const QString &companyName, const QString &companyKey, const QDate &day);
+                        const QString &companyName, const QString &companyKey, const QDate &day,
+                        const std::function<bool()> &cancelled = {});
+// The newest of the company's daily copies, and when it was written; an empty text when
+// there is none.
+QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
+                        const QString &companyKey, QDateTime *written = nullptr);
 
 enum class BackupKind { None, Plain, Compressed };
 // A name ending in "bkp" is a plain copy, one ending in ".bk" a compressed container,

@@ -1,5 +1,7 @@
 #include "companies/frmCompanyMaster.h"
 
+#include "companies/DailyBackup.h"
+
 #include "companies/CompanyStore.h"
 #include "companies/DataFiles.h"
 #include "companies/ShellHooks.h"
@@ -269,6 +271,8 @@ void frmCompanyMaster::OpenSelectedCompany()
         openFailed(NoSelection, QStringLiteral("No company is selected."));
         return;
     }
+    // A daily copy of the company open before stops first.
+    companies::cancelDailyBackup();
     data::DataPath = item->text(ColPath);
     txtSearch->setText(QDir::toNativeSeparators(data::DataPath));
     // The opener shows why a database cannot be opened; without it there is nothing to

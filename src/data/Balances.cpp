@@ -25,8 +25,9 @@ enum class Bound {
     Before,        // Date < ?2
     BeforeVoucher, // VoucherID < ?2
     Between,       // ?2 <= Date < ?3
+    UpToVoucher,   // Date < ?2 AND VoucherID <= ?3
 };
-constexpr int BoundCount = 4;
+constexpr int BoundCount = 5;
 
 QString condition(Bound bound)
 {
@@ -41,6 +42,8 @@ QString condition(Bound bound)
         return QStringLiteral(" AND +VoucherID < ?2");
     case Bound::Between:
         return QStringLiteral(" AND Date >= ?2 AND Date < ?3");
+    case Bound::UpToVoucher:
+        return QStringLiteral(" AND Date < ?2 AND +VoucherID <= ?3");
     }
     return QString();
 }
@@ -206,6 +209,13 @@ Money CustomerBalances::beforeVoucher(qint64 accountId, qint64 voucherId) const
     return run(m_db, {Sums::Balance, false, Bound::BeforeVoucher}, {accountId, voucherId});
 }
 
+Money CustomerBalances::asOfVoucher(qint64 accountId, const QDate &date, qint64 voucherId,
+                                    bool secondBook) const
+{
+    return run(m_db, {Sums::Balance, secondBook, Bound::UpToVoucher},
+               {accountId, dayAfter(date), voucherId});
+}
+
 Money CustomerBalances::ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
                                       bool secondBook) const
 {
@@ -242,6 +252,18 @@ Money CustomerBalances::billBalance(qint64 orderId) const
         "UNION ALL SELECT -Amount FROM Tran, book WHERE ON2 = ?1 "
         "AND TranType = CASE WHEN book.second THEN 'My Receipt' ELSE 'Receipt' END");
     return sumOf(m_db, sql, {orderId});
+}
+
+QString leftToPayRefusal(const Money &balance)
+{
+    const Money left = balance.isNegative() ? Money() : balance;
+    return QStringLiteral("Only %1 is left to pay on this bill: another counter may have taken it.")
+        .arg(left.toFixed());
+}
+
+Money amountToCollect(const Money &balance)
+{
+    return balance.isNegative() ? Money() : balance;
 }
 
 } // namespace data

@@ -38,6 +38,10 @@ public:
     Money before(qint64 accountId, const QDate &date, bool secondBook) const;
     // Standard book, the documents entered before the voucher (lower VoucherID).
     Money beforeVoucher(qint64 accountId, qint64 voucherId) const;
+    // The balance as it stood with a voucher: the documents dated on or before the day whose
+    // VoucherID is not above the voucher's own (its own money included). What a bill prints,
+    // the same on every reprint whatever came after it.
+    Money asOfVoucher(qint64 accountId, const QDate &date, qint64 voucherId, bool secondBook) const;
     // The movements of a period, both days included; no opening balance.
     Money ordersBetween(qint64 accountId, const QDate &from, const QDate &to,
                         bool secondBook) const;
@@ -56,6 +60,16 @@ public:
 private:
     db::Database &m_db;
 };
+
+// The refusal of money beyond a bill's balance as a save found it in its transaction: names
+// what is left to pay (never below 0).
+QString leftToPayRefusal(const Money &balance);
+
+// What quick delivery puts into the amount received for a balance (at most what is left to
+// pay on the bill, which the caller has taken into it): the balance when the customer owes
+// it, nothing when the customer is in credit (a delivery takes no negative amount, so a
+// negative one would only be refused at the save).
+Money amountToCollect(const Money &balance);
 
 #ifndef LORVANE_CORE
 // The shared operations of the windows, on the company database: the same sums, each

@@ -26,8 +26,9 @@ Handle g_package{nullptr, "branding"};
 db::Database &require(Handle &h)
 {
     if (!h.db || !h.db->isOpen())
-        throw db::DbError(db::err::Generic,
-                          QStringLiteral("The %1 database is not open.").arg(QLatin1String(h.name)));
+        throw db::DbError(
+            db::err::Generic,
+            QStringLiteral("The %1 database is not open.").arg(QLatin1String(h.name)));
     return *h.db;
 }
 
@@ -52,18 +53,64 @@ void openOn(Handle &h, const QString &file, const QString &password)
 
 } // namespace
 
-db::Database &CompanyDb() { return require(g_company); }
-db::Database &CompanyListDb() { return require(g_companyList); }
-db::Database &SmsDb() { return require(g_sms); }
-db::Database &ReportConn() { return require(g_report); }
-db::Database &PackageConn() { return require(g_package); }
+db::Database &CompanyDb()
+{
+    return require(g_company);
+}
+db::Database &CompanyListDb()
+{
+    return require(g_companyList);
+}
+db::Database &SmsDb()
+{
+    return require(g_sms);
+}
+db::Database &ReportConn()
+{
+    return require(g_report);
+}
+db::Database &PackageConn()
+{
+    return require(g_package);
+}
 
-bool isCompanyDatabaseOpen() { return g_company.db && g_company.db->isOpen(); }
-bool isPackageDatabaseOpen() { return g_package.db && g_package.db->isOpen(); }
+bool isCompanyDatabaseOpen()
+{
+    return g_company.db && g_company.db->isOpen();
+}
+bool isPackageDatabaseOpen()
+{
+    return g_package.db && g_package.db->isOpen();
+}
+
+void checkCompanyFileNotEmpty(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.isFile() && info.size() == 0)
+        throw db::DbError(db::err::CorruptDatabase,
+                          QStringLiteral("The company file '%1' is empty: it holds no company, "
+                                         "so it was not opened.")
+                              .arg(QDir::toNativeSeparators(file)));
+}
+
+std::shared_ptr<db::Database> openCompanyFile(const QString &file)
+{
+    checkCompanyFileNotEmpty(file);
+    return db::Database::open(file, platform::Settings::companyPassword());
+}
 
 void openCompany()
 {
-    openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword());
+    const QString file = companyDatabaseFile();
+    if (!(g_company.db && g_company.db->isOpen() && sameFile(g_company.db->path(), file))) {
+        try {
+            checkCompanyFileNotEmpty(file);
+        } catch (...) {
+            g_company.db.reset();
+            throw;
+        }
+    }
+    openOn(g_company, file, platform::Settings::companyPassword());
 }
 
 void openCompanyList()
@@ -112,11 +159,26 @@ int ExecuteOnCompany(const QString &sql, const db::Params &params)
     return CompanyDb().execute(sql, params);
 }
 
-void CloseCompanyDatabase() { g_company.db.reset(); }
-void CloseCompanyListDatabase() { g_companyList.db.reset(); }
-void CloseSmsDatabase() { g_sms.db.reset(); }
-void CloseReportDatabase() { g_report.db.reset(); }
-void ClosePackageDatabase() { g_package.db.reset(); }
+void CloseCompanyDatabase()
+{
+    g_company.db.reset();
+}
+void CloseCompanyListDatabase()
+{
+    g_companyList.db.reset();
+}
+void CloseSmsDatabase()
+{
+    g_sms.db.reset();
+}
+void CloseReportDatabase()
+{
+    g_report.db.reset();
+}
+void ClosePackageDatabase()
+{
+    g_package.db.reset();
+}
 
 void CloseAllDatabases()
 {

@@ -20,20 +20,32 @@ db::Database &SmsDb();
 db::Database &ReportConn();
 db::Database &PackageConn();
 // The same connections under the names some callers use.
-inline db::Database &CompanyConn() { return CompanyDb(); }
-inline db::Database &CompanyListConn() { return CompanyListDb(); }
+inline db::Database &CompanyConn()
+{
+    return CompanyDb();
+}
+inline db::Database &CompanyListConn()
+{
+    return CompanyListDb();
+}
 
 bool isCompanyDatabaseOpen();
 bool isPackageDatabaseOpen();
 
 // Opening each handle (kept while it is on the same, existing file); a failure closes the
 // handle and throws DbError. openPackage is false, with nothing open, when "Package.mdb"
-// does not exist.
+// does not exist. A company file that is missing or empty is refused (see openCompanyFile).
 void openCompany();
 void openCompanyList();
 void openSms();
 void openReport();
 bool openPackage();
+
+// A connection of its own to a company file. One that is missing or empty holds no company
+// and is refused, with nothing written to it (the engine would take an empty file for a new
+// database and write one). Throws DbError.
+std::shared_ptr<db::Database> openCompanyFile(const QString &file);
+void checkCompanyFileNotEmpty(const QString &file);
 
 #ifndef LORVANE_CORE
 // The openers of the windows. The company and company-list openers show "Information

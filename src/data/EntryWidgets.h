@@ -27,6 +27,7 @@ using ui::ComboSelectedId;
 using ui::ComboTypeAhead;
 using ui::ComboTypeAheadBusy;
 using ui::installKeyFilter;
+using ui::installTypeAhead;
 using ui::StripeListView;
 
 // Refills the combo from the rows a store's query returns (id first, text second); rows with

@@ -1,6 +1,7 @@
 #include "data/PeriodDefaults.h"
 
 #include "data/Databases.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 
 namespace data {
@@ -34,6 +35,12 @@ QDate workingDay(db::Database &database, const QDate &today)
 QDate firstDocumentDate(db::Database &database, const QDate &today)
 {
     return documentDate(database, "min", today);
+}
+
+void checkPeriod(const QDate &from, const QDate &to)
+{
+    if (from.isValid() && to.isValid() && from > to)
+        throw platform::Refusal(QStringLiteral("The From date is after the To date."));
 }
 
 } // namespace data

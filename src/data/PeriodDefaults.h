@@ -8,7 +8,7 @@ namespace db {
 class Database;
 }
 
-// The starting dates of the date pickers.
+// The starting dates of the date pickers, and the check of a period.
 namespace data {
 
 // The working day: today while today lies within the company's financial year (both days
@@ -19,6 +19,11 @@ QDate workingDay(db::Database &database, const QDate &today);
 // The date of the company's first document of any type (the financial year does not bound
 // it), or today when there is none.
 QDate firstDocumentDate(db::Database &database, const QDate &today);
+
+// A period whose From date is after its To date is refused (platform::Refusal, "The From date
+// is after the To date."): every report of a period checks it before it reads anything, so no
+// reversed period gives figures that contradict each other.
+void checkPeriod(const QDate &from, const QDate &to);
 
 #ifndef LORVANE_CORE
 // For the windows: give the picker the display "dd-MM-yyyy" and return the working day

@@ -124,13 +124,21 @@ QUrl HttpPostUrl(const QString &address, const QList<QPair<QString, QString>> &q
     return QUrl::fromEncoded(full, QUrl::StrictMode);
 }
 
-QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query, int timeoutMs)
+net::Reply HttpPostReply(const QString &address, const QList<QPair<QString, QString>> &query,
+                         const net::Wait &wait)
 {
     const QUrl url = HttpPostUrl(address, query);
-    if (!url.isValid() || url.isEmpty())
-        return QString(); // no host set, or no web address: nothing is sent
-    const net::Reply reply =
-        net::post(url, FixedBody, "application/x-www-form-urlencoded", timeoutMs);
+    if (!url.isValid() || url.isEmpty()) {
+        net::Reply none; // no host set, or no web address: nothing is sent
+        none.error = QStringLiteral("No web address to send to.");
+        return none;
+    }
+    return net::post(url, FixedBody, "application/x-www-form-urlencoded", wait);
+}
+
+QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query, int timeoutMs)
+{
+    const net::Reply reply = HttpPostReply(address, query, net::Wait(timeoutMs));
     return reply.ok ? QString::fromUtf8(reply.body) : QString();
 }
 

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QUrl>
 
+namespace net {
+class Wait;
+struct Reply;
+} // namespace net
+
 // The synchronous web post of the release check, the login window's forms and the bill
 // link shortener. The callers build an address with its parameters in the query and get
 // the reply text back.
@@ -34,6 +39,10 @@ QString HttpPost(const QString &address);
 // or "=" themselves; gives up after `timeoutMs`.
 QString HttpPost(const QString &address, const QList<QPair<QString, QString>> &query,
                  int timeoutMs = 30000);
+// The same post within what is left of an action's wait, with the whole outcome (a time-out
+// and a cut connection told apart from an answer). Nothing is sent for an invalid address.
+net::Reply HttpPostReply(const QString &address, const QList<QPair<QString, QString>> &query,
+                         const net::Wait &wait);
 // The address HttpPost sends to, encoded and on https as above; invalid for an address
 // that is empty, relative, or not a web address.
 QUrl HttpPostUrl(const QString &address, const QList<QPair<QString, QString>> &query = {});

@@ -3,6 +3,7 @@
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "orders/OrderDocuments.h"
@@ -29,7 +30,7 @@ QString billTaxColumn(const QVector<TaxRow> &rows,
     return text;
 }
 
-QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance)
+QList<printing::StagingRow> billRows(qint64 billId)
 {
     if (billId == 0)
         throw DeliveryRefused(
@@ -54,7 +55,7 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
                           QStringLiteral("No current record. (The company's row was not found.)"));
     // The order's barcode, as the order's own documents draw it.
     const QString vchNo = order.text(QStringLiteral("VchNo"));
-    const QString picture = vchNo.trimmed().isEmpty() ? QString() : orders::SaveOrderBarcode(vchNo);
+    const QString picture = orders::SaveOrderBarcode(bill.orderId, vchNo);
 
     const QVector<TaxRow> &tax = bill.taxRows;
     const QString m1 = billTaxColumn(tax, [](const TaxRow &r) { return r.hsn; });
@@ -67,6 +68,11 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
     const QString cess = billTaxColumn(tax, [](const TaxRow &r) { return formatAmount(r.cess); });
 
     const QVector<BillJob> jobs = store.billJobs(billId);
+    // A bill without its delivered pieces would go out as an empty document.
+    if (jobs.isEmpty())
+        throw DeliveryRefused(QStringLiteral("Bill No. %1 lists no delivered pieces, so it was "
+                                             "neither printed nor sent.")
+                                  .arg(bill.billNo));
     Money totalTax, totalNet;
     for (const BillJob &j : jobs) {
         totalTax += j.tax();
@@ -75,6 +81,11 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
     const QString taxWords = printing::AmountInWords(formatAmount(totalTax));
     const QString netWords = printing::AmountInWords(formatAmount(totalNet));
     const QString date = bill.details.date.toString(QStringLiteral("dd-MM-yyyy"));
+    // The customer's balance as it stood with this bill, summed afresh at each print.
+    const QString ledgerBalance = formatBalance(
+        data::CustomerBalances(data::CompanyDb())
+            .asOfVoucher(order.id(QStringLiteral("AccountID")), bill.details.date, billId,
+                         order.text(QStringLiteral("TransactionType")) == MyOrderType));
 
     QList<printing::StagingRow> rows;
     for (const BillJob &j : jobs) {
@@ -154,13 +165,13 @@ QList<printing::StagingRow> billRows(qint64 billId, const QString &ledgerBalance
 
 } // namespace
 
-void FillDeliveryBillTable(qint64 billId, const QString &ledgerBalance)
+void FillDeliveryBillTable(qint64 billId)
 {
     data::OpenCompanyListDatabase();
     db::Database &list = data::CompanyListDb();
     const QString table = QStringLiteral("Printing2");
     try {
-        printing::FillStagingTable(list, table, billRows(billId, ledgerBalance));
+        printing::FillStagingTable(list, table, billRows(billId));
     } catch (...) {
         // Nothing of the document staged before may go out as this bill.
         printing::FillStagingTable(list, table, {});

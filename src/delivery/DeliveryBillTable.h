@@ -8,10 +8,12 @@ namespace delivery {
 // "Delivery.rpt": one row per job of each garment line the bill delivered, with the bill's
 // own pieces and its share of the job's amounts, and on every row the shop, the customer,
 // the bill as saved (number, date, details, money, tax lines), the totals in words and the
-// order's barcode picture in "Bar". Only the ledger balance is the window's, as it shows it.
+// order's barcode picture in "Bar", and the customer's balance as it stood with the bill
+// (data::CustomerBalances::asOfVoucher), the same on every reprint.
 // The table is emptied first, so a fill that fails leaves no other document to print or
 // send. Throws DbError (a missing bill, order, customer or company row, a barcode picture
-// that cannot be written) and DeliveryRefused (no bill yet).
-void FillDeliveryBillTable(qint64 billId, const QString &ledgerBalance);
+// that cannot be written) and DeliveryRefused (no bill yet, or a bill whose delivered
+// pieces are missing).
+void FillDeliveryBillTable(qint64 billId);
 
 } // namespace delivery

@@ -1,6 +1,7 @@
 #include "delivery/DeliveryBook.h"
 
 #include "data/OrderSearch.h"
+#include "data/PeriodDefaults.h"
 #include "data/TextHelpers.h"
 
 #include "platform/db/Database.h"
@@ -15,6 +16,7 @@ const QStringList &deliveryBookSearchColumns()
 
 QVector<DeliveryBookRow> deliveryBook(db::Database &database, const DeliveryBookSearch &search)
 {
+    data::checkPeriod(search.from, search.to);
     QString sql = QStringLiteral(
         "SELECT VoucherID, Date, PurchaseBillNo, VchNo, AccountName, OT2, OT3, OT4, TotalAmount, "
         "BillSundryAmount FROM Voucher WHERE TransactionType = 'Sale' AND Date >= ? AND Date < ?");

@@ -601,6 +601,16 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                  1;
     }
 
+    // The money may not pass what is left to pay on the order's bill as it stands now (a bill
+    // saved again without its own old postings): another counter may have taken it since the
+    // frame showed the balance.
+    const Money taken = received + discount;
+    if (taken > Money()) {
+        const Money left = data::CustomerBalances(m_db).billBalance(input.orderId);
+        if (taken > left)
+            throw platform::Refusal(data::leftToPayRefusal(left));
+    }
+
     const QDate date = input.details.date;
     const QVector<TaxRow> tax =
         taxed ? taxRowsOf(jobsOf(input.orderId, pieces)) : QVector<TaxRow>();

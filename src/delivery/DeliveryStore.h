@@ -295,7 +295,8 @@ public:
     // id, number and pieces; the delivery columns of its lines are written again only where
     // no later bill delivered the line. Refuses a delivery with no line, a bill of another
     // order, lines of another order and, through platform::Refusal, amounts the checks
-    // above refuse.
+    // above refuse and money received plus discount above what is left to pay on the order's
+    // bill, read again inside the transaction.
     qint64 save(const DeliveryInput &input);
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns

@@ -1,6 +1,7 @@
 #include "delivery/PendingReport.h"
 
 #include "data/OrderSearch.h"
+#include "data/PeriodDefaults.h"
 
 #include "data/Money.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@ namespace delivery {
 QVector<qint64> pendingReportIds(db::Database &database, bool secondBook, const QDate &from,
                                  const QDate &to, const QString &field, const QString &text)
 {
+    data::checkPeriod(from, to);
     const data::SearchClause search = data::orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook), from, to.addDays(1)};
     params += search.params;

@@ -1,6 +1,7 @@
 #include "delivery/frmDeliveryGST.h"
 #include "platform/ui/WindowShape.h"
 
+#include "data/Balances.h"
 #include "data/OrderSearch.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryHooks.h"
@@ -36,8 +37,11 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using data::Money;
 using namespace delivery;
@@ -133,6 +137,23 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     LV2->setColumnHidden(ColVoucherID, true);
     LV2->setColumnHidden(ColTransactionID, true);
     data::StripeListView(LV2);
+    // Every column in view at once, the tick boxes with "To be": the jobs take what is left
+    // over, at least room for three jobs' names.
+    const struct
+    {
+        LineColumn column;
+        int width;
+    } lineWidths[] = {{ColItem, 150},        {ColQty, 45},         {ColRemarks, 130},
+                      {ColColour, 75},       {ColJob, 260},        {ColBasic, 75},
+                      {ColDiscountRate, 50}, {ColDiscountAmt, 70}, {ColNet, 70},
+                      {ColDelivered, 65},    {ColBalance, 60},     {ColToBe, 50}};
+    int linesWidth = 2 * LV2->frameWidth() + LV2->verticalScrollBar()->sizeHint().width();
+    for (const auto &c : lineWidths) {
+        LV2->setColumnWidth(c.column, c.width);
+        linesWidth += c.width;
+    }
+    LV2->header()->setStretchLastSection(false);
+    LV2->header()->setSectionResizeMode(ColJob, QHeaderView::Stretch);
     chkSelectAll = new QCheckBox(QStringLiteral("&Select All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     cmdUpdate = new QPushButton(QStringLiteral("Final &Delivery"), this);
@@ -289,10 +310,12 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     const QHeaderView *orderColumns = LV1->list()->header();
     const int listNeeds = orderColumns->sectionPosition(8) + orderColumns->sectionSize(8) +
                           2 * LV1->list()->frameWidth();
-    resize(sizeHint().expandedTo(
-        QSize(qMax(frameNeeds.width(), listNeeds) + margins.left() + margins.right(),
-              top->sizeHint().height() + main->spacing() + frameNeeds.height() + margins.top() +
-                  margins.bottom())));
+    // The lines list shows all its columns beside "Select All" and "Final Delivery".
+    const int linesNeeds = linesWidth + lines->spacing() + right->sizeHint().width();
+    resize(sizeHint().expandedTo(QSize(
+        std::max({frameNeeds.width(), listNeeds, linesNeeds}) + margins.left() + margins.right(),
+        top->sizeHint().height() + main->spacing() + frameNeeds.height() + margins.top() +
+            margins.bottom())));
 
     m_form = new ui::EntryForm(this);
     m_form->addField(cboSearch); // the field to search by, then the search text
@@ -539,7 +562,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         const qint64 account =
             qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
         if (options.QuickBarcodeDelivery) {
-            txtAmountReceived->setText(money(b.order));
+            txtAmountReceived->setText(money(data::amountToCollect(b.order)));
             txtDeliveredTo->setText(
                 data::VoucherField(orderId, QStringLiteral("AccountName")).toString());
             txtMobile->setText(data::AccountField(account, QStringLiteral("Mobile1")).toString());
@@ -620,7 +643,7 @@ bool frmDeliveryGST::stageBill()
 {
     // A failed fill is reported, and the table it leaves empty is neither printed nor sent.
     try {
-        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())), lblLedgerBal->text());
+        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())));
         return true;
     } catch (const DeliveryRefused &e) {
         ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);

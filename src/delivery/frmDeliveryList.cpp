@@ -7,6 +7,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
@@ -18,9 +19,11 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace delivery;
 
@@ -75,8 +78,9 @@ void frmDeliveryList::Form_Load()
     dtpFromDate->setDate(data::DefaultToDate(dtpFromDate));
     dtpToDate->setDate(data::DefaultToDate(dtpToDate));
     try {
-        if (!data::isAllowed(data::CurrentUserPosition, QStringLiteral("Order Totals"),
-                             QStringLiteral("View"))) {
+        m_totalsShown = data::isAllowed(data::CurrentUserPosition, QStringLiteral("Order Totals"),
+                                        QStringLiteral("View"));
+        if (!m_totalsShown) {
             chkEnableFastSearch->hide();
             LV1->counterFrame()->hide();
             fraTotals->hide();
@@ -107,6 +111,12 @@ void frmDeliveryList::SearchDeliveryBook(bool paged)
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;
+    } catch (const platform::Refusal &r) {
+        m_rows.clear();
+        showResult(
+            0, [](int, int) { return QVector<QStringList>(); }, paged);
+        ui::showRefusal(r);
+        return;
     }
     const QVector<DeliveryBookRow> rows = m_rows;
     showResult(
@@ -131,10 +141,26 @@ void frmDeliveryList::SearchDeliveryBook(bool paged)
         paged);
 }
 
+frmDeliveryList::ShownTotals frmDeliveryList::shownTotals() const
+{
+    QHash<qint64, const DeliveryBookRow *> bills;
+    for (const DeliveryBookRow &r : m_rows)
+        bills.insert(r.voucherId, &r);
+    ShownTotals totals;
+    for (int i = 0; i < LV1->rowCount(); ++i)
+        if (const DeliveryBookRow *r =
+                bills.value(qint64(data::NumOrZero(LV1->list()->topLevelItem(i)->text(0))))) {
+            totals.received += r->received;
+            totals.discount += r->discount;
+        }
+    return totals;
+}
+
 void frmDeliveryList::updateTotals()
 {
-    txtTotalReceived->setText(formatAmount(columnSum(8)));
-    txtTotalDiscount->setText(formatAmount(columnSum(9)));
+    const ShownTotals totals = shownTotals();
+    txtTotalReceived->setText(formatAmount(totals.received));
+    txtTotalDiscount->setText(formatAmount(totals.discount));
 }
 
 void frmDeliveryList::cmdPrint_Click()
@@ -145,6 +171,7 @@ void frmDeliveryList::cmdPrint_Click()
         const QString title =
             periodText(QStringLiteral("DELIVERY BOOK FROM "), QStringLiteral(" TO "));
         const auto shop = companyColumns();
+        const ShownTotals totals = shownTotals();
         QList<printing::StagingRow> staged;
         const QVector<QStringList> rows = shownRows();
         for (int k = 0; k < rows.size(); ++k) {
@@ -152,10 +179,12 @@ void frmDeliveryList::cmdPrint_Click()
             row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), k + 1);
             for (int c = 0; c < 11; ++c)
                 row.set(QStringLiteral("T%1").arg(c + 1), rows.at(k).value(c));
-            row.set(QStringLiteral("T21"), txtTotalReceived->text())
-                .set(QStringLiteral("T22"), txtTotalDiscount->text())
-                .set(QStringLiteral("T23"), QStringLiteral("0.00"))
-                .set(QStringLiteral("T24"), QStringLiteral("0.00"));
+            // A user denied the totals sees none on the screen, and none on paper.
+            if (m_totalsShown)
+                row.set(QStringLiteral("T21"), formatAmount(totals.received))
+                    .set(QStringLiteral("T22"), formatAmount(totals.discount))
+                    .set(QStringLiteral("T23"), QStringLiteral("0.00"))
+                    .set(QStringLiteral("T24"), QStringLiteral("0.00"));
             for (const auto &[column, value] : shop)
                 row.set(column, value);
             staged << row;

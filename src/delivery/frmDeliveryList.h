@@ -33,5 +33,15 @@ protected:
     void updateTotals() override;
 
 private:
+    // The money received and the discount of the bills the list shows, summed from the bills
+    // read.
+    struct ShownTotals
+    {
+        data::Money received;
+        data::Money discount;
+    };
+    ShownTotals shownTotals() const;
+
     QVector<delivery::DeliveryBookRow> m_rows;
+    bool m_totalsShown = true; // the "Order Totals" view right
 };

@@ -10,6 +10,7 @@
 #include "data/Globals.h"
 #include "data/PeriodDefaults.h"
 #include "data/ShopOptions.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
@@ -94,6 +95,11 @@ void frmPending::FillPending(bool paged)
                                txtSearch->text());
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
+        return;
+    } catch (const platform::Refusal &r) {
+        showResult(
+            0, [](int, int) { return QVector<QStringList>(); }, paged);
+        ui::showRefusal(r);
         return;
     }
     showResult(

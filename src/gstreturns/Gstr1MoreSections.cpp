@@ -10,6 +10,9 @@
 
 #include <QSet>
 
+#include <array>
+#include <map>
+
 namespace gstreturns {
 
 namespace {
@@ -54,38 +57,75 @@ QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &valu
     return out;
 }
 
-// "7" and "07" are one place of supply; the rate is the exported one (IGST, else CGST +
-// SGST), so intra-state supplies keep their rate.
-const char *const StateAndRate =
-    "CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' THEN '0' || StateCode "
-    "ELSE StateCode END, CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN "
-    "IGSTPercentage ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END";
+// The rate is the exported one (IGST, else CGST + SGST), so intra-state supplies keep their
+// rate.
+const char *const ExportedRateOfLine =
+    "CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN IGSTPercentage ELSE "
+    "IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END";
 
 const char *const AdvanceReceiptLines = "TransactionType = 'Advance Receipt'";
 const char *const TaxPaidLines =
     "TransactionType = 'Sale' AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE "
     "BookletNo IS NOT NULL AND BookletNo <> '')";
 
-// The state-wise sums of the advance receipts, or of the sales of booklet bills (the lines
-// TaxPaidLines selects). Those sales are found through the bills' keys, since few of a year's
-// bills come from booklets, not by reading every sale of the period: the unary "+" keeps the
-// engine off the type and date indexes.
+// The sums of the advance receipts, or of the sales of booklet bills (the lines TaxPaidLines
+// selects), by place of supply and rate: State (the place's two digits), Rate, a (taxable), b
+// (cess), in the order of place and rate. The place follows the tax of the line's document:
+// the party's state when it charged integrated tax, else the shop's. The sales of booklets are
+// found through the bills' keys, since few of a year's bills come from booklets, not by
+// reading every sale of the period: the unary "+" keeps the engine off the type and date
+// indexes.
 db::Recordset stateWise(db::Database &company, const Period &period, AdvanceSection section)
 {
     const bool taxPaid = section == AdvanceSection::TaxPaid;
-    return groupedSums(
-        company,
-        QStringLiteral("SELECT %1, TaxableAmt, AdditionalTaxAmount FROM VAT WHERE %2 AND %3")
-            .arg(QLatin1String(StateAndRate),
-                 taxPaid ? QStringLiteral("+EntryDate >= ? AND +EntryDate < ?")
+    const QString lines =
+        QStringLiteral("%1 AND %2")
+            .arg(taxPaid ? QStringLiteral("+EntryDate >= ? AND +EntryDate < ?")
                          : QStringLiteral("EntryDate >= ? AND EntryDate < ?"),
                  taxPaid ? QStringLiteral("+TransactionType = 'Sale' AND VoucherID IN (SELECT "
                                           "VoucherID FROM Voucher WHERE BookletNo IS NOT NULL "
                                           "AND BookletNo <> '')")
-                         : QLatin1String(AdvanceReceiptLines)),
-        periodParams(period), 2,
-        {QStringLiteral("State"), QStringLiteral("Rate"), QStringLiteral("a"),
-         QStringLiteral("b")});
+                         : QLatin1String(AdvanceReceiptLines));
+    // By document first: whether it charged integrated tax decides the place of all its lines.
+    const db::Recordset rs = groupedSums(
+        company,
+        QStringLiteral("SELECT VoucherID IN (SELECT VoucherID FROM VAT WHERE %1 AND %2), "
+                       "StateCode, GSTIN, %3, TaxableAmt, AdditionalTaxAmount FROM VAT WHERE %1")
+            .arg(lines, igstLine(), QLatin1String(ExportedRateOfLine)),
+        periodParams(period) + periodParams(period), 4,
+        {QStringLiteral("igst"), QStringLiteral("StateCode"), QStringLiteral("GSTIN"),
+         QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b")});
+    const QString shop = shopStateCode(company);
+    struct PlaceRate
+    {
+        QString place;
+        db::Value rate;
+        bool operator<(const PlaceRate &o) const
+        {
+            return place != o.place ? place < o.place : db::compare(rate, o.rate) < 0;
+        }
+    };
+    std::map<PlaceRate, std::array<ExactSum, 2>> sums;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVector<QVariant> &row = rs.row(r);
+        const QString place =
+            placeCode(chargedPlace(db::variantNumber(row[0]) != 0, db::variantText(row[1]),
+                                   db::variantText(row[2]), shop));
+        db::Value rate;
+        if (!row[3].isNull()) {
+            rate.type = db::Value::Type::Real;
+            rate.real = row[3].toDouble();
+        }
+        std::array<ExactSum, 2> &s = sums[PlaceRate{place, rate}];
+        s[0].add(row[4]);
+        s[1].add(row[5]);
+    }
+    QVector<QVector<QVariant>> out;
+    for (const auto &[key, s] : sums)
+        out.append({key.place, key.rate.toVariant(), s[0].result(), s[1].result()});
+    return db::Recordset(
+        {QStringLiteral("State"), QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b")},
+        std::move(out));
 }
 
 db::Recordset detailLines(db::Database &company, const Period &period, const char *lines)
@@ -166,13 +206,14 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
     return grid;
 }
 
-QVector<QStringList> hsnCells(db::Database &company, const Period &period)
+QVector<QStringList> hsnCells(db::Database &company, const Period &period, qint64 *withoutCode)
 {
-    return hsnCells(company, period, groupSaleLines(company, period, SaleLineGroups::HsnRates));
+    return hsnCells(company, period, groupSaleLines(company, period, SaleLineGroups::HsnRates),
+                    withoutCode);
 }
 
 QVector<QStringList> hsnCells(db::Database &company, const Period &period,
-                              const SaleLineGroups &groups)
+                              const SaleLineGroups &groups, qint64 *withoutCode)
 {
     enum { Hsn, Description, Uqc, Quantity, Value, Rate, Taxable, Igst, Cgst, Sgst, Cess };
     // One description per HSN: that of the first line of the first of its codes.
@@ -186,8 +227,18 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
             continue;
         const db::Recordset first = company.query(
             QStringLiteral("SELECT OT4 FROM VAT WHERE HSNCode = ? ORDER BY rowid LIMIT 1"), {code});
-        descriptions.insert(hsn, hsnDescription(plainText(first.value(QStringLiteral("OT4")))));
+        // A code no line carries as text (a Null one) has no description.
+        descriptions.insert(
+            hsn, first.isEmpty() ? QString()
+                                 : hsnDescription(plainText(first.value(QStringLiteral("OT4")))));
         withLines.insert(hsn, !first.isEmpty());
+    }
+    if (withoutCode) {
+        *withoutCode = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (hsnDigits(field(rs, "HSNCode")).isEmpty())
+                *withoutCode += qint64(rs.number(QStringLiteral("n")));
+        }
     }
     const bool byRate = hsnRowsByRate(period);
     FileRows merged(byRate ? QVector<int>{Hsn, Uqc, Rate} : QVector<int>{Hsn, Description, Uqc},
@@ -207,6 +258,7 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
     }
     QVector<QStringList> out;
     for (QStringList &row : merged.rows()) {
+        // The grid's row of a code without digits is written with the code empty.
         if (data::Money::fromText(row.value(Value)).isZero())
             continue;
         if (!byRate && ratesOf.value(row[Hsn] + QChar(0x1f) + row[Uqc]).size() > 1)
@@ -214,6 +266,18 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
         out << row;
     }
     return out;
+}
+
+QString linesWithoutHsnCodeNote(qint64 lines)
+{
+    if (lines <= 0)
+        return QString();
+    if (lines == 1)
+        return QStringLiteral("1 line of this period has no HSN code: its HSN row is written "
+                              "with the code empty, and the offline tool refuses such a row.");
+    return QStringLiteral("%1 lines of this period have no HSN code: their HSN row is written "
+                          "with the code empty, and the offline tool refuses such a row.")
+        .arg(lines);
 }
 
 SectionGrid documentsIssued(db::Database &company, const Period &period)
@@ -224,8 +288,6 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
                     column("Cancelled", 1500)};
     for (GridColumn &c : grid.columns)
         c.wrap = false;
-    // Purchases count only from unregistered dealers; their first and last numbers are
-    // taken from the same purchases, so range and count agree.
     const QString unregistered =
         QStringLiteral(" AND PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
                        "TransactionType = 'Unregistered Dealer')");
@@ -252,26 +314,45 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
             if (type == QLatin1String(n.type))
                 nature = QString::fromLatin1(n.nature);
         }
-        const QString condition = type == QLatin1String("Purchase") ? unregistered : QString();
-        auto number = [&](const char *order) {
-            const db::Recordset end = company.query(
-                QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType "
-                               "= ? AND EntryDate >= ? AND EntryDate < ?%1 ORDER BY VchNo %2, "
-                               "VoucherID %2 LIMIT 1")
-                    .arg(condition, QLatin1String(order)),
-                db::Params{type} + periodParams(period));
-            if (end.isEmpty())
-                return QString();
-            const QVariant bill = end.value(QStringLiteral("PurchaseBillNo"));
-            return StripSpecialChars(
-                plainText(bill.isNull() ? end.value(QStringLiteral("VchNo")) : bill));
+        const auto numberOf = [](const db::Recordset &v, int row) {
+            const QVariant bill = v.at(row, QStringLiteral("PurchaseBillNo"));
+            return plainText(bill.isNull() ? v.at(row, QStringLiteral("VchNo")) : bill);
         };
-        GridRow row;
-        // Nothing is cancelled: the program deletes a document rather than cancelling it,
-        // so the net issued (total - cancelled) is the total.
-        row.cells = {nature, number("ASC"), number("DESC"),
-                     plainText(rs.at(r, QStringLiteral("a"))), QStringLiteral("0")};
-        grid.rows << row;
+        if (type == QLatin1String("Purchase")) {
+            // Purchases count only from unregistered dealers, by the sellers' numbers: the
+            // first and last in VchNo order, taken from the same purchases as the count.
+            auto number = [&](const char *order) {
+                const db::Recordset end = company.query(
+                    QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE "
+                                   "TransactionType = ? AND EntryDate >= ? AND EntryDate < ?%1 "
+                                   "ORDER BY VchNo %2, VoucherID %2 LIMIT 1")
+                        .arg(unregistered, QLatin1String(order)),
+                    db::Params{type} + periodParams(period));
+                return end.isEmpty() ? QString() : StripSpecialChars(numberOf(end, 0));
+            };
+            GridRow row;
+            row.cells = {nature, number("ASC"), number("DESC"),
+                         plainText(rs.at(r, QStringLiteral("a"))), QStringLiteral("0")};
+            grid.rows << row;
+            continue;
+        }
+        // Our own documents by their numbers (a sale by its GST bill number, not its order's
+        // number): a row per run of numbers, whose numbers no document carries (an undone
+        // bill) are the cancelled ones.
+        const db::Recordset docs = company.query(
+            QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = ? "
+                           "AND EntryDate >= ? AND EntryDate < ? ORDER BY VoucherID"),
+            db::Params{type} + periodParams(period));
+        QVector<QString> numbers;
+        numbers.reserve(docs.recordCount());
+        for (int d = 0; d < docs.recordCount(); ++d)
+            numbers << numberOf(docs, d);
+        for (const NumberRun &run : numberRuns(numbers)) {
+            GridRow row;
+            row.cells = {nature, StripSpecialChars(run.from), StripSpecialChars(run.to),
+                         QString::number(run.total), QString::number(run.total - run.issued)};
+            grid.rows << row;
+        }
     }
     return grid;
 }
@@ -427,7 +508,7 @@ SectionResult advanceReceiptsByState(db::Database &company, const Period &period
     qint64 advance = 0, cess = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
-        row.cells = {StateNameFromCode(field(rs, "State")), field(rs, "Rate"), field(rs, "a"),
+        row.cells = {placeOfSupply(field(rs, "State")), field(rs, "Rate"), field(rs, "a"),
                      field(rs, "b")};
         result.grid.rows << row;
         advance += paise(rs, "a");
@@ -447,7 +528,7 @@ SectionGrid advanceTaxPaidByState(db::Database &company, const Period &period)
     db::Recordset rs = stateWise(company, period, AdvanceSection::TaxPaid);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
-        row.cells = {StateNameFromCode(field(rs, "State")), field(rs, "Rate"), field(rs, "a"),
+        row.cells = {placeOfSupply(field(rs, "State")), field(rs, "Rate"), field(rs, "a"),
                      field(rs, "b")};
         grid.rows << row;
     }
@@ -457,12 +538,11 @@ SectionGrid advanceTaxPaidByState(db::Database &company, const Period &period)
 QVector<QStringList> advanceCells(db::Database &company, const Period &period,
                                   AdvanceSection section)
 {
-    const QString shop = shopStateCode(company);
     db::Recordset rs = stateWise(company, period, section);
     FileRows merged({0, 1}, {2, 3});
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        merged.add({filePlace(field(rs, "State"), QString(), shop), field(rs, "Rate"),
-                    field(rs, "a"), field(rs, "b")});
+        merged.add(
+            {placeOfSupply(field(rs, "State")), field(rs, "Rate"), field(rs, "a"), field(rs, "b")});
     QVector<QStringList> out;
     for (const QStringList &row : merged.rows()) {
         if (!data::Money::fromText(row.value(2)).isZero())

@@ -26,10 +26,16 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups);
 // The rows of the hsn files: one per HSN, unit code and rate (periods from May 2021) or per
 // HSN, description and unit code (periods before), with the HSN's digits, one description
 // per HSN in the tool's characters, and the amounts summed; a row of total value 0 is left
-// out. `groups` needs the hsnRates grouping.
-QVector<QStringList> hsnCells(db::Database &company, const Period &period);
+// out. A code without digits (a Null one) is written empty, as the grid shows it; with
+// `withoutCode`, the number of the period's lines without a code is put there. `groups`
+// needs the hsnRates grouping.
 QVector<QStringList> hsnCells(db::Database &company, const Period &period,
-                              const SaleLineGroups &groups);
+                              qint64 *withoutCode = nullptr);
+QVector<QStringList> hsnCells(db::Database &company, const Period &period,
+                              const SaleLineGroups &groups, qint64 *withoutCode = nullptr);
+// What a finished export that wrote the hsn rows adds to its message: how many lines of the
+// period have no HSN code (empty when all have one).
+QString linesWithoutHsnCodeNote(qint64 lines);
 
 // One row per kind of document issued in the period (sheet docs): nature, first and last
 // number, count and cancelled.

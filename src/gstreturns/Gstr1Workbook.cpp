@@ -167,7 +167,7 @@ private:
 } // namespace
 
 void completeGstr1Sheets(db::Database *company, const Period &period,
-                         const std::function<void(WorkbookSheet &&)> &take)
+                         const std::function<void(WorkbookSheet &&)> &take, qint64 *withoutHsnCode)
 {
     // The sheets in their order, with the template each is laid out by.
     enum { B2b, B2cl, B2cs, Cdnr, Cdnur, Exp, At, Atadj, Exemp, Hsn, Docs, SheetCount };
@@ -235,7 +235,7 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
     others->rows[Exemp] = nilRatedCells(nilRatedSupplies(sales).rows);
     for (const int which : {Cdnr, Cdnur, Exp, At, Atadj, Exemp})
         sheet(which, std::move(others->rows[which]));
-    sheet(Hsn, hsnCells(d, period, sales));
+    sheet(Hsn, hsnCells(d, period, sales, withoutHsnCode));
     sheet(Docs, std::move(others->rows[Docs]));
 }
 
@@ -267,21 +267,24 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
     const QString temp = platform::appPath(QStringLiteral("Temp"));
     QDir().mkpath(temp);
     const QString target = freshCopyName(temp, name);
+    qint64 withoutHsnCode = 0;
     try {
         SheetWriter writer(target);
         {
             const WholeFileCache cache(company);
-            completeGstr1Sheets(&company, period,
-                                [&writer](WorkbookSheet &&s) { writer.add(std::move(s)); });
+            completeGstr1Sheets(
+                &company, period, [&writer](WorkbookSheet &&s) { writer.add(std::move(s)); },
+                &withoutHsnCode);
         }
         writer.save();
     } catch (const xlsx::Error &e) {
-        result.message = e.message();
+        result.message = exportFailedMessage(target, e.message());
         result.writeFailed = true;
         return result;
     }
     result.written = true;
     result.path = target;
+    result.note = linesWithoutHsnCodeNote(withoutHsnCode);
     return result;
 }
 

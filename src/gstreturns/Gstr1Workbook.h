@@ -27,16 +27,19 @@ struct WorkbookSheet
 // The eleven sheets in their order: b2b, b2cl, b2cs, cdnr, cdnur, exp, at, atadj, exemp,
 // hsn, docs. Without a company (`company` null) the sheets have no rows.
 QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period);
-// The same sheets handed to `take` one by one in their order, each as soon as it is made.
+// The same sheets handed to `take` one by one in their order, each as soon as it is made;
+// with `withoutHsnCode`, the number of the period's lines without an HSN code is put there.
 void completeGstr1Sheets(db::Database *company, const Period &period,
-                         const std::function<void(WorkbookSheet &&)> &take);
+                         const std::function<void(WorkbookSheet &&)> &take,
+                         qint64 *withoutHsnCode = nullptr);
 
 // Writes the empty complete workbook (headings only) to `path`; throws xlsx::Error.
 void writeCompleteTemplate(const QString &path);
 
 // Writes the complete workbook of the period as a new file in "Temp", named after the
 // template with the date and time, through a temporary file. Nothing is written when the
-// template is missing from "gst returns" (`message` says so).
+// template is missing from "gst returns" (`message` says so). A finished workbook's `note`
+// says how many lines of the period have no HSN code.
 ExportResult writeCompleteGstr1(db::Database &company, const Period &period);
 
 } // namespace gstreturns

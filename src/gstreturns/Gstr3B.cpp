@@ -5,12 +5,14 @@
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
 
 #include <array>
+#include <map>
 #include <vector>
 
 namespace gstreturns {
@@ -97,8 +99,6 @@ struct Marks
 
 QVector<Marks> rowMarks()
 {
-    const QString zeroRates =
-        QStringLiteral("(SGSTPercentage = 0 AND CGSTPercentage = 0 AND IGSTPercentage = 0)");
     const QString importType =
         QStringLiteral("PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
                        "TypeOfCentralTransaction = ?)");
@@ -110,14 +110,8 @@ QVector<Marks> rowMarks()
         "p.TypeOfCentralTransaction = ?))");
     const QString Y = QStringLiteral("Y");
     const QString goods = QStringLiteral("Goods"), services = QStringLiteral("Services");
-    const QString notes = QStringLiteral("TransactionType IN (?, ?) AND NOT ") + zeroRates;
     return {
-        // 3.1; (a) is the month's outward supplies with its debit notes and net of its credit
-        // notes and sale returns.
-        {"outward", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {Sale}},
-        {"debitNotes", QStringLiteral("TransactionType = ? AND NOT ") + zeroRates, {DebitNote}},
-        {"creditNotes", notes, {CreditNote, SaleReturn}},
-        {"zero", QStringLiteral("TransactionType = ? AND ") + zeroRates, {Sale}},
+        // 3.1 (d); the outward rows are summed by outwardRow() below.
         {"reverse",
          QStringLiteral("TransactionType = ? AND ") + UnregisteredTypes,
          {Purchase, Unregistered}},
@@ -147,6 +141,26 @@ QVector<Marks> rowMarks()
     };
 }
 
+// The outward sums of 3.1 a line counts in, as one number worked out by the database once
+// per line: -1 for none, else 3 x the kind of document (a sale, a debit note, a credit note or
+// sale return) + the row of the supply (0: taxed, (a); 1: an export, (b); 2: nil-rated or
+// exempt, (c)). Each outward supply is in one row, and a note or return nets into the row of
+// the supply it amends.
+QString outwardRow()
+{
+    return QStringLiteral(
+               "CASE TransactionType WHEN 'Sale' THEN CASE WHEN %1 THEN 1 WHEN %3 THEN 2 ELSE "
+               "0 END WHEN 'Debit.Note' THEN 3 + CASE WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END "
+               "WHEN 'Credit.Note' THEN 6 + CASE WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END WHEN "
+               "'Sale Return' THEN 6 + CASE WHEN %2 THEN 1 WHEN %3 THEN 2 ELSE 0 END ELSE -1 END")
+        .arg(exportSaleLine(), noteOnExport(), untaxedLine());
+}
+// The names of the nine outward sums, in outwardRow()'s numbering.
+const char *const OutwardSums[9] = {
+    "outward",        "zero",          "nil",         "debitNotes",
+    "zeroDebitNotes", "nilDebitNotes", "creditNotes", "zeroCreditNotes",
+    "nilCreditNotes"};
+
 // Row name -> the five sums (taxable, IGST, CGST, SGST, additional tax), exact, Null where
 // nothing was summed.
 using TableSums = QHash<QString, std::array<ExactSum, 5>>;
@@ -163,17 +177,25 @@ TableSums tableSums(db::Database &company, const Period &period)
     params += db::Params{period.from, period.to.addDays(1), Sale,       Purchase,
                          DebitNote,   CreditNote,           SaleReturn, Gst};
     std::vector<std::array<ExactSum, 5>> sums(size_t(marks.size()));
+    std::array<std::array<ExactSum, 5>, 9> outward;
     std::array<db::Value, 5> amounts;
+    db::Value row3_1;
     company.forEachRow(
         QStringLiteral("SELECT TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
-                       "AdditionalTaxAmount, %1 FROM VAT WHERE EntryDate >= ? AND EntryDate < ? "
-                       "AND TransactionType IN (?, ?, ?, ?, ?) AND TaxSystem = ?")
-            .arg(flags.join(QStringLiteral(", "))),
+                       "AdditionalTaxAmount, %2, %1 FROM VAT WHERE EntryDate >= ? AND "
+                       "EntryDate < ? AND TransactionType IN (?, ?, ?, ?, ?) AND TaxSystem = ?")
+            .arg(flags.join(QStringLiteral(", ")), outwardRow()),
         params, [&](const db::RowView &row) {
             for (int i = 0; i < 5; ++i)
                 row.read(i, amounts[size_t(i)]);
+            row.read(5, row3_1);
+            if (row3_1.type == db::Value::Type::Integer && row3_1.integer >= 0 &&
+                row3_1.integer < 9) {
+                for (size_t i = 0; i < 5; ++i)
+                    outward[size_t(row3_1.integer)][i].add(amounts[i]);
+            }
             for (int m = 0; m < marks.size(); ++m) {
-                if (!row.isTrue(5 + m))
+                if (!row.isTrue(6 + m))
                     continue;
                 for (size_t i = 0; i < 5; ++i)
                     sums[size_t(m)][i].add(amounts[i]);
@@ -182,6 +204,8 @@ TableSums tableSums(db::Database &company, const Period &period)
     TableSums out;
     for (int m = 0; m < marks.size(); ++m)
         out.insert(QLatin1String(marks[m].name), sums[size_t(m)]);
+    for (size_t r = 0; r < outward.size(); ++r)
+        out.insert(QLatin1String(OutwardSums[r]), outward[r]);
     return out;
 }
 
@@ -202,21 +226,29 @@ SectionGrid outwardSupplies(const TableSums &sums)
             cells << money(v);
         return GridRow{cells, 0};
     };
-    // (a): the sales, their debit notes added, their credit notes and sale returns taken off.
-    std::array<ExactSum, 5> outward = sums.value(QStringLiteral("outward"));
-    const std::array<ExactSum, 5> debit = sums.value(QStringLiteral("debitNotes"));
-    const std::array<ExactSum, 5> credit = sums.value(QStringLiteral("creditNotes"));
-    for (size_t i = 0; i < 5; ++i) {
-        outward[i].add(debit[i]);
-        if (!credit[i].isNull())
-            outward[i].add(-credit[i].value());
-    }
+    // A row's supplies, their debit notes added, their credit notes and sale returns taken off.
+    const auto netted = [&sums](const char *supplies, const char *debitNotes,
+                                const char *creditNotes) {
+        std::array<ExactSum, 5> row = sums.value(QLatin1String(supplies));
+        const std::array<ExactSum, 5> debit = sums.value(QLatin1String(debitNotes));
+        const std::array<ExactSum, 5> credit = sums.value(QLatin1String(creditNotes));
+        for (size_t i = 0; i < 5; ++i) {
+            row[i].add(debit[i]);
+            if (!credit[i].isNull())
+                row[i].add(-credit[i].value());
+        }
+        return row;
+    };
     GridRow inward =
         sumRow("Inward Supplies Liable to reverse charge", sums.value(QStringLiteral("reverse")));
     inward.inTotals = false; // the totals line adds the outward supplies only
-    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated", outward)
-           << sumRow("Outwared Taxable Supplies (Zero Rated)", sums.value(QStringLiteral("zero")))
-           << GridRow{{QStringLiteral("Other Outward Supplies (Nil Rated)")}, 0} << inward
+    g.rows << sumRow("Outward taxable Supplies other than zero rated, nil rated",
+                     netted("outward", "debitNotes", "creditNotes"))
+           << sumRow("Outwared Taxable Supplies (Zero Rated)",
+                     netted("zero", "zeroDebitNotes", "zeroCreditNotes"))
+           << sumRow("Other Outward Supplies (Nil Rated)",
+                     netted("nil", "nilDebitNotes", "nilCreditNotes"))
+           << inward
            << GridRow{
                   {QStringLiteral("Non-GST outward supplies"), Money, Money, Money, Money, Money},
                   0};
@@ -279,22 +311,46 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
                  amount("IGST ")};
     g.columns[1].width = 2000;
     // Both groups in one pass: unregistered buyers first, then composition dealers; a buyer
-    // with no party type, or no account, is in neither. "7" and "07" are one place, and an
-    // export is reported with the exports, not here.
-    const db::Recordset rs = groupedSums(
+    // with no party type, or no account, is in neither. Only the taxed supplies of bills that
+    // charged integrated tax are supplies to another state: their place is the buyer's state
+    // ("7" and "07" are one), else his GST number's first two digits. An export is reported
+    // with the exports, a nil-rated line with the nil-rated supplies, not here.
+    const QString shop = shopStateCode(company);
+    const db::Recordset lines = groupedSums(
         company,
         QStringLiteral(
-            "SELECT a.PartyType = ?, CASE WHEN length(v.StateCode) = 1 AND v.StateCode GLOB "
-            "'[1-9]' THEN '0' || v.StateCode ELSE v.StateCode END, v.TaxableAmt, v.IGSTAmount, "
+            "SELECT a.PartyType = ?, v.StateCode, v.GSTIN, v.TaxableAmt, v.IGSTAmount, "
             "v.AdditionalTaxAmount FROM VAT v JOIN Account a ON a.AccountID = v.PartyID WHERE "
             "v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? AND v.TaxSystem = ? "
-            "AND v.Region = ? AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1")
-            .arg(exportSaleLine(QStringLiteral("v.SaleTypeID"))),
-        {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst, Central,
-         QStringLiteral("N")},
-        2,
-        {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("a"),
-         QStringLiteral("b"), QStringLiteral("e")});
+            "AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1 AND NOT %2 AND "
+            // The bill charged IGST: this line did, or (for a party outside the shop's state)
+            // another line of the bill did.
+            "(%3 OR ((CASE WHEN length(v.StateCode) = 1 AND v.StateCode GLOB '[1-9]' THEN '0' "
+            "|| v.StateCode ELSE v.StateCode END) IS NOT ? AND EXISTS (SELECT 1 FROM VAT w "
+            "WHERE w.VoucherID = v.VoucherID AND w.TransactionType = 'Sale' AND %4)))")
+            .arg(exportSaleLine(QStringLiteral("v.SaleTypeID")), untaxedLine(QStringLiteral("v.")),
+                 igstLine(QStringLiteral("v.")), igstLine(QStringLiteral("w."))),
+        {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst,
+         QStringLiteral("N"), shop},
+        3,
+        {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("GSTIN"),
+         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")});
+    // composite, place -> taxable, IGST, cess
+    std::map<std::pair<int, QString>, std::array<ExactSum, 3>> places;
+    for (int i = 0; i < lines.recordCount(); ++i) {
+        const QVector<QVariant> &r = lines.row(i);
+        const QString place =
+            placeCode(chargedPlace(true, db::variantText(r[1]), db::variantText(r[2]), shop));
+        std::array<ExactSum, 3> &sum = places[{int(db::variantNumber(r[0])), place}];
+        for (size_t c = 0; c < 3; ++c)
+            sum[c].add(r[3 + int(c)]);
+    }
+    QVector<QVector<QVariant>> merged;
+    for (const auto &[key, sum] : places)
+        merged.append({key.first, key.second, sum[0].result(), sum[1].result(), sum[2].result()});
+    const db::Recordset rs({QStringLiteral("composite"), QStringLiteral("StateCode"),
+                            QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")},
+                           std::move(merged));
     const char *const labels[] = {"Supplies made to Unregistered persons",
                                   "Supplies made to Composition Taxable Person"};
     for (int composite = 0; composite < 2; ++composite) {

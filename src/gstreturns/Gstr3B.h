@@ -20,14 +20,17 @@ struct Gstr3BReturn
     SectionGrid exemptInward; // 5, plain number texts
 };
 
-// The four tables for the period. 3.1: outward taxable, zero-rated and non-GST supplies and
-// inward supplies liable to reverse charge, five rows. 4: the thirteen rows of eligible
+// The four tables for the period. 3.1: five rows, each outward supply in one of them: (a)
+// the taxed supplies, (b) the exports with or without tax, (c) the nil-rated and exempt
+// supplies, each with the notes and returns on its supplies netted in; then the inward
+// supplies liable to reverse charge and the non-GST supplies. 4: the thirteen rows of eligible
 // credit; an import counts in its own row only, not again in "All Other ITC"; net credit is
 // the sum of the available rows. 5: tax-free purchases, interstate and intrastate.
 Gstr3BReturn gstr3b(db::Database &company, const Period &period);
-// 3.2 alone: interstate sales to unregistered persons and to composition dealers by state,
-// and the UIN holders' row. The cess (additional tax) is counted in the integrated tax; a
-// Null sum of either counts as 0.
+// 3.2 alone: the taxed supplies of bills that charged integrated tax to unregistered persons
+// and to composition dealers, by place of supply (the buyer's state), and the UIN holders'
+// row. The cess (additional tax) is counted in the integrated tax; a Null sum of either counts
+// as 0.
 SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period);
 
 // The rows of the print's staging table ("Printing" of the company list): one per row of

@@ -1,6 +1,7 @@
 #include "gstreturns/PeriodReportForm.h"
 
 #include "data/Databases.h"
+#include "data/PeriodDefaults.h"
 #include "gstreturns/DateServices.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
@@ -96,6 +97,9 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
         p->setGeometry(px(x), px(345), px(2070), px(375));
         p->setStyleSheet(QStringLiteral("background: white;"));
         p->installEventFilter(this);
+        // The box over it is where dates are typed; the picker shows only its button, so
+        // Tab and Enter pass it by and a click on the button opens its calendar.
+        p->setFocusPolicy(Qt::ClickFocus);
         return p;
     };
     auto box = [&](int x) {
@@ -125,9 +129,7 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
             [this](const QDate &d) { txtFromDate->setText(DateText(d)); });
     connect(dtpToDate, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { txtDate->setText(DateText(d)); });
-    setTabOrder(txtFromDate, dtpFromDate);
-    setTabOrder(dtpFromDate, txtDate);
-    setTabOrder(txtDate, dtpToDate);
+    setTabOrder(txtFromDate, txtDate);
 
     cmdOK = button(header, QStringLiteral("&OK"), 10440, 615);
     cmdExcel = button(header, QStringLiteral("CSV Format"), 11160, 1455);
@@ -144,7 +146,10 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         bool listed = false;
         runTrapped([&] {
-            m_listedPeriod = period();
+            const Period asked = period();
+            // A reversed period is refused before any section reads it.
+            data::checkPeriod(asked.from, asked.to);
+            m_listedPeriod = asked;
             okClicked();
             listed = true;
         });
@@ -381,13 +386,13 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
             return;
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
-            if (r.writeFailed)
-                ReportDatabaseError(db::err::Generic, r.message);
-            else
-                ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+            ui::message(r.message, ui::Buttons::Ok,
+                        r.writeFailed ? ui::Icon::Critical : ui::Icon::Information);
             return;
         }
         m_lastExport = r.path;
+        ui::message(exportWrittenMessage(r.path, exportNote()), ui::Buttons::Ok,
+                    ui::Icon::Information);
         shell::openDocument(r.path);
     });
 }

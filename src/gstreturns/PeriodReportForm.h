@@ -61,6 +61,8 @@ protected:
     // template (an empty name) exports nothing.
     virtual QString templateName(TemplateKind kind) const = 0;
     virtual QVector<QStringList> templateCells(TemplateKind kind) const = 0;
+    // What a finished export adds to its message, from the cells just made (none by default).
+    virtual QString exportNote() const { return QString(); }
 
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.
@@ -90,7 +92,8 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // The two export buttons: a new copy of the section's template, opened.
+    // The two export buttons: a new copy of the section's template; a finished one says where
+    // it went and opens it, a failed one names the file and the reason.
     virtual void exportClicked(TemplateKind kind);
 
 private:

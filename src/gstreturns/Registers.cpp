@@ -76,8 +76,10 @@ QString rateKey(const Rates &r)
     return rateKey(r.igst, r.cgst, r.sgst, r.add);
 }
 
-// The distinct combinations of the side's lines of the period whose IGST % is not 0, in a
-// stable order (by the four percentages), whatever class boxes are ticked.
+// The distinct combinations of the side's lines of the period, whatever class boxes are
+// ticked: first the local ones (IGST % 0, some other percentage not 0), ascending by CGST % +
+// SGST %, then those whose IGST % is not 0, each in a stable order (by the four percentages).
+// Lines with every percentage 0 are the untaxed column's.
 QVector<Rates> rateCombinations(db::Database &company, const Period &period, ReturnSide side)
 {
     db::Params params = periodParams(period.from, period.to);
@@ -86,7 +88,10 @@ QVector<Rates> rateCombinations(db::Database &company, const Period &period, Ret
         QStringLiteral("SELECT DISTINCT IGSTPercentage AS a, CGSTPercentage AS b, "
                        "SGSTPercentage AS c, AdditionalTaxPercentage AS d FROM VAT "
                        "WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = ? "
-                       "AND IGSTPercentage <> 0 ORDER BY a, b, c, d"),
+                       "AND (IGSTPercentage <> 0 OR (IGSTPercentage = 0 AND NOT "
+                       "(CGSTPercentage = 0 AND SGSTPercentage = 0 AND "
+                       "AdditionalTaxPercentage = 0))) "
+                       "ORDER BY a <> 0, CASE WHEN a = 0 THEN b + c END, a, b, c, d"),
         params);
     QVector<Rates> out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
@@ -95,10 +100,20 @@ QVector<Rates> rateCombinations(db::Database &company, const Period &period, Ret
     return out;
 }
 
+// The first caption of a group: its rate and "% Amt.", a local group's as CGST + SGST.
+QString groupCaption(const Rates &r)
+{
+    if (data::Money::fromVariant(r.igst).isZero())
+        return QStringLiteral("CGST+SGST ") +
+               (data::Money::fromVariant(r.cgst) + data::Money::fromVariant(r.sgst)).toText() +
+               QStringLiteral("% Amt.");
+    return plainText(r.igst) + QStringLiteral("% Amt.");
+}
+
 void addRateGroups(QVector<GridColumn> &columns, const QVector<Rates> &rates)
 {
     for (const Rates &r : rates) {
-        columns << amountColumn(plainText(r.igst) + QStringLiteral("% Amt."))
+        columns << amountColumn(groupCaption(r))
                 << amountColumn(QStringLiteral("IGST ") + plainText(r.igst) + QLatin1Char('%'))
                 << amountColumn(QStringLiteral("CGST ") + plainText(r.cgst) + QLatin1Char('%'))
                 << amountColumn(QStringLiteral("SGST ") + plainText(r.sgst) + QLatin1Char('%'))

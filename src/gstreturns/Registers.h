@@ -36,7 +36,8 @@ SqlFilter classFilter(const ClassBoxes &boxes, const QString &voucherColumn);
 
 // Bill-wise register: a row per bill (tag: its VoucherID) with the untaxed value, a group of
 // five columns per rate combination (IGST %, CGST %, SGST %, additional tax %) of the
-// period's lines whose IGST % is not 0, and the bill's taxable value, tax and total.
+// period's taxed lines (the local ones, IGST % 0, first, captioned "CGST+SGST 18% Amt."), and
+// the bill's taxable value, tax and total.
 SectionGrid billWiseRegister(db::Database &company, const Period &period, const ClassBoxes &boxes);
 // Day-wise register: the same columns summed per entry date, led by the day's bill range,
 // the vouchers' total and (sales) the MRP value.

@@ -32,6 +32,17 @@ QString filePlace(const QString &code, const QString &gstin, const QString &shop
     return place;
 }
 
+QString chargedPlace(bool chargedIgst, const QString &partyState, const QString &partyGstin,
+                     const QString &shopState)
+{
+    if (!chargedIgst) {
+        const QString shop = placeOfSupply(shopState);
+        if (!shop.isEmpty())
+            return shop;
+    }
+    return filePlace(partyState, partyGstin, shopState);
+}
+
 QString placeCode(const QString &place)
 {
     return place.left(2);

@@ -27,6 +27,12 @@ QString placeOfSupply(const QString &code);
 // The place of supply a file writes: that of the party's state code; for a party without
 // one, that of its GST number's first two digits; without either, the shop's own.
 QString filePlace(const QString &code, const QString &gstin, const QString &shopState);
+// The place of supply of a document as the tax it charged decides it: one that charged
+// integrated tax is a supply to the party's state (filePlace of its state code and GST
+// number); any other is a supply inside the shop's own state (the party's place only when the
+// shop has no state of its own).
+QString chargedPlace(bool chargedIgst, const QString &partyState, const QString &partyGstin,
+                     const QString &shopState);
 // The two digits of a place of supply text ("07-Delhi" gives "07").
 QString placeCode(const QString &place);
 // The shop's own GST state code: the company's state code, else its GST number's first two

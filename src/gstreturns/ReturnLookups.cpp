@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
+
 namespace gstreturns {
 
 QString StripSpecialChars(const QString &text)
@@ -119,6 +122,78 @@ QVariant VatSlabField(const QVariant &vatSlabId, const QString &column)
     return fieldOf("VATSlab", "VATSlabID", vatSlabId, column, true);
 }
 
+DocumentNumber documentNumber(const QString &text)
+{
+    DocumentNumber n;
+    n.text = text;
+    qsizetype end = text.size();
+    while (end > 0 && !text.at(end - 1).isDigit())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && text.at(start - 1).isDigit())
+        --start;
+    if (start == end) {
+        n.series = text;
+        return n;
+    }
+    // At most 15 digits are the number; any before them belong to the series.
+    start = std::max(start, end - 15);
+    bool ok = false;
+    const qint64 number = text.mid(start, end - start).toLongLong(&ok);
+    if (!ok) {
+        n.series = text;
+        return n;
+    }
+    n.series = text.left(start) + QChar(0x1f) + text.mid(end);
+    n.number = number;
+    n.numbered = true;
+    return n;
+}
+
+bool operator<(const DocumentNumber &a, const DocumentNumber &b)
+{
+    if (a.series != b.series)
+        return a.series < b.series;
+    if (a.numbered != b.numbered)
+        return a.numbered;
+    if (a.number != b.number)
+        return a.number < b.number;
+    return a.text < b.text;
+}
+
+QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade)
+{
+    struct Run
+    {
+        DocumentNumber low, high, last;
+        qint64 issued = 0;
+    };
+    QVector<Run> runs;
+    QHash<QString, int> open; // the run each series is adding to
+    for (const QString &text : numbersInOrderMade) {
+        const DocumentNumber n = documentNumber(text);
+        const auto at = open.constFind(n.series);
+        if (at != open.cend()) {
+            Run &run = runs[*at];
+            if (!n.numbered || n.number > run.last.number) {
+                if (n.numbered)
+                    run.high = n;
+                run.last = n;
+                ++run.issued;
+                continue;
+            }
+        }
+        open.insert(n.series, int(runs.size()));
+        runs.append({n, n, n, 1});
+    }
+    QVector<NumberRun> out;
+    out.reserve(runs.size());
+    for (const Run &r : runs)
+        out.append({r.low.text, r.high.text,
+                    r.low.numbered ? r.high.number - r.low.number + 1 : r.issued, r.issued});
+    return out;
+}
+
 QString SeriesRange(db::Database &company, const QDate &from, const QDate &to, const QString &type,
                     SeriesEnd end, const QString &extraCondition, const db::Params &extraParams)
 {
@@ -127,24 +202,29 @@ QString SeriesRange(db::Database &company, const QDate &from, const QDate &to, c
     const db::Recordset rs = company.query(
         QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = ? "
                        "AND EntryDate >= ? AND EntryDate < ?") +
-            extraCondition + QStringLiteral(" ORDER BY VchNo, VoucherID"),
+            extraCondition + QStringLiteral(" ORDER BY VoucherID"),
         params);
     if (rs.isEmpty())
         return QString();
-    auto billNo = [&](int row) {
+    std::optional<DocumentNumber> first, last;
+    for (int row = 0; row < rs.recordCount(); ++row) {
         const QVariant bill = rs.at(row, QStringLiteral("PurchaseBillNo"));
-        return db::variantText(bill.isNull() ? rs.at(row, QStringLiteral("VchNo")) : bill);
-    };
-    const QString first = billNo(0), last = billNo(rs.recordCount() - 1);
+        const DocumentNumber n = documentNumber(
+            db::variantText(bill.isNull() ? rs.at(row, QStringLiteral("VchNo")) : bill));
+        if (!first || n < *first)
+            first = n;
+        if (!last || *last < n)
+            last = n;
+    }
     switch (end) {
     case SeriesEnd::First:
-        return first;
+        return first->text;
     case SeriesEnd::Last:
-        return last;
+        return last->text;
     case SeriesEnd::Range:
         break;
     }
-    return first + QStringLiteral(" To ") + last;
+    return first->text + QStringLiteral(" To ") + last->text;
 }
 
 void ShowVoucher(qint64) {}

@@ -27,10 +27,37 @@ QVariant SaleTypeField(const QVariant &saleTypeId, const QString &column);
 QVariant ItemField(const QVariant &itemId, const QString &column);
 QVariant VatSlabField(const QVariant &vatSlabId, const QString &column);
 
+// A document number as the ranges of the returns take it: the last run of digits in its text
+// is its number, the texts before and after that run name its series ("GST/24-25/007" is 7
+// of the series "GST/24-25/" + ""). A text without digits is a series of its own, unnumbered.
+struct DocumentNumber
+{
+    QString text;
+    QString series;
+    qint64 number = 0;
+    bool numbered = false;
+};
+DocumentNumber documentNumber(const QString &text);
+// Numerical order: by series, then number (unnumbered texts after the numbered ones).
+bool operator<(const DocumentNumber &a, const DocumentNumber &b);
+
+// The runs of document numbers of one kind, from the numbers in the order the documents were
+// made (their keys' order): a run holds numbers of one series, each above the one before;
+// a number not above it (a series started again) starts a new run. `from` and `to` are the
+// lowest and highest numbers' texts, `total` the numbers of that range (to - from + 1) and
+// `issued` the documents of the run, so total - issued are the numbers no document carries.
+// An unnumbered text makes a run of its own documents.
+struct NumberRun
+{
+    QString from, to;
+    qint64 total = 0, issued = 0;
+};
+QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade);
+
 // The first, the last, or "first To last" bill number of the documents of one type in a
-// period (both days included), in VchNo order; a bill number is PurchaseBillNo, or VchNo
-// where that is Null. `extraCondition` is SQL of our own that starts with " AND ", with
-// its values in `extraParams`.
+// period (both days included), in numerical order of the bill numbers; a bill number is
+// PurchaseBillNo, or VchNo where that is Null. `extraCondition` is SQL of our own that starts
+// with " AND ", with its values in `extraParams`.
 enum class SeriesEnd { First, Last, Range };
 QString SeriesRange(db::Database &company, const QDate &from, const QDate &to, const QString &type,
                     SeriesEnd end, const QString &extraCondition = {},

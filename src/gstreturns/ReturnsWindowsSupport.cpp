@@ -2,6 +2,7 @@
 
 #include "gstreturns/PeriodReportForm.h"
 #include "gstreturns/ReturnErrors.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/xlsx/Workbook.h"
@@ -28,6 +29,8 @@ void runTrapped(const std::function<void()> &work)
 {
     try {
         work();
+    } catch (const platform::Refusal &r) {
+        ui::showRefusal(r);
     } catch (const db::DbError &e) {
         ReportDatabaseError(e.number(), e.description());
     } catch (const xlsx::Error &e) {

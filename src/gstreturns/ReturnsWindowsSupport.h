@@ -20,8 +20,8 @@ class PeriodReportForm;
 // description, with the information icon.
 void ReportDatabaseError(double number, const QString &description);
 
-// Runs a handler's work; a database, file or workbook failure is shown in the error box
-// and the window stays as it was.
+// Runs a handler's work; a refusal shows its box, a database, file or workbook failure the
+// error box, and the window stays as it was.
 void runTrapped(const std::function<void()> &work);
 
 // Twips of the window layouts in pixels.

@@ -1,6 +1,7 @@
 #include "gstreturns/SaleLineGroups.h"
 
 #include "gstreturns/ExactSums.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -49,13 +50,18 @@ enum LineColumn {
     Export,
     NilRated,
     ZeroTaxType,
-    Region,
     InputTaxCredit,
     RowId,
+    DocIgst,
+    Gstin,
 };
 
 // The period's sale lines, with the conditions of the sections worked out. Lines under
-// another tax system count only as exports and nil-rated or exempt supplies.
+// another tax system count only as exports and nil-rated or exempt supplies. DocIgst tells
+// whether the line's bill charged integrated tax: the line did; or the party is not in the
+// shop's own state (the first mark) and another line of the bill did. A party in the shop's
+// state is placed there whatever the bill's other lines charged, so the bill's other lines
+// are looked up only for the lines of parties elsewhere.
 const QString &saleLinesOfPeriod()
 {
     static const QString sql =
@@ -75,11 +81,16 @@ const QString &saleLinesOfPeriod()
             "InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = 'Central') "
             "AND NOT %1, "
             "TaxSystem = 'GST', %1, "
-            // Nil-rated and exempt supplies; an export is reported with the exports.
-            "ZeroTaxType IN ('Zero Rated', 'Exempt') AND NOT %1, ZeroTaxType, Region, "
-            "InputTaxCredit, rowid "
+            // Nil-rated and exempt supplies, in exemp alone; an export is reported with the
+            // exports.
+            "%2 AND NOT %1, CASE WHEN ZeroTaxType = 'Exempt' THEN 'Exempt' ELSE 'Zero Rated' "
+            "END, InputTaxCredit, rowid, "
+            "CASE WHEN %3 THEN 1 WHEN (CASE WHEN length(StateCode) = 1 AND StateCode GLOB "
+            "'[1-9]' THEN '0' || StateCode ELSE StateCode END) = ? THEN 0 ELSE EXISTS (SELECT 1 "
+            "FROM VAT w WHERE w.VoucherID = VAT.VoucherID AND w.TransactionType = 'Sale' AND "
+            "%4) END, GSTIN "
             "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale'")
-            .arg(exportSaleLine());
+            .arg(exportSaleLine(), untaxedLine(), igstLine(), igstLine(QStringLiteral("w.")));
     return sql;
 }
 
@@ -139,17 +150,21 @@ struct BillRun
 };
 using BillValues = std::vector<BillRun>;
 
-// The groups one part of the period gives.
+// The groups one part of the period gives. A small supply's group is keyed first by whether
+// its bill charged integrated tax, the party's state and GST number: the place of supply they
+// make is worked out once per group after the pass.
 struct PartGroups
 {
     Groups<7> b2b;
     Groups<4> large;
-    Groups<6> small;
+    Groups<8> small;
     Groups<1> hsn;
     Groups<2> hsnRates;
     Groups<3> nilRated;
     BillValues bills;
     std::vector<qint64> exports;
+    // The bills that charged integrated tax, for the place of supply of their b2b and b2cl rows.
+    QSet<qint64> igstBills;
     // What the sections read of the bills of the b2b and b2cl groups (billsOf()).
     QHash<qint64, QVector<QVariant>> billFields;
 };
@@ -250,49 +265,80 @@ QVector<Period> partsOf(db::Database &company, const Period &period)
     return parts;
 }
 
-void groupPart(db::Database &company, const Period &part, int groupings, PartGroups &out)
+db::Value textValue(const char *text)
 {
+    db::Value v;
+    v.type = db::Value::Type::Text;
+    v.bytes = QByteArray(text);
+    return v;
+}
+
+db::Value integerValue(qint64 n)
+{
+    db::Value v;
+    v.type = db::Value::Type::Integer;
+    v.integer = n;
+    v.real = double(n);
+    return v;
+}
+
+void groupPart(db::Database &company, const Period &part, int groupings, const QString &shopState,
+               PartGroups &out)
+{
+    // The regions of exemp's rows, as the bills' tax places them.
+    static const db::Value Central = textValue("Central"), Local = textValue("Local");
+    static const db::Value Yes = integerValue(1), No = integerValue(0);
     // The columns of the current line; a text repeated from the line before (a date, a
     // place, a code) keeps its bytes.
-    std::array<db::Value, RowId + 1> at;
-    company.forEachRow(saleLinesOfPeriod(), periodParams(part), [&](const db::RowView &row) {
-        const auto v = [&at, &row](int column) -> const db::Value & {
-            row.read(column, at[size_t(column)]);
-            return at[size_t(column)];
-        };
-        if (row.isTrue(Export))
-            out.exports.push_back(v(RowId).integer);
-        if ((groupings & SaleLineGroups::NilRated) && row.isTrue(NilRated))
-            addTo(out.nilRated, {v(ZeroTaxType), v(Region), v(InputTaxCredit)},
-                  {v(Taxable), db::Value(), db::Value(), db::Value(), db::Value()});
-        if (!row.isTrue(Gst))
-            return;
-        const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
-                                                  v(AdditionalTax)};
-        if ((groupings & SaleLineGroups::B2b) && row.isTrue(ToRegistered))
-            addTo(out.b2b,
-                  {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
-                   v(AdditionalRate), v(Ot3)},
-                  amounts);
-        if ((groupings & SaleLineGroups::B2cLarge) && row.isTrue(LargeInterstate))
-            addTo(out.large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
-        if ((groupings & SaleLineGroups::B2cSmall) && row.isTrue(SmallSupply))
-            addTo(out.small,
-                  {v(State), v(Ot3), v(IgstRate), v(CgstRate), v(SgstRate), v(AdditionalRate)},
-                  amounts);
-        if (groupings & SaleLineGroups::Hsn)
-            addTo(out.hsn, {v(HsnCode)}, amounts);
-        if (groupings & SaleLineGroups::HsnRates)
-            addTo(out.hsnRates, {v(HsnCode), v(ExportedRate)}, amounts);
-        qint64 voucher = 0;
-        if ((groupings & (SaleLineGroups::B2b | SaleLineGroups::B2cLarge)) &&
-            wholeKey(v(VoucherId), &voucher)) {
-            if (out.bills.empty() || out.bills.back().voucher != voucher)
-                out.bills.push_back({voucher, ExactSum()});
-            for (const db::Value &amount : amounts)
-                out.bills.back().value.add(amount);
-        }
-    });
+    std::array<db::Value, Gstin + 1> at;
+    company.forEachRow(
+        saleLinesOfPeriod(), db::Params{shopState} + periodParams(part),
+        [&](const db::RowView &row) {
+            const auto v = [&at, &row](int column) -> const db::Value & {
+                row.read(column, at[size_t(column)]);
+                return at[size_t(column)];
+            };
+            if (row.isTrue(Export))
+                out.exports.push_back(v(RowId).integer);
+            const bool docIgst = row.isTrue(DocIgst);
+            const bool nil = row.isTrue(NilRated);
+            if ((groupings & SaleLineGroups::NilRated) && nil)
+                addTo(out.nilRated, {v(ZeroTaxType), docIgst ? Central : Local, v(InputTaxCredit)},
+                      {v(Taxable), db::Value(), db::Value(), db::Value(), db::Value()});
+            if (!row.isTrue(Gst))
+                return;
+            const std::array<db::Value, 5> amounts = {v(Taxable), v(Igst), v(Cgst), v(Sgst),
+                                                      v(AdditionalTax)};
+            qint64 voucher = 0;
+            // A line of no bill (a Null or 0 key) is in no invoice: the files skip it.
+            const bool billed = wholeKey(v(VoucherId), &voucher) && voucher != 0;
+            if (docIgst && billed)
+                out.igstBills.insert(voucher);
+            // A nil-rated line is reported in exemp alone; a line of no bill is in no invoice.
+            if ((groupings & SaleLineGroups::B2b) && !nil && billed && row.isTrue(ToRegistered))
+                addTo(out.b2b,
+                      {v(EntryDate), v(VoucherId), v(IgstRate), v(CgstRate), v(SgstRate),
+                       v(AdditionalRate), v(Ot3)},
+                      amounts);
+            if ((groupings & SaleLineGroups::B2cLarge) && !nil && billed &&
+                row.isTrue(LargeInterstate))
+                addTo(out.large, {v(EntryDate), v(VoucherId), v(ExportedRate), v(Ot3)}, amounts);
+            if ((groupings & SaleLineGroups::B2cSmall) && !nil && row.isTrue(SmallSupply))
+                addTo(out.small,
+                      {docIgst ? Yes : No, v(State), v(Gstin), v(Ot3), v(IgstRate), v(CgstRate),
+                       v(SgstRate), v(AdditionalRate)},
+                      amounts);
+            if (groupings & SaleLineGroups::Hsn)
+                addTo(out.hsn, {v(HsnCode)}, amounts);
+            if (groupings & SaleLineGroups::HsnRates)
+                addTo(out.hsnRates, {v(HsnCode), v(ExportedRate)}, amounts);
+            if ((groupings & (SaleLineGroups::B2b | SaleLineGroups::B2cLarge)) && billed) {
+                if (out.bills.empty() || out.bills.back().voucher != voucher)
+                    out.bills.push_back({voucher, ExactSum()});
+                for (const db::Value &amount : amounts)
+                    out.bills.back().value.add(amount);
+            }
+        });
 }
 
 // The page cache of a connection that reads parts of a period for this pass alone, in KiB.
@@ -302,7 +348,7 @@ constexpr int PassCacheKiB = 2048;
 // each taking the next part not yet taken. A connection that cannot be opened takes none;
 // the first error of a part is thrown once every thread has stopped.
 void readParts(db::Database &company, const QVector<Period> &parts, int groupings,
-               std::vector<PartGroups> &found)
+               const QString &shopState, std::vector<PartGroups> &found)
 {
     std::atomic<int> next{0};
     std::mutex failed;
@@ -311,7 +357,7 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
         try {
             for (int i; (i = next++) < parts.size();) {
                 PartGroups &part = found[size_t(i)];
-                groupPart(d, parts[i], groupings, part);
+                groupPart(d, parts[i], groupings, shopState, part);
                 // The part's bills are read on the connection that read its lines, beside
                 // the other parts, rather than all of them after the pass on one.
                 QSet<qint64> voucherSet;
@@ -390,6 +436,76 @@ QVariant billField(const QHash<qint64, QVector<QVariant>> &bills, const db::Valu
 
 enum BillField { BillNo, BillDate, BuyerGstin, BuyerState };
 
+// The two digits of the place of supply of a bill's rows, as its tax decides it.
+QVariant billPlace(const QHash<qint64, QVector<QVariant>> &bills, const db::Value &voucher,
+                   const QSet<qint64> &igstBills, const QString &shopState)
+{
+    qint64 key = 0;
+    const bool igst = wholeKey(voucher, &key) && igstBills.contains(key);
+    return placeCode(chargedPlace(igst, billField(bills, voucher, BuyerState).toString(),
+                                  billField(bills, voucher, BuyerGstin).toString(), shopState));
+}
+
+db::Value placeValue(const QString &code)
+{
+    db::Value v;
+    v.type = db::Value::Type::Text;
+    v.bytes = code.toUtf8();
+    return v;
+}
+
+// The small supplies' groups by their place of supply: those of bills without integrated tax
+// in the shop's state, the others in the party's.
+Groups<6> smallByPlace(const Groups<8> &small, const QString &shopState)
+{
+    Groups<6> out;
+    const auto text = [](const db::Value &v) {
+        return v.type == db::Value::Type::Text ? QString::fromUtf8(v.bytes)
+                                               : db::variantText(v.toVariant());
+    };
+    for (const auto &[k, sums] : small) {
+        const bool igst = k[0].type == db::Value::Type::Integer && k[0].integer != 0;
+        const QString place = placeCode(chargedPlace(igst, text(k[1]), text(k[2]), shopState));
+        std::array<db::Value, 6> key = {placeValue(place), k[3], k[4], k[5], k[6], k[7]};
+        auto it = out.find(key);
+        if (it == out.end())
+            out.emplace(std::move(key), sums);
+        else
+            it->second.add(sums);
+    }
+    return out;
+}
+
+// The nil-rated and exempt notes and returns of the period (not those on exports), into the
+// nil-rated groups: debit notes add, credit notes and sale returns take off.
+void addNilNotes(db::Database &company, const Period &period, Groups<3> &nilRated)
+{
+    static const QString sql =
+        QStringLiteral(
+            "SELECT CASE WHEN ZeroTaxType = 'Exempt' THEN 'Exempt' ELSE 'Zero Rated' END, "
+            "CASE WHEN VoucherID IN (SELECT VoucherID FROM VAT WHERE TransactionType IN "
+            "('Debit.Note', 'Credit.Note', 'Sale Return') AND EntryDate >= ? AND EntryDate < ? "
+            "AND %1) THEN 'Central' ELSE 'Local' END, InputTaxCredit, TaxableAmt, "
+            "TransactionType = 'Debit.Note' FROM VAT WHERE TransactionType IN ('Debit.Note', "
+            "'Credit.Note', 'Sale Return') AND EntryDate >= ? AND EntryDate < ? AND %2 AND NOT "
+            "%3")
+            .arg(igstLine(), untaxedLine(), noteOnExport());
+    std::array<db::Value, 3> key;
+    db::Value amount;
+    company.forEachRow(sql, periodParams(period) + periodParams(period),
+                       [&](const db::RowView &row) {
+                           for (int k = 0; k < 3; ++k)
+                               row.read(k, key[size_t(k)]);
+                           row.read(3, amount);
+                           const data::Money m = moneyOf(amount.toVariant());
+                           auto it = nilRated.find(key);
+                           if (it == nilRated.end())
+                               it = nilRated.emplace(key, Sums()).first;
+                           it->second.amounts[0].add(row.isTrue(4) ? m : -m);
+                           ++it->second.lines;
+                       });
+}
+
 // The bill's value as its tax invoice prints it: the taxable value, taxes and cess of its
 // lines (not the money received, which its voucher keeps).
 QVariant billValue(const BillValues &bills, const db::Value &voucher)
@@ -409,8 +525,9 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
 {
     using namespace saleLineGrouping;
     const QVector<Period> parts = partsOf(company, period);
+    const QString shop = shopStateCode(company);
     std::vector<PartGroups> found(size_t(parts.size()));
-    readParts(company, parts, groupings, found);
+    readParts(company, parts, groupings, shop, found);
     // The parts in date order: those of b2cs and the HSN summary add up their parts' sums. A
     // group of b2b or b2cl lies in one part, whose days come after those of the parts before
     // (the date leads its key and each part holds only its own days), so the parts' groups
@@ -418,6 +535,7 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
     PartGroups all = std::move(found[0]);
     for (size_t i = 1; i < found.size(); ++i) {
         mergeInto(all.small, found[i].small);
+        all.igstBills.unite(found[i].igstBills);
         mergeInto(all.hsn, found[i].hsn);
         mergeInto(all.hsnRates, found[i].hsnRates);
         mergeInto(all.nilRated, found[i].nilRated);
@@ -428,7 +546,9 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
     // up their values (exact sums, whatever their order).
     if (found.size() > 1)
         all.bills = billValues(std::move(all.bills));
-    const Groups<6> &small = all.small;
+    const Groups<6> small = smallByPlace(all.small, shop);
+    if (groupings & SaleLineGroups::NilRated)
+        addNilNotes(company, period, all.nilRated);
     const Groups<1> &hsn = all.hsn;
     const Groups<2> &hsnRates = all.hsnRates;
 
@@ -445,7 +565,8 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
                          k[4].toVariant(), k[5].toVariant(), k[6].toVariant(), sum(s, 0), sum(s, 1),
                          sum(s, 2), sum(s, 3), sum(s, 4), billField(bills, k[1], BillNo),
                          billField(bills, k[1], BillDate), billValue(all.bills, k[1]),
-                         billField(bills, k[1], BuyerGstin), billField(bills, k[1], BuyerState)});
+                         billField(bills, k[1], BuyerGstin),
+                         billPlace(bills, k[1], all.igstBills, shop)});
         return rows;
     };
     const auto largeRows = [&](const Groups<4> &large,
@@ -455,7 +576,7 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         for (const auto &[k, s] : large)
             rows.append({k[0].toVariant(), k[1].toVariant(), k[3].toVariant(), k[2].toVariant(),
                          sum(s, 0), sum(s, 1), sum(s, 4), billField(bills, k[1], BillNo),
-                         billValue(all.bills, k[1]), billField(bills, k[1], BuyerState)});
+                         billValue(all.bills, k[1]), billPlace(bills, k[1], all.igstBills, shop)});
         return rows;
     };
     // found[0]'s groups were moved into `all`.
@@ -485,12 +606,12 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
          QStringLiteral("AdditionalTaxPercentage"), QStringLiteral("OT3"), QStringLiteral("a"),
          QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
          QStringLiteral("BillNo"), QStringLiteral("BillDate"), QStringLiteral("BillTotal"),
-         QStringLiteral("BuyerGSTIN"), QStringLiteral("BuyerState")},
+         QStringLiteral("BuyerGSTIN"), QStringLiteral("Place")},
         std::move(b2b));
     out.b2cLarge = db::Recordset(
         {QStringLiteral("EntryDate"), QStringLiteral("VoucherID"), QStringLiteral("OT3"),
          QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-         QStringLiteral("BillNo"), QStringLiteral("BillTotal"), QStringLiteral("BuyerState")},
+         QStringLiteral("BillNo"), QStringLiteral("BillTotal"), QStringLiteral("Place")},
         std::move(large));
     {
         QVector<QVector<QVariant>> rows;

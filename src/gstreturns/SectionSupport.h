@@ -65,6 +65,42 @@ inline QString exportSaleLine(const QString &saleTypeColumn = QStringLiteral("Sa
         .arg(saleTypeColumn);
 }
 
+// A tax line that charged integrated tax: an amount of it other than 0 (some writers keep a
+// local line's whole rate in its IGST % beside the CGST and SGST they charged). A document
+// that charged it on any of its lines is a supply to another state in all its rows; every
+// other document (nil-rated lines only included) is a supply inside the shop's own state.
+inline QString igstLine(const QString &prefix = QString())
+{
+    return QStringLiteral("(IFNULL(%1IGSTAmount, 0) <> 0)").arg(prefix);
+}
+
+// A tax line that charged no tax at a rate of 0 (or that its writer marked zero rated or
+// exempt). Unless it belongs to an export, it is a nil-rated or exempt supply, reported with
+// those alone and never as a rate-0 row among the taxed supplies. True or false, never Null.
+inline QString untaxedLine(const QString &prefix = QString())
+{
+    return QStringLiteral(
+               "(IFNULL(%1ZeroTaxType, '') IN ('Zero Rated', 'Exempt') OR (IFNULL(%1TaxSystem, "
+               "'') = 'GST' AND IFNULL(%1IGSTPercentage, 0) = 0 AND IFNULL(%1CGSTPercentage, 0) "
+               "= 0 AND IFNULL(%1SGSTPercentage, 0) = 0 AND IFNULL(%1IGSTAmount, 0) = 0 AND "
+               "IFNULL(%1CGSTAmount, 0) = 0 AND IFNULL(%1SGSTAmount, 0) = 0 AND "
+               "IFNULL(%1AdditionalTaxAmount, 0) = 0))")
+        .arg(prefix);
+}
+
+// The condition that a note or return amends an export: a debit or credit note of a purchase
+// type of imports, a return of a sale type of exports (the notes sections' own test). True or
+// false, never Null.
+inline QString noteOnExport(const QString &prefix = QString())
+{
+    return QStringLiteral(
+               "(CASE WHEN %1TransactionType IN ('Debit.Note', 'Credit.Note') THEN "
+               "IFNULL(%1PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
+               "TypeOfCentralTransaction = 'Import'), 0) ELSE IFNULL(%1SaleTypeID IN (SELECT "
+               "SaleTypeID FROM SaleType WHERE TypeOfCentralTransaction = 'Export'), 0) END)")
+        .arg(prefix);
+}
+
 // Transaction types and regions as the documents store them.
 namespace stored {
 inline const QString Sale = QStringLiteral("Sale");

@@ -100,11 +100,14 @@ QString rateText(const db::Recordset &rs)
 }
 
 // The tax lines of the period's notes of the ticked types, with or without input tax
-// credit (`credit` "Y" or "N"), and the values of their notes.
+// credit (`credit` "Y" or "N"), and the values of their notes. A line on a nil-rated supply
+// (not an export) is left out: it nets into the nil-rated supplies. Each line carries
+// OnExport, whether its note amends an export.
 struct NoteLines
 {
     db::Recordset lines;
     QHash<qint64, data::Money> values;
+    QSet<qint64> igstNotes; // the notes that charged integrated tax on any of their lines
 };
 
 NoteLines noteLines(db::Database &company, const Period &period, const NoteTypes &types,
@@ -124,13 +127,18 @@ NoteLines noteLines(db::Database &company, const Period &period, const NoteTypes
         QStringLiteral(
             "SELECT v.*, vo.OriginalInvoiceNo AS RefNo, vo.OriginalInvoiceDate AS RefDate, "
             "pt.TypeOfCentralTransaction AS PurchaseCentral, "
-            "st.TypeOfCentralTransaction AS SaleCentral "
+            "st.TypeOfCentralTransaction AS SaleCentral, %2 AS OnExport, %3 AS Igst "
             "FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
             "LEFT JOIN PurchaseType pt ON pt.PurchaseTypeID = v.PurchaseTypeID "
             "LEFT JOIN SaleType st ON st.SaleTypeID = v.SaleTypeID "
-            "WHERE %1 ORDER BY v.EntryDate, v.VoucherID, v.rowid")
-            .arg(where),
+            "WHERE %1 AND (%2 OR NOT %4) ORDER BY v.EntryDate, v.VoucherID, v.rowid")
+            .arg(where, noteOnExport(QStringLiteral("v.")), igstLine(QStringLiteral("v.")),
+                 untaxedLine(QStringLiteral("v."))),
         params);
+    for (int r = 0; r < out.lines.recordCount(); ++r) {
+        if (out.lines.at(r, QStringLiteral("Igst")).toLongLong() != 0)
+            out.igstNotes.insert(out.lines.at(r, QStringLiteral("VoucherID")).toLongLong());
+    }
     out.values = documentValues(
         company, QStringLiteral("SELECT v.VoucherID FROM VAT v WHERE %1").arg(where), params);
     return out;
@@ -297,6 +305,7 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
                     amount("Taxable Amt", 1500),    amount("Cess Amt", 1500),
                     text("Pre GST", 1500)};
     const NoteLines notes = noteLines(company, period, types, "N");
+    const QString shop = shopStateCode(company);
     db::Recordset rs = notes.lines;
     // A note on an export is "EXPWP" when it carries integrated tax, else "EXPWOP".
     QSet<qint64> withIgst;
@@ -321,7 +330,8 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
                      StripSpecialChars(field(rs, "RefNo")),
                      referencedInvoiceDate(field(rs, "RefDate")),
                      QLatin1String(kind.reason),
-                     StateNameFromCode(field(rs, "StateCode")),
+                     chargedPlace(notes.igstNotes.contains(row.tag), field(rs, "StateCode"),
+                                  field(rs, "GSTIN"), shop),
                      plainValue(notes.values, row.tag),
                      rateText(rs),
                      field(rs, "TaxableAmt"),
@@ -343,6 +353,7 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
                     amount("Taxable Amt", 1500),    amount("Cess Amt", 1500),
                     text("Pre GST", 1500)};
     const NoteLines notes = noteLines(company, period, types, "Y");
+    const QString shop = shopStateCode(company);
     db::Recordset rs = notes.lines;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const NoteKind kind = noteKind(field(rs, "TransactionType"));
@@ -359,7 +370,8 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
                      FormatValue(rs.value(QStringLiteral("EntryDate")), DateCell),
                      QLatin1String(kind.docType),
                      QLatin1String(kind.reason),
-                     StateNameFromCode(field(rs, "StateCode")),
+                     chargedPlace(notes.igstNotes.contains(row.tag), field(rs, "StateCode"),
+                                  field(rs, "GSTIN"), shop),
                      value == notes.values.constEnd()
                          ? QString()
                          : paiseText(toPaise(*value, Rounding::HalfAwayFromZero)),
@@ -468,7 +480,7 @@ struct Columns
         gstin = at("BuyerGSTIN");
         billNo = at("BillNo");
         billDate = at("BillDate");
-        state = at("BuyerState");
+        place = at("Place");
         ot3 = at("OT3");
         const char *const rateNames[] = {"IGSTPercentage", "CGSTPercentage", "SGSTPercentage",
                                          "AdditionalTaxPercentage"};
@@ -478,7 +490,7 @@ struct Columns
         for (int i = 0; i < 5; ++i)
             sums[i] = at(sumNames[i]);
     }
-    int voucher, total, gstin, billNo, billDate, state, ot3;
+    int voucher, total, gstin, billNo, billDate, place, ot3;
     int rates[4]; // IGST, CGST, SGST, additional tax
     int sums[5];  // taxable, IGST, CGST, SGST, additional tax
 };
@@ -522,7 +534,7 @@ void listGroups(const db::Recordset &rs, const Columns &c, int from, int to, Par
                      plainText(v.at(c.sums[3])),
                      plainText(v.at(c.rates[3])),
                      plainText(v.at(c.sums[4])),
-                     StateNameFromCode(plainText(v.at(c.state))),
+                     placeOfSupply(plainText(v.at(c.place))),
                      QString(),
                      plainText(v.at(c.ot3))};
         out.rows.append(std::move(row));
@@ -591,7 +603,7 @@ SectionResult b2cLargeInvoices(const SaleLineGroups &groups)
         row.cells = {StripSpecialChars(field(rs, "BillNo")),
                      dates.cell(rs.value(QStringLiteral("EntryDate"))),
                      total.isNull() ? QString() : paiseText(billPaise),
-                     StateNameFromCode(field(rs, "BuyerState")),
+                     placeOfSupply(field(rs, "Place")),
                      field(rs, "Rate"),
                      field(rs, "a"),
                      field(rs, "c"),
@@ -620,7 +632,7 @@ SectionResult b2cSmallSupplies(const SaleLineGroups &groups)
     LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
-        row.cells = QStringList{StateNameFromCode(field(rs, "State")), field(rs, "TaxableAmt")} +
+        row.cells = QStringList{placeOfSupply(field(rs, "State")), field(rs, "TaxableAmt")} +
                     taxCells(rs) + QStringList{field(rs, "OT3")};
         result.grid.rows << row;
         sums.add(rs);
@@ -918,21 +930,21 @@ QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period,
             number(rs, "CGSTPercentage"), number(rs, "SGSTPercentage"), field(rs, "OT3"),
             moneyOf(rs.value(QStringLiteral("TaxableAmt"))),
             moneyOf(rs.value(QStringLiteral("AdditionalTaxAmount"))));
-    // Notes to unregistered parties in the shop's own state.
-    db::Recordset notes = noteLines(company, period, NoteTypes{}, "N").lines;
+    // Notes to unregistered parties in the shop's own state (those that charged no integrated
+    // tax); notes on exports go to cdnur and those on nil-rated supplies to exemp.
+    const NoteLines unregistered = noteLines(company, period, NoteTypes{}, "N");
+    db::Recordset notes = unregistered.lines;
     for (notes.moveFirst(); !notes.eof(); notes.moveNext()) {
         const QString type = field(notes, "TransactionType");
-        const bool note =
-            type == QLatin1String("Debit.Note") || type == QLatin1String("Credit.Note");
-        const QString central =
-            note ? field(notes, "PurchaseCentral") : field(notes, "SaleCentral");
-        if (central == QLatin1String(note ? "Import" : "Export"))
+        if (number(notes, "OnExport") != 0)
             continue;
-        const QString place = filePlace(field(notes, "StateCode"), field(notes, "GSTIN"), shop);
+        const qint64 voucher = notes.id(QStringLiteral("VoucherID"));
+        const QString place = chargedPlace(unregistered.igstNotes.contains(voucher),
+                                           field(notes, "StateCode"), field(notes, "GSTIN"), shop);
         if (!inShopState(place, shop))
             continue;
         const data::Money sign(type == QLatin1String("Debit.Note") ? 1 : -1);
-        add(field(notes, "StateCode"), field(notes, "GSTIN"), number(notes, "IGSTPercentage"),
+        add(placeCode(place), QString(), number(notes, "IGSTPercentage"),
             number(notes, "CGSTPercentage"), number(notes, "SGSTPercentage"), field(notes, "OT3"),
             sign * moneyOf(notes.value(QStringLiteral("TaxableAmt"))),
             sign * moneyOf(notes.value(QStringLiteral("AdditionalTaxAmount"))));

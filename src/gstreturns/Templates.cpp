@@ -379,6 +379,24 @@ bool writeTemplates(const QString &folder, QString *error)
     return why.isEmpty();
 }
 
+QString exportWrittenMessage(const QString &path, const QString &note)
+{
+    QString text = QStringLiteral("The file was saved as ") + QDir::toNativeSeparators(path) +
+                   QLatin1Char('.');
+    if (!note.isEmpty())
+        text += QStringLiteral("\n\n") + note;
+    return text;
+}
+
+QString exportFailedMessage(const QString &path, const QString &reason)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (reason.trimmed().isEmpty())
+        return QStringLiteral("The file ") + file + QStringLiteral(" could not be written.");
+    return QStringLiteral("The file ") + file + QStringLiteral(" could not be written: ") +
+           reason.trimmed();
+}
+
 QString missingTemplateMessage(const QString &fileName)
 {
     return fileName + QStringLiteral(" File does not exist at Path: ") +
@@ -402,7 +420,7 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
     if (fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
         // The heading line the tool reads today, even over an older template's.
         if (!writeCsv(target, layout->headings.join(QLatin1Char(',')), rows, &why)) {
-            result.message = why;
+            result.message = exportFailedMessage(target, why);
             result.writeFailed = true;
             return result;
         }
@@ -410,7 +428,7 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
         try {
             writeWorkbook(target, *layout, &rows);
         } catch (const xlsx::Error &e) {
-            result.message = e.message();
+            result.message = exportFailedMessage(target, e.message());
             result.writeFailed = true;
             return result;
         }

@@ -48,15 +48,22 @@ bool writeTemplates(const QString &folder, QString *error = nullptr);
 // Fills a new copy of the template `fileName` ("cdnr.csv", "export.xlsx") with `rows`, one
 // template row per entry, from the first data row down. The copy goes to "Temp" under the
 // template's name, the date and time "ddMMyyyyhhmmss" and its extension, never over an
-// earlier copy. `message` is the text to show when nothing was written.
+// earlier copy. `message` is the text to show when nothing was written (a failed write names
+// the file and the reason), `note` what to add to the message of a finished one.
 struct ExportResult
 {
     bool written = false;
     bool writeFailed = false; // the copy could not be written: a system error, not a rule
     QString path;
     QString message;
+    QString note;
 };
 ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> &rows);
+
+// What a finished export says: where the file went, then its note on a line apart.
+QString exportWrittenMessage(const QString &path, const QString &note = QString());
+// What a failed write says: the file and the reason the system gave.
+QString exportFailedMessage(const QString &path, const QString &reason);
 
 // The message for a template that is not in the "gst returns" folder.
 QString missingTemplateMessage(const QString &fileName);

@@ -114,13 +114,12 @@ void frmGSTExcelWorkbook::okClicked()
 {
     const ExportResult r = writeCompleteGstr1(data::CompanyDb(), period());
     if (!r.written) {
-        if (r.writeFailed)
-            ReportDatabaseError(db::err::Generic, r.message);
-        else
-            ui::message(r.message, ui::Buttons::Ok, ui::Icon::Information);
+        ui::message(r.message, ui::Buttons::Ok,
+                    r.writeFailed ? ui::Icon::Critical : ui::Icon::Information);
         return;
     }
     m_lastWorkbook = r.path;
+    ui::message(exportWrittenMessage(r.path, r.note), ui::Buttons::Ok, ui::Icon::Information);
     shell::openDocument(r.path);
 }
 

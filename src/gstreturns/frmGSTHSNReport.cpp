@@ -37,7 +37,12 @@ QString frmGSTHSNReport::templateName(TemplateKind kind) const
 
 QVector<QStringList> frmGSTHSNReport::templateCells(TemplateKind) const
 {
-    return hsnCells(data::CompanyDb(), listedPeriod());
+    return hsnCells(data::CompanyDb(), listedPeriod(), &m_withoutCode);
+}
+
+QString frmGSTHSNReport::exportNote() const
+{
+    return linesWithoutHsnCodeNote(m_withoutCode);
 }
 
 } // namespace gstreturns

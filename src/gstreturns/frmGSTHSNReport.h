@@ -19,6 +19,10 @@ public:
 protected:
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
+    QString exportNote() const override;
+
+private:
+    mutable qint64 m_withoutCode = 0; // the lines without an HSN code of the last cells made
 };
 
 } // namespace gstreturns

@@ -8,6 +8,7 @@
 #include "data/WebPost.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Database.h"
+#include "platform/net/Http.h"
 #include "shell/Globals.h"
 
 #include <QDir>
@@ -18,6 +19,12 @@ namespace messaging {
 namespace {
 
 const QString BillDateFormat = QStringLiteral("dd-MM-yyyy");
+
+int &billWait()
+{
+    static int ms = 30000;
+    return ms;
+}
 
 // The wording of the WhatsApp signature around the program's name.
 const QString SignatureText = QStringLiteral("Sent with ");
@@ -59,6 +66,16 @@ QString replyFailure(const UploadReply &r)
 }
 
 } // namespace
+
+int billSharingWaitMs()
+{
+    return billWait();
+}
+
+void setBillSharingWaitMs(int ms)
+{
+    billWait() = ms;
+}
 
 qint64 billCustomer(const SharedBill &bill)
 {
@@ -129,7 +146,7 @@ QString billMailSubject(const SharedBill &bill)
            shopName() + QStringLiteral(", ") + shopCity();
 }
 
-ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath)
+ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath, const net::Wait &wait)
 {
     ServiceResult result;
     const QUrl address = data::VendorUrl(QStringLiteral("/cloud/cloudpdfupload.php"));
@@ -171,7 +188,7 @@ ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath)
         {QStringLiteral("uploadpdf"), QStringLiteral("uploadpdf")},
     };
     const UploadReply reply =
-        UploadFiles(address, fields, QString(), QString(), {{pdfPath, pdfPath}});
+        UploadFiles(address, fields, QString(), QString(), {{pdfPath, pdfPath}}, wait);
     const QString token = reply.text.trimmed();
     if (!reply.ok() || token.isEmpty()) {
         result.failure = replyFailure(reply);
@@ -182,7 +199,7 @@ ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath)
     return result;
 }
 
-ServiceResult shortBillLink(const QString &token)
+ServiceResult shortBillLink(const QString &token, const net::Wait &wait)
 {
     ServiceResult result;
     const QUrl longLink = data::VendorUrl(QStringLiteral("/cloud/bill.php"),
@@ -193,11 +210,16 @@ ServiceResult shortBillLink(const QString &token)
         result.failure = noHostFailure();
         return result;
     }
-    const QString reply =
-        data::HttpPost(shortener,
-                       {{QStringLiteral("format"), QStringLiteral("simple")},
-                        {QStringLiteral("url"), QString::fromLatin1(longLink.toEncoded())}})
-            .trimmed();
+    const net::Reply answer =
+        data::HttpPostReply(shortener,
+                            {{QStringLiteral("format"), QStringLiteral("simple")},
+                             {QStringLiteral("url"), QString::fromLatin1(longLink.toEncoded())}},
+                            wait);
+    if (!answer.answered()) {
+        result.failure = answer.error;
+        return result;
+    }
+    const QString reply = answer.ok ? QString::fromUtf8(answer.body).trimmed() : QString();
     // One web address and nothing else: an error page or a message is no link.
     static const QRegularExpression blank(QStringLiteral("\\s"));
     const QUrl link(reply, QUrl::StrictMode);
@@ -239,7 +261,8 @@ QUrl whatsAppAddress(const QString &phone, const QString &message)
         QUrl::StrictMode);
 }
 
-ServiceResult emailBillPdf(const SharedBill &bill, const QString &to, const QString &pdfPath)
+ServiceResult emailBillPdf(const SharedBill &bill, const QString &to, const QString &pdfPath,
+                           const net::Wait &wait)
 {
     ServiceResult result;
     const QUrl address = data::VendorUrl(QStringLiteral("/invoice/index.php"));
@@ -266,7 +289,7 @@ ServiceResult emailBillPdf(const SharedBill &bill, const QString &to, const QStr
         {QStringLiteral("website"), websiteOnly()},
     };
     const UploadReply reply =
-        UploadFiles(address, fields, QString(), QString(), {{pdfPath, pdfPath}});
+        UploadFiles(address, fields, QString(), QString(), {{pdfPath, pdfPath}}, wait);
     if (!reply.ok()) {
         result.failure = replyFailure(reply);
         return result;

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QUrl>
 
+namespace net {
+class Wait;
+}
+
 // A bill or delivery slip sent to the customer as a PDF: by WhatsApp (the PDF stored on the
 // vendor's cloud, its short link in a click-to-chat message) or by e-mail (the PDF handed to
 // the vendor's mail relay). The vendor's services are reached over HTTPS on the host of the
@@ -47,6 +51,11 @@ QString billPdfPath(qint64 orderId, const QDateTime &when, bool forMail);
 QString billLine(const SharedBill &bill);
 QString billMailSubject(const SharedBill &bill);
 
+// How long sending a bill may keep the window waiting for the vendor's services, every
+// request of the sending together (the WhatsApp upload and its short link).
+int billSharingWaitMs();
+void setBillSharingWaitMs(int ms); // tests
+
 // The outcome of a step that talks to a service: its answer, or why there is none.
 struct ServiceResult
 {
@@ -55,12 +64,14 @@ struct ServiceResult
     QString failure; // for the user, when !ok
 };
 
+// Each step sends its one request within what is left of the sending's `wait`.
+//
 // Stores the PDF on the vendor's cloud; the text is the stored bill's access token. No web
 // host, no customer row, a transport failure, an error status or an empty answer fail.
-ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath);
+ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath, const net::Wait &wait);
 // The short address of the stored bill, accepted only when the shortener answers with one
 // http(s) address.
-ServiceResult shortBillLink(const QString &token);
+ServiceResult shortBillLink(const QString &token, const net::Wait &wait);
 // The message: the bill line, the link, and the shop software's signature.
 QString whatsAppMessage(const SharedBill &bill, const QString &shortLink);
 // The number as WhatsApp wants it: "91" before a ten-character answer, every "+" removed.
@@ -68,6 +79,7 @@ QString whatsAppPhone(const QString &typed);
 QUrl whatsAppAddress(const QString &phone, const QString &message);
 
 // Hands the PDF to the vendor's mail relay for `to`; the text is the relay's reply.
-ServiceResult emailBillPdf(const SharedBill &bill, const QString &to, const QString &pdfPath);
+ServiceResult emailBillPdf(const SharedBill &bill, const QString &to, const QString &pdfPath,
+                           const net::Wait &wait);
 
 } // namespace messaging

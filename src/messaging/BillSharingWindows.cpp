@@ -3,6 +3,7 @@
 #include "data/TextHelpers.h"
 #include "messaging/BillSharing.h"
 #include "messaging/SendingNotice.h"
+#include "platform/net/Http.h"
 #include "platform/report/ReportError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -92,19 +93,20 @@ void sendWhatsAppBill(QWidget *w, const QString &reportFile, SharedBill::Kind ki
         const QString path = billPdfPath(bill.orderId, QDateTime::currentDateTime(), false);
         if (!exportBillPdf(w, reportFile, path))
             return;
-        ServiceResult upload;
+        // The upload and the link share one wait, the one the notice states.
+        ServiceResult upload, link;
         {
-            SendingNotice notice(w, QStringLiteral("Uploading the bill"));
-            upload = uploadBillPdf(bill, path);
+            const net::Wait wait(billSharingWaitMs());
+            SendingNotice notice(w, QStringLiteral("Uploading the bill"), wait.totalMs());
+            upload = uploadBillPdf(bill, path, wait);
+            if (upload.ok) {
+                notice.setWhat(QStringLiteral("Asking for the bill's short link"));
+                link = shortBillLink(upload.text, wait);
+            }
         }
         if (!upload.ok) {
             stopped(w, QStringLiteral("The bill could not be uploaded"), upload.failure);
             return;
-        }
-        ServiceResult link;
-        {
-            SendingNotice notice(w, QStringLiteral("Asking for the bill's short link"));
-            link = shortBillLink(upload.text);
         }
         if (!link.ok) {
             stopped(w, QStringLiteral("No short link could be made for the bill"), link.failure);
@@ -128,7 +130,7 @@ void emailFailure(QWidget *w, SharedBill::Kind kind, int number, const QString &
     // The order form's box, with the reason below it.
     if (kind == SharedBill::Kind::Order)
         ui::message(QStringLiteral("An error occoured when sending email. Please try again.\n"
-                                   "And please also check for right gmail address & password.") +
+                                   "And please also check for right e-mail address & password.") +
                         (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why),
                     ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Error"), w);
     else
@@ -150,8 +152,9 @@ void emailBill(QWidget *w, const QString &reportFile, SharedBill::Kind kind)
             return;
         ServiceResult sent;
         {
-            SendingNotice notice(w, QStringLiteral("Sending the e-mail"));
-            sent = emailBillPdf(bill, to.trimmed(), path);
+            const net::Wait wait(billSharingWaitMs());
+            SendingNotice notice(w, QStringLiteral("Sending the e-mail"), wait.totalMs());
+            sent = emailBillPdf(bill, to.trimmed(), path, wait);
         }
         if (!sent.ok) {
             emailFailure(w, kind, 0, sent.failure);

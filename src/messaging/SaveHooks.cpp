@@ -115,21 +115,16 @@ QString SendCombinedReceiptSmsOf(QWidget *w, const receipts::CombinedReceipt &re
     QList<CombinedReceiptLine> lines;
     for (const receipts::CombinedLine &l : receipt.lines)
         lines.append({l.receiptNo, l.accountId, l.accountName, l.amount.toText(), l.narration});
-    guardedSend(w, [&] {
-        SendCombinedReceiptSms(lines, receipt.date, fillFailureBox(w));
-        return QString();
+    return guardedSend(w, [&] {
+        return smsNotSentText(SendCombinedReceiptSms(lines, receipt.date, fillFailureBox(w)));
     });
-    return QString();
 }
 
 TransferSms transferSmsSender(TransferSide side)
 {
     return [side](QWidget *w, const QVector<qint64> &orderIds) {
-        guardedSend(w, [&] {
-            SendTransferSms(side, orderIds, fillFailureBox(w));
-            return QString();
-        });
-        return QString();
+        return guardedSend(
+            w, [&] { return smsNotSentText(SendTransferSms(side, orderIds, fillFailureBox(w))); });
     };
 }
 

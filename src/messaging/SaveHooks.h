@@ -20,7 +20,8 @@ struct CombinedReceipt;
 
 // The messages of the saves, as the windows call them once their rows are stored: each
 // reads what the window shows, sends through messaging_core, and returns the text the save
-// appends to its box ("" when nothing went out). A database failure is shown with the
+// appends to its box ("" when nothing went out): the gateway's reply to a single message,
+// the messages of an outbox that were not sent. A database failure is shown with the
 // shared error reporter, a failure while a template is filled with its "Info No. : " box;
 // neither stops the save. While the gateway is asked, the window says so and for how long
 // it may wait.
@@ -36,8 +37,8 @@ QString SendQuickReceiptSmsOf(QWidget *window, const receipts::QuickReceipt &rec
 QString SendCombinedReceiptSmsOf(QWidget *window, const receipts::CombinedReceipt &receipt);
 
 // The transfer windows' sender: the ticked orders just moved, to the store or back to the
-// shop; it always returns "" (the messages go through the outbox). Its shape is the one a
-// transfer window's hook takes.
+// shop. The messages go through the outbox; it returns the list of those the wait left no
+// time for ("" when all went out). Its shape is the one a transfer window's hook takes.
 using TransferSms = std::function<QString(QWidget *window, const QVector<qint64> &orderIds)>;
 TransferSms transferSmsSender(TransferSide side);
 

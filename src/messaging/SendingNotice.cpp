@@ -1,17 +1,18 @@
 #include "messaging/SendingNotice.h"
 
 #include "messaging/SmsGateway.h"
+#include "platform/net/Http.h"
 
 #include <QApplication>
 #include <QLabel>
 
 namespace messaging {
 
-SendingNotice::SendingNotice(QWidget *window, const QString &what)
+SendingNotice::SendingNotice(QWidget *window, const QString &what, int waitMs) : m_waitMs(waitMs)
 {
     if (!window)
         return;
-    m_label = new QLabel(text(what), window);
+    m_label = new QLabel(text(what, waitMs), window);
     m_label->setObjectName(QStringLiteral("lblSendingNotice"));
     m_label->setStyleSheet(
         QStringLiteral("background: rgb(255, 255, 192); border: 1px solid gray; padding: 4px;"));
@@ -32,9 +33,18 @@ SendingNotice::~SendingNotice()
     QApplication::restoreOverrideCursor();
 }
 
-QString SendingNotice::text(const QString &what)
+void SendingNotice::setWhat(const QString &what)
 {
-    return what + QStringLiteral("... (waiting at most ") + smsRequestTimeoutText() +
+    if (!m_label)
+        return;
+    m_label->setText(text(what, m_waitMs));
+    m_label->repaint();
+}
+
+QString SendingNotice::text(const QString &what, int waitMs)
+{
+    const QString bound = waitMs < 0 ? smsRequestTimeoutText() : net::Wait::text(waitMs);
+    return what + QStringLiteral("... (waiting at most ") + bound +
            QStringLiteral(" for an answer)");
 }
 

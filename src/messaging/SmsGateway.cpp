@@ -72,21 +72,48 @@ void setSmsRequestTimeoutMs(int ms)
 
 QString smsRequestTimeoutText()
 {
-    const int seconds = (gatewayTimeout() + 999) / 1000;
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return net::Wait::text(gatewayTimeout());
+}
+
+QString notSentReply(const net::Wait &wait)
+{
+    return QStringLiteral("NOT SENT: the %1 of waiting ran out before it could be sent")
+        .arg(wait.text());
+}
+
+bool isNotSentReply(const QString &reply)
+{
+    return reply.startsWith(QLatin1String("NOT SENT: "));
+}
+
+QString DoWebRequest(const QString &address, const net::Wait &wait)
+{
+    if (wait.spent())
+        return notSentReply(wait);
+    // The parts we joined in are encoded already; a stray blank of the shop's own command
+    // is encoded here rather than refused.
+    const QUrl url = QUrl::fromEncoded(address.trimmed().toUtf8(), QUrl::TolerantMode);
+    const net::Reply reply = net::get(url, wait);
+    switch (reply.outcome) {
+    case net::Outcome::Answered:
+        return reply.status == 404 ? QStringLiteral("404 Error") : QString::fromUtf8(reply.body);
+    case net::Outcome::Cut:
+        return QStringLiteral("NOT CONFIRMED: the connection was cut before the gateway "
+                              "answered; the message may have gone out");
+    case net::Outcome::NoAnswer:
+        return QStringLiteral("NOT CONFIRMED: no answer came within %1; the message may have "
+                              "gone out")
+            .arg(wait.text());
+    case net::Outcome::NotSent:
+        break;
+    }
+    // A connection still not made when the wait ran out sent nothing either.
+    return wait.spent() ? notSentReply(wait) : QStringLiteral("ERROR");
 }
 
 QString DoWebRequest(const QString &address)
 {
-    // The parts we joined in are encoded already; a stray blank of the shop's own command
-    // is encoded here rather than refused.
-    const QUrl url = QUrl::fromEncoded(address.trimmed().toUtf8(), QUrl::TolerantMode);
-    const net::Reply reply = net::get(url, gatewayTimeout());
-    if (reply.status == 404)
-        return QStringLiteral("404 Error");
-    if (reply.status == 0)
-        return QStringLiteral("ERROR");
-    return QString::fromUtf8(reply.body);
+    return DoWebRequest(address, net::Wait(gatewayTimeout()));
 }
 
 QString firstNumber(const QString &mobile1, const QString &mobile2, const QString &phone)

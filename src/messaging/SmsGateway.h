@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace net {
+class Wait;
+}
+
 // The shop's SMS gateway: one HTTP command the shop pastes into the Options row in three
 // parts (OM1 up to the number parameter's "=", OM2 between the numbers and the message, OM3
 // after the message). A message is one GET of the command with the numbers and the text
@@ -47,16 +51,25 @@ QString smsLoggedRequest(const GatewayCommand &command, const QString &numbers,
                          const QString &message);
 QString requestFromLogged(const GatewayCommand &command, const QString &logged);
 
-// How long one request may keep the window waiting for the gateway.
+// How long one sending (a save's message, the messages of an outbox) may keep the window
+// waiting for the gateway, all its requests together.
 int smsRequestTimeoutMs();
 void setSmsRequestTimeoutMs(int ms); // tests
 // The waiting time as the windows state it ("20 seconds").
 QString smsRequestTimeoutText();
 
-// The gateway's reply to one GET: its body whatever the status (an error page too), "404
-// Error" for status 404, "ERROR" when no answer came (no connection, time-out, a command
-// that is no web address). Never throws.
+// The gateway's reply to one GET, sent once within what is left of `wait`: its body
+// whatever the status (an error page too), "404 Error" for status 404, "ERROR" when the
+// request could not go out (no connection, a command that is no web address). A request
+// that went out without an answer is "NOT CONFIRMED: " and why (the message may have gone
+// out, and is not sent again); one the wait left no time for is notSentReply(). Never
+// throws.
+QString DoWebRequest(const QString &address, const net::Wait &wait);
+// The same within a wait of its own, smsRequestTimeoutMs().
 QString DoWebRequest(const QString &address);
+// The reply logged for a message that was not sent because the sending's wait ran out.
+QString notSentReply(const net::Wait &wait);
+bool isNotSentReply(const QString &reply);
 
 // The number a customer's messages go to: the first of Mobile1, Mobile2 and Phone that is
 // not empty (blanks count as text); empty when the customer has none. A customer without

@@ -5,6 +5,7 @@
 #include "messaging/SmsStore.h"
 #include "messaging/SmsTemplates.h"
 #include "platform/db/Database.h"
+#include "platform/net/Http.h"
 
 #include <optional>
 
@@ -92,15 +93,30 @@ QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &dat
     return sendNow(sms, command, number, text, std::nullopt);
 }
 
-int SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
-                           const FillFailure &onFillFailure)
+QString smsNotSentText(const SmsBatch &batch)
+{
+    if (batch.notSent.isEmpty())
+        return QString();
+    QString text = QStringLiteral("\n\nNot sent, the %1 of waiting ran out first:")
+                       .arg(smsRequestTimeoutText());
+    for (const SmsRow &row : batch.notSent) {
+        QString number = row.numbers;
+        if (number.endsWith(QLatin1Char(',')))
+            number.chop(1);
+        text += QLatin1Char('\n') + number + QStringLiteral(": ") + row.text;
+    }
+    return text;
+}
+
+SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
+                                const FillFailure &onFillFailure)
 {
     db::Database &sms = openSmsStore();
     clearSmsTable(sms, SmsTable::Receipt);
     const GatewayCommand command = readGatewayCommand();
+    SmsBatch batch;
     if (!command.isSet())
-        return 0;
-    int written = 0;
+        return batch;
     for (const CombinedReceiptLine &line : lines) {
         const QString number = CustomerSmsNumber(line.accountId);
         const QString text = filledTemplate(
@@ -110,15 +126,17 @@ int SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate 
         if (number.isEmpty() || text.isEmpty())
             continue;
         addSmsRow(sms, SmsTable::Receipt, {smsLoggedRequest(command, number, text), number, text});
-        ++written;
+        ++batch.written;
     }
-    if (written > 0)
-        FlushSmsOutbox(sms, SmsTable::Receipt, command);
-    return written;
+    if (batch.written > 0)
+        batch.notSent =
+            FlushSmsOutbox(sms, SmsTable::Receipt, command, net::Wait(smsRequestTimeoutMs()))
+                .notSent;
+    return batch;
 }
 
-int SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
-                    const FillFailure &onFillFailure)
+SmsBatch SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
+                         const FillFailure &onFillFailure)
 {
     const SmsTable outbox = side == TransferSide::ToStore ? SmsTable::Store : SmsTable::Shop;
     const QString event =
@@ -126,9 +144,9 @@ int SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
     db::Database &sms = openSmsStore();
     clearSmsTable(sms, outbox);
     const GatewayCommand command = readGatewayCommand();
+    SmsBatch batch;
     if (!command.isSet())
-        return 0;
-    int written = 0;
+        return batch;
     for (const qint64 orderId : orderIds) {
         const qint64 account =
             data::VoucherField(orderId, QStringLiteral("AccountID")).toLongLong();
@@ -142,11 +160,12 @@ int SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
         if (number.isEmpty() || text.isEmpty())
             continue;
         addSmsRow(sms, outbox, {smsLoggedRequest(command, number, text), number, text});
-        ++written;
+        ++batch.written;
     }
-    if (written > 0)
-        FlushSmsOutbox(sms, outbox, command);
-    return written;
+    if (batch.written > 0)
+        batch.notSent =
+            FlushSmsOutbox(sms, outbox, command, net::Wait(smsRequestTimeoutMs())).notSent;
+    return batch;
 }
 
 } // namespace messaging

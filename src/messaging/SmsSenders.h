@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/SmsFillers.h"
+#include "messaging/SmsStore.h"
 #include "platform/db/DbError.h"
 
 #include <QDate>
@@ -36,11 +37,20 @@ QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &dat
                             const FillFailure &onFillFailure);
 
 // One message per line or order, written into the outbox (Printing6, Printing3, Printing4)
-// and sent by FlushSmsOutbox. Each returns the number of messages written.
-int SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
-                           const FillFailure &onFillFailure);
+// and sent by FlushSmsOutbox, all requests within one wait of smsRequestTimeoutMs(). Each
+// returns the messages written and those the wait left no time for.
+struct SmsBatch
+{
+    int written = 0;
+    QList<SmsRow> notSent;
+};
+SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
+                                const FillFailure &onFillFailure);
 enum class TransferSide { ToStore, ToShop };
-int SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
-                    const FillFailure &onFillFailure);
+SmsBatch SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
+                         const FillFailure &onFillFailure);
+// What a save appends to its box for the messages of a batch that were not sent: "" when
+// every one went out.
+QString smsNotSentText(const SmsBatch &batch);
 
 } // namespace messaging

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
+#include "platform/net/Http.h"
 
 #include <QDateTime>
 
@@ -49,12 +50,13 @@ void addSmsRow(db::Database &sms, SmsTable table, const SmsRow &row)
                    {QStringLiteral("m4"), row.text}});
 }
 
-int FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayCommand &command)
+OutboxFlush FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayCommand &command,
+                           const net::Wait &wait)
 {
     const QString table = db::quoteName(smsTableName(outbox));
     const db::Recordset rows = sms.query(
         QStringLiteral("SELECT rowid AS RowKey, m1, m3, m4, n1 FROM %1 ORDER BY rowid").arg(table));
-    int sent = 0;
+    OutboxFlush flush;
     for (int r = 0; r < rows.recordCount(); ++r) {
         const qint64 key = rows.at(r, QStringLiteral("RowKey")).toLongLong();
         const QVariant mark = rows.at(r, QStringLiteral("n1"));
@@ -64,8 +66,12 @@ int FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayCommand &com
         const bool send = !logged.isEmpty() && command.isSet();
         QString reply;
         if (send) {
-            reply = DoWebRequest(requestFromLogged(command, logged));
-            ++sent;
+            reply = DoWebRequest(requestFromLogged(command, logged), wait);
+            if (isNotSentReply(reply))
+                flush.notSent.append({logged, db::variantText(rows.at(r, QStringLiteral("m3"))),
+                                      db::variantText(rows.at(r, QStringLiteral("m4")))});
+            else
+                ++flush.requests;
         }
         db::Transaction t(sms);
         if (send) {
@@ -83,7 +89,7 @@ int FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayCommand &com
         t.commit();
     }
     sms.execute(QStringLiteral("DELETE FROM Printing WHERE n1 = 1"));
-    return sent;
+    return flush;
 }
 
 } // namespace messaging

@@ -2,10 +2,14 @@
 
 #include "messaging/SmsGateway.h"
 
+#include <QList>
 #include <QString>
 
 namespace db {
 class Database;
+}
+namespace net {
+class Wait;
 }
 
 // The tables of the SMS database ("SMS.mdb" of the application folder). Each sender empties
@@ -41,13 +45,21 @@ db::Database &openSmsStore();
 void clearSmsTable(db::Database &sms, SmsTable table);
 void addSmsRow(db::Database &sms, SmsTable table, const SmsRow &row);
 
+struct OutboxFlush
+{
+    int requests = 0;      // requests made
+    QList<SmsRow> notSent; // rows the wait left no time for
+};
+
 // Sends every row of an outbox not yet handled (n1 other than 1) whose request is not
-// empty, one request each in the table's order, logging each in Printing1 with the reply,
-// the date and the time; every row, sent or skipped, is then marked n1 = 1, so a failed
-// request is logged with its "ERROR" and not tried again. Each row is logged and marked in
-// one transaction: a failure part-way leaves the rows handled so far marked and the rest
-// pending. Finally the handled rows of the outside sender's queue are deleted. Returns the
-// number of requests made.
-int FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayCommand &command);
+// empty, one request each in the table's order, all within `wait`, logging each in
+// Printing1 with the reply, the date and the time; every row, sent or skipped, is then
+// marked n1 = 1, so a failed request is logged with its "ERROR" and not tried again. Once
+// the wait has run out, the rows left are not sent: they are logged with notSentReply() and
+// marked like a failed one. Each row is logged and marked in one transaction: a failure
+// part-way leaves the rows handled so far marked and the rest pending. Finally the handled
+// rows of the outside sender's queue are deleted.
+OutboxFlush FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayCommand &command,
+                           const net::Wait &wait);
 
 } // namespace messaging

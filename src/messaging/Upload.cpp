@@ -38,7 +38,7 @@ QByteArray uploadBody(const QList<UploadSlot> &uploadSlots, QString *error)
 
 UploadReply UploadFiles(const QUrl &address, const QList<QPair<QString, QString>> &query,
                         const QString &userName, const QString &password,
-                        const QList<UploadSlot> &uploadSlots, int timeoutMs)
+                        const QList<UploadSlot> &uploadSlots, const net::Wait &wait)
 {
     UploadReply reply;
     QString error;
@@ -59,13 +59,20 @@ UploadReply UploadFiles(const QUrl &address, const QList<QPair<QString, QString>
         url.setPassword(password);
     }
     const net::Reply r =
-        net::post(url, body, "multipart/form-data; boundary=" + UploadBoundary, timeoutMs);
+        net::post(url, body, "multipart/form-data; boundary=" + UploadBoundary, wait);
     reply.status = r.status;
-    reply.answered = r.status != 0;
+    reply.answered = r.answered();
     reply.text = QString::fromUtf8(r.body);
     if (!reply.answered)
         reply.error = r.error;
     return reply;
+}
+
+UploadReply UploadFiles(const QUrl &address, const QList<QPair<QString, QString>> &query,
+                        const QString &userName, const QString &password,
+                        const QList<UploadSlot> &uploadSlots, int timeoutMs)
+{
+    return UploadFiles(address, query, userName, password, uploadSlots, net::Wait(timeoutMs));
 }
 
 } // namespace messaging

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QUrl>
 
+namespace net {
+class Wait;
+}
+
 // Files sent to a web service in one multipart/form-data POST, with text fields in the
 // address's query, the service's reply handed back as text. The wire format is the one the
 // vendor's services read: boundary "Xu02=$", every part named "myfile" with the file's name
@@ -33,7 +37,10 @@ QByteArray uploadBody(const QList<UploadSlot> &uploadSlots, QString *error);
 // POSTs the files to `address` (scheme, host and path, no query) with the query
 // "slots=" + the number of files, then each field, keys and values percent-encoded. With a
 // user name and a password both given, they go as the server's credentials. Never throws;
-// waits at most `timeoutMs`.
+// sent once, within what is left of `wait`.
+UploadReply UploadFiles(const QUrl &address, const QList<QPair<QString, QString>> &query,
+                        const QString &userName, const QString &password,
+                        const QList<UploadSlot> &uploadSlots, const net::Wait &wait);
 UploadReply UploadFiles(const QUrl &address, const QList<QPair<QString, QString>> &query,
                         const QString &userName, const QString &password,
                         const QList<UploadSlot> &uploadSlots, int timeoutMs = 60000);

@@ -1,6 +1,9 @@
 #include "movement/OrderTransfer.h"
 
+#include "movement/PieceTransfer.h"
+
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -92,6 +95,8 @@ QVector<qint64> OrderTransferStore::transfer(const QVector<qint64> &orderIds)
     for (const qint64 id : orderIds)
         if (m_db.execute(statement, {id}) > 0)
             moved << id;
+    if (!orderIds.isEmpty() && moved.isEmpty())
+        throw platform::Refusal(movedElsewhereRefusal());
     tx.commit();
     return moved;
 }

@@ -64,7 +64,8 @@ public:
 
     // Marks the orders moved in one transaction, each only while it still waits for this
     // move (another counter may have moved it meanwhile). Returns the orders marked, in the
-    // order given.
+    // order given; when orders were given and none could be marked, refuses
+    // (movedElsewhereRefusal).
     QVector<qint64> transfer(const QVector<qint64> &orderIds);
 
 private:

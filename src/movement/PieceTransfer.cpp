@@ -35,6 +35,11 @@ DirectionSql sqlOf(Direction direction)
 
 } // namespace
 
+QString movedElsewhereRefusal()
+{
+    return QStringLiteral("Nothing was moved: another counter moved these pieces.");
+}
+
 void checkMayMovePieces(const QString &position)
 {
     if (!data::isAllowed(position, QStringLiteral("Inventory Reports"), QStringLiteral("View")))
@@ -108,13 +113,16 @@ int PieceTransferStore::move(const QString &position, const QVector<LineMove> &m
 {
     checkMayMovePieces(position);
     const QString statement = QLatin1String(sqlOf(m_direction).move);
-    int moved = 0;
+    int asked = 0, moved = 0;
     db::Transaction tx(m_db);
     for (const LineMove &m : moves) {
         if (m.pieces <= Money())
             continue;
+        ++asked;
         moved += m_db.execute(statement, {m.pieces.toDouble(), m.voucherId, m.transactionId}) > 0;
     }
+    if (asked > 0 && moved == 0)
+        throw platform::Refusal(movedElsewhereRefusal());
     tx.commit();
     return moved;
 }

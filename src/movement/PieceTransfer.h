@@ -45,6 +45,9 @@ struct LineMove
     data::Money pieces;
 };
 
+// The refusal of a move that finds every piece asked for moved already.
+QString movedElsewhereRefusal();
+
 // The right that moving pieces asks: "View" of "Inventory Reports". Refuses (Refusal) a
 // position whose right is "N".
 void checkMayMovePieces(const QString &position);
@@ -63,7 +66,8 @@ public:
     // Adds the pieces to each line's counter in one transaction, after the position's right.
     // A line never moves more than it holds when the statement runs, whatever the list
     // showed (another counter may have moved it meanwhile), and a line that holds nothing
-    // any more, or pieces of 0 or less, move nothing. Returns the number of lines moved.
+    // any more, or pieces of 0 or less, move nothing. Returns the number of lines moved;
+    // when lines were asked to move and none could, refuses (movedElsewhereRefusal).
     int move(const QString &position, const QVector<LineMove> &moves);
 
 private:

@@ -79,7 +79,27 @@ void creditTag(StockCheckRow &row)
 
 bool scanNamesOrder(const QString &scan, const QString &vchNo)
 {
-    return !scan.isEmpty() && scanOrderNumbers(scan).contains(vchNo);
+    return !scan.isEmpty() && scanOrderNumbers(scan).contains(vchNo, Qt::CaseInsensitive);
+}
+
+QString whichScannedOrderPrompt(const QVector<StockCheckRow> &orders)
+{
+    QString prompt = QStringLiteral("This tag names more than one order:");
+    for (int i = 0; i < orders.size(); ++i) {
+        const StockCheckRow &o = orders.at(i);
+        prompt +=
+            QStringLiteral("\n%1.  %2  of %3, %4").arg(i + 1).arg(o.vchNo, o.date, o.customer);
+    }
+    return prompt + QStringLiteral("\nType the number of the order it belongs to.");
+}
+
+std::optional<qint64> whichScannedOrder(const QVector<StockCheckRow> &orders, const QString &answer)
+{
+    bool ok = false;
+    const int chosen = answer.trimmed().toInt(&ok);
+    if (!ok || chosen < 1 || chosen > orders.size())
+        return std::nullopt;
+    return orders.at(chosen - 1).voucherId;
 }
 
 void StockCheckTotals::add(const StockCheckRow &row)
@@ -160,11 +180,13 @@ QVector<qint64> StockCheckStore::scannedOrders(const QString &scan) const
     QStringList marks;
     for (int i = 0; i < numbers.size(); ++i)
         marks << QStringLiteral("?");
-    return m_db.queryIds(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VchNo IN (%1) AND "
-                                        "TransactionType IN ('Order Form', 'My Order') "
-                                        "ORDER BY VoucherID")
-                             .arg(marks.join(QStringLiteral(", "))),
-                         db::Params(numbers.cbegin(), numbers.cend()));
+    return m_db.queryIds(
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE VchNo COLLATE NOCASE IN "
+                       "(%1) AND "
+                       "TransactionType IN ('Order Form', 'My Order') "
+                       "ORDER BY VoucherID")
+            .arg(marks.join(QStringLiteral(", "))),
+        db::Params(numbers.cbegin(), numbers.cend()));
 }
 
 void StockCheckStore::saveTemporarily(const QVector<StockCheckRow> &rows)

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -44,10 +45,17 @@ struct StockCheckRow
 // read as their leading numbers. There is no upper limit: the difference goes below 0.
 void creditTag(StockCheckRow &row);
 
-// Whether the order number of a row is the scanned or typed text: the same text (letter case
-// included), or the printed barcode of a number of fewer than five digits, which carries
-// leading zeros up to five ("00012" names 12).
+// Whether the order number of a row is the scanned or typed text: the same text, letter case
+// aside (a scanner reads a tag's letters back in capitals), or the printed barcode of a
+// number of fewer than five digits, which carries leading zeros up to five ("00012" names 12).
 bool scanNamesOrder(const QString &scan, const QString &vchNo);
+
+// When a scan names more than one listed order (numbers repeat across series and books, and
+// "A13" names "a13" too): the question that lists them, numbered from 1, and the order the
+// answer picks (nothing for an answer that names none).
+QString whichScannedOrderPrompt(const QVector<StockCheckRow> &orders);
+std::optional<qint64> whichScannedOrder(const QVector<StockCheckRow> &orders,
+                                        const QString &answer);
 
 // The four totals under the list: "Total Qty", "No. of Tags", "Verified Tags" and
 // "Difference", each the sum of its cells' leading numbers; kept up to date row by row.
@@ -80,7 +88,8 @@ public:
                   const std::function<void(const StockCheckRow &)> &add) const;
 
     // The orders that a scanned or typed text names, by VoucherID: orders of either book
-    // whose number is the text or, for a printed barcode, the number it pads.
+    // whose number is the text (letter case aside) or, for a printed barcode, the number it
+    // pads.
     QVector<qint64> scannedOrders(const QString &scan) const;
 
     // Replaces the saved rows with these, in this order, in one transaction. An empty list

@@ -139,8 +139,8 @@ void WholeLineDeliveryStore::deleteReceipts(qint64 orderId, qint64 onlyReceipt)
 WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
 {
     WholeLineResult result;
-    for (const auto &line : d.lines)
-        result.delivered += line.second;
+    for (const WholeLineTick &line : d.lines)
+        result.delivered += line.ticked;
     if (result.delivered == 0)
         throw platform::Refusal(QStringLiteral("No Items are selected to deliver"));
     const Money received =
@@ -153,20 +153,51 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
         {d.orderId});
     if (order.isEmpty())
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
-    for (const auto &[transactionId, ticked] : d.lines) {
-        if (!ticked) {
-            markDue(d.orderId, transactionId);
+    // Each line as it stands now: another counter may have delivered it, or undone it, since
+    // the list was filled.
+    for (const WholeLineTick &line : d.lines) {
+        const db::Recordset now = m_db.query(
+            QStringLiteral("SELECT ItemName, Status FROM \"Transaction\" WHERE VoucherID = ? "
+                           "AND TransactionID = ?"),
+            {d.orderId, line.transactionId});
+        if (now.isEmpty())
+            continue;
+        const bool deliveredNow = now.text(QStringLiteral("Status")) == QLatin1String("Delivered");
+        if (!line.ticked) {
+            if (line.listedDelivered && deliveredNow)
+                markDue(d.orderId, line.transactionId);
             continue;
         }
+        if (!line.listedDelivered && deliveredNow)
+            throw platform::Refusal(
+                QStringLiteral("%1 has been delivered at another counter meanwhile. Choose the "
+                               "order again.")
+                    .arg(now.text(QStringLiteral("ItemName"))));
         m_db.execute(QStringLiteral("UPDATE \"Transaction\" SET Status = 'Delivered', "
                                     "DeliveredOn = ?, OT2 = ?, OT3 = ?, OT4 = ?, OT5 = ?, "
                                     "OT6 = ?, OM1 = ? WHERE VoucherID = ? AND TransactionID = ?"),
                      {d.details.date, d.details.deliveredTo, d.details.mobile, d.details.remarks,
                       d.details.amountReceived, d.details.discount, d.details.photoPath, d.orderId,
-                      transactionId});
+                      line.transactionId});
     }
-    if (d.earlierReceiptId != 0)
+    if (d.earlierReceiptId != 0) {
+        // The receipt the window holds was replaced or deleted at another counter: a new one
+        // beside that counter's would take the money twice.
+        if (m_db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"),
+                        {d.earlierReceiptId})
+                .isNull())
+            throw platform::Refusal(
+                QStringLiteral("The receipt of this delivery has been changed at another "
+                               "counter meanwhile. Open the order again."));
         deleteReceipts(d.orderId, d.earlierReceiptId);
+    }
+    // The money may not pass what is left to pay on the order, without the receipt replaced.
+    const Money taken = received + discount;
+    if (taken > Money()) {
+        const Money left = data::CustomerBalances(m_db).billBalance(d.orderId);
+        if (taken > left)
+            throw platform::Refusal(data::leftToPayRefusal(left));
+    }
 
     if (!received.isZero() || !discount.isZero()) {
         result.receiptId =

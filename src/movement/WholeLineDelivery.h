@@ -4,7 +4,6 @@
 #include "movement/OrderList.h"
 
 #include <QDate>
-#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -63,14 +62,23 @@ struct LoadedWholeLineOrder
     qint64 receiptId = 0; // 0 when the order has none
 };
 
-// One delivery: the lines of the list, each ticked (delivered) or not (due again).
+// A line of the list: whether the list showed it delivered when it was filled, and whether
+// it is ticked now.
+struct WholeLineTick
+{
+    qint64 transactionId = 0;
+    bool ticked = false;
+    bool listedDelivered = false;
+};
+
+// One delivery: the lines of the list, each ticked (delivered) or not.
 struct WholeLineDelivery
 {
     qint64 orderId = 0;
     bool secondBook = false;
     qint64 earlierReceiptId = 0; // the receipt the window holds for the order, or 0
     WholeLineDetails details;
-    QVector<QPair<qint64, bool>> lines; // TransactionID, ticked
+    QVector<WholeLineTick> lines;
 };
 
 struct WholeLineResult
@@ -98,11 +106,15 @@ public:
     data::Money ledgerBalance(qint64 orderId, bool secondBook) const;
 
     // Delivers in one transaction: the ticked lines marked delivered with the details, the
-    // others due again with their details cleared, the earlier receipt removed when it is
-    // this order's, and a new receipt when money was received or a discount given. Refuses,
-    // writing nothing, a delivery without a ticked line ("No Items are selected to
-    // deliver"), and an amount no shop can hold or below 0. A missing order throws the
-    // no-current-record error.
+    // lines the list showed delivered and the clerk unticked due again with their details
+    // cleared, the earlier receipt removed when it is this order's, and a new receipt when
+    // money was received or a discount given. Each line is read again inside the
+    // transaction, and only what this delivery changes is written: a line listed due is never
+    // touched unticked. Refuses, writing nothing, a delivery without a ticked line ("No Items
+    // are selected to deliver"), an amount no shop can hold or below 0, a line listed due
+    // that another counter has delivered since, an earlier receipt that is gone, and money
+    // received plus discount above what is left to pay on the order's bill. A missing order
+    // throws the no-current-record error.
     WholeLineResult deliver(const WholeLineDelivery &delivery);
 
     // Undoes the order's delivery in one transaction: the lines due again with their details

@@ -5,6 +5,7 @@
 #include "movement/WholeLineDelivery.h"
 #include "movement/WindowGuard.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/ErrorReporter.h"
@@ -301,6 +302,8 @@ void frmDelivery::clearDeliveryFields()
 
 namespace {
 
+constexpr int ListedDeliveredRole = Qt::UserRole + 1;
+
 void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
 {
     auto *item = new QTreeWidgetItem(list);
@@ -318,6 +321,9 @@ void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
     for (int c = frmDelivery::ColBasic; c <= frmDelivery::ColNet; ++c)
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     item->setCheckState(frmDelivery::ColItem, ticked ? Qt::Checked : Qt::Unchecked);
+    // What the list showed, for the save to tell the clerk's unticking from a line another
+    // counter delivered since.
+    item->setData(frmDelivery::ColItem, ListedDeliveredRole, l.delivered);
 }
 
 } // namespace
@@ -361,7 +367,10 @@ void frmDelivery::cmdUpdate_Click()
         const Money balance = showBalance(orderId);
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
-            txtAmountReceived->setText(balance.toFixed());
+            // What the save takes: no more than is left to pay on this order.
+            const Money left = data::CustomerBalances(data::CompanyDb()).billBalance(orderId);
+            txtAmountReceived->setText(
+                data::amountToCollect(left < balance ? left : balance).toFixed());
             const qint64 account =
                 qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
             txtDeliveredTo->setText(
@@ -429,7 +438,9 @@ void frmDelivery::DeliverOrderLines()
         const QTreeWidgetItem *item = LV2->topLevelItem(i);
         const bool ticked = item->checkState(ColItem) == Qt::Checked;
         anyTicked = anyTicked || ticked;
-        delivery.lines << qMakePair(qint64(data::NumOrZero(item->text(ColTransactionID))), ticked);
+        delivery.lines << movement::WholeLineTick{
+            qint64(data::NumOrZero(item->text(ColTransactionID))), ticked,
+            item->data(ColItem, ListedDeliveredRole).toBool()};
     }
     // Nothing is written for a delivery of no line.
     if (!anyTicked) {

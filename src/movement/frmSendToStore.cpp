@@ -311,8 +311,11 @@ void frmSendToStore::cmdPrint_Click()
     if (!movement::runGuarded([&] {
             moved =
                 movement::OrderTransferStore(data::CompanyDb(), m_move).transfer(tickedOrders());
-        }))
+        })) {
+        // Orders another counter moved are not waiting any more.
+        showOrders({});
         return;
+    }
     if (moved.isEmpty())
         return;
     QString smsText;

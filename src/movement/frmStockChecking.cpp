@@ -21,8 +21,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using widgets::twipsToPixels;
 
@@ -287,15 +290,33 @@ void frmStockChecking::VerifyScannedOrder()
     if (!movement::runGuarded(
             [&] { orders = movement::StockCheckStore(data::CompanyDb()).scannedOrders(scan); }))
         return;
-    // The first order of the scanned number that the list holds.
-    qint64 order = 0;
-    for (const qint64 id : std::as_const(orders))
-        if (m_listed.contains(id)) {
-            order = id;
-            break;
-        }
-    if (order == 0)
+    // The orders of the scanned number that the list holds, as it lists them; the clerk says
+    // which when more than one does.
+    if (std::none_of(orders.cbegin(), orders.cend(),
+                     [this](qint64 id) { return m_listed.contains(id); }))
         return;
+    QVector<movement::StockCheckRow> named;
+    QSet<qint64> seen;
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        const qint64 id = Grid->rowTag(r);
+        if (orders.contains(id) && !seen.contains(id) &&
+            movement::scanNamesOrder(scan, Grid->cellText(r, ColNo))) {
+            seen.insert(id);
+            named << listRow(r);
+        }
+    }
+    if (named.isEmpty())
+        return;
+    qint64 order = named.first().voucherId;
+    if (named.size() > 1) {
+        QString answer = QStringLiteral("1");
+        if (!ui::inputBox(movement::whichScannedOrderPrompt(named), windowTitle(), answer, this))
+            return;
+        const std::optional<qint64> chosen = movement::whichScannedOrder(named, answer);
+        if (!chosen)
+            return;
+        order = *chosen;
+    }
     bool credited = false;
     for (int r = 0; r < Grid->rowCount(); ++r) {
         if (Grid->rowTag(r) != order || !movement::scanNamesOrder(scan, Grid->cellText(r, ColNo)))

@@ -215,7 +215,7 @@ void frmStore::FillOrderLinesList(qint64 orderId)
     fillLines(orderId);
 }
 
-void frmStore::fillLines(qint64 orderId)
+void frmStore::fillLines(qint64 orderId, const QSet<qint64> &leftUnticked)
 {
     movement::runGuarded([&] {
         const QVector<movement::TransferLine> lines =
@@ -241,7 +241,9 @@ void frmStore::fillLines(qint64 orderId)
             item->setText(ColToBe, l.balance.toText());
             for (int c = ColBasic; c <= ColNet; ++c)
                 item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            item->setCheckState(ColItem, chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked);
+            const bool ticked =
+                chkSelectAll->isChecked() && !leftUnticked.contains(l.transactionId);
+            item->setCheckState(ColItem, ticked ? Qt::Checked : Qt::Unchecked);
         }
     });
 }
@@ -276,30 +278,34 @@ void frmStore::moveTickedLines()
         return;
     }
     QVector<movement::LineMove> moves;
+    QSet<qint64> leftUnticked;
     for (int i = 0; i < LV2->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LV2->topLevelItem(i);
+        const qint64 line = qint64(data::NumOrZero(item->text(ColTransactionID)));
         if (item->checkState(ColItem) == Qt::Checked)
-            moves << movement::LineMove{qint64(data::NumOrZero(item->text(ColVoucherID))),
-                                        qint64(data::NumOrZero(item->text(ColTransactionID))),
+            moves << movement::LineMove{qint64(data::NumOrZero(item->text(ColVoucherID))), line,
                                         Money::fromText(item->text(ColToBe))};
+        else
+            leftUnticked.insert(line);
     }
+    const qint64 order = m_linesOrder;
     int moved = 0;
     try {
         moved = movement::PieceTransferStore(data::CompanyDb(), m_direction)
                     .move(data::CurrentUserPosition, moves);
     } catch (const platform::Refusal &r) {
         ui::showRefusal(r);
-        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
     if (moved > 0)
         ui::message(QString::number(moved) + storeWindowTexts(m_direction).moved, ui::Buttons::Ok,
                     ui::Icon::Information, QStringLiteral("Delivery Successful"));
-    // What the database holds now, so a second press cannot move the same pieces again.
+    // What the database holds now, so a second press cannot move the same pieces again; the
+    // lines the clerk left unticked stay so.
     FillOrderPickList(0);
-    if (m_linesOrder != 0)
-        fillLines(m_linesOrder);
+    if (order != 0)
+        fillLines(order, leftUnticked);
 }
 
 void frmStore::quickScan()

@@ -2,6 +2,7 @@
 
 #include "movement/PieceTransfer.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QCheckBox;
@@ -79,7 +80,8 @@ protected:
 
 private:
     bool secondBook() const;
-    void fillLines(qint64 orderId);
+    // The order's open lines, ticked by "&Select All" except those in `leftUnticked`.
+    void fillLines(qint64 orderId, const QSet<qint64> &leftUnticked = {});
     void quickScan();
 
     movement::Direction m_direction;

@@ -203,11 +203,24 @@ void computeKeyRecomputation(JobRow &row, TaxMode mode)
     putTaxOn(row, base, ratesOf(row), mode);
 }
 
+Money invoicedAmount(const JobRow &row)
+{
+    // A job without a taxable value is taxed on its value less its discount, as the delivery
+    // takes it.
+    Money taxable = cellNumber(row, ColTaxable);
+    if (taxable.isZero())
+        taxable = cellNumber(row, ColValue) - cellNumber(row, ColDiscount);
+    Money amount = taxable.rounded();
+    for (const int column : {ColSgstAmount, ColCgstAmount, ColIgstAmount, ColAdditionalTaxAmount})
+        amount += cellNumber(row, column).rounded();
+    return amount;
+}
+
 QString jobGridTotal(const QList<JobRow> &rows)
 {
     Money total;
     for (const JobRow &row : rows)
-        total += cellNumber(row, ColNetAmount);
+        total += invoicedAmount(row);
     return total.toText();
 }
 

@@ -81,7 +81,14 @@ void computeRateCommit(JobRow &row, const QString &newRate, TaxMode mode);
 // amount rounded to the paisa.
 void computeKeyRecomputation(JobRow &row, TaxMode mode);
 
-// The sum of the "Net Amt" cells, as plain number text ("0" for no rows).
+// What a job adds to its tax invoices when it is delivered: its taxable value (its value less
+// its discount where it has none) and its SGST, CGST, IGST and additional tax, each rounded to
+// the paisa, halves to even, as the delivery rounds them. The cells themselves keep every
+// digit; "Net Amt" can differ from this by a paisa.
+data::Money invoicedAmount(const JobRow &row);
+// The grid's total, which becomes the garment line's amount: the jobs' invoiced amounts
+// summed, as plain number text ("0" for no rows). So an order adds up to its tax invoices,
+// whether it goes home in one bill or in several.
 QString jobGridTotal(const QList<JobRow> &rows);
 
 } // namespace orders

@@ -9,10 +9,12 @@
 #include "orders/OrderLines.h"
 #include "orders/VariantJobs.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/FileOps.h"
 #include "platform/db/Database.h"
 #include "printing/AmountInWords.h"
 #include "printing/Barcode39.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -163,35 +165,40 @@ QString orderBarcodeText(const QString &vchNo)
     return text;
 }
 
-QString orderBarcodePictureName(const QString &vchNo)
+QString orderBarcodePictureName(qint64 voucherId, const QString &vchNo)
 {
-    QString name;
-    for (const QChar c : orderBarcodeText(vchNo))
-        if (c.isLetter() || c.isDigit() || c == QLatin1Char('-'))
-            name.append(c);
-    if (name.isEmpty())
-        name = QStringLiteral("00000");
-    return name + QStringLiteral(".jpg");
+    if (voucherId <= 0 || orderBarcodeText(vchNo).isEmpty())
+        return {};
+    return QString::number(voucherId) + QStringLiteral(".jpg");
 }
 
-QString SaveOrderBarcode(const QString &vchNo)
+QString SaveOrderBarcode(qint64 voucherId, const QString &vchNo)
 {
-    // A save stages the bill and the barcode tags, each with the picture: the same number
-    // draws the same picture, so one still in "Bar" is not drawn again.
+    const QString name = orderBarcodePictureName(voucherId, vchNo);
+    if (name.isEmpty())
+        return name;
+    // A save stages the bill and the barcode tags, each with the picture: the same order and
+    // number draw the same picture, so one still in "Bar" is not drawn again.
     static QString lastDrawn;
-    const QString name = orderBarcodePictureName(vchNo);
+    const QString text = orderBarcodeText(vchNo);
     const QString path = platform::appPath(QStringLiteral("Bar/") + name);
-    if (path == lastDrawn && QFileInfo(path).size() > 0)
+    const QString drawn = path + QLatin1Char('\n') + text;
+    if (drawn == lastDrawn && QFileInfo(path).size() > 0)
         return name;
     lastDrawn.clear();
     printing::BarcodeSurface surface;
     surface.font = QFont(QStringLiteral("Arial"));
     surface.font.setPointSizeF(8);
-    printing::DrawCode39(orderBarcodeText(vchNo), surface);
+    printing::DrawCode39(text, surface);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (surface.picture.isNull() || !surface.picture.save(path, "JPG", 100))
+    // Written whole through a temporary file: a label printed meanwhile never reads half.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (surface.picture.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+        !surface.picture.save(&buffer, "JPG", 100))
         throw db::DbError(75, QStringLiteral("Path/File access error: ") + path);
-    lastDrawn = path;
+    platform::writeFileAtomically(path, bytes);
+    lastDrawn = drawn;
     return name;
 }
 
@@ -263,7 +270,7 @@ QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
         .set(QStringLiteral("N6"), foot.tax.toDouble())
         .set(QStringLiteral("M7"), printing::AmountInWords(foot.balance.toText()))
         .set(QStringLiteral("M10"), o.narration)
-        .set(QStringLiteral("C15"), orderBarcodePictureName(o.vchNo));
+        .set(QStringLiteral("C15"), orderBarcodePictureName(o.voucherId, o.vchNo));
     if (d.gst)
         whole.set(QStringLiteral("N13"), before);
     if (company.Found) {
@@ -443,7 +450,7 @@ StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, DocumentSources
         .set(QStringLiteral("T4"), orderBarcodeText(o.vchNo))
         .set(QStringLiteral("T5"), date(o.deliveryDate))
         .set(QStringLiteral("T10"), sources.tagDay())
-        .set(QStringLiteral("Filename"), orderBarcodePictureName(o.vchNo))
+        .set(QStringLiteral("Filename"), orderBarcodePictureName(o.voucherId, o.vchNo))
         .set(QStringLiteral("T6"), o.deliveryModeName)
         .set(QStringLiteral("T7"), o.vchNo);
     if (!plain)
@@ -562,7 +569,7 @@ void FillOrderBillTable(const OrderRecord &o, const OrderFormPolicy &policy)
         return;
     data::OpenCompanyListDatabase();
     fill(data::CompanyListDb(), BillTable, [&] {
-        SaveOrderBarcode(o.vchNo);
+        SaveOrderBarcode(o.voucherId, o.vchNo);
         return orderBillRows(o, policy);
     });
 }
@@ -580,7 +587,7 @@ void FillBarcodeTagTable(const OrderRecord &o, const OrderFormPolicy &policy)
     if (o.lines.isEmpty() || !data::OpenReportDatabase())
         return;
     fill(data::ReportConn(), LabelsTable, [&] {
-        SaveOrderBarcode(o.vchNo);
+        SaveOrderBarcode(o.voucherId, o.vchNo);
         return barcodeTagRows(o, policy);
     });
 }
@@ -592,7 +599,7 @@ void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFo
     fill(data::ReportConn(), LabelsTable, [&] {
         if (num(answer) < Money(1))
             return QList<StagingRow>();
-        SaveOrderBarcode(o.vchNo);
+        SaveOrderBarcode(o.voucherId, o.vchNo);
         return stickerRows(o, answer, policy);
     });
 }
@@ -606,7 +613,7 @@ void FillSavedOrderTables(const OrderRecord &o, const OrderFormPolicy &policy)
     DocumentSources sources(o, policy);
     QList<StagingRow> bill, tags;
     try {
-        SaveOrderBarcode(o.vchNo);
+        SaveOrderBarcode(o.voucherId, o.vchNo);
         bill = billRows(o, policy, sources);
     } catch (...) {
         printing::FillStagingTable(list, BillTable, {});

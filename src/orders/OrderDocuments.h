@@ -22,11 +22,13 @@ namespace orders {
 // The barcode's text: an order number of digits alone gets at least five digits ("00123"),
 // any other number is its own text ("A12").
 QString orderBarcodeText(const QString &vchNo);
-// The picture's file name: the barcode text with everything but letters, digits and "-"
-// left out, and ".jpg"; typed text can never name another folder.
-QString orderBarcodePictureName(const QString &vchNo);
-// Draws the barcode and saves it in "Bar" (made when missing); returns the file name.
-QString SaveOrderBarcode(const QString &vchNo);
+// The picture's file name: the order's voucher id and ".jpg" ("12.jpg"), one file per order
+// whatever its number's letters or case. Empty for an order without a number (there is no
+// barcode to draw) and for one not stored yet.
+QString orderBarcodePictureName(qint64 voucherId, const QString &vchNo);
+// Draws the barcode of the order's number and saves it in "Bar" (made when missing); returns
+// the file name, or an empty text when the order has no picture (above).
+QString SaveOrderBarcode(qint64 voucherId, const QString &vchNo);
 
 // The rows, one per job (bill), per tag (garment tags, barcode tags) or per sticker. The
 // totals they print are the form's foot (its policy), worked out from the lines; the fields

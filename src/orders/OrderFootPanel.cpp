@@ -5,7 +5,9 @@
 #include "data/TextHelpers.h"
 #include "orders/OrderFormWindow.h"
 #include "orders/OrderPopups.h"
+#include "orders/OrderStore.h"
 #include "orders/VariantJobs.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -56,7 +58,10 @@ OrderFootPanel::OrderFootPanel(OrderFormWindow *form, QWidget *parent) : QObject
     cmdPaymentOptions = new QPushButton(QStringLiteral("+"), parent);
     cmdPaymentOptions->setObjectName(QStringLiteral("cmdPaymentOptions"));
     txtTotalAmount = footBox(parent, "txtTotalAmount");
-    txtTotalAmount->setReadOnly(true);
+    // The totals follow the lines, the discount and the amount received: what is typed over
+    // them would not be kept, so they take no typing.
+    for (QLineEdit *worked : {txtTotal1, txtNetAmount, txtTotalAmount})
+        worked->setReadOnly(true);
     txtTotalAmount->setAlignment(Qt::AlignRight);
     txtRefNo = footBox(parent, "txtRefNo");
     txtLongNarration = footBox(parent, "txtLongNarration");
@@ -158,9 +163,7 @@ void OrderFootPanel::wire()
 
     // an amount no shop can hold is refused as it is entered
     for (const AmountBox &amount : amountBoxes())
-        form->onEnter(amount.box, [amount] {
-            return data::AmountAccepted(amount.box, amount.caption, amount.mayBeNegative);
-        });
+        form->onEnter(amount.box, [amount] { return accepted(amount); });
 
     connect(cmdPaymentOptions, &QPushButton::clicked, this, &OrderFootPanel::openPayment);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -179,20 +182,38 @@ void OrderFootPanel::setText(QLineEdit *box, const QString &text)
 
 QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
 {
-    return {{txtTotalDiscountPercentage, QStringLiteral("Disc %"), false},
-            {txtDiscount, QStringLiteral("Discount Amt"), false},
-            {txtServiceTaxAmt, QStringLiteral("Service Tax"), false},
-            {txtAdvance, QStringLiteral("Amt. Received"), true},
-            {txtCashAmt, QStringLiteral("Cash Amt."), true},
-            {txtCardAmt, QStringLiteral("Card Amt"), true},
-            {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
-            {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
+    return {
+        {txtTotalDiscountPercentage, QStringLiteral("Disc %"), false, &checkBillDiscountPercent},
+        {txtDiscount, QStringLiteral("Discount Amt"), false},
+        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false},
+        {txtAdvance, QStringLiteral("Amt. Received"), true},
+        {txtCashAmt, QStringLiteral("Cash Amt."), true},
+        {txtCardAmt, QStringLiteral("Card Amt"), true},
+        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
+        {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
+}
+
+bool OrderFootPanel::accepted(const AmountBox &a)
+{
+    if (!data::AmountAccepted(a.box, a.caption, a.mayBeNegative))
+        return false;
+    if (!a.rule)
+        return true;
+    try {
+        a.rule(footNumber(a.box));
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, a.box->window());
+        a.box->setFocus();
+        a.box->selectAll();
+        return false;
+    }
 }
 
 bool OrderFootPanel::amountsAccepted()
 {
     for (const AmountBox &a : amountBoxes())
-        if (!data::AmountAccepted(a.box, a.caption, a.mayBeNegative))
+        if (!accepted(a))
             return false;
     return true;
 }

@@ -53,9 +53,13 @@ private:
     {
         QLineEdit *box;
         QString caption;
-        bool mayBeNegative; // discounts may not be
+        bool mayBeNegative;                          // discounts may not be
+        void (*rule)(const data::Money &) = nullptr; // the core's own check of the amount
     };
     QList<AmountBox> amountBoxes() const;
+    // The amount within bounds and its rule kept; otherwise the refusal is shown and the box
+    // keeps the focus with its text selected.
+    static bool accepted(const AmountBox &amount);
     void discountPercentChanged();
     void advanceChanged();
     void serviceTaxChanged();

@@ -97,6 +97,10 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         m_proposedNo.clear();
         m_voucherId = saved.voucherId;
         txtVchNo->setText(saved.vchNo);
+    } catch (const OrderNumberTaken &refusal) {
+        ui::showRefusal(refusal, this);
+        txtVchNo->setFocus();
+        return false;
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return false; // nothing was stored: the entry stays as it was
@@ -138,12 +142,7 @@ void OrderFormWindow::deleteShown()
         return;
     }
     ClearOrderForm();
-    cmdNew->setText(ui::caption::New);
-    cmdClose->setText(QStringLiteral("Clos&e"));
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    LockOrderEntry();
-    HideSearchList();
+    backToIdle();
     ui::message(QStringLiteral("Voucher Deleted."), ui::Buttons::Ok, ui::Icon::Information,
                 QStringLiteral("Deleted"));
 }

@@ -141,7 +141,8 @@ void OrderFormWindow::buildWindow()
     auto *outer = new QHBoxLayout(this);
     outer->addWidget(fraItem, 1);
     outer->addLayout(bar);
-    resize(1016, 565);
+    // The designed size, wider where a form's captions need it to stand side by side.
+    resize(std::max(1016, outer->minimumSize().width()), 565);
 
     m_photos = new OrderPhotoPanel(fraItem, cmdPhoto);
     m_printPanel = new OrderPrintPanel(this, this);
@@ -312,6 +313,18 @@ void OrderFormWindow::wire()
         ui::openWindow(QStringLiteral("frmSeries"));
     });
 
+    // The search list stands below the header, so the customer box stays in view, and clear
+    // of the item box.
+    m_search->setPlacement([this](OrderSearchList::Kind kind) {
+        const QSize designed(545, 417);
+        const int top = txtAccountName->mapTo(fraItem, QPoint(0, txtAccountName->height())).y() + 6;
+        int left = 304;
+        if (kind == OrderSearchList::Kind::Item)
+            left = std::max(left,
+                            txtItemName->mapTo(fraItem, QPoint(txtItemName->width(), 0)).x() + 6);
+        const int width = std::min(designed.width(), fraItem->width() - left - 2);
+        return QRect(left, top, std::max(width, 200), designed.height());
+    });
     connect(m_search, &OrderSearchList::picked, this,
             [this](OrderSearchList::Kind kind, const QString &key) {
                 if (kind == OrderSearchList::Kind::Customer)
@@ -350,10 +363,7 @@ void OrderFormWindow::wire()
 void OrderFormWindow::Form_Load()
 {
     formGuarded([this] {
-        if (data::UserRight(data::CurrentUserPosition, QStringLiteral("Purchase"),
-                            QStringLiteral("Add"))
-                .toString() == QLatin1String("N"))
-            cmdNew->hide();
+        showNewByRight();
         dtpDate->setDate(QDate::currentDate());
         dtpChequeDate->setDate(QDate::currentDate());
         LockOrderEntry();
@@ -459,10 +469,42 @@ void OrderFormWindow::switchBook()
 
 void OrderFormWindow::cmdNew_Click()
 {
+    // A new order needs the right to add one, however the button came to show.
+    if (cmdNew->text() == ui::caption::New || m_voucherId == 0) {
+        bool allowed = false;
+        formGuarded([&] {
+            try {
+                checkMayAddOrder(data::CurrentUserPosition);
+                allowed = true;
+            } catch (const platform::Refusal &refusal) {
+                ui::showRefusal(refusal, this);
+            }
+        });
+        if (!allowed)
+            return;
+    }
     if (cmdNew->text() == ui::caption::New)
         startEntry();
     else
         saveEntry();
+}
+
+void OrderFormWindow::showNewByRight()
+{
+    // Only "N" denies; the button of an opened order follows the "Modify" right instead.
+    cmdNew->setVisible(data::isAllowed(data::CurrentUserPosition, QStringLiteral("Purchase"),
+                                       QStringLiteral("Add")));
+}
+
+void OrderFormWindow::backToIdle()
+{
+    cmdNew->setText(ui::caption::New);
+    cmdClose->setText(CloseCaption);
+    cmdDelete->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    LockOrderEntry();
+    HideSearchList();
+    formGuarded([this] { showNewByRight(); });
 }
 
 void OrderFormWindow::startEntry()
@@ -525,6 +567,7 @@ void OrderFormWindow::saveEntry()
     cmdClose->setText(CloseCaption);
     LockOrderEntry();
     HideSearchList();
+    formGuarded([this] { showNewByRight(); });
     m_printPanel->AskPrintAfterSave();
 }
 
@@ -548,12 +591,7 @@ void OrderFormWindow::cmdClose_Click()
                     ui::Icon::Question, QStringLiteral(" ")) != ui::Answer::Yes)
         return;
     ClearOrderForm();
-    LockOrderEntry();
-    cmdNew->setText(ui::caption::New);
-    cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    cmdClose->setText(CloseCaption);
-    HideSearchList();
+    backToIdle();
 }
 
 void OrderFormWindow::ClearOrderForm()

@@ -138,6 +138,11 @@ private:
     void openDispatchedOrder();
 
     void cmdNew_Click();
+    // The New button shown unless the signed-in position may not add orders.
+    void showNewByRight();
+    // The idle state after a save, a cancel or a delete: "&New" and "Clos&e", the entry
+    // locked, delete and print disabled.
+    void backToIdle();
     void startEntry();
     void saveEntry();
     void cmdClose_Click();

@@ -1,6 +1,7 @@
 #include "orders/OrderLines.h"
 
 #include "data/Money.h"
+#include "platform/core/Refusal.h"
 
 namespace orders {
 
@@ -67,10 +68,48 @@ void checkJobRow(const JobRow &row, const QString &item)
         checkLineAmount(row[a.column], a.caption, item, a.mayBeNegative);
 }
 
+// Digits with at most one point, blanks around, a sign allowed: "2", "1.5", " 3 ", "-1".
+bool isPiecesNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+        text = text.mid(1);
+    int digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.'))
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+[[noreturn]] void refusePieces(const QString &item)
+{
+    throw platform::Refusal(QStringLiteral("Qty of %1 must be more than 0.").arg(item), QString(),
+                            platform::Severity::Exclamation);
+}
+
 } // namespace
+
+void checkLineQuantity(const LineEntry &e)
+{
+    if (!isPiecesNumber(e.qty) || Money::fromText(e.qty) <= Money())
+        refusePieces(e.itemName);
+}
+
+void checkLineQuantity(const GarmentLine &g)
+{
+    if (g.qty <= Money())
+        refusePieces(g.itemName);
+}
 
 void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
 {
+    checkLineQuantity(e);
+    checkLineAmount(e.qty, "Qty", e.itemName, false);
     checkLineFigures(e.itemName, e.basicAmount, e.discountRate, e.discountAmt, e.subtotal);
     for (const JobRow &row : grid)
         checkJobRow(row, e.itemName);
@@ -83,6 +122,7 @@ void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
                           QStringLiteral("%1 of %2").arg(QLatin1String(caption), g.itemName),
                           mayBeNegative);
     };
+    checkLineQuantity(g);
     check(g.qty, "Qty", true);
     check(g.basicAmount, captions.basicAmount, true);
     check(g.discountRate, captions.discountRate, false);

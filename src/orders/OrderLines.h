@@ -124,10 +124,15 @@ QStringList jobListRow(const GarmentLine &line, const JobLine &job);
 // A cell read as a number and written back as plain number text ("" and "abc" give "0").
 QString numberText(const QString &text);
 
+// Refuses (platform::Refusal, "Qty of Shirt must be more than 0.") a garment line's pieces
+// that are not a number, or are 0 or less: as typed in the entry, and as the line holds them.
+void checkLineQuantity(const LineEntry &entry);
+void checkLineQuantity(const GarmentLine &line);
+
 // Refuse (platform::Refusal, naming the amount and the item) an amount of a garment line or
 // of one of its jobs that no shop can hold, and a negative discount: the line in the entry
 // with its job grid rows when Add Item takes it, the lines of the lists when the order is
-// saved.
+// saved. The pieces are checked as above first.
 void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);
 // `captions` are the form's names of the line's amounts (OrderFormPolicy::lineCaptions).
 void checkGarmentLine(const GarmentLine &line, const LineCaptions &captions);

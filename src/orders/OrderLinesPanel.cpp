@@ -136,6 +136,7 @@ void OrderLinesPanel::wire()
         data::installKeyFilter(box, data::KeyPressDecimal);
 
     txtItemName->installEventFilter(this);
+    txtQty->installEventFilter(this);
     m_search->LV4->list()->installEventFilter(this);
     form->onEnter(txtItemName, [this] { return itemEnter(); });
     form->onKey(txtItemName, Qt::Key_Down, [this] {
@@ -172,16 +173,17 @@ void OrderLinesPanel::wire()
         return false;
     });
 
-    // colours and remarks complete from the list unless the settings say typed freely;
-    // Delete and Backspace are not undone by the completion
+    // colours and remarks complete from the list unless the settings say typed freely
     for (QComboBox *combo : {cboColour, cboRemarks}) {
+        // keys reach the combo, which hands them to its box unfiltered, or the box itself
+        combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [combo] {
+        data::installTypeAhead(combo, [] {
             try {
-                if (!readOrderOptions(data::CompanyDb()).freeColourText)
-                    data::ComboTypeAhead(combo);
+                return !readOrderOptions(data::CompanyDb()).freeColourText;
             } catch (const db::DbError &e) {
                 ui::errorBox(e.number(), e.description());
+                return false;
             }
         });
     }
@@ -226,16 +228,16 @@ bool OrderLinesPanel::eventFilter(QObject *watched, QEvent *event)
         itemSearch();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // Space in an empty item, colour or remarks box finishes the order at its total.
-        const bool empty =
-            (watched == txtItemName && txtItemName->text().isEmpty()) ||
-            (watched == cboColour->lineEdit() && cboColour->currentText().isEmpty()) ||
-            (watched == cboRemarks->lineEdit() && cboRemarks->currentText().isEmpty());
+        // Space in the pieces box (which takes no blank), or in an empty item, colour or
+        // remarks box, finishes the order at its total.
+        const bool empty = watched == txtQty ||
+                           (watched == txtItemName && txtItemName->text().isEmpty()) ||
+                           ((watched == cboColour || watched == cboColour->lineEdit()) &&
+                            cboColour->currentText().isEmpty()) ||
+                           ((watched == cboRemarks || watched == cboRemarks->lineEdit()) &&
+                            cboRemarks->currentText().isEmpty());
         if (key == Qt::Key_Space && empty)
             return f->focusTotalIfLines();
-        if ((watched == cboColour->lineEdit() || watched == cboRemarks->lineEdit()) &&
-            (key == Qt::Key_Delete || key == Qt::Key_Backspace))
-            data::ComboTypeAheadBusy = true;
         if (watched == m_search->LV4->list() && m_search->kind() == OrderSearchList::Kind::Item) {
             if (key == Qt::Key_Backspace) {
                 txtItemName->setFocus();
@@ -382,6 +384,13 @@ bool OrderLinesPanel::addItem()
                     item->noOfTags.toText(),
                     QString()};
         const QList<JobRow> jobs = f->jobRows();
+        try {
+            checkLineQuantity(e);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, f);
+            txtQty->setFocus();
+            return false;
+        }
         try {
             checkLineEntry(e, jobs);
         } catch (const platform::Refusal &refusal) {

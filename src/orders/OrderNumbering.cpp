@@ -95,12 +95,16 @@ std::optional<QString> proposedOrderNo(db::Database &db, const QString &type, qi
     }
 }
 
+OrderNumberTaken::OrderNumberTaken()
+    : platform::Refusal(QStringLiteral("Order No. Already exists."), QStringLiteral(" "))
+{}
+
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &o)
 {
     if (o.voucherId != 0 || o.vchNo.isEmpty())
         return;
     if (orderNumberExists(db, o.transactionType, o.seriesId, o.vchNo))
-        throw platform::Refusal(QStringLiteral("Order No. Already exists."), QStringLiteral(" "));
+        throw OrderNumberTaken();
 }
 
 bool orderNumberExists(db::Database &db, const QString &type, qint64 seriesId, const QString &vchNo,

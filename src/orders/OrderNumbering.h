@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Refusal.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,10 +30,19 @@ std::optional<QString> proposedOrderNo(db::Database &db, const QString &transact
 bool orderNumberExists(db::Database &db, const QString &transactionType, qint64 seriesId,
                        const QString &vchNo, qint64 exceptVoucherId = 0);
 
+// The refusal of a number another order holds, told apart so the form can take the clerk
+// back to the number box.
+class OrderNumberTaken : public platform::Refusal
+{
+public:
+    OrderNumberTaken();
+};
+
 struct OrderRecord;
-// The number check when the number box is left: a new order whose number another order of its
-// book and series already has (letter case aside) is refused with "Order No. Already exists."
-// (information box, no title). An opened order and an empty number pass.
+// The number check when the number box is left and again inside the save: a new order whose
+// number another order of its book and series already has (letter case aside) is refused
+// with "Order No. Already exists." (OrderNumberTaken: information box, no title). An opened
+// order and an empty number pass.
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &order);
 
 } // namespace orders

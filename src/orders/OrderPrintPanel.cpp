@@ -101,11 +101,12 @@ OrderPrintPanel::OrderPrintPanel(OrderFormWindow *form, QWidget *parent) : QObje
     fraPrint->setGeometry(250, 200, 460, 110);
     fraPrint->hide();
 
-    // Requests made in one handler all wait for the tick, which comes once the handler
-    // has returned; they are then printed in the order made.
+    // A direct print waits two seconds: requests made meanwhile join it and are printed on
+    // the one tick in the order made, and closing the form meanwhile (the timer goes with
+    // it) prints nothing.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(0);
+    Timer1->setInterval(2000);
 
     connect(cmdPrintBill, &QPushButton::clicked, this, [this] { cmdPrintBill_Click(); });
     connect(cmdPrintSlip, &QPushButton::clicked, this, [this] { cmdPrintSlip_Click(); });
@@ -209,7 +210,8 @@ void OrderPrintPanel::lblClose_Click()
 void OrderPrintPanel::RequestDirectPrint(const QString &reportFile)
 {
     PendingDirectPrints.append(reportFile);
-    Timer1->start();
+    if (!Timer1->isActive()) // a later request does not put the waiting ones off
+        Timer1->start();
 }
 
 void OrderPrintPanel::ShowReportFile(const QString &reportFile, const QString &table)

@@ -71,6 +71,8 @@ void OrderSearchList::show(Kind kind, const QVector<qint64> &ids)
         }
         return rows;
     });
+    if (m_place)
+        fraLV->setGeometry(m_place(kind));
     showPopupInside(fraLV);
     LV4->fillListPage(0);
 }

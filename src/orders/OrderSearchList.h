@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QVector>
+
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -29,6 +32,9 @@ public:
     int rowCount() const;
     // The keyboard into the list, on its current row or else its first, so Enter picks.
     void focusList();
+    // Where the list stands for a kind, asked each time it is shown (it must leave the box
+    // being typed in in view); without one it keeps its place.
+    void setPlacement(std::function<QRect(Kind)> place) { m_place = std::move(place); }
 
     QFrame *fraLV;
     QComboBox *cboSearch;
@@ -41,4 +47,5 @@ private:
     void show(Kind kind, const QVector<qint64> &ids);
 
     Kind m_kind = Kind::None;
+    std::function<QRect(Kind)> m_place;
 };

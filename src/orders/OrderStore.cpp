@@ -1,5 +1,6 @@
 #include "orders/OrderStore.h"
 
+#include "data/Lookups.h"
 #include "data/Money.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
@@ -115,12 +116,30 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r)
     checkOrderAmounts(policy, r, policy.foot(r));
 }
 
+void checkMayAddOrder(const QString &position)
+{
+    if (!data::isAllowed(position, QStringLiteral("Purchase"), QStringLiteral("Add")))
+        throw platform::Refusal(QStringLiteral("No Rights"), QString(),
+                                platform::Severity::Critical);
+}
+
+void checkBillDiscountPercent(const Money &percent)
+{
+    const QString caption = QStringLiteral("Disc %");
+    data::checkAmount(percent, caption, false);
+    if (percent > Money(100))
+        throw platform::Refusal(caption + QStringLiteral(" cannot be more than 100."), QString(),
+                                platform::Severity::Exclamation);
+}
+
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r, const OrderFoot &foot)
 {
+    // The discount first: one above 100 % would otherwise be reported as the negative amounts
+    // it works out to.
+    checkBillDiscountPercent(r.discountPercent);
     const LineCaptions captions = policy.lineCaptions();
     for (const GarmentLine &line : r.lines)
         checkGarmentLine(line, captions);
-    data::checkAmount(r.discountPercent, QStringLiteral("Disc %"), false);
     data::checkAmount(r.typedDiscount, QStringLiteral("Discount Amt"), false);
     data::checkAmount(r.carriedTax, QStringLiteral("Tax Amt."), true);
     data::checkAmount(r.received, QStringLiteral("Amt. Received"), true);
@@ -157,6 +176,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         if (numberWasProposed)
             if (const auto next = proposedOrderNo(db, r.transactionType, r.seriesId))
                 r.vchNo = *next;
+        // Another counter may have stored this number since the box was left.
+        checkOrderNumberIsFree(db, r);
     } else {
         if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isNull())
             throw db::DbError(db::err::NoCurrentRecord,

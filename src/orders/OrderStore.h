@@ -35,8 +35,16 @@ void checkOrderParty(const OrderRecord &record);
 void checkOrderHasItems(const OrderRecord &record);
 void checkOrderNumber(const OrderRecord &record);
 
+// Refuses ("No Rights") a new order to a position whose "Add" right on "Purchase" is "N": the
+// order form's New and the Save of a new order ask it, whatever buttons show.
+void checkMayAddOrder(const QString &position);
+
+// Refuses (platform::Refusal) a bill discount percentage below 0 or above 100 ("Disc % cannot
+// be more than 100."), as every form names it.
+void checkBillDiscountPercent(const data::Money &percent);
+
 // Refuses (platform::Refusal) an amount of the order that no shop can hold, entered or worked
-// out, and a negative discount, naming it.
+// out, a negative discount or one above 100 %, and a garment line of no pieces, naming it.
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record);
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
                        const OrderFoot &foot);
@@ -48,9 +56,11 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // `numberWasProposed` a new order takes the next number of its book and series inside the
 // transaction instead of the one the form proposed earlier (when one can still be proposed),
 // so two counters saving at once never store the same number. A form that does not require a
-// number stores an empty one. A garment line without an id (0), or with one that another
-// order took meanwhile, gets a fresh one. Everything the checks above refuse is refused
-// before anything is written.
+// number stores an empty one. A new order's number that another order of its book and series
+// holds (letter case aside) is refused ("Order No. Already exists.") inside the transaction,
+// so two counters typing the same number never both store it. A garment line without an id (0), or
+// with one that another order took meanwhile, gets a fresh one. Everything the checks above refuse
+// is refused before anything is written.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
                      bool numberWasProposed = false);
 

@@ -1,6 +1,7 @@
 #include "reports/AccountReports.h"
 
 #include "data/Days.h"
+#include "data/PeriodDefaults.h"
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -57,6 +58,7 @@ BalanceReport balanceReport(db::Database &database, const QString &search, const
 BalanceDetails balanceDetails(db::Database &database, const QString &search, const QDate &from,
                               const QDate &to, Book book, Side side)
 {
+    data::checkPeriod(from, to);
     const AccountBalances balances(database);
     BalanceDetails details;
     for (const AccountRow &account : accountsNamed(database, search)) {
@@ -84,6 +86,7 @@ db::Recordset statementAccounts(db::Database &database)
 Statement customerStatement(db::Database &database, qint64 accountId, const QDate &from,
                             const QDate &to, Book book)
 {
+    data::checkPeriod(from, to);
     Statement s;
     s.opening = AccountBalances(database).before(accountId, from, book);
 
@@ -142,6 +145,7 @@ Statement customerStatement(db::Database &database, qint64 accountId, const QDat
 QVector<qint64> receiptRegister(db::Database &database, const QDate &from, const QDate &to,
                                 Book book, const QString &search)
 {
+    data::checkPeriod(from, to);
     const QStringList types = receiptTypes(book);
     db::Params params(types.cbegin(), types.cend());
     params << data::dayOf(from) << data::dayAfter(to);
@@ -199,6 +203,7 @@ QString ledgerNarration(const QString &transactionType, const QString &purchaseB
 
 Ledger ledger(db::Database &database, qint64 accountId, const QDate &from, const QDate &to)
 {
+    data::checkPeriod(from, to);
     Ledger l;
     l.opening = AccountBalances(database).before(accountId, from, Book::Standard);
     if (l.opening.isNegative())

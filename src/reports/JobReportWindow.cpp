@@ -1,5 +1,6 @@
 #include "reports/JobReportWindow.h"
 
+#include "platform/db/DbError.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QComboBox>
@@ -76,6 +77,31 @@ void JobReportWindow::setRows(const QVector<QStringList> &rows)
     pagedList->fillWholeList();
 }
 
+void JobReportWindow::fillList()
+{
+    try {
+        m_listing = readListing();
+    } catch (const db::DbError &e) {
+        m_listing = Listing();
+        setRows({});
+        for (QLineEdit *box : totalBoxes())
+            box->setText(QStringLiteral("0.00"));
+        showError(e);
+        return;
+    } catch (const platform::Refusal &r) {
+        m_listing = Listing();
+        setRows({});
+        for (QLineEdit *box : totalBoxes())
+            box->setText(QStringLiteral("0.00"));
+        showRefusal(r);
+        return;
+    }
+    setRows(m_listing.rows);
+    const QList<QLineEdit *> boxes = totalBoxes();
+    for (int b = 0; b < boxes.size(); ++b)
+        boxes.at(b)->setText(m_listing.totals.value(b));
+}
+
 void JobReportWindow::cmdOK_Click()
 {
     fillList();
@@ -89,22 +115,24 @@ void JobReportWindow::cmdRefresh_Click()
 
 void JobReportWindow::cmdPrint_Click()
 {
-    if (pagedList->rowCount() == 0)
+    // The list shows the rows of the last query, in its order: those rows are printed.
+    const Listing &l = m_listing;
+    if (l.rows.isEmpty())
         return;
     const QString title =
         periodText(QStringLiteral("ORDER DETAILS REGISTER FROM "), QStringLiteral(" TO "));
     const QStringList columns = stagedColumns();
-    const auto totals = stagedTotals();
+    const QStringList totalColumns = stagedTotalColumns();
     QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount(); ++r) {
-        const QTreeWidgetItem *item = lv1->topLevelItem(r);
+    for (qsizetype r = 0; r < l.rows.size(); ++r) {
+        const QStringList &cells = l.rows.at(r);
         printing::StagingRow row;
-        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), item->text(0).toLongLong());
+        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), l.ids.at(r));
         for (int c = 0; c < columns.size(); ++c)
-            row.set(columns.at(c), item->text(c + 1));
+            row.set(columns.at(c), cells.value(c + 1));
         if (m_totalsShown)
-            for (const auto &[column, box] : totals)
-                row.set(column, box->text());
+            for (int t = 0; t < totalColumns.size(); ++t)
+                row.set(totalColumns.at(t), l.totals.value(t));
         rows << row;
     }
     printDesign(reportNumber(), rows, true, true);

@@ -39,16 +39,30 @@ protected:
     void Form_Load();
 
     reports::JobSearch jobSearch() const;
-    // The window's query and fill: the list's rows (id first) and the total boxes; a
-    // failure leaves an empty list and zero totals.
-    virtual void fillList() = 0;
-    // The print: the staging columns of list columns 1 on, the totals' columns and boxes
-    // (left empty when they are hidden from the user), and the design.
+    // What the window's query returned, as the list and the boxes show it: each row's order
+    // and cells (the order's id first), and the totals' texts in the order of totalBoxes().
+    struct Listing
+    {
+        QVector<qint64> ids;
+        QVector<QStringList> rows;
+        QStringList totals;
+    };
+    // The window's query; throws db::DbError.
+    virtual Listing readListing() const = 0;
+    virtual QList<QLineEdit *> totalBoxes() const = 0;
+    // The print: the staging columns of list columns 1 on and of the totals (left empty
+    // when they are hidden from the user), and the design.
     virtual QStringList stagedColumns() const = 0;
-    virtual QList<QPair<QString, QLineEdit *>> stagedTotals() const = 0;
+    virtual QStringList stagedTotalColumns() const = 0;
     virtual int reportNumber() const = 0;
     void runSearch() override { cmdOK_Click(); }
 
-    void setRows(const QVector<QStringList> &rows);
     bool m_totalsShown = true;
+
+private:
+    // Lists the rows and fills the boxes; a failure leaves an empty list and zero totals.
+    void fillList();
+    void setRows(const QVector<QStringList> &rows);
+
+    Listing m_listing; // what the list and the boxes show
 };

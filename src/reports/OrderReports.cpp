@@ -2,6 +2,7 @@
 
 #include "data/Days.h"
 #include "data/ItemQuantities.h"
+#include "data/PeriodDefaults.h"
 #include "data/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
@@ -133,6 +134,7 @@ const QStringList &registerLineColumns()
 
 Register orderRegister(db::Database &database, const RegisterSearch &search)
 {
+    data::checkPeriod(search.from, search.to);
     db::Params params;
     QStringList where;
     const QVariant from = data::dayOf(search.from);
@@ -252,6 +254,7 @@ const QStringList &orderListCustomerColumns()
 
 QVector<qint64> orderList(db::Database &database, const OrderListSearch &search)
 {
+    data::checkPeriod(search.from, search.to);
     const QStringList types = orderTypes(search.book);
     db::Params params{data::dayOf(search.from), data::dayAfter(search.to)};
     params += typeParams(types);
@@ -339,6 +342,7 @@ QString jobConditions(const JobSearch &search, db::Params &params)
 
 OrderDetails orderDetails(db::Database &database, const JobSearch &search)
 {
+    data::checkPeriod(search.from, search.to);
     db::Params params;
     const QString where = jobConditions(search, params);
     OrderDetails details;
@@ -370,6 +374,7 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
 
 TaxReport taxReport(db::Database &database, const JobSearch &search)
 {
+    data::checkPeriod(search.from, search.to);
     JobSearch standard = search;
     standard.book = Book::Standard;
     db::Params params;
@@ -409,6 +414,7 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
 ItemSummary itemSummary(db::Database &database, const QDate &from, const QDate &to, Book book,
                         ItemFilter filter)
 {
+    data::checkPeriod(from, to);
     const data::ItemQuantities quantities(database);
     const int number = bookNumber(book);
     const auto qty = [](double value) { return Money::fromDouble(value); };
@@ -474,6 +480,7 @@ Money clothsOf(db::Database &database, const QString &condition, const db::Param
 
 DayFigures dayFigures(db::Database &database, const QDate &from, const QDate &to, Book book)
 {
+    data::checkPeriod(from, to);
     DayFigures f;
     const QStringList orders = orderTypes(book);
     const QStringList receipts = receiptTypes(book);
@@ -503,7 +510,9 @@ DayFigures dayFigures(db::Database &database, const QDate &from, const QDate &to
             typeParams(receipts) + db::Params{first, end}));
     };
     f.cashAtDelivery = cash(QStringLiteral("ShortNarration = 'Delivery'"));
-    f.cashReceipts = cash(QStringLiteral("ShortNarration <> 'Delivery'"));
+    // A discount is money not taken: neither a receipt's nor a delivery's counts as cash.
+    f.cashReceipts = cash(QStringLiteral(
+        "ShortNarration NOT IN ('Delivery', 'Discount Given', 'Discount on Delivery')"));
 
     const db::Recordset due =
         database.query(QStringLiteral("SELECT COUNT(VoucherID), TOTAL(TotalQty) FROM Voucher "

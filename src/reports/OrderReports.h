@@ -192,7 +192,7 @@ struct DayFigures
     bool anyBooked = false; // whether a garment line was booked: the cloth count is shown
     data::Money clothsBooked;
     std::optional<data::Money> cashAtDelivery;
-    std::optional<data::Money> cashReceipts;
+    std::optional<data::Money> cashReceipts; // the other receipts, discounts left out
     qint64 ordersDue = 0;
     data::Money dueQty;
     bool anyDelivered = false;

@@ -70,6 +70,11 @@ void ReportWindow::showError(const db::DbError &error, bool trailingBlank)
     ui::errorBox(error.number(), error.description(), trailingBlank);
 }
 
+void ReportWindow::showRefusal(const platform::Refusal &refusal)
+{
+    ui::showRefusal(refusal);
+}
+
 namespace {
 
 QList<printing::StagingRow> withCompanyHeading(const QList<printing::StagingRow> &rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Databases.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/widgets/ReportFrame.h"
@@ -33,6 +34,8 @@ protected:
 
     // The error box of a failed read, fill or print.
     static void showError(const db::DbError &error, bool trailingBlank = false);
+    // The box of a search the core refused (a period whose From is after its To).
+    static void showRefusal(const platform::Refusal &refusal);
 
     // Stages the rows, each after the company's heading, in the company database's Printing
     // and shows the built-in design of `reportNumber`; false after showing an error.

@@ -98,30 +98,51 @@ void frmCustomerStatement::ShowStatement()
             show(Statement());
             showError(e);
             return;
+        } catch (const platform::Refusal &r) {
+            show(Statement());
+            showRefusal(r);
+            return;
         }
     }
     show(s);
 }
 
+QStringList frmCustomerStatement::orderCells(const StatementOrder &o)
+{
+    return {QString::number(o.voucherId),
+            dayText(o.date),
+            o.vchNo,
+            o.refNo,
+            o.qty.toText(),
+            o.items.toText(),
+            o.amount.toFixed(),
+            o.discount.toFixed(),
+            o.net.toFixed(),
+            o.advance.toFixed(),
+            o.balance.toFixed()};
+}
+
+QStringList frmCustomerStatement::receiptCells(const StatementReceipt &r)
+{
+    return {QString::number(r.voucherId), dayText(r.date), r.narration, r.amount.toFixed()};
+}
+
+QStringList frmCustomerStatement::totalTexts(const Statement &s)
+{
+    return {s.items.toFixed(),    s.amount.toFixed(),     s.discount.toFixed(),
+            s.net.toFixed(),      s.advance.toFixed(),    s.balance.toFixed(),
+            s.received.toFixed(), balanceText(s.closing), balanceText(s.opening)};
+}
+
 void frmCustomerStatement::show(const Statement &s)
 {
+    m_statement = s;
     QVector<QStringList> orders;
     for (const StatementOrder &o : s.orders)
-        orders << QStringList{QString::number(o.voucherId),
-                              dayText(o.date),
-                              o.vchNo,
-                              o.refNo,
-                              o.qty.toText(),
-                              o.items.toText(),
-                              o.amount.toFixed(),
-                              o.discount.toFixed(),
-                              o.net.toFixed(),
-                              o.advance.toFixed(),
-                              o.balance.toFixed()};
+        orders << orderCells(o);
     QVector<QStringList> receipts;
     for (const StatementReceipt &r : s.receipts)
-        receipts << QStringList{QString::number(r.voucherId), dayText(r.date), r.narration,
-                                r.amount.toFixed()};
+        receipts << receiptCells(r);
     orderList->setResult(int(orders.size()),
                          [orders](int first, int count) { return orders.mid(first, count); });
     orderList->fillWholeList();
@@ -134,21 +155,19 @@ void frmCustomerStatement::show(const Statement &s)
     for (int r = 0; r < LV2->topLevelItemCount(); ++r)
         LV2->topLevelItem(r)->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
 
-    txtV9->setText(balanceText(s.opening));
-    txtV1->setText(s.items.toFixed());
-    txtV2->setText(s.amount.toFixed());
-    txtV3->setText(s.discount.toFixed());
-    txtV4->setText(s.net.toFixed());
-    txtV5->setText(s.advance.toFixed());
-    txtV6->setText(s.balance.toFixed());
-    txtV7->setText(s.received.toFixed());
-    txtV8->setText(balanceText(s.closing));
+    const QStringList totals = totalTexts(s);
+    QLineEdit *const boxes[] = {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6, txtV7, txtV8, txtV9};
+    for (int b = 0; b < 9; ++b)
+        boxes[b]->setText(totals.at(b));
 }
 
 void frmCustomerStatement::cmdPrint_Click()
 {
-    const int orders = lv1->topLevelItemCount();
-    const int receipts = LV2->topLevelItemCount();
+    // The lists and the boxes show the last statement: its rows and sums are printed, with
+    // the title and the period as the controls stand now.
+    const Statement &s = m_statement;
+    const qsizetype orders = s.orders.size();
+    const qsizetype receipts = s.receipts.size();
     if (orders == 0 && receipts == 0)
         return;
     const QString title = lblHeader->text() + QStringLiteral(" of ") +
@@ -158,21 +177,25 @@ void frmCustomerStatement::cmdPrint_Click()
     const char *const orderColumns[] = {"T1", "T2", "T15", "T3", "T4",
                                         "T5", "T6", "T7",  "T8", "T9"};
     const char *const receiptColumns[] = {"T11", "T12", "T14"};
-    const QLineEdit *boxes[] = {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6, txtV7, txtV8, txtV9};
+    const QStringList totals = totalTexts(s);
     QList<printing::StagingRow> rows;
     // Row i pairs the i-th order with the i-th receipt.
-    for (int i = 0; i < qMax(orders, receipts); ++i) {
+    for (qsizetype i = 0; i < qMax(orders, receipts); ++i) {
         printing::StagingRow row;
         row.set(QStringLiteral("T16"), title).set(QStringLiteral("T17"), period);
-        if (i < orders)
+        if (i < orders) {
+            const QStringList cells = orderCells(s.orders.at(i));
             for (int c = 0; c < 10; ++c)
-                row.set(QLatin1String(orderColumns[c]), lv1->topLevelItem(i)->text(c + 1));
-        if (i < receipts)
+                row.set(QLatin1String(orderColumns[c]), cells.at(c + 1));
+        }
+        if (i < receipts) {
+            const QStringList cells = receiptCells(s.receipts.at(i));
             for (int c = 0; c < 3; ++c)
-                row.set(QLatin1String(receiptColumns[c]), LV2->topLevelItem(i)->text(c + 1));
+                row.set(QLatin1String(receiptColumns[c]), cells.at(c + 1));
+        }
         if (m_totalsShown)
             for (int b = 0; b < 9; ++b)
-                row.set(QStringLiteral("T%1").arg(21 + b), boxes[b]->text());
+                row.set(QStringLiteral("T%1").arg(21 + b), totals.at(b));
         rows << row;
     }
     printDesign(610, rows);

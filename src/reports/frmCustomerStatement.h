@@ -45,5 +45,12 @@ protected:
 
 private:
     void show(const reports::Statement &s);
+    // A row's cells as the lists show them (the id first), and the nine boxes' texts in
+    // the order txtV1 to txtV9.
+    static QStringList orderCells(const reports::StatementOrder &o);
+    static QStringList receiptCells(const reports::StatementReceipt &r);
+    static QStringList totalTexts(const reports::Statement &s);
+
+    reports::Statement m_statement; // the statement the lists show
     bool m_totalsShown = true;
 };

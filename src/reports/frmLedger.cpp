@@ -4,6 +4,7 @@
 #include "data/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryForm.h"
 #include "reports/ReportSettings.h"
 #include "reports/ReportTexts.h"
 
@@ -38,6 +39,9 @@ frmLedger::frmLedger(QWidget *parent)
     txtAccountID = new QLineEdit(this);
     txtAccountID->setObjectName(QStringLiteral("txtAccountID"));
     txtAccountID->setMaximumWidth(80);
+    // Only an account picked from the list: a typed id could list one customer's entries
+    // under another's name.
+    txtAccountID->setReadOnly(true);
     txtOpBal = new QLineEdit(this);
     txtOpBal->setObjectName(QStringLiteral("txtOpBal"));
     txtOpBal->setReadOnly(true);
@@ -134,6 +138,7 @@ void frmLedger::chooseAccount()
     const QString id = item->text(0);
     const QString name = item->text(1);
     txtAccountID->setText(id);
+    m_accountName = name;
     txtAccountName->setText(name);
     lvwTemp->hide();
     cmdOK->setEnabled(true);
@@ -198,6 +203,11 @@ void frmLedger::cmdOK_Click()
         cmdOK->setEnabled(false);
         showError(e);
         return;
+    } catch (const platform::Refusal &r) {
+        txtOpBal->clear();
+        lblDC->clear();
+        showRefusal(r);
+        return;
     }
     lblDC->setText(openingSide(l.opening));
     txtOpBal->setText(openingText(l.opening));
@@ -228,8 +238,7 @@ void frmLedger::cmdPrint_Click()
         showError(e);
         return;
     }
-    const QString title =
-        QStringLiteral("Account of ") + txtAccountName->text() + QStringLiteral(" From ");
+    const QString title = QStringLiteral("Account of ") + m_accountName + QStringLiteral(" From ");
     const QString period = periodText(QString(), QStringLiteral(" To "));
     const QString opening = QStringLiteral("Op. Bal. = ") + openingText(m_ledger.opening) +
                             QLatin1Char(' ') + openingSide(m_ledger.opening);
@@ -290,7 +299,8 @@ bool frmLedger::eventFilter(QObject *watched, QEvent *event)
         }
         if (enter && txtAccountName->text().isEmpty()) {
             FillAccountPickList();
-            txtAccountID->setFocus();
+            // The id box takes no typing: Enter moves on past it.
+            ui::EntryForm::moveToNext(txtAccountName);
             return true;
         }
     } else if (watched == lvwTemp) {

@@ -53,4 +53,5 @@ private:
 
     // What the list and the boxes show: the print is made from it.
     reports::Ledger m_ledger;
+    QString m_accountName; // of the account picked, which the print names
 };

@@ -1,7 +1,6 @@
 #include "reports/frmOrderDetails.h"
 
 #include "data/Databases.h"
-#include "platform/db/DbError.h"
 #include "reports/ReportTexts.h"
 
 #include <QFrame>
@@ -36,39 +35,36 @@ frmOrderDetails::frmOrderDetails(QWidget *parent)
     fraTotals->setVisible(m_totalsShown);
 }
 
-void frmOrderDetails::fillList()
+JobReportWindow::Listing frmOrderDetails::readListing() const
 {
-    OrderDetails details;
-    try {
-        details = orderDetails(data::CompanyDb(), jobSearch());
-    } catch (const db::DbError &e) {
-        setRows({});
-        txtV2->setText(QStringLiteral("0.00"));
-        txtV3->setText(QStringLiteral("0.00"));
-        showError(e);
-        return;
-    }
-    QVector<QStringList> rows;
-    rows.reserve(details.jobs.size());
+    const OrderDetails details = orderDetails(data::CompanyDb(), jobSearch());
+    Listing l;
+    l.ids.reserve(details.jobs.size());
+    l.rows.reserve(details.jobs.size());
     qint64 previous = -1;
     for (const JobRow &j : std::as_const(details.jobs)) {
         const bool first = j.voucherId != previous;
-        rows << QStringList{QString::number(j.voucherId),
-                            first ? dayText(j.date) : QString(),
-                            first ? j.vchNo : QString(),
-                            first ? j.customer : QString(),
-                            j.item,
-                            j.remarks,
-                            j.colour,
-                            j.job,
-                            j.qty.toFixed(),
-                            j.price.toFixed(),
-                            j.amount.toFixed()};
+        l.ids << j.voucherId;
+        l.rows << QStringList{QString::number(j.voucherId),
+                              first ? dayText(j.date) : QString(),
+                              first ? j.vchNo : QString(),
+                              first ? j.customer : QString(),
+                              j.item,
+                              j.remarks,
+                              j.colour,
+                              j.job,
+                              j.qty.toFixed(),
+                              j.price.toFixed(),
+                              j.amount.toFixed()};
         previous = j.voucherId;
     }
-    setRows(rows);
-    txtV2->setText(details.qty.toFixed());
-    txtV3->setText(details.amount.toFixed());
+    l.totals = {details.qty.toFixed(), details.amount.toFixed()};
+    return l;
+}
+
+QList<QLineEdit *> frmOrderDetails::totalBoxes() const
+{
+    return {txtV2, txtV3};
 }
 
 QStringList frmOrderDetails::stagedColumns() const
@@ -78,7 +74,7 @@ QStringList frmOrderDetails::stagedColumns() const
             QStringLiteral("T10"), QStringLiteral("T11")};
 }
 
-QList<QPair<QString, QLineEdit *>> frmOrderDetails::stagedTotals() const
+QStringList frmOrderDetails::stagedTotalColumns() const
 {
-    return {{QStringLiteral("T21"), txtV2}, {QStringLiteral("T22"), txtV3}};
+    return {QStringLiteral("T21"), QStringLiteral("T22")};
 }

@@ -14,8 +14,9 @@ public:
     QLineEdit *txtV3; // total amount
 
 protected:
-    void fillList() override;
+    Listing readListing() const override;
+    QList<QLineEdit *> totalBoxes() const override;
     QStringList stagedColumns() const override;
-    QList<QPair<QString, QLineEdit *>> stagedTotals() const override;
+    QStringList stagedTotalColumns() const override;
     int reportNumber() const override { return 608; }
 };

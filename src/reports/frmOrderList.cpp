@@ -11,10 +11,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace reports;
 
@@ -73,6 +77,12 @@ frmOrderList::frmOrderList(QWidget *parent)
          QStringLiteral("Wallet Amt"), QStringLiteral("Chq. Amt."), QStringLiteral("Amt Recd."),
          QStringLiteral("Bal. Amt."),  QStringLiteral("Ref No.")},
         {0, 80, 47, 133, 100, 80, 80, 80, 67, 67, 100, 100, 100, 100, 96, 96, 96, 96, 100, 67});
+    // The mobile numbers' columns hold ten digits whole.
+    const int mobileWidth =
+        lv1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) +
+        2 * lv1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lv1->header()) + 12;
+    for (const int mobile : {6, 7})
+        lv1->setColumnWidth(mobile, std::max(lv1->columnWidth(mobile), mobileWidth));
     {
         const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
         pagedList->setColumnAlignments(
@@ -128,6 +138,11 @@ bool frmOrderList::search()
         m_ids.clear();
         ShowOrderPage(0);
         showError(e);
+        return false;
+    } catch (const platform::Refusal &r) {
+        m_ids.clear();
+        ShowOrderPage(0);
+        showRefusal(r);
         return false;
     }
     return true;

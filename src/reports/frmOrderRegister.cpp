@@ -196,6 +196,10 @@ void frmOrderRegister::DoSearch()
         clearResult();
         showError(e);
         return;
+    } catch (const platform::Refusal &r) {
+        clearResult();
+        showRefusal(r);
+        return;
     }
     Grid->setRedraw(false);
     Grid->clearRows();

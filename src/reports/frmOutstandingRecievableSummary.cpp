@@ -49,15 +49,22 @@ void frmOutstandingRecievableSummary::Form_Load()
 void frmOutstandingRecievableSummary::fillList()
 {
     BalanceDetails details;
-    try {
-        details = balanceDetails(data::CompanyDb(), txtSearch->text(), dtpFromDate->date(),
-                                 dtpToDate->date(), book(), side());
-    } catch (const db::DbError &e) {
+    const auto showNothing = [this] {
         m_details = BalanceDetails();
         setRows({});
         for (QLineEdit *box : {txtOpBal, txtDr, txtCr, txtBalance})
             box->setText(QStringLiteral("0.00"));
+    };
+    try {
+        details = balanceDetails(data::CompanyDb(), txtSearch->text(), dtpFromDate->date(),
+                                 dtpToDate->date(), book(), side());
+    } catch (const db::DbError &e) {
+        showNothing();
         showError(e);
+        return;
+    } catch (const platform::Refusal &r) {
+        showNothing();
+        showRefusal(r);
         return;
     }
     QVector<QStringList> rows;

@@ -83,6 +83,11 @@ bool frmReceiptRegister::search()
         FillReceiptPage(0);
         showError(e);
         return false;
+    } catch (const platform::Refusal &r) {
+        m_ids.clear();
+        FillReceiptPage(0);
+        showRefusal(r);
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "reports/frmSummary.h"
 
 #include "data/Databases.h"
+#include "data/PeriodDefaults.h"
 #include "platform/db/DbError.h"
 #include "platform/widgets/PagedList.h"
 #include "reports/OrderReports.h"
@@ -113,6 +114,12 @@ void frmSummary::Form_Load()
 
 void frmSummary::RefreshSummary()
 {
+    // A refused period is told once, and neither list shows figures of it.
+    try {
+        data::checkPeriod(dtpFromDate->date(), dtpToDate->date());
+    } catch (const platform::Refusal &r) {
+        showRefusal(r);
+    }
     FillItemSummary();
     FillDayFigures();
 }
@@ -126,6 +133,8 @@ void frmSummary::FillItemSummary()
     } catch (const db::DbError &e) {
         summary = ItemSummary();
         showError(e);
+    } catch (const platform::Refusal &) {
+        summary = ItemSummary(); // told by RefreshSummary
     }
     QVector<QStringList> rows;
     rows.reserve(summary.items.size());
@@ -154,6 +163,8 @@ void frmSummary::FillDayFigures()
     } catch (const db::DbError &e) {
         showError(e);
         return;
+    } catch (const platform::Refusal &) {
+        return; // told by RefreshSummary
     }
     m_figures = summaryFigureLines(f);
     for (const QStringList &r : std::as_const(m_figures)) {

@@ -1,7 +1,6 @@
 #include "reports/frmTaxReport.h"
 
 #include "data/Databases.h"
-#include "platform/db/DbError.h"
 #include "reports/ReportTexts.h"
 
 #include <QLineEdit>
@@ -36,39 +35,34 @@ frmTaxReport::frmTaxReport(QWidget *parent)
     Form_Load();
 }
 
-void frmTaxReport::fillList()
+JobReportWindow::Listing frmTaxReport::readListing() const
 {
-    TaxReport report;
-    try {
-        report = taxReport(data::CompanyDb(), jobSearch());
-    } catch (const db::DbError &e) {
-        setRows({});
-        for (QLineEdit *box : {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6})
-            box->setText(QStringLiteral("0.00"));
-        showError(e);
-        return;
-    }
-    QVector<QStringList> rows;
-    rows.reserve(report.orders.size());
+    const TaxReport report = taxReport(data::CompanyDb(), jobSearch());
+    Listing l;
+    l.ids.reserve(report.orders.size());
+    l.rows.reserve(report.orders.size());
     // The sums as plain numbers, the totals below in "0.00".
-    for (const TaxRow &t : std::as_const(report.orders))
-        rows << QStringList{QString::number(t.voucherId),
-                            dayText(t.date),
-                            t.vchNo,
-                            t.customer,
-                            t.basic.toText(),
-                            t.sgst.toText(),
-                            t.cgst.toText(),
-                            t.igst.toText(),
-                            t.addTax.toText(),
-                            t.net.toText()};
-    setRows(rows);
-    txtV1->setText(report.basic.toFixed());
-    txtV2->setText(report.sgst.toFixed());
-    txtV3->setText(report.cgst.toFixed());
-    txtV4->setText(report.igst.toFixed());
-    txtV5->setText(report.addTax.toFixed());
-    txtV6->setText(report.net.toFixed());
+    for (const TaxRow &t : std::as_const(report.orders)) {
+        l.ids << t.voucherId;
+        l.rows << QStringList{QString::number(t.voucherId),
+                              dayText(t.date),
+                              t.vchNo,
+                              t.customer,
+                              t.basic.toText(),
+                              t.sgst.toText(),
+                              t.cgst.toText(),
+                              t.igst.toText(),
+                              t.addTax.toText(),
+                              t.net.toText()};
+    }
+    l.totals = {report.basic.toFixed(), report.sgst.toFixed(),   report.cgst.toFixed(),
+                report.igst.toFixed(),  report.addTax.toFixed(), report.net.toFixed()};
+    return l;
+}
+
+QList<QLineEdit *> frmTaxReport::totalBoxes() const
+{
+    return {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6};
 }
 
 QStringList frmTaxReport::stagedColumns() const
@@ -79,9 +73,10 @@ QStringList frmTaxReport::stagedColumns() const
     return columns;
 }
 
-QList<QPair<QString, QLineEdit *>> frmTaxReport::stagedTotals() const
+QStringList frmTaxReport::stagedTotalColumns() const
 {
-    return {{QStringLiteral("T20"), txtV1}, {QStringLiteral("T21"), txtV2},
-            {QStringLiteral("T22"), txtV3}, {QStringLiteral("T23"), txtV4},
-            {QStringLiteral("T24"), txtV5}, {QStringLiteral("T25"), txtV6}};
+    QStringList columns;
+    for (int t = 20; t <= 25; ++t)
+        columns << QStringLiteral("T%1").arg(t);
+    return columns;
 }

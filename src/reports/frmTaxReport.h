@@ -18,8 +18,9 @@ public:
     QLineEdit *txtV6;
 
 protected:
-    void fillList() override;
+    Listing readListing() const override;
+    QList<QLineEdit *> totalBoxes() const override;
     QStringList stagedColumns() const override;
-    QList<QPair<QString, QLineEdit *>> stagedTotals() const override;
+    QStringList stagedTotalColumns() const override;
     int reportNumber() const override { return 611; }
 };

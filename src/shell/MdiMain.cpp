@@ -1,5 +1,7 @@
 #include "shell/MdiMain.h"
 
+#include "companies/DailyBackup.h"
+
 #include "companies/Windows.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -70,6 +73,16 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     // Closing a window (a preview above all) brings back the one that was in front before
     // it; the area's own order would bring back whichever was opened first.
     mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // The area maximises the window it brings to the front while the one before it was
+    // maximised (a preview being closed); a window that cannot be maximised by its own
+    // button goes back to its own size.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (!sub || !sub->isMaximized() || !sub->widget())
+            return;
+        const ui::WindowShape shape = ui::windowShape(sub->widget());
+        if (shape.placement != ui::Placement::Maximised && !shape.minMax)
+            sub->showNormal();
+    });
     layout->addWidget(ACPRibbon2);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);
@@ -89,6 +102,8 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
 
 MdiMain::~MdiMain()
 {
+    // The program is ending: a daily copy under way stops and removes its file.
+    companies::cancelDailyBackup();
     if (g_main == this) {
         g_main = nullptr;
         ui::setWindowHost(nullptr);
@@ -120,7 +135,7 @@ QAction *MdiMain::addItem(QMenu *menu, const char *name, const QString &caption)
 void MdiMain::buildMenus()
 {
     // Six menus, defined hidden and never shown: none of their items can be chosen, and
-    // they carry no shortcut keys.
+    // they carry no shortcut keys (the ledger's key is a shortcut of the window, below).
     QMenuBar *bar = menuBar();
     bar->setNativeMenuBar(false);
     const auto topMenu = [this, bar](const char *name, const QString &caption) {
@@ -210,12 +225,25 @@ void MdiMain::buildMenus()
     item(mnuhelp, "mnuRemoveNull", QStringLiteral("Remove null"), &MdiMain::mnuRemoveNull_Click);
     item(mnuhelp, "mnuSendFeedback", QStringLiteral("Send &Feedback"),
          &MdiMain::mnuSendFeedback_Click);
+
+    // Of the hidden items' keys only the ledger's acts, so that the ledger can be reached at
+    // all; it acts while its item would be enabled. F11 and the others do nothing.
+    auto *ledgerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    ledgerKey->setObjectName(QStringLiteral("mnuLedgerKey"));
+    connect(ledgerKey, &QShortcut::activated, this, [this] {
+        if (isItemEnabled(QStringLiteral("mnuDisplay")) &&
+            isItemEnabled(QStringLiteral("mnuLedger")))
+            mnuLedger_Click();
+    });
 }
 
 void MdiMain::buildStatusBar()
 {
     st1 = statusBar();
     st1->setObjectName(QStringLiteral("st1"));
+    lblBackup = new QLabel(st1);
+    lblBackup->setObjectName(QStringLiteral("lblBackup"));
+    st1->addWidget(lblBackup, 1);
     const QString host = vendorHost();
     const QStringList panels{host.isEmpty() ? QString() : host, QStringLiteral("CAPS"),
                              supportMail(), QStringLiteral("NUM"),
@@ -226,6 +254,12 @@ void MdiMain::buildStatusBar()
         panel->setFrameShadow(QFrame::Sunken);
         st1->addPermanentWidget(panel, text.size() > 10 ? 1 : 0);
     }
+}
+
+void MdiMain::showBackupStatus(const QString &text, const QString &tip)
+{
+    lblBackup->setText(text);
+    lblBackup->setToolTip(tip.isEmpty() ? text : tip);
 }
 
 void MdiMain::ShowCompanyClosedState()
@@ -302,6 +336,9 @@ void MdiMain::showChild(QWidget *window)
         if (sub->widget() == window) {
             sub->show();
             window->show();
+            // A preview shown again opens maximised as it did the first time.
+            if (ui::windowShape(window).placement == ui::Placement::Maximised)
+                sub->showMaximized();
             mdiArea->setActiveSubWindow(sub);
             return;
         }
@@ -328,9 +365,14 @@ void MdiMain::showChild(QWidget *window)
     if (sized)
         sub->resize(sub->size() - window->size() + size);
     // Where the window opens is its own choice, not the area's cascade.
-    if (shape.placement == ui::Placement::Maximised)
+    if (shape.placement == ui::Placement::Maximised) {
+        // Restored to its own size, it still lies inside the area: its edges and scroll
+        // bars stay in reach.
+        ui::WindowShape restored = shape;
+        restored.placement = ui::Placement::Centred;
+        sub->setGeometry(ui::placeIn(restored, sub->size(), mdiArea->viewport()->size()));
         sub->showMaximized();
-    else
+    } else
         sub->setGeometry(ui::placeIn(shape, sub->size(), mdiArea->viewport()->size()));
     mdiArea->setActiveSubWindow(sub);
 }
@@ -354,7 +396,9 @@ void MdiMain::showSingle(const QString &name)
 
 void MdiMain::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window ends the program; open windows go without a question.
+    // Closing the main window ends the program; open windows go without a question, and a
+    // daily copy under way stops and removes its file (the next sign-in takes it again).
+    companies::cancelDailyBackup();
     event->accept();
 }
 
@@ -443,7 +487,10 @@ void MdiMain::mnuOrderRegister_Click()
 
 void MdiMain::mnuClose_Click()
 {
-    runGuarded([this] { ShowCompanyClosedState(); });
+    runGuarded([this] {
+        companies::cancelDailyBackup();
+        ShowCompanyClosedState();
+    });
 }
 
 void MdiMain::mnuCombinedReceipt_Click()

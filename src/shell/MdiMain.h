@@ -21,8 +21,8 @@ class Ribbon;
 namespace shell {
 
 // The main window: every other window of the program opens inside it as a child window,
-// and its ribbon is the only place where the user gives a command. Its six menus are
-// never shown; a few of their commands run when the ribbon's dispatch calls them.
+// and its ribbon is where the user gives a command. Its six menus are never shown; a few
+// of their commands run when the ribbon's dispatch calls them, and Ctrl+L shows the ledger.
 class MdiMain : public QMainWindow
 {
     Q_OBJECT
@@ -66,7 +66,8 @@ public:
     void mnuJob_Click();
     void mnuOrderForm_Click();
     void mnuOrderRegister_Click();
-    // Commands of the hidden menus that nothing calls.
+    // Commands of the hidden menus that nothing calls, but for the ledger, which Ctrl+L
+    // shows while its item is enabled.
     void mnuClose_Click();
     void mnuCombinedReceipt_Click();
     void mnuLedger_Click();
@@ -80,6 +81,9 @@ public:
     // without blocking the window meanwhile.
     void startReportsProgramLater();
 
+    // The status line's report of the day's backup; the tip, or else the text, on hover.
+    void showBackupStatus(const QString &text, const QString &tip = QString());
+
     QAction *menuItem(const QString &name) const { return m_items.value(name); }
     // The enabled flag of a hidden menu item or of a top-level menu, by its name.
     bool isItemEnabled(const QString &name) const;
@@ -89,6 +93,7 @@ public:
     QMdiArea *mdiArea;
     widgets::Ribbon *ACPRibbon2;
     QStatusBar *st1;
+    QLabel *lblBackup;
     QList<QIcon> ImageList1;
     QMenu *mnuCompany, *mnuAdministration, *mnuTransaction, *mnuDisplay, *mnuUtilities, *mnuhelp;
 

@@ -1,6 +1,6 @@
 #include "shell/frmLogin.h"
 
-#include "companies/DataFiles.h"
+#include "companies/DailyBackup.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/ErrorReporter.h"
@@ -11,6 +11,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/Idle.h"
 #include "platform/ui/WindowShape.h"
 #include "shell/Globals.h"
 #include "shell/LoginPanels.h"
@@ -20,6 +21,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -39,15 +41,67 @@
 
 namespace shell {
 
+namespace {
+
+void showBackupStatus(const QString &text, const QString &tip = QString())
+{
+    if (MdiMain *main = MdiMain::instance())
+        main->showBackupStatus(text, tip);
+}
+
+QString damagedCompanyText(const companies::DailyBackupResult &r)
+{
+    QString text = QStringLiteral("The company file of %1 is damaged, so today's backup was "
+                                  "not taken:\n%2\n\n")
+                       .arg(r.companyName, r.description);
+    if (r.lastSoundCopy.isEmpty())
+        return text + QStringLiteral("There is no earlier copy in the Backup folder.");
+    return text + QStringLiteral("The last sound copy is\n%1\nwritten on %2. \"Restore\" takes "
+                                 "it back.")
+                      .arg(QDir::toNativeSeparators(r.lastSoundCopy),
+                           r.lastSoundWritten.toString(QStringLiteral("dd-MM-yyyy 'at' HH:mm")));
+}
+
+void reportDailyBackup(const companies::DailyBackupResult &r)
+{
+    using Kind = companies::DailyBackupResult::Kind;
+    QObject *context = MdiMain::instance();
+    switch (r.kind) {
+    case Kind::Taken:
+        // The file's name; its whole path in the tip.
+        showBackupStatus(QStringLiteral("Today's backup of %1 is taken: %2")
+                             .arg(r.companyName, QFileInfo(r.file).fileName()),
+                         QDir::toNativeSeparators(r.file));
+        break;
+    case Kind::Stood:
+        showBackupStatus(
+            QStringLiteral("Today's backup of %1 was taken earlier.").arg(r.companyName));
+        break;
+    case Kind::Failed:
+        showBackupStatus(
+            QStringLiteral("Today's backup of %1 failed: %2").arg(r.companyName, r.description));
+        ui::atNextIdleMoment(context, [r] { data::ReportDatabaseError(r.number, r.description); });
+        break;
+    case Kind::Damaged:
+        showBackupStatus(
+            QStringLiteral("The company file of %1 is damaged: today's backup was not taken.")
+                .arg(r.companyName));
+        ui::atNextIdleMoment(context, [r] {
+            ui::message(damagedCompanyText(r), ui::Buttons::Ok, ui::Icon::Critical,
+                        QStringLiteral("Damaged Company File"));
+        });
+        break;
+    }
+}
+
+} // namespace
+
 void takeLoginBackup(const QString &companyName, const QString &dataFolder)
 {
-    try {
-        companies::takeDailyBackup(dataFolder, platform::appPath(QStringLiteral("Backup")),
-                                   companyName, QFileInfo(dataFolder).fileName(),
-                                   QDate::currentDate());
-    } catch (const db::DbError &e) {
-        data::ReportDatabaseError(e.number(), e.description());
-    }
+    showBackupStatus(QStringLiteral("Taking today's backup of %1...").arg(companyName));
+    companies::startDailyBackup(companyName, dataFolder,
+                                platform::appPath(QStringLiteral("Backup")), QDate::currentDate(),
+                                &reportDailyBackup);
 }
 
 namespace {

@@ -20,8 +20,10 @@ class QToolButton;
 namespace shell {
 
 // The day's rolling backup of the company just signed in to, in the application's "Backup"
-// folder (see companies::takeDailyBackup); a failure shows the shared error box and changes
-// nothing else.
+// folder (see companies::takeDailyBackup), taken beside the work: the sign-in goes on at once.
+// The status line tells how it went; a failure shows the shared error box, and a company
+// file found damaged a box that names the last sound copy, each at the next moment the clerk
+// is not typing.
 void takeLoginBackup(const QString &companyName, const QString &dataFolder);
 
 // The login window: signs a user in to the company the start screen has just opened,

@@ -1,6 +1,7 @@
 #include "CompaniesFixture.h"
 
 #include "companies/CompanyCreation.h"
+#include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"
 #include "companies/HuffmanCoder.h"
 #include "companies/frmBackup.h"
@@ -9,11 +10,16 @@
 #include "platform/core/AppFolder.h"
 
 #include <QDateTime>
+#include <QLockFile>
+#include <QScopeGuard>
+#include <QThread>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
 
 class BackupRestore : public CompaniesTest
 {
@@ -359,4 +365,160 @@ TEST_F(BackupRestore, AFailedDailyBackupKeepsTheLastCopy)
                                             monday.addDays(7)),
                  db::DbError);
     EXPECT_TRUE(QFileInfo(kept).isFile());
+}
+
+// A byte changed in a page past the first: the company still opens, but the daily copy
+// reads every page, finds it, takes no copy, keeps the last sound one and names it.
+TEST_F(BackupRestore, TheDailyCopyFindsADamagedCompanyAndNamesTheLastSoundCopy)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString root = app.path(QStringLiteral("Backup"));
+    const QDate monday(2024, 6, 3);
+    const QString sound =
+        companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
+    ASSERT_FALSE(sound.isEmpty());
+
+    QFile company(file);
+    ASSERT_TRUE(company.open(QIODevice::ReadWrite));
+    const qint64 page = company.size() / 4096 / 2;
+    ASSERT_GT(page, 1);
+    company.seek(page * 4096 + 100);
+    const char byte = company.peek(1).at(0);
+    company.write(QByteArray(1, char(byte ^ 0x5a)));
+    company.close();
+    EXPECT_NO_THROW(db::Database::open(file, password())); // found only when read
+
+    const companies::DailyBackupResult r =
+        companies::runDailyBackup(QStringLiteral("Alpha"), folder, root, monday.addDays(1), {});
+    EXPECT_EQ(r.kind, companies::DailyBackupResult::Kind::Damaged);
+    EXPECT_EQ(r.number, db::err::CorruptDatabase);
+    EXPECT_TRUE(r.description.contains(QStringLiteral("is damaged")))
+        << r.description.toStdString();
+    EXPECT_EQ(r.lastSoundCopy, sound);
+    EXPECT_EQ(r.lastSoundWritten, QFileInfo(sound).lastModified());
+    const QDir tuesday(QFileInfo(sound).absolutePath() + QStringLiteral("/../Tue"));
+    EXPECT_TRUE(tuesday.entryList(QDir::Files).isEmpty()) << tuesday.path().toStdString();
+    EXPECT_TRUE(QFileInfo(sound).isFile());
+}
+
+// A copy cancelled part-way, or killed, leaves no temporary file behind: the cancelled one
+// removes its own, the next daily copy those a killed one left; a foreign file stays.
+TEST_F(BackupRestore, ACopyCancelledOrKilledPartWayLeavesNoTemporaryFile)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString target = app.path(QStringLiteral("Backups"));
+    QDir().mkpath(target);
+    try {
+        companies::backupCompanyDatabase(folder, QDir(target).filePath(QStringLiteral("a.bkp")),
+                                         [] { return true; });
+        ADD_FAILURE() << "a cancelled copy went on";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.number(), db::err::Cancelled);
+    }
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    const QString root = app.path(QStringLiteral("Backup"));
+    const QDate monday(2024, 6, 3);
+    const QString day =
+        companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
+    const QDir company(QFileInfo(day).absolutePath() + QStringLiteral("/.."));
+    QDir().mkpath(company.filePath(QStringLiteral("Wed")));
+    const QStringList leftovers = {"Mon/~lorvane.1a2b3c4d.tmp", "Mon/~lorvane.1a2b3c4d.tmp-journal",
+                                   "Wed/~lorvane.5e6f7a8b.tmp", "Wed/~lorvane.5e6f7a8b.tmp-wal"};
+    for (const QString &name : leftovers + QStringList{"Wed/notes.txt"}) {
+        QFile f(company.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    // The day's copy stands, so none is taken; what the killed copies left goes all the same.
+    EXPECT_EQ(companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday),
+              QString());
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(company.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(company.filePath(QStringLiteral("Wed/notes.txt"))));
+    EXPECT_TRUE(QFileInfo(day).isFile());
+
+    // While another program holds the company's backup folder, nothing is touched there.
+    QLockFile other(company.filePath(QStringLiteral("~lorvane.lock")));
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_EQ(companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1",
+                                         monday.addDays(1)),
+              QString());
+    EXPECT_FALSE(QFileInfo::exists(company.filePath(QStringLiteral("Tue"))) &&
+                 !QDir(company.filePath(QStringLiteral("Tue"))).isEmpty());
+}
+
+// The copy runs beside the work and hands its result back; a copy under way is cancelled,
+// its file removed, by compaction, restore, another company and the program's close.
+TEST_F(BackupRestore, ADailyCopyUnderWayGivesWayToWhatReplacesOrReleasesTheFile)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString root = app.path(QStringLiteral("Backup"));
+    const QString backup = companies::dailyBackupFile(
+        root, QStringLiteral("Alpha"), QStringLiteral("Data 1"), QDate::currentDate());
+    const auto unhook = qScopeGuard([] { companies::setDailyBackupGate({}); });
+    // The copy waits at its start until it is cancelled.
+    std::atomic<bool> held{false};
+    companies::setDailyBackupGate([&](const std::function<bool()> &cancelled) {
+        held = true;
+        while (!cancelled())
+            QThread::msleep(1);
+    });
+    QList<companies::DailyBackupResult> results;
+    const auto start = [&] {
+        held = false;
+        companies::startDailyBackup(QStringLiteral("Alpha"), folder, root, QDate::currentDate(),
+                                    [&](const companies::DailyBackupResult &r) { results << r; });
+        while (!held)
+            QThread::msleep(1);
+        EXPECT_TRUE(companies::isDailyBackupRunning());
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+    } cases[] = {
+        {"compaction",
+         [&] {
+             companies::CompactRepairAccessDB(QDir(folder).filePath(data::CompanyDatabaseName),
+                                              password());
+         }},
+        {"restore",
+         [&] {
+             QFile junk(app.path(QStringLiteral("junk.bkp")));
+             ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+             junk.write(QByteArray(4096, 'x'));
+             junk.close();
+             companies::clsHuffman coder;
+             EXPECT_THROW(companies::RestoreBackupFile(app.path(QStringLiteral("junk.bkp")),
+                                                       platform::appFolder(),
+                                                       companies::BackupKind::Plain, coder),
+                          db::DbError);
+         }},
+    };
+    for (const auto &c : cases) {
+        start();
+        c.act();
+        EXPECT_FALSE(companies::isDailyBackupRunning()) << c.what;
+    }
+    start();
+    companies::cancelDailyBackup(); // what another company and the program's close call
+    EXPECT_FALSE(companies::isDailyBackupRunning());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backup));
+
+    companies::setDailyBackupGate({});
+    companies::startDailyBackup(QStringLiteral("Alpha"), folder, root, QDate::currentDate(),
+                                [&](const companies::DailyBackupResult &r) { results << r; });
+    companies::waitForDailyBackup();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].kind, companies::DailyBackupResult::Kind::Taken);
+    EXPECT_EQ(results[0].file, backup);
+    EXPECT_TRUE(QFileInfo(backup).isFile());
+    EXPECT_TRUE(QDir(QFileInfo(backup).absolutePath()).entryList(QDir::Files).size() == 1);
 }

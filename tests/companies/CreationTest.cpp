@@ -356,3 +356,33 @@ TEST_F(Creation, DetailsModeEditsTheOpenCompanysRow)
     settle();
     EXPECT_EQ(ui::openSingleWindow(QStringLiteral("frmCompanyMaster")), nullptr);
 }
+
+// The financial year's date boxes take a date as every date box does: typed with dashes or as
+// digits alone; the start date carries the end date's year along.
+TEST_F(Creation, TheYearsDatesTakeDatesTypedWithDashesOrDigitsAlone)
+{
+    test::DialogScript dialogs;
+    QPointer<frmCreateCompany> w = startCreation(dialogs);
+    ASSERT_TRUE(w);
+    showActive(w);
+    const struct
+    {
+        QDateEdit *frmCreateCompany::*box;
+        const char *typed;
+        QDate start, end;
+    } cases[] = {
+        {&frmCreateCompany::dtpStartDate, "01-04-2026", QDate(2026, 4, 1), QDate(2027, 3, 31)},
+        {&frmCreateCompany::dtpStartDate, "01042025", QDate(2025, 4, 1), QDate(2026, 3, 31)},
+        {&frmCreateCompany::dtpEndDate, "31-03-2027", QDate(2025, 4, 1), QDate(2027, 3, 31)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QDateEdit *box = w.data()->*c.box;
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(w->dtpStartDate->date(), c.start);
+        EXPECT_EQ(w->dtpEndDate->date(), c.end);
+    }
+    EXPECT_EQ(dialogs.count(), 0);
+}

@@ -44,6 +44,11 @@ TEST_F(StartScreen, ListsCompanyDatabasesDepthFirstAndGoesOnPastAnUnreadableOne)
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(8192, 'x'));
     garbage.close();
+    // An empty company file is read as no company, and stays empty.
+    QDir().mkpath(app.path(QStringLiteral("Data 6")));
+    QFile empty(app.path(QStringLiteral("Data 6/Revirorera12.mdb")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
     makeCompany(app.path(QStringLiteral("Data 10")), QStringLiteral("Kappa Wash"),
                 QDate(2023, 4, 1));
     makeCompany(app.path(QStringLiteral("Data 5")), QStringLiteral("Epsilon Wash"),
@@ -53,15 +58,20 @@ TEST_F(StartScreen, ListsCompanyDatabasesDepthFirstAndGoesOnPastAnUnreadableOne)
     auto *w = openWindow<frmCompanyMaster>("frmCompanyMaster");
     ASSERT_TRUE(w);
     const QStringList names = rowTexts(w);
-    ASSERT_EQ(names.size(), 5) << names.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(names.size(), 6) << names.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(names[0], QStringLiteral("Alpha Dry Cleaners"));
     EXPECT_EQ(names[1], QStringLiteral("Beta Laundry"));
     EXPECT_TRUE(names[2].startsWith(QStringLiteral("Cannot be read: "))) << names[2].toStdString();
     EXPECT_EQ(names[3], QStringLiteral("Epsilon Wash"));
-    EXPECT_EQ(names[4], QStringLiteral("Kappa Wash"));
+    EXPECT_TRUE(names[4].startsWith(QStringLiteral("Cannot be read: ")) &&
+                names[4].contains(QStringLiteral("is empty")))
+        << names[4].toStdString();
+    EXPECT_EQ(names[5], QStringLiteral("Kappa Wash"));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_EQ(QDir(app.path(QStringLiteral("Data 6"))).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(rowTexts(w, frmCompanyMaster::ColYearFrom),
               (QStringList{QStringLiteral("01-04-2024"), QString(), QString(),
-                           QStringLiteral("01-04-2025"), QStringLiteral("01-04-2023")}));
+                           QStringLiteral("01-04-2025"), QString(), QStringLiteral("01-04-2023")}));
     EXPECT_EQ(rowTexts(w, frmCompanyMaster::ColFolderName)[1], QStringLiteral("Branch"));
     EXPECT_EQ(rowTexts(w, frmCompanyMaster::ColDbType)[0], QStringLiteral("1"));
     EXPECT_EQ(dialogs.count(), 0);

@@ -4,118 +4,29 @@
 // book agree with each other and with the figures worked out by hand below, and the day's
 // returns carry the printed bills' figures.
 
-#include "data/Balances.h"
-#include "data/Databases.h"
-#include "data/Globals.h"
-#include "data/Money.h"
-#include "data/VoucherDispatch.h"
+#include "CounterFixture.h"
+
 #include "delivery/DeliveryBook.h"
 #include "delivery/PendingOrders.h"
-#include "delivery/Windows.h"
-#include "delivery/frmDeliveryGST.h"
 #include "gstreturns/Classification.h"
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr3B.h"
 #include "gstreturns/Gstr3Sections.h"
 #include "gstreturns/Registers.h"
 #include "gstreturns/Sections.h"
-#include "orders/JobArithmetic.h"
-#include "orders/Windows.h"
-#include "orders/frmOrderFormGST1.h"
-#include "platform/ui/WindowRegistry.h"
-#include "platform/widgets/Grid.h"
-#include "platform/widgets/PagedList.h"
-#include "printing/Windows.h"
-#include "receipts/BillAdjustments.h"
-#include "receipts/Windows.h"
-#include "receipts/frmQuickPayment.h"
-#include "support/AppFixture.h"
-#include "support/DialogScript.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMap>
-#include <QPushButton>
-#include <QTest>
-#include <QTreeWidget>
-
-#include <cmath>
 
 namespace {
 
-const QDate Today(2024, 6, 15);
 const QString RaviGstin = QStringLiteral("27AAACR5055K1Z7");
 
-// A bill as its tax invoice prints it, read back from the print's staging table: its number,
-// its total (the sum of its lines' nets) and its tax table (HSN, taxable value, SGST, CGST,
-// IGST on each line).
-struct PrintedBill
-{
-    struct TaxLine
-    {
-        QString hsn;
-        data::Money taxable, sgst, cgst, igst;
-    };
-    QString number;
-    data::Money total;
-    QVector<TaxLine> lines;
-
-    data::Money taxable() const { return sum(&TaxLine::taxable); }
-    data::Money sgst() const { return sum(&TaxLine::sgst); }
-    data::Money cgst() const { return sum(&TaxLine::cgst); }
-    data::Money igst() const { return sum(&TaxLine::igst); }
-    data::Money value() const { return taxable() + sgst() + cgst() + igst(); }
-    data::Money sum(data::Money TaxLine::*amount) const
-    {
-        data::Money total;
-        for (const TaxLine &l : lines)
-            total += l.*amount;
-        return total;
-    }
-};
-
-qint64 paise(const data::Money &m)
-{
-    return qint64(std::llround((m.rounded(2) * data::Money(100)).toDouble()));
-}
-qint64 paise(const QString &text)
-{
-    return paise(data::Money::fromText(text));
-}
-
-struct Garment
-{
-    QString qty;
-    QString item;          // as typed: the short name
-    QStringList extraJobs; // short names added in the job grid beside the default job
-};
-
-class DayAtTheCounter : public test::AppFixture
+class DayAtTheCounter : public CounterFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        signIn(QStringLiteral("Clerk"));
-        registerOrdersWindows();
-        registerDeliveryWindows();
-        registerReceiptsWindows();
-        registerPrintingWindows();
-        exec(QStringLiteral("DELETE FROM FinancialYear"));
-        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
-             {QDate(2024, 4, 1), QDate(2025, 3, 31)});
-        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Automatic'"));
-        // GST bills at delivery, no printing asked after a receipt, tax included in orders.
-        exec(QStringLiteral("UPDATE Options SET ON10 = 0, OT5 = 'Create Without Asking', "
-                            "BillFooter1 = NULL, BillFooter3 = 'Both', ON8 = 1, ON9 = 1, ON6 = 0"));
-        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
-        // The shop, whose heading the printed bills carry.
-        exec(QStringLiteral("INSERT INTO Company (CompanyName, City, StateCode, GSTNo) VALUES "
-                            "('CITY DRY CLEANERS', 'Pune', '27', '27AAPFC1234D1Z9')"));
+        CounterFixture::SetUp();
         // Ravi & Sons are registered for GST: their bills go to B2B.
         exec(
             QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, Mobile1, OpBal, DC, "
@@ -132,211 +43,6 @@ protected:
         exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
                             "DefaultJob) VALUES (1, 1, 1, 'Dry Clean', 150, 'Y'), "
                             "(2, 1, 2, 'Press', 20, 'N'), (3, 2, 1, 'Dry Clean', 300, 'Y')"));
-    }
-
-    template <class W> W *openActive(const char *name)
-    {
-        auto *w = qobject_cast<W *>(ui::createWindow(QLatin1String(name)));
-        EXPECT_NE(w, nullptr) << name;
-        if (w)
-            showActive(w);
-        return w;
-    }
-
-    // --- the order form -------------------------------------------------------------------
-    void type(QWidget *w, const QString &text)
-    {
-        w->setFocus();
-        QTest::keyClicks(w, text);
-    }
-    void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
-
-    void addGarment(OrderFormWindow *form, const Garment &g)
-    {
-        type(form->txtQty, g.qty);
-        type(form->txtItemName, g.item);
-        enter(form->txtItemName);
-        form->cboRemarks->setFocus();
-        enter(form->cboRemarks);
-        ASSERT_TRUE(form->fraJob->isVisible());
-        for (const QString &job : g.extraJobs) {
-            widgets::Grid *grid = form->LynxGrid1;
-            grid->addItem();
-            grid->setCurrentCell(grid->rowCount() - 1, orders::ColJob);
-            grid->setFocus();
-            for (const QChar c : job)
-                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        }
-        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
-        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
-    }
-
-    void saveOrderForm(OrderFormWindow *form)
-    {
-        test::DialogScript dialogs;
-        dialogs.defaultAnswer = ui::Answer::No; // no print
-        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Order Form Saved")))
-            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-    }
-
-    // A new order: its number, the customer as typed, the garments and the cash paid now.
-    qint64 bookOrder(const QString &number, const QString &customer, const QList<Garment> &garments,
-                     const QString &advance = QString(), const char *window = "frmOrderFormGST1")
-    {
-        auto *form = openActive<OrderFormWindow>(window);
-        if (!form)
-            return 0;
-        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-        form->dtpDate->setDate(Today);
-        form->txtVchNo->setText(number);
-        type(form->txtAccountName, customer);
-        enter(form->txtAccountName);
-        for (const Garment &g : garments)
-            addGarment(form, g);
-        if (!advance.isEmpty()) {
-            QTest::mouseClick(form->cmdPaymentOptions, Qt::LeftButton);
-            type(form->txtCashAmt, advance);
-            QTest::mouseClick(form->cmdOK, Qt::LeftButton);
-        }
-        saveOrderForm(form);
-        const qint64 id = scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE "
-                                                "TransactionType = 'Order Form' AND VchNo = ?"),
-                                 {number})
-                              .toLongLong();
-        EXPECT_GT(id, 0) << number.toStdString();
-        delete form;
-        return id;
-    }
-
-    // --- the delivery window --------------------------------------------------------------
-    // Delivers the order's pending lines; `pieces` gives, by item, how many go now where
-    // fewer than all do. Returns the bill's VoucherID.
-    qint64 deliver(const QString &orderNo, const QHash<QString, QString> &pieces = {},
-                   const QString &received = QString())
-    {
-        auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
-        if (!w)
-            return 0;
-        w->dtpDate->setDate(Today);
-        w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        QTreeWidgetItem *row = nullptr;
-        for (int i = 0; i < orders->topLevelItemCount() && !row; ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == orderNo)
-                    row = orders->topLevelItem(i);
-        EXPECT_NE(row, nullptr) << orderNo.toStdString();
-        if (!row)
-            return 0;
-        orders->setCurrentItem(row);
-        test::DialogScript dialogs;
-        for (int i = 0; i < w->LV2->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *line = w->LV2->topLevelItem(i);
-            const QString item = line->text(frmDeliveryGST::ColItem);
-            if (!pieces.contains(item))
-                continue;
-            w->LV2->setCurrentItem(line);
-            dialogs.answerText(pieces.value(item));
-            w->LV2_DblClick();
-        }
-        w->cmdUpdate->click();
-        EXPECT_TRUE(w->fraDelivery->isVisible());
-        w->txtDeliveredTo->setText(QStringLiteral("Self"));
-        w->txtAmountReceived->setText(received);
-        w->cmdDone->click();
-        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
-        // The bill was staged for printing without an error box.
-        EXPECT_FALSE(dialogs.texts().join(QStringLiteral(" / ")).contains(QStringLiteral("Info")))
-            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-        delete w;
-        return scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
-                                     "TransactionType = 'Sale'"))
-            .toLongLong();
-    }
-
-    // --- the quick receipt ----------------------------------------------------------------
-    // A receipt spread over the customer's open bills as the grid proposes it.
-    void receive(const QString &customer, const QString &amount)
-    {
-        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
-        if (!w)
-            return;
-        w->dtpDate->setDate(Today);
-        const int index = w->cboAccountName->findText(customer, Qt::MatchStartsWith);
-        ASSERT_GE(index, 0) << customer.toStdString();
-        w->cboAccountName->setCurrentIndex(index);
-        w->txtVchNo->setFocus(); // the next number of the book
-        w->txtPaymentAmount->setText(amount);
-        w->txtDiscountAmount->setFocus();
-        QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
-        ASSERT_TRUE(w->fraRef->isVisible());
-        // Enter through the bills, as proposed.
-        for (int i = 0; i < 10 && w->fraRef->isVisible(); ++i)
-            QTest::keyClick(w->GridRef, Qt::Key_Return);
-        EXPECT_FALSE(w->fraRef->isVisible());
-        test::DialogScript dialogs;
-        w->cmdSave->click();
-        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")))
-            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-        delete w;
-    }
-
-    // --- what the books say ---------------------------------------------------------------
-    double customerBalance(qint64 account)
-    {
-        return data::CustomerBalances(db()).balance(account).toDouble();
-    }
-    // The bill as the receipt window's grid sees it.
-    double billBalance(qint64 order)
-    {
-        return data::CustomerBalances(db()).billBalance(order).toDouble();
-    }
-    double orderDue(qint64 order) { return data::OrderBalanceDue(order).value_or(-1).toDouble(); }
-    double pendingPieces(qint64 order)
-    {
-        return scalar(QStringLiteral("SELECT IFNULL(SUM(Qty - ON16 + ON17 - ON15), 0) FROM "
-                                     "[Transaction] WHERE VoucherID = ?"),
-                      {order})
-            .toDouble();
-    }
-    // The bill the delivery window staged for printing at Done.
-    PrintedBill printedBill()
-    {
-        const db::Recordset rs = data::CompanyListDb().query(QStringLiteral(
-            "SELECT T22, M1, M3, M5, M6, M10 FROM Printing2 ORDER BY rowid LIMIT 1"));
-        PrintedBill bill;
-        EXPECT_FALSE(rs.isEmpty());
-        if (rs.isEmpty())
-            return bill;
-        bill.number = rs.text(QStringLiteral("T22"));
-        const db::Recordset nets =
-            data::CompanyListDb().query(QStringLiteral("SELECT N9 FROM Printing2"));
-        for (int i = 0; i < nets.recordCount(); ++i)
-            bill.total += data::Money::fromVariant(nets.at(i, QStringLiteral("N9")));
-        const auto column = [&rs](const char *name) {
-            QStringList cells = rs.text(QLatin1String(name)).split(QLatin1Char('\r'));
-            cells.removeLast(); // each line ends with a carriage return
-            return cells;
-        };
-        const QStringList hsn = column("M1"), taxable = column("M3"), sgst = column("M5"),
-                          cgst = column("M6"), igst = column("M10");
-        for (int i = 0; i < hsn.size(); ++i)
-            bill.lines.append({hsn[i], data::Money::fromText(taxable.value(i)),
-                               data::Money::fromText(sgst.value(i)),
-                               data::Money::fromText(cgst.value(i)),
-                               data::Money::fromText(igst.value(i))});
-        // The printed total and its tax table agree.
-        EXPECT_EQ(paise(bill.total), paise(bill.value())) << bill.number.toStdString();
-        return bill;
-    }
-    double billTotal(qint64 bill)
-    {
-        return scalar(QStringLiteral("SELECT ROUND(ItemsAmount + SGSTAmount + CGSTAmount, 2) "
-                                     "FROM Voucher WHERE VoucherID = ?"),
-                      {bill})
-            .toDouble();
     }
 };
 
@@ -380,7 +86,7 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     {
         auto *w = openActive<frmQuickPayment>("frmQuickPayment");
         ASSERT_TRUE(w);
-        w->dtpDate->setDate(Today);
+        w->dtpDate->setDate(day);
         w->FillDayList();
         ASSERT_EQ(w->LVDr->topLevelItemCount(), 3);
         QTreeWidgetItem *wrong = nullptr;
@@ -459,10 +165,10 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     EXPECT_EQ(delivery::pendingOrderIds(db(), false, QString(), QString()), QVector<qint64>{meena});
 
     // The delivery book: three bills, numbered in turn, for the two delivered orders.
-    delivery::DeliveryBookSearch day;
-    day.from = Today;
-    day.to = Today;
-    const QVector<delivery::DeliveryBookRow> book = delivery::deliveryBook(db(), day);
+    delivery::DeliveryBookSearch search;
+    search.from = day;
+    search.to = day;
+    const QVector<delivery::DeliveryBookRow> book = delivery::deliveryBook(db(), search);
     ASSERT_EQ(book.size(), 3);
     const struct
     {
@@ -481,7 +187,7 @@ TEST_F(DayAtTheCounter, BalancesBillsPiecesAndTheDeliveryBookAgree)
     // delivery (55.20 on Asha's bill, nothing on Ravi's two, his order paid 31 in advance).
     using namespace gstreturns;
     db::Database &company = db();
-    const Period returnDay{Today, Today};
+    const Period returnDay{day, day};
     EXPECT_EQ(paise(ashaPrinted.value()), 75520);
     EXPECT_EQ(paise(raviPrinted1.value()), 17700);
     EXPECT_EQ(paise(raviPrinted2.value()), 70800);

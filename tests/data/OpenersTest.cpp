@@ -30,7 +30,8 @@ TEST_F(Openers, EveryDatabaseOpensWithTheSettingsPasswords)
     EXPECT_TRUE(ReportConn().hasTable(QStringLiteral("Cake")));
 
     // The template and the report scratch database take different passwords.
-    EXPECT_THROW(db::Database::open(templateFile(), platform::Settings::reportPassword()), db::DbError);
+    EXPECT_THROW(db::Database::open(templateFile(), platform::Settings::reportPassword()),
+                 db::DbError);
     EXPECT_NO_THROW(db::Database::open(templateFile(), platform::Settings::companyPassword()));
 }
 
@@ -41,13 +42,15 @@ TEST_F(Openers, TheCompanyHandleFollowsDataPath)
     const QString second = app.createCompany(2);
     EXPECT_EQ(CompanyDb().path(), companyDatabaseFile());
     EXPECT_TRUE(CompanyDb().path().startsWith(second));
-    EXPECT_NE(OpenCompanyRecordset(QStringLiteral("SELECT OT1 FROM Options")).text(QStringLiteral("OT1")),
-              QStringLiteral("first"));
+    EXPECT_NE(
+        OpenCompanyRecordset(QStringLiteral("SELECT OT1 FROM Options")).text(QStringLiteral("OT1")),
+        QStringLiteral("first"));
 
     DataPath = first;
     ASSERT_TRUE(OpenCompanyDatabase());
-    EXPECT_EQ(OpenCompanyRecordset(QStringLiteral("SELECT OT1 FROM Options")).text(QStringLiteral("OT1")),
-              QStringLiteral("first"));
+    EXPECT_EQ(
+        OpenCompanyRecordset(QStringLiteral("SELECT OT1 FROM Options")).text(QStringLiteral("OT1")),
+        QStringLiteral("first"));
 }
 
 TEST_F(Openers, FailuresShowTheirBoxesAndLeaveNoStaleHandle)
@@ -88,7 +91,8 @@ TEST_F(Openers, PackageDatabaseIsOptional)
     EXPECT_FALSE(isPackageDatabaseOpen());
     EXPECT_THROW(OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop")), db::DbError);
 
-    createDatabaseFromSchema(packageDatabaseFile(), platform::Settings::packagePassword(), SchemaKind::Package);
+    createDatabaseFromSchema(packageDatabaseFile(), platform::Settings::packagePassword(),
+                             SchemaKind::Package);
     EXPECT_TRUE(OpenPackageDatabase());
     EXPECT_TRUE(OpenPackageDatabase());
     EXPECT_EQ(OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop")).recordCount(), 0);
@@ -105,7 +109,8 @@ TEST_F(Openers, MissingProgramDatabasesAreCreatedWithTheirShippedRows)
     EXPECT_TRUE(OpenSmsDatabase());
     EXPECT_TRUE(OpenReportDatabase());
     // A second call leaves the existing files alone.
-    CompanyListDb().execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES (?)"), {QStringLiteral("x")});
+    CompanyListDb().execute(QStringLiteral("INSERT INTO Printing4 (m1) VALUES (?)"),
+                            {QStringLiteral("x")});
     EnsureProgramDatabases();
     EXPECT_EQ(CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Printing4")).toInt(), 1);
 }
@@ -118,5 +123,51 @@ TEST_F(Openers, ExecuteOnCompanyRaisesTheEngineError)
         FAIL() << "no error";
     } catch (const db::DbError &e) {
         EXPECT_EQ(e.number(), 3078);
+    }
+}
+
+// A company file that is empty or whose first page is damaged is refused with a message
+// that says so, and nothing is written to it: the file and its folder stay as they were.
+TEST_F(Openers, ACompanyFileOpensRightOrNotAtAll)
+{
+    const QString folder = app.createCompany(1);
+    CloseCompanyDatabase();
+    const QString file = companyDatabaseFile();
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        int number;
+        const char *says;
+    } cases[] = {
+        {"an empty file", QByteArray(), 3049, "is empty"},
+        {"a byte of the salt changed", QByteArray(sound).replace(3, 1, "\x5a"), 3031,
+         "The password is wrong or the file"},
+        {"a byte of the first page changed", QByteArray(sound).replace(900, 1, "\x5a"), 3031,
+         "The password is wrong or the file"},
+    };
+    for (const auto &c : cases) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        test::DialogScript dialogs;
+        EXPECT_FALSE(OpenCompanyDatabase()) << c.what;
+        ASSERT_EQ(dialogs.count(), 1) << c.what;
+        EXPECT_TRUE(dialogs.lastText().startsWith(
+            QStringLiteral("Information Message No. : %1\n").arg(c.number)))
+            << c.what << ": " << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(QLatin1String(c.says)))
+            << c.what << ": " << dialogs.lastText().toStdString();
+        EXPECT_FALSE(isCompanyDatabaseOpen()) << c.what;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << c.what << ": the file was written";
+        f.close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{data::CompanyDatabaseName})
+            << c.what;
     }
 }

@@ -1,8 +1,8 @@
-#include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
+#include "data/Databases.h"
+#include "data/EntryWidgets.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
-#include "data/Databases.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,10 +20,18 @@ TEST(TextHelpers, NumOrZeroReadsTheLeadingNumber)
         QVariant in;
         double out;
     } cases[] = {
-        {QVariant(), 0},           {QStringLiteral("12.50"), 12.5}, {QStringLiteral("abc"), 0},
-        {QStringLiteral("-3"), -3}, {QStringLiteral("1,250.00"), 1}, {QStringLiteral("12 50"), 1250},
-        {QString(), 0},            {QStringLiteral("1e3x"), 1000},  {QStringLiteral("&H1F"), 31},
-        {QStringLiteral("&O17"), 15}, {QStringLiteral(".5"), 0.5},   {7.25, 7.25},
+        {QVariant(), 0},
+        {QStringLiteral("12.50"), 12.5},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral("-3"), -3},
+        {QStringLiteral("1,250.00"), 1},
+        {QStringLiteral("12 50"), 1250},
+        {QString(), 0},
+        {QStringLiteral("1e3x"), 1000},
+        {QStringLiteral("&H1F"), 31},
+        {QStringLiteral("&O17"), 15},
+        {QStringLiteral(".5"), 0.5},
+        {7.25, 7.25},
         {QStringLiteral("2D2"), 200},
     };
     for (const auto &c : cases)
@@ -37,7 +45,8 @@ TEST(TextHelpers, ProperCaseAndStripping)
     EXPECT_EQ(ProperCase(QString()), QString());
     EXPECT_EQ(ProperCase(QStringLiteral("o'neil-smith")), QStringLiteral("O'neil-smith"));
     EXPECT_EQ(StripAllSpecials(QStringLiteral("A&B (Pvt.) Ltd_")), QStringLiteral("AB Pvt. Ltd"));
-    EXPECT_EQ(StripSpecials(QStringLiteral("Tom's #1 [shop] a/b")), QStringLiteral("Toms 1 shop ab"));
+    EXPECT_EQ(StripSpecials(QStringLiteral("Tom's #1 [shop] a/b")),
+              QStringLiteral("Toms 1 shop ab"));
 }
 
 TEST(TextHelpers, StateCodesAndMonths)
@@ -91,12 +100,18 @@ TEST(TextHelpers, TypedDates)
         const char *text;
         QDate date;
     } cases[] = {
-        {"5-3-2020", QDate(2020, 3, 5)},  {"05/03/20", QDate(2020, 3, 5)},
-        {"5.Mar.2020", QDate(2020, 3, 5)}, {"3/25/2020", QDate(2020, 3, 25)},
-        {"5/3/59", QDate(2059, 3, 5)},    {"5/3/60", QDate(1960, 3, 5)},
-        {"5/3/200", QDate(2200, 3, 5)},   {"13/25/2020", QDate()},
-        {"5-3", QDate()},                 {"31/2/2021", QDate()},
-        {"5/3/99999", QDate()},           {"99999999999/3/2020", QDate()},
+        {"5-3-2020", QDate(2020, 3, 5)},
+        {"05/03/20", QDate(2020, 3, 5)},
+        {"5.Mar.2020", QDate(2020, 3, 5)},
+        {"3/25/2020", QDate(2020, 3, 25)},
+        {"5/3/59", QDate(2059, 3, 5)},
+        {"5/3/60", QDate(1960, 3, 5)},
+        {"5/3/200", QDate(2200, 3, 5)},
+        {"13/25/2020", QDate()},
+        {"5-3", QDate()},
+        {"31/2/2021", QDate()},
+        {"5/3/99999", QDate()},
+        {"99999999999/3/2020", QDate()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseTypedDateText(QString::fromLatin1(c.text)), c.date) << c.text;
@@ -113,12 +128,14 @@ TEST(ComboHelpers, IdsTypeAheadAndNA)
 {
     test::TestApp app;
     app.createCompany();
-    CompanyDb().execute(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (3, 'Shirt'), (5, NULL), (9, 'Saree')"));
+    CompanyDb().execute(QStringLiteral(
+        "INSERT INTO Series (SeriesID, SeriesName) VALUES (3, 'Shirt'), (5, NULL), (9, 'Saree')"));
     QComboBox combo;
     const auto read = [](const char *sql) {
         return [sql] { return CompanyDb().query(QString::fromLatin1(sql)); };
     };
-    FillComboWithIds(&combo, read("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"), true);
+    FillComboWithIds(&combo, read("SELECT SeriesID, SeriesName FROM Series ORDER BY SeriesName"),
+                     true);
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("N.A."));
     EXPECT_EQ(ComboIndexOfId(&combo, 3), 2);
@@ -141,5 +158,12 @@ TEST(ComboHelpers, IdsTypeAheadAndNA)
     ComboTypeAhead(&combo);
     EXPECT_EQ(combo.lineEdit()->text(), QStringLiteral("shirt"));
     EXPECT_EQ(combo.lineEdit()->selectedText(), QStringLiteral("irt"));
-    EXPECT_TRUE(ComboTypeAheadBusy);
+    // Its own change over, the next typed change is completed too.
+    EXPECT_FALSE(ComboTypeAheadBusy);
+    // A change a window marks busy (Delete, Backspace) is left as it is, once.
+    ComboTypeAheadBusy = true;
+    combo.lineEdit()->setText(QStringLiteral("sa"));
+    ComboTypeAhead(&combo);
+    EXPECT_EQ(combo.lineEdit()->text(), QStringLiteral("sa"));
+    EXPECT_FALSE(ComboTypeAheadBusy);
 }

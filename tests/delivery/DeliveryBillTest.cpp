@@ -51,7 +51,7 @@ protected:
 
     db::Recordset staged(qint64 bill)
     {
-        FillDeliveryBillTable(bill, QStringLiteral("0.00 Dr."));
+        FillDeliveryBillTable(bill);
         return data::CompanyListDb().query(
             QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
     }
@@ -214,13 +214,14 @@ TEST_F(DeliveryBill, OlderFilesGetEachDeliveredLineOnTheBillTheyRecordedForIt)
               2);
 }
 
-TEST_F(DeliveryBill, TheBarcodeIsTheOrderNumbersOwnAsOnTheOrderDocuments)
+TEST_F(DeliveryBill, TheBarcodeIsTheOrdersOwnAsOnTheOrderDocuments)
 {
+    // The picture of the order's number, named by the order as its own documents name it.
     const struct
     {
         qint64 order;
         const char *vchNo, *picture;
-    } cases[] = {{10, "42", "00042.jpg"}, {30, "A12", "A12.jpg"}, {40, "B7", "B7.jpg"}};
+    } cases[] = {{10, "42", "10.jpg"}, {30, "A12", "30.jpg"}, {40, "B7", "40.jpg"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.vchNo);
         if (c.order != 10)
@@ -241,12 +242,56 @@ TEST_F(DeliveryBill, ABillThatCannotBeStagedLeavesNoOtherDocumentStaged)
 {
     const qint64 bill = DeliveryStore(db()).save(deliveryOf(10, {101, 102}));
     ASSERT_GT(staged(bill).recordCount(), 0);
-    EXPECT_THROW(FillDeliveryBillTable(0, QString()), DeliveryRefused); // not saved yet
+    EXPECT_THROW(FillDeliveryBillTable(0), DeliveryRefused); // not saved yet
     EXPECT_EQ(
         data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
     ASSERT_GT(staged(bill).recordCount(), 0);
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
-    EXPECT_THROW(FillDeliveryBillTable(bill, QString()), db::DbError);
+    EXPECT_THROW(FillDeliveryBillTable(bill), db::DbError);
     EXPECT_EQ(
         data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+}
+
+// A bill whose delivered pieces are gone would print and be sent as an empty document: its
+// staging stops with a message and leaves the other bill's rows out too.
+TEST_F(DeliveryBill, ABillWithoutItsDeliveredPiecesIsNotStaged)
+{
+    deliverInTwoParts();
+    ASSERT_GT(staged(bill2).recordCount(), 0);
+    exec(QStringLiteral("DELETE FROM BillPieces WHERE VoucherID = ?"), {bill1});
+    try {
+        FillDeliveryBillTable(bill1);
+        ADD_FAILURE() << "an empty bill was staged";
+    } catch (const DeliveryRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Bill No. 1 lists no delivered pieces, so it was "
+                                           "neither printed nor sent."));
+    }
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+}
+
+TEST_F(DeliveryBill, ABillPrintsTheLedgerBalanceAsItStoodWithItAtEveryPrint)
+{
+    // Asha owes 321 for order 42; 150 comes with the first bill, nothing with the second.
+    deliverInTwoParts();
+    const auto ledger = [&](qint64 bill) {
+        return staged(bill).at(0, QStringLiteral("T35")).toString();
+    };
+    EXPECT_EQ(ledger(bill1), QStringLiteral("171.00 Dr."));
+    EXPECT_EQ(ledger(bill2), QStringLiteral("171.00 Dr."));
+
+    // Later documents change no reprint: a receipt dated after the bills, an order dated
+    // before them but entered after, and a bill of that order with money taken.
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, "
+                        "Amount, DC) VALUES (900, ?, 'Receipt', 1, 'Asha Rao', 171, 'C')"),
+         {QDate(2024, 6, 11)});
+    addOrder(
+        40, QStringLiteral("45"), 1, QDate(2024, 6, 5),
+        {{401, QStringLiteral("Tie"), 1, {{QStringLiteral("Wash"), QString(), 1, 50, 0, 0, 0}}}});
+    const qint64 bill3 = DeliveryStore(db()).save(deliveryOf(40, {401}, QStringLiteral("20")));
+    EXPECT_EQ(ledger(bill1), QStringLiteral("171.00 Dr."));
+    EXPECT_EQ(ledger(bill2), QStringLiteral("171.00 Dr."));
+    // The new bill counts what came before it by its day: 171 + 50 - 20 (the receipt of the
+    // 11th is not yet).
+    EXPECT_EQ(ledger(bill3), QStringLiteral("201.00 Dr."));
 }

@@ -72,7 +72,7 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
 {
     setOption(QStringLiteral("ON8"), 1); // GST bills, numbered as they are saved
     delivery::DeliveryStore store(db());
-    store.save(deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("18")));
+    store.save(deliveryOf(10, {101}, QStringLiteral("82"), QStringLiteral("18")));
     store.save(deliveryOf(20, {201}, QStringLiteral("50.5")));
 
     frmDeliveryList w;
@@ -82,7 +82,7 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
     ASSERT_EQ(w.LV1->rowCount(), 2);
     EXPECT_EQ(w.LV1->rowTexts(0).mid(0, 5),
               QStringList({"10-06-2024", "1", "42", "Asha Rao", "Asha"}));
-    EXPECT_EQ(w.txtTotalReceived->text(), QStringLiteral("150.50"));
+    EXPECT_EQ(w.txtTotalReceived->text(), QStringLiteral("132.50"));
     EXPECT_EQ(w.txtTotalDiscount->text(), QStringLiteral("18.00"));
     // The date centred, the amounts right-aligned.
     const QTreeWidgetItem *bill = w.LV1->list()->topLevelItem(0);
@@ -102,6 +102,8 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT T16 FROM Printing")).toString(),
               QStringLiteral("DELIVERY BOOK FROM 01-06-2024 TO 30-06-2024"));
+    EXPECT_EQ(list.scalar(QStringLiteral("SELECT T21 || ' / ' || T22 FROM Printing")).toString(),
+              QStringLiteral("50.50 / 0.00"));
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(viewer()->document().text().contains(QStringLiteral("Ravi & Sons 100%")));
 
@@ -112,6 +114,35 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
     EXPECT_EQ(sheet.cells.value("K3"), QStringLiteral("Tax Amt"));
     EXPECT_EQ(sheet.cells.value("D4"), QStringLiteral("Ravi & Sons 100%"));
     EXPECT_TRUE(sheet.allBold);
+}
+
+TEST_F(DeliveryListWindows, TheDeliveryBookPrintsNoTotalsForAUserDeniedThem)
+{
+    delivery::DeliveryStore store(db());
+    store.save(deliveryOf(10, {101}, QStringLiteral("82"), QStringLiteral("18")));
+    store.save(deliveryOf(20, {201}, QStringLiteral("50.5")));
+    exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [View]) VALUES ('Clerk', "
+                        "'Order Totals', 'N')"));
+    frmDeliveryList w;
+    w.dtpFromDate->setDate(QDate(2024, 6, 1));
+    w.dtpToDate->setDate(QDate(2024, 6, 30));
+    w.cmdOK->click();
+    ASSERT_EQ(w.LV1->rowCount(), 2);
+    EXPECT_TRUE(w.fraTotals->isHidden());
+    {
+        test::DialogScript dialogs;
+        w.cmdPrint->click();
+        ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    }
+    db::Database &list = data::CompanyListDb();
+    EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 2);
+    EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing WHERE IFNULL(T21, '') "
+                                         "|| IFNULL(T22, '') <> ''"))
+                  .toInt(),
+              0);
+    ASSERT_TRUE(viewer());
+    EXPECT_TRUE(viewer()->document().text().contains(QStringLiteral("50.50")));
+    EXPECT_FALSE(viewer()->document().text().contains(QStringLiteral("132.50")));
 }
 
 TEST_F(DeliveryListWindows, PendingReportFollowsTheBookAndPrintsThePage)
@@ -184,8 +215,8 @@ TEST_F(DeliveryListWindows, TheDeliveryBillPrintsWithItsTaxAndBarcode)
     db::Database &list = data::CompanyListDb();
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 2);
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2 LIMIT 1")).toString(),
-              QStringLiteral("00043.jpg"));
-    EXPECT_TRUE(QFile::exists(app.path(QStringLiteral("Bar/00043.jpg"))));
+              QStringLiteral("20.jpg")); // the order's picture
+    EXPECT_TRUE(QFile::exists(app.path(QStringLiteral("Bar/20.jpg"))));
     EXPECT_EQ(list.scalar(QStringLiteral("SELECT M3 FROM Printing2 LIMIT 1")).toString(),
               QStringLiteral("200.00\r"));
     ASSERT_TRUE(viewer());

@@ -224,7 +224,7 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
     again.orderId = loaded.orderId;
     again.billId = loaded.billId;
     again.details = loaded.details;
-    again.details.amountReceived = QStringLiteral("250");
+    again.details.amountReceived = QStringLiteral("210");
     again.details.deliveredTo = QStringLiteral("O'Brien");
     for (int i = 0; i < loaded.lines.size(); ++i)
         if (loaded.ticked.at(i))
@@ -237,7 +237,7 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
               1);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ?"), {bill}).toDouble(),
-        250);
+        210);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT OT2 FROM Voucher WHERE VoucherID = ?"), {bill}).toString(),
         "O'Brien");
@@ -250,11 +250,11 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
     // A re-save that fails part-way (the customer's account is gone when the tax lines look
     // it up) leaves the bill as it was.
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
-    again.details.amountReceived = QStringLiteral("300");
+    again.details.amountReceived = QStringLiteral("220");
     EXPECT_THROW(store.save(again), db::DbError);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ?"), {bill}).toDouble(),
-        250);
+        210);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VAT WHERE VoucherID = ?"), {bill}), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {bill}), 1);
 }
@@ -478,6 +478,60 @@ TEST_F(Delivery, APieceGoesOnceAndEachBillGetsItsOwnNumberWhateverTwoCountersDo)
     ASSERT_NE(two[1].bill, 0) << two[1].refusal.toStdString();
     EXPECT_EQ((QSet<QString>{billNo(two[0].bill), billNo(two[1].bill)}),
               (QSet<QString>{QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
+{
+    // Order 10 owes 221; a receipt at another counter may have settled part of it.
+    const struct
+    {
+        double paidElsewhere;
+        const char *received, *discount;
+        const char *left; // what the refusal names; empty: saved
+    } cases[] = {
+        {0, "221", "", ""},     {0, "200", "21.01", "221.00"},
+        {101, "120", "", ""},   {101, "120.01", "", "120.00"},
+        {101, "100", "20", ""}, {221, "", "0.01", "0.00"},
+        {221, "-20", "", ""}, // money handed back
+        {250, "", "", ""},    // nothing taken
+    };
+    DeliveryStore store(db());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.paidElsewhere << " / " << c.received << " / " << c.discount);
+        store.undo(10);
+        exec(QStringLiteral("DELETE FROM Ref WHERE VoucherID = 900"));
+        exec(QStringLiteral("INSERT INTO Ref (VoucherID, AccountID, RefID, Method, RefAmount, DC) "
+                            "VALUES (900, 1, 10, 'Adjustment', ?, 'C')"),
+             {c.paidElsewhere});
+        const DeliveryInput in =
+            deliveryOf(10, {101, 102}, QLatin1String(c.received), QLatin1String(c.discount));
+        if (!*c.left) {
+            EXPECT_NO_THROW(store.save(in));
+            continue;
+        }
+        try {
+            store.save(in);
+            ADD_FAILURE() << "saved";
+        } catch (const platform::Refusal &e) {
+            EXPECT_EQ(e.text, QStringLiteral("Only %1 is left to pay on this bill: another "
+                                             "counter may have taken it.")
+                                  .arg(QLatin1String(c.left)));
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = "
+                                       "'Sale'")),
+                  0);
+        EXPECT_EQ(lineColumn(101, "ON15"), 0);
+    }
+
+    // A bill saved again counts without its own money: it may take the whole balance again.
+    store.undo(10);
+    exec(QStringLiteral("DELETE FROM Ref WHERE VoucherID = 900"));
+    DeliveryInput whole = deliveryOf(10, {101, 102}, QStringLiteral("221"));
+    whole.billId = store.save(whole);
+    whole.lines = {{101, QString()}, {102, QString()}};
+    EXPECT_EQ(store.save(whole), whole.billId);
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(10), Money());
 }
 
 TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)

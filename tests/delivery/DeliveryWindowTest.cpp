@@ -1,5 +1,6 @@
 #include "DeliveryFixture.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/VoucherDispatch.h"
@@ -183,6 +184,52 @@ TEST_F(DeliveryWindow, TheDeliveryFrameShowsWholeInsideTheWindow)
     }
 }
 
+// On the clerk's 1366 x 768 screen the lines list shows every column at once, the tick
+// boxes beside "To be", and a line's three jobs by their whole names.
+TEST_F(DeliveryWindow, TheLinesShowEveryColumnAndWholeJobNames)
+{
+    addOrder(20, QStringLiteral("43"), 1, QDate(2024, 6, 1),
+             {{201,
+               QStringLiteral("Saree Silk Heavy"),
+               1,
+               {{QStringLiteral("Dry Clean"), QStringLiteral("9997"), 1, 150, 0, 9, 9},
+                {QStringLiteral("Steam Press"), QStringLiteral("9997"), 1, 50, 0, 9, 9},
+                {QStringLiteral("Darning And Repair"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}});
+    QMdiArea area;
+    area.resize(1366, 660);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    // As the main window holds it: at the size it chose.
+    auto *w = new frmDeliveryGST;
+    const QSize chosen = w->size();
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    w->show();
+    frame->resize(frame->size() - w->size() + chosen);
+    QCoreApplication::processEvents();
+    EXPECT_LE(frame->width(), area.viewport()->width());
+    QTreeWidget *orders = w->LV1->list();
+    for (int r = 0; r < orders->topLevelItemCount(); ++r)
+        if (orders->topLevelItem(r)->text(2) == QLatin1String("43"))
+            orders->setCurrentItem(orders->topLevelItem(r));
+    emit orders->itemClicked(orders->currentItem(), 0);
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 1);
+    QCoreApplication::processEvents();
+
+    const QHeaderView *header = w->LV2->header();
+    for (int c = 0; c < header->count(); ++c) {
+        if (w->LV2->isColumnHidden(c))
+            continue;
+        SCOPED_TRACE(w->LV2->headerItem()->text(c).toStdString());
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                  w->LV2->viewport()->width());
+    }
+    const QString jobs = w->LV2->topLevelItem(0)->text(frmDeliveryGST::ColJob);
+    EXPECT_EQ(jobs, QStringLiteral("Dry Clean, Steam Press, Darning And Repair"));
+    EXPECT_GE(header->sectionSize(frmDeliveryGST::ColJob),
+              w->LV2->fontMetrics().horizontalAdvance(jobs) + 8);
+}
+
 TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)
 {
     delivery::DeliveryStore store(db());
@@ -301,6 +348,54 @@ TEST_F(DeliveryWindow, TwoWindowsOnOneOrderDeliverItsPiecesOnce)
     EXPECT_EQ(second.txtAmountReceived->text(), QStringLiteral("183.20"));
 }
 
+TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
+{
+    // Both counters list order 10 (183.20 due); one hands over the shirts with 100 taken, the
+    // other, listed before, the saree with the whole 183.20.
+    frmDeliveryGST shirts, saree;
+    for (frmDeliveryGST *w : {&shirts, &saree}) {
+        w->show();
+        w->chkSelectAll->click();
+        w->LV1->list()->setCurrentItem(w->LV1->list()->topLevelItem(0));
+        ASSERT_EQ(w->LV2->topLevelItemCount(), 2);
+    }
+    shirts.LV2->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    saree.LV2->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    for (frmDeliveryGST *w : {&shirts, &saree}) {
+        w->cmdUpdate->click();
+        EXPECT_EQ(w->lblOrderBal->text(), QStringLiteral("183.20 Dr."));
+    }
+    shirts.txtAmountReceived->setText(QStringLiteral("100"));
+    saree.txtAmountReceived->setText(QStringLiteral("183.20"));
+    {
+        test::DialogScript dialogs;
+        shirts.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    {
+        test::DialogScript dialogs;
+        saree.cmdDone->click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Only 83.20 is left to pay on this bill: another "
+                                             "counter may have taken it.")});
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 10")).toDouble(),
+              100);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 FROM [Transaction] WHERE TransactionID = 102"))
+                  .toDouble(),
+              0);
+    // The clerk's entry is kept to mend.
+    EXPECT_TRUE(saree.fraDelivery->isVisible());
+    EXPECT_EQ(saree.txtAmountReceived->text(), QStringLiteral("183.20"));
+    saree.txtAmountReceived->setText(QStringLiteral("83.20"));
+    {
+        test::DialogScript dialogs;
+        saree.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    EXPECT_EQ(data::OrderBalanceDue(10), data::Money());
+}
+
 TEST_F(DeliveryWindow, DoneBillsTheLinesAndPiecesTickedWhenItIsPressed)
 {
     // Order 20, Ravi: a blanket of 100 at 2.5% + 2.5%.
@@ -405,7 +500,7 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 2"));
     for (QPushButton *button : {w.cmdEmail, w.cmdWhatsapp}) {
         SCOPED_TRACE(button->objectName().toStdString());
-        delivery::FillDeliveryBillTable(asha, QString());
+        delivery::FillDeliveryBillTable(asha);
         test::DialogScript dialogs;
         button->click();
         EXPECT_EQ(dialogs.count(), 1); // the staging's error
@@ -416,4 +511,30 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
     EXPECT_TRUE(sent.isEmpty());
     delivery::emailBillHook() = nullptr;
     delivery::whatsAppBillHook() = nullptr;
+}
+
+// Quick delivery fills the amount received with what is due on the order, and nothing for
+// an order paid beyond its bill: a negative amount would only be refused at the save.
+TEST_F(DeliveryWindow, QuickDeliveryFillsAnAmountTheSaveTakes)
+{
+    setOption(QStringLiteral("ON7"), 1);
+    const struct
+    {
+        double paidLater; // taken on the order after booking
+        const char *orderBalance, *received;
+    } cases[] = {{0, "183.20 Dr.", "183.20"}, {300, "116.80 Cr.", "0.00"}};
+    for (const auto &c : cases) {
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, ON2) "
+                            "VALUES (90, 'Receipt', 1, ?, 'C', 10)"),
+             {c.paidLater});
+        frmDeliveryGST w;
+        w.show();
+        w.chkSelectAll->click();
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.cmdUpdate->click();
+        EXPECT_EQ(w.lblOrderBal->text(), QLatin1String(c.orderBalance));
+        EXPECT_EQ(w.txtAmountReceived->text(), QLatin1String(c.received));
+        EXPECT_EQ(w.txtDeliveredTo->text(), QStringLiteral("Asha Rao"));
+    }
 }

@@ -270,6 +270,34 @@ TEST_F(DocumentsIssued, OneRowPerKindWithRangeAndCountOfTheSameDocuments)
     EXPECT_TRUE(documentsIssued(company(), {QDate(2024, 8, 1), QDate(2024, 8, 31)}).rows.isEmpty());
 }
 
+// Sale ranges run over the GST bill numbers, whatever the order numbers (VchNo) say: two
+// bills undone inside the range are cancelled; numbers that start again inside the period
+// (a new year's series) make a row of their own.
+TEST_F(ReturnsFixture, DocumentsIssuedRunOverTheBillNumbers)
+{
+    const auto sale = [this](qint64 id, int number, int day) {
+        Doc d{id,   "Sale", QString::number(number), QDate(2024, 6, day), 0, {},
+              "27", 118,    {intra(100, 18)}};
+        // The orders' numbers sort the other way round, and as text.
+        d.voucherExtra = {{"VchNo", QStringLiteral("%1").arg(1000 - number)}};
+        document(d);
+    };
+    for (int n = 1; n <= 49; ++n) {
+        if (n != 17 && n != 30) // undone
+            sale(n, n, 1 + n / 10);
+    }
+    EXPECT_EQ(documentsIssued(company(), June).rows.value(0).cells,
+              (QStringList{"Invoices for outward supply", "1", "49", "49", "2"}));
+    // The same numbers again from the 20th: a second run.
+    sale(101, 1, 20);
+    sale(102, 2, 21);
+    sale(103, 4, 22);
+    const SectionGrid g = documentsIssued(company(), June);
+    ASSERT_EQ(g.rows.size(), 2);
+    EXPECT_EQ(g.rows[1].cells, (QStringList{"Invoices for outward supply", "1", "4", "4", "1"}));
+    EXPECT_EQ(documentsIssuedCells(g.rows).size(), 2);
+}
+
 // Debit and credit notes with their vouchers, a sale return that neither section lists.
 class NoteDetails : public ReturnsFixture
 {
@@ -426,6 +454,7 @@ TEST_F(ReturnsFixture, NilRatedAndExemptSalesByRegionAndRegistration)
     Doc d{701, "Sale", "B/701", QDate(2024, 6, 3), 0, {}, "27", 300, {intra(300, 0)}};
     d.lineExtra = {{"ZeroTaxType", QStringLiteral("Zero Rated")}};
     document(d);
+    // Written as central, but the bill charged no IGST: a supply inside the state.
     d = {702, "Sale", "B/702", QDate(2024, 6, 4), 1, {}, {}, 200, {intra(200, 0)}};
     d.lineExtra = {{"ZeroTaxType", QStringLiteral("Exempt")},
                    {"Region", QStringLiteral("Central")}};
@@ -451,8 +480,8 @@ TEST_F(ReturnsFixture, NilRatedAndExemptSalesByRegionAndRegistration)
     // The files' rows: the four kinds under the tool's descriptions, 0 for no amount.
     const QVector<QStringList> rows = nilRatedCells(g.rows);
     const QVector<QStringList> expected = {
-        {"Inter-State supplies to registered persons", "0", "200", "0"},
-        {"Intra-State supplies to registered persons", "0", "0", "0"},
+        {"Inter-State supplies to registered persons", "0", "0", "0"},
+        {"Intra-State supplies to registered persons", "0", "200", "0"},
         {"Inter-State supplies to unregistered persons", "0", "0", "0"},
         {"Intra-State supplies to unregistered persons", "350", "25", "0"}};
     EXPECT_EQ(rows, expected);
@@ -610,11 +639,10 @@ TEST_F(CompleteWorkbook, EverySheetIsReadBackWithItsHeadingsAndRowsFromRow5)
     EXPECT_EQ(records("b2cl"),
               QVector<QStringList>{(QStringList{"GST24250102", "02-Jun-2024", "354000.00",
                                                 "07-Delhi", "18", "300000.00", "0.00", ""})});
-    // b2cs: the export is in exp only; the notes to unregistered parties in the shop's state
-    // are here (the credit note taken off, the debit note added); the group of value 0 is
-    // left out.
-    const QVector<QStringList> b2cs = {{"OE", "27-Maharashtra", "0", "300.00", "0.00", ""},
-                                       {"OE", "27-Maharashtra", "18", "1100.00", "0.00", ""}};
+    // b2cs: the export is in exp only and the nil-rated sale in exemp only; the notes to
+    // unregistered parties in the shop's state are here (the credit note taken off, the debit
+    // note added); the group of value 0 is left out.
+    const QVector<QStringList> b2cs = {{"OE", "27-Maharashtra", "18", "1100.00", "0.00", ""}};
     EXPECT_EQ(records("b2cs"), b2cs);
     // cdnr: both rates of CN/5 under its own number.
     const QVector<QStringList> cdnr = {{Registered27, "CN5", "12-Jun-2024", "C", "27-Maharashtra",
@@ -644,14 +672,16 @@ TEST_F(CompleteWorkbook, EverySheetIsReadBackWithItsHeadingsAndRowsFromRow5)
         {"9988", "", "UNT-UNITS", "4", "356478.00", "18", "302100.00", "54000.00", "189.00",
          "189.00", "0.00"}};
     EXPECT_EQ(records("hsn"), hsn);
-    // Sales in voucher-number order: "EX/1" comes before "GST/...".
+    // Ranges by number, one per series: the numbers of a range no document carries are the
+    // cancelled ones (CN/6 or CN/7; 0102 to 0701 here are far apart).
     const QVector<QStringList> docs = {
-        {"Credit Note", "CN5", "CN8", "3", "0"},
+        {"Credit Note", "CN5", "CN8", "4", "1"},
         {"Debit Note", "DN7", "DN7", "1", "0"},
         {"Invoices for inward supply from unregistered person", "P1", "P1", "1", "0"},
-        {"Invoices for outward supply", "EX1", "GST24250701", "7", "0"}};
+        {"Invoices for outward supply", "GST24250101", "GST24250701", "601", "595"},
+        {"Invoices for outward supply", "EX1", "EX1", "1", "0"}};
     EXPECT_EQ(records("docs"), docs);
-    EXPECT_EQ(book.cell("docs", "D3"), QStringLiteral("12"));
+    EXPECT_EQ(book.cell("docs", "D3"), QStringLiteral("608"));
 }
 
 TEST_F(CompleteWorkbook, AnEmptyPeriodWritesHeadingsAndTheFixedRowsOnly)

@@ -15,6 +15,7 @@
 #include "support/DialogScript.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ protected:
         document({502, "Advance Receipt", "AR2", QDate(2024, 6, 5), 0, {}, "33", 0, {intra(0, 5)}});
         document(
             {503, "Advance Receipt", "AR3", QDate(2024, 6, 6), 0, {}, "7", 590, {inter(500, 18)}});
-        Doc paid{601, "Sale", "GST/24-25/0601", QDate(2024, 6, 12), 2, {},
+        Doc paid{601, "Sale", "GST/24-25/0103", QDate(2024, 6, 12), 2, {},
                  {},  118,    {inter(100, 18)}};
         paid.voucherExtra = {{"BookletNo", QStringLiteral("ADV-1")}};
         document(paid);
@@ -192,7 +193,7 @@ TEST_F(Gstr1Windows, AdvanceSectionsListByStateAndExportTheirTemplates)
     QTest::mouseClick(plain->cmdExcel, Qt::LeftButton);
     EXPECT_EQ(plain->Grid->columnCount(), 0);
     EXPECT_EQ(opened.size(), 3);
-    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(dialogs.count(), 3); // the three copies written
 }
 
 TEST_F(Gstr1Windows, HsnAndDocumentWindowsBuildOnOkAndExport)
@@ -216,6 +217,28 @@ TEST_F(Gstr1Windows, HsnAndDocumentWindowsBuildOnOkAndExport)
     EXPECT_EQ(sheet.cells.value("A5"), QStringLiteral("9988"));
     EXPECT_EQ(sheet.cells.value("C5"), QStringLiteral("UNT-UNITS"));
 
+    // A line without an HSN code: its row is written as the grid shows it, with the code
+    // empty, and the finished export says how many lines have no code.
+    exec("UPDATE VAT SET HSNCode = NULL WHERE VoucherID = 102");
+    QTest::mouseClick(hsn->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(hsn->Grid->rowCount(), 2);
+    EXPECT_EQ(hsn->Grid->cellText(0, 0), QString());
+    dialogs.shown.clear();
+    QTest::mouseClick(hsn->cmdExcel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    const QStringList hsnLines = readCsvLines(opened[1]);
+    ASSERT_EQ(hsnLines.size(), 4);
+    EXPECT_EQ(hsnLines[1], QStringLiteral(",,UNT-UNITS,1,1180,18,1000,180,0,0,0"));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened[1]) +
+                          QStringLiteral(".\n\n1 line of this period has no HSN code: its HSN row "
+                                         "is written with the code empty, and the offline tool "
+                                         "refuses such a row.")});
+    exec("UPDATE VAT SET HSNCode = '9988' WHERE VoucherID = 102");
+    opened.clear();
+    dialogs.shown.clear();
+
     auto *docs = open<frmGSTDocIssued>("frmGSTDocIssued");
     june(docs);
     QTest::mouseClick(docs->cmdOK, Qt::LeftButton);
@@ -223,13 +246,15 @@ TEST_F(Gstr1Windows, HsnAndDocumentWindowsBuildOnOkAndExport)
     EXPECT_EQ(docs->Grid->cellText(2, 0), QStringLiteral("Invoices for outward supply"));
     EXPECT_EQ(docs->Grid->cellText(2, 3), QStringLiteral("3"));
     QTest::mouseClick(docs->cmdExcel, Qt::LeftButton);
-    ASSERT_EQ(opened.size(), 2);
-    const QStringList lines = readCsvLines(opened[1]);
+    ASSERT_EQ(opened.size(), 1);
+    const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0],
               QStringLiteral("Nature of Document,Sr. No. From,Sr. No. To,Total Number,Cancelled"));
-    EXPECT_EQ(lines[3], QStringLiteral("Invoices for outward supply,GST24250101,GST24250601,3,0"));
-    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(lines[3], QStringLiteral("Invoices for outward supply,GST24250101,GST24250103,3,0"));
+    // The finished export said where its copy went.
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("The file was saved as ") +
+                                           QDir::toNativeSeparators(opened[0]) + QLatin1Char('.')});
 }
 
 TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
@@ -239,9 +264,18 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
     EXPECT_EQ(w->cmdOK->text(), QStringLiteral("&Create Excel Workbook Now"));
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
     june(w);
+    // A line without an HSN code stops nothing: its row has the code empty.
+    exec("UPDATE VAT SET HSNCode = NULL WHERE VoucherID = 102");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], w->lastWorkbookPath());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened[0]) +
+                          QStringLiteral(".\n\n1 line of this period has no HSN code: its HSN row "
+                                         "is written with the code empty, and the offline tool "
+                                         "refuses such a row.")});
+    dialogs.shown.clear();
     const WorkbookContents book = readWorkbook(opened[0]);
     ASSERT_TRUE(book.ok);
     EXPECT_EQ(book.names.size(), 11);
@@ -251,9 +285,12 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
     EXPECT_EQ(book.cell("at", "A6"), QStringLiteral("27-Maharashtra"));
     EXPECT_TRUE(book.cell("at", "A7").isEmpty()); // the tool takes no advance of 0
     EXPECT_EQ(book.cell("atadj", "A5"), QStringLiteral("07-Delhi"));
-    // The HSN rows by rate: 5 % on one line, 18 % on three.
+    // The HSN rows by rate: the line without a code, then 5 % on one line, 18 % on two.
+    EXPECT_EQ(book.cell("hsn", "A5"), QString());
     EXPECT_EQ(book.cell("hsn", "D5"), QStringLiteral("1"));
-    EXPECT_EQ(book.cell("hsn", "D6"), QStringLiteral("3"));
+    EXPECT_EQ(book.cell("hsn", "A6"), QStringLiteral("9988"));
+    EXPECT_EQ(book.cell("hsn", "D6"), QStringLiteral("1"));
+    EXPECT_EQ(book.cell("hsn", "D7"), QStringLiteral("2"));
     EXPECT_EQ(book.cell("docs", "A5"), QStringLiteral("Credit Note"));
 
     // The link is our fixed address.

@@ -77,7 +77,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     const QString Y = QStringLiteral("Y"), N = QStringLiteral("N");
     const QString Local = QStringLiteral("Local"), Central = QStringLiteral("Central");
     // Sales: local to a registered buyer; interstate to a consumer (with cess) and to a
-    // composition dealer (cess never written); a zero-rated local sale.
+    // composition dealer (cess never written); a nil-rated local sale.
     vat({{"Region", Local},
          {"InputTaxCredit", Y},
          {"GSTIN", "27ABCDE1234F1Z5"},
@@ -209,13 +209,15 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
 
     // 3.1: (a) 1000 + 2000 + 500 taxable, IGST 240 + 90, CGST = SGST = 90, cess 10 + 0, less
     // the sale return and the credit note (100 and 9 + 9 each), with the debit note (50 and
-    // IGST 9); (b) the zero-rated 300; (d) the unregistered supplier's 200 with 18 + 18.
+    // IGST 9); (b) no export; (c) the nil-rated 300; (d) the unregistered supplier's 200 with
+    // 18 + 18.
     ASSERT_EQ(r.outward.rows.size(), 5);
     EXPECT_EQ(cells(r.outward, 0),
               (QStringList{"Outward taxable Supplies other than zero rated, nil rated", "3350.00",
                            "339.00", "72.00", "72.00", "10.00"}));
-    EXPECT_EQ(cells(r.outward, 1).mid(1), (QStringList{"300.00", "0.00", "0.00", "0.00", "0.00"}));
-    EXPECT_EQ(cells(r.outward, 2), QStringList{"Other Outward Supplies (Nil Rated)"});
+    EXPECT_EQ(cells(r.outward, 1).mid(1), QStringList(5, QString()));
+    EXPECT_EQ(cells(r.outward, 2), (QStringList{"Other Outward Supplies (Nil Rated)", "300.00",
+                                                "0.00", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(cells(r.outward, 3), (QStringList{"Inward Supplies Liable to reverse charge",
                                                 "200.00", "0.00", "18.00", "18.00", "0.00"}));
     // The totals line adds the outward rows only.
@@ -259,7 +261,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
         first.insert(name, value);
     EXPECT_EQ(first.value("n1").toInt(), 2);
     EXPECT_EQ(first.value("T1").toString(), QStringLiteral("Other Outward Supplies (Nil Rated)"));
-    EXPECT_EQ(first.value("T2").toString(), QString());
+    EXPECT_EQ(first.value("T2").toString(), QStringLiteral("300.00"));
     EXPECT_EQ(first.value("m2").toString(), QStringLiteral("07\r29\r\r"));
     EXPECT_EQ(first.value("m4").toString(), QStringLiteral("250.00\r90.00\r\r"));
     EXPECT_EQ(first.value("m7").toString().count(QLatin1Char('\r')), 13);
@@ -546,20 +548,86 @@ TEST_F(Gstr3Sections, TaxSummarySections)
     EXPECT_EQ(cells(received, 1), (QStringList{"18", "180", "0", "0", "0", "0"}));
 }
 
+// Each outward supply is in one row of 3.1 and a note nets into the row of the supply it
+// amends: exports (with or without tax) in (b), nil-rated supplies in (c) and in exemp, taxed
+// ones in (a).
+TEST_F(Gstr3Sections, Gstr3BPutsEachSupplyAndItsNotesInOneRow)
+{
+    const auto line = [this](qint64 voucher, const char *type, double taxable, double rate,
+                             double igst, double half, const QVariantMap &extra) {
+        QVariantMap v{{"VoucherID", voucher},
+                      {"TransactionType", QString::fromLatin1(type)},
+                      {"InputTaxCredit", "N"},
+                      {"TaxableAmt", taxable},
+                      {"IGSTPercentage", igst != 0 ? rate : 0.0},
+                      {"IGSTAmount", igst},
+                      {"CGSTPercentage", half != 0 ? rate / 2 : 0.0},
+                      {"CGSTAmount", half},
+                      {"SGSTPercentage", half != 0 ? rate / 2 : 0.0},
+                      {"SGSTAmount", half},
+                      {"AdditionalTaxAmount", 0}};
+        v.insert(extra);
+        vat(v);
+    };
+    const QVariantMap exported{{"SaleTypeID", 1}}, imported{{"PurchaseTypeID", 2}}, none;
+    line(1, "Sale", 1000, 18, 0, 90, none);                                            // (a)
+    line(2, "Sale", 500, 18, 90, 0, exported);                                         // (b)
+    line(3, "Sale", 200, 0, 0, 0, {{"SaleTypeID", 1}, {"ZeroTaxType", "Zero Rated"}}); // (b)
+    line(4, "Sale", 300, 0, 0, 0, {{"ZeroTaxType", "Zero Rated"}});                    // (c)
+    line(5, "Credit.Note", 100, 18, 0, 9, none);                                       // (a) -
+    line(6, "Debit.Note", 50, 18, 9, 0, imported);                                     // (b) +
+    line(7, "Sale Return", 20, 0, 0, 0, exported);                                     // (b) -
+    line(8, "Credit.Note", 30, 0, 0, 0, none);                                         // (c) -
+    line(9, "Debit.Note", 10, 0, 0, 0, none);                                          // (c) +
+    const SectionGrid outward = gstr3b(company(), JuneReturn).outward;
+    EXPECT_EQ(cells(outward, 0).mid(1), (QStringList{"900.00", "0.00", "81.00", "81.00", "0.00"}));
+    EXPECT_EQ(cells(outward, 1).mid(1), (QStringList{"730.00", "99.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(cells(outward, 2).mid(1), (QStringList{"280.00", "0.00", "0.00", "0.00", "0.00"}));
+    // GSTR-1's nil-rated supplies: the domestic ones and their notes, no export.
+    const SectionGrid nil = nilRatedSupplies(company(), JuneReturn);
+    EXPECT_EQ(cells(nil, 3), (QStringList{"Intrastate Supplies to Consumers", "280", "", ""}));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(cells(nil, row).mid(1), QStringList(3, QString())) << row;
+}
+
+// A nil-rated line is inter-state when its bill charged integrated tax on another line,
+// whatever its own region says; a bill of nil-rated lines alone is inside the state. The notes
+// on nil-rated supplies net in (a credit note taken off), those on exports do not.
 TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
 {
     vat({{"ZeroTaxType", "Exempt"},
          {"Region", "Local"},
          {"InputTaxCredit", "Y"},
          {"TaxableAmt", 250}});
-    vat({{"ZeroTaxType", "Zero Rated"},
-         {"Region", "Central"},
+    // Bill 2 charged IGST on its other line.
+    vat({{"VoucherID", 2},
+         {"ZeroTaxType", "Zero Rated"},
+         {"Region", "Local"},
          {"InputTaxCredit", "N"},
          {"TaxableAmt", 40}});
-    vat({{"ZeroTaxType", "Zero Rated"},
+    vat({{"VoucherID", 2},
+         {"Region", "Central"},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 100},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 18}});
+    vat({{"VoucherID", 3},
+         {"ZeroTaxType", "Zero Rated"},
          {"Region", "Central"},
          {"InputTaxCredit", ""},
          {"TaxableAmt", 1}});
+    // Bill 4: nil-rated alone, written as central by its writer; its credit note takes 2 off,
+    // a note on an export does not count here.
+    vat({{"VoucherID", 4}, {"Region", "Central"}, {"InputTaxCredit", "N"}, {"TaxableAmt", 5}});
+    vat({{"VoucherID", 5},
+         {"TransactionType", "Credit.Note"},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 2}});
+    vat({{"VoucherID", 6},
+         {"TransactionType", "Sale Return"},
+         {"SaleTypeID", 1},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 30}});
     vat({{"TransactionType", "Purchase"},
          {"ZeroTaxType", "Exempt"},
          {"Region", "Local"},
@@ -571,7 +639,7 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
     EXPECT_EQ(cells(g, 1),
               (QStringList{"Intrastate Supplies to Registered person", "", "250", ""}));
     EXPECT_EQ(cells(g, 2), (QStringList{"Interstate Supplies to Consumers", "40", "", ""}));
-    EXPECT_EQ(cells(g, 3)[0], QStringLiteral("Intrastate Supplies to Consumers"));
+    EXPECT_EQ(cells(g, 3), (QStringList{"Intrastate Supplies to Consumers", "3", "", ""}));
     // The files take the four described rows, not the fillers.
     const QVector<QStringList> written = nilRatedCells(g.rows);
     ASSERT_EQ(written.size(), 4);

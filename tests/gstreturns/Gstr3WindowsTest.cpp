@@ -176,12 +176,17 @@ TEST_F(Gstr3Windows, NilRatedExportsWriteNewCopiesAndOtherSectionsExportTheGrid)
     EXPECT_EQ(sheet.cells.value("A8"),
               QStringLiteral("Intra-State supplies to unregistered persons"));
     EXPECT_EQ(sheet.cells.value("C8"), QStringLiteral("500"));
-    EXPECT_EQ(dialogs.count(), 0);
+    // Each finished export said where its copy went.
+    ASSERT_EQ(dialogs.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dialogs.shown[i].text, QStringLiteral("The file was saved as ") +
+                                             QDir::toNativeSeparators(opened[i]) +
+                                             QLatin1Char('.'));
 
     // A missing template: the message, nothing written.
     QFile::remove(app.path(QStringLiteral("gst returns/nill.xlsx")));
     QTest::mouseClick(w->cmdExport, Qt::LeftButton);
-    ASSERT_EQ(dialogs.count(), 1);
+    ASSERT_EQ(dialogs.count(), 4);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("nill.xlsx File does not exist")));
     EXPECT_EQ(opened.size(), 3);
 
@@ -240,7 +245,8 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
 
     QTest::mouseClick(w->cmdPrint1, Qt::LeftButton);
     ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
-    EXPECT_EQ(stagedColumn("T2"), (QStringList{"2000.00", "500.00", "", "", "0.00"}));
+    // The exempt sale is a nil-rated supply, row (c); no export, so (b) is empty.
+    EXPECT_EQ(stagedColumn("T2"), (QStringList{"2000.00", "", "500.00", "", "0.00"}));
     EXPECT_EQ(stagedColumn("c1"), QStringList(5, QStringLiteral("Laundry")));
     auto *viewer = qobject_cast<frmCRViewer *>(ui::openSingleWindow(QStringLiteral("frmCRViewer")));
     ASSERT_TRUE(viewer);

@@ -116,7 +116,7 @@ TEST_F(RegisterWindows, RegistersFromThePanelsListFilterAndExportToTheDesktop)
     ASSERT_EQ(w->Grid->rowCount(), 3);
     EXPECT_EQ(w->Grid->rowTag(0), 101);
     EXPECT_TRUE(w->Grid->isTotalsLineShown());
-    EXPECT_EQ(w->Grid->columnTotal(26), 2700.0); // taxable: 1200 + 1000 + 500
+    EXPECT_EQ(w->Grid->columnTotal(31), 2800.0); // taxable: 1200 + 1000 + 500 + 100
     EXPECT_EQ(w->Grid->displayText(0, 4), QStringLiteral("1390.00"));
     // Ticking boxes takes effect at the next OK.
     for (QCheckBox *b : {w->chkB2b, w->chkB2BC, w->chkB2CL, w->chkB2CSC, w->chkAdvance})
@@ -138,11 +138,14 @@ TEST_F(RegisterWindows, RegistersFromThePanelsListFilterAndExportToTheDesktop)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Bill No,Date,Party,GST No.,Bill Amt,0 %,")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("S/3,05-06-2024,Party 2,,606,500,")));
 
-    // A desktop that is not there stops the export after its message; nothing is written.
+    // A desktop that is not there stops the export after its message, which names the file
+    // and the reason; nothing is written.
     QDir(desktop).removeRecursively();
     dialogs.shown.clear();
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Unknown error")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("File gst register.csv could not be saved: the folder ") +
+                          QDir::toNativeSeparators(desktop) + QStringLiteral(" does not exist.")});
     EXPECT_FALSE(QFile::exists(desktop));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 0);
 

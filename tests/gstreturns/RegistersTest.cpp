@@ -45,27 +45,31 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     // bills were paid in advance.
     exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
-    // Groups in rate order, the 12 % group of the bill outside GST included.
+    // Groups in rate order, the local one (IGST % 0) first, the 12 % group of the bill outside
+    // GST included.
     EXPECT_EQ(
         captions(g),
-        (QStringList{"Bill No",  "Date",     "Party",       "GST No.",   "Bill Amt", "0 %",
-                     "5% Amt.",  "IGST 5%",  "CGST 2.5%",   "SGST 2.5%", "A.Tax 0%", "12% Amt.",
-                     "IGST 12%", "CGST 6%",  "SGST 6%",     "A.Tax 0%",  "18% Amt.", "IGST 18%",
-                     "CGST 0%",  "SGST 0%",  "A.Tax 0%",    "18% Amt.",  "IGST 18%", "CGST 9%",
-                     "SGST 9%",  "A.Tax 0%", "Taxable Amt", "Tax Amt",   "Total Amt"}));
+        (QStringList{
+            "Bill No",           "Date",        "Party",     "GST No.",  "Bill Amt", "0 %",
+            "CGST+SGST 6% Amt.", "IGST 0%",     "CGST 6%",   "SGST 0%",  "A.Tax 0%", "5% Amt.",
+            "IGST 5%",           "CGST 2.5%",   "SGST 2.5%", "A.Tax 0%", "12% Amt.", "IGST 12%",
+            "CGST 6%",           "SGST 6%",     "A.Tax 0%",  "18% Amt.", "IGST 18%", "CGST 0%",
+            "SGST 0%",           "A.Tax 0%",    "18% Amt.",  "IGST 18%", "CGST 9%",  "SGST 9%",
+            "A.Tax 0%",          "Taxable Amt", "Tax Amt",   "Total Amt"}));
     EXPECT_EQ(g.columns[4].format, QStringLiteral("0.00"));
-    EXPECT_TRUE(g.columns[28].numeric);
+    EXPECT_TRUE(g.columns[33].numeric);
     ASSERT_EQ(tags(g), (QVector<qint64>{101, 102, 103}));
     EXPECT_EQ(g.rows[0].cells,
-              QStringList({"S/1", "01-06-2024", "Party 1", "27ABCDE1234F1Z5", "1390", "", "200", "",
-                           "5", "5", ""}) +
-                  blanks(10) + QStringList({"1000", "", "90", "90", "", "1200", "190", "1390"}));
+              QStringList({"S/1", "01-06-2024", "Party 1", "27ABCDE1234F1Z5", "1390", ""}) +
+                  blanks(5) + QStringList({"200", "", "5", "5", ""}) + blanks(10) +
+                  QStringList({"1000", "", "90", "90", "", "1200", "190", "1390"}));
     EXPECT_EQ(g.rows[1].cells, QStringList({"S/2", "03-06-2024", "Party 2", "", "1180", ""}) +
-                                   blanks(10) + QStringList({"1000", "180", "", "", ""}) +
+                                   blanks(15) + QStringList({"1000", "180", "", "", ""}) +
                                    blanks(5) + QStringList({"1000", "180", "1180"}));
-    // The untaxed value; the stray line with IGST % 0 but CGST counts nowhere.
-    EXPECT_EQ(g.rows[2].cells, QStringList({"S/3", "05-06-2024", "Party 2", "", "606", "500"}) +
-                                   blanks(20) + QStringList({"500", "0", "500"}));
+    // The untaxed value, and the stray line with IGST % 0 but CGST in its local group.
+    EXPECT_EQ(g.rows[2].cells, QStringList({"S/3", "05-06-2024", "Party 2", "", "606", "500", "100",
+                                            "", "6", "", ""}) +
+                                   blanks(20) + QStringList({"600", "6", "606"}));
 }
 
 TEST_F(Registers, ClassBoxesSelectBillsByTheirLinesClasses)
@@ -110,18 +114,20 @@ TEST_F(Registers, DayWiseRegistersSumEachDayOfTheListedVouchers)
     // The days' amounts are the bills', not the money received at delivery.
     exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = dayWiseRegister(company(), June, ClassBoxes{});
-    EXPECT_EQ(captions(g).mid(0, 6),
-              (QStringList{"Date", "Bill No", "MRP Value", "Bills Amt", "0 %", "5% Amt."}));
-    EXPECT_EQ(g.columns.size(), 28);
+    EXPECT_EQ(captions(g).mid(0, 7), (QStringList{"Date", "Bill No", "MRP Value", "Bills Amt",
+                                                  "0 %", "CGST+SGST 6% Amt.", "IGST 0%"}));
+    EXPECT_EQ(g.columns.size(), 33);
     ASSERT_EQ(g.rows.size(), 3);
     EXPECT_EQ(g.rows[0].cells,
-              QStringList({"01-06-2024", "S/0 To S/1", "0", "1626", "", "200", "", "5", "5", ""}) +
-                  blanks(10) + QStringList({"1200", "", "108", "108", "", "1400", "226", "1626"}));
+              QStringList({"01-06-2024", "S/0 To S/1", "0", "1626", ""}) + blanks(5) +
+                  QStringList({"200", "", "5", "5", ""}) + blanks(10) +
+                  QStringList({"1200", "", "108", "108", "", "1400", "226", "1626"}));
     EXPECT_EQ(g.rows[1].cells, QStringList({"03-06-2024", "S/2 To S/2", "0", "1180", ""}) +
-                                   blanks(10) + QStringList({"1000", "180", "", "", ""}) +
+                                   blanks(15) + QStringList({"1000", "180", "", "", ""}) +
                                    blanks(5) + QStringList({"1000", "180", "1180"}));
-    EXPECT_EQ(g.rows[2].cells, QStringList({"05-06-2024", "S/3 To S/3", "0", "606", "500"}) +
-                                   blanks(20) + QStringList({"500", "0", "500"}));
+    EXPECT_EQ(g.rows[2].cells,
+              QStringList({"05-06-2024", "S/3 To S/3", "0", "606", "500", "100", "", "6", "", ""}) +
+                  blanks(20) + QStringList({"600", "6", "606"}));
 
     // The filter reaches the bill range and the sums: only the consumer bills.
     ClassBoxes consumers;
@@ -138,6 +144,47 @@ TEST_F(Registers, DayWiseRegistersSumEachDayOfTheListedVouchers)
     ASSERT_EQ(p.rows.size(), 2);
     EXPECT_EQ(p.rows[1].cells, QStringList({"04-06-2024", "P/2 To P/2", "560", "", "500", "60"}) +
                                    blanks(8) + QStringList({"500", "60", "560"}));
+}
+
+// A shop billing in its own state: its local rates (IGST 0) get their groups, ascending before
+// the IGST ones, so each bill's Taxable, Tax and Total Amt are its lines'; a day's bill range
+// runs over the bill numbers, not the order numbers.
+TEST_F(Registers, LocalRatesGetTheirGroupsAndDaysRunOverTheBillNumbers)
+{
+    const QDate june2(2024, 6, 2);
+    voucher(301, "Sale", "9", june2, 1, 0, {{"VchNo", "C"}});
+    line(301, "Sale", june2, 100, {0, 9, 9, 0}, {0, 9, 9, 0}, "Local", "N", 118);
+    voucher(302, "Sale", "10", june2, 1, 0, {{"VchNo", "B"}});
+    line(302, "Sale", june2, 200, {0, 2.5, 2.5, 0}, {0, 5, 5, 0}, "Local", "N", 274.5);
+    line(302, "Sale", june2, 50, {0, 14, 14, 1}, {0, 7, 7, 0.5}, "Local", "N", 274.5);
+    voucher(303, "Sale", "11", june2, 1, 0, {{"VchNo", "A"}});
+    line(303, "Sale", june2, 100, {18, 0, 0, 0}, {18, 0, 0, 0}, "Central", "N", 118);
+    const QStringList groups{
+        "CGST+SGST 5% Amt.",  "IGST 0%",  "CGST 2.5%", "SGST 2.5%", "A.Tax 0%",
+        "CGST+SGST 18% Amt.", "IGST 0%",  "CGST 9%",   "SGST 9%",   "A.Tax 0%",
+        "CGST+SGST 28% Amt.", "IGST 0%",  "CGST 14%",  "SGST 14%",  "A.Tax 1%",
+        "18% Amt.",           "IGST 18%", "CGST 0%",   "SGST 0%",   "A.Tax 0%"};
+    const SectionGrid bills = billWiseRegister(company(), June, ClassBoxes{});
+    EXPECT_EQ(captions(bills).mid(6, 20), groups);
+    const struct
+    {
+        const char *number, *taxable, *tax, *total;
+    } rows[] = {
+        {"9", "100", "18", "118"}, {"10", "250", "24.5", "274.5"}, {"11", "100", "18", "118"}};
+    ASSERT_EQ(bills.rows.size(), 3);
+    for (const GridRow &r : bills.rows) {
+        const auto &want = rows[r.tag - 301];
+        EXPECT_EQ(r.cells[0], QLatin1String(want.number));
+        EXPECT_EQ(r.cells.mid(26),
+                  (QStringList{QLatin1String(want.taxable), QLatin1String(want.tax),
+                               QLatin1String(want.total)}))
+            << want.number;
+    }
+    const SectionGrid days = dayWiseRegister(company(), June, ClassBoxes{});
+    EXPECT_EQ(captions(days).mid(5, 20), groups);
+    ASSERT_EQ(days.rows.size(), 1);
+    EXPECT_EQ(days.rows[0].cells[1], QStringLiteral("9 To 11"));
+    EXPECT_EQ(days.rows[0].cells.mid(25), (QStringList{"450", "60.5", "510.5"}));
 }
 
 TEST_F(Registers, SelfAuditListCellsAndTheirLookups)

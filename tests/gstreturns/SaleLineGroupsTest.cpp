@@ -11,7 +11,23 @@ namespace {
 const Period GroupingJune{QDate(2024, 6, 1), QDate(2024, 6, 30)};
 
 // The groupings as the database itself makes them with GROUP BY and ORDER BY. A bill's value
-// is the taxable value, taxes and cess of its lines, never its voucher's TotalAmount.
+// is the taxable value, taxes and cess of its lines, never its voucher's TotalAmount. A
+// nil-rated line is in no invoice section, a line of no bill in no invoice; the place of
+// supply is the shop's state (27) unless the bill charged IGST, then the buyer's.
+#define NOT_NIL                                                                                    \
+    " AND NOT (IFNULL(ZeroTaxType, '') IN ('Zero Rated', 'Exempt') OR (IFNULL(IGSTPercentage, 0) " \
+    "= 0 AND IFNULL(CGSTPercentage, 0) = 0 AND IFNULL(SGSTPercentage, 0) = 0 AND "                 \
+    "IFNULL(IGSTAmount, 0) = 0 AND IFNULL(CGSTAmount, 0) = 0 AND IFNULL(SGSTAmount, 0) = 0 AND "   \
+    "IFNULL(AdditionalTaxAmount, 0) = 0)) "
+#define IGST_BILL(voucher)                                                                         \
+    voucher " IN (SELECT VoucherID FROM VAT WHERE EntryDate >= ?1 AND EntryDate < ?2 AND "         \
+            "TransactionType = 'Sale' AND IFNULL(IGSTAmount, 0) <> 0)"
+#define TWO_DIGITS(code)                                                                           \
+    "(CASE WHEN length(" code ") = 1 AND " code " GLOB '[1-9]' THEN '0' || " code " ELSE " code    \
+    " END)"
+#define BUYER_PLACE                                                                                \
+    "CASE WHEN " IGST_BILL("g.VoucherID") " THEN " TWO_DIGITS("acc.OT23") " ELSE '27' END AS "     \
+                                                                          "Place"
 #define BILL_VALUE                                                                                 \
     "(SELECT Sum(IFNULL(x.TaxableAmt, 0) + IFNULL(x.IGSTAmount, 0) + IFNULL(x.CGSTAmount, 0) + "   \
     "IFNULL(x.SGSTAmount, 0) + IFNULL(x.AdditionalTaxAmount, 0)) FROM VAT x WHERE x.VoucherID = "  \
@@ -19,12 +35,13 @@ const Period GroupingJune{QDate(2024, 6, 1), QDate(2024, 6, 30)};
     "x.TaxSystem = 'GST') AS BillTotal"
 const char *const EngineB2b =
     "SELECT g.*, vo.PurchaseBillNo AS BillNo, vo.EntryDate AS BillDate, " BILL_VALUE ", "
-    "acc.OT21 AS BuyerGSTIN, acc.OT23 AS BuyerState "
+    "acc.OT21 AS BuyerGSTIN, " BUYER_PLACE " "
     "FROM (SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, "
     "SGSTPercentage, AdditionalTaxPercentage, OT3, Sum(TaxableAmt) AS a, "
     "Sum(IGSTAmount) AS b, Sum(CGSTAmount) AS c, Sum(SGSTAmount) AS d, "
     "Sum(AdditionalTaxAmount) AS e FROM VAT WHERE EntryDate >= ?1 AND EntryDate < ?2 "
     "AND TransactionType = 'Sale' AND TaxSystem = 'GST' AND InputTaxCredit = 'Y' "
+    "AND VoucherID IS NOT NULL" NOT_NIL
     "GROUP BY EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
     "AdditionalTaxPercentage, OT3) g "
     "LEFT JOIN Voucher vo ON vo.VoucherID = g.VoucherID "
@@ -32,32 +49,36 @@ const char *const EngineB2b =
     "ORDER BY g.EntryDate, g.VoucherID, g.IGSTPercentage, g.CGSTPercentage, "
     "g.SGSTPercentage, g.AdditionalTaxPercentage, g.OT3";
 const char *const EngineB2cLarge =
-    "SELECT g.*, vo.PurchaseBillNo AS BillNo, " BILL_VALUE ", acc.OT23 AS BuyerState "
+    "SELECT g.*, vo.PurchaseBillNo AS BillNo, " BILL_VALUE ", " BUYER_PLACE " "
     "FROM (SELECT EntryDate, VoucherID, OT3, CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 "
     "THEN IGSTPercentage ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) "
     "END AS Rate, Sum(TaxableAmt) AS a, Sum(IGSTAmount) AS b, "
     "Sum(AdditionalTaxAmount) AS c FROM VAT WHERE EntryDate >= ?1 AND EntryDate < ?2 "
     "AND TransactionType = 'Sale' AND TaxSystem = 'GST' AND Region = 'Central' "
-    "AND InputTaxCredit = 'N' AND TotalAmount > 250000 "
+    "AND InputTaxCredit = 'N' AND TotalAmount > 250000 AND VoucherID IS NOT NULL" NOT_NIL
     "GROUP BY EntryDate, VoucherID, OT3, Rate) g "
     "LEFT JOIN Voucher vo ON vo.VoucherID = g.VoucherID "
     "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
     "ORDER BY g.EntryDate, g.VoucherID, g.Rate, g.OT3";
+const char *const EngineB2cSmall = "SELECT CASE WHEN " IGST_BILL("VoucherID") " THEN " TWO_DIGITS(
+    "StateCode") " ELSE '27' END "
+                 "AS State, OT3, "
+                 "Sum(TaxableAmt) AS TaxableAmt, IGSTPercentage, Sum(IGSTAmount) AS IGSTAmount, "
+                 "CGSTPercentage, Sum(CGSTAmount) AS CGSTAmount, SGSTPercentage, "
+                 "Sum(SGSTAmount) AS SGSTAmount, AdditionalTaxPercentage, "
+                 "Sum(AdditionalTaxAmount) AS AdditionalTaxAmount FROM VAT "
+                 "WHERE EntryDate >= ?1 AND EntryDate < ?2 AND TransactionType = 'Sale' "
+                 "AND TaxSystem = 'GST' AND InputTaxCredit = 'N' "
+                 "AND NOT (TotalAmount > 250000 AND Region = 'Central')" NOT_NIL
+                 "GROUP BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
+                 "AdditionalTaxPercentage "
+                 "ORDER BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
+                 "AdditionalTaxPercentage";
 #undef BILL_VALUE
-const char *const EngineB2cSmall =
-    "SELECT CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' "
-    "THEN '0' || StateCode ELSE StateCode END AS State, OT3, "
-    "Sum(TaxableAmt) AS TaxableAmt, IGSTPercentage, Sum(IGSTAmount) AS IGSTAmount, "
-    "CGSTPercentage, Sum(CGSTAmount) AS CGSTAmount, SGSTPercentage, "
-    "Sum(SGSTAmount) AS SGSTAmount, AdditionalTaxPercentage, "
-    "Sum(AdditionalTaxAmount) AS AdditionalTaxAmount FROM VAT "
-    "WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale' "
-    "AND TaxSystem = 'GST' AND InputTaxCredit = 'N' "
-    "AND NOT (TotalAmount > 250000 AND Region = 'Central') "
-    "GROUP BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-    "AdditionalTaxPercentage "
-    "ORDER BY State, OT3, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-    "AdditionalTaxPercentage";
+#undef BUYER_PLACE
+#undef TWO_DIGITS
+#undef IGST_BILL
+#undef NOT_NIL
 const char *const EngineHsn =
     "SELECT HSNCode, Count(*) AS n, Sum(TaxableAmt) AS a, Sum(IGSTAmount) AS b, "
     "Sum(CGSTAmount) AS c, Sum(SGSTAmount) AS d, Sum(AdditionalTaxAmount) AS e FROM VAT "
@@ -100,6 +121,7 @@ protected:
     void SetUp() override
     {
         ReturnsFixture::SetUp();
+        exec("INSERT INTO Company (CompanyName, StateCode) VALUES ('Shop', '27')");
         account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
         insert("Voucher", {{"VoucherID", 1},
@@ -130,6 +152,18 @@ protected:
         line({{"InputTaxCredit", yes}, {"VoucherID", 77}, {"OT3", QStringLiteral("")}});
         line({{"InputTaxCredit", yes}, {"VoucherID", null}, {"CGSTPercentage", null}});
         line({{"InputTaxCredit", yes}, {"EntryDate", QStringLiteral("2024-06-30 18:00:00")}});
+        // Nil-rated lines, in no invoice section: a bill's and a consumer's.
+        line({{"InputTaxCredit", yes},
+              {"CGSTPercentage", 0.0},
+              {"SGSTPercentage", 0.0},
+              {"CGSTAmount", 0.0},
+              {"SGSTAmount", 0.0},
+              {"ZeroTaxType", QStringLiteral("Zero Rated")}});
+        line({{"VoucherID", 4},
+              {"CGSTPercentage", null},
+              {"SGSTPercentage", 0.0},
+              {"CGSTAmount", 0.0},
+              {"SGSTAmount", null}});
         // Consumers across the state: large, at the limit, Null total, Null region.
         for (const QVariant &total :
              {QVariant(300000.0), QVariant(250000.0), null, QVariant(QStringLiteral("n/a"))})
@@ -201,7 +235,7 @@ TEST_F(SaleLineGroupsTest, OnePassGroupsAsTheDatabaseGroups)
     {
         SCOPED_TRACE("b2b");
         expectSame(all.b2b, company().query(QString::fromLatin1(EngineB2b), period));
-        EXPECT_EQ(all.b2b.recordCount(), 6);
+        EXPECT_EQ(all.b2b.recordCount(), 5);
     }
     {
         SCOPED_TRACE("b2cl");
@@ -272,6 +306,7 @@ TEST_F(SaleLineGroupsTest, ManySmallAmountsAddUpExactly)
         db::Transaction tx(company());
         for (int i = 0; i < 1000; ++i)
             line({{"StateCode", QStringLiteral("33")},
+                  {"OT3", QStringLiteral("33TENTH0000E1Z1")},
                   {"HSNCode", QStringLiteral("TENTH")},
                   {"TaxableAmt", 0.1},
                   {"CGSTAmount", 0.01}});
@@ -285,8 +320,10 @@ TEST_F(SaleLineGroupsTest, ManySmallAmountsAddUpExactly)
         }
         return QVector<QVariant>();
     };
-    const QVector<QVariant> small = find(all.b2cSmall, 0, QStringLiteral("33"));
+    // Consumers in 33 charged CGST and SGST: a supply in the shop's state.
+    const QVector<QVariant> small = find(all.b2cSmall, 1, QStringLiteral("33TENTH0000E1Z1"));
     ASSERT_FALSE(small.isEmpty());
+    EXPECT_EQ(small.at(0).toString(), QStringLiteral("27"));
     EXPECT_EQ(plainText(small.at(2)), QStringLiteral("100"));
     EXPECT_EQ(plainText(small.at(6)), QStringLiteral("10"));
     const QVector<QVariant> hsn = find(all.hsn, 0, QStringLiteral("TENTH"));

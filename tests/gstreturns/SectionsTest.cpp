@@ -3,7 +3,11 @@
 #include "../masters/XlsxReader.h"
 #include "WorkbookSheets.h"
 
+#include "gstreturns/Amounts.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Gstr3B.h"
+#include "gstreturns/Gstr3Sections.h"
 #include "gstreturns/SaleLineGroups.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
@@ -158,6 +162,29 @@ TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
     EXPECT_EQ(csv[2][7], QStringLiteral("29ECOMM0000E1Z1"));
     EXPECT_EQ(csv[3][1], QStringLiteral("A"));
     EXPECT_EQ(b2bCells(company(), rows, TemplateKind::Xlsx)[3][1], QString());
+
+    // A registered buyer's tax lines of no bill (a Null or 0 key) are in no invoice: not in
+    // the window, its totals or the file, which all agree.
+    for (const QVariant &voucher : {QVariant(), QVariant(0)})
+        insert("VAT", {{"VoucherID", voucher},
+                       {"TransactionType", QStringLiteral("Sale")},
+                       {"EntryDate", QDate(2024, 6, 3)},
+                       {"TaxSystem", QStringLiteral("GST")},
+                       {"InputTaxCredit", QStringLiteral("Y")},
+                       {"TaxableAmt", 500.0},
+                       {"CGSTPercentage", 9.0},
+                       {"CGSTAmount", 45.0},
+                       {"SGSTPercentage", 9.0},
+                       {"SGSTAmount", 45.0},
+                       {"GSTIN", Registered27}});
+    const SectionResult again = b2bInvoices(company(), SalesJune);
+    EXPECT_EQ(again.grid.rows.size(), 4);
+    data::Money filed;
+    for (const QStringList &row : b2bCells(company(), again.grid.rows, TemplateKind::Csv))
+        filed += data::Money::fromText(row[9]);
+    EXPECT_EQ(again.totals[1].paise, r.totals[1].paise);
+    EXPECT_EQ(again.totals[1].paise, toPaise(filed, Rounding::HalfEven));
+    EXPECT_EQ(again.totals[3].paise, r.totals[3].paise);
 }
 
 // A year's worth of groups is listed in runs side by side; a bill whose groups straddle two
@@ -179,11 +206,10 @@ TEST(B2bListing, ManyGroupsListAsOneRunWould)
                      QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27")});
     }
     SaleLineGroups groups;
-    groups.b2b =
-        db::Recordset({"EntryDate", "VoucherID", "IGSTPercentage", "CGSTPercentage",
-                       "SGSTPercentage", "AdditionalTaxPercentage", "OT3", "a", "b", "c", "d", "e",
-                       "BillNo", "BillDate", "BillTotal", "BuyerGSTIN", "BuyerState"},
-                      rows);
+    groups.b2b = db::Recordset({"EntryDate", "VoucherID", "IGSTPercentage", "CGSTPercentage",
+                                "SGSTPercentage", "AdditionalTaxPercentage", "OT3", "a", "b", "c",
+                                "d", "e", "BillNo", "BillDate", "BillTotal", "BuyerGSTIN", "Place"},
+                               rows);
     const SectionResult listed = b2bInvoices(groups);
     ASSERT_EQ(listed.grid.rows.size(), count);
     for (const int r : {0, 4998, 4999, 5000, 9999}) {
@@ -540,4 +566,85 @@ TEST_F(NoteSections, EveryShippedCsvTemplateHasTheToolsHeadingLine)
                          .value(0)
                          .endsWith(QLatin1Char(',')))
             << l.csvName.toStdString();
+}
+
+// Every section places a document by the tax it charged: CGST and SGST in the shop's state
+// (27), IGST in the party's, in the windows and the files alike; codes the old state table
+// lacks (28, 38, 96) show their names.
+TEST_F(ReturnsFixture, ThePlaceFollowsTheTaxCharged)
+{
+    insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
+    const QString registered28 = QStringLiteral("28AAAAA0000A1Z5");
+    account(1, Registered07, QStringLiteral("7"));
+    account(2, registered28, QStringLiteral("28"));
+    account(3, QString(), QStringLiteral("38"));
+    account(4, QString(), QStringLiteral("30"));
+    account(5, QString(), QStringLiteral("96"));
+    exec("UPDATE Account SET PartyType = 'Out of State Consumer' WHERE AccountID IN (3, 4, 5)");
+    Line nil = intra(100, 0);
+    document({201, "Sale", "S/201", QDate(2024, 6, 1), 1, {}, {}, 1180, {intra(1000, 18)}});
+    Doc igst{202, "Sale", "S/202", QDate(2024, 6, 2), 2, {}, {}, 1280, {inter(1000, 18), nil}};
+    document(igst);
+    document({203, "Sale", "S/203", QDate(2024, 6, 3), 3, {}, {}, 354000, {inter(300000, 18)}});
+    document({204, "Sale", "S/204", QDate(2024, 6, 4), 4, {}, {}, 590, {intra(500, 18)}});
+    document({205, "Sale", "S/205", QDate(2024, 6, 5), 5, {}, {}, 472, {inter(400, 18)}});
+    document({301,
+              "Credit.Note",
+              "CN/1",
+              QDate(2024, 6, 6),
+              0,
+              Registered07,
+              "07",
+              118,
+              {intra(100, 18)}});
+    document({302, "Credit.Note", "CN/2", QDate(2024, 6, 7), 0, {}, "28", 236, {inter(200, 18)}});
+    document({303, "Credit.Note", "CN/3", QDate(2024, 6, 8), 0, {}, "30", 59, {intra(50, 18)}});
+    document(
+        {401, "Advance Receipt", "AR/1", QDate(2024, 6, 9), 0, {}, "07", 1180, {intra(1000, 18)}});
+    document(
+        {402, "Advance Receipt", "AR/2", QDate(2024, 6, 9), 0, {}, "38", 590, {inter(500, 18)}});
+    db::Database &c = company();
+    const QString home = QStringLiteral("27-Maharashtra");
+
+    const SectionResult b2b = b2bInvoices(c, SalesJune);
+    EXPECT_EQ(column(b2b.grid, 14), (QStringList{home, "28-Andhra Pradesh"}));
+    const QVector<QStringList> b2bFile = b2bCells(c, b2b.grid.rows, TemplateKind::Csv);
+    ASSERT_EQ(b2bFile.size(), 2);
+    EXPECT_EQ(b2bFile[0][4], home);
+    EXPECT_EQ(b2bFile[1][4], QStringLiteral("28-Andhra Pradesh"));
+
+    const SectionResult large = b2cLargeInvoices(c, SalesJune);
+    EXPECT_EQ(column(large.grid, 3), QStringList{"38-Ladakh"});
+    EXPECT_EQ(b2cLargeCells(c, large.grid.rows).value(0).value(3), QStringLiteral("38-Ladakh"));
+
+    // The Goa consumer's CGST bill and the credit note to Goa are supplies in the state.
+    EXPECT_EQ(column(b2cSmallSupplies(c, SalesJune).grid, 0),
+              (QStringList{home, "96-Foreign Country"}));
+    EXPECT_EQ(b2cSmallCells(c, SalesJune),
+              (QVector<QStringList>{{"OE", home, "18", "450", "0", ""},
+                                    {"OE", "96-Foreign Country", "18", "400", "0", ""}}));
+
+    const SectionGrid cdnr = notesToRegistered(c, SalesJune, NoteTypes{});
+    EXPECT_EQ(column(cdnr, 7), QStringList{home});
+    EXPECT_EQ(notesToRegisteredCells(c, cdnr.rows).value(0).value(4), home);
+    const SectionGrid cdnur = notesToUnregistered(c, SalesJune, NoteTypes{});
+    EXPECT_EQ(column(cdnur, 7), (QStringList{"28-Andhra Pradesh", home}));
+    const QVector<QStringList> cdnurFile = notesToUnregisteredCells(c, cdnur.rows);
+    ASSERT_EQ(cdnurFile.size(), 1);
+    EXPECT_EQ(cdnurFile[0][4], QStringLiteral("28-Andhra Pradesh"));
+
+    const SectionResult advances = advanceReceiptsByState(c, SalesJune);
+    EXPECT_EQ(column(advances.grid, 0).mid(0, 2), (QStringList{home, "38-Ladakh"}));
+    const QVector<QStringList> at = advanceCells(c, SalesJune, AdvanceSection::Received);
+    ASSERT_EQ(at.size(), 2);
+    EXPECT_EQ(at[0][0], home);
+    EXPECT_EQ(at[1][0], QStringLiteral("38-Ladakh"));
+
+    // The nil-rated line of the IGST bill is inter-state; it is in no 3.2 row.
+    EXPECT_EQ(nilRatedSupplies(c, SalesJune).rows[0].cells,
+              (QStringList{"Interstate Supplies to Registered person", "100", "", ""}));
+    const SectionGrid interState = gstr3bInterStateSupplies(c, SalesJune);
+    ASSERT_EQ(interState.rows.size(), 4);
+    EXPECT_EQ(interState.rows[0].cells.mid(1), (QStringList{"38", "300000.00", "54000.00"}));
+    EXPECT_EQ(interState.rows[1].cells.mid(1), (QStringList{"96", "400.00", "72.00"}));
 }

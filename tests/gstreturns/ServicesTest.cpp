@@ -218,25 +218,57 @@ TEST_F(ReturnsServices, LookupsAndExportTexts)
     EXPECT_FALSE(VatSlabField(9, QStringLiteral("TaxCategory")).isValid());
 }
 
-TEST_F(ReturnsServices, SeriesRangeInVchNoOrder)
+TEST_F(ReturnsServices, SeriesRangeInBillNumberOrder)
 {
     const QDate day(2024, 6, 3);
-    for (int n : {102, 101, 103})
-        insert("Voucher",
-               {{"VoucherID", n},
-                {"TransactionType", QStringLiteral("Sale")},
-                {"VchNo", QString::number(n)},
-                {"EntryDate", day},
-                {"PurchaseBillNo", n == 101 ? QVariant() : QVariant(QString::number(n))}});
+    // The order numbers (VchNo) sort the other way: the bill numbers decide, as numbers.
+    for (int n : {102, 9, 103})
+        insert("Voucher", {{"VoucherID", n},
+                           {"TransactionType", QStringLiteral("Sale")},
+                           {"VchNo", QString::number(1000 - n)},
+                           {"EntryDate", day},
+                           {"PurchaseBillNo", n == 9 ? QVariant() : QVariant(QString::number(n))}});
     EXPECT_EQ(SeriesRange(company(), day, day, QStringLiteral("Sale"), SeriesEnd::First),
-              QStringLiteral("101"));
+              QStringLiteral("102"));
+    // Without a bill number, the voucher number.
     EXPECT_EQ(SeriesRange(company(), day, day, QStringLiteral("Sale"), SeriesEnd::Last),
-              QStringLiteral("103"));
+              QStringLiteral("991"));
+    exec("UPDATE Voucher SET PurchaseBillNo = '9' WHERE VoucherID = 9");
     EXPECT_EQ(SeriesRange(company(), day, day, QStringLiteral("Sale"), SeriesEnd::Range),
-              QStringLiteral("101 To 103"));
+              QStringLiteral("9 To 103"));
     EXPECT_EQ(SeriesRange(company(), day.addDays(1), day.addDays(1), QStringLiteral("Sale"),
                           SeriesEnd::Range),
               QString());
+}
+
+// Runs of document numbers in the order the documents were made.
+TEST(DocumentNumbers, RunsCountTheirRangeAndTheNumbersNoDocumentCarries)
+{
+    const struct
+    {
+        QStringList numbers;
+        QVector<QStringList> runs; // from, to, total, issued
+    } cases[] = {
+        {{"1", "2", "4"}, {{"1", "4", "4", "3"}}},
+        // The last digits are the number, the rest its series.
+        {{"GST/24-25/007", "GST/24-25/009"}, {{"GST/24-25/007", "GST/24-25/009", "3", "2"}}},
+        {{"GST/24-25/099", "GST/25-26/001"},
+         {{"GST/24-25/099", "GST/24-25/099", "1", "1"},
+          {"GST/25-26/001", "GST/25-26/001", "1", "1"}}},
+        // Started again: a new run.
+        {{"480", "481", "1", "2"}, {{"480", "481", "2", "2"}, {"1", "2", "2", "2"}}},
+        {{"17/A", "18/A"}, {{"17/A", "18/A", "2", "2"}}},
+        // No digits: the documents alone.
+        {{"ABC", "ABC"}, {{"ABC", "ABC", "2", "2"}}},
+        {{}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.numbers.join(QLatin1Char(' ')).toStdString());
+        QVector<QStringList> runs;
+        for (const NumberRun &r : numberRuns(c.numbers))
+            runs << QStringList{r.from, r.to, QString::number(r.total), QString::number(r.issued)};
+        EXPECT_EQ(runs, c.runs);
+    }
 }
 
 TEST(ReturnsErrors, InfoBoxTexts)

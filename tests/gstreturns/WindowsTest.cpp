@@ -19,6 +19,7 @@
 #include "shell/Commands.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -126,6 +127,11 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
 
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
+    // A finished export says where the file went, then opens it.
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("The file was saved as ") +
+                                      QDir::toNativeSeparators(opened[0]) + QLatin1Char('.'));
+    EXPECT_EQ(dialogs.shown[0].icon, ui::Icon::Information);
     const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 3); // heading and the two rows, no filler rows
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GSTIN/UIN of Recipient,Invoice Number")));
@@ -143,17 +149,35 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     EXPECT_EQ(sheet.cells.value("J6"), QStringLiteral("200"));
     EXPECT_EQ(sheet.cells.value("B3"), QStringLiteral("1"));    // one invoice
     EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("1390")); // counted once
-    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(dialogs.count(), 2);
 
     // A search that fails leaves no figure of the period listed before it.
     exec("ALTER TABLE VAT RENAME TO VAT_old");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    ASSERT_EQ(dialogs.count(), 1);
+    ASSERT_EQ(dialogs.count(), 3);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")));
     EXPECT_EQ(w->Grid->cellText(0, 2), QString());
     EXPECT_EQ(bills->text(), QString());
     EXPECT_EQ(tax->text(), QString());
     exec("ALTER TABLE VAT_old RENAME TO VAT");
+}
+
+TEST_F(ReturnWindows, AReversedPeriodIsRefusedAndListsNothing)
+{
+    for (const char *name : {"frmGSTR1", "frmGSTR3B"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<gstreturns::PeriodReportForm>(name);
+        june(w);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_NE(w->Grid->cellText(0, 2), QString());
+        period(w, QDate(2024, 6, 30), QDate(2024, 6, 1));
+        const int before = dialogs.count();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("The From date is after the To date."));
+        for (int c = 0; c < w->Grid->columnCount(); ++c)
+            EXPECT_EQ(w->Grid->cellText(0, c), QString()) << c;
+    }
 }
 
 TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
@@ -170,15 +194,21 @@ TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("b2cs.xlsx File does not exist")));
     EXPECT_TRUE(opened.isEmpty());
 
-    // A copy that cannot be written is a system error, told in the program's own box.
+    // A copy that cannot be written names the file and the reason the system gave.
     QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
     QFile blocker(app.path(QStringLiteral("Temp")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(dialogs.count(), 2);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : ")))
-        << dialogs.lastText().toStdString();
+    const QString failed = dialogs.lastText();
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("The file ") +
+                                  QDir::toNativeSeparators(app.path(QStringLiteral("Temp/b2cs")))))
+        << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral(".csv could not be written: ")) &&
+                !failed.endsWith(QStringLiteral(": ")))
+        << failed.toStdString();
+    EXPECT_EQ(dialogs.shown.last().icon, ui::Icon::Critical);
     EXPECT_TRUE(opened.isEmpty());
     QFile::remove(app.path(QStringLiteral("Temp")));
 }
@@ -226,6 +256,46 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     w->txtFromDate->setFocus();
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 12));
+}
+
+// In every window with a period, Tab and Enter go from the From box to the To box, never to
+// a picker lying under a box: both dates typed one after the other give the period typed.
+TEST_F(ReturnWindows, TheToDateIsTypedIntoTheToBox)
+{
+    int windows = 0;
+    for (const QString &name : ui::registeredWindows()) {
+        QWidget *w = nullptr;
+        try {
+            w = open<QWidget>(name.toLatin1().constData());
+        } catch (const std::exception &) {
+            continue; // the preview opens only over what its opener staged
+        }
+        auto *from = w ? w->findChild<QLineEdit *>(QStringLiteral("txtFromDate")) : nullptr;
+        auto *to = w ? w->findChild<QLineEdit *>(QStringLiteral("txtDate")) : nullptr;
+        if (!from || !to)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++windows;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (const Qt::Key next : {Qt::Key_Tab, Qt::Key_Return}) {
+            from->setFocus();
+            QCoreApplication::processEvents(); // the box selects its text as it takes the focus
+            QTest::keyClicks(from, QStringLiteral("01-04-2024"));
+            QTest::keyClick(QApplication::focusWidget(), next);
+            EXPECT_EQ(QApplication::focusWidget(), to);
+            QCoreApplication::processEvents();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30-06-2024"));
+            QTest::keyClick(QApplication::focusWidget(), next);
+            EXPECT_EQ(w->findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->date(),
+                      QDate(2024, 4, 1));
+            EXPECT_EQ(w->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->date(),
+                      QDate(2024, 6, 30));
+        }
+        w->hide();
+    }
+    EXPECT_GE(windows, 5);
 }
 
 TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)

@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
+#include "messaging/BillSharing.h"
 #include "messaging/Windows.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -80,6 +82,7 @@ protected:
         ui::clearWindowRegistry();
         data::CurrentUserPosition.clear();
         data::ModifyMode = 0;
+        messaging::setBillSharingWaitMs(30000);
         MessagingFixture::TearDown();
     }
     // Asha's order 12, on the order form with its bill staged and the print frame open.
@@ -213,7 +216,17 @@ TEST_F(BillSharing, AFailedStepStopsTheWhatsAppMessageAndSaysWhy)
          "The bill could not be uploaded: No web host is set in the settings file, so nothing "
          "was sent.",
          0},
+        {"the cloud store cuts the connection", [&] { upload.cut = true; },
+         "The bill could not be uploaded: The connection was cut before an answer came.", 1},
+        // Upload and link share the sending's one wait.
+        {"both services are slow",
+         [&] {
+             upload.delayMs = 700;
+             shortener.delayMs = 700;
+         },
+         "No short link could be made for the bill: No answer came within 1 second.", 2},
     };
+    messaging::setBillSharingWaitMs(1000);
     for (const auto &c : cases) {
         upload = {};
         upload.body = "token";
@@ -223,7 +236,10 @@ TEST_F(BillSharing, AFailedStepStopsTheWhatsAppMessageAndSaysWhy)
         server.requests.clear();
         c.arrange();
         test::DialogScript dialogs;
+        QElapsedTimer clock;
+        clock.start();
         form->cmdPrintBill->click();
+        EXPECT_LT(clock.elapsed(), 1000 + 3000) << c.what << ": waited past the sending's wait";
         EXPECT_EQ(dialogs.texts(),
                   QStringList{QString::fromUtf8(c.says) +
                               QStringLiteral("\nThe WhatsApp message was not sent.")})
@@ -282,13 +298,27 @@ TEST_F(BillSharing, AnOrderBillIsMailedOnlyToAConfirmedAddress)
     platform::Settings::setValue(QStringLiteral("Web/Host"),
                                  QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
     closed.close();
+    {
+        test::DialogScript dialogs;
+        dialogs.answerText(QStringLiteral("asha@example.in"));
+        form->cmdPrintBill->click();
+        ASSERT_EQ(dialogs.count(), 2);
+        EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Error"));
+        EXPECT_TRUE(dialogs.lastText().startsWith(
+            QStringLiteral("An error occoured when sending email. Please try again.\nAnd please "
+                           "also check for right e-mail address & password.\n\n")))
+            << dialogs.lastText().toStdString();
+    }
+
+    // A relay slower than the wait: the box says no answer came within it.
+    platform::Settings::setValue(QStringLiteral("Web/Host"), server.url(QString()));
+    relay.delayMs = 1500;
+    messaging::setBillSharingWaitMs(500);
     test::DialogScript dialogs;
     dialogs.answerText(QStringLiteral("asha@example.in"));
     form->cmdPrintBill->click();
-    ASSERT_EQ(dialogs.count(), 2);
-    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Error"));
-    EXPECT_TRUE(dialogs.lastText().startsWith(
-        QStringLiteral("An error occoured when sending email. Please try again.")));
+    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("\n\nNo answer came within 1 second.")))
+        << dialogs.lastText().toStdString();
 }
 
 TEST_F(BillSharing, ADeliveryBillGoesToWhatsAppWithTheDeliveryLine)
@@ -337,4 +367,17 @@ TEST_F(BillSharing, ADeliveryBillGoesToWhatsAppWithTheDeliveryLine)
         "Neighbour  son Mobile: +91 99  By : Lotus Dry Cleaners, Bengaluru     Download PDF Copy "
         "From : https://s.example/Ab1     ")))
         << text.toStdString();
+
+    // The bill's delivered pieces gone: neither e-mail nor WhatsApp sends an empty bill.
+    exec(QStringLiteral("DELETE FROM BillPieces"));
+    server.requests.clear();
+    for (QPushButton *button : {w.cmdEmail, w.cmdWhatsapp}) {
+        test::DialogScript dialogs;
+        button->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Bill No. 1 lists no delivered "
+                                                              "pieces, so it was neither printed "
+                                                              "nor sent.")});
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(opened.size(), 1);
 }

@@ -75,7 +75,9 @@ TEST_F(Gateway, EveryAnswerOrFailureBecomesTheReplyText)
         {server.url(QStringLiteral("/missing")), QStringLiteral("404 Error")},
         {server.url(QStringLiteral("/broken")), QStringLiteral("quota exceeded")},
         {unreachable, QStringLiteral("ERROR")},
-        {QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()), QStringLiteral("ERROR")},
+        {QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()),
+         QStringLiteral("NOT CONFIRMED: no answer came within 1 second; the message may have gone "
+                        "out")},
         {QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("ERROR")},
         {QStringLiteral("not a command"), QStringLiteral("ERROR")},
     };

@@ -2,6 +2,7 @@
 
 #include "DeliveryFixture.h"
 #include "support/HttpServer.h"
+#include "support/QtPrint.h"
 
 #include <QList>
 #include <QString>

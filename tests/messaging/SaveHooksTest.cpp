@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <memory>
 
@@ -235,6 +236,53 @@ TEST_F(SaveHooks, TheMovementWindowsSendTheirMessages)
     const QList<QStringList> record = smsRows(QStringLiteral("Printing2"));
     ASSERT_EQ(record.size(), 1);
     EXPECT_EQ(record[0][3], QStringLiteral("Hi Asha Rao, Neighbour & son collected order 1021."));
+}
+
+// A transfer's messages wait together no longer than the notice says; the box of the save
+// lists the message the wait left no time for.
+TEST_F(SaveHooks, ATransferSaysWhichMessagesItsWaitLeftUnsent)
+{
+    registerMovementWindows();
+    for (const qint64 id : {10, 11})
+        addOrder(id, QString::number(1011 + id), 1, QDate(2024, 6, 1),
+                 {{id * 10 + 1,
+                   QStringLiteral("Shirt"),
+                   1,
+                   {{QStringLiteral("Wash"), "9997", 1, 50, 0, 0, 0}}}});
+    addTemplate(process::SendToStore, QStringLiteral("Order {Order No.} is at our store."));
+    const auto recordNotices = reply;
+    reply = [&](const test::HttpServer::Request &r) {
+        test::HttpServer::Response res = recordNotices(r);
+        res.delayMs = 3000; // the gateway answers long after the wait
+        return res;
+    };
+    setSmsRequestTimeoutMs(800);
+
+    std::unique_ptr<frmSendToStore> send(
+        qobject_cast<frmSendToStore *>(ui::createWindow(QStringLiteral("frmSendToStore"))));
+    send->show();
+    send->dtpFromDate->setDate(QDate(2024, 6, 1));
+    send->dtpToDate->setDate(QDate(2024, 6, 1));
+    send->cboSearch->setCurrentIndex(send->cboSearch->findText(QStringLiteral("City")));
+    send->SearchTransferOrders();
+    ASSERT_EQ(send->LV1->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        send->LV1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    test::DialogScript dialogs;
+    send->cmdPrint_Click();
+    EXPECT_EQ(noticesSeen, QStringList{SendingNotice::text(QStringLiteral("Sending SMS"))});
+    EXPECT_TRUE(
+        noticesSeen.value(0).endsWith(QStringLiteral("(waiting at most 1 second for an answer)")));
+    ASSERT_EQ(gatewayPaths().size(), 1);
+    const QString first =
+        QUrl::fromPercentEncoding(gatewayPaths()[0]).contains(QStringLiteral("1021"))
+            ? QStringLiteral("1022")
+            : QStringLiteral("1021");
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList{QStringLiteral("2 Orders Successfully Transfered to Store\n\nNot sent, the "
+                                   "1 second of waiting ran out first:\n9876500001: Order ") +
+                    first + QStringLiteral(" is at our store.")});
 }
 
 TEST_F(SaveHooks, BothReceiptWindowsSendTheirMessages)

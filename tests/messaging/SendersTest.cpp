@@ -7,8 +7,10 @@
 #include "messaging/SmsSenders.h"
 #include "messaging/SmsStore.h"
 #include "platform/db/Rows.h"
+#include "platform/net/Http.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -209,7 +211,7 @@ TEST_F(Senders, ReceiptMessagesGoAtOnceOrThroughTheOutboxWithTheirReplyLogged)
         {QStringLiteral("10"), 4, QStringLiteral("ज़ोया"), QStringLiteral("100"),
          QStringLiteral("🙂")},
     };
-    EXPECT_EQ(SendCombinedReceiptSms(lines, QDate(2024, 6, 11), noFailure()), 2);
+    EXPECT_EQ(SendCombinedReceiptSms(lines, QDate(2024, 6, 11), noFailure()).written, 2);
     ASSERT_EQ(gatewayPaths().size(), 2);
     const QList<QStringList> outbox = smsRows(QStringLiteral("Printing6"));
     ASSERT_EQ(outbox.size(), 2);
@@ -246,7 +248,7 @@ TEST_F(Senders, TransferMessagesListTheirNumberAndAFailedFillLeavesOnlyThatOrder
         EXPECT_EQ(e.number(), db::err::InvalidUseOfNull);
         ++failures;
     };
-    EXPECT_EQ(SendTransferSms(TransferSide::ToStore, {10, 13, 11}, counted), 3);
+    EXPECT_EQ(SendTransferSms(TransferSide::ToStore, {10, 13, 11}, counted).written, 3);
     EXPECT_EQ(failures, 0);
     const QList<QStringList> store = smsRows(QStringLiteral("Printing3"));
     ASSERT_EQ(store.size(), 3);
@@ -265,7 +267,7 @@ TEST_F(Senders, TransferMessagesListTheirNumberAndAFailedFillLeavesOnlyThatOrder
     // Bringing back: order 13's tags cannot be counted, so it alone gets no message.
     exec(QStringLiteral("UPDATE [Transaction] SET Qty = NULL WHERE VoucherID = 13"));
     server.requests.clear();
-    EXPECT_EQ(SendTransferSms(TransferSide::ToShop, {10, 13, 11}, counted), 2);
+    EXPECT_EQ(SendTransferSms(TransferSide::ToShop, {10, 13, 11}, counted).written, 2);
     EXPECT_EQ(failures, 1);
     const QList<QStringList> shop = smsRows(QStringLiteral("Printing4"));
     ASSERT_EQ(shop.size(), 2);
@@ -297,7 +299,9 @@ TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
     const quint16 port = closed.serverPort();
     closed.close();
     setOption(QStringLiteral("OM1"), QStringLiteral("http://127.0.0.1:%1/api/send?to=").arg(port));
-    EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand()), 2);
+    const net::Wait wait(20000);
+    EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand(), wait).requests,
+              2);
     const QList<QStringList> log = smsRows(QStringLiteral("Printing1"));
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0][1], QStringLiteral("ERROR"));
@@ -314,8 +318,57 @@ TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
     EXPECT_EQ(logged, QDate::currentDate());
 
     // Run again: nothing is pending, nothing is sent.
-    EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand()), 0);
+    EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand(), wait).requests,
+              0);
     EXPECT_EQ(smsRows(QStringLiteral("Printing1")).size(), 2);
+}
+
+// A gateway that keeps its connections open answers the first message, cuts the second,
+// and answers the third too late: each message reaches it once, the outbox waits no longer
+// than its one wait, and what the wait left no time for is not sent but logged as such.
+TEST_F(Senders, AnOutboxSendsEachMessageOnceAndNoLongerThanItsWait)
+{
+    addTemplate(process::SendToStore, QStringLiteral("Order {Order No.} is at our store"));
+    addOrder(
+        13, QStringLiteral("45"), 1, QDate(2024, 6, 4),
+        {{131, QStringLiteral("Shirt"), 1, {{QStringLiteral("Wash"), "9997", 1, 10, 0, 0, 0}}}});
+    server.keepAlive = true;
+    reply = [](const test::HttpServer::Request &r) {
+        test::HttpServer::Response res;
+        res.body = "OK";
+        res.cut = r.path.contains("Order%2043");
+        res.delayMs = r.path.contains("Order%2044") ? 3000 : 0;
+        return res;
+    };
+    setSmsRequestTimeoutMs(1000);
+    QElapsedTimer clock;
+    clock.start();
+    const SmsBatch batch = SendTransferSms(TransferSide::ToStore, {10, 11, 12, 13}, noFailure());
+    const qint64 waited = clock.elapsed();
+
+    QStringList messages;
+    for (const QByteArray &path : gatewayPaths())
+        messages << sent(path).second;
+    EXPECT_EQ(messages, (QStringList{"Order 42 is at our store", "Order 43 is at our store",
+                                     "Order 44 is at our store"}));
+    EXPECT_LT(waited, 1000 + 1500) << "the outbox waited past its wait";
+    QStringList replies;
+    for (const QStringList &row : smsRows(QStringLiteral("Printing1")))
+        replies << row[1];
+    EXPECT_EQ(replies,
+              (QStringList{"OK",
+                           "NOT CONFIRMED: the connection was cut before the gateway answered; "
+                           "the message may have gone out",
+                           "NOT CONFIRMED: no answer came within 1 second; the message may have "
+                           "gone out",
+                           "NOT SENT: the 1 second of waiting ran out before it could be sent"}));
+    for (const QStringList &row : smsRows(QStringLiteral("Printing3")))
+        EXPECT_EQ(row[4], QStringLiteral("1")) << row[3].toStdString();
+    EXPECT_EQ(batch.written, 4);
+    ASSERT_EQ(batch.notSent.size(), 1);
+    EXPECT_EQ(smsNotSentText(batch),
+              QStringLiteral("\n\nNot sent, the 1 second of waiting ran out first:\n"
+                             "9876500001: Order 45 is at our store"));
 }
 
 TEST_F(Senders, CustomerTextsGiveEachCustomerTheLedgersOwnBalanceFewOrMany)

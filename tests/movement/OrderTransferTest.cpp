@@ -5,6 +5,7 @@
 #include "movement/OrderTransfer.h"
 #include "movement/frmSendToShop.h"
 #include "movement/frmSendToStore.h"
+#include "platform/core/Refusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,7 +128,12 @@ TEST_F(OrderTransfer, AnOrderMovesOnceWhoeverMovesIt)
     const std::shared_ptr<db::Database> other = db().openAnother();
     EXPECT_EQ(OrderTransferStore(db(), OrderMove::ToStore).transfer({1, 2, 5}),
               QVector<qint64>({1, 2})); // 16 is in the store already
-    EXPECT_EQ(OrderTransferStore(*other, OrderMove::ToStore).transfer({1}), QVector<qint64>());
+    try {
+        OrderTransferStore(*other, OrderMove::ToStore).transfer({1});
+        ADD_FAILURE() << "moved twice";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Nothing was moved: another counter moved these pieces."));
+    }
     EXPECT_EQ(mark(1), QStringLiteral("Store"));
     EXPECT_EQ(OrderTransferStore(*other, OrderMove::ToShop).transfer({1, 3}), QVector<qint64>{1});
     EXPECT_EQ(mark(1), QStringLiteral("Shop"));
@@ -135,7 +141,9 @@ TEST_F(OrderTransfer, AnOrderMovesOnceWhoeverMovesIt)
     // A Sale or receipt is never marked.
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, OT1) VALUES (60, 'Sale', "
                         "'Order')"));
-    EXPECT_TRUE(OrderTransferStore(db(), OrderMove::ToStore).transfer({60}).isEmpty());
+    EXPECT_THROW(OrderTransferStore(db(), OrderMove::ToStore).transfer({60}), platform::Refusal);
+    EXPECT_EQ(mark(60), QStringLiteral("Order"));
+    EXPECT_TRUE(OrderTransferStore(db(), OrderMove::ToStore).transfer({}).isEmpty());
 }
 
 TEST_F(OrderTransfer, TheWindowMarksTheTickedOrdersAndSendsTheirMessages)
@@ -196,6 +204,17 @@ TEST_F(OrderTransfer, TheWindowMarksTheTickedOrdersAndSendsTheirMessages)
     QTest::keyClick(w->txtSearch2, Qt::Key_Escape);
     EXPECT_FALSE(w->fraSearch->isVisible());
     EXPECT_TRUE(w->isVisible());
+
+    // That order sent meanwhile from another counter: the window says so and lists it no more.
+    OrderTransferStore(*db().openAnother(), OrderMove::ToStore).transfer({2});
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                       "Nothing was moved: another counter moved these pieces.")});
+    }
+    EXPECT_EQ(messaged.size(), 1);
+    EXPECT_EQ(w->LV1->topLevelItemCount(), 0);
 }
 
 TEST_F(OrderTransfer, TheShopFormAndTheBookSwitch)

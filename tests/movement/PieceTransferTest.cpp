@@ -117,20 +117,23 @@ TEST_F(PieceTransfer, PiecesGoToTheStoreAndBackInParts)
     {
         Direction direction;
         const char *pieces;
-        int linesMoved;
+        int linesMoved;       // -1: refused, none left to move
         QStringList counters; // ON15, ON16, ON17 of line 101 after the step
     } steps[] = {
         {Direction::ToStore, "1", 1, {"0", "1", "0"}},
         {Direction::ToShop, "0.5", 1, {"0", "1", "0.5"}},
         {Direction::ToStore, "0", 0, {"0", "1", "0.5"}}, // nothing to move
         {Direction::ToStore, "5", 1, {"0", "3", "0.5"}}, // cut to the 2 left
-        {Direction::ToStore, "1", 0, {"0", "3", "0.5"}}, // none left
+        {Direction::ToStore, "1", -1, {"0", "3", "0.5"}},
         {Direction::ToShop, "2.5", 1, {"0", "3", "3"}},
-        {Direction::ToShop, "1", 0, {"0", "3", "3"}},
+        {Direction::ToShop, "1", -1, {"0", "3", "3"}},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.pieces);
-        EXPECT_EQ(move(s.direction, 1, 101, QLatin1String(s.pieces)), s.linesMoved);
+        if (s.linesMoved < 0)
+            EXPECT_THROW(move(s.direction, 1, 101, QLatin1String(s.pieces)), platform::Refusal);
+        else
+            EXPECT_EQ(move(s.direction, 1, 101, QLatin1String(s.pieces)), s.linesMoved);
         EXPECT_EQ(counters(101), s.counters);
         EXPECT_EQ(counters(102), QStringList({"0", "0", "0"})); // the other line untouched
     }
@@ -149,7 +152,12 @@ TEST_F(PieceTransfer, TwoCountersMovingOneLineNeverPassWhatThereIs)
     EXPECT_EQ(listed(db(), Direction::ToStore), QStringLiteral("2"));
     EXPECT_EQ(listed(*other, Direction::ToStore), QStringLiteral("2"));
     EXPECT_EQ(move(Direction::ToStore, 1, 101, QStringLiteral("2")), 1);
-    EXPECT_EQ(move(Direction::ToStore, 1, 101, QStringLiteral("2"), other.get()), 0);
+    try {
+        move(Direction::ToStore, 1, 101, QStringLiteral("2"), other.get());
+        ADD_FAILURE() << "moved twice";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Nothing was moved: another counter moved these pieces."));
+    }
     EXPECT_EQ(counters(101), QStringList({"1", "2", "0"}));
 
     // One brings a piece back while the other brings both.
@@ -163,7 +171,7 @@ TEST_F(PieceTransfer, AMoveKeepsToItsOwnOrdersLines)
     addOrder(1, QStringLiteral("12"), 1, PieceDay, {{101, 1, 2}});
     addOrder(2, QStringLiteral("13"), 1, PieceDay, {{102, 1, 2}});
     // A line id paired with another order moves nothing.
-    EXPECT_EQ(move(Direction::ToStore, 2, 101, QStringLiteral("2")), 0);
+    EXPECT_THROW(move(Direction::ToStore, 2, 101, QStringLiteral("2")), platform::Refusal);
     EXPECT_EQ(counters(101), QStringList({"0", "0", "0"}));
     EXPECT_EQ(counters(102), QStringList({"0", "0", "0"}));
 }
@@ -241,9 +249,12 @@ TEST_F(PieceTransfer, TheStoreWindowMovesTheTickedLinesAndListsThemAfresh)
     }
     EXPECT_EQ(counters(101), QStringList({"1", "1.5", "0"}));
     EXPECT_EQ(counters(102), QStringList({"0", "0", "0"}));
-    // The lines as the database holds them now, so a second press moves nothing twice.
+    // The lines as the database holds them now, so a second press moves nothing twice; the
+    // line left unticked stays so.
     EXPECT_EQ(column(w->LV2, frmStore::ColBalance), QStringList({"0.5", "2"}));
     EXPECT_EQ(column(w->LV2, frmStore::ColToBe), QStringList({"0.5", "2"}));
+    EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(frmStore::ColItem), Qt::Checked);
+    EXPECT_EQ(w->LV2->topLevelItem(1)->checkState(frmStore::ColItem), Qt::Unchecked);
 
     // A double-click moves every open line of the order; the order leaves the list.
     {
@@ -260,6 +271,32 @@ TEST_F(PieceTransfer, TheStoreWindowMovesTheTickedLinesAndListsThemAfresh)
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Items to Save")});
     }
+}
+
+TEST_F(PieceTransfer, AWindowWhoseLinesAnotherCounterMovedSaysSo)
+{
+    addOrder(1, QStringLiteral("12"), 1, PieceDay, {{101, 1, 2}, {102, 2, 1}, {103, 1, 1}});
+    auto *w = openWindow<frmStore>(QStringLiteral("frmStore"));
+    w->show();
+    choose(w, QStringLiteral("12"));
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 3);
+    w->LV2->topLevelItem(1)->setCheckState(frmStore::ColItem, Qt::Unchecked);
+    // The shirts go to the store from another counter.
+    const std::shared_ptr<db::Database> other = db().openAnother();
+    move(Direction::ToStore, 1, 101, QStringLiteral("2"), other.get());
+    move(Direction::ToStore, 1, 103, QStringLiteral("1"), other.get());
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                       "Nothing was moved: another counter moved these pieces.")});
+    }
+    EXPECT_EQ(counters(101), QStringList({"0", "2", "0"}));
+    EXPECT_EQ(counters(102), QStringList({"0", "0", "0"}));
+    // What is left to move, still as the clerk left it.
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 1);
+    EXPECT_EQ(w->LV2->topLevelItem(0)->text(frmStore::ColItem), QStringLiteral("Saree"));
+    EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(frmStore::ColItem), Qt::Unchecked);
 }
 
 TEST_F(PieceTransfer, TheShopWindowBringsPiecesBack)

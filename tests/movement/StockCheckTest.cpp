@@ -21,6 +21,8 @@
 
 #include <zbar.h>
 
+#include <optional>
+
 namespace {
 
 const QDate TagDay(2024, 6, 1);
@@ -158,9 +160,10 @@ TEST_F(StockCheck, EachScanCreditsOneTagOfItsOrderAndTheTotalsFollow)
         {"21", {"21:3:4:-1", "22:5:1:4", "A12:2::"}, {"4", "10", "5", "3"}, true},
         {"99", {"21:3:4:-1", "22:5:1:4", "A12:2::"}, {"4", "10", "5", "3"}, false},
         {"23", {"21:3:4:-1", "22:5:1:4", "A12:2::"}, {"4", "10", "5", "3"}, false},
-        {"a12", {"21:3:4:-1", "22:5:1:4", "A12:2::"}, {"4", "10", "5", "3"}, false},
-        {"21'; --", {"21:3:4:-1", "22:5:1:4", "A12:2::"}, {"4", "10", "5", "3"}, false},
-        {"A12", {"21:3:4:-1", "22:5:1:4", "A12:2:1:1"}, {"4", "10", "6", "4"}, true},
+        // Letter case aside: a scanner may read the tag's letters either way.
+        {"a12", {"21:3:4:-1", "22:5:1:4", "A12:2:1:1"}, {"4", "10", "6", "4"}, true},
+        {"21'; --", {"21:3:4:-1", "22:5:1:4", "A12:2:1:1"}, {"4", "10", "6", "4"}, false},
+        {"A12", {"21:3:4:-1", "22:5:1:4", "A12:2:2:0"}, {"4", "10", "7", "3"}, true},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.scan);
@@ -254,9 +257,12 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
 {
     exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName) VALUES (1, 'Dry Clean', "
                         "'DC'), (2, 'Press', 'PR')"));
-    // 2 shirts and 1.5 shirts of 2 tags each: 7 tags. "12" prints padded, "123456" as it is.
+    // 2 shirts and 1.5 shirts of 2 tags each: 7 tags. "12" prints padded, "123456" as it is,
+    // and the scanner reads "a13" back in capitals.
     QList<orders::OrderRecord> saved;
-    for (const char *number : {"12", "123456"}) {
+    const QStringList read{QStringLiteral("00012"), QStringLiteral("123456"),
+                           QStringLiteral("A13")};
+    for (const char *number : {"12", "123456", "a13"}) {
         orders::OrderRecord o;
         o.transactionType = QStringLiteral("Order Form");
         o.date = TagDay;
@@ -273,7 +279,7 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
         saved << o;
     }
     auto *w = open();
-    ASSERT_EQ(rows(w), QStringList({"12:7::", "123456:7::"}));
+    ASSERT_EQ(rows(w), QStringList({"12:7::", "123456:7::", "a13:7::"}));
     for (int i = 0; i < saved.size(); ++i) {
         orders::FillBarcodeTagTable(saved.at(i));
         const db::Recordset tags =
@@ -282,16 +288,59 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
         for (int t = 0; t < tags.recordCount(); ++t) {
             const QImage label(platform::appPath(
                 QStringLiteral("Bar/") + tags.at(t, QStringLiteral("Filename")).toString()));
-            const QString read = scanLabel(label);
-            EXPECT_EQ(read, i == 0 ? QStringLiteral("00012") : QStringLiteral("123456"));
-            scan(w, read);
+            const QString scanned = scanLabel(label);
+            EXPECT_EQ(scanned, read.at(i));
+            scan(w, scanned);
         }
     }
-    EXPECT_EQ(rows(w), QStringList({"12:7:7:0", "123456:7:7:0"}));
+    EXPECT_EQ(rows(w), QStringList({"12:7:7:0", "123456:7:7:0", "a13:7:7:0"}));
     // The number typed by hand, without the printed zeros, counts as well.
     scan(w, QStringLiteral("12"));
     EXPECT_EQ(rows(w).first(), QStringLiteral("12:7:8:-1"));
-    EXPECT_EQ(totals(w), QStringList({"7", "14", "15", "-1"}));
+    EXPECT_EQ(totals(w), QStringList({"10.5", "21", "22", "-1"}));
+}
+
+// A scan that names two listed orders (the same number in two series, or in letters of
+// either case) asks which; the answer is credited, and no answer credits nothing.
+TEST_F(StockCheck, AScanNamingTwoListedOrdersAsksWhich)
+{
+    addOrder(1, QStringLiteral("b7"), 1, TagDay, {{101, 2, 1}}); // 3 tags
+    addOrder(2, QStringLiteral("B7"), 2, TagDay, {{102, 1, 1}}); // 2 tags
+    addOrder(3, QStringLiteral("C8"), 3, TagDay, {{103, 1, 1}}); // 2 tags
+    auto *w = open();
+    ASSERT_EQ(rows(w), QStringList({"B7:2::", "C8:2::", "b7:3::"}));
+    const struct
+    {
+        const char *scan;
+        std::optional<QString> answer; // nothing: the question is cancelled
+        bool asked;
+        QStringList rows;
+    } steps[] = {
+        {"B7", QStringLiteral("2"), true, {"B7:2::", "C8:2::", "b7:3:1:2"}},
+        {"b7", QStringLiteral("1"), true, {"B7:2:1:1", "C8:2::", "b7:3:1:2"}},
+        {"B7", std::nullopt, true, {"B7:2:1:1", "C8:2::", "b7:3:1:2"}},
+        {"B7", QStringLiteral("5"), true, {"B7:2:1:1", "C8:2::", "b7:3:1:2"}},
+        {"c8", QString(), false, {"B7:2:1:1", "C8:2:1:1", "b7:3:1:2"}},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.scan);
+        w->Timer1_Timer();
+        test::DialogScript dialogs;
+        if (s.answer)
+            dialogs.answerText(*s.answer);
+        else
+            dialogs.cancel();
+        scan(w, QLatin1String(s.scan));
+        EXPECT_EQ(dialogs.count(), s.asked ? 1 : 0);
+        if (s.asked) {
+            // The question lists the orders by the list's own order.
+            const QString question = dialogs.lastText();
+            EXPECT_TRUE(question.contains(QStringLiteral("1.  B7")) &&
+                        question.contains(QStringLiteral("2.  b7")))
+                << question.toStdString();
+        }
+        EXPECT_EQ(rows(w), s.rows);
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 using movement::WholeLineDelivery;
 using movement::WholeLineDeliveryStore;
 
@@ -62,7 +64,10 @@ protected:
                      received,
                      discount,
                      QStringLiteral("/photos/Déliveries/42.jpg")};
-        d.lines = QVector<QPair<qint64, bool>>(lines.cbegin(), lines.cend());
+        // As a window that has just listed the order shows its lines.
+        for (const auto &[transactionId, ticked] : lines)
+            d.lines << movement::WholeLineTick{transactionId, ticked,
+                                               line(transactionId).first() == "Delivered"};
         return d;
     }
     QStringList line(qint64 transactionId)
@@ -118,7 +123,7 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
         {"", "", false, {}, nullptr, nullptr},
         {"0", "0.00", false, {}, nullptr, nullptr},
         {"0", "10", true, {"Discount on Delivery|10|Receipt|42|7|C"}, "0.00", "10.00"},
-        {"150.5", "", true, {"Delivery|150.5|Receipt|42|7|C"}, "150.50", "0.00"},
+        {"120.5", "", true, {"Delivery|120.5|Receipt|42|7|C"}, "120.50", "0.00"},
         {"100",
          "5",
          true,
@@ -239,7 +244,7 @@ TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
     EXPECT_EQ(postings(second),
               QStringList({"Delivery|80|Receipt|42|7|C", "Discount on Delivery|5|Receipt|42|7|C"}));
     // Another order's receipt handed in by mistake stays, and this order keeps its own.
-    store.deliver(delivery(7, {{101, true}, {102, true}}, QStringLiteral("80"), {}, other));
+    store.deliver(delivery(7, {{101, true}, {102, true}}, QStringLiteral("40"), {}, other));
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = ?"), {other}), 1);
     EXPECT_EQ(count(QStringLiteral("Voucher"), receipts), 2);
 
@@ -248,6 +253,140 @@ TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
     EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
     EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), othersVouchers);
     EXPECT_EQ(rowsOf(QStringLiteral("Tran")), othersTrans);
+}
+
+TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
+{
+    // Two counters list order 7 (both lines due) before either saves, each on a connection of
+    // its own.
+    const std::shared_ptr<db::Database> first = db().openAnother();
+    const std::shared_ptr<db::Database> second = db().openAnother();
+    const WholeLineDelivery shirt =
+        delivery(7, {{101, true}, {102, false}}, QStringLiteral("50"), {});
+    WholeLineDelivery saree = delivery(7, {{101, false}, {102, true}}, QStringLiteral("30"), {});
+    saree.details.deliveredTo = QStringLiteral("Ravi");
+    const WholeLineDelivery shirtAgain =
+        delivery(7, {{101, true}, {102, false}}, QStringLiteral("20"), {});
+    WholeLineDeliveryStore(*first).deliver(shirt);
+    const QStringList shirtDelivered = line(101);
+
+    // The saree's counter never had the shirt: it stays delivered with its own details.
+    WholeLineDeliveryStore(*second).deliver(saree);
+    EXPECT_EQ(line(101), shirtDelivered);
+    EXPECT_EQ(line(102).mid(0, 3), QStringList({"Delivered", "2024-06-10", "Ravi"}));
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), 2);
+
+    // A third counter that listed the shirt as due cannot hand it over, nor take money, again.
+    const QStringList vouchers = rowsOf(QStringLiteral("Voucher"));
+    const QStringList trans = rowsOf(QStringLiteral("Tran"));
+    const QStringList lines = rowsOf(QStringLiteral("Transaction"));
+    try {
+        WholeLineDeliveryStore(*second).deliver(shirtAgain);
+        ADD_FAILURE() << "delivered twice";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Shirt has been delivered at another counter meanwhile. "
+                                         "Choose the order again."));
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
+    EXPECT_EQ(rowsOf(QStringLiteral("Tran")), trans);
+    EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), lines);
+
+    // Two windows opened on the delivered order hold its first receipt: the one saved first
+    // replaces it; the other would take the money beside it and is refused.
+    const qint64 held = WholeLineDeliveryStore(db()).load(7, false).receiptId;
+    const WholeLineDelivery reopened =
+        delivery(7, {{101, true}, {102, true}}, QStringLiteral("45"), {}, held);
+    WholeLineDeliveryStore(*first).deliver(reopened);
+    EXPECT_THROW(WholeLineDeliveryStore(*second).deliver(reopened), platform::Refusal);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 7")).toDouble(), 75);
+}
+
+TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
+{
+    // Order 7 owes 130. Money already taken elsewhere leaves less.
+    const struct
+    {
+        double takenElsewhere;
+        const char *received, *discount;
+        const char *refusal; // empty: saved
+    } cases[] = {
+        {0, "130", "", ""},
+        {0, "125", "5", ""},
+        {0, "125", "5.01",
+         "Only 130.00 is left to pay on this bill: another counter may have "
+         "taken it."},
+        {10, "120.5", "",
+         "Only 120.00 is left to pay on this bill: another counter may have "
+         "taken it."},
+        {130, "", "1", "Only 0.00 is left to pay on this bill: another counter may have taken it."},
+        {140, "", "", ""}, // nothing taken: nothing to refuse
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.received) + "/" + c.discount);
+        WholeLineDeliveryStore store(db());
+        store.undo(7, {101, 102});
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
+        if (c.takenElsewhere != 0)
+            exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
+                                "ON2) VALUES (90, 'Receipt', 1, ?, 'C', 7)"),
+                 {c.takenElsewhere});
+        const WholeLineDelivery d = delivery(7, {{101, true}, {102, true}},
+                                             QLatin1String(c.received), QLatin1String(c.discount));
+        if (QLatin1String(c.refusal).isEmpty()) {
+            EXPECT_NO_THROW(store.deliver(d));
+            continue;
+        }
+        try {
+            store.deliver(d);
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, QLatin1String(c.refusal));
+        }
+        EXPECT_EQ(line(101).first(), QStringLiteral("Due"));
+        EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), 0);
+    }
+}
+
+TEST_F(WholeLine, AWindowListedBeforeAnotherCounterDeliveredLeavesThatLineAlone)
+{
+    auto *stale = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    stale->show();
+    stale->chkSelectAll->setChecked(true);
+    stale->LV1->list()->setCurrentItem(orderRow(stale, QStringLiteral("42")));
+    ASSERT_EQ(stale->LV2->topLevelItemCount(), 2);
+    // Meanwhile the shirt goes home at another counter.
+    WholeLineDeliveryStore(*db().openAnother())
+        .deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("50"), {}));
+    const QStringList shirt = line(101);
+
+    stale->cmdUpdate_Click();
+    stale->dtpDate->setDate(Handed);
+    stale->txtDeliveredTo->setText(QStringLiteral("Ravi"));
+    stale->LV2->topLevelItem(0)->setCheckState(frmDelivery::ColItem, Qt::Unchecked);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok);
+        stale->DeliverOrderLines();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    EXPECT_EQ(line(101), shirt);
+    EXPECT_EQ(line(102).mid(0, 3), QStringList({"Delivered", "2024-06-10", "Ravi"}));
+
+    // A window that opened the order, and so listed both lines delivered, still gives a line
+    // back to "Due" when the clerk unticks it.
+    auto *reopened = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    reopened->show();
+    reopened->ModifyFields(7);
+    reopened->LV2->topLevelItem(1)->setCheckState(frmDelivery::ColItem, Qt::Unchecked);
+    reopened->txtAmountReceived->clear();
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok);
+        reopened->DeliverOrderLines();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    EXPECT_EQ(line(101).first(), QStringLiteral("Delivered"));
+    EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
 }
 
 TEST_F(WholeLine, TheSecondBookWritesItsOwnReceipts)
@@ -374,10 +513,18 @@ TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
     w->show();
     const struct
     {
-        double paid; // receipts of the customer
+        double paid;    // receipts of the customer
+        double opening; // owed from before, on no order
         const char *balance, *received;
-    } cases[] = {{130, "0.00 Dr.", "0.00"}, {280.46, "150.46 Cr.", "-150.46"}};
+    } cases[] = {{130, 0, "0.00 Dr.", "0.00"},
+                 {30, 0, "100.00 Dr.", "100.00"},
+                 // Owing more than this order: only what is left on it, which the save takes.
+                 {0, 70, "200.00 Dr.", "130.00"},
+                 // In credit: nothing to collect, and the delivery takes what was filled.
+                 {280.46, 0, "150.46 Cr.", "0.00"}};
     for (const auto &c : cases) {
+        exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'D' WHERE AccountID = 1"),
+             {c.opening});
         exec(QStringLiteral("DELETE FROM Tran"));
         exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC) VALUES "
                             "(90, 'Receipt', 1, ?, 'C')"),
@@ -391,6 +538,10 @@ TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
         EXPECT_EQ(w->txtDeliveredTo->text(), QStringLiteral("Asha Rao"));
         EXPECT_EQ(w->txtMobile->text(), QStringLiteral("9876500001"));
     }
+    test::DialogScript dialogs;
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"));
+    EXPECT_EQ(line(101).first(), QStringLiteral("Delivered"));
 }
 
 TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)

@@ -262,13 +262,61 @@ TEST(JobArithmetic, PlacementByNameAndPickList)
         EXPECT_EQ(r[c], QStringLiteral("0")) << c;
 }
 
-TEST(JobArithmetic, GridTotalAndTabText)
+// The grid's total, which the garment line takes, is what the jobs' tax invoices add up to:
+// the taxable value and each tax rounded to the paisa (halves to even), not "Net Amt".
+TEST(JobArithmetic, GridTotalIsWhatTheInvoicesAddUpTo)
 {
-    JobRow a = emptyJobRow(), b = emptyJobRow(), c = emptyJobRow();
-    a[ColNetAmount] = QStringLiteral("118");
-    b[ColNetAmount] = QStringLiteral("59");
-    EXPECT_EQ(jobGridTotal({a, b, c}), QStringLiteral("177"));
+    const JobRates gst{Money(9), Money(9), Money()};
+    const struct
+    {
+        const char *name;
+        QString qty, rate;
+        JobRates rates;
+        TaxMode mode;
+        const char *net, *total;
+    } cases[] = {
+        // 37.5 at 9 % + 9 %: each half 3.375, invoiced 3.38.
+        {"exclusive, past the paisa", "1", "37.5", gst, TaxMode::Exclusive, "44.25", "44.26"},
+        // Three of them: each half 10.125, invoiced 10.12.
+        {"exclusive, three", "3", "37.5", gst, TaxMode::Exclusive, "132.75", "132.74"},
+        // 300 with tax inside: 254.24 + 22.88 + 22.88.
+        {"inclusive", "1", "300", gst, TaxMode::Inclusive, "300", "300"},
+        {"with cess",
+         "1",
+         "455.55",
+         {Money(14), Money(14), Money(1)},
+         TaxMode::Exclusive,
+         "587.6595",
+         "587.67"},
+        {"second book", "2", "12.345", gst, TaxMode::SecondBook, "24.69", "24.69"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JobRow row = emptyJobRow();
+        computeDefaultJob(row, Money::fromText(c.qty), Money::fromText(c.rate), c.rates, c.mode);
+        EXPECT_EQ(row[ColNetAmount], QLatin1String(c.net));
+        EXPECT_EQ(jobGridTotal({row}), QLatin1String(c.total));
+    }
+    // The inclusive rate commit of 2 x 150 less 10 %: "Net Amt" 270, invoiced 228.81 + 20.59 +
+    // 20.59; a job without a taxable value is taxed on its value less its discount (89.995
+    // invoiced 90).
+    JobRow commit = emptyJobRow();
+    commit[ColQty] = QStringLiteral("2");
+    commit[ColDiscountPercent] = QStringLiteral("10");
+    commit[ColSgstPercent] = commit[ColCgstPercent] = QStringLiteral("9");
+    computeRateCommit(commit, QStringLiteral("150"), TaxMode::Inclusive);
+    EXPECT_EQ(commit[ColNetAmount], QStringLiteral("270"));
+    JobRow untaxed = emptyJobRow();
+    untaxed[ColValue] = QStringLiteral("100");
+    untaxed[ColDiscount] = QStringLiteral("10.005");
+    EXPECT_EQ(jobGridTotal({commit, untaxed, emptyJobRow()}), QStringLiteral("359.99"));
     EXPECT_EQ(jobGridTotal({}), QStringLiteral("0"));
+}
+
+TEST(JobArithmetic, TabTextCarriesEveryCell)
+{
+    JobRow a = emptyJobRow();
     a[ColJob] = QStringLiteral("Dry Clean");
+    a[ColNetAmount] = QStringLiteral("118");
     EXPECT_EQ(jobRowFromTabText(jobRowTabText(a)), a);
 }

@@ -82,6 +82,7 @@ protected:
                             "Cleaners', 'Pune', '27ABCDE1234F1Z5')"));
         exec(QStringLiteral("UPDATE Options SET ON3 = 0, BillFooter2 = '2'"));
         o = order();
+        o.voucherId = 40; // as stored
         // 637.2 less 10.5 and 89.5 received leave 537.2; the lines' discounts are 70.8.
         o.typedDiscount = orders_test::money("10.5");
         o.received = orders_test::money("89.5");
@@ -96,24 +97,30 @@ protected:
 
 } // namespace
 
-TEST(OrderBarcode, TheOrderNumbersOwnTextAndASafePictureName)
+TEST(OrderBarcode, TheOrderNumbersOwnTextAndOnePicturePerOrder)
 {
     const struct
     {
-        const char *vchNo, *text, *picture;
-    } cases[] = {{"123", "00123", "00123.jpg"},
-                 {"1234567", "1234567", "1234567.jpg"},
-                 {"A12", "A12", "A12.jpg"},
-                 {"ORD-099", "ORD-099", "ORD-099.jpg"},
-                 {"12 B", "12 B", "12B.jpg"},
-                 {"../../x", "../../x", "x.jpg"},
-                 {"C:\\Bar\\7", "C:\\Bar\\7", "CBar7.jpg"},
-                 {"%$/", "%$/", "00000.jpg"}};
-    for (const auto &c : cases) {
+        const char *vchNo, *text;
+    } texts[] = {{"123", "00123"}, {"1234567", "1234567"}, {"A12", "A12"}, {"ORD-099", "ORD-099"},
+                 {"12 B", "12 B"}, {" 7 ", "00007"},       {"", ""}};
+    for (const auto &c : texts)
         EXPECT_EQ(orderBarcodeText(QLatin1String(c.vchNo)), QLatin1String(c.text)) << c.vchNo;
-        EXPECT_EQ(orderBarcodePictureName(QLatin1String(c.vchNo)), QLatin1String(c.picture))
-            << c.vchNo;
-    }
+
+    // Named by the order, not its number: numbers that differ only in punctuation or case
+    // never share a picture, and typed text never names a file. No number, no picture.
+    const struct
+    {
+        qint64 voucherId;
+        const char *vchNo, *picture;
+    } pictures[] = {{40, "A/12", "40.jpg"}, {41, "A12", "41.jpg"},
+                    {42, "a12", "42.jpg"},  {43, "../../x", "43.jpg"},
+                    {44, "", ""},           {45, "  ", ""},
+                    {0, "12", ""}};
+    for (const auto &c : pictures)
+        EXPECT_EQ(orderBarcodePictureName(c.voucherId, QLatin1String(c.vchNo)),
+                  QLatin1String(c.picture))
+            << c.voucherId << " " << c.vchNo;
 }
 
 TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
@@ -126,7 +133,7 @@ TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
         EXPECT_EQ(rows.at(i, QStringLiteral("T35")).toString(), QStringLiteral("81.30"));
         EXPECT_EQ(rows.at(i, QStringLiteral("M1")).toString(),
                   QStringLiteral("SH(2)DC  SH(1.5)DC  "));
-        EXPECT_EQ(rows.at(i, QStringLiteral("C15")).toString(), QStringLiteral("00012.jpg"));
+        EXPECT_EQ(rows.at(i, QStringLiteral("C15")).toString(), QStringLiteral("40.jpg"));
         EXPECT_EQ(rows.at(i, QStringLiteral("N13")).toDouble(), 250.0); // opening balance only
         EXPECT_EQ(rows.at(i, QStringLiteral("C5")).toString(), QStringLiteral("27ABCDE1234F1Z5"));
     }
@@ -136,7 +143,7 @@ TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
     EXPECT_EQ(rows.at(0, QStringLiteral("M7")).toString(), printing::AmountInWords("537.2"));
 
     // The barcode picture reads back as the order code.
-    const QImage picture(platform::appPath(QStringLiteral("Bar/00012.jpg")));
+    const QImage picture(platform::appPath(QStringLiteral("Bar/40.jpg")));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(scan(picture), QStringList{QStringLiteral("00012")});
 
@@ -195,11 +202,11 @@ TEST_F(OrderDocuments, BarcodeTagsAndStickersCarryTheOrdersOwnCode)
     EXPECT_EQ(tags.at(0, QStringLiteral("T9")).toString(), QStringLiteral("7"));
     EXPECT_EQ(tags.at(0, QStringLiteral("N9")).toInt(), 2);
     EXPECT_EQ(tags.at(0, QStringLiteral("T4")).toString(), QStringLiteral("A-12/x"));
-    EXPECT_EQ(tags.at(0, QStringLiteral("Filename")).toString(), QStringLiteral("A-12x.jpg"));
+    EXPECT_EQ(tags.at(0, QStringLiteral("Filename")).toString(), QStringLiteral("40.jpg"));
     EXPECT_EQ(tags.at(0, QStringLiteral("T11")).toString(), QStringLiteral("Sparkle Cleaners"));
     EXPECT_EQ(tags.at(0, QStringLiteral("T14")).toString(), QString()); // Null written as ""
     EXPECT_FALSE(tags.at(0, QStringLiteral("T14")).isNull());
-    const QImage picture(platform::appPath(QStringLiteral("Bar/A-12x.jpg")));
+    const QImage picture(platform::appPath(QStringLiteral("Bar/40.jpg")));
     EXPECT_EQ(scan(picture), QStringList{QStringLiteral("A-12/X")});
 
     for (const auto &[answer, count] :
@@ -213,6 +220,47 @@ TEST_F(OrderDocuments, BarcodeTagsAndStickersCarryTheOrdersOwnCode)
             EXPECT_TRUE(stickers.at(0, QStringLiteral("T14")).isNull()); // as stored
         }
     }
+}
+
+// Orders whose numbers differ only in punctuation or letter case each print their own code,
+// whichever was drawn last.
+TEST_F(OrderDocuments, EachOrderPrintsItsOwnCode)
+{
+    const struct
+    {
+        qint64 voucherId;
+        const char *vchNo, *scanned; // a scanner reads letters back in capitals
+    } orders[] = {{40, "A/12", "A/12"}, {41, "A12", "A12"}, {42, "a13", "A13"}};
+    for (const auto &c : orders) {
+        o.voucherId = c.voucherId;
+        o.vchNo = QLatin1String(c.vchNo);
+        FillOrderBillTable(o);
+    }
+    for (const auto &c : orders) {
+        const QString file = orderBarcodePictureName(c.voucherId, QLatin1String(c.vchNo));
+        EXPECT_EQ(scan(QImage(platform::appPath(QStringLiteral("Bar/") + file))),
+                  QStringList{QLatin1String(c.scanned)})
+            << c.vchNo;
+    }
+}
+
+// An order saved without a number (numbering "Not Required") stages its bill, its tags and
+// its barcode tags without a picture, and draws none.
+TEST_F(OrderDocuments, AnOrderWithoutANumberIsStagedWithoutAPicture)
+{
+    data::OpenReportDatabase();
+    o.vchNo.clear();
+    ASSERT_NO_THROW(FillSavedOrderTables(o));
+    const db::Recordset bill = staged(data::CompanyListDb(), QStringLiteral("Printing2"));
+    ASSERT_EQ(bill.recordCount(), 3);
+    EXPECT_EQ(bill.at(0, QStringLiteral("C15")).toString(), QString());
+    EXPECT_EQ(staged(data::CompanyListDb(), QStringLiteral("Printing")).recordCount(), 7);
+    const db::Recordset labels = staged(data::ReportConn(), QStringLiteral("Cake"));
+    ASSERT_EQ(labels.recordCount(), 7);
+    EXPECT_EQ(labels.at(0, QStringLiteral("Filename")).toString(), QString());
+    EXPECT_FALSE(QFileInfo::exists(platform::appPath(QStringLiteral("Bar/40.jpg"))));
+    EXPECT_TRUE(pdfText(QStringLiteral("Order.rpt"), QStringLiteral("Printing2"))
+                    .contains(QLatin1String("ABC TRADERS")));
 }
 
 // The documents of the two further forms: the fields their policies ask for.
@@ -279,7 +327,9 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
     };
     for (const BillCase &c : cases) {
         SCOPED_TRACE(windowNameOf(c.form).toStdString());
-        FillOrderBillTable(orders_test::variantOrder(c.form), orders_test::policyOf(c.form));
+        OrderRecord stored = orders_test::variantOrder(c.form);
+        stored.voucherId = 40;
+        FillOrderBillTable(stored, orders_test::policyOf(c.form));
         const db::Recordset rows = staged(data::CompanyListDb(), QStringLiteral("Printing2"));
         ASSERT_EQ(rows.recordCount(), 3);
         EXPECT_EQ(rows.at(0, QStringLiteral("C6")).toString(), QLatin1String(c.c6));
@@ -294,7 +344,7 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
             EXPECT_EQ(rows.at(i, QStringLiteral("T30")).toString(), QLatin1String(c.balance));
             EXPECT_EQ(rows.at(i, QStringLiteral("M1")).toString(),
                       QStringLiteral("SH(2)DC  SH(1)DC  "));
-            EXPECT_EQ(rows.at(i, QStringLiteral("C15")).toString(), QStringLiteral("00012.jpg"));
+            EXPECT_EQ(rows.at(i, QStringLiteral("C15")).toString(), QStringLiteral("40.jpg"));
             // the balance before this order: the opening balance, on the GST bill only
             EXPECT_EQ(rows.at(i, QStringLiteral("N13")).toDouble(), c.balanceBefore ? 250.0 : 0.0);
         }
@@ -316,7 +366,7 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
         }
     }
     // The bill's barcode picture reads back as the order number.
-    const QImage picture(platform::appPath(QStringLiteral("Bar/00012.jpg")));
+    const QImage picture(platform::appPath(QStringLiteral("Bar/40.jpg")));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(scan(picture), QStringList{QStringLiteral("00012")});
 }
@@ -326,7 +376,8 @@ TEST_F(FormDocuments, TagsBarcodeTagsAndStickersOfEachForm)
     for (const VariantForm form : {VariantForm::TaxOnGross, VariantForm::WithoutGst}) {
         SCOPED_TRACE(windowNameOf(form).toStdString());
         const bool gst = form == VariantForm::TaxOnGross;
-        const OrderRecord o = orders_test::variantOrder(form, QStringLiteral("A-7"));
+        OrderRecord o = orders_test::variantOrder(form, QStringLiteral("A-7"));
+        o.voucherId = 40;
         const OrderFormPolicy &policy = orders_test::policyOf(form);
 
         // Garment tags: 2 shirts x 2 tags, 1 saree x 2 tags, numbered through the order.
@@ -354,13 +405,13 @@ TEST_F(FormDocuments, TagsBarcodeTagsAndStickersOfEachForm)
             EXPECT_EQ(labels.at(i, QStringLiteral("N1")).toInt(), i < 4 ? i + 1 : i - 3);
             EXPECT_EQ(labels.at(i, QStringLiteral("T4")).toString(), QStringLiteral("A-7"));
             EXPECT_EQ(labels.at(i, QStringLiteral("Filename")).toString(),
-                      QStringLiteral("A-7.jpg"));
+                      QStringLiteral("40.jpg"));
             EXPECT_EQ(labels.at(i, QStringLiteral("T11")).toString(),
                       QStringLiteral("Sparkle Cleaners"));
             EXPECT_EQ(labels.at(i, QStringLiteral("T12")).isNull(), !gst);             // the city
             EXPECT_EQ(labels.at(i, QStringLiteral("N3")).toDouble(), gst ? 6.0 : 0.0); // its tags
         }
-        const QImage picture(platform::appPath(QStringLiteral("Bar/A-7.jpg")));
+        const QImage picture(platform::appPath(QStringLiteral("Bar/40.jpg")));
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(scan(picture), QStringList{QStringLiteral("A-7")});
 
@@ -420,15 +471,17 @@ void stageEarlierPrint()
 TEST_F(FormDocuments, TheSaveStagesWhatEachDocumentStagesAlone)
 {
     exec(QStringLiteral("UPDATE Options SET ON3 = 1, BillFooter2 = '2'"));
-    const struct
+    struct
     {
         const OrderFormPolicy &policy;
         OrderRecord order;
     } forms[] = {{discountBeforeTaxPolicy(), order(QStringLiteral("A-9"))},
                  {taxOnGrossPolicy(), orders_test::variantOrder(VariantForm::TaxOnGross)},
                  {withoutGstPolicy(), orders_test::variantOrder(VariantForm::WithoutGst)}};
-    for (const auto &[policy, o] : forms) {
+    qint64 stored = 40;
+    for (auto &[policy, o] : forms) {
         SCOPED_TRACE(policy.formName().toStdString());
+        o.voucherId = stored++;
         FillOrderBillTable(o, policy);
         FillTagsTable(o, policy);
         FillBarcodeTagTable(o, policy);
@@ -440,8 +493,8 @@ TEST_F(FormDocuments, TheSaveStagesWhatEachDocumentStagesAlone)
         stageEarlierPrint();
         FillSavedOrderTables(o, policy);
         EXPECT_EQ(stagedDocuments(), alone);
-        EXPECT_TRUE(QFileInfo::exists(
-            platform::appPath(QStringLiteral("Bar/") + orderBarcodePictureName(o.vchNo))));
+        EXPECT_TRUE(QFileInfo::exists(platform::appPath(
+            QStringLiteral("Bar/") + orderBarcodePictureName(o.voucherId, o.vchNo))));
     }
 
     // A customer gone stops at the bill; an item gone at the tags, after the bill.

@@ -500,14 +500,14 @@ TEST_F(OrderForm, PhotosAreBrowsedPreviewedTakenBackAndDeleted)
 
 // The customer search list and the job pick list lie wholly inside the form, as it opens in
 // the main window and when it is narrower: the list's "X" and the pick list's Rate column
-// are in view.
+// are in view, and the search list leaves the box being typed in in view.
 TEST_F(OrderForm, TheSearchAndPickListsLieInsideTheForm)
 {
     open();
-    const auto inside = [this](QWidget *w) {
-        const QRect placed(w->mapTo(form, QPoint(0, 0)), w->size());
-        return form->rect().contains(placed);
+    const auto placed = [this](QWidget *w) {
+        return QRect(w->mapTo(form, QPoint(0, 0)), w->size());
     };
+    const auto inside = [&](QWidget *w) { return form->rect().contains(placed(w)); };
     for (const int width : {1016, 900, 760}) {
         SCOPED_TRACE(width);
         form->resize(width, 565);
@@ -518,6 +518,12 @@ TEST_F(OrderForm, TheSearchAndPickListsLieInsideTheForm)
         auto *close = form->fraLV->findChild<QPushButton *>(QStringLiteral("Label5"));
         ASSERT_NE(close, nullptr);
         EXPECT_TRUE(inside(close));
+        EXPECT_FALSE(placed(form->fraLV).intersects(placed(form->txtAccountName)));
+        type(form->txtItemName, QStringLiteral("S"));
+        ASSERT_TRUE(form->fraLV->isVisible());
+        EXPECT_TRUE(inside(form->fraLV));
+        EXPECT_FALSE(placed(form->fraLV).intersects(placed(form->txtItemName)));
+        form->txtItemName->clear();
 
         openJobsFor(QStringLiteral("2"), QStringLiteral("SH"));
         widgets::Grid *grid = form->LynxGrid1;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 // The order forms as a clerk works them: keys only, each sent to the widget that holds the
@@ -191,6 +193,84 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
     }
     ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
     EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
+}
+
+// Typing in the colour and remarks boxes gives exactly what was typed, the rest of the first
+// earlier text that begins with it offered selected; Backspace takes the offer away, and
+// with colours typed freely nothing is offered.
+TEST_P(OrderKeys, ColoursAndRemarksComeOutAsTyped)
+{
+    exec(QStringLiteral("INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) "
+                        "VALUES (1, 1, 'Black', 'Torn cuff'), (2, 1, 'Grey', 'Button loose'), "
+                        "(3, 1, 'Red', 'Tear')"));
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    const struct
+    {
+        QComboBox *OrderFormWindow::*box;
+        const char *typed;
+        const char *shown, *offered; // the text, and its selected part
+        bool freeText;               // the options' colours and remarks typed freely
+    } cases[] = {
+        {&OrderFormWindow::cboColour, "Blue", "Blue", "", false},
+        {&OrderFormWindow::cboColour, "Green", "Green", "", false},
+        {&OrderFormWindow::cboColour, "Red", "Red", "", false},
+        {&OrderFormWindow::cboColour, "RED", "RED", "", false},
+        {&OrderFormWindow::cboColour, "Gr", "Grey", "ey", false},
+        {&OrderFormWindow::cboColour, "bl", "black", "ack", false},
+        {&OrderFormWindow::cboColour, "Bl\b", "Bl", "", false},
+        {&OrderFormWindow::cboColour, "Gr", "Gr", "", true},
+        {&OrderFormWindow::cboRemarks, "Torn at hem", "Torn at hem", "", false},
+        {&OrderFormWindow::cboRemarks, "Te", "Tear", "ar", false},
+        {&OrderFormWindow::cboRemarks, "Tea stain", "Tea stain", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec(QStringLiteral("UPDATE Options SET OT3 = '%1'").arg(c.freeText ? 'Y' : 'N'));
+        QComboBox *box = form->*c.box;
+        box->setEditText(QString());
+        box->setFocus();
+        for (const char ch : std::string_view(c.typed)) {
+            if (ch == '\b')
+                press(Qt::Key_Backspace);
+            else
+                QTest::keyClick(focused(), ch);
+        }
+        EXPECT_EQ(box->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(box->lineEdit()->selectedText(), QLatin1String(c.offered));
+    }
+}
+
+// Space in the pieces box, or in an empty item, colour or remarks box, finishes the order at
+// its total once it has a garment line; before that it does nothing.
+TEST_P(OrderKeys, SpaceInAnEmptyBoxGoesToTheTotal)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    QWidget *boxes[] = {form->txtQty, form->txtItemName, form->cboColour, form->cboRemarks};
+    for (QWidget *box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        press(Qt::Key_Space);
+        EXPECT_EQ(focused(), box);
+    }
+    form->txtQty->setText(QStringLiteral("1"));
+    form->txtItemName->setFocus();
+    typeKeys(QStringLiteral("sh"));
+    press(Qt::Key_Return);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+    for (QWidget *box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        press(Qt::Key_Space);
+        EXPECT_EQ(focused(), form->txtTotal1);
+    }
+    form->txtQty->setFocus();
+    typeKeys(QStringLiteral("2"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(focused(), form->txtTotal1);
+    EXPECT_EQ(form->txtQty->text(), QStringLiteral("2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachForm, OrderKeys,

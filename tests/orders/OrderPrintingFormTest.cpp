@@ -65,6 +65,8 @@ protected:
             printed << printer->outputFileName();
             return printer;
         });
+        // The print's two seconds' wait, shortened.
+        form->printPanel()->Timer1->setInterval(0);
     }
     void TearDown() override
     {

@@ -345,3 +345,77 @@ TEST_F(OrderSavingForm, AmountsNoShopCanHoldAreRefusedAsTheyAreEntered)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ChequeAmt FROM Voucher")).toDouble(), 0);
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
 }
+
+// A clerk whose position may not add orders books none: the New button follows the right
+// after a reopened order is cancelled and after every save, and New and the Save of a new
+// order ask the right themselves.
+TEST_F(OrderSavingForm, WithoutTheAddRightNoNewOrderIsBooked)
+{
+    exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [Add], Modify, [Delete], View, "
+                        "Print) VALUES ('Clerk', 'Purchase', 'N', 'Y', 'Y', 'Y', 'Y')"));
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    open();
+    EXPECT_FALSE(form->cmdNew->isVisible());
+
+    // Reopened (Modify is Y: Update shows), then cancelled: no New.
+    form->ModifyFields(id);
+    EXPECT_TRUE(form->cmdNew->isVisible());
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    }
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&New"));
+    EXPECT_FALSE(form->cmdNew->isVisible());
+
+    // Reopened and updated: no New after the save either.
+    form->ModifyFields(id);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok); // "Order Form Saved"
+        dialogs.answer(ui::Answer::No); // no print
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.count(), 2);
+    }
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&New"));
+    EXPECT_FALSE(form->cmdNew->isVisible());
+
+    // The command itself refuses, however the button came to be pressed.
+    form->cmdNew->show();
+    {
+        test::DialogScript dialogs;
+        form->cmdNew->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Rights")});
+    }
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&New"));
+    EXPECT_FALSE(form->fraItem->isEnabled());
+    EXPECT_EQ(count("Voucher"), 1);
+}
+
+// A number typed at one counter and stored by another meanwhile is refused at Save: nothing
+// is stored and the clerk is taken back to the number.
+TEST_F(OrderSavingForm, ANumberStoredMeanwhileIsRefusedAtSave)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    form->txtVchNo->setText(QStringLiteral("B9"));
+    form->txtAccountName->setFocus();
+    QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
+    QTest::keyClick(form->txtAccountName, Qt::Key_Return);
+    ASSERT_EQ(form->accountId(), 1);
+    form->txtQty->setText(QStringLiteral("2"));
+    form->txtItemName->setFocus();
+    QTest::keyClicks(form->txtItemName, QStringLiteral("SH"));
+    QTest::keyClick(form->txtItemName, Qt::Key_Return);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+
+    saveOrder(db(), policy(), order(QStringLiteral("b9"))); // at the other counter
+    test::DialogScript dialogs;
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Order No. Already exists.")});
+    EXPECT_TRUE(form->txtVchNo->hasFocus());
+    EXPECT_EQ(count("Voucher"), 1);
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
+}

@@ -319,6 +319,12 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
          "Discount Amt cannot be less than 0."},
         {"a negative percentage", [](OrderRecord &o) { o.discountPercent = money("-5"); },
          "Disc % cannot be less than 0."},
+        {"a discount above 100 %", [](OrderRecord &o) { o.discountPercent = money("100.01"); },
+         "Disc % cannot be more than 100."},
+        {"a line of no pieces", [](OrderRecord &o) { o.lines[1].qty = Money(); },
+         "Qty of Shirt must be more than 0."},
+        {"a line of less than none", [](OrderRecord &o) { o.lines[0].qty = money("-1"); },
+         "Qty of Shirt must be more than 0."},
         {"far beyond", [](OrderRecord &o) { o.received = money("1e300"); },
          "Amt. Received is too large"},
         {"a paisa beyond", [](OrderRecord &o) { o.payment.cheque = money("10000000000.01"); },
@@ -346,10 +352,62 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
         }
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
     }
-    // The most a shop can hold is taken.
+    // The most a shop can hold is taken, and the whole bill given away.
     OrderRecord most = order();
     most.received = Money(qint64(10000000000));
     EXPECT_NO_THROW(saveOrder(db(), policy(), most));
+    OrderRecord free = order(QStringLiteral("13"));
+    free.discountPercent = Money(100);
+    EXPECT_NO_THROW(saveOrder(db(), policy(), free));
+}
+
+// A typed number is checked inside the save: of two counters typing the same number at once,
+// letter case aside, one stores it and the other is told and stores nothing.
+TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
+{
+    saveOrder(db(), policy(), order(QStringLiteral("A5")));
+    EXPECT_THROW(saveOrder(db(), policy(), order(QStringLiteral("a5"))), OrderNumberTaken);
+
+    const QString file = data::companyDatabaseFile();
+    constexpr int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        struct Counter
+        {
+            QString typed;
+            std::shared_ptr<db::Database> connection;
+            bool saved = false;
+            QString refusal;
+        };
+        Counter counters[] = {{QStringLiteral("T%1").arg(round),
+                               db::Database::open(file, platform::Settings::companyPassword())},
+                              {QStringLiteral("t%1").arg(round),
+                               db::Database::open(file, platform::Settings::companyPassword())}};
+        std::vector<std::thread> threads;
+        for (Counter &c : counters)
+            threads.emplace_back([&c, this] {
+                OrderRecord o = order(c.typed);
+                for (GarmentLine &l : o.lines)
+                    l.transactionId = 0;
+                try {
+                    saveOrder(*c.connection, policy(), o);
+                    c.saved = true;
+                } catch (const platform::Refusal &r) {
+                    c.refusal = r.text;
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+        SCOPED_TRACE(round);
+        EXPECT_NE(counters[0].saved, counters[1].saved);
+        const Counter &refused = counters[0].saved ? counters[1] : counters[0];
+        EXPECT_EQ(refused.refusal, QStringLiteral("Order No. Already exists."));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VchNo = ? COLLATE "
+                                        "NOCASE"),
+                         {counters[0].typed})
+                      .toInt(),
+                  1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), rounds + 1);
 }
 
 // A garment line handed in without an id gets a fresh one, and its jobs follow it.

@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -233,6 +235,7 @@ TEST_F(VariantForm, EachFormBooksSavesReopensUpdatesPrintsAndDeletesItsOrder)
             printer->setOutputFileName(pdf);
             return printer;
         });
+        form->printPanel()->Timer1->setInterval(0); // the two seconds' wait, shortened
         QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
         ASSERT_TRUE(form->fraPrint->isVisible());
         form->chkPrintDirectly->setChecked(true);
@@ -405,6 +408,181 @@ TEST_F(VariantForm, OnlyTheDiscountBeforeTaxFormListsJobLinesWhenTheOptionAsks)
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->LV3->isVisible(), c.jobLines);
         EXPECT_EQ(form->LV1->isVisible(), !c.jobLines);
+        delete form;
+    }
+}
+
+// The job grid's number cells take only digits and ". - ," as they are typed, in every form.
+TEST_F(VariantForm, JobGridNumberCellsTakeOnlyDigitsAndNumberMarks)
+{
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        widgets::Grid *grid = form->LynxGrid1;
+        ASSERT_TRUE(form->fraJob->isVisible());
+        const struct
+        {
+            int column;
+            const char *typed, *stored;
+        } cases[] = {
+            {orders::ColQty, "x3y", "3"},
+            {orders::ColRate, "Rs.120/-", ".120-"},
+            {orders::ColRate, "1,2o0", "1,20"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed);
+            grid->setFocus();
+            grid->setCurrentCell(0, c.column);
+            for (const QChar ch : QString::fromLatin1(c.typed))
+                QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
+            grid->commitEdit();
+            EXPECT_EQ(grid->cellText(0, c.column), QLatin1String(c.stored));
+        }
+        delete form;
+    }
+}
+
+// A direct print waits about two seconds: bills asked for meanwhile join it, and closing the
+// form within the wait prints nothing.
+TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileCancelsIt)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Order Without GST.rpt"),
+                            platform::appPath(QStringLiteral("Order Without GST.rpt"))) ||
+                QFile::exists(platform::appPath(QStringLiteral("Order Without GST.rpt"))));
+    QTemporaryDir dir;
+    QStringList printed;
+    const auto openPrinting = [&] {
+        OrderFormWindow *form = openForm("frmOrderForm");
+        form->printPanel()->setDirectPrinter([&] {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(dir.filePath(QStringLiteral("%1.pdf").arg(printed.size())));
+            printed << printer->outputFileName();
+            return printer;
+        });
+        form->chkPrintDirectly->setChecked(true);
+        return form;
+    };
+
+    OrderFormWindow *form = openPrinting();
+    ASSERT_NE(form, nullptr);
+    QTimer *timer = form->printPanel()->Timer1;
+    EXPECT_EQ(timer->interval(), 2000);
+    form->cmdPrintBill->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(form->printPanel()->PendingDirectPrints,
+              QStringList{QStringLiteral("Order Without GST.rpt")});
+    // Closed within the wait: the request goes with the form.
+    const QPointer<QTimer> gone(timer);
+    QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(printed.isEmpty());
+
+    // Left open, with the wait shortened: two bills asked for within it print on one tick.
+    form = openPrinting();
+    ASSERT_NE(form, nullptr);
+    form->printPanel()->Timer1->setInterval(20);
+    form->cmdPrintBill->click();
+    form->cmdPrintBill->click();
+    EXPECT_EQ(form->printPanel()->PendingDirectPrints.size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed.size() == 2; }));
+    EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
+    EXPECT_FALSE(form->printPanel()->Timer1->isActive());
+    delete form;
+}
+
+// Every form refuses, naming it, a bill discount above 100 % as it is entered and at Save, and
+// garment pieces that are no number, 0 or less as the line is added; the totals worked out
+// from the lines take no typing. Nothing is stored meanwhile.
+TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
+{
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+
+        const QString aboveAll = QStringLiteral("Disc % cannot be more than 100.");
+        QLineEdit *percent = form->txtTotalDiscountPercentage;
+        percent->setFocus();
+        percent->setText(QStringLiteral("100.5"));
+        {
+            test::DialogScript dialogs;
+            enter(percent);
+            EXPECT_EQ(dialogs.texts(), QStringList{aboveAll});
+            EXPECT_TRUE(percent->hasFocus());
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), (QStringList{aboveAll, aboveAll}));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+        percent->setText(QStringLiteral("100"));
+        {
+            test::DialogScript dialogs;
+            enter(percent);
+            EXPECT_EQ(dialogs.count(), 0);
+        }
+        EXPECT_EQ(form->txtNetAmount->text(), QStringLiteral("0.00"));
+
+        // What is typed over the totals would not be kept: they take no typing.
+        for (QLineEdit *total : {form->txtTotal1, form->txtNetAmount}) {
+            const QString shown = total->text();
+            total->setFocus();
+            QTest::keyClicks(total, QStringLiteral("9"));
+            EXPECT_EQ(total->text(), shown) << total->objectName().toStdString();
+        }
+
+        // Pieces of a line as they may reach the box (pasted or left empty).
+        for (const char *pieces : {"0", "-1", "abc", "", "2x", "."}) {
+            SCOPED_TRACE(pieces);
+            form->txtQty->setText(QLatin1String(pieces));
+            type(form->txtItemName, QStringLiteral("SH"));
+            enter(form->txtItemName);
+            test::DialogScript dialogs;
+            QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Qty of Shirt must be more than 0.")});
+            EXPECT_TRUE(form->txtQty->hasFocus());
+            EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+        }
+        form->txtQty->setText(QStringLiteral("1.5"));
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
+        delete form;
+    }
+}
+
+// An order saved without a number (the forms that do not ask one) stages its bill and tags
+// with no barcode picture and no error, ready to print.
+TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
+{
+    for (const char *window : {"frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        form->txtVchNo->clear();
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok); // "Order Form Saved"
+            dialogs.answer(ui::Answer::No); // no print
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Order Form Saved"),
+                                                    QStringLiteral("Do you want to Print ...?")}));
+        }
+        db::Database &list = data::CompanyListDb();
+        EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 1);
+        EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2")).toString(), QString());
+        EXPECT_GT(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
         delete form;
     }
 }

@@ -63,12 +63,13 @@ TEST_F(VariantStore, EachFormStoresItsOwnMarksAndFiguresAndReopensItsOrder)
         // GST: shirt 118 + 20, saree 354 less 35.40 (10 %) = 318.60; total 456.60
         {VariantForm::TaxOnGross, "GST/N/", "456.6", "22.83", "0", "433.77", "18.0/118.0/9.0"},
         // without GST: 100 + 20 + 300 less 30 = 390; the service tax on 370.50
-        {VariantForm::WithoutGst, "//12", "390.0", "19.5", "55.58", "426.08", "0.0/0.0/0.0"},
+        {VariantForm::WithoutGst, "//13", "390.0", "19.5", "55.58", "426.08", "0.0/0.0/0.0"},
     };
     qint64 id = 0;
     for (const StoredCase &c : cases) {
         SCOPED_TRACE(windowNameOf(c.form).toStdString());
-        OrderRecord entered = order(c.form);
+        // the forms share the book and series: each order its own number
+        OrderRecord entered = order(c.form, QString::number(12 + id));
         for (GarmentLine &line : entered.lines)
             line.transactionId += 10 * id; // each order's lines their own ids
         const SaveResult saved = save(entered, c.form);

@@ -133,6 +133,37 @@ TEST(EntryForm, OneEnterPerDateBoxAndPerPickFromAList)
     EXPECT_EQ(rate->text(), QStringLiteral("45"));
 }
 
+// A date field takes a date typed with a separator after each part as well as digits alone.
+TEST(EntryForm, ADateFieldTakesADateTypedWithOrWithoutSeparators)
+{
+    QWidget w;
+    auto *date = new QDateEdit(QDate(2019, 4, 1), &w);
+    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    auto *next = new QLineEdit(&w);
+    auto *layout = new QVBoxLayout(&w);
+    layout->addWidget(date);
+    layout->addWidget(next);
+    ui::EntryForm form(&w);
+    form.addAllControls();
+    activate(&w);
+    const struct
+    {
+        const char *typed;
+        QDate date;
+    } cases[] = {{"01-04-2026", QDate(2026, 4, 1)}, {"01042026", QDate(2026, 4, 1)},
+                 {"1-4-2026", QDate(2026, 4, 1)},   {"15/4/2025", QDate(2025, 4, 15)},
+                 {"3.12.2024", QDate(2024, 12, 3)}, {"30-03-2027", QDate(2027, 3, 30)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        date->setDate(QDate(2019, 4, 1));
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, QLatin1String(c.typed));
+        QTest::keyClick(date, Qt::Key_Return);
+        EXPECT_EQ(date->date(), c.date);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+}
+
 TEST(EntryForm, ButtonsFollowTheModeAndCancelAsks)
 {
     Window w;

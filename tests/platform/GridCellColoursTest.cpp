@@ -55,6 +55,19 @@ TEST(GridCells, DesktopExportLeavesOutTheTotalsAndStopsWithoutItsFolder)
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("Desktop"));
     test::DialogScript dialogs;
     EXPECT_FALSE(g.exportToFolder(QStringLiteral("gstr3"), missing));
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Unknown error")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("File gstr3.csv could not be saved: the folder ") +
+                          QDir::toNativeSeparators(missing) + QStringLiteral(" does not exist.")});
     EXPECT_FALSE(QFile::exists(missing));
+
+    // A file that cannot be written (a folder has its name): the file and the reason.
+    const QString taken = QDir(dir.path()).filePath(QStringLiteral("taken.csv"));
+    ASSERT_TRUE(QDir().mkpath(taken));
+    dialogs.shown.clear();
+    EXPECT_FALSE(g.exportToFolder(QStringLiteral("taken"), dir.path()));
+    ASSERT_EQ(dialogs.count(), 1);
+    const QString failed = dialogs.lastText();
+    const QString head = QStringLiteral("File ") + QDir::toNativeSeparators(taken) +
+                         QStringLiteral(" could not be saved: ");
+    EXPECT_TRUE(failed.startsWith(head) && failed.size() > head.size()) << failed.toStdString();
 }

@@ -394,6 +394,37 @@ TEST(Grid, EditKeyPressCanReplaceOrDropACharacter)
     EXPECT_EQ(g.cellText(0, 3), QStringLiteral("12.5"));
 }
 
+// A number column takes only "1234567890.-," as they are typed; a character it refuses opens
+// no edit. A text column takes anything.
+TEST(Grid, NumberColumnsTakeOnlyDigitsAndNumberMarksAsTyped)
+{
+    JobGrid w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Grid &g = *w.grid;
+    const struct
+    {
+        int column;
+        const char *typed, *stored;
+    } cases[] = {
+        {2, "kg", "2"}, // nothing taken: the cell keeps its text
+        {2, "1a2b,3.-4x", "12,3.-4"},
+        {3, "Rs 45.5", "45.5"},
+        {3, "\xe2\x82\xb9 9", "9"},
+        {1, "Wash & Fold 2", "Wash & Fold 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        g.setCurrentCell(0, c.column);
+        for (QChar ch : QString::fromUtf8(c.typed)) {
+            QWidget *target = QApplication::focusWidget();
+            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), {});
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), {});
+        }
+        g.commitEdit();
+        EXPECT_EQ(g.cellText(0, c.column), QLatin1String(c.stored));
+    }
+}
+
 TEST(Grid, DoubleClickReportsTheCell)
 {
     JobGrid w;

@@ -1,15 +1,19 @@
 // A bill's balance is read in three places: the receipt grid offers it, the delivery window
 // shows it beside the customer's ledger, and the order's balance due is it. Orders booked
 // through the order save, delivered in parts through the delivery window, receipted and a
-// receipt deleted: the three agree at every step, in both books.
+// receipt deleted: the three agree at every step, in both books. Two counters taking money on
+// one bill at once never take more than it owes.
 #include "ReceiptsFixture.h"
 
 #include "data/Balances.h"
 #include "data/Globals.h"
+#include "delivery/DeliveryAmounts.h"
+#include "delivery/DeliveryStore.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderStore.h"
+#include "platform/core/Refusal.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
@@ -27,6 +31,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
+#include <thread>
 
 using namespace receipts;
 using data::Money;
@@ -256,4 +263,72 @@ TEST_F(OneBillBalance, OnlyTheDiscountBeforeTaxOrderIsOfferedBillByBillButTheBal
     deliver(QStringLiteral("43"), {}, QStringLiteral("100"));
     EXPECT_EQ(inTheDeliveryWindow(ids[2]), QStringLiteral("77.00 Dr."));
     EXPECT_EQ(data::OrderBalanceDue(ids[2]), Money(77));
+}
+
+TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
+{
+    // At each round one counter takes the 177 of a fresh bill as a quick receipt while the
+    // other hands the shirt over taking the same 177; each window was filled before either
+    // saved, and each counter saves on a connection of its own.
+    enum class Turn { ReceiptFirst, DeliveryFirst, AtOnce };
+    const QString refusal = data::leftToPayRefusal(Money());
+    const Turn turns[] = {Turn::ReceiptFirst, Turn::DeliveryFirst, Turn::AtOnce, Turn::AtOnce,
+                          Turn::AtOnce,       Turn::AtOnce,        Turn::AtOnce, Turn::AtOnce};
+    int round = 0;
+    for (const Turn turn : turns) {
+        SCOPED_TRACE(++round);
+        const qint64 order = book(QStringLiteral("Order Form"), QString::number(60 + round),
+                                  {{"1", 1, "Shirt", "150"}});
+        const QuickReceipt receipt = this->receipt(asha, day(6, 9), 177);
+        ASSERT_EQ(receipt.adjustments.size(), 1);
+        delivery::DeliveryInput handOver;
+        handOver.orderId = order;
+        handOver.details = {day(6, 9), QStringLiteral("Self"), {}, {}, QStringLiteral("177"), {},
+                            {}};
+        for (const delivery::OrderLine &l : delivery::DeliveryStore(db()).deliverableLines(order))
+            handOver.lines << delivery::LineDelivery{l.transactionId,
+                                                     delivery::generalNumber(l.balance)};
+
+        const std::shared_ptr<db::Database> receiptCounter = db().openAnother();
+        const std::shared_ptr<db::Database> deliveryCounter = db().openAnother();
+        QString receiptRefused, deliveryRefused, failed;
+        bool receiptSaved = false, deliverySaved = false;
+        const auto takeReceipt = [&] {
+            try {
+                saveQuickReceipt(*receiptCounter, receipt);
+                receiptSaved = true;
+            } catch (const ReceiptRefused &e) {
+                receiptRefused = e.message();
+            } catch (const std::exception &e) {
+                failed = QString::fromUtf8(e.what());
+            }
+        };
+        const auto deliver = [&] {
+            try {
+                delivery::DeliveryStore(*deliveryCounter).save(handOver);
+                deliverySaved = true;
+            } catch (const platform::Refusal &e) {
+                deliveryRefused = e.text;
+            } catch (const std::exception &e) {
+                failed = QString::fromUtf8(e.what());
+            }
+        };
+        if (turn == Turn::AtOnce) {
+            std::thread receiptThread(takeReceipt);
+            std::thread deliveryThread(deliver);
+            receiptThread.join();
+            deliveryThread.join();
+        } else if (turn == Turn::ReceiptFirst) {
+            takeReceipt();
+            deliver();
+        } else {
+            deliver();
+            takeReceipt();
+        }
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        EXPECT_NE(receiptSaved, deliverySaved);
+        EXPECT_EQ((receiptSaved ? deliveryRefused : receiptRefused), refusal);
+        EXPECT_EQ(data::CustomerBalances(db()).billBalance(order), Money());
+        EXPECT_EQ(data::CustomerBalance(asha), Money());
+    }
 }

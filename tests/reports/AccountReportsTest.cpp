@@ -1,7 +1,15 @@
 #include "ReportsFixture.h"
 
+#include "delivery/DeliveryBook.h"
+#include "delivery/PendingReport.h"
+#include "platform/core/Refusal.h"
 #include "reports/AccountReports.h"
+#include "reports/OrderReports.h"
 #include "reports/ReportTexts.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace reports;
 using data::Money;
@@ -247,4 +255,54 @@ TEST(LedgerNarration, NamesTheBillOrTheRemark)
                                   QString::fromUtf8(c.billDate), QString::fromUtf8(c.vchNo),
                                   QString::fromUtf8(c.remark)),
                   QString::fromUtf8(c.expected));
+}
+
+TEST_F(AccountReports, EveryReportOfAPeriodRefusesAFromAfterItsTo)
+{
+    // A reversed period gives no figures at all: each report refuses it before it reads.
+    const auto reports = [&](const QDate &from, const QDate &to) {
+        RegisterSearch reg;
+        reg.from = from;
+        reg.to = to;
+        OrderListSearch list;
+        list.from = from;
+        list.to = to;
+        JobSearch jobs;
+        jobs.from = from;
+        jobs.to = to;
+        delivery::DeliveryBookSearch book;
+        book.from = from;
+        book.to = to;
+        return std::vector<std::pair<const char *, std::function<void()>>>{
+            {"balance details",
+             [=, this] { balanceDetails(db(), {}, from, to, Book::Standard, Side::Receivable); }},
+            {"statement", [=, this] { customerStatement(db(), asha, from, to, Book::Standard); }},
+            {"receipt register", [=, this] { receiptRegister(db(), from, to, Book::Both, {}); }},
+            {"ledger", [=, this] { ledger(db(), asha, from, to); }},
+            {"order register", [=, this] { orderRegister(db(), reg); }},
+            {"order list", [=, this] { orderList(db(), list); }},
+            {"order details", [=, this] { orderDetails(db(), jobs); }},
+            {"tax report", [=, this] { taxReport(db(), jobs); }},
+            {"item summary",
+             [=, this] { itemSummary(db(), from, to, Book::Standard, ItemFilter::All); }},
+            {"day figures", [=, this] { dayFigures(db(), from, to, Book::Standard); }},
+            {"delivery book", [=, this] { delivery::deliveryBook(db(), book); }},
+            {"pending report",
+             [=, this] { delivery::pendingReportIds(db(), false, from, to, {}, {}); }},
+        };
+    };
+    for (const auto &[name, run] : reports(may(2), may(1))) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, QStringLiteral("The From date is after the To date."));
+        }
+    }
+    // One day is a period like any other.
+    for (const auto &[name, run] : reports(may(1), may(1))) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(run());
+    }
 }

@@ -297,14 +297,17 @@ TEST_F(OrderReports, DaySummaryCountsItemsAndTheDaysMoney)
                   .delivered.toText(),
               QStringLiteral("3"));
 
+    // Ravi pays 20 and is given 5 off.
+    receipt(ravi, may(13), 20, QStringLiteral("cash"), false, 5);
     const DayFigures f = dayFigures(db(), may(1), may(31), Book::Standard);
     EXPECT_EQ(f.bookings, 3);
     EXPECT_EQ(f.bookedQty.toText(), QStringLiteral("7"));
     EXPECT_EQ(f.advance->toFixed(), QStringLiteral("72.00"));
     EXPECT_EQ(f.clothsBooked.toText(), QStringLiteral("12"));
     EXPECT_EQ(f.cashAtDelivery->toFixed(), QStringLiteral("150.00"));
-    EXPECT_EQ(f.cashReceipts->toFixed(), QStringLiteral("250.00")); // 10 discount, 200, 40
-    EXPECT_EQ(f.totalCash().toFixed(), QStringLiteral("472.00"));
+    // 200, 40 and 20: neither the 10 given off at delivery nor the 5 with the receipt is cash.
+    EXPECT_EQ(f.cashReceipts->toFixed(), QStringLiteral("260.00"));
+    EXPECT_EQ(f.totalCash().toFixed(), QStringLiteral("482.00"));
     EXPECT_EQ(f.ordersDue, 2); // orders 1 and 2 promised in May
     EXPECT_TRUE(f.anyDelivered);
     EXPECT_EQ(f.clothsDelivered.toText(), QStringLiteral("5"));

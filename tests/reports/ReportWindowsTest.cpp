@@ -3,6 +3,7 @@
 
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
+#include "delivery/Windows.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/shell/Shell.h"
@@ -40,6 +41,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -315,6 +317,24 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     EXPECT_EQ(opened.size(), 2);
 }
 
+// The order list shows a customer's ten-digit mobile numbers whole.
+TEST_F(ReportWindows, TheOrderListShowsMobileNumbersWhole)
+{
+    exec(QStringLiteral("UPDATE Account SET Mobile1 = '9876543210', Mobile2 = '9800000001' WHERE "
+                        "AccountID = 1"));
+    auto *w = openWindow<frmOrderList>(QStringLiteral("frmOrderList"));
+    setMay(w);
+    w->cboSearch->setCurrentText(QStringLiteral("City"));
+    w->cmdOK->click();
+    ASSERT_GT(w->lv1->topLevelItemCount(), 0);
+    for (const int mobile : {6, 7}) {
+        const QString number = w->lv1->topLevelItem(0)->text(mobile);
+        ASSERT_EQ(number.size(), 10);
+        EXPECT_GT(w->lv1->columnWidth(mobile), w->lv1->fontMetrics().horizontalAdvance(number) + 8)
+            << number.toStdString();
+    }
+}
+
 TEST_F(ReportWindows, ReceiptRegisterPagesItsReceiptsWithThePagesTotals)
 {
     for (int i = 0; i < 20; ++i)
@@ -411,6 +431,12 @@ TEST_F(ReportWindows, LedgerPicksTheAccountByItsNameAndPrints)
     EXPECT_EQ(w->txtAccountID->text(), QString::number(asha));
     EXPECT_EQ(w->txtAccountName->text(), QStringLiteral("Asha Rao"));
     EXPECT_TRUE(w->lvwTemp->isHidden());
+    // The id is the picked account's alone: typing over it changes nothing.
+    w->txtAccountID->setFocus();
+    QTest::keyClick(w->txtAccountID, Qt::Key_End);
+    QTest::keyClicks(w->txtAccountID, QStringLiteral(" OR 1=1"));
+    QTest::keyClick(w->txtAccountID, Qt::Key_Backspace);
+    EXPECT_EQ(w->txtAccountID->text(), QString::number(asha));
     ASSERT_TRUE(w->cmdOK->isEnabled());
     w->cmdOK->click();
     EXPECT_FALSE(w->cmdOK->isEnabled());
@@ -423,6 +449,7 @@ TEST_F(ReportWindows, LedgerPicksTheAccountByItsNameAndPrints)
     test::DialogScript dialogs;
     w->cmdPrint->click();
     EXPECT_EQ(stagedRows(), 6);
+    EXPECT_EQ(staged(QStringLiteral("T16")), QStringLiteral("Account of Asha Rao From "));
     EXPECT_EQ(staged(QStringLiteral("T8")), QStringLiteral("Op. Bal. = 100 Dr."));
     EXPECT_EQ(staged(QStringLiteral("T6"), 1), QStringLiteral("        (Bill No. 1)"));
     EXPECT_EQ(staged(QStringLiteral("C1")), QString()); // the options ask for no heading
@@ -430,6 +457,14 @@ TEST_F(ReportWindows, LedgerPicksTheAccountByItsNameAndPrints)
     w->cmdPrint->click();
     EXPECT_EQ(staged(QStringLiteral("C1")), QStringLiteral("Sparkle Dry Cleaners"));
     EXPECT_TRUE(viewerText().contains(QStringLiteral("Op. Bal. = 100 Dr.")));
+
+    // A name typed and not picked changes neither the account listed nor the one printed.
+    w->txtAccountName->setText(QStringLiteral("Ra"));
+    w->dtpToDate->setDate(may(30));
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 6);
+    w->cmdPrint->click();
+    EXPECT_EQ(staged(QStringLiteral("T16")), QStringLiteral("Account of Asha Rao From "));
 
     // Enter in an empty name box lists every account outside group 15.
     w->txtAccountName->clear();
@@ -501,7 +536,9 @@ TEST_F(ReportWindows, DaySummaryPrintsItsItemsWithTheDaysFigures)
     EXPECT_EQ(figures.mid(0, 4),
               QStringList({"No. of Bookings=3", "Total Booking Qty=7",
                            "Advance Recd. @ Booking=72.00", "No. of Cloths Booked=12"}));
-    EXPECT_TRUE(figures.contains(QStringLiteral("Total Cash Received=472.00")));
+    // The 10 given off at delivery is no cash received.
+    EXPECT_TRUE(figures.contains(QStringLiteral("Cash Receipts=240.00")));
+    EXPECT_TRUE(figures.contains(QStringLiteral("Total Cash Received=462.00")));
 
     w->cboSearch->setCurrentIndex(3); // delivered items only, at the next run
     EXPECT_EQ(w->lv1->topLevelItemCount(), 3);
@@ -520,6 +557,69 @@ TEST_F(ReportWindows, DaySummaryPrintsItsItemsWithTheDaysFigures)
     EXPECT_TRUE(staged(QStringLiteral("M1"), 1, true)
                     .startsWith(QStringLiteral("No. of Bookings\rTotal Booking Qty\r")));
     EXPECT_TRUE(viewerText().contains(QStringLiteral("Advance Recd. @ Booking")));
+}
+
+TEST_F(ReportWindows, EveryWindowOfAPeriodRefusesAFromAfterItsTo)
+{
+    registerDeliveryWindows();
+    const auto rowsShown = [](const QWidget *w) {
+        int rows = 0;
+        for (const QTreeWidget *list : w->findChildren<QTreeWidget *>())
+            if (!list->isHidden())
+                rows += list->topLevelItemCount();
+        for (const widgets::Grid *grid : w->findChildren<widgets::Grid *>())
+            rows += grid->rowCount();
+        return rows;
+    };
+    const std::function<void(QWidget *)> nothing;
+    const struct
+    {
+        const char *name;
+        std::function<void(QWidget *)> choose; // what the window needs besides the period
+    } windows[] = {
+        {"frmOrderRegister", nothing},
+        {"frmOrderList",
+         [](QWidget *w) {
+             qobject_cast<frmOrderList *>(w)->cboSearch->setCurrentText(QStringLiteral("City"));
+         }},
+        {"frmOrderDetails", nothing},
+        {"frmTaxReport", nothing},
+        {"frmSummary", nothing},
+        {"frmReceiptRegister", nothing},
+        {"frmOutstandingRecievableSummary", nothing},
+        {"frmCustomerStatement",
+         [this](QWidget *w) {
+             QComboBox *accounts = qobject_cast<frmCustomerStatement *>(w)->cboAccountName;
+             accounts->setCurrentIndex(data::ComboIndexOfId(accounts, asha));
+         }},
+        {"frmLedger",
+         [](QWidget *w) {
+             auto *ledger = qobject_cast<frmLedger *>(w);
+             QTest::keyClicks(ledger->txtAccountName, QStringLiteral("as"));
+             QTest::keyClick(ledger->lvwTemp, Qt::Key_Return);
+         }},
+        {"frmDeliveryList", nothing},
+        {"frmPending", nothing},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.name);
+        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(window.name));
+        ASSERT_NE(w, nullptr);
+        setMay(w);
+        if (window.choose)
+            window.choose(w);
+        test::DialogScript dialogs;
+        w->cmdOK->click();
+        ASSERT_GT(rowsShown(w), 0);
+        w->dtpFromDate->setDate(may(31));
+        w->dtpToDate->setDate(may(1));
+        if (!w->cmdOK->isEnabled()) // the ledger asks for OK again after a date changes
+            ADD_FAILURE() << "OK is not offered";
+        w->cmdOK->click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("The From date is after the To date.")});
+        EXPECT_EQ(rowsShown(w), 0);
+    }
 }
 
 // A figure printed is the rows' own: a list cell or a total box typed over after the fill
@@ -646,4 +746,63 @@ TEST_F(ReportPrintsFromRows, OrderListAndDaySummary)
     EXPECT_EQ(print(s->cmdPrint, summaryColumns, true), summary);
     EXPECT_EQ(staged(QStringLiteral("T14"), 0, true), QStringLiteral("5.00"));
     EXPECT_TRUE(staged(QStringLiteral("M2"), 0, true).startsWith(QStringLiteral("3\r7\r")));
+}
+
+TEST_F(ReportPrintsFromRows, StatementAndJobReports)
+{
+    auto *w = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
+    setMay(w);
+    w->cboAccountName->setCurrentIndex(data::ComboIndexOfId(w->cboAccountName, asha));
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 4);
+    QStringList statementColumns{"T1", "T2", "T15", "T3",  "T4",  "T5", "T6",
+                                 "T7", "T8", "T9",  "T11", "T12", "T14"};
+    for (int t = 21; t <= 29; ++t)
+        statementColumns << QStringLiteral("T%1").arg(t);
+    const QStringList statement = print(w->cmdPrint, statementColumns);
+    for (int c = 1; c <= 10; ++c)
+        w->lv1->topLevelItem(0)->setText(c, QStringLiteral("9.99"));
+    for (int c = 1; c <= 3; ++c)
+        w->LV2->topLevelItem(1)->setText(c, QStringLiteral("9.99"));
+    for (QLineEdit *box :
+         {w->txtV1, w->txtV2, w->txtV3, w->txtV4, w->txtV5, w->txtV6, w->txtV7, w->txtV8, w->txtV9})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(w->cmdPrint, statementColumns), statement);
+    EXPECT_EQ(staged(QStringLiteral("T9"), 1), QStringLiteral("100.00"));
+    EXPECT_EQ(staged(QStringLiteral("T21")), QStringLiteral("3.00"));
+    EXPECT_EQ(staged(QStringLiteral("T28")), QStringLiteral("300.00 Dr."));
+    EXPECT_EQ(staged(QStringLiteral("T29")), QStringLiteral("100.00 Dr."));
+
+    auto *d = openWindow<frmOrderDetails>(QStringLiteral("frmOrderDetails"));
+    setMay(d);
+    QTest::keyClicks(d->txtSearch1, QStringLiteral("shi"));
+    ASSERT_EQ(d->pagedList->rowCount(), 2);
+    const QStringList detailColumns{"N1", "T1", "T3",  "T4",  "T5",  "T6", "T7",
+                                    "T8", "T9", "T10", "T11", "T21", "T22"};
+    const QStringList details = print(d->cmdPrint, detailColumns);
+    for (int c = 0; c <= 10; ++c)
+        d->lv1->topLevelItem(0)->setText(c, QStringLiteral("9"));
+    for (QLineEdit *box : {d->txtV2, d->txtV3})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(d->cmdPrint, detailColumns), details);
+    EXPECT_EQ(staged(QStringLiteral("T22")), QStringLiteral("500.00"));
+
+    auto *t = openWindow<frmTaxReport>(QStringLiteral("frmTaxReport"));
+    setMay(t);
+    t->cmdOK->click();
+    ASSERT_EQ(t->pagedList->rowCount(), 3);
+    QStringList taxColumns{"N1"};
+    for (int c = 1; c <= 9; ++c)
+        taxColumns << QStringLiteral("T%1").arg(c);
+    for (int c = 20; c <= 25; ++c)
+        taxColumns << QStringLiteral("T%1").arg(c);
+    const QStringList tax = print(t->cmdPrint, taxColumns);
+    for (int c = 0; c <= 9; ++c)
+        t->lv1->topLevelItem(0)->setText(c, QStringLiteral("9"));
+    for (QLineEdit *box : {t->txtV1, t->txtV2, t->txtV3, t->txtV4, t->txtV5, t->txtV6})
+        box->setText(QStringLiteral("1.00"));
+    EXPECT_EQ(print(t->cmdPrint, taxColumns), tax);
+    EXPECT_EQ(staged(QStringLiteral("T5")), QStringLiteral("27"));
+    EXPECT_EQ(staged(QStringLiteral("T25")), QStringLiteral("826.00"));
 }

@@ -92,7 +92,7 @@ qint64 ReportsFixture::deliver(qint64 orderId, const QDate &date,
 }
 
 qint64 ReportsFixture::receipt(qint64 account, const QDate &date, int amount, const QString &remark,
-                               bool secondBook)
+                               bool secondBook, int discount)
 {
     using namespace receipts;
     QuickReceipt r;
@@ -101,9 +101,10 @@ qint64 ReportsFixture::receipt(qint64 account, const QDate &date, int amount, co
     r.date = date;
     r.accountId = account;
     r.amount = Money(amount);
+    r.discount = Money(discount);
     r.remark = remark;
     r.adjustments = outstandingBills(db(), account, r.book);
-    spreadReceipt(r.adjustments, r.amount);
+    spreadReceipt(r.adjustments, r.amount + r.discount);
     r.orderNos = settledBillNos(r.adjustments);
     return saveQuickReceipt(db(), r);
 }

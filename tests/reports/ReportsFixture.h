@@ -35,7 +35,7 @@ protected:
                    const QString &received, const QString &discount = QString());
     // A quick receipt spread over the customer's open bills; returns its VoucherID.
     qint64 receipt(qint64 account, const QDate &date, int amount, const QString &remark,
-                   bool secondBook = false);
+                   bool secondBook = false, int discount = 0);
     // The company above.
     void fillMay();
 

@@ -14,12 +14,15 @@
 #include "support/DialogScript.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -180,11 +183,77 @@ TEST_F(RealWindowsTest, SingleWindowsComeToTheFrontInsteadOfOpeningAgain)
     main->mnuCalendar_Click();
     EXPECT_EQ(countOpen(QStringLiteral("frmOutstandingRecievable")), 2);
     EXPECT_EQ(countOpen(QStringLiteral("frmCalendar")), 1);
-    // and no shortcut key of the hidden menus does anything.
+    // and while the hidden menus stand as with no company open, none of their keys acts.
     for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F11),
                                     QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::Key_F5)})
         QTest::keySequence(main, key);
     EXPECT_EQ(countOpen(QStringLiteral("frmLedger")), 0);
+}
+
+// Ctrl+L shows the ledger kept once while its hidden item would be enabled (a company open
+// and the account reports not denied to the position), from wherever the focus is in the
+// main window; F11 starts nothing.
+TEST_F(RealWindowsTest, CtrlLShowsTheLedgerWhileItsHiddenItemWouldBeEnabled)
+{
+    QStringList started;
+    shell::setRecorder([&started](const shell::Action &a) {
+        started << a.target;
+        return true;
+    });
+    setRight(QStringLiteral("NOREPORTS"), QStringLiteral("Account Reports"), QStringLiteral("N"));
+    createMain();
+    const auto press = [this](const QKeySequence &key) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keySequence(focus ? focus : main.data(), key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QKeySequence ctrlL(Qt::CTRL | Qt::Key_L);
+    const auto closeLedger = [this] {
+        for (QWidget *w : main->childWindows())
+            if (w->objectName() == QLatin1String("frmLedger"))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    const struct
+    {
+        const char *position;
+        bool companyOpen;
+        int ledgers;
+    } cases[] = {
+        {"CLERK", false, 0},
+        {"NOREPORTS", true, 0},
+        {"CLERK", true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        data::CurrentUserPosition = QLatin1String(c.position);
+        if (c.companyOpen)
+            main->ShowCompanyOpenState();
+        else
+            main->ShowCompanyClosedState();
+        press(ctrlL);
+        press(ctrlL); // the one window comes to the front
+        EXPECT_EQ(countOpen(QStringLiteral("frmLedger")), c.ledgers);
+        closeLedger();
+    }
+
+    // From a box of another window: the ledger opens in front of it.
+    main->MakeMenuOn();
+    main->ACPRibbon2_ButtonClick(QStringLiteral("41"), QString());
+    auto *box = main->childWindows().value(0)->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    press(ctrlL);
+    ASSERT_EQ(countOpen(QStringLiteral("frmLedger")), 1);
+    EXPECT_EQ(main->mdiArea->activeSubWindow()->widget()->objectName(),
+              QStringLiteral("frmLedger"));
+
+    const QStringList before = openWindows();
+    press(QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(openWindows(), before);
+    EXPECT_TRUE(started.isEmpty()) << started.join(QLatin1Char(' ')).toStdString();
 }
 
 // The hidden command opens a new combined receipt each time, in the standard book, and

@@ -1,11 +1,13 @@
 #include "ShellFixture.h"
 
+#include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Passwords.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/Idle.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Ribbon.h"
 #include "shell/Globals.h"
@@ -22,7 +24,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace test;
 
@@ -244,32 +250,106 @@ TEST_F(Login, EachOpeningAdvancesTheTutorialTab)
     }
 }
 
-// Each sign-in leaves the day's copy of the company in the "Backup" folder once the main
-// window is up; a copy that cannot be made is reported and the user stays signed in.
-TEST_F(Login, SignInTakesTheDaysBackupAndAFailureIsOnlyReported)
+// Each sign-in leaves the day's copy of the company in the "Backup" folder, taken beside the
+// work: the sign-in is done while the copy still runs, the status line tells how it went,
+// and a failure is shown only once the clerk stops typing.
+TEST_F(Login, SignInTakesTheDaysBackupBesideTheWorkAndAFailureWaitsForAPause)
 {
+    const auto unhook = qScopeGuard([] {
+        companies::setDailyBackupGate({});
+        ui::setIdleDelayMs(3000);
+    });
+    std::atomic<bool> release{false};
+    companies::setDailyBackupGate([&](const std::function<bool()> &cancelled) {
+        while (!release && !cancelled())
+            QThread::msleep(1);
+    });
     signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!login || !login->isVisible());
+    EXPECT_TRUE(main->ACPRibbon2->isVisible());
+    EXPECT_TRUE(companies::isDailyBackupRunning());
+    EXPECT_EQ(main->lblBackup->text(), QStringLiteral("Taking today's backup of Fresh Wash..."));
+    release = true;
+    companies::waitForDailyBackup();
     QCoreApplication::processEvents();
     const QString expected = companies::dailyBackupFile(
         platform::appPath(QStringLiteral("Backup")), QStringLiteral("Fresh Wash"),
         QFileInfo(company).fileName(), QDate::currentDate());
+    EXPECT_EQ(main->lblBackup->text(), QStringLiteral("Today's backup of Fresh Wash is taken: ") +
+                                           QFileInfo(expected).fileName());
+    EXPECT_EQ(main->lblBackup->toolTip(), QDir::toNativeSeparators(expected));
     EXPECT_TRUE(QFileInfo(expected).isFile()) << expected.toStdString();
-    auto copy = db::Database::open(expected, platform::Settings::companyPassword());
-    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
-              QStringLiteral("Fresh Wash"));
+    {
+        auto copy = db::Database::open(expected, platform::Settings::companyPassword());
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                  QStringLiteral("Fresh Wash"));
+    }
 
-    // A file where the folder should be.
+    // A file where the folder should be: the copy fails, and its box waits while the clerk
+    // types.
     QDir(platform::appPath(QStringLiteral("Backup"))).removeRecursively();
     QFile blocker(platform::appPath(QStringLiteral("Backup")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    ui::setIdleDelayMs(1000);
     login = qobject_cast<shell::frmLogin *>(ui::openWindow(QStringLiteral("frmLogin")));
     ASSERT_NE(login, nullptr);
     DialogScript dialogs;
     signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
     QCoreApplication::processEvents();
+    companies::waitForDailyBackup();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        main->lblBackup->text().startsWith(QStringLiteral("Today's backup of Fresh Wash failed: ")))
+        << main->lblBackup->text().toStdString();
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(main, Qt::Key_A);
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(dialogs.count(), 0);
+    QTest::qWait(2500);
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.shown[0].title.startsWith(QStringLiteral("Info No. : ")));
     EXPECT_EQ(data::CurrentUserPosition, shell::SuperUser);
     EXPECT_TRUE(main->ACPRibbon2->isVisible());
+}
+
+// A company file whose pages the day's copy cannot read is named damaged at the next pause,
+// with the last sound copy.
+TEST_F(Login, ADamagedCompanyFileIsReportedWithItsLastSoundCopy)
+{
+    const auto unhook = qScopeGuard([] { ui::setIdleDelayMs(3000); });
+    ui::setIdleDelayMs(0);
+    const QString root = platform::appPath(QStringLiteral("Backup"));
+    const QString key = QFileInfo(company).fileName();
+    const QString sound = companies::takeDailyBackup(company, root, QStringLiteral("Fresh Wash"),
+                                                     key, QDate::currentDate().addDays(-1));
+    ASSERT_FALSE(sound.isEmpty());
+    {
+        QFile file(data::companyDatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 middle = file.size() / 2;
+        file.seek(middle);
+        const char byte = file.peek(1).at(0);
+        file.write(QByteArray(1, char(byte ^ 0x5a)));
+    }
+    DialogScript dialogs;
+    signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::processEvents();
+    companies::waitForDailyBackup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->lblBackup->text(),
+              QStringLiteral("The company file of Fresh Wash is damaged: today's backup was not "
+                             "taken."));
+    QTest::qWait(500);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Damaged Company File"));
+    const QString text = dialogs.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The company file of Fresh Wash is damaged, so "
+                                               "today's backup was not taken:\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The last sound copy is\n") +
+                              QDir::toNativeSeparators(sound) + QStringLiteral("\nwritten on ")))
+        << text.toStdString();
 }

@@ -1,11 +1,15 @@
 #include "ShellFixture.h"
 
+#include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/ReportFrame.h"
+#include "printing/ReportViewer.h"
+#include "printing/Reports.h"
+#include "printing/StagingTables.h"
 #include "shell/Globals.h"
 #include "shell/MdiMain.h"
 #include "shell/Windows.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -70,11 +75,12 @@ TEST(WindowShape, PlacesAFrameInsideTheArea)
     }
 }
 
-// The checker finds what a clerk would see cut, and passes what fits.
+// The checker finds what a clerk would see cut or drawn over another caption, and passes
+// what fits and what a pop-up hides.
 TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
 {
     QWidget window;
-    window.resize(300, 200);
+    window.resize(300, 260);
     auto *fits = new QLabel(QStringLiteral("Name"), &window);
     fits->setGeometry(0, 0, 200, 20);
     auto *cut = new QLabel(QStringLiteral("Total Advance Received In Advance"), &window);
@@ -89,9 +95,40 @@ TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
     list->setColumnWidth(0, 0); // kept out of sight on purpose
     list->setColumnWidth(1, 30);
     list->setGeometry(250, 70, 100, 80); // past the right edge
+    // Captions side by side: run into one another, or a blank apart.
+    const auto caption = [&](const char *text, const char *name, int x, int y) {
+        auto *label = new QLabel(QLatin1String(text), &window);
+        label->setObjectName(QLatin1String(name));
+        label->adjustSize();
+        label->move(x, y);
+        return label;
+    };
+    QLabel *basic = caption("Basic Amt", "lblBasic", 0, 160);
+    caption("Disc. %", "lblDisc", basic->width() - 4, 160);
+    QLabel *net = caption("Net Amt.", "lblNet", 0, 185);
+    caption("Tax", "lblTax", net->width() + 8, 185);
+    auto *tick = new QCheckBox(QStringLiteral("Print Directly"), &window);
+    tick->setObjectName(QStringLiteral("chkOver"));
+    tick->adjustSize();
+    tick->move(150, 160);
+    caption("Delivered", "lblUnderTick", 160, 162);
+    // A pop-up shown over captions hides them: nothing overlaps.
+    caption("Qty", "lblHidden", 150, 215);
+    auto *popup = new QFrame(&window);
+    popup->setAutoFillBackground(true);
+    popup->setGeometry(140, 205, 150, 40);
+    caption("Results :", "lblOnPopup", 145, 215)->setParent(popup);
+    popup->findChild<QLabel *>(QStringLiteral("lblOnPopup"))->move(5, 10);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString faults = test::cutTexts(&window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(faults.contains(QStringLiteral("lblBasic \"Basic Amt\" and lblDisc \"Disc. %\" "
+                                               "overlap")))
+        << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("lblTax"))) << faults.toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("chkOver"))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("lblHidden"))) << faults.toStdString();
+    EXPECT_FALSE(faults.contains(QStringLiteral("lblOnPopup"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("lblCut"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("cmdCut"))) << faults.toStdString();
     EXPECT_TRUE(faults.contains(QStringLiteral("\"Invoice Number\""))) << faults.toStdString();
@@ -201,50 +238,50 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
                qobject_cast<const QCheckBox *>(w);
     };
-    forEachRegisteredWindow([&](const QString &name, QPointer<QWidget> &window,
-                                DialogScript &dialogs) {
-        QStringList stuck;
-        for (int step = 0; step < 12 && window; ++step) {
-            QWidget *field = QApplication::focusWidget();
-            if (!field || !window->isAncestorOf(field))
-                break;
-            // The fields lead to a button: Enter presses it.
-            if (auto *button = qobject_cast<QPushButton *>(field)) {
-                QSignalSpy pressed(button, &QAbstractButton::clicked);
-                QTest::keyClick(button, Qt::Key_Return);
+    forEachRegisteredWindow(
+        [&](const QString &name, QPointer<QWidget> &window, DialogScript &dialogs) {
+            QStringList stuck;
+            for (int step = 0; step < 12 && window; ++step) {
+                QWidget *field = QApplication::focusWidget();
+                if (!field || !window->isAncestorOf(field))
+                    break;
+                // The fields lead to a button: Enter presses it.
+                if (auto *button = qobject_cast<QPushButton *>(field)) {
+                    QSignalSpy pressed(button, &QAbstractButton::clicked);
+                    QTest::keyClick(button, Qt::Key_Return);
+                    QCoreApplication::processEvents();
+                    if (pressed.isEmpty())
+                        stuck << button->objectName() + QStringLiteral(" (not pressed)");
+                    break;
+                }
+                if (!isField(field))
+                    break;
+                const int said = dialogs.count();
+                QTest::keyClick(field, Qt::Key_Return);
                 QCoreApplication::processEvents();
-                if (pressed.isEmpty())
-                    stuck << button->objectName() + QStringLiteral(" (not pressed)");
-                break;
+                if (!window || dialogs.count() > said)
+                    break;
+                // A scan box keeps the keyboard for the next tag scanned.
+                if (name == QLatin1String("frmStockChecking") &&
+                    field->objectName() == QLatin1String("txtOrderNo"))
+                    break;
+                if (QApplication::focusWidget() == field) {
+                    stuck << (field->objectName().isEmpty()
+                                  ? QString::fromLatin1(field->metaObject()->className())
+                                  : field->objectName());
+                    break;
+                }
             }
-            if (!isField(field))
-                break;
-            const int said = dialogs.count();
-            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(stuck.isEmpty())
+                << "Enter stays in " << stuck.join(QLatin1Char(' ')).toStdString();
+            if (window) {
+                if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+                    frame->close();
+                else
+                    window->close();
+            }
             QCoreApplication::processEvents();
-            if (!window || dialogs.count() > said)
-                break;
-            // A scan box keeps the keyboard for the next tag scanned.
-            if (name == QLatin1String("frmStockChecking") &&
-                field->objectName() == QLatin1String("txtOrderNo"))
-                break;
-            if (QApplication::focusWidget() == field) {
-                stuck << (field->objectName().isEmpty()
-                              ? QString::fromLatin1(field->metaObject()->className())
-                              : field->objectName());
-                break;
-            }
-        }
-        EXPECT_TRUE(stuck.isEmpty())
-            << "Enter stays in " << stuck.join(QLatin1Char(' ')).toStdString();
-        if (window) {
-            if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-                frame->close();
-            else
-                window->close();
-        }
-        QCoreApplication::processEvents();
-    });
+        });
 }
 
 // In every report window the keyboard starts in the first field, and Enter goes through the
@@ -259,8 +296,7 @@ TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
                  : QStringLiteral("(none)");
     };
     int reports = 0;
-    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window,
-                                DialogScript &dialogs) {
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &dialogs) {
         auto *report = qobject_cast<widgets::ReportFrame *>(window.data());
         if (report) {
             ++reports;
@@ -354,6 +390,57 @@ TEST_F(ShellTest, AMaximisedPreviewDoesNotStretchTheWindowsOpenedAfterIt)
     QWidget *next = ui::openWindow(QStringLiteral("frmOther"));
     EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(next->parentWidget())->isMaximized());
     EXPECT_EQ(next->size(), otherSize);
+}
+
+// The order form, the delivery window and a report window stay at their own size when a
+// maximised preview in front of them closes, whichever of them comes to the front; the
+// preview restored to its own size lies inside the main window, its edges in reach.
+TEST_F(ShellTest, ClosingAMaximisedPreviewLeavesTheWindowsBehindItAtTheirSize)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    const QRect area = main->mdiArea->viewport()->rect();
+    const auto frameOf = [](QWidget *w) {
+        return qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    };
+    QList<QPointer<QWidget>> behind;
+    QList<QRect> placed;
+    for (const char *name : {"frmOrderFormGST1", "frmDeliveryGST", "frmOrderList"}) {
+        QWidget *w = ui::openWindow(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        behind << w;
+        placed << frameOf(w)->geometry();
+    }
+    // The delivery book's preview, as the delivery book stages it.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery Book.rpt"),
+                            app.path(QStringLiteral("Delivery Book.rpt"))));
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    printing::FillStagingTable(
+        data::CompanyListDb(), QStringLiteral("Printing"),
+        {printing::StagingRow().set(QStringLiteral("T3"), QStringLiteral("Asha"))});
+    data::ReportFileName = QStringLiteral("Delivery Book.rpt");
+    data::ReportTableName = QStringLiteral("Printing");
+    data::ReportNumber = printing::ReportFileNumber;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        printing::ShowReportViewer();
+        QMdiSubWindow *preview = main->mdiArea->activeSubWindow();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->widget()->objectName(), QStringLiteral("frmCRViewer"));
+        EXPECT_TRUE(preview->isMaximized());
+        preview->showNormal();
+        EXPECT_TRUE(area.contains(preview->geometry()));
+        preview->showMaximized();
+        ui::closeWindow(preview->widget());
+        QCoreApplication::processEvents();
+        for (int i = 0; i < behind.size(); ++i) {
+            ASSERT_FALSE(behind[i].isNull());
+            ui::showWindow(behind[i]);
+            QCoreApplication::processEvents();
+            QMdiSubWindow *frame = frameOf(behind[i]);
+            EXPECT_FALSE(frame->isMaximized()) << behind[i]->objectName().toStdString();
+            EXPECT_EQ(frame->geometry(), placed[i]) << behind[i]->objectName().toStdString();
+        }
+    }
 }
 
 // Closing a window, a preview or any other, gives the keyboard back to the window that was

@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace test {
 
@@ -123,11 +126,114 @@ void checkHeadings(const QAbstractItemView *view, QStringList &faults)
     }
 }
 
+constexpr int TextGap = 2;
+
+// Where a caption, a button's text or a tick box's text is drawn, in the window's
+// coordinates, as far as it is in view; empty for a widget without text.
+QRegion drawnText(const QWidget *w, const QWidget *window)
+{
+    QRect drawn;
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        const QString text = shown(label->text());
+        if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) ||
+            label->textFormat() == Qt::RichText)
+            return {};
+        const QFontMetrics fm = label->fontMetrics();
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                          -label->margin(), -label->margin());
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        const QSize size(std::min(widestLine(fm, text), room.width()),
+                         std::min(fm.height() * lines, room.height()));
+        drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room);
+    } else if (auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        if (shown(button->text()).isEmpty() && button->icon().isNull())
+            return {};
+        if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const bool check = qobject_cast<const QCheckBox *>(button);
+            const QRect contents = button->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option,
+                button);
+            const int width = widestLine(button->fontMetrics(), shown(button->text()));
+            drawn = QRect(contents.topLeft(),
+                          QSize(std::min(width, contents.width()), contents.height()))
+                        .united(button->style()->subElementRect(
+                            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
+                            &option, button));
+        } else {
+            // Push and tool buttons draw their text, with any icon, in the middle of the face.
+            int width = widestLine(button->fontMetrics(), shown(button->text()));
+            if (!button->icon().isNull())
+                width += button->iconSize().width() + 4;
+            const QSize size(std::min(width, button->width()),
+                             std::min(button->fontMetrics().height(), button->height()));
+            drawn = QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter, size,
+                                        button->rect());
+        }
+    } else {
+        return {};
+    }
+    // What ancestors cut off and what lies under a pop-up shown over it is not in view. Texts
+    // closer than a blank's width run into one another ("Dis. Amt.Net Amt.").
+    QRegion inView = w->visibleRegion() & drawn;
+    inView = QRegion(inView.boundingRect().adjusted(-TextGap, 0, TextGap, 0)) &
+             QRegion(drawn.adjusted(-TextGap, 0, TextGap, 0));
+    return inView.translated(w->mapTo(window, QPoint()));
+}
+
+QString describe(const QWidget *w)
+{
+    QString text;
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        text = label->text();
+    else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        text = button->text();
+    return QStringLiteral("%1 \"%2\"").arg(nameOf(w), text);
+}
+
+void checkOverlaps(const QWidget *window, QStringList &faults)
+{
+    struct Drawn
+    {
+        const QWidget *widget;
+        QRegion region;
+    };
+    QList<Drawn> texts;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() ||
+            qobject_cast<const QComboBox *>(w->parentWidget()))
+            continue;
+        const QRegion region = drawnText(w, window);
+        if (!region.isEmpty())
+            texts.append({w, region});
+    }
+    for (int a = 0; a < texts.size(); ++a)
+        for (int b = a + 1; b < texts.size(); ++b) {
+            // A button that holds a caption (a tick box's own label...) is one control.
+            if (texts[a].widget->isAncestorOf(texts[b].widget) ||
+                texts[b].widget->isAncestorOf(texts[a].widget))
+                continue;
+            const QRegion both = texts[a].region & texts[b].region;
+            if (both.isEmpty())
+                continue;
+            const QRect r = both.boundingRect();
+            faults << QStringLiteral("%1 and %2 overlap (%3,%4 %5x%6)")
+                          .arg(describe(texts[a].widget), describe(texts[b].widget))
+                          .arg(r.x())
+                          .arg(r.y())
+                          .arg(r.width())
+                          .arg(r.height());
+        }
+}
+
 } // namespace
 
 QStringList cutTexts(const QWidget *window)
 {
     QStringList faults;
+    checkOverlaps(window, faults);
     const QRect inside = window->rect();
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || w->isWindow())

@@ -37,6 +37,8 @@ constexpr int kCheckpointPages = 1000;
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
 constexpr int kPageCacheKiB = 64 * 1024;
+// The cache of a connection that reads a file through once, page after page.
+constexpr int kCopyCacheKiB = 2 * 1024;
 
 // While another connection holds the file, a statement tries again every millisecond for
 // up to kBusyTimeoutMs. (The engine's own timeout sleeps up to 100 ms between tries, so a
@@ -62,6 +64,15 @@ void configureEngineOnce()
 {
     static std::once_flag done;
     std::call_once(done, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+// What a file the key does not open says: the key is proved on the first page, so a wrong
+// password and a damaged first page look alike.
+QString notValidPassword(const QString &native)
+{
+    return QStringLiteral("The password is wrong or the file '%1' is damaged: it could not be "
+                          "opened as a database.")
+        .arg(native);
 }
 
 QString engineMessage(sqlite3 *db)
@@ -109,6 +120,7 @@ void wipeKeyBytes(void *bytes, size_t size)
 struct FileKey
 {
     QByteArray id;
+    QByteArray salt;
     KeyBytes key{};
     FileKey() = default;
     FileKey(const FileKey &) = default;
@@ -116,21 +128,26 @@ struct FileKey
     ~FileKey() { wipeKeyBytes(key.data(), key.size()); }
 };
 
-// The key as the engine takes a raw key: x'<64 hex digits>'.
+// The key as the engine takes a raw key: x'<64 hex digits>', or with the salt a new file is
+// to take after it: x'<64 hex digits><32 hex digits>'.
 class RawKeyText
 {
 public:
-    explicit RawKeyText(const KeyBytes &key)
+    explicit RawKeyText(const KeyBytes &key, const QByteArray &salt = QByteArray())
     {
         static const char digits[] = "0123456789abcdef";
-        m_text.resize(kRawKeyBytes * 2 + 3);
+        m_text.resize((kRawKeyBytes + salt.size()) * 2 + 3);
         char *out = m_text.data();
         *out++ = 'x';
         *out++ = '\'';
-        for (const unsigned char b : key) {
+        const auto hex = [&](unsigned char b) {
             *out++ = digits[b >> 4];
             *out++ = digits[b & 15];
-        }
+        };
+        for (const unsigned char b : key)
+            hex(b);
+        for (const char b : salt)
+            hex(static_cast<unsigned char>(b));
         *out = '\'';
     }
     ~RawKeyText() { wipeKeyBytes(m_text.data(), size_t(m_text.size())); }
@@ -237,6 +254,7 @@ std::optional<FileKey> fileKey(const QString &path, const QByteArray &passphrase
     if (salt.size() != kKeySaltBytes)
         return std::nullopt;
     FileKey k;
+    k.salt = salt;
     QCryptographicHash id(QCryptographicHash::Sha256);
     id.addData(salt);
     id.addData(passphrase);
@@ -319,7 +337,7 @@ private:
             lock.unlock();
             try {
                 if (!connection)
-                    connection = openFile(m_path, m_password, false);
+                    connection = openFile(m_path, m_password, OpenMode::Existing);
                 // What it cannot copy now (a reader still needs it) the next request copies.
                 sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                           nullptr, nullptr);
@@ -379,7 +397,7 @@ void Database::close()
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, false);
+    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Existing);
     if (db->m_wal)
         db->m_checkpointer = std::make_shared<Checkpointer>(path, password);
     return db;
@@ -387,10 +405,16 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, true);
+    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Create);
     if (db->m_wal)
         db->m_checkpointer = std::make_shared<Checkpointer>(path, password);
     return db;
+}
+
+std::shared_ptr<Database> Database::openForReading(const QString &path, const QString &password)
+{
+    // Writes nothing, so it has no log to copy into the file.
+    return openFile(path, password, OpenMode::Reading);
 }
 
 std::shared_ptr<Database> Database::openAnother() const
@@ -406,7 +430,7 @@ std::shared_ptr<Database> Database::openAnother() const
         }
     }
     if (!connection)
-        connection = openFile(m_path, m_password, false);
+        connection = openFile(m_path, m_password, OpenMode::Existing);
     connection->m_checkpointer = m_checkpointer;
     // Handed back, a connection waits for the next caller with its schema read, unless this
     // one has closed meanwhile or it was left inside a transaction (closing undoes that).
@@ -425,8 +449,9 @@ std::shared_ptr<Database> Database::openAnother() const
 }
 
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password,
-                                             bool create)
+                                             OpenMode mode)
 {
+    const bool create = mode == OpenMode::Create;
     const QFileInfo info(path);
     const QString native = QDir::toNativeSeparators(path);
     if (create) {
@@ -445,34 +470,33 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     if (!create && !passphrase.isEmpty()) {
         if (const std::optional<FileKey> key = fileKey(path, passphrase)) {
             RawKeyText text(key->key);
-            if (std::unique_ptr<Database> db = connect(path, password, create, text.bytes())) {
+            if (std::unique_ptr<Database> db = connect(path, password, mode, text.bytes())) {
                 keptKeys().keep(*key);
                 return db;
             }
             // The key derived here did not open the file: a wrong password, or a file of
             // other key settings; the engine derives its own from the password.
-            if (std::unique_ptr<Database> db = connect(path, password, create, passphrase)) {
+            if (std::unique_ptr<Database> db = connect(path, password, mode, passphrase)) {
                 keptKeys().derivationDiffers = true;
                 return db;
             }
-            throw DbError(
-                err::NotValidPassword,
-                QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+            throw DbError(err::NotValidPassword, notValidPassword(native));
         }
     }
-    if (std::unique_ptr<Database> db = connect(path, password, create, passphrase))
+    if (std::unique_ptr<Database> db = connect(path, password, mode, passphrase))
         return db;
-    throw DbError(err::NotValidPassword,
-                  QStringLiteral("Not a valid password, or '%1' is not a database.").arg(native));
+    throw DbError(err::NotValidPassword, notValidPassword(native));
 }
 
 std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
-                                            bool create, const QByteArray &key)
+                                            OpenMode mode, const QByteArray &key)
 {
     configureEngineOnce();
     const QString native = QDir::toNativeSeparators(path);
     sqlite3 *raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = mode == OpenMode::Reading  ? SQLITE_OPEN_READONLY
+                      : mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                 : SQLITE_OPEN_READWRITE;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(raw);
@@ -498,6 +522,10 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
+    // A file opened to be read through once (a copy checked) keeps the engine's small cache:
+    // its pages come and go, and a large cache would only take fresh memory for each.
+    if (mode == OpenMode::Reading)
+        return db;
     // Both programs open the same files at once: WAL lets a reader and a writer work side
     // by side, and FULL sync keeps a saved document through a power cut.
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
@@ -850,6 +878,127 @@ QString Database::integrityCheck()
 {
     const QVariant v = scalar(QStringLiteral("PRAGMA integrity_check"));
     return v.toString();
+}
+
+QString Database::quickCheck()
+{
+    return scalar(QStringLiteral("PRAGMA quick_check")).toString();
+}
+
+void Database::copyPagesTo(const QString &path, const std::function<bool()> &cancelled)
+{
+    if (!m_db)
+        throw DbError(err::Generic, QStringLiteral("The database is not open."));
+    if (inTransaction())
+        throw DbError(err::Generic, QStringLiteral("A copy cannot start inside a transaction."));
+    const QString native = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path))
+        throw DbError(err::CannotOpenFile,
+                      QStringLiteral("Database '%1' already exists.").arg(native));
+
+    sqlite3 *copy = nullptr;
+    const auto failed = [&](int code, const QString &message) {
+        if (copy)
+            sqlite3_close_v2(copy);
+        copy = nullptr;
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        throw DbError(code, message);
+    };
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        failed(errorNumberFor(rc, engineMessage(copy)),
+               QStringLiteral("Cannot write '%1': %2").arg(native, engineMessage(copy)));
+    // This file's own key with its salt: the copy needs no derivation now, nor when it is
+    // opened with the password later. Where our derivation is not the engine's, the engine
+    // derives the copy's key from the password.
+    const QByteArray passphrase = m_password.toUtf8();
+    std::optional<FileKey> key;
+    if (!passphrase.isEmpty())
+        key = fileKey(m_path, passphrase);
+    if (key) {
+        const RawKeyText text(key->key, key->salt);
+        rc = sqlite3_key(copy, text.bytes().constData(), int(text.bytes().size()));
+    } else if (!passphrase.isEmpty()) {
+        rc = sqlite3_key(copy, passphrase.constData(), int(passphrase.size()));
+    }
+    if (rc != SQLITE_OK)
+        failed(errorNumberFor(rc, engineMessage(copy)), engineMessage(copy));
+    // A copy cut short is thrown away, so it keeps no journal; its pages reach the disk in one
+    // sync at the end.
+    rc = sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK)
+        failed(errorNumberFor(rc, engineMessage(copy)), engineMessage(copy));
+
+    // The state the copy shows: this connection's read transaction holds it from here on.
+    // Each page is read once: a small cache reuses its memory instead of taking fresh memory
+    // for every page.
+    const QVariant cacheSize = scalar(QStringLiteral("PRAGMA cache_size"));
+    try {
+        executeScript(QStringLiteral("PRAGMA cache_size=-%1; BEGIN; SELECT count(*) FROM "
+                                     "sqlite_master;")
+                          .arg(kCopyCacheKiB));
+    } catch (const DbError &e) {
+        failed(e.number(), e.description());
+    }
+    const auto endRead = [this, cacheSize] {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        const QByteArray restore = "PRAGMA cache_size=" + cacheSize.toString().toLatin1();
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    };
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main");
+    if (!backup) {
+        const QString message = engineMessage(copy);
+        endRead();
+        failed(errorNumberFor(sqlite3_errcode(copy), message), message);
+    }
+    // Runs of 4 to 16 MiB (pages of 1 to 4 KiB): few enough steps to cost nothing, short
+    // enough for a cancel to be heard at once.
+    constexpr int kPagesPerRun = 4096;
+    bool stopped = false;
+    int busyTries = 0;
+    for (;;) {
+        if (cancelled && cancelled()) {
+            stopped = true;
+            break;
+        }
+        rc = sqlite3_backup_step(backup, kPagesPerRun);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++busyTries < kBusyTimeoutMs / 5) {
+            sqlite3_sleep(5);
+            continue;
+        }
+        if (rc != SQLITE_OK)
+            break;
+    }
+    // The copy's connection reports what the copy met, on either file.
+    sqlite3_backup_finish(backup);
+    const QString message = engineMessage(copy);
+    endRead();
+    if (stopped)
+        failed(err::Cancelled, QStringLiteral("The copy was cancelled."));
+    if (rc != SQLITE_DONE) {
+        // Writing the new file fails as the disk does (full, I/O, access); a page of this
+        // file whose check fails to decrypt comes back as a plain error, or as damage.
+        const int code = rc & 0xff;
+        if (code == SQLITE_ERROR || code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            failed(err::CorruptDatabase,
+                   QStringLiteral("The file '%1' is damaged: a page of it cannot be read.")
+                       .arg(QDir::toNativeSeparators(m_path)));
+        failed(errorNumberFor(rc, message),
+               QStringLiteral("Cannot write '%1': %2").arg(native, message));
+    }
+    // The first page came with this file's log mode; the copy is a plain file that keeps no
+    // log beside it until a program opens it for work.
+    rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        failed(errorNumberFor(rc, engineMessage(copy)),
+               QStringLiteral("Cannot write '%1': %2").arg(native, engineMessage(copy)));
+    rc = sqlite3_close_v2(copy);
+    copy = nullptr;
+    if (rc != SQLITE_OK)
+        failed(errorNumberFor(rc, QString()), QStringLiteral("Cannot write '%1'.").arg(native));
 }
 
 } // namespace db

@@ -41,6 +41,9 @@ public:
     static std::shared_ptr<Database> open(const QString &path, const QString &password);
     // Creates a new file; throws when the file exists already.
     static std::shared_ptr<Database> create(const QString &path, const QString &password);
+    // Opens an existing file for reading only: nothing at all is written to it. Throws as
+    // open() does.
+    static std::shared_ptr<Database> openForReading(const QString &path, const QString &password);
 
     // A second connection to the same file with the same password, for reading on another
     // thread while this one goes on. It sees what was committed when it reads, not what an
@@ -80,6 +83,18 @@ public:
     void exportTo(const QString &path, const QString &password);
     // "ok" when the engine finds the file sound, else its first complaint.
     QString integrityCheck();
+    // The same by the engine's quick check: every page read and the structure of every
+    // table and index checked, without comparing the indexes with their tables.
+    QString quickCheck();
+
+    // Copies the database page by page into the new file `path`, keyed as this file is (the
+    // same key and salt: the copy opens with the password and no key is derived for it), as
+    // the file stood when the copy began: a read transaction of this connection holds that
+    // state while the pages go in runs, beside the other connections' work. `cancelled` is
+    // asked before each run, and stops the copy with err::Cancelled. A page of this file that
+    // cannot be read fails with err::CorruptDatabase. On any failure the unfinished copy is
+    // removed. Not inside a transaction of this connection.
+    void copyPagesTo(const QString &path, const std::function<bool()> &cancelled = {});
 
     sqlite3 *handle() const { return m_db; }
 
@@ -89,12 +104,13 @@ private:
     Database(sqlite3 *db, const QString &path);
     // After each commit of a connection that keeps a WAL log.
     static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
+    enum class OpenMode { Existing, Create, Reading };
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
-                                              bool create);
+                                              OpenMode mode);
     // One connection keyed with `key` (a password, a raw key or nothing); null when the key
     // does not open the file.
     static std::unique_ptr<Database> connect(const QString &path, const QString &password,
-                                             bool create, const QByteArray &key);
+                                             OpenMode mode, const QByteArray &key);
     sqlite3_stmt *prepare(const QString &sql);
     // Prepares `sql` with `params` bound and hands the statement to `step`, which steps it
     // and returns the engine's last code (SQLITE_DONE, or SQLITE_ROW when it stopped

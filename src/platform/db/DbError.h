@@ -18,12 +18,13 @@ constexpr int NotValidPassword = 3031;
 constexpr int InvalidPath = 3044;
 constexpr int CorruptDatabase = 3049;
 constexpr int CannotOpenFile = 3051;
+constexpr int Cancelled = 3059;
 constexpr int TooFewParameters = 3061; // a SELECT names a column the table lacks
 constexpr int SyntaxError = 3075;
 constexpr int TableNotFound = 3078;
 constexpr int DuplicateKey = 3022;
 constexpr int Locked = 3218;
-constexpr int ItemNotFound = 3265;    // a field name the recordset lacks
+constexpr int ItemNotFound = 3265; // a field name the recordset lacks
 constexpr int FieldExists = 3380;
 constexpr int NoCurrentRecord = 3021;
 } // namespace err

@@ -1,6 +1,7 @@
 #include "platform/ui/EntryForm.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,8 @@ void EntryForm::watch(QWidget *field)
         return;
     m_fields.insert(field, field);
     field->installEventFilter(this);
+    if (auto *date = qobject_cast<QDateTimeEdit *>(field))
+        acceptTypedDates(date);
     // An editable combo box types into its own line edit.
     if (auto *combo = qobject_cast<QComboBox *>(field)) {
         combo->setInsertPolicy(QComboBox::NoInsert);

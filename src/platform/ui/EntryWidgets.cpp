@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -98,9 +100,142 @@ void ComboTypeAhead(QComboBox *combo)
     const QString entry = combo->itemText(i);
     if (entry.size() <= typed.size())
         return;
+    // The change made here is not completed again; once made, the next typing is.
     ComboTypeAheadBusy = true;
     edit->setText(typed + entry.mid(typed.size()));
+    ComboTypeAheadBusy = false;
     edit->setSelection(int(typed.size()), int(entry.size() - typed.size()));
+}
+
+namespace {
+
+class TypeAhead : public QObject
+{
+public:
+    TypeAhead(QComboBox *combo, std::function<bool()> enabled)
+        : QObject(combo), m_combo(combo), m_enabled(std::move(enabled))
+    {
+        QLineEdit *edit = combo->lineEdit();
+        combo->setCompleter(nullptr);
+        // Keys reach the combo, which hands them to its box unfiltered, or the box itself.
+        combo->installEventFilter(this);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (m_deleting || !m_enabled())
+                return;
+            ComboTypeAheadBusy = false;
+            ComboTypeAhead(m_combo);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            m_deleting = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+    std::function<bool()> m_enabled;
+    bool m_deleting = false; // the change under way is a deletion: it stands as made
+};
+
+} // namespace
+
+namespace {
+
+class DateTyping : public QObject
+{
+public:
+    explicit DateTyping(QDateTimeEdit *edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            m_digitSection = -1;
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const QChar c = text.size() == 1 ? text.at(0) : QChar();
+        if (c.isDigit()) {
+            m_digitSection = m_edit->currentSectionIndex();
+            return false;
+        }
+        const bool separator = c == QLatin1Char('-') || c == QLatin1Char('/') ||
+                               c == QLatin1Char('.') || c == QLatin1Char(',');
+        const int typedIn = m_digitSection;
+        m_digitSection = -1;
+        if (!separator)
+            return false;
+        // The part typed last was finished by its digits and the box moved on by itself:
+        // the separator ends that part and goes no further.
+        if (typedIn >= 0 && m_edit->currentSectionIndex() != typedIn)
+            return true;
+        // Otherwise it ends the part under way, as the box's own separator does.
+        const QChar own = ownSeparator();
+        if (own.isNull() || c == own || m_forwarding)
+            return false;
+        m_forwarding = true;
+        QKeyEvent asOwn(QEvent::KeyPress, keyOf(own), key->modifiers(), QString(own));
+        QCoreApplication::sendEvent(m_edit, &asOwn);
+        m_forwarding = false;
+        return true;
+    }
+
+private:
+    // The separator the box shows between its parts ("-" of "dd-MM-yyyy").
+    QChar ownSeparator() const
+    {
+        for (const QChar f : m_edit->displayFormat())
+            if (!f.isLetter() && f != QLatin1Char('\''))
+                return f;
+        return {};
+    }
+    static int keyOf(QChar c)
+    {
+        switch (c.unicode()) {
+        case '/':
+            return Qt::Key_Slash;
+        case '.':
+            return Qt::Key_Period;
+        case ',':
+            return Qt::Key_Comma;
+        default:
+            return Qt::Key_Minus;
+        }
+    }
+
+    QDateTimeEdit *m_edit;
+    int m_digitSection = -1; // the part the last digit went into, -1 after any other key
+    bool m_forwarding = false;
+};
+
+} // namespace
+
+void acceptTypedDates(QDateTimeEdit *edit)
+{
+    static const char *const installed = "lorvaneTypedDates";
+    if (!edit || edit->property(installed).toBool())
+        return;
+    edit->setProperty(installed, true);
+    new DateTyping(edit);
+}
+
+void installTypeAhead(QComboBox *combo, std::function<bool()> enabled)
+{
+    if (combo && combo->lineEdit())
+        new TypeAhead(combo, std::move(enabled));
 }
 
 bool AutoSizeComboWidth(QComboBox *combo)

@@ -4,8 +4,11 @@
 
 #include <QColor>
 
+#include <functional>
+
 class QAbstractItemView;
 class QComboBox;
+class QDateTimeEdit;
 class QLineEdit;
 
 // Helpers for the entry controls every window uses: combo boxes with each record's id kept
@@ -23,8 +26,19 @@ qint64 ComboSelectedId(const QComboBox *combo);
 int ComboIndexOfId(const QComboBox *combo, qint64 id);
 // Opens the list; selects the first entry when none is selected.
 void ComboDropDown(QComboBox *combo);
-// Completes the typed text from the list, selecting the suggested rest.
+// Completes the typed text from the list, selecting the suggested rest: the rest of the first
+// entry that begins with it (letter case aside) is appended to what was typed.
 void ComboTypeAhead(QComboBox *combo);
+// Makes ComboTypeAhead the one completion of an editable combo as the clerk types: the combo's
+// own completer is taken off (two completions garble the text), each typed change is
+// completed while `enabled` says so, and Delete and Backspace remove what they remove.
+// Typing gives exactly what was typed, with the completion offered selected.
+void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
+// A date box takes a date typed as a clerk types it: digits alone ("01042026") or with a
+// separator after each part ("01-04-2026", "1/4/2026", "1.4.26"). A separator typed after a
+// part the box has already finished (and moved on from) is taken as that part's end, not as
+// a move past the next part. The entry form gives every date field this.
+void acceptTypedDates(QDateTimeEdit *edit);
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
 

@@ -1042,6 +1042,12 @@ static bool isTypedCharacter(const QKeyEvent *event)
            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+bool Grid::columnTakes(int column, QChar character) const
+{
+    return columnType(column) != ColumnType::Number ||
+           QStringView(u"1234567890.-,").contains(character);
+}
+
 void Grid::keyPressEvent(QKeyEvent *event)
 {
     if (isTypedCharacter(event)) {
@@ -1053,7 +1059,8 @@ void Grid::keyPressEvent(QKeyEvent *event)
             return;
         QChar character = event->text().at(0);
         emit editKeyPress(current.column(), &character);
-        if (character.isNull() || !isVisible() || currentIndex() != current)
+        if (character.isNull() || !columnTakes(current.column(), character) || !isVisible() ||
+            currentIndex() != current)
             return;
         QKeyEvent start(QEvent::KeyPress, event->key(), event->modifiers(), QString(character));
         m_startingEdit = true;
@@ -1077,7 +1084,8 @@ bool Grid::editorKeyPress(QWidget *editor, QKeyEvent *event)
         const QChar typed = event->text().at(0);
         QChar character = typed;
         emit editKeyPress(m_editIndex.column(), &character);
-        if (m_editor != editor || character.isNull())
+        if (m_editor != editor || character.isNull() ||
+            !columnTakes(m_editIndex.column(), character))
             return true;
         if (character != typed) {
             QKeyEvent instead(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(),
@@ -1270,6 +1278,29 @@ bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber,
     return true;
 }
 
+namespace {
+
+// The reason a file could not be written: the system's words, else what its error number
+// means (a failed commit can leave the words empty).
+QString gridFileErrorText(int number, const QString &systemText)
+{
+    if (!systemText.trimmed().isEmpty())
+        return systemText.trimmed();
+    switch (QFileDevice::FileError(number)) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("it could not be opened for writing.");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("the disk is full or out of resources.");
+    case QFileDevice::RenameError:
+        return QStringLiteral("the finished file could not take its name.");
+    default:
+        return QStringLiteral("it could not be written (error %1).").arg(number);
+    }
+}
+
+} // namespace
+
 bool Grid::exportToFolder(const QString &name, const QString &folder)
 {
     if (rowCount() == 0) {
@@ -1280,19 +1311,24 @@ bool Grid::exportToFolder(const QString &name, const QString &folder)
     const QString dir = folder.isEmpty()
                             ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
                             : folder;
+    const QString fileName = name + QLatin1String(".csv");
     // A desktop the system does not know (or that is not there) stops the export: nothing
     // is written anywhere else.
     if (dir.isEmpty() || !QDir(dir).exists()) {
-        ui::message(QStringLiteral("Unknown error"), ui::Buttons::Ok, ui::Icon::Critical, QString(),
-                    this);
+        ui::message(QStringLiteral("File ") + fileName + QStringLiteral(" could not be saved: ") +
+                        (dir.isEmpty()
+                             ? QStringLiteral("the system names no desktop folder.")
+                             : QStringLiteral("the folder ") + QDir::toNativeSeparators(dir) +
+                                   QStringLiteral(" does not exist.")),
+                    ui::Buttons::Ok, ui::Icon::Critical, QString(), this);
         return false;
     }
-    const QString fileName = name + QLatin1String(".csv");
     const QString path = QDir(dir).filePath(fileName);
     QString error;
     int number = 0;
     if (!exportCsv(path, &error, &number, false)) {
-        ui::message(QStringLiteral("Error#") + QString::number(number) + QLatin1Char('\n') + error,
+        ui::message(QStringLiteral("File ") + QDir::toNativeSeparators(path) +
+                        QStringLiteral(" could not be saved: ") + gridFileErrorText(number, error),
                     ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("LynxGrid.Export"), this);
         return false;
     }

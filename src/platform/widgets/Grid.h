@@ -165,7 +165,8 @@ signals:
     // A key was released while the grid itself (not a cell editor) has the focus.
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
     // A character typed into a cell, the one that starts an edit included. Changing
-    // `*character` types that one instead; a null character drops it.
+    // `*character` types that one instead; a null character drops it. A number column then
+    // takes only "1234567890.-,": any other character is dropped (and starts no edit).
     void editKeyPress(int column, QChar *character);
     // An edit is being committed, before its text is stored; `*newText` may be changed,
     // and `*cancel` refuses the edit (the cell keeps its old text).
@@ -189,6 +190,8 @@ private:
     friend class GridTotalsLine;
 
     bool editorKeyPress(QWidget *editor, QKeyEvent *event);
+    // Whether typing may put the character into a cell of the column.
+    bool columnTakes(int column, QChar character) const;
     void storeEdit(const QModelIndex &index, const QString &text);
     void editorOpened(QWidget *editor, const QModelIndex &index);
     void editorClosed(QWidget *editor);

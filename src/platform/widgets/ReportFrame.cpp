@@ -233,6 +233,10 @@ void ReportFrame::switchBook()
 void ReportFrame::refreshOnActivation(std::function<bool()> when)
 {
     ui::onActivated(this, [this, when] {
+        // A reversed period was refused when it was asked for; coming back to the window (or
+        // closing that box) does not ask again.
+        if (dtpFromDate && dtpToDate && dtpFromDate->date() > dtpToDate->date())
+            return;
         if (!when || when())
             runSearch();
     });

@@ -100,7 +100,8 @@ protected:
     virtual bool bookSwitchAllowed() { return true; }
     // F9: the next caption of the header's cycle, then the search.
     void switchBook();
-    // Searches again whenever the window becomes active (while `when` says so).
+    // Searches again whenever the window becomes active (while `when` says so and the period
+    // is not reversed).
     void refreshOnActivation(std::function<bool()> when = {});
 
     // "<from><dd-MM-yyyy><to><dd-MM-yyyy>" of the two pickers.

@@ -1,0 +1,135 @@
+#include "companies/DailyBackup.h"
+
+#include "companies/DataFiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace companies {
+
+namespace {
+
+struct DailyRun
+{
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    std::shared_ptr<std::atomic<bool>> finished;
+
+    // A copy still running when the program ends is cancelled, not left to a dead process.
+    ~DailyRun()
+    {
+        if (thread.joinable()) {
+            cancel->store(true);
+            thread.join();
+        }
+    }
+};
+
+// Started, cancelled and waited for from the program's own thread only.
+DailyRun &dailyRun()
+{
+    static DailyRun run;
+    return run;
+}
+
+std::function<void(const std::function<bool()> &)> &gate()
+{
+    static std::function<void(const std::function<bool()> &)> g;
+    return g;
+}
+
+} // namespace
+
+DailyBackupResult runDailyBackup(const QString &companyName, const QString &dataFolder,
+                                 const QString &backupRoot, const QDate &day,
+                                 const std::function<bool()> &cancelled)
+{
+    DailyBackupResult r;
+    r.companyName = companyName;
+    const QString key = QFileInfo(dataFolder).fileName();
+    try {
+        r.file = takeDailyBackup(dataFolder, backupRoot, companyName, key, day, cancelled);
+        r.kind = r.file.isEmpty() ? DailyBackupResult::Kind::Stood : DailyBackupResult::Kind::Taken;
+    } catch (const CompanyFileDamaged &e) {
+        r.kind = DailyBackupResult::Kind::Damaged;
+        r.number = e.number();
+        r.description = e.description();
+        r.lastSoundCopy = lastDailyBackup(backupRoot, companyName, key, &r.lastSoundWritten);
+    } catch (const db::DbError &e) {
+        r.kind = DailyBackupResult::Kind::Failed;
+        r.number = e.number();
+        r.description = e.description();
+    } catch (const std::exception &e) {
+        r.kind = DailyBackupResult::Kind::Failed;
+        r.number = db::err::Generic;
+        r.description = QString::fromLocal8Bit(e.what());
+    }
+    return r;
+}
+
+void startDailyBackup(const QString &companyName, const QString &dataFolder,
+                      const QString &backupRoot, const QDate &day,
+                      const std::function<void(const DailyBackupResult &)> &done)
+{
+    cancelDailyBackup();
+    DailyRun &run = dailyRun();
+    const auto cancel = std::make_shared<std::atomic<bool>>(false);
+    const auto finished = std::make_shared<std::atomic<bool>>(false);
+    run.cancel = cancel;
+    run.finished = finished;
+    const auto beforeCopy = gate();
+    QPointer<QCoreApplication> app(QCoreApplication::instance());
+    run.thread = std::thread([=] {
+        const std::function<bool()> cancelled = [cancel] { return cancel->load(); };
+        if (beforeCopy)
+            beforeCopy(cancelled);
+        const DailyBackupResult result =
+            runDailyBackup(companyName, dataFolder, backupRoot, day, cancelled);
+        finished->store(true);
+        if (cancel->load() || !app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [cancel, result, done] {
+                if (!cancel->load() && done)
+                    done(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void cancelDailyBackup()
+{
+    DailyRun &run = dailyRun();
+    if (!run.thread.joinable())
+        return;
+    // A copy that has finished keeps its result; one under way stops and removes its file.
+    if (!run.finished->load())
+        run.cancel->store(true);
+    run.thread.join();
+}
+
+void waitForDailyBackup()
+{
+    DailyRun &run = dailyRun();
+    if (run.thread.joinable())
+        run.thread.join();
+}
+
+bool isDailyBackupRunning()
+{
+    const DailyRun &run = dailyRun();
+    return run.thread.joinable() && !run.finished->load();
+}
+
+void setDailyBackupGate(const std::function<void(const std::function<bool()> &)> &beforeCopy)
+{
+    gate() = beforeCopy;
+}
+
+} // namespace companies
