@@ -135,6 +135,23 @@ double LeadingNumber(const QVariant &value)
     return num.toDouble();
 }
 
+bool isPlainNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+        text = text.mid(1);
+    int digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.'))
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
 double NumOrZero(const QVariant &value)
 {
     const double d = LeadingNumber(value);

@@ -32,6 +32,9 @@ double NumOrZero(const QVariant &value);
 // The same reading without the last step: a number too large for a double ("1e400") gives
 // infinity instead of 0.
 double LeadingNumber(const QVariant &value);
+// Digits with at most one point, an optional sign and blanks around: "2", "1.5", " 3 ", "-1"
+// (a box that must hold a number and nothing else).
+bool isPlainNumber(QStringView text);
 // "Jan".."Dec" (exact case) give 1..12; any other text comes back unchanged.
 QVariant MonthNumber(const QString &text);
 // The GST state code of an Indian state name (upper-cased first); empty when unknown.

@@ -99,24 +99,6 @@ Money sumOf(const QVector<TaxRow> &rows, Money TaxRow::*field)
                       QStringLiteral("No current record. (%1)").arg(what));
 }
 
-// Digits with at most one point and an optional sign, blanks around: "2", "1.5", " 3 ".
-bool isPlainNumber(QStringView text)
-{
-    text = text.trimmed();
-    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
-        text = text.mid(1);
-    int digits = 0, points = 0;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (c == QLatin1Char('.'))
-            ++points;
-        else
-            return false;
-    }
-    return digits > 0 && points <= 1;
-}
-
 // "Delivery" and "Discount on Delivery" amounts as a bill stores them, back in its boxes.
 QString typedAgain(const Money &amount)
 {
@@ -137,7 +119,7 @@ Money checkedDiscount(QStringView text)
 
 Money checkedPieces(QStringView toBe, const Money &balance, const QString &item)
 {
-    if (!isPlainNumber(toBe))
+    if (!data::isPlainNumber(toBe))
         throw platform::Refusal(
             QStringLiteral("The pieces of %1 to deliver now must be a number.").arg(item),
             QString(), platform::Severity::Exclamation);

@@ -1,6 +1,7 @@
 #include "orders/OrderLines.h"
 
 #include "data/Money.h"
+#include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
 
 namespace orders {
@@ -68,24 +69,6 @@ void checkJobRow(const JobRow &row, const QString &item)
         checkLineAmount(row[a.column], a.caption, item, a.mayBeNegative);
 }
 
-// Digits with at most one point, blanks around, a sign allowed: "2", "1.5", " 3 ", "-1".
-bool isPiecesNumber(QStringView text)
-{
-    text = text.trimmed();
-    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
-        text = text.mid(1);
-    int digits = 0, points = 0;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (c == QLatin1Char('.'))
-            ++points;
-        else
-            return false;
-    }
-    return digits > 0 && points <= 1;
-}
-
 [[noreturn]] void refusePieces(const QString &item)
 {
     throw platform::Refusal(QStringLiteral("Qty of %1 must be more than 0.").arg(item), QString(),
@@ -96,7 +79,7 @@ bool isPiecesNumber(QStringView text)
 
 void checkLineQuantity(const LineEntry &e)
 {
-    if (!isPiecesNumber(e.qty) || Money::fromText(e.qty) <= Money())
+    if (!data::isPlainNumber(e.qty) || Money::fromText(e.qty) <= Money())
         refusePieces(e.itemName);
 }
 

@@ -79,6 +79,18 @@ protected:
         MessagingFixture::TearDown();
     }
     QString waiting() const { return SendingNotice::text(QStringLiteral("Sending SMS")); }
+    // The send-to-store window listing the orders of 1 June.
+    static std::unique_ptr<frmSendToStore> sendToStoreOn1June()
+    {
+        std::unique_ptr<frmSendToStore> send(
+            qobject_cast<frmSendToStore *>(ui::createWindow(QStringLiteral("frmSendToStore"))));
+        send->show();
+        send->dtpFromDate->setDate(QDate(2024, 6, 1));
+        send->dtpToDate->setDate(QDate(2024, 6, 1));
+        send->cboSearch->setCurrentIndex(send->cboSearch->findText(QStringLiteral("City")));
+        send->SearchTransferOrders();
+        return send;
+    }
 
     QStringList noticesSeen;
 };
@@ -201,13 +213,7 @@ TEST_F(SaveHooks, TheMovementWindowsSendTheirMessages)
     addTemplate(process::Delivery,
                 QStringLiteral("Hi {Customer Name}, {Delivered To} collected order {Order No.}."));
 
-    std::unique_ptr<frmSendToStore> send(
-        qobject_cast<frmSendToStore *>(ui::createWindow(QStringLiteral("frmSendToStore"))));
-    send->show();
-    send->dtpFromDate->setDate(QDate(2024, 6, 1));
-    send->dtpToDate->setDate(QDate(2024, 6, 1));
-    send->cboSearch->setCurrentIndex(send->cboSearch->findText(QStringLiteral("City")));
-    send->SearchTransferOrders();
+    const std::unique_ptr<frmSendToStore> send = sendToStoreOn1June();
     ASSERT_EQ(send->LV1->topLevelItemCount(), 1);
     send->LV1->topLevelItem(0)->setCheckState(0, Qt::Checked);
     {
@@ -258,13 +264,7 @@ TEST_F(SaveHooks, ATransferSaysWhichMessagesItsWaitLeftUnsent)
     };
     setSmsRequestTimeoutMs(800);
 
-    std::unique_ptr<frmSendToStore> send(
-        qobject_cast<frmSendToStore *>(ui::createWindow(QStringLiteral("frmSendToStore"))));
-    send->show();
-    send->dtpFromDate->setDate(QDate(2024, 6, 1));
-    send->dtpToDate->setDate(QDate(2024, 6, 1));
-    send->cboSearch->setCurrentIndex(send->cboSearch->findText(QStringLiteral("City")));
-    send->SearchTransferOrders();
+    const std::unique_ptr<frmSendToStore> send = sendToStoreOn1June();
     ASSERT_EQ(send->LV1->topLevelItemCount(), 2);
     for (int i = 0; i < 2; ++i)
         send->LV1->topLevelItem(i)->setCheckState(0, Qt::Checked);

@@ -152,7 +152,10 @@ TEST(EntryForm, ADateFieldTakesADateTypedWithOrWithoutSeparators)
         QDate date;
     } cases[] = {{"01-04-2026", QDate(2026, 4, 1)}, {"01042026", QDate(2026, 4, 1)},
                  {"1-4-2026", QDate(2026, 4, 1)},   {"15/4/2025", QDate(2025, 4, 15)},
-                 {"3.12.2024", QDate(2024, 12, 3)}, {"30-03-2027", QDate(2027, 3, 30)}};
+                 {"3.12.2024", QDate(2024, 12, 3)}, {"30-03-2027", QDate(2027, 3, 30)},
+                 {"31-03-2027", QDate(2027, 3, 31)}, {"31032027", QDate(2027, 3, 31)},
+                 {"29-02-2024", QDate(2024, 2, 29)}, {"31/12/2024", QDate(2024, 12, 31)},
+                 {"31102020", QDate(2020, 10, 31)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         date->setDate(QDate(2019, 4, 1));

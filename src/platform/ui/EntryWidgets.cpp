@@ -160,7 +160,11 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusOut) {
+            if (m_typedDay != 0)
+                keepTypedDay(false);
             m_digitSection = -1;
+            m_typedDay = 0;
+            m_dayDigits.clear();
             return false;
         }
         if (event->type() != QEvent::KeyPress)
@@ -169,7 +173,30 @@ protected:
         const QString text = key->text();
         const QChar c = text.size() == 1 ? text.at(0) : QChar();
         if (c.isDigit()) {
-            m_digitSection = m_edit->currentSectionIndex();
+            const int section = m_edit->currentSectionIndex();
+            if (m_typedDay != 0 && !m_forwarding &&
+                m_edit->currentSection() != QDateTimeEdit::DaySection) {
+                // The box takes the digit first, then the day typed is given back to it.
+                const QDate before = m_edit->date();
+                m_forwarding = true;
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), text);
+                QCoreApplication::sendEvent(m_edit, &again);
+                m_forwarding = false;
+                // Only once the box has finished a part: a month's first digit may still
+                // become another month, a year's first digits another year.
+                if (m_edit->currentSectionIndex() != section ||
+                    (section == m_edit->sectionCount() - 1 && m_edit->date() != before))
+                    keepTypedDay(true);
+                return true;
+            }
+            if (m_edit->currentSection() == QDateTimeEdit::DaySection) {
+                if (section != m_digitSection)
+                    m_dayDigits.clear();
+                m_dayDigits += c;
+                const int day = m_dayDigits.toInt();
+                m_typedDay = m_dayDigits.size() <= 2 && day >= 1 && day <= 31 ? day : 0;
+            }
+            m_digitSection = section;
             return false;
         }
         const bool separator = c == QLatin1Char('-') || c == QLatin1Char('/') ||
@@ -194,6 +221,22 @@ protected:
     }
 
 private:
+    // The box holds a day to the month it shows while the day is typed (31 becomes 30 in
+    // April): once the month or year typed after it has that day, the day typed comes back.
+    // Also when the box is left (the year typed last, or Enter after the month).
+    void keepTypedDay(bool typingGoesOn)
+    {
+        const QDate date = m_edit->date();
+        if (!date.isValid() || date.day() == m_typedDay || m_typedDay > date.daysInMonth())
+            return;
+        // Setting the date puts the cursor back: the part the box had moved on to stays
+        // selected for the digits that follow.
+        const QDateTimeEdit::Section section = m_edit->currentSection();
+        m_edit->setDate(QDate(date.year(), date.month(), m_typedDay));
+        if (typingGoesOn)
+            m_edit->setSelectedSection(section);
+    }
+
     // The separator the box shows between its parts ("-" of "dd-MM-yyyy").
     QChar ownSeparator() const
     {
@@ -219,6 +262,8 @@ private:
     QDateTimeEdit *m_edit;
     int m_digitSection = -1; // the part the last digit went into, -1 after any other key
     bool m_forwarding = false;
+    QString m_dayDigits; // the digits typed into the day part this time
+    int m_typedDay = 0;  // the day they make, 0 when none was typed since the box took focus
 };
 
 } // namespace

@@ -37,7 +37,9 @@ void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
 // A date box takes a date typed as a clerk types it: digits alone ("01042026") or with a
 // separator after each part ("01-04-2026", "1/4/2026", "1.4.26"). A separator typed after a
 // part the box has already finished (and moved on from) is taken as that part's end, not as
-// a move past the next part. The entry form gives every date field this.
+// a move past the next part. A day typed before its month is kept even when the month the
+// box showed is shorter ("31" while April shows, then "03"). The entry form gives every date
+// field this.
 void acceptTypedDates(QDateTimeEdit *edit);
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
