@@ -3,8 +3,10 @@
 // codes, with a few notes and advances, exports, exempt supplies and booklet bills.
 //
 // BM_FirstWorkbookOfAProcess times what a clerk waits for: the first workbook of a program
-// run, every cache cold. Each run is a child process of this program that opens the company
-// (not timed), times one action and prints nanoseconds:
+// run, the engine's caches empty and the company file dropped from the system's file cache
+// before each run (see ColdFile.h; the program and its libraries stay cached). Each run is a
+// child process of this program that opens the company (not timed), times one action and
+// prints nanoseconds:
 //   bench_gstr1_workbook --once bare|workbook <application folder> <data folder>
 // "bare" is one bare scan of the year's tax lines, the floor; "workbook" writes the workbook.
 #include "data/Databases.h"
@@ -24,6 +26,7 @@
 #include <QProcess>
 
 #include "support/BenchCompany.h"
+#include "support/ColdFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -313,8 +316,11 @@ void BM_FirstWorkbookOfAProcess(benchmark::State &state)
 {
     company();
     double bare = 0, workbook = 0, process = 0;
+    const QString file = data::CompanyDb().path();
     for (auto _ : state) {
+        dropFromSystemCache(file);
         const ChildTimes b = onceInAFreshProcess("bare");
+        dropFromSystemCache(file);
         const ChildTimes w = onceInAFreshProcess("workbook");
         if (b.action < 0 || w.action < 0) {
             state.SkipWithError("the child process failed");

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "support/BusyCompany.h"
+#include "support/ColdFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +100,10 @@ BENCHMARK(BM_OpenBusyCompanyWithoutReceiptIndex)->Unit(benchmark::kMillisecond);
 // ---- the first open of a run, in a fresh process
 //
 // A program run opens its company once: the password's key is derived then (it is kept for
-// the rest of the run), the schema read and every cache is cold. Each run is a child process
-// of this program that times its own open (its start-up left out) and prints nanoseconds:
+// the rest of the run), the schema read, and the engine's caches are empty. Before each run
+// the company file is dropped from the system's file cache (see ColdFile.h); the program and
+// its libraries stay cached. Each run is a child process of this program that times its own
+// open (its start-up left out) and prints nanoseconds:
 //   bench_open --open-once bare|company <application folder> <data folder>
 // "bare" opens the encrypted file and reads its schema; "company" opens it as the program
 // does, with the receipt repair and the upgrade probes.
@@ -144,8 +147,11 @@ void BM_FirstOpenOfARun(benchmark::State &state)
     busy(int(state.range(0)));
     data::CloseCompanyDatabase();
     double bare = 0, open = 0;
+    const QString file = data::companyDatabaseFile();
     for (auto _ : state) {
+        dropFromSystemCache(file);
         const double b = secondsOfFreshOpen("bare");
+        dropFromSystemCache(file);
         const double o = secondsOfFreshOpen("company");
         if (b < 0 || o < 0) {
             state.SkipWithError("the opening process failed");

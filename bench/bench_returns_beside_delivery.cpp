@@ -1,28 +1,39 @@
 // A delivery saved at the counter while the returns are searched, in a company with a year
-// of 300,000 tax lines (100,000 sale bills of three lines each). Each save is the counter's
-// own (DeliveryStore::save on the program's connection), timed from the call to its
-// return; the searches run back to back on a connection of their own, as the returns
-// program runs them: the classes of the period's tax lines, then the bill-wise register of
-// the B2B bills. The floor is the same save with no search running.
+// of 300,000 sale tax lines (100,000 bills of three lines each) and a few purchases. Each save
+// is the clerk's Done in the delivery window on the program's connection, timed from the
+// click to the commit of its bill (the staging of the print and the refilled list after it
+// are not waited for before the next order can be taken, and are left out); the searches run
+// back to back on a connection of their own, as the returns program runs them: each search
+// classes the period's tax lines, then lists the B2B bill-wise register, the self-audit list
+// of the sales, or the GSTR-2 purchase invoices, in turn. The floor is the same save with no
+// search running.
 //
-// Reported per benchmark, in milliseconds: the median and the worst save, and the median and
-// the worst wait for the file (the time the save's "BEGIN IMMEDIATE" took, as the engine
-// reports it to the millisecond). The rest of a save above the floor is the disk shared
-// with the searches.
+// Reported per benchmark, in milliseconds: the median, the 99th percentile and the largest
+// save from the click to its commit; the median and the largest wait for the file (the time the
+// save's "BEGIN IMMEDIATE" took, as the engine reports it); and the largest "COMMIT" of a save,
+// which includes writing its pages to the log, the sync to the disk and any checkpoint the commit
+// ran.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
+#include "delivery/frmDeliveryGST.h"
 #include "gstreturns/Classification.h"
+#include "gstreturns/Gstr2Sections.h"
 #include "gstreturns/Registers.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
 
 #include <sqlite3.h>
 
 #include "support/BenchCompany.h"
+#include "support/DeliveryDone.h"
 #include "support/GstSaleBills.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +51,8 @@ namespace {
 constexpr int Bills = 100000;
 constexpr int Customers = 500;
 constexpr int OpenOrders = 4000; // each save delivers the next one
+constexpr int PurchaseBills = 2000;
+constexpr qint64 FirstPurchase = Bills + OpenOrders + 1;
 const QDate FirstDay(2024, 4, 1);
 const gstreturns::Period Year{FirstDay, FirstDay.addYears(1).addDays(-1)};
 const gstreturns::Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
@@ -83,6 +96,7 @@ struct Company : BenchCompany
                           {id, line});
             }
         }
+        addGstPurchaseBills(d, PurchaseBills, FirstPurchase, 20, Customers + 1, FirstDay, 365);
         d.execute(QStringLiteral("UPDATE Options SET ON8 = 1")); // bills with their tax lines
         tx.commit();
         // Every line classed once, as after the first searches of the year.
@@ -96,53 +110,70 @@ Company &company()
     return c;
 }
 
-// The time the counter's last "BEGIN IMMEDIATE" took: its wait for the file.
-std::atomic<qint64> lastBeginNs{0};
+// What the engine reports of the counter's statements: how long its last "BEGIN IMMEDIATE"
+// (the wait for the file) and its last "COMMIT" took, and when that commit ended.
+std::atomic<qint64> lastBeginNs{0}, lastCommitNs{0};
+std::atomic<std::chrono::steady_clock::rep> lastCommitEnd{0};
 
-int traceBegin(unsigned, void *, void *statement, void *nanoseconds)
+int traceCounter(unsigned, void *, void *statement, void *nanoseconds)
 {
     const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-    if (sql && std::strncmp(sql, "BEGIN", 5) == 0)
+    if (!sql)
+        return 0;
+    if (std::strncmp(sql, "BEGIN", 5) == 0) {
         lastBeginNs = *static_cast<qint64 *>(nanoseconds);
+    } else if (std::strncmp(sql, "COMMIT", 6) == 0) {
+        lastCommitNs = *static_cast<qint64 *>(nanoseconds);
+        lastCommitEnd = std::chrono::steady_clock::now().time_since_epoch().count();
+    }
     return 0;
 }
 
-// One save: its whole time and its wait for the file, in seconds.
+// One save: from the click to its commit, its wait for the file and its commit, in seconds.
 struct Save
 {
-    double time = 0, wait = 0;
+    double time = 0, wait = 0, commit = 0;
 };
 
-// Delivers the next open order in full, dated in June.
+// The delivery window the saves are made in, answering its boxes as the clerk does.
+frmDeliveryGST &deliveryWindow()
+{
+    static frmDeliveryGST *w = [] {
+        ui::setResponder([](const ui::Dialog &) { return ui::Reply{ui::Answer::No}; });
+        auto *window = new frmDeliveryGST;
+        window->show();
+        window->chkSelectAll->setChecked(true);
+        sqlite3_trace_v2(data::CompanyDb().handle(), SQLITE_TRACE_PROFILE, traceCounter, nullptr);
+        return window;
+    }();
+    return *w;
+}
+
+// Delivers the next open order in full through the window, dated in June, 236 received.
 Save saveNextDelivery(benchmark::State &state)
 {
-    static qint64 next = Bills;
-    if (++next > Bills + OpenOrders) {
+    static qint64 next = 0;
+    if (++next > OpenOrders) {
         state.SkipWithError("no open order left to deliver");
         return {};
     }
-    db::Database &counter = data::CompanyDb();
-    [[maybe_unused]] static const bool traced = [&counter] {
-        sqlite3_trace_v2(counter.handle(), SQLITE_TRACE_PROFILE, traceBegin, nullptr);
-        return true;
-    }();
-    delivery::DeliveryStore store(counter);
-    delivery::DeliveryInput in;
-    in.orderId = next;
-    in.details.date = June.from.addDays(int(next % 30));
-    in.details.deliveredTo = QStringLiteral("Customer");
-    in.details.amountReceived = QStringLiteral("236");
-    for (const delivery::OrderLine &l : store.deliverableLines(next))
-        in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
-    lastBeginNs = 0;
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        store.save(in);
-    } catch (const db::DbError &e) {
-        state.SkipWithError(e.description().toUtf8().constData());
+    frmDeliveryGST &w = deliveryWindow();
+    w.dtpDate->setDate(June.from.addDays(int(next % 30)));
+    if (!fillDeliveryFrame(w, QString::number(next), QStringLiteral("236"))) {
+        state.SkipWithError("the order to deliver is not listed alone");
+        return {};
     }
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            double(lastBeginNs) / 1e9};
+    lastBeginNs = lastCommitNs = lastCommitEnd = 0;
+    const auto click = std::chrono::steady_clock::now();
+    w.cmdDone_Click();
+    if (lastCommitEnd == 0 || !w.txtSearch->text().isEmpty()) {
+        state.SkipWithError("the delivery was not saved");
+        return {};
+    }
+    const auto committed =
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastCommitEnd));
+    return {std::chrono::duration<double>(committed - click).count(), double(lastBeginNs) / 1e9,
+            double(lastCommitNs) / 1e9};
 }
 
 // Searches of one period back to back on a connection of their own, until stopped, or
@@ -170,12 +201,24 @@ public:
 private:
     void run()
     {
-        gstreturns::ClassBoxes b2b{gstreturns::ReturnSide::Sale,
-                                   {true, true, false, false, false, false}};
+        const gstreturns::ClassBoxes b2b{gstreturns::ReturnSide::Sale,
+                                         {true, true, false, false, false, false}};
+        const gstreturns::ClassBoxes sales{gstreturns::ReturnSide::Sale};
         try {
             do {
-                gstreturns::ClassifyVatRows(*m_db, m_period);
-                benchmark::DoNotOptimize(gstreturns::billWiseRegister(*m_db, m_period, b2b));
+                switch (m_count % 3) {
+                case 0:
+                    gstreturns::ClassifyVatRows(*m_db, m_period);
+                    benchmark::DoNotOptimize(gstreturns::billWiseRegister(*m_db, m_period, b2b));
+                    break;
+                case 1:
+                    gstreturns::ClassifyVatRows(*m_db, m_period);
+                    benchmark::DoNotOptimize(gstreturns::selfAuditList(*m_db, m_period, sales));
+                    break;
+                default:
+                    gstreturns::ClassifyVatRows(*m_db, m_period);
+                    benchmark::DoNotOptimize(gstreturns::gstr2Invoices(*m_db, m_period, {}));
+                }
                 ++m_count;
             } while (!m_once && !m_stop);
         } catch (const db::DbError &e) {
@@ -193,10 +236,16 @@ private:
     std::thread m_thread;
 };
 
-double median(std::vector<double> v)
+// The value that this share of the values do not pass.
+double quantile(std::vector<double> v, double share)
 {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(share * double(v.size())))];
+}
+
+double median(const std::vector<double> &v)
+{
+    return quantile(v, 0.5);
 }
 
 double worst(const std::vector<double> &v)
@@ -215,18 +264,22 @@ public:
         m_state.SetIterationTime(s.time);
         m_times.push_back(s.time * 1000);
         m_waits.push_back(s.wait * 1000);
+        m_commits.push_back(s.commit * 1000);
     }
     void report()
     {
         m_state.counters["median_ms"] = median(m_times);
+        m_state.counters["p99_ms"] = quantile(m_times, 0.99);
         m_state.counters["worst_ms"] = worst(m_times);
         m_state.counters["wait_median_ms"] = median(m_waits);
         m_state.counters["wait_worst_ms"] = worst(m_waits);
+        m_state.counters["commit_worst_ms"] = worst(m_commits);
+        m_state.counters["saves"] = double(m_times.size());
     }
 
 private:
     benchmark::State &m_state;
-    std::vector<double> m_times, m_waits;
+    std::vector<double> m_times, m_waits, m_commits;
 };
 
 // The saves land at random moments of the searches.
@@ -236,19 +289,22 @@ void pauseBetweenSaves()
     std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 80));
 }
 
-// The floor: the same save with no search running.
+// The floor: the same saves at the same pace with no search running, so that the largest
+// save of each meets the same moments of the disk.
 void BM_DeliverySaveAlone(benchmark::State &state)
 {
     company();
     SaveTimes saves(state);
-    for (auto _ : state)
+    for (auto _ : state) {
+        pauseBetweenSaves();
         saves.save();
+    }
     saves.report();
 }
-BENCHMARK(BM_DeliverySaveAlone)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeliverySaveAlone)->UseManualTime()->Iterations(250)->Unit(benchmark::kMillisecond);
 
 // Beside back-to-back searches of June (year:0) or of the year (year:1) whose classes are
-// current but for the lines of the deliveries saved meanwhile.
+// current but for the lines of the deliveries saved meanwhile: 250 saves each.
 void BM_DeliverySaveBesideRegisterSearches(benchmark::State &state)
 {
     company();
@@ -269,7 +325,7 @@ BENCHMARK(BM_DeliverySaveBesideRegisterSearches)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(150)
+    ->Iterations(250)
     ->Unit(benchmark::kMillisecond);
 
 // Beside the first search of the year after every class was cleared (a company file
@@ -317,7 +373,9 @@ BENCHMARK(BM_DeliverySaveBesideFirstSearchOfTheYear)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

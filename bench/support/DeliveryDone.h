@@ -65,6 +65,20 @@ inline void insertOrderToDeliver(qint64 order, qint64 lastLine, const QDate &dat
     d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
 }
 
+// The delivery window made ready for Done as the clerk makes it: the open order that
+// `search` finds chosen in the list, Update, and `received` typed. False when the search
+// does not list one order alone.
+inline bool fillDeliveryFrame(frmDeliveryGST &w, const QString &search, const QString &received)
+{
+    w.txtSearch->setText(search);
+    if (w.LV1->rowCount() != 1)
+        return false;
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate_Click();
+    w.txtAmountReceived->setText(received);
+    return true;
+}
+
 // The delivery window's whole Done on one open order, as the clerk waits for it: the bill
 // saved, shown as saved, staged for printing, the box answered and the list of pending
 // orders filled again. "store ms" is the store's save of the same bill and "bare ms" one row
@@ -91,14 +105,10 @@ inline void timeDeliveryDone(benchmark::State &state, qint64 order, const QDate 
     QElapsedTimer timer;
     double whole = 0, storeOnly = 0, bare = 0;
     for (auto _ : state) {
-        w.txtSearch->setText(QString::number(order));
-        if (w.LV1->rowCount() != 1) {
+        if (!fillDeliveryFrame(w, QString::number(order), QStringLiteral("500"))) {
             state.SkipWithError("the order is not listed");
             break;
         }
-        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
-        w.cmdUpdate_Click();
-        w.txtAmountReceived->setText(QStringLiteral("500"));
         timer.start();
         w.cmdDone_Click();
         const double done = double(timer.nsecsElapsed()) / 1e9;

@@ -62,3 +62,43 @@ inline void addGstSaleBills(db::Database &d, int bills, int customers, const QDa
         }
     }
 }
+
+// Purchases from `suppliers` registered dealers (accounts after the customers, from
+// `firstAccount`), `bills` bills (keys from `firstVoucher`) of two tax lines at 18 % in the
+// state spread evenly over `days` days from `from`. The caller holds the transaction.
+inline void addGstPurchaseBills(db::Database &d, int bills, qint64 firstVoucher, int suppliers,
+                                qint64 firstAccount, const QDate &from, int days)
+{
+    for (int s = 0; s < suppliers; ++s)
+        d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
+                                 "VALUES (?, ?, ?, '27')"),
+                  {firstAccount + s, QStringLiteral("Supplier %1").arg(s + 1),
+                   QStringLiteral("27AABCS%1M1Z2").arg(s + 1, 4, 10, QLatin1Char('0'))});
+    for (int b = 0; b < bills; ++b) {
+        const qint64 id = firstVoucher + b;
+        const qint64 supplier = firstAccount + b % suppliers;
+        const QDate date = from.addDays(qint64(b) * days / (bills + 1));
+        const QString number = QStringLiteral("P/%1").arg(b + 1);
+        const double taxable[] = {1000.0 + b % 500, 250.0 + b % 90};
+        double total = 0;
+        for (const double t : taxable)
+            total += t + 2 * std::round(t * 9) / 100;
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                                 "EntryDate, PurchaseBillNo, TotalAmount, PartyID, TaxSystem) "
+                                 "VALUES (?, 'Purchase', ?, ?, ?, ?, ?, ?, 'GST')"),
+                  {id, QString::number(b + 1), date, date, number, total, supplier});
+        for (const double t : taxable) {
+            const double half = std::round(t * 9) / 100;
+            d.execute(
+                QStringLiteral(
+                    "INSERT INTO VAT (VoucherID, TransactionType, Date, EntryDate, PartyID, "
+                    "TaxableAmt, TaxationType, Region, InputTaxCredit, TaxSystem, HSNCode, "
+                    "CGSTPercentage, CGSTAmount, SGSTPercentage, SGSTAmount, StateCode, GSTIN, "
+                    "TotalAmount, PurchaseBillNo) VALUES (?, 'Purchase', ?, ?, ?, ?, 'Taxable', "
+                    "'Local', 'Y', 'GST', '3402', 9, ?, 9, ?, '27', ?, ?, ?)"),
+                {id, date, date, supplier, t, half, half,
+                 QStringLiteral("27AABCS%1M1Z2").arg(b % suppliers + 1, 4, 10, QLatin1Char('0')),
+                 total, number});
+        }
+    }
+}

@@ -341,6 +341,47 @@ CREATE TABLE BillPieces (
 CREATE INDEX IF NOT EXISTS ix_BillPieces_VoucherID ON BillPieces (VoucherID);
 CREATE INDEX IF NOT EXISTS ix_BillPieces_OrderID ON BillPieces (OrderID);
 
+-- The colours (Kind 0) and remarks (Kind 1) typed on garment lines, each once with the
+-- number of lines that carry it: the order form's lists read these few rows, not every line
+-- of every year. The triggers keep it inside whatever transaction writes the lines, so two
+-- counters saving at once, an order changed or deleted, each leave it as the lines stand.
+-- Not a table of the older files: the upgrade adds it and fills it from their lines.
+CREATE TABLE LineTexts (
+    Kind INTEGER NOT NULL,
+    Text TEXT NOT NULL,
+    Lines INTEGER NOT NULL,
+    PRIMARY KEY (Kind, Text)
+);
+CREATE TRIGGER IF NOT EXISTS tr_LineTexts_Insert AFTER INSERT ON "Transaction"
+BEGIN
+    UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 0 AND Text = NEW.Colour;
+    INSERT INTO LineTexts (Kind, Text, Lines) SELECT 0, NEW.Colour, 1 WHERE NEW.Colour <> ''
+        AND NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 0 AND Text = NEW.Colour);
+    UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 1 AND Text = NEW.Remarks;
+    INSERT INTO LineTexts (Kind, Text, Lines) SELECT 1, NEW.Remarks, 1 WHERE NEW.Remarks <> ''
+        AND NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 1 AND Text = NEW.Remarks);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_LineTexts_Delete AFTER DELETE ON "Transaction"
+BEGIN
+    UPDATE LineTexts SET Lines = Lines - 1
+        WHERE (Kind = 0 AND Text = OLD.Colour) OR (Kind = 1 AND Text = OLD.Remarks);
+    DELETE FROM LineTexts WHERE Lines <= 0
+        AND ((Kind = 0 AND Text = OLD.Colour) OR (Kind = 1 AND Text = OLD.Remarks));
+END;
+CREATE TRIGGER IF NOT EXISTS tr_LineTexts_Update AFTER UPDATE OF Colour, Remarks ON "Transaction"
+BEGIN
+    UPDATE LineTexts SET Lines = Lines - 1
+        WHERE (Kind = 0 AND Text = OLD.Colour) OR (Kind = 1 AND Text = OLD.Remarks);
+    UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 0 AND Text = NEW.Colour;
+    INSERT INTO LineTexts (Kind, Text, Lines) SELECT 0, NEW.Colour, 1 WHERE NEW.Colour <> ''
+        AND NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 0 AND Text = NEW.Colour);
+    UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 1 AND Text = NEW.Remarks;
+    INSERT INTO LineTexts (Kind, Text, Lines) SELECT 1, NEW.Remarks, 1 WHERE NEW.Remarks <> ''
+        AND NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 1 AND Text = NEW.Remarks);
+    DELETE FROM LineTexts WHERE Lines <= 0
+        AND ((Kind = 0 AND Text = OLD.Colour) OR (Kind = 1 AND Text = OLD.Remarks));
+END;
+
 -- Item lines of documents written by other programs. Only the GST item-wise listing reads it.
 CREATE TABLE Inventory (
     TransactionType TEXT,
@@ -796,6 +837,9 @@ CREATE INDEX IF NOT EXISTS ix_Tran_ON2_Type ON Tran (ON2, TranType, Amount);
 CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
 -- the notes, advances and returns of a period are a few lines among a year of sales
 CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate ON VAT (TransactionType, EntryDate);
+-- and the bills and notes of a period, by kind and alone, among every voucher of every year
+CREATE INDEX IF NOT EXISTS ix_Voucher_Type_EntryDate ON Voucher (TransactionType, EntryDate);
+CREATE INDEX IF NOT EXISTS ix_Voucher_EntryDate ON Voucher (EntryDate);
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;

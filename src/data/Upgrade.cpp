@@ -302,6 +302,36 @@ void AddBillPieces(db::Database &database)
     tx.commit();
 }
 
+void AddLineTexts(db::Database &database)
+{
+    const QString table = QStringLiteral("LineTexts");
+    if (database.hasTable(table))
+        return;
+    // The table and its triggers as the schema script makes them.
+    const QString code = companySchemaCode();
+    const QRegularExpressionMatch created =
+        QRegularExpression(QStringLiteral("\\bCREATE\\s+TABLE\\s+%1\\s*\\([^;]*").arg(table),
+                           QRegularExpression::CaseInsensitiveOption)
+            .match(code);
+    if (!created.hasMatch())
+        throw db::DbError(db::err::TableNotFound,
+                          QStringLiteral("The schema has no table %1.").arg(table));
+    db::Transaction tx(database);
+    database.execute(created.captured(0));
+    static const QRegularExpression trigger(
+        QStringLiteral("\\bCREATE\\s+TRIGGER\\s+IF\\s+NOT\\s+EXISTS\\s+tr_%1_.*?\\bEND\\s*;")
+            .arg(table),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = trigger.globalMatch(code); it.hasNext();)
+        database.executeScript(it.next().captured(0));
+    // The texts the lines already carry, as the order form listed them from the lines.
+    database.execute(QStringLiteral(
+        "INSERT INTO LineTexts (Kind, Text, Lines) SELECT 0, Colour, count(*) FROM "
+        "\"Transaction\" WHERE Colour <> '' GROUP BY Colour UNION ALL SELECT 1, Remarks, "
+        "count(*) FROM \"Transaction\" WHERE Remarks <> '' GROUP BY Remarks"));
+    tx.commit();
+}
+
 void EnsureIndexes(db::Database &database)
 {
     static const QStringList statements = companyIndexStatements(); // read once per run
@@ -364,6 +394,7 @@ std::optional<db::DbError> upgradeCompanyDatabase()
     AddVatGstColumns(database);
     const std::optional<db::DbError> failure = AddEntryDateColumns(database);
     AddBillPieces(database);
+    AddLineTexts(database);
     AddBarcodeColumns(database);
     EnsureIndexes(database);
     return failure;

@@ -43,6 +43,9 @@ std::optional<db::DbError> AddEntryDateColumns(db::Database &database);
 // fills it from what such a file recorded: each delivered line's pieces on the bill that
 // last delivered it.
 void AddBillPieces(db::Database &database);
+// Adds the table of the colours and remarks typed on garment lines, with the triggers that
+// keep it, to a file made before it, and fills it from the file's lines.
+void AddLineTexts(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out. Indexes that

@@ -207,8 +207,14 @@ void ClassifyVatRows(db::Database &company, const Period &period)
                                    "EntryDate < ?"),
                     bounds)
             .toLongLong();
-    const qint64 all = company.scalar(QStringLiteral("SELECT count(*) FROM VAT")).toLongLong();
-    const QString straightThrough = inPeriod * 4 > all ? QStringLiteral("+") : QString();
+    // Whether the file holds four times as many lines: counted only that far, so years of
+    // history before the period cost nothing.
+    const qint64 more =
+        company
+            .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM VAT LIMIT ?)"),
+                    {inPeriod * 4})
+            .toLongLong();
+    const QString straightThrough = more < inPeriod * 4 ? QStringLiteral("+") : QString();
     classifyLines(
         company,
         QStringLiteral("%1EntryDate >= ? AND %1EntryDate < ? OR %1VoucherID IN (SELECT "

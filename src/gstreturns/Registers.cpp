@@ -6,6 +6,7 @@
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Rows.h"
 
 #include <QHash>
 #include <QMap>
@@ -264,7 +265,8 @@ SqlFilter classFilter(const ClassBoxes &boxes, const QString &voucherColumn)
         conditions << QStringLiteral("cls.OT12 IN (?)");
         f.params << QStringLiteral("Advance");
     }
-    f.sql = QStringLiteral(" AND %1 IN (SELECT cls.VoucherID FROM VAT cls WHERE %2)")
+    // Asked of each listed voucher's own lines, so a period's search reads no other year's.
+    f.sql = QStringLiteral(" AND EXISTS (SELECT 1 FROM VAT cls WHERE cls.VoucherID = %1 AND (%2))")
                 .arg(voucherColumn, conditions.join(QStringLiteral(" OR ")));
     return f;
 }
@@ -290,11 +292,8 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     params << typeOf(boxes.side);
     params += filter.params;
 
-    const KeyedSums sums = readSums(
-        company, QStringLiteral("VoucherID"),
-        QStringLiteral("VoucherID IN (SELECT v.VoucherID FROM Voucher v WHERE %1)").arg(bills),
-        params);
-    const QHash<qint64, data::Money> values = billValues(company, bills, params);
+    // The bills are listed once; their tax lines are then read by the bills' keys, so the
+    // period's vouchers and their classes are gone through once.
     db::Recordset rs = company.query(
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
                        "acc.OT21 AS GSTIN FROM Voucher v "
@@ -302,6 +301,26 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                        "ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
             .arg(bills),
         params);
+    QVector<qint64> listed;
+    listed.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        listed << rs.id(QStringLiteral("VoucherID"));
+    KeyedSums sums;
+    QHash<qint64, data::Money> values;
+    for (qsizetype from = 0; from < listed.size(); from += db::KeyChunk) {
+        const QVector<qint64> chunk = listed.mid(from, db::KeyChunk);
+        const QString keys = QStringLiteral("VoucherID IN (%1)").arg(marks(int(chunk.size())));
+        db::Params keyParams;
+        for (const qint64 id : chunk)
+            keyParams << id;
+        // Each bill's sums lie in one chunk, so the chunks' results only add up.
+        const KeyedSums part = readSums(company, QStringLiteral("VoucherID"), keys, keyParams);
+        sums.byRates.insert(part.byRates);
+        sums.untaxed.insert(part.untaxed);
+        values.insert(documentValues(
+            company, QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1").arg(keys),
+            keyParams));
+    }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
@@ -330,7 +349,9 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
     addRateGroups(grid.columns, rates);
 
-    const SqlFilter filter = classFilter(boxes, QStringLiteral("VoucherID"));
+    // The same filter over tax lines and over vouchers.
+    const SqlFilter filter = classFilter(boxes, QStringLiteral("Voucher.VoucherID"));
+    const SqlFilter lineFilter = classFilter(boxes, QStringLiteral("VAT.VoucherID"));
     const QString day = QStringLiteral("substr(EntryDate, 1, 10)");
     db::Params params = periodParams(period.from, period.to);
     params << type;
@@ -341,7 +362,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     QString lines = QStringLiteral("EntryDate >= ? AND EntryDate < ? AND TransactionType = ?");
     if (!sale)
         lines += QStringLiteral(" AND TaxSystem = 'GST'");
-    const KeyedSums sums = readSums(company, day, lines + filter.sql, params);
+    const KeyedSums sums = readSums(company, day, lines + lineFilter.sql, params);
 
     // The day's bills at their values.
     const QString dayBills =

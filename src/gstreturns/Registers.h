@@ -29,7 +29,8 @@ struct SqlFilter
 };
 
 // The vouchers with at least one tax line of a ticked class; empty (every voucher) when all
-// six boxes or none are ticked. `voucherColumn` is the outer query's voucher id column. The
+// six boxes or none are ticked. `voucherColumn` is the outer query's voucher id column, named
+// with its table or alias (the filter reads tax lines of its own, which have one too). The
 // purchase B2B boxes take the registered-purchase classes PB2BL and PB2BC as well.
 SqlFilter classFilter(const ClassBoxes &boxes, const QString &voucherColumn);
 

@@ -480,15 +480,12 @@ db::Recordset deliveryModeChoices(db::Database &db)
 
 QStringList usedLineTexts(db::Database &db, LineText which)
 {
-    const QString column =
-        which == LineText::Remarks ? QStringLiteral("Remarks") : QStringLiteral("Colour");
-    const db::Recordset rs = db.query(
-        QStringLiteral("SELECT DISTINCT %1 FROM \"Transaction\" WHERE %1 <> '' ORDER BY %1")
-            .arg(column));
+    // Kept by the lines' triggers (see LineTexts in the schema): a few rows, however many
+    // orders the company holds.
     QStringList texts;
-    texts.reserve(rs.recordCount());
-    for (int r = 0; r < rs.recordCount(); ++r)
-        texts << db::variantText(rs.row(r).value(0));
+    db.forEachRow(QStringLiteral("SELECT Text FROM LineTexts WHERE Kind = ? ORDER BY Text"),
+                  {which == LineText::Remarks ? 1 : 0},
+                  [&](const db::RowView &row) { texts << QString::fromUtf8(row.value(0).bytes); });
     return texts;
 }
 

@@ -202,6 +202,38 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     EXPECT_EQ(indexes(), expected);
 }
 
+// A file made before the order form's colour and remarks lists were kept apart gets them
+// from its garment lines, each text once, and keeps them from then on.
+TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
+{
+    db::Database &d = CompanyDb();
+    d.executeScript(
+        QStringLiteral("DROP TRIGGER tr_LineTexts_Insert; DROP TRIGGER tr_LineTexts_Delete; "
+                       "DROP TRIGGER tr_LineTexts_Update; DROP TABLE LineTexts;"));
+    d.execute(QStringLiteral(
+        "INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) VALUES "
+        "(1, 1, 'Blue', 'Torn'), (2, 1, 'Blue', ''), (3, 2, 'Zoë 🙂', NULL), (4, 2, '', "
+        "'Torn'), "
+        "(5, 3, NULL, '50% off')"));
+    UpgradeCompanyDatabase();
+    const auto lists = [&] {
+        QStringList texts;
+        const db::Recordset rs = d.query(
+            QStringLiteral("SELECT Kind || ':' || Text FROM LineTexts ORDER BY Kind, Text"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            texts << rs.row(r).value(0).toString();
+        return texts;
+    };
+    EXPECT_EQ(lists(), (QStringList{"0:Blue", "0:Zoë 🙂", "1:50% off", "1:Torn"}));
+
+    // Kept from then on; a second upgrade changes nothing.
+    d.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID = 2"));
+    d.execute(
+        QStringLiteral("UPDATE \"Transaction\" SET Remarks = 'Stain' WHERE TransactionID = 5"));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(lists(), (QStringList{"0:Blue", "1:Stain", "1:Torn"}));
+}
+
 // Every key that a new document or master takes as the largest one plus 1 is read from an
 // index, on a new file and on an older file after its upgrade; the indexes that a longer
 // one now covers are gone from both.

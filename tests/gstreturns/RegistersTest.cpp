@@ -4,6 +4,7 @@
 #include "gstreturns/GstSummary.h"
 #include "gstreturns/Gstr2Sections.h"
 #include "gstreturns/Registers.h"
+#include "platform/db/Transaction.h"
 
 using namespace gstreturns;
 
@@ -70,6 +71,38 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     EXPECT_EQ(g.rows[2].cells, QStringList({"S/3", "05-06-2024", "Party 2", "", "606", "500", "100",
                                             "", "6", "", ""}) +
                                    blanks(20) + QStringList({"600", "6", "606"}));
+}
+
+// A month of more bills than one statement binds keys for: each bill keeps its own value,
+// groups and totals, whichever statement read its lines.
+TEST_F(Registers, EveryBillOfABusyMonthCarriesItsOwnFigures)
+{
+    account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+    constexpr int Bills = 1100;
+    const auto taxableOf = [](qint64 bill) { return 100 + bill; };
+    const auto halfTaxOf = [](qint64 bill) { return 1 + bill % 50; };
+    {
+        db::Transaction tx(company());
+        for (int b = 1; b <= Bills; ++b) {
+            const QDate day = June1.addDays(b % 30);
+            voucher(b, "Sale", QByteArray("S/" + QByteArray::number(b)).constData(), day, 1, 0);
+            line(b, "Sale", day, double(taxableOf(b)), {18, 9, 9, 0},
+                 {0, double(halfTaxOf(b)), double(halfTaxOf(b)), 0}, "Local", "Y", 0);
+        }
+        tx.commit();
+    }
+    ClassifyVatRows(company(), June);
+    const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
+    ASSERT_EQ(g.rows.size(), Bills);
+    for (const GridRow &row : g.rows) {
+        const QString taxable = QString::number(taxableOf(row.tag));
+        const QString half = QString::number(halfTaxOf(row.tag));
+        const QString tax = QString::number(2 * halfTaxOf(row.tag));
+        const QString total = QString::number(taxableOf(row.tag) + 2 * halfTaxOf(row.tag));
+        ASSERT_EQ(row.cells.mid(4),
+                  (QStringList{total, "", taxable, "", half, half, "", taxable, tax, total}))
+            << "bill " << row.tag;
+    }
 }
 
 TEST_F(Registers, ClassBoxesSelectBillsByTheirLinesClasses)

@@ -430,3 +430,108 @@ TEST_F(OrderStore, ALineWithoutAnIdGetsOneAndItsJobsFollowIt)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT COUNT(*) FROM Details WHERE TransactionID = 0")).toInt(), 0);
 }
+
+namespace {
+
+// The order form's colour and remarks lists, and what every garment line stored holds.
+struct LineTextLists
+{
+    QStringList colours, remarks;
+    bool operator==(const LineTextLists &) const = default;
+};
+
+LineTextLists listedTexts(db::Database &d)
+{
+    return {usedLineTexts(d, LineText::Colour), usedLineTexts(d, LineText::Remarks)};
+}
+
+LineTextLists textsOfTheLines(db::Database &d)
+{
+    const auto distinct = [&](const char *column) {
+        QStringList texts;
+        const db::Recordset rs = d.query(
+            QStringLiteral("SELECT DISTINCT %1 FROM \"Transaction\" WHERE %1 <> '' ORDER BY %1")
+                .arg(QLatin1String(column)));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            texts << rs.row(r).value(0).toString();
+        return texts;
+    };
+    return {distinct("Colour"), distinct("Remarks")};
+}
+
+void PrintTo(const LineTextLists &l, std::ostream *os)
+{
+    *os << "colours [" << l.colours.join(QStringLiteral(", ")).toStdString() << "] remarks ["
+        << l.remarks.join(QStringLiteral(", ")).toStdString() << "]";
+}
+
+} // namespace
+
+// The lists offer each text some stored line carries, once, in order: a text typed on a new
+// order joins them, and one that an edited or deleted order was the last to carry leaves.
+TEST_F(OrderStore, TheColourAndRemarksListsHoldWhatTheStoredLinesCarry)
+{
+    const QString zoe = QStringLiteral("Zoë's “red” 🙂"), half = QStringLiteral("50% off_");
+    auto withTexts = [&](const QString &vchNo, qint64 firstLine,
+                         const QList<std::pair<QString, QString>> &texts) {
+        OrderRecord o = order(vchNo);
+        o.lines.clear();
+        for (const auto &[colour, remarks] : texts) {
+            o.lines << garment("1", 1, "354", "2", firstLine++);
+            o.lines.last().colour = colour;
+            o.lines.last().remarks = remarks;
+        }
+        return o;
+    };
+    const qint64 a =
+        saveOrder(db(), policy(), withTexts("1", 1, {{"Blue", "Torn"}, {zoe, ""}})).voucherId;
+    OrderRecord bOrder = withTexts("2", 10, {{"Blue", half}, {"", "Torn"}});
+    const qint64 b = saveOrder(db(), policy(), bOrder).voucherId;
+    EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Blue", zoe}, {half, "Torn"}}));
+
+    // Order a edited: its first line another colour, its second line gone.
+    OrderRecord aEdited = withTexts("1", 1, {{"Green", "Torn"}});
+    aEdited.voucherId = a;
+    saveOrder(db(), policy(), aEdited);
+    EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Blue", "Green"}, {half, "Torn"}}));
+    EXPECT_EQ(listedTexts(db()), textsOfTheLines(db()));
+
+    // A line's colour changed by another writer than the order form.
+    exec(QStringLiteral("UPDATE \"Transaction\" SET Colour = 'blue' WHERE VoucherID = ?"), {b});
+    EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Green", "blue"}, {half, "Torn"}}));
+
+    deleteOrder(db(), b);
+    EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Green"}, {"Torn"}}));
+    deleteOrder(db(), a);
+    EXPECT_EQ(listedTexts(db()), LineTextLists{});
+}
+
+// Two counters saving orders with the same new colour at once, then one's orders deleted:
+// the colour stays listed while the other's lines carry it.
+TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
+{
+    const QString file = data::companyDatabaseFile();
+    constexpr int perCounter = 8;
+    QVector<qint64> saved[2];
+    auto counter = [&](int which) {
+        auto own = db::Database::open(file, platform::Settings::companyPassword());
+        for (int i = 0; i < perCounter; ++i) {
+            OrderRecord o = order(QStringLiteral("1"));
+            for (GarmentLine &l : o.lines) {
+                l.transactionId = 0;
+                l.colour = QStringLiteral("Teal");
+                l.remarks = QStringLiteral("Counter %1").arg(which);
+            }
+            saved[which] << saveOrder(*own, policy(), o, true).voucherId;
+        }
+    };
+    std::thread a(counter, 0), b(counter, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Teal"}, {"Counter 0", "Counter 1"}}));
+
+    for (const qint64 id : saved[0])
+        deleteOrder(db(), id);
+    EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Teal"}, {"Counter 1"}}));
+    EXPECT_EQ(listedTexts(db()), textsOfTheLines(db()));
+}

@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <numeric>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 #define SQLITE_HAS_CODEC 1
@@ -617,4 +621,161 @@ TEST_F(DatabaseTest, AFileKeyedOtherwiseOpensByItsPassword)
               4);
     setDefaultKdfIterations(d->handle(), iterations);
     EXPECT_EQ(d->openAnother()->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
+}
+
+namespace {
+
+// The engine's files as seen through a layer of our own over its default one, which notes
+// the threads that write into a database file (not its log): made the default while alive.
+class WritersOfTheFile
+{
+public:
+    WritersOfTheFile()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_real;
+        s_vfs.zName = "writers-of-the-file";
+        s_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        s_vfs.xOpen = open;
+        s_methods = {};
+        s_methods.iVersion = 3;
+        s_methods.xClose = [](sqlite3_file *f) {
+            const int rc = real(f)->pMethods->xClose(real(f));
+            f->pMethods = nullptr;
+            return rc;
+        };
+        s_methods.xRead = [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
+            return real(f)->pMethods->xRead(real(f), b, n, o);
+        };
+        s_methods.xWrite = [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+            if (static_cast<File *>(static_cast<void *>(f))->database) {
+                const std::lock_guard<std::mutex> lock(s_mutex);
+                s_writers.insert(std::this_thread::get_id());
+            }
+            return real(f)->pMethods->xWrite(real(f), b, n, o);
+        };
+        s_methods.xTruncate = [](sqlite3_file *f, sqlite3_int64 s) {
+            return real(f)->pMethods->xTruncate(real(f), s);
+        };
+        s_methods.xSync = [](sqlite3_file *f, int flags) {
+            return real(f)->pMethods->xSync(real(f), flags);
+        };
+        s_methods.xFileSize = [](sqlite3_file *f, sqlite3_int64 *s) {
+            return real(f)->pMethods->xFileSize(real(f), s);
+        };
+        s_methods.xLock = [](sqlite3_file *f, int l) {
+            return real(f)->pMethods->xLock(real(f), l);
+        };
+        s_methods.xUnlock = [](sqlite3_file *f, int l) {
+            return real(f)->pMethods->xUnlock(real(f), l);
+        };
+        s_methods.xCheckReservedLock = [](sqlite3_file *f, int *r) {
+            return real(f)->pMethods->xCheckReservedLock(real(f), r);
+        };
+        s_methods.xFileControl = [](sqlite3_file *f, int op, void *a) {
+            return real(f)->pMethods->xFileControl(real(f), op, a);
+        };
+        s_methods.xSectorSize = [](sqlite3_file *f) {
+            return real(f)->pMethods->xSectorSize(real(f));
+        };
+        s_methods.xDeviceCharacteristics = [](sqlite3_file *f) {
+            return real(f)->pMethods->xDeviceCharacteristics(real(f));
+        };
+        s_methods.xShmMap = [](sqlite3_file *f, int i, int s, int w, void volatile **p) {
+            return real(f)->pMethods->xShmMap(real(f), i, s, w, p);
+        };
+        s_methods.xShmLock = [](sqlite3_file *f, int o, int n, int flags) {
+            return real(f)->pMethods->xShmLock(real(f), o, n, flags);
+        };
+        s_methods.xShmBarrier = [](sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); };
+        s_methods.xShmUnmap = [](sqlite3_file *f, int d) {
+            return real(f)->pMethods->xShmUnmap(real(f), d);
+        };
+        s_methods.xFetch = [](sqlite3_file *f, sqlite3_int64 o, int n, void **p) {
+            return real(f)->pMethods->xFetch(real(f), o, n, p);
+        };
+        s_methods.xUnfetch = [](sqlite3_file *f, sqlite3_int64 o, void *p) {
+            return real(f)->pMethods->xUnfetch(real(f), o, p);
+        };
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~WritersOfTheFile() { sqlite3_vfs_unregister(&s_vfs); }
+
+    static std::set<std::thread::id> writers()
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        return s_writers;
+    }
+    static void forget()
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        s_writers.clear();
+    }
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        bool database;
+    };
+    static sqlite3_file *real(sqlite3_file *f)
+    {
+        return reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(f) + sizeof(File));
+    }
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *out)
+    {
+        auto *file = static_cast<File *>(static_cast<void *>(f));
+        file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        f->pMethods = nullptr;
+        const int rc = s_real->xOpen(s_real, name, real(f), flags, out);
+        if (rc == SQLITE_OK && real(f)->pMethods)
+            f->pMethods = &s_methods;
+        return rc;
+    }
+
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_io_methods s_methods{};
+    static inline std::mutex s_mutex;
+    static inline std::set<std::thread::id> s_writers;
+};
+
+} // namespace
+
+// A save's commit only appends to the log and syncs it: once the log is long, copying it
+// into the file falls to a thread of the connection's own, so the commit never waits for
+// that copy (nor for the readers that hold it back). The copy happens all the same, and
+// closing the connection leaves no log behind.
+TEST_F(DatabaseTest, CommitsLeaveCopyingTheLogIntoTheFileToAThreadOfTheirOwn)
+{
+    WritersOfTheFile layer;
+    auto d = Database::open(file, QStringLiteral("secret"));
+    auto reader = d->openAnother();
+    d->execute(QStringLiteral("CREATE TABLE Big (b BLOB)"));
+    for (int round = 0; round < 3; ++round) {
+        WritersOfTheFile::forget();
+        {
+            // Far more pages than the log holds before it is copied.
+            db::Transaction tx(*d);
+            d->execute(QStringLiteral("WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                      "WHERE i < 1500) INSERT INTO Big SELECT randomblob(3000) "
+                                      "FROM n"));
+            tx.commit();
+        }
+        EXPECT_EQ(WritersOfTheFile::writers().count(std::this_thread::get_id()), 0u) << round;
+        // The other connections' commits ask alike.
+        reader->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (?)"), {round});
+        EXPECT_EQ(WritersOfTheFile::writers().count(std::this_thread::get_id()), 0u) << round;
+    }
+    for (int waited = 0; WritersOfTheFile::writers().empty() && waited < 10000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(WritersOfTheFile::writers().empty());
+    EXPECT_EQ(reader->scalar(QStringLiteral("SELECT count(*) FROM Big")).toInt(), 4500);
+    reader.reset();
+    d->close();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    EXPECT_EQ(Database::open(file, QStringLiteral("secret"))
+                  ->scalar(QStringLiteral("SELECT count(*) FROM Big"))
+                  .toInt(),
+              4500);
 }

@@ -13,11 +13,13 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -29,6 +31,8 @@ constexpr int kStatementCacheSize = 128;
 // returns read with at once.
 constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
+// The log is copied into the file once it holds this many pages (the engine's own default).
+constexpr int kCheckpointPages = 1000;
 // Pages are decrypted as they enter the page cache: a cache that holds the working set of
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
@@ -279,6 +283,93 @@ QString quoteName(const QString &name)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
+// ---- checkpoints
+//
+// In WAL mode a commit appends the document's pages to the log and syncs the log; copying
+// the log back into the file (a checkpoint) is the engine's other half of the work. Left to
+// the engine, the commit that finds the log long runs the checkpoint itself: it writes and
+// syncs the file inside the save's COMMIT, and while the returns read a period the pages
+// they pin pile up, so a save beside them could wait on a long copy. Here the commit only
+// asks for a checkpoint, and a thread of the connection's own copies what no reader needs
+// any more, with a connection of its own, never waiting for a reader or a writer (a
+// passive checkpoint). The log is synced at every commit as before, so each saved document
+// is on the disk when its save returns; a checkpoint only moves it within the disk.
+class Database::Checkpointer
+{
+public:
+    Checkpointer(const QString &path, const QString &password) : m_path(path), m_password(password)
+    {}
+    ~Checkpointer()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Checkpointer(const Checkpointer &) = delete;
+    Checkpointer &operator=(const Checkpointer &) = delete;
+
+    // Wakes the thread, starting it the first time; requests while one runs make one more.
+    void request()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = true;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_ptr<Database> connection;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_pending || m_stop; });
+            if (m_stop)
+                break;
+            m_pending = false;
+            lock.unlock();
+            try {
+                if (!connection)
+                    connection = openFile(m_path, m_password, OpenMode::Existing);
+                // What it cannot copy now (a reader still needs it) the next request copies.
+                sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                          nullptr, nullptr);
+            } catch (const DbError &) {
+                // The file cannot be opened now: the log stays until the next request, or
+                // until the last connection closes, which copies it as it always did.
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        connection.reset();
+    }
+
+    const QString m_path, m_password;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_pending = false, m_stop = false;
+    std::thread m_thread;
+};
+
+int Database::afterCommit(void *database, sqlite3 *db, const char *name, int frames)
+{
+    if (frames < kCheckpointPages)
+        return SQLITE_OK;
+    auto *self = static_cast<Database *>(database);
+    if (self->m_checkpointer)
+        self->m_checkpointer->request();
+    else
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 Database::Database(sqlite3 *db, const QString &path)
     : m_db(db), m_path(path), m_spares(std::make_shared<SpareConnections>())
 {}
@@ -290,9 +381,10 @@ Database::~Database()
 
 void Database::close()
 {
-    // The spare connections first: the last connection to close tidies the file's log away.
-    // One in use now is closed when it is handed back.
+    // The spare connections and the checkpoints' thread first: the last connection to close
+    // tidies the file's log away. One in use now is closed when it is handed back.
     m_spares = std::make_shared<SpareConnections>();
+    m_checkpointer.reset();
     for (const CachedStatement &c : std::as_const(m_cache))
         sqlite3_finalize(c.stmt);
     m_cache.clear();
@@ -305,16 +397,23 @@ void Database::close()
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
 {
-    return openFile(path, password, OpenMode::Existing);
+    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Existing);
+    if (db->m_wal)
+        db->m_checkpointer = std::make_shared<Checkpointer>(path, password);
+    return db;
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
 {
-    return openFile(path, password, OpenMode::Create);
+    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Create);
+    if (db->m_wal)
+        db->m_checkpointer = std::make_shared<Checkpointer>(path, password);
+    return db;
 }
 
 std::shared_ptr<Database> Database::openForReading(const QString &path, const QString &password)
 {
+    // Writes nothing, so it has no log to copy into the file.
     return openFile(path, password, OpenMode::Reading);
 }
 
@@ -332,6 +431,7 @@ std::shared_ptr<Database> Database::openAnother() const
     }
     if (!connection)
         connection = openFile(m_path, m_password, OpenMode::Existing);
+    connection->m_checkpointer = m_checkpointer;
     // Handed back, a connection waits for the next caller with its schema read, unless this
     // one has closed meanwhile or it was left inside a transaction (closing undoes that).
     return std::shared_ptr<Database>(
@@ -435,6 +535,9 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
     db->m_wal = db->scalar(QStringLiteral("PRAGMA journal_mode"))
                     .toString()
                     .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    // The commits ask for checkpoints in place of running them (see Checkpointer).
+    if (db->m_wal)
+        sqlite3_wal_hook(raw, afterCommit, db.get());
     return db;
 }
 

@@ -100,7 +100,10 @@ public:
 
 private:
     friend class Transaction;
+    class Checkpointer;
     Database(sqlite3 *db, const QString &path);
+    // After each commit of a connection that keeps a WAL log.
+    static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
     enum class OpenMode { Existing, Create, Reading };
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
                                               OpenMode mode);
@@ -130,6 +133,9 @@ private:
         std::vector<std::unique_ptr<Database>> idle;
     };
     std::shared_ptr<SpareConnections> m_spares;
+    // Copies the log into the file on a thread of its own, for this connection and the ones
+    // openAnother() gave; null on that thread's own connection.
+    std::shared_ptr<Checkpointer> m_checkpointer;
     // Prepared statements not in use, by their text; m_recent lists the texts, the most
     // recently used first.
     struct CachedStatement

@@ -1,0 +1,311 @@
+// Years of history at the counter: what a user waits for in companies of 10,000, 100,000 and
+// 1,000,000 orders (300 orders a day up to 31 March 2025, see support/HistoryCompany.h), each
+// action beside its floor, both timed in the same iterations:
+//
+//   New in the order form         a bare read of the colour and remarks lists as the
+//                                 company file keeps them
+//   the Update click on an order  a bare transaction rewriting the order's rows
+//   a month's classification      a bare indexed read of the month's tax lines
+//   documents issued, a month     a bare indexed read of the month's bills
+//   bill-wise register, a month   a bare indexed read of the month's B2B tax lines and bills
+//   the month's GSTR-1 workbook   a bare indexed read of the month's tax lines
+//
+// The month is March 2025, the last of each company: the same bills, after 1, 11 or 111
+// months of history. Every run is warm: each benchmark runs its action and floor once
+// untimed, which reads the pages they need into the engine's cache and the system's.
+// Reported: the action's time, "floor ms", "x floor", and "x first" (the time against the
+// same action's in the smallest company of the run).
+//
+// The companies are made once and kept (see HistoryCompany.h); choose sizes with
+// --benchmark_filter, e.g. "orders:100000$".
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "gstreturns/Classification.h"
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Gstr1Workbook.h"
+#include "gstreturns/Registers.h"
+#include "gstreturns/Templates.h"
+#include "orders/frmOrderFormGST1.h"
+#include "platform/core/AppFolder.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+
+#include "support/HistoryCompany.h"
+#include "support/WidgetBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using gstreturns::Period;
+
+const Period Month{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+const gstreturns::ClassBoxes B2BBoxes{gstreturns::ReturnSide::Sale,
+                                      {true, true, false, false, false, false}};
+
+// One company open at a time: the benchmarks run size by size.
+HistoryCompany &companyOf(int orders)
+{
+    static std::unique_ptr<HistoryCompany> company;
+    static int open = 0;
+    if (open != orders) {
+        company.reset();
+        company = std::make_unique<HistoryCompany>(orders);
+        data::OpenCompanyListDatabase();
+        data::OpenReportDatabase();
+        gstreturns::writeTemplates(platform::appPath(QStringLiteral("gst returns")));
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        open = orders;
+    }
+    return *company;
+}
+
+db::Params monthParams()
+{
+    return {Month.from, Month.to.addDays(1)};
+}
+
+double seconds(QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Each action's mean time in the smallest company it ran in, as its last run found it.
+struct FirstTime
+{
+    int orders = 0;
+    double mean = 0;
+};
+std::map<std::string, FirstTime> &firstTimes()
+{
+    static std::map<std::string, FirstTime> times;
+    return times;
+}
+
+// The benchmark's loop: `action` and `floor` run once untimed, then in every iteration
+// `action` timed (the benchmark's manual time), then `floor` timed, then `between` untimed.
+void timeBesideFloor(benchmark::State &state, const std::string &action,
+                     const std::function<void()> &run, const std::function<void()> &floor,
+                     const std::function<void()> &between = {})
+{
+    run();
+    floor();
+    if (between)
+        between();
+    QElapsedTimer timer;
+    double total = 0, floors = 0;
+    for (auto _ : state) {
+        timer.start();
+        run();
+        const double t = seconds(timer);
+        timer.start();
+        floor();
+        floors += seconds(timer);
+        if (between)
+            between();
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double mean = total / n;
+    state.counters["floor ms"] = 1e3 * floors / n;
+    state.counters["x floor"] = floors > 0 ? total / floors : 0;
+    const int orders = int(state.range(0));
+    FirstTime &first = firstTimes()[action];
+    if (first.orders == 0 || first.orders == orders)
+        first = {orders, mean};
+    state.counters["x first"] = mean / first.mean;
+}
+
+// ---- the order form
+
+// Answers the form's boxes as the clerk does: yes to cancelling, no to printing.
+void answerAsTheClerk()
+{
+    ui::setResponder([](const ui::Dialog &d) {
+        ui::Reply r;
+        if (d.buttons == ui::Buttons::YesNo)
+            r.answer = d.text.contains(QLatin1String("Cancel")) ? ui::Answer::Yes : ui::Answer::No;
+        return r;
+    });
+}
+
+// The floor of New: the two lists read whole from the small table the company file keeps
+// them in, as texts.
+int readKeptLists(db::Database &d)
+{
+    int n = 0;
+    for (int kind = 0; kind < 2; ++kind) {
+        QStringList texts;
+        d.forEachRow(
+            QStringLiteral("SELECT Text FROM LineTexts WHERE Kind = ? ORDER BY Text"), {kind},
+            [&](const db::RowView &row) { texts << QString::fromUtf8(row.value(0).bytes); });
+        n += int(texts.size());
+    }
+    return n;
+}
+
+// New: the form made ready for the next order, its lists filled; Cancel between, untimed.
+void BM_NewOrder(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    answerAsTheClerk();
+    frmOrderFormGST1 form;
+    form.show();
+    int listed = 0;
+    timeBesideFloor(
+        state, "New", [&] { form.cmdNew->click(); }, [&] { listed = readKeptLists(d); },
+        [&] {
+            if (form.cmdNew->text() == QLatin1String("&New"))
+                state.SkipWithError("New did not start an order");
+            form.cmdClose->click();
+        });
+    state.counters["colours"] = form.cboColour->count();
+    state.counters["remarks"] = form.cboRemarks->count();
+    if (listed != form.cboColour->count() + form.cboRemarks->count())
+        state.SkipWithError("the floor read other lists than New filled");
+    ui::setResponder({});
+}
+
+// The Update click on an order of the last day, opened in the form beforehand (untimed):
+// the order saved again unchanged, its documents staged, the print question answered.
+void BM_UpdateOrder(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    const qint64 order =
+        d.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Order "
+                                "Form' AND Date = ? ORDER BY VoucherID LIMIT 1 OFFSET 37"),
+                 {HistoryCompany::LastDay})
+            .toLongLong();
+    answerAsTheClerk();
+    frmOrderFormGST1 form;
+    form.show();
+    form.ModifyFields(order);
+    timeBesideFloor(
+        state, "Update",
+        [&] {
+            if (form.cmdNew->text() != QLatin1String("&Update"))
+                state.SkipWithError("the order is not open for its update");
+            form.cmdNew->click();
+        },
+        [&] {
+            db::Transaction tx(d);
+            for (const char *table : {"Voucher", "[Transaction]", "Details", "Ref", "Tran"})
+                d.execute(QStringLiteral("UPDATE %1 SET VoucherID = VoucherID WHERE VoucherID = ?")
+                              .arg(QLatin1String(table)),
+                          {order});
+            tx.commit();
+        },
+        [&] { form.ModifyFields(order); });
+    ui::setResponder({});
+}
+
+// ---- the month's returns
+
+QVariant monthTaxLines(db::Database &d)
+{
+    return d.scalar(QStringLiteral("SELECT sum(TaxableAmt) + count(*) FROM VAT WHERE EntryDate "
+                                   ">= ? AND EntryDate < ?"),
+                    monthParams());
+}
+
+// A search of the month's returns classes its lines first (classes current but for none).
+void BM_MonthClassification(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    timeBesideFloor(
+        state, "Classification", [&] { gstreturns::ClassifyVatRows(d, Month); },
+        [&] { benchmark::DoNotOptimize(monthTaxLines(d)); });
+}
+
+void BM_DocumentsIssued(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    timeBesideFloor(
+        state, "Documents issued",
+        [&] { benchmark::DoNotOptimize(gstreturns::documentsIssued(d, Month)); },
+        [&] {
+            benchmark::DoNotOptimize(
+                d.query(QStringLiteral("SELECT count(*), min(CAST(PurchaseBillNo AS INTEGER)), "
+                                       "max(CAST(PurchaseBillNo AS INTEGER)) FROM Voucher WHERE "
+                                       "TransactionType = 'Sale' AND Date >= ? AND Date < ?"),
+                        monthParams()));
+        });
+}
+
+// The B2B boxes ticked, as for filing B2B.
+void BM_BillWiseRegister(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    int rows = 0;
+    timeBesideFloor(
+        state, "Bill-wise register",
+        [&] { rows = int(gstreturns::billWiseRegister(d, Month, B2BBoxes).rows.size()); },
+        [&] {
+            benchmark::DoNotOptimize(d.scalar(
+                QStringLiteral("SELECT sum(v.TaxableAmt) + sum(b.ItemsAmount) FROM VAT v JOIN "
+                               "Voucher b ON b.VoucherID = v.VoucherID WHERE v.EntryDate >= ? "
+                               "AND v.EntryDate < ? AND v.OT11 IN ('B2BL', 'B2BC')"),
+                monthParams()));
+        });
+    state.counters["bills"] = rows;
+}
+
+void BM_CompleteGstr1Workbook(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    QString written;
+    timeBesideFloor(
+        state, "GSTR-1 workbook",
+        [&] {
+            const gstreturns::ExportResult r = gstreturns::writeCompleteGstr1(d, Month);
+            if (!r.written)
+                state.SkipWithError(r.message.toStdString().c_str());
+            written = r.path;
+        },
+        [&] { benchmark::DoNotOptimize(monthTaxLines(d)); }, [&] { QFile::remove(written); });
+}
+
+void registerAll()
+{
+    const struct
+    {
+        const char *name;
+        void (*run)(benchmark::State &);
+    } actions[] = {{"BM_NewOrder", BM_NewOrder},
+                   {"BM_UpdateOrder", BM_UpdateOrder},
+                   {"BM_MonthClassification", BM_MonthClassification},
+                   {"BM_DocumentsIssued", BM_DocumentsIssued},
+                   {"BM_BillWiseRegister", BM_BillWiseRegister},
+                   {"BM_CompleteGstr1Workbook", BM_CompleteGstr1Workbook}};
+    for (const int orders : {10000, 100000, 1000000})
+        for (const auto &a : actions)
+            benchmark::RegisterBenchmark(a.name, a.run)
+                ->ArgName("orders")
+                ->Arg(orders)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    registerAll();
+    return runWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "data/Upgrade.h"
+#include "gstreturns/Classification.h"
+#include "platform/core/AppFolder.h"
+#include "platform/db/Transaction.h"
+
+#include "support/HistoryDays.h"
+#include "support/TestApp.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+// A company with years of history at the counter, 300 orders a day up to LastDay (see
+// HistoryDays.h): the first day booked through the stores, the others copied, and every tax
+// line classed, as after the returns of earlier months. Making the largest takes minutes, so
+// each is kept between runs in the benchmarks' cache folder, outside the source tree:
+// $LORVANE_BENCH_CACHE, else $XDG_CACHE_HOME/lorvane-bench, else ~/.cache/lorvane-bench. A
+// company made from another template, other settings or another version of the days is made
+// afresh and the old one removed. It is opened in place (DataPath points into the cache), so
+// a benchmark leaves it as it found it: what it saves, it saves unchanged.
+class HistoryCompany
+{
+public:
+    static inline const QDate LastDay{2025, 3, 31};
+    static constexpr int OrdersPerDay = 300;
+    // Raise when the days or the way they are copied change: the kept companies go.
+    static constexpr int DaysVersion = 1;
+
+    // About `orders` orders, in whole days. Opens the company (data::CompanyDb()).
+    explicit HistoryCompany(int orders)
+        : days(std::max(1, (orders + OrdersPerDay / 2) / OrdersPerDay)),
+          firstDay(LastDay.addDays(1 - days))
+    {
+        const QString folder = cacheFolder(orders);
+        if (!QFileInfo::exists(QDir(folder).filePath(CompleteMark)))
+            make(folder);
+        data::DataPath = folder;
+        if (!data::OpenCompanyDatabase())
+            test::TestApp::onFailure(QStringLiteral("cannot open %1").arg(folder));
+        data::UpgradeCompanyDatabase();
+    }
+    ~HistoryCompany() { data::CloseAllDatabases(); }
+    HistoryCompany(const HistoryCompany &) = delete;
+    HistoryCompany &operator=(const HistoryCompany &) = delete;
+
+    int orders() const { return days * OrdersPerDay; }
+
+    const int days;
+    const QDate firstDay;
+    const history::Shape shape{OrdersPerDay, 60};
+
+    static QString cacheRoot()
+    {
+        QString root = qEnvironmentVariable("LORVANE_BENCH_CACHE");
+        if (root.isEmpty() && !qEnvironmentVariable("XDG_CACHE_HOME").isEmpty())
+            root = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/lorvane-bench");
+        if (root.isEmpty())
+            root = QDir::homePath() + QStringLiteral("/.cache/lorvane-bench");
+        return root;
+    }
+
+private:
+    static inline const QString CompleteMark = QStringLiteral("complete");
+
+    // What the company is made from: the template, the settings (its password) and the days.
+    QString key() const
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString &file :
+             {data::templateFile(), platform::appPath(QStringLiteral("Settings.ini"))}) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                test::TestApp::onFailure(QStringLiteral("cannot read %1").arg(file));
+            hash.addData(&f);
+        }
+        hash.addData(QByteArray::number(DaysVersion));
+        return QString::fromLatin1(hash.result().toHex().left(12));
+    }
+
+    QString cacheFolder(int orders) const
+    {
+        return cacheRoot() + QStringLiteral("/history-%1-%2").arg(orders).arg(key());
+    }
+
+    void make(const QString &folder)
+    {
+        // A company of the same size made from something else, or a making cut short, goes.
+        QDir root(cacheRoot());
+        root.mkpath(QStringLiteral("."));
+        const QString prefix = QFileInfo(folder).fileName().section(QLatin1Char('-'), 0, 1);
+        for (const QString &old : root.entryList({prefix + QStringLiteral("-*")}, QDir::Dirs))
+            QDir(root.filePath(old)).removeRecursively();
+        const QString partial = folder + QStringLiteral(".partial");
+        QElapsedTimer timer;
+        timer.start();
+        std::fprintf(stderr, "Making a company of %d days of history in %s\n", days,
+                     qPrintable(folder));
+        m_app.copyTemplateTo(partial);
+        data::DataPath = partial;
+        if (!data::OpenCompanyDatabase())
+            test::TestApp::onFailure(QStringLiteral("cannot open %1").arg(partial));
+        data::UpgradeCompanyDatabase();
+        db::Database &d = data::CompanyDb();
+        history::setUpShop(shape);
+        {
+            db::Transaction tx(d);
+            history::bookDay(d, shape, firstDay, 0);
+            tx.commit();
+        }
+        constexpr int DaysAtOnce = 30;
+        for (int from = 1; from < days; from += DaysAtOnce) {
+            history::copyDays(d, shape, firstDay, from, std::min(days, from + DaysAtOnce));
+            std::fprintf(stderr, "\r  %d of %d days, %.0f s", std::min(days, from + DaysAtOnce),
+                         days, double(timer.elapsed()) / 1000);
+        }
+        gstreturns::ClassifyVatRows(d);
+        d.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        data::CloseAllDatabases();
+        QDir(folder).removeRecursively();
+        if (!QDir().rename(partial, folder))
+            test::TestApp::onFailure(QStringLiteral("cannot rename %1").arg(partial));
+        QFile mark(QDir(folder).filePath(CompleteMark));
+        if (!mark.open(QIODevice::WriteOnly))
+            test::TestApp::onFailure(QStringLiteral("cannot write %1").arg(mark.fileName()));
+        std::fprintf(stderr, "\n  made in %.0f s, %.0f MiB\n", double(timer.elapsed()) / 1000,
+                     double(QFileInfo(QDir(folder).filePath(data::CompanyDatabaseName)).size()) /
+                         (1 << 20));
+    }
+
+    test::TestApp m_app;
+};
