@@ -378,10 +378,11 @@ TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
             bool saved = false;
             QString refusal;
         };
-        Counter counters[] = {{QStringLiteral("T%1").arg(round),
-                               db::Database::open(file, platform::Settings::companyPassword())},
-                              {QStringLiteral("t%1").arg(round),
-                               db::Database::open(file, platform::Settings::companyPassword())}};
+        Counter counters[] = {
+            {QStringLiteral("T%1").arg(round),
+             db::Database::open(file, platform::Settings::companyPassword()), false, {}},
+            {QStringLiteral("t%1").arg(round),
+             db::Database::open(file, platform::Settings::companyPassword()), false, {}}};
         std::vector<std::thread> threads;
         for (Counter &c : counters)
             threads.emplace_back([&c, this] {
