@@ -5,6 +5,8 @@
 #include "data/Upgrade.h"
 #include "gstreturns/Classification.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/Settings.h"
+#include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
 #include "support/HistoryDays.h"
@@ -70,17 +72,23 @@ public:
 private:
     static inline const QString CompleteMark = QStringLiteral("complete");
 
-    // What the company is made from: the template, the settings (its password) and the days.
+    // What the company is made from: the template's schema, the settings (its password) and
+    // the days. The template's schema as the engine reads it, not its bytes: each build
+    // encrypts the template afresh, which would make the companies again after every build.
     QString key() const
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
-        for (const QString &file :
-             {data::templateFile(), platform::appPath(QStringLiteral("Settings.ini"))}) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                test::TestApp::onFailure(QStringLiteral("cannot read %1").arg(file));
-            hash.addData(&f);
-        }
+        const QString settings = platform::appPath(QStringLiteral("Settings.ini"));
+        QFile f(settings);
+        if (!f.open(QIODevice::ReadOnly))
+            test::TestApp::onFailure(QStringLiteral("cannot read %1").arg(settings));
+        hash.addData(&f);
+        const auto schema =
+            db::Database::openForReading(data::templateFile(), platform::Settings::companyPassword())
+                ->scalar(QStringLiteral(
+                    "SELECT group_concat(entry, char(10)) FROM (SELECT type || ' ' || name || ' ' "
+                    "|| ifnull(sql, '') AS entry FROM sqlite_master ORDER BY type, name)"));
+        hash.addData(schema.toString().toUtf8());
         hash.addData(QByteArray::number(DaysVersion));
         return QString::fromLatin1(hash.result().toHex().left(12));
     }

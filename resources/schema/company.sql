@@ -352,6 +352,17 @@ CREATE TABLE LineTexts (
     Lines INTEGER NOT NULL,
     PRIMARY KEY (Kind, Text)
 );
+-- Kind 2 holds in Lines how often a text came or went: a window that read the lists keeps
+-- them while this stays, and reads them again once it has moved.
+INSERT INTO LineTexts (Kind, Text, Lines) VALUES (2, '', 0);
+CREATE TRIGGER IF NOT EXISTS tr_LineTexts_Came AFTER INSERT ON LineTexts WHEN NEW.Kind < 2
+BEGIN
+    UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 2;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_LineTexts_Went AFTER DELETE ON LineTexts WHEN OLD.Kind < 2
+BEGIN
+    UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 2;
+END;
 CREATE TRIGGER IF NOT EXISTS tr_LineTexts_Insert AFTER INSERT ON "Transaction"
 BEGIN
     UPDATE LineTexts SET Lines = Lines + 1 WHERE Kind = 0 AND Text = NEW.Colour;

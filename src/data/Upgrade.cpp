@@ -305,10 +305,29 @@ void AddBillPieces(db::Database &database)
 void AddLineTexts(db::Database &database)
 {
     const QString table = QStringLiteral("LineTexts");
-    if (database.hasTable(table))
-        return;
-    // The table and its triggers as the schema script makes them.
+    // The count of the texts' comings and goings (Kind 2), which the first files with the
+    // table lacked with its triggers.
+    const auto addChangeCount = [&] {
+        database.execute(QStringLiteral("INSERT INTO LineTexts (Kind, Text, Lines) SELECT 2, '', "
+                                        "0 WHERE NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 2)"));
+    };
     const QString code = companySchemaCode();
+    static const QRegularExpression trigger(
+        QStringLiteral("\\bCREATE\\s+TRIGGER\\s+IF\\s+NOT\\s+EXISTS\\s+tr_%1_.*?\\bEND\\s*;")
+            .arg(table),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (database.hasTable(table)) {
+        if (database.scalar(QStringLiteral("SELECT count(*) FROM LineTexts WHERE Kind = 2"))
+                .toInt() == 0) {
+            db::Transaction tx(database);
+            for (auto it = trigger.globalMatch(code); it.hasNext();)
+                database.executeScript(it.next().captured(0));
+            addChangeCount();
+            tx.commit();
+        }
+        return;
+    }
+    // The table and its triggers as the schema script makes them.
     const QRegularExpressionMatch created =
         QRegularExpression(QStringLiteral("\\bCREATE\\s+TABLE\\s+%1\\s*\\([^;]*").arg(table),
                            QRegularExpression::CaseInsensitiveOption)
@@ -318,10 +337,7 @@ void AddLineTexts(db::Database &database)
                           QStringLiteral("The schema has no table %1.").arg(table));
     db::Transaction tx(database);
     database.execute(created.captured(0));
-    static const QRegularExpression trigger(
-        QStringLiteral("\\bCREATE\\s+TRIGGER\\s+IF\\s+NOT\\s+EXISTS\\s+tr_%1_.*?\\bEND\\s*;")
-            .arg(table),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    addChangeCount();
     for (auto it = trigger.globalMatch(code); it.hasNext();)
         database.executeScript(it.next().captured(0));
     // The texts the lines already carry, as the order form listed them from the lines.

@@ -522,13 +522,20 @@ void OrderFormWindow::startEntry()
         cmdDelete->setEnabled(false);
         HideSearchList();
         FillSeriesAndDeliveryModes();
-        const auto fillTexts = [](QComboBox *combo, LineText which) {
-            combo->clear();
-            combo->addItems(usedLineTexts(data::CompanyDb(), which));
+        // The lists are read again only when a text came or went since they were read (at
+        // this counter or another): years of remarks are not listed afresh for every order.
+        const qint64 changes = lineTextsChanges(data::CompanyDb());
+        const bool reread = changes < 0 || changes != m_lineTextsRead;
+        const auto fillTexts = [reread](QComboBox *combo, LineText which) {
+            if (reread) {
+                combo->clear();
+                combo->addItems(usedLineTexts(data::CompanyDb(), which));
+            }
             combo->setEditText(QString());
         };
         fillTexts(cboRemarks, LineText::Remarks);
         fillTexts(cboColour, LineText::Colour);
+        m_lineTextsRead = changes;
         cboSeriesName->setCurrentIndex(cboSeriesName->count() > 0 ? 0 : -1);
         cboDeliveryModeName->setCurrentIndex(0);
         dtpDate->setFocus();

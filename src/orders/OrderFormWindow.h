@@ -131,6 +131,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The count of the lists' changes when the colour and remarks lists were last read, -1
+    // before the first read (see orders::lineTextsChanges).
+    qint64 m_lineTextsRead = -1;
+
     void buildWindow();
     void nameControls();
     void wire();

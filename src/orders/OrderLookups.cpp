@@ -489,6 +489,13 @@ QStringList usedLineTexts(db::Database &db, LineText which)
     return texts;
 }
 
+qint64 lineTextsChanges(db::Database &db)
+{
+    const QVariant changes =
+        db.scalar(QStringLiteral("SELECT Lines FROM LineTexts WHERE Kind = 2"));
+    return changes.isNull() ? -1 : changes.toLongLong();
+}
+
 QString orderNumberingScheme(db::Database &db)
 {
     return db.scalar(QStringLiteral("SELECT Purchase FROM VoucherNumbering")).toString();

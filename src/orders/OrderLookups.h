@@ -46,6 +46,9 @@ db::Recordset seriesChoices(db::Database &db);
 db::Recordset deliveryModeChoices(db::Database &db);
 enum class LineText { Remarks, Colour };
 QStringList usedLineTexts(db::Database &db, LineText which);
+// How often a colour or remark came into the lists or left them: while it stays, the lists
+// read before are still right. -1 when the file does not count it.
+qint64 lineTextsChanges(db::Database &db);
 // The numbering scheme of orders ("Automatic", "Manual", "Not Required"...).
 QString orderNumberingScheme(db::Database &db);
 

@@ -219,7 +219,8 @@ TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
     const auto lists = [&] {
         QStringList texts;
         const db::Recordset rs = d.query(
-            QStringLiteral("SELECT Kind || ':' || Text FROM LineTexts ORDER BY Kind, Text"));
+            QStringLiteral("SELECT Kind || ':' || Text FROM LineTexts WHERE Kind < 2 ORDER BY "
+                           "Kind, Text"));
         for (int r = 0; r < rs.recordCount(); ++r)
             texts << rs.row(r).value(0).toString();
         return texts;
@@ -232,6 +233,28 @@ TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
         QStringLiteral("UPDATE \"Transaction\" SET Remarks = 'Stain' WHERE TransactionID = 5"));
     UpgradeCompanyDatabase();
     EXPECT_EQ(lists(), (QStringList{"0:Blue", "1:Stain", "1:Torn"}));
+
+    // The count of the lists' changes moves when a text comes or goes, not when a line only
+    // repeats one; a file that has the lists without the count gets it at its upgrade.
+    const auto changes = [&] {
+        return d.scalar(QStringLiteral("SELECT Lines FROM LineTexts WHERE Kind = 2"));
+    };
+    const qint64 before = changes().toLongLong();
+    d.execute(QStringLiteral(
+        "INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) VALUES "
+        "(6, 4, 'Blue', 'Torn')"));
+    EXPECT_EQ(changes().toLongLong(), before);
+    d.execute(QStringLiteral("UPDATE \"Transaction\" SET Colour = 'Red' WHERE TransactionID = 6"));
+    EXPECT_EQ(changes().toLongLong(), before + 1);
+    d.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE TransactionID = 6"));
+    EXPECT_EQ(changes().toLongLong(), before + 2);
+    d.executeScript(QStringLiteral("DROP TRIGGER tr_LineTexts_Came; DROP TRIGGER tr_LineTexts_Went; "
+                                   "DELETE FROM LineTexts WHERE Kind = 2;"));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(changes(), QVariant(0));
+    d.execute(QStringLiteral("UPDATE \"Transaction\" SET Colour = 'Red' WHERE TransactionID = 1"));
+    EXPECT_EQ(changes(), QVariant(1));
+    EXPECT_EQ(lists(), (QStringList{"0:Blue", "0:Red", "1:Stain", "1:Torn"}));
 }
 
 // Every key that a new document or master takes as the largest one plus 1 is read from an

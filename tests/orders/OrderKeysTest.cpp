@@ -2,6 +2,8 @@
 #include "data/Globals.h"
 #include "orders/OrderFormWindow.h"
 #include "orders/Windows.h"
+#include "platform/core/Settings.h"
+#include "platform/db/Database.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
@@ -198,6 +200,57 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
 // Typing in the colour and remarks boxes gives exactly what was typed, the rest of the first
 // earlier text that begins with it offered selected; Backspace takes the offer away, and
 // with colours typed freely nothing is offered.
+// The colour and remarks lists are read once and again only when a text came or went, here
+// or at another counter: each New shows what the lines carry then.
+TEST_P(OrderKeys, EachNewListsTheColoursAndRemarksTheLinesCarry)
+{
+    exec(QStringLiteral("INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) "
+                        "VALUES (1, 1, 'Black', 'Torn cuff')"));
+    open();
+    const auto listed = [&](QComboBox *box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    const auto newOrder = [&] {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        if (form->cmdClose->text() != QStringLiteral("Clos&e"))
+            QTest::mouseClick(form->cmdClose, Qt::LeftButton); // cancel the entry
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    };
+    newOrder();
+    EXPECT_EQ(listed(form->cboColour), QStringList{"Black"});
+    EXPECT_EQ(listed(form->cboRemarks), QStringList{"Torn cuff"});
+    const auto other = db::Database::open(data::companyDatabaseFile(),
+                                          platform::Settings::companyPassword());
+    const struct
+    {
+        const char *sql;
+        QStringList colours, remarks;
+    } steps[] = {
+        {"INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) VALUES "
+         "(2, 2, 'Zoë 🙂', '50% off')",
+         {"Black", "Zoë 🙂"},
+         {"50% off", "Torn cuff"}},
+        {"INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) VALUES "
+         "(3, 2, 'Black', 'Torn cuff')",
+         {"Black", "Zoë 🙂"},
+         {"50% off", "Torn cuff"}},
+        {"DELETE FROM \"Transaction\" WHERE VoucherID = 1", {"Black", "Zoë 🙂"}, {"50% off", "Torn cuff"}},
+        {"DELETE FROM \"Transaction\" WHERE VoucherID = 2", {}, {}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.sql);
+        other->execute(QString::fromUtf8(step.sql));
+        newOrder();
+        EXPECT_EQ(listed(form->cboColour), step.colours);
+        EXPECT_EQ(listed(form->cboRemarks), step.remarks);
+        EXPECT_TRUE(form->cboColour->currentText().isEmpty());
+    }
+}
+
 TEST_P(OrderKeys, ColoursAndRemarksComeOutAsTyped)
 {
     exec(QStringLiteral("INSERT INTO \"Transaction\" (TransactionID, VoucherID, Colour, Remarks) "
