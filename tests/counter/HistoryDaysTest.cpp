@@ -70,8 +70,13 @@ TableRows readTable(db::Database &d, const QString &table)
         if (kindColumn < 0)
             kindColumn = int(t.columns.indexOf(QLatin1String(name)));
     sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql =
-        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(table)).toUtf8();
+    // The lists' count of comings and goings (Kind 2) tells how a day was written, not what
+    // it holds: booked, a text may come and go again before the day ends.
+    const QString rows = table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2")
+                                                             : QString();
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY rowid")
+                               .arg(db::quoteName(table), rows)
+                               .toUtf8();
     if (sqlite3_prepare_v2(d.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "cannot read " << table.toStdString();
         return t;
