@@ -75,6 +75,15 @@ protected:
             w->dtpFromDate->setDate(may(1));
         w->dtpToDate->setDate(may(31));
     }
+    // Asha's statement for May, listed.
+    frmCustomerStatement *ashasStatementOfMay()
+    {
+        auto *w = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
+        setMay(w);
+        w->cboAccountName->setCurrentIndex(data::ComboIndexOfId(w->cboAccountName, asha));
+        w->cmdOK->click();
+        return w;
+    }
     static QString viewerText()
     {
         auto *viewer =
@@ -235,10 +244,7 @@ TEST_F(ReportWindows, TotalsHiddenFromAUserAreNeitherShownNorPrinted)
 
 TEST_F(ReportWindows, StatementPairsOrdersWithReceiptsInItsPrint)
 {
-    auto *w = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
-    setMay(w);
-    w->cboAccountName->setCurrentIndex(data::ComboIndexOfId(w->cboAccountName, asha));
-    w->cmdOK->click();
+    auto *w = ashasStatementOfMay();
     ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
     ASSERT_EQ(w->LV2->topLevelItemCount(), 4);
     EXPECT_EQ(QStringList({w->txtV9->text(), w->txtV1->text(), w->txtV6->text(), w->txtV7->text(),
@@ -750,10 +756,7 @@ TEST_F(ReportPrintsFromRows, OrderListAndDaySummary)
 
 TEST_F(ReportPrintsFromRows, StatementAndJobReports)
 {
-    auto *w = openWindow<frmCustomerStatement>(QStringLiteral("frmCustomerStatement"));
-    setMay(w);
-    w->cboAccountName->setCurrentIndex(data::ComboIndexOfId(w->cboAccountName, asha));
-    w->cmdOK->click();
+    auto *w = ashasStatementOfMay();
     ASSERT_EQ(w->lv1->topLevelItemCount(), 2);
     ASSERT_EQ(w->LV2->topLevelItemCount(), 4);
     QStringList statementColumns{"T1", "T2", "T15", "T3",  "T4",  "T5", "T6",
