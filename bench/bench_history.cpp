@@ -5,7 +5,8 @@
 //   New in the order form         a bare read of the colour and remarks lists as the
 //                                 company file keeps them
 //   the Update click on an order  a bare transaction rewriting the order's rows
-//   a month's classification      a bare indexed read of the month's tax lines
+//   a month's classification      a bare indexed read of the month's tax lines (the
+//   (after a day's bills)         classing writes the classes of the month's last day)
 //   documents issued, a month     a bare indexed read of the month's bills
 //   bill-wise register, a month   a bare indexed read of the month's B2B tax lines and bills
 //   the month's GSTR-1 workbook   a bare indexed read of the month's tax lines
@@ -220,14 +221,27 @@ QVariant monthTaxLines(db::Database &d)
                     monthParams());
 }
 
-// A search of the month's returns classes its lines first (classes current but for none).
+// A search of the month's returns classes the lines due first: before every run a day of
+// the month comes in again (its 300 orders' tax lines written with their classes cleared,
+// untimed), as when the counter booked a day since the last search.
 void BM_MonthClassification(benchmark::State &state)
 {
     companyOf(int(state.range(0)));
     db::Database &d = data::CompanyDb();
+    const db::Params day{Month.to, Month.to.addDays(1)};
+    int lines = 0;
     timeBesideFloor(
-        state, "Classification", [&] { gstreturns::ClassifyVatRows(d, Month); },
-        [&] { benchmark::DoNotOptimize(monthTaxLines(d)); });
+        state, "Classification", [&] { gstreturns::ClassifyDueVatRows(d); },
+        [&] { benchmark::DoNotOptimize(monthTaxLines(d)); },
+        [&] {
+            db::Transaction t(d);
+            lines =
+                d.execute(QStringLiteral("UPDATE VAT SET OT11 = NULL, OT12 = NULL WHERE EntryDate "
+                                         ">= ? AND EntryDate < ?"),
+                          day);
+            t.commit();
+        });
+    state.counters["lines due"] = lines;
 }
 
 void BM_DocumentsIssued(benchmark::State &state)

@@ -208,15 +208,15 @@ private:
             do {
                 switch (m_count % 3) {
                 case 0:
-                    gstreturns::ClassifyVatRows(*m_db, m_period);
+                    gstreturns::ClassifyDueVatRows(*m_db);
                     benchmark::DoNotOptimize(gstreturns::billWiseRegister(*m_db, m_period, b2b));
                     break;
                 case 1:
-                    gstreturns::ClassifyVatRows(*m_db, m_period);
+                    gstreturns::ClassifyDueVatRows(*m_db);
                     benchmark::DoNotOptimize(gstreturns::selfAuditList(*m_db, m_period, sales));
                     break;
                 default:
-                    gstreturns::ClassifyVatRows(*m_db, m_period);
+                    gstreturns::ClassifyDueVatRows(*m_db);
                     benchmark::DoNotOptimize(gstreturns::gstr2Invoices(*m_db, m_period, {}));
                 }
                 ++m_count;

@@ -323,7 +323,9 @@ CREATE TABLE VAT (
     ZeroTaxType TEXT,
     OT11 TEXT, OT12 TEXT, OT13 TEXT, OT14 TEXT, OT15 TEXT, OT16 TEXT, OT17 TEXT, OT18 TEXT, OT19 TEXT, OT20 TEXT
 );
-CREATE INDEX IF NOT EXISTS ix_VAT_VoucherID ON VAT (VoucherID);
+-- A document's lines, with their classes: whether a document has a line of some class is
+-- read from the index alone.
+CREATE INDEX IF NOT EXISTS ix_VAT_Voucher_Classes ON VAT (VoucherID, OT11, OT12);
 
 -- The pieces of each garment line that each delivery bill handed over: a line delivered in
 -- parts is on several bills, and each bill prints, saves and files only its own pieces.
@@ -551,6 +553,63 @@ CREATE TABLE PurchaseType (
     TypeOfCentralTransaction TEXT,
     InputTaxCredit TEXT
 );
+
+-- The documents whose tax lines may carry a wrong return class: every write that can change
+-- a line's class marks the line's document (0 for lines of none), and the returns class the
+-- marked documents' lines and clear their marks in one transaction. A class depends on the
+-- line's own columns, the booklet number of its document and its purchase type.
+CREATE TABLE VatClassDue (
+    VoucherID INTEGER PRIMARY KEY
+);
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_LineCame AFTER INSERT ON VAT
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) VALUES (coalesce(NEW.VoucherID, 0));
+END;
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_LineChanged AFTER UPDATE OF VoucherID,
+    TransactionType, TaxationType, Region, InputTaxCredit, PurchaseTypeID, TaxSystem,
+    TotalAmount, OT11, OT12 ON VAT
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) VALUES (coalesce(NEW.VoucherID, 0));
+END;
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_BookletCame AFTER INSERT ON Voucher
+    WHEN coalesce(NEW.BookletNo, '') <> ''
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT NEW.VoucherID
+        WHERE EXISTS (SELECT 1 FROM VAT WHERE VoucherID = NEW.VoucherID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_BookletWent AFTER DELETE ON Voucher
+    WHEN coalesce(OLD.BookletNo, '') <> ''
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT OLD.VoucherID
+        WHERE EXISTS (SELECT 1 FROM VAT WHERE VoucherID = OLD.VoucherID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_BookletChanged AFTER UPDATE OF VoucherID, BookletNo
+    ON Voucher WHEN OLD.VoucherID IS NOT NEW.VoucherID
+        OR (coalesce(OLD.BookletNo, '') = '') <> (coalesce(NEW.BookletNo, '') = '')
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT OLD.VoucherID
+        WHERE EXISTS (SELECT 1 FROM VAT WHERE VoucherID = OLD.VoucherID);
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT NEW.VoucherID
+        WHERE EXISTS (SELECT 1 FROM VAT WHERE VoucherID = NEW.VoucherID);
+END;
+-- Only purchase lines take a class from their purchase type.
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_TypeCame AFTER INSERT ON PurchaseType
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT coalesce(VoucherID, 0) FROM VAT
+        WHERE TransactionType = 'Purchase' AND PurchaseTypeID = NEW.PurchaseTypeID;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_TypeWent AFTER DELETE ON PurchaseType
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT coalesce(VoucherID, 0) FROM VAT
+        WHERE TransactionType = 'Purchase' AND PurchaseTypeID = OLD.PurchaseTypeID;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_VatClassDue_TypeChanged AFTER UPDATE OF PurchaseTypeID, Region,
+    TaxationType ON PurchaseType
+BEGIN
+    INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT coalesce(VoucherID, 0) FROM VAT
+        WHERE TransactionType = 'Purchase'
+        AND PurchaseTypeID IN (OLD.PurchaseTypeID, NEW.PurchaseTypeID);
+END;
 
 -- Tax treatment of a kind of sale.
 CREATE TABLE SaleType (
@@ -846,8 +905,10 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_ItemID_Type ON Voucher (ItemID, Transactio
 CREATE INDEX IF NOT EXISTS ix_Tran_ON2_Type ON Tran (ON2, TranType, Amount);
 -- the returns select the tax lines of a period, so a month of a full year reads only its own
 CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
--- the notes, advances and returns of a period are a few lines among a year of sales
-CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate ON VAT (TransactionType, EntryDate);
+-- the notes, advances and returns of a period are a few lines among a year of sales; the
+-- rates of a period's lines are read from the index alone
+CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate_Rates ON VAT (TransactionType, EntryDate,
+    IGSTPercentage, CGSTPercentage, SGSTPercentage, AdditionalTaxPercentage);
 -- and the bills and notes of a period, by kind and alone, among every voucher of every year
 CREATE INDEX IF NOT EXISTS ix_Voucher_Type_EntryDate ON Voucher (TransactionType, EntryDate);
 CREATE INDEX IF NOT EXISTS ix_Voucher_EntryDate ON Voucher (EntryDate);

@@ -263,6 +263,31 @@ QString companySchemaCode()
     return code;
 }
 
+// The statement of the schema script that creates `table`, so old and new files hold the
+// same table.
+QString createTableStatement(const QString &code, const QString &table)
+{
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("\\bCREATE\\s+TABLE\\s+%1\\s*\\([^;]*").arg(table),
+                           QRegularExpression::CaseInsensitiveOption)
+            .match(code);
+    if (!found.hasMatch())
+        throw db::DbError(db::err::TableNotFound,
+                          QStringLiteral("The schema has no table %1.").arg(table));
+    return found.captured(0);
+}
+
+// The triggers of the schema script that keep `table` (those named tr_<table>_...).
+void createTriggers(db::Database &database, const QString &code, const QString &table)
+{
+    const QRegularExpression trigger(
+        QStringLiteral("\\bCREATE\\s+TRIGGER\\s+IF\\s+NOT\\s+EXISTS\\s+tr_%1_.*?\\bEND\\s*;")
+            .arg(table),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = trigger.globalMatch(code); it.hasNext();)
+        database.executeScript(it.next().captured(0));
+}
+
 } // namespace
 
 QStringList companyIndexStatements()
@@ -282,16 +307,9 @@ void AddBillPieces(db::Database &database)
     const QString table = QStringLiteral("BillPieces");
     if (database.hasTable(table))
         return;
-    // The table as the schema script makes it, so old and new files hold the same one.
-    const QRegularExpression create(
-        QStringLiteral("\\bCREATE\\s+TABLE\\s+%1\\s*\\([^;]*").arg(table),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch found = create.match(companySchemaCode());
-    if (!found.hasMatch())
-        throw db::DbError(db::err::TableNotFound,
-                          QStringLiteral("The schema has no table %1.").arg(table));
+    const QString create = createTableStatement(companySchemaCode(), table);
     db::Transaction tx(database);
-    database.execute(found.captured(0));
+    database.execute(create);
     // Older files kept only the bill that last delivered a line (its ON2): that bill gets all
     // the line's delivered pieces, the earliest slice of the line.
     database.execute(QStringLiteral(
@@ -308,43 +326,50 @@ void AddLineTexts(db::Database &database)
     // The count of the texts' comings and goings (Kind 2), which the first files with the
     // table lacked with its triggers.
     const auto addChangeCount = [&] {
-        database.execute(QStringLiteral("INSERT INTO LineTexts (Kind, Text, Lines) SELECT 2, '', "
-                                        "0 WHERE NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 2)"));
+        database.execute(
+            QStringLiteral("INSERT INTO LineTexts (Kind, Text, Lines) SELECT 2, '', "
+                           "0 WHERE NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 2)"));
     };
     const QString code = companySchemaCode();
-    static const QRegularExpression trigger(
-        QStringLiteral("\\bCREATE\\s+TRIGGER\\s+IF\\s+NOT\\s+EXISTS\\s+tr_%1_.*?\\bEND\\s*;")
-            .arg(table),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     if (database.hasTable(table)) {
         if (database.scalar(QStringLiteral("SELECT count(*) FROM LineTexts WHERE Kind = 2"))
                 .toInt() == 0) {
             db::Transaction tx(database);
-            for (auto it = trigger.globalMatch(code); it.hasNext();)
-                database.executeScript(it.next().captured(0));
+            createTriggers(database, code, table);
             addChangeCount();
             tx.commit();
         }
         return;
     }
     // The table and its triggers as the schema script makes them.
-    const QRegularExpressionMatch created =
-        QRegularExpression(QStringLiteral("\\bCREATE\\s+TABLE\\s+%1\\s*\\([^;]*").arg(table),
-                           QRegularExpression::CaseInsensitiveOption)
-            .match(code);
-    if (!created.hasMatch())
-        throw db::DbError(db::err::TableNotFound,
-                          QStringLiteral("The schema has no table %1.").arg(table));
+    const QString create = createTableStatement(code, table);
     db::Transaction tx(database);
-    database.execute(created.captured(0));
+    database.execute(create);
     addChangeCount();
-    for (auto it = trigger.globalMatch(code); it.hasNext();)
-        database.executeScript(it.next().captured(0));
+    createTriggers(database, code, table);
     // The texts the lines already carry, as the order form listed them from the lines.
     database.execute(QStringLiteral(
         "INSERT INTO LineTexts (Kind, Text, Lines) SELECT 0, Colour, count(*) FROM "
         "\"Transaction\" WHERE Colour <> '' GROUP BY Colour UNION ALL SELECT 1, Remarks, "
         "count(*) FROM \"Transaction\" WHERE Remarks <> '' GROUP BY Remarks"));
+    tx.commit();
+}
+
+void AddVatClassDue(db::Database &database)
+{
+    const QString table = QStringLiteral("VatClassDue");
+    if (database.hasTable(table))
+        return;
+    const QString code = companySchemaCode();
+    const QString create = createTableStatement(code, table);
+    db::Transaction tx(database);
+    database.execute(create);
+    createTriggers(database, code, table);
+    // Which lines of an older file carry their right class is not known: every document with
+    // tax lines is marked, and the next search of the returns checks them all once.
+    database.execute(QStringLiteral("INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT "
+                                    "coalesce(VoucherID, 0) FROM (SELECT DISTINCT VoucherID "
+                                    "FROM VAT)"));
     tx.commit();
 }
 
@@ -361,6 +386,8 @@ void EnsureIndexes(db::Database &database)
         {"ix_Voucher_AccountID", "ix_Voucher_Account_Type_Date"},
         {"ix_Tran_AccountID", "ix_Tran_Account_Type_Date"},
         {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
+        {"ix_VAT_VoucherID", "ix_VAT_Voucher_Classes"},
+        {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
     };
     db::Transaction tx(database);
     for (const QString &statement : statements) {
@@ -411,6 +438,7 @@ std::optional<db::DbError> upgradeCompanyDatabase()
     const std::optional<db::DbError> failure = AddEntryDateColumns(database);
     AddBillPieces(database);
     AddLineTexts(database);
+    AddVatClassDue(database);
     AddBarcodeColumns(database);
     EnsureIndexes(database);
     return failure;

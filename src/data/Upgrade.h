@@ -46,6 +46,9 @@ void AddBillPieces(db::Database &database);
 // Adds the table of the colours and remarks typed on garment lines, with the triggers that
 // keep it, to a file made before it, and fills it from the file's lines.
 void AddLineTexts(db::Database &database);
+// The table of documents whose tax lines are due for their return classes, with the
+// triggers that fill it; every document of an older file starts marked.
+void AddVatClassDue(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out. Indexes that

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -145,43 +146,33 @@ private:
     int m_level;
 };
 
-// Reads which of the lines that `scope` selects carry a wrong class, without taking the
-// file, then writes those lines in short transactions. Each statement computes the classes
-// afresh from the line as it stands then, so a line changed since it was read still gets
-// its right class.
-void classifyLines(db::Database &company, const QString &scope, const db::Params &params)
+// Writes `keys` a statement's worth at a time (`write` gets the keys and as many "?"),
+// in short transactions with a pause after each. Inside a transaction of the caller's, the
+// batches are its savepoints: the caller holds the file throughout and commits as it chooses.
+void writeInBatches(db::Database &company, const QVector<qint64> &keys,
+                    const std::function<void(const db::Params &, const QString &)> &write)
 {
-    const ClassExpressions &e = classExpressions();
-    const QVector<qint64> lines = company.queryIds(
-        QStringLiteral("SELECT rowid FROM VAT WHERE (%1) AND %2").arg(scope, e.changed), params);
-    if (lines.isEmpty())
+    if (keys.isEmpty())
         return;
-    // Inside a transaction of the caller's, the batches are its savepoints: the caller
-    // holds the file throughout and commits as it chooses.
     const bool own = !company.inTransaction();
     std::optional<UnsyncedCommits> unsynced;
     if (own)
         unsynced.emplace(company);
     qsizetype next = 0;
-    while (next < lines.size()) {
+    while (next < keys.size()) {
         const auto start = std::chrono::steady_clock::now();
         db::Transaction t(company);
         do {
-            const qsizetype count = std::min(ClassStatementLines, lines.size() - next);
-            db::Params keys;
-            keys.reserve(count);
+            const qsizetype count = std::min(ClassStatementLines, keys.size() - next);
+            db::Params batch;
+            batch.reserve(count);
             for (qsizetype i = next; i < next + count; ++i)
-                keys << lines[i];
-            const QStringList marks(count, QStringLiteral("?"));
-            company.execute(QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE rowid IN "
-                                           "(%3) AND %4")
-                                .arg(e.ot11, e.ot12, marks.join(QLatin1Char(',')), e.changed),
-                            keys);
+                batch << keys[i];
+            write(batch, QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')));
             next += count;
-        } while (next < lines.size() &&
-                 std::chrono::steady_clock::now() - start < ClassBatchBudget);
+        } while (next < keys.size() && std::chrono::steady_clock::now() - start < ClassBatchBudget);
         t.commit();
-        if (own && next < lines.size())
+        if (own && next < keys.size())
             std::this_thread::sleep_for(ClassBatchPause);
     }
 }
@@ -190,39 +181,41 @@ void classifyLines(db::Database &company, const QString &scope, const db::Params
 
 void ClassifyVatRows(db::Database &company)
 {
-    classifyLines(company, QStringLiteral("1"), {});
+    // Which lines carry a wrong class is read without taking the file; each statement then
+    // computes the classes afresh from the line as it stands, so a line changed since it
+    // was read still gets its right class.
+    const ClassExpressions &e = classExpressions();
+    writeInBatches(
+        company, company.queryIds(QStringLiteral("SELECT rowid FROM VAT WHERE %1").arg(e.changed)),
+        [&](const db::Params &lines, const QString &marks) {
+            company.execute(QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE rowid IN "
+                                           "(%3) AND %4")
+                                .arg(e.ot11, e.ot12, marks, e.changed),
+                            lines);
+        });
 }
 
-void ClassifyVatRows(db::Database &company, const Period &period)
+void ClassifyDueVatRows(db::Database &company)
 {
-    // What a search of the period reads: its lines, and every line of a document that is
-    // dated in it or has a line dated in it (the class of any of a bill's lines selects it).
-    const db::Params bounds{period.from, period.to.addDays(1)};
-    // The lines of a period that holds few of them are found through the date and voucher
-    // indexes; a period that holds many is read straight through, which is quicker than so
-    // many lookups ("+" keeps the engine off the indexes).
-    const qint64 inPeriod =
-        company
-            .scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE EntryDate >= ? AND "
-                                   "EntryDate < ?"),
-                    bounds)
-            .toLongLong();
-    // Whether the file holds four times as many lines: counted only that far, so years of
-    // history before the period cost nothing.
-    const qint64 more =
-        company
-            .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM VAT LIMIT ?)"),
-                    {inPeriod * 4})
-            .toLongLong();
-    const QString straightThrough = more < inPeriod * 4 ? QStringLiteral("+") : QString();
-    classifyLines(
-        company,
-        QStringLiteral("%1EntryDate >= ? AND %1EntryDate < ? OR %1VoucherID IN (SELECT "
-                       "VoucherID FROM Voucher WHERE EntryDate >= ? AND EntryDate < ?) "
-                       "OR %1VoucherID IN (SELECT VoucherID FROM VAT WHERE EntryDate >= ? "
-                       "AND EntryDate < ?)")
-            .arg(straightThrough),
-        bounds + bounds + bounds);
+    // A document marked after this reading keeps its mark for the next search. A batch's
+    // own writes mark its documents again; the marks go after them, in the same transaction.
+    const ClassExpressions &e = classExpressions();
+    writeInBatches(
+        company, company.queryIds(QStringLiteral("SELECT VoucherID FROM VatClassDue")),
+        [&](const db::Params &vouchers, const QString &marks) {
+            company.execute(QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE VoucherID "
+                                           "IN (%3) AND %4")
+                                .arg(e.ot11, e.ot12, marks, e.changed),
+                            vouchers);
+            // Lines of no document are marked as document 0.
+            if (vouchers.contains(QVariant(qint64(0))))
+                company.execute(QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE "
+                                               "VoucherID IS NULL AND %3")
+                                    .arg(e.ot11, e.ot12, e.changed));
+            company.execute(
+                QStringLiteral("DELETE FROM VatClassDue WHERE VoucherID IN (%1)").arg(marks),
+                vouchers);
+        });
 }
 
 double MrpValue(const QDate &, const QString &, const QString &)

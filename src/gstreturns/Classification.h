@@ -21,10 +21,12 @@ namespace gstreturns {
 // kept waiting only briefly. Throws DbError; after a failure each line carries either its
 // right class or the one it had.
 void ClassifyVatRows(db::Database &company);
-// The same for the lines a search of the period reads: those dated in it, and every line
-// of a document dated in it or with a line dated in it. A line written after an earlier
-// search of the period is classed by the next one.
-void ClassifyVatRows(db::Database &company, const Period &period);
+// The same for the lines whose class may have changed since the last time: the file marks
+// the document of every line written or changed, and of every line whose document's
+// booklet number or purchase type changed (VatClassDue). Run before every search, it costs
+// what was written since the one before, whatever the years behind it. A line written
+// while it runs is classed by the next one.
+void ClassifyDueVatRows(db::Database &company);
 
 // The day-wise sale register's "MRP Value": always 0.
 double MrpValue(const QDate &day, const QString &type, const QString &condition);

@@ -76,7 +76,7 @@ ClassBoxes RegisterReportForm::classBoxes() const
 void RegisterReportForm::DoSearch()
 {
     db::Database &company = data::CompanyDb();
-    ClassifyVatRows(company, period());
+    ClassifyDueVatRows(company);
     const SectionGrid grid = build();
     layOutColumns(grid.columns, true, false);
     addRows(grid.rows);

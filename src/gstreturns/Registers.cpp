@@ -281,13 +281,16 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
     addRateGroups(grid.columns, rates);
 
-    // The listed bills; a sale also has to be under GST.
-    const SqlFilter filter = classFilter(boxes, QStringLiteral("v.VoucherID"));
-    QString bills =
-        QStringLiteral("v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ?");
+    // The listed bills; a sale also has to be under GST. The bills of the classes are found
+    // first, from the period's keys and their lines' classes alone, so that only their own
+    // rows are read.
+    const SqlFilter filter = classFilter(boxes, QStringLiteral("c.VoucherID"));
+    QString bills = QStringLiteral("v.VoucherID IN (SELECT c.VoucherID FROM Voucher c WHERE "
+                                   "c.EntryDate >= ? AND c.EntryDate < ? AND "
+                                   "c.TransactionType = ?%1)")
+                        .arg(filter.sql);
     if (boxes.side == ReturnSide::Sale)
         bills += QStringLiteral(" AND v.TaxSystem = 'GST'");
-    bills += filter.sql;
     db::Params params = periodParams(period.from, period.to);
     params << typeOf(boxes.side);
     params += filter.params;

@@ -35,7 +35,7 @@ PurchaseInvoiceClasses frmGSTR2::invoiceClasses() const
 SectionResult frmGSTR2::query()
 {
     db::Database &company = data::CompanyDb();
-    ClassifyVatRows(company, period());
+    ClassifyDueVatRows(company);
     return gstr2Invoices(company, period(), invoiceClasses());
 }
 

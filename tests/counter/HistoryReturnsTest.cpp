@@ -68,10 +68,13 @@ protected:
     Steps marchSteps()
     {
         db::Database &d = data::CompanyDb();
-        gstreturns::ClassifyVatRows(d, March);
+        // Traced from the first classing on: a statement kept for another run counts its
+        // steps since it was last traced.
         Steps steps;
         sqlite3_trace_v2(d.handle(), SQLITE_TRACE_PROFILE, addSteps, &steps);
-        gstreturns::ClassifyVatRows(d, March);
+        gstreturns::ClassifyDueVatRows(d);
+        steps.clear();
+        gstreturns::ClassifyDueVatRows(d);
         const gstreturns::SectionGrid docs = gstreturns::documentsIssued(d, March);
         const gstreturns::SectionGrid bills = gstreturns::billWiseRegister(d, March, B2B);
         gstreturns::dayWiseRegister(d, March, B2B);

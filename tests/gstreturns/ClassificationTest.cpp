@@ -1,5 +1,6 @@
 #include "ReturnsFixture.h"
 
+#include "data/Upgrade.h"
 #include "delivery/DeliveryStore.h"
 #include "gstreturns/Classification.h"
 #include "gstreturns/Registers.h"
@@ -87,11 +88,19 @@ TEST_F(ReturnClasses, TableOfCases)
     };
     for (const auto &c : cases)
         line(c.id, c.type, c.itc, c.region, c.total, c.taxation, c.purchaseType, c.system);
-    ClassifyVatRows(company());
-    for (const auto &c : cases) {
-        const auto got = classOf(c.id);
-        EXPECT_EQ(got.first, QLatin1String(c.ot11)) << "line " << c.id;
-        EXPECT_EQ(got.second, QLatin1String(c.ot12)) << "line " << c.id;
+    // Every line at once, then only the lines due: the same classes.
+    for (const bool due : {false, true}) {
+        if (due) {
+            exec("UPDATE VAT SET OT11 = 'stale', OT12 = 'stale'");
+            ClassifyDueVatRows(company());
+        } else {
+            ClassifyVatRows(company());
+        }
+        for (const auto &c : cases) {
+            const auto got = classOf(c.id);
+            EXPECT_EQ(got.first, QLatin1String(c.ot11)) << "line " << c.id << " due " << due;
+            EXPECT_EQ(got.second, QLatin1String(c.ot12)) << "line " << c.id << " due " << due;
+        }
     }
 
     // A line that changes no longer keeps its class after the next run.
@@ -112,61 +121,89 @@ TEST_F(ReturnClasses, AFailingRunLeavesTheClassesAsTheyWere)
     EXPECT_EQ(classOf(1).first, QStringLiteral("B2CSL"));
 }
 
-// A search of a period classes every line its lists read: the lines dated in it, and the
-// other lines of a bill dated in it or with a line in it, whatever their own date.
-TEST_F(ReturnClasses, ASearchOfAPeriodClassesEveryLineItsListsRead)
+// A search classes the lines of every document marked since the last one, whatever their
+// date: a line written or changed, and every line whose document's booklet number or whose
+// purchase type changed. Nothing stays marked after it.
+TEST_F(ReturnClasses, EveryChangeAClassDependsOnIsClassedByTheNextSearch)
 {
-    const Period june{QDate(2024, 6, 1), QDate(2024, 6, 30)};
+    insert("PurchaseType", {{"PurchaseTypeID", 7},
+                            {"Region", QStringLiteral("Local")},
+                            {"TaxationType", QStringLiteral("Unregistered Dealer")}});
+    insert("Voucher", {{"VoucherID", 20}, {"BookletNo", QStringLiteral("BK1")}});
+    insert("Voucher", {{"VoucherID", 22}, {"BookletNo", QStringLiteral("")}});
+    line(15, "Purchase", "N", "Local", 100.0, "Taxable", 7);
+    line(20, "Sale", "N", "Local", 100.0);
+    line(22, "Sale", "N", "Local", 100.0);
+    exec("UPDATE VAT SET EntryDate = '2019-04-01' WHERE VoucherID = 22"); // years ago
+    ClassifyDueVatRows(company());
+    const auto due = [&] {
+        return company().scalar(QStringLiteral("SELECT count(*) FROM VatClassDue")).toInt();
+    };
+    EXPECT_EQ(due(), 0);
+
     const struct
     {
-        int voucher;
-        QDate billDate, lineDate;
-        const char *itc, *ot11;
+        const char *change, *line, *ot11, *ot12;
     } cases[] = {
-        {40, QDate(2024, 6, 10), QDate(2024, 6, 10), "Y", "B2BL"},
-        {40, QDate(2024, 6, 10), QDate(2024, 7, 2), "Y", "B2BL"},
-        {41, QDate(2024, 5, 31), QDate(2024, 5, 31), "N", "B2CSL"},
-        {41, QDate(2024, 5, 31), QDate(2024, 6, 1), "N", "B2CSL"},
-        {42, QDate(2024, 7, 1), QDate(2024, 6, 30), "N", "B2CSL"},
-        {42, QDate(2024, 7, 1), QDate(2024, 7, 1), "N", "B2CSL"},
+        {"UPDATE PurchaseType SET Region = 'Central' WHERE PurchaseTypeID = 7", "VoucherID = 15",
+         "URDC", "URDCNITC"},
+        {"DELETE FROM PurchaseType WHERE PurchaseTypeID = 7", "VoucherID = 15", "B2C", "PB2CLNITC"},
+        {"INSERT INTO PurchaseType (PurchaseTypeID, Region, TaxationType) VALUES (7, 'Local', "
+         "'Unregistered Dealer')",
+         "VoucherID = 15", "URD", "URDNITC"},
+        {"UPDATE Voucher SET BookletNo = 'BK9' WHERE VoucherID = 22", "VoucherID = 22", "B2CSL",
+         "Advance"},
+        {"UPDATE Voucher SET BookletNo = NULL WHERE VoucherID = 22", "VoucherID = 22", "B2CSL", ""},
+        {"DELETE FROM Voucher WHERE VoucherID = 20", "VoucherID = 20", "B2CSL", ""},
+        {"INSERT INTO Voucher (VoucherID, BookletNo) VALUES (20, 'BK1')", "VoucherID = 20", "B2CSL",
+         "Advance"},
+        {"UPDATE VAT SET OT11 = 'by hand' WHERE VoucherID = 22", "VoucherID = 22", "B2CSL", ""},
+        {"UPDATE VAT SET Region = 'Central', TotalAmount = 300000 WHERE VoucherID = 22",
+         "VoucherID = 22", "B2CL", ""},
+        {"INSERT INTO VAT (VoucherID, TransactionType, InputTaxCredit, Region, TaxSystem) "
+         "VALUES (NULL, 'Sale', 'Y', 'Local', 'GST')",
+         "VoucherID IS NULL", "B2BL", ""},
     };
     for (const auto &c : cases) {
-        if (company()
-                .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {c.voucher})
-                .isNull())
-            insert("Voucher", {{"VoucherID", c.voucher},
-                               {"TransactionType", QStringLiteral("Sale")},
-                               {"EntryDate", c.billDate}});
-        insert("VAT", {{"VoucherID", c.voucher},
-                       {"EntryDate", c.lineDate},
-                       {"TransactionType", QStringLiteral("Sale")},
-                       {"InputTaxCredit", QLatin1String(c.itc)},
-                       {"Region", QStringLiteral("Local")},
-                       {"TaxSystem", QStringLiteral("GST")},
-                       {"TotalAmount", 100.0},
-                       {"OT11", QStringLiteral("stale")},
-                       {"OT12", QStringLiteral("stale")}});
+        exec(c.change);
+        ClassifyDueVatRows(company());
+        const db::Recordset rs = company().query(
+            QStringLiteral("SELECT OT11, OT12 FROM VAT WHERE %1").arg(QLatin1String(c.line)));
+        ASSERT_EQ(rs.recordCount(), 1) << c.change;
+        EXPECT_EQ(rs.text(QStringLiteral("OT11")), QLatin1String(c.ot11)) << c.change;
+        EXPECT_EQ(rs.text(QStringLiteral("OT12")), QLatin1String(c.ot12)) << c.change;
+        EXPECT_EQ(due(), 0) << c.change;
     }
-    // June holds half the lines, then a few among the rest of the year's.
-    for (const bool busyYear : {false, true}) {
-        if (busyYear) {
-            exec("UPDATE VAT SET OT11 = 'stale', OT12 = 'stale'");
-            for (int d = 0; d < 40; ++d)
-                insert("VAT", {{"VoucherID", 100 + d},
-                               {"EntryDate", QDate(2024, 9, 1).addDays(d)},
-                               {"TransactionType", QStringLiteral("Sale")}});
-        }
-        ClassifyVatRows(company(), june);
-        for (const auto &c : cases) {
-            const db::Recordset rs = company().query(
-                QStringLiteral("SELECT OT11, OT12 FROM VAT WHERE VoucherID = ? AND EntryDate = ?"),
-                {c.voucher, c.lineDate});
-            EXPECT_EQ(rs.text(QStringLiteral("OT11")), QLatin1String(c.ot11))
-                << busyYear << " " << c.voucher << " "
-                << c.lineDate.toString(Qt::ISODate).toStdString();
-            EXPECT_EQ(rs.text(QStringLiteral("OT12")), QString()) << busyYear << " " << c.voucher;
-        }
-    }
+}
+
+// A file made before the marks: every document with tax lines starts marked, so the first
+// search classes the whole history once; the file marks what is written from then on.
+TEST_F(ReturnClasses, AnOlderFileHasItsWholeHistoryClassedByItsFirstSearch)
+{
+    db::Database &d = company();
+    QStringList drops;
+    const db::Recordset triggers = d.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'tr_VatClassDue_%'"));
+    ASSERT_GT(triggers.recordCount(), 0);
+    for (int r = 0; r < triggers.recordCount(); ++r)
+        drops << QStringLiteral("DROP TRIGGER %1;")
+                     .arg(triggers.at(r, QStringLiteral("name")).toString());
+    d.executeScript(drops.join(QLatin1Char(' ')) + QStringLiteral(" DROP TABLE VatClassDue;"));
+    line(1, "Sale", "N", "Local", 10.0); // stale classes, as an older program left them
+    line(2, "Sale", "Y", "Central", 10.0);
+    exec("UPDATE VAT SET EntryDate = '2018-01-05'");
+    exec("INSERT INTO VAT (VoucherID, TransactionType, InputTaxCredit, Region, TaxSystem, OT11) "
+         "VALUES (NULL, 'Sale', 'N', 'Local', 'GST', 'stale')");
+    data::UpgradeCompanyDatabase();
+    ClassifyDueVatRows(d);
+    EXPECT_EQ(classOf(1).first, QStringLiteral("B2CSL"));
+    EXPECT_EQ(classOf(2).first, QStringLiteral("B2BC"));
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT OT11 FROM VAT WHERE VoucherID IS NULL")),
+              QVariant(QStringLiteral("B2CSL")));
+    line(3, "Sale", "N", "Local", 10.0);
+    ClassifyDueVatRows(d);
+    EXPECT_EQ(classOf(3).first, QStringLiteral("B2CSL"));
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM VatClassDue")), QVariant(0));
 }
 
 // The counter and the returns on one company file, each on its own connection: a delivery
@@ -249,7 +286,8 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
         returns->handle(), 100,
         [](void *arg) {
             auto *s = static_cast<Save *>(arg);
-            if (!s->tried && s->running && std::strncmp(s->running, "SELECT rowid", 12) == 0) {
+            if (!s->tried && s->running &&
+                std::strncmp(s->running, "SELECT VoucherID FROM VatClassDue", 33) == 0) {
                 s->tried = true;
                 try {
                     s->bill = s->store->save(*s->input);
@@ -260,13 +298,13 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
             return 0;
         },
         &save);
-    ClassifyVatRows(*returns, june);
+    ClassifyDueVatRows(*returns);
     sqlite3_progress_handler(returns->handle(), 0, nullptr, nullptr);
     sqlite3_trace_v2(returns->handle(), 0, nullptr, nullptr);
     ASSERT_TRUE(save.tried) << "the search never read which lines it had to class";
     ASSERT_NE(save.bill, 0) << save.refusal.toStdString();
 
-    ClassifyVatRows(*returns, june);
+    ClassifyDueVatRows(*returns);
     EXPECT_EQ(
         company().scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE OT11 = 'B2CSL'")).toInt(),
         451);

@@ -91,7 +91,7 @@ TEST_F(Registers, EveryBillOfABusyMonthCarriesItsOwnFigures)
         }
         tx.commit();
     }
-    ClassifyVatRows(company(), June);
+    ClassifyDueVatRows(company());
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
     ASSERT_EQ(g.rows.size(), Bills);
     for (const GridRow &row : g.rows) {
