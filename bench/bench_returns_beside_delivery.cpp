@@ -4,7 +4,7 @@
 // click to the commit of its bill (the staging of the print and the refilled list after it
 // are not waited for before the next order can be taken, and are left out); the searches run
 // back to back on a connection of their own, as the returns program runs them: each search
-// classes the period's tax lines, then lists the B2B bill-wise register, the self-audit list
+// classes the tax lines due (those written since the search before), then lists the B2B bill-wise register, the self-audit list
 // of the sales, or the GSTR-2 purchase invoices, in turn. The floor is the same save with no
 // search running.
 //
