@@ -4,9 +4,9 @@
 // click to the commit of its bill (the staging of the print and the refilled list after it
 // are not waited for before the next order can be taken, and are left out); the searches run
 // back to back on a connection of their own, as the returns program runs them: each search
-// classes the tax lines due (those written since the search before), then lists the B2B bill-wise register, the self-audit list
-// of the sales, or the GSTR-2 purchase invoices, in turn. The floor is the same save with no
-// search running.
+// classes the tax lines due (those written since the search before), then lists the B2B bill-wise
+// register, the self-audit list of the sales, or the GSTR-2 purchase invoices, in turn. The floor
+// is the same save with no search running.
 //
 // Reported per benchmark, in milliseconds: the median, the 99th percentile and the largest
 // save from the click to its commit; the median and the largest wait for the file (the time the
@@ -139,7 +139,11 @@ struct Save
 frmDeliveryGST &deliveryWindow()
 {
     static frmDeliveryGST *w = [] {
-        ui::setResponder([](const ui::Dialog &) { return ui::Reply{ui::Answer::No}; });
+        ui::setResponder([](const ui::Dialog &) {
+            ui::Reply reply;
+            reply.answer = ui::Answer::No;
+            return reply;
+        });
         auto *window = new frmDeliveryGST;
         window->show();
         window->chkSelectAll->setChecked(true);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gstreturns/SectionGrid.h"
-
 #include <QDate>
 #include <QString>
 
