@@ -288,6 +288,20 @@ void createTriggers(db::Database &database, const QString &code, const QString &
         database.executeScript(it.next().captured(0));
 }
 
+// Adds `table` and its triggers as the schema script makes them to a file made before it,
+// then fills it with `fill`, all in one transaction.
+void addTable(db::Database &database, const QString &code, const QString &table,
+              const QStringList &fill)
+{
+    const QString create = createTableStatement(code, table);
+    db::Transaction tx(database);
+    database.execute(create);
+    createTriggers(database, code, table);
+    for (const QString &statement : fill)
+        database.execute(statement);
+    tx.commit();
+}
+
 } // namespace
 
 QStringList companyIndexStatements()
@@ -307,17 +321,14 @@ void AddBillPieces(db::Database &database)
     const QString table = QStringLiteral("BillPieces");
     if (database.hasTable(table))
         return;
-    const QString create = createTableStatement(companySchemaCode(), table);
-    db::Transaction tx(database);
-    database.execute(create);
     // Older files kept only the bill that last delivered a line (its ON2): that bill gets all
     // the line's delivered pieces, the earliest slice of the line.
-    database.execute(QStringLiteral(
-        "INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, PiecesBefore) "
-        "SELECT t.ON2, t.VoucherID, t.TransactionID, t.ON15, 0 FROM \"Transaction\" t "
-        "JOIN Voucher b ON b.VoucherID = t.ON2 AND b.TransactionType = 'Sale' "
-        "AND b.ON2 = t.VoucherID WHERE t.ON15 > 0 ORDER BY t.rowid"));
-    tx.commit();
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral(
+                 "INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, PiecesBefore) "
+                 "SELECT t.ON2, t.VoucherID, t.TransactionID, t.ON15, 0 FROM \"Transaction\" t "
+                 "JOIN Voucher b ON b.VoucherID = t.ON2 AND b.TransactionType = 'Sale' "
+                 "AND b.ON2 = t.VoucherID WHERE t.ON15 > 0 ORDER BY t.rowid")});
 }
 
 void AddLineTexts(db::Database &database)
@@ -325,34 +336,27 @@ void AddLineTexts(db::Database &database)
     const QString table = QStringLiteral("LineTexts");
     // The count of the texts' comings and goings (Kind 2), which the first files with the
     // table lacked with its triggers.
-    const auto addChangeCount = [&] {
-        database.execute(
-            QStringLiteral("INSERT INTO LineTexts (Kind, Text, Lines) SELECT 2, '', "
-                           "0 WHERE NOT EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 2)"));
-    };
+    const QString addChangeCount =
+        QStringLiteral("INSERT INTO LineTexts (Kind, Text, Lines) SELECT 2, '', 0 WHERE NOT "
+                       "EXISTS (SELECT 1 FROM LineTexts WHERE Kind = 2)");
     const QString code = companySchemaCode();
     if (database.hasTable(table)) {
         if (database.scalar(QStringLiteral("SELECT count(*) FROM LineTexts WHERE Kind = 2"))
                 .toInt() == 0) {
             db::Transaction tx(database);
             createTriggers(database, code, table);
-            addChangeCount();
+            database.execute(addChangeCount);
             tx.commit();
         }
         return;
     }
-    // The table and its triggers as the schema script makes them.
-    const QString create = createTableStatement(code, table);
-    db::Transaction tx(database);
-    database.execute(create);
-    addChangeCount();
-    createTriggers(database, code, table);
-    // The texts the lines already carry, as the order form listed them from the lines.
-    database.execute(QStringLiteral(
-        "INSERT INTO LineTexts (Kind, Text, Lines) SELECT 0, Colour, count(*) FROM "
-        "\"Transaction\" WHERE Colour <> '' GROUP BY Colour UNION ALL SELECT 1, Remarks, "
-        "count(*) FROM \"Transaction\" WHERE Remarks <> '' GROUP BY Remarks"));
-    tx.commit();
+    // Then the texts the lines already carry, as the order form listed them from the lines.
+    addTable(database, code, table,
+             {addChangeCount,
+              QStringLiteral("INSERT INTO LineTexts (Kind, Text, Lines) SELECT 0, Colour, "
+                             "count(*) FROM \"Transaction\" WHERE Colour <> '' GROUP BY Colour "
+                             "UNION ALL SELECT 1, Remarks, count(*) FROM \"Transaction\" WHERE "
+                             "Remarks <> '' GROUP BY Remarks")});
 }
 
 void AddVatClassDue(db::Database &database)
@@ -360,17 +364,11 @@ void AddVatClassDue(db::Database &database)
     const QString table = QStringLiteral("VatClassDue");
     if (database.hasTable(table))
         return;
-    const QString code = companySchemaCode();
-    const QString create = createTableStatement(code, table);
-    db::Transaction tx(database);
-    database.execute(create);
-    createTriggers(database, code, table);
     // Which lines of an older file carry their right class is not known: every document with
     // tax lines is marked, and the next search of the returns checks them all once.
-    database.execute(QStringLiteral("INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT "
-                                    "coalesce(VoucherID, 0) FROM (SELECT DISTINCT VoucherID "
-                                    "FROM VAT)"));
-    tx.commit();
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT OR IGNORE INTO VatClassDue (VoucherID) SELECT "
+                             "coalesce(VoucherID, 0) FROM (SELECT DISTINCT VoucherID FROM VAT)")});
 }
 
 void EnsureIndexes(db::Database &database)
