@@ -103,9 +103,16 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
 //
 // The engine turns a password into the file's key with a deliberately slow derivation (some
 // 30-40 ms of CPU), salted by the first bytes of the file. Every connection to the same file
-// with the same password needs the same key: it is derived once per run and kept here, in
-// memory only, and later connections (another thread's, the company opened again) open
-// with it as a raw key.
+// with the same password needs the same key: it is derived once per run and kept, in memory
+// only, by the connection (for the ones it opens) and by salt and password (for the company
+// opened again), and later connections open with it as a raw key. The salt is read through
+// the new connection's own handle of the file, before it is keyed: the file is never opened
+// by anything but the engine.
+
+} // namespace
+
+// Named, not anonymous: a connection's key holder keeps one.
+namespace cipherkey {
 
 constexpr int kKeySaltBytes = 16;
 constexpr int kRawKeyBytes = 32;
@@ -127,6 +134,12 @@ struct FileKey
     FileKey &operator=(const FileKey &) = default;
     ~FileKey() { wipeKeyBytes(key.data(), key.size()); }
 };
+
+} // namespace cipherkey
+
+namespace {
+
+using namespace cipherkey;
 
 // The key as the engine takes a raw key: x'<64 hex digits>', or with the salt a new file is
 // to take after it: x'<64 hex digits><32 hex digits>'.
@@ -239,19 +252,31 @@ KeptKeys &keptKeys()
     return store;
 }
 
-// The key of the file at `path` for the password, kept or derived now. None for a file too
-// short to hold a salt (an empty file is a new database) or when the derivation is left to
-// the engine.
-std::optional<FileKey> fileKey(const QString &path, const QByteArray &passphrase)
+// The first bytes of the file a connection has open, read through the engine's own handle of
+// it. A handle of ours, opened and closed beside the engine's, would drop every lock the
+// engine holds on the file: POSIX locks belong to the process, and closing any handle of a
+// file releases them all, so another program would take the file for unused while this one
+// still works on it. Empty when the file is too short to hold a salt (an empty file is a new
+// database).
+QByteArray saltThroughEngine(sqlite3 *db)
+{
+    sqlite3_mutex *mutex = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(mutex);
+    QByteArray salt(kKeySaltBytes, '\0');
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xRead(file, salt.data(), kKeySaltBytes, 0) != SQLITE_OK)
+        salt.clear();
+    sqlite3_mutex_leave(mutex);
+    return salt;
+}
+
+// The key of a file with this salt for the password, kept or derived now. None when the
+// derivation is left to the engine.
+std::optional<FileKey> keyForSalt(const QByteArray &salt, const QByteArray &passphrase)
 {
     KeptKeys &store = keptKeys();
-    if (store.derivationDiffers)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray salt = file.read(kKeySaltBytes);
-    if (salt.size() != kKeySaltBytes)
+    if (store.derivationDiffers || salt.size() != kKeySaltBytes)
         return std::nullopt;
     FileKey k;
     k.salt = salt;
@@ -273,6 +298,37 @@ std::optional<FileKey> fileKey(const QString &path, const QByteArray &passphrase
 }
 
 } // namespace
+
+struct Database::KeyHolder
+{
+    // The key for the file `db` has open, its salt read through the engine's own handle:
+    // the one held when the salt is the one it was derived for (the file may have been
+    // replaced since), else the one kept for the salt and password, else derived now.
+    // None when the file holds no salt yet or the derivation is left to the engine.
+    std::optional<cipherkey::FileKey> keyFor(sqlite3 *db, const QByteArray &passphrase)
+    {
+        const QByteArray salt = saltThroughEngine(db);
+        if (salt.isEmpty())
+            return std::nullopt;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (held && held->salt == salt)
+                return held;
+        }
+        return keyForSalt(salt, passphrase);
+    }
+
+    // A key that opened the file.
+    void keep(const cipherkey::FileKey &key)
+    {
+        keptKeys().keep(key);
+        const std::lock_guard<std::mutex> lock(mutex);
+        held = key;
+    }
+
+    std::mutex mutex;
+    std::optional<cipherkey::FileKey> held;
+};
 
 QString quoteName(const QString &name)
 {
@@ -297,7 +353,8 @@ QString quoteName(const QString &name)
 class Database::Checkpointer
 {
 public:
-    Checkpointer(const QString &path, const QString &password) : m_path(path), m_password(password)
+    Checkpointer(const QString &path, const QString &password, std::shared_ptr<KeyHolder> key)
+        : m_path(path), m_password(password), m_key(std::move(key))
     {}
     ~Checkpointer()
     {
@@ -337,7 +394,7 @@ private:
             lock.unlock();
             try {
                 if (!connection)
-                    connection = openFile(m_path, m_password, OpenMode::Existing);
+                    connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
                 // What it cannot copy now (a reader still needs it) the next request copies.
                 sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                           nullptr, nullptr);
@@ -352,6 +409,7 @@ private:
     }
 
     const QString m_path, m_password;
+    const std::shared_ptr<KeyHolder> m_key;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_pending = false, m_stop = false;
@@ -399,7 +457,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 {
     std::shared_ptr<Database> db = openFile(path, password, OpenMode::Existing);
     if (db->m_wal)
-        db->m_checkpointer = std::make_shared<Checkpointer>(path, password);
+        db->m_checkpointer = std::make_shared<Checkpointer>(path, password, db->m_key);
     return db;
 }
 
@@ -407,7 +465,7 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
 {
     std::shared_ptr<Database> db = openFile(path, password, OpenMode::Create);
     if (db->m_wal)
-        db->m_checkpointer = std::make_shared<Checkpointer>(path, password);
+        db->m_checkpointer = std::make_shared<Checkpointer>(path, password, db->m_key);
     return db;
 }
 
@@ -430,7 +488,7 @@ std::shared_ptr<Database> Database::openAnother() const
         }
     }
     if (!connection)
-        connection = openFile(m_path, m_password, OpenMode::Existing);
+        connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
     connection->m_checkpointer = m_checkpointer;
     // Handed back, a connection waits for the next caller with its schema read, unless this
     // one has closed meanwhile or it was left inside a transaction (closing undoes that).
@@ -449,7 +507,7 @@ std::shared_ptr<Database> Database::openAnother() const
 }
 
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password,
-                                             OpenMode mode)
+                                             OpenMode mode, std::shared_ptr<KeyHolder> key)
 {
     const bool create = mode == OpenMode::Create;
     const QFileInfo info(path);
@@ -466,30 +524,27 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         throw DbError(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(native));
     }
 
-    const QByteArray passphrase = password.toUtf8();
-    if (!create && !passphrase.isEmpty()) {
-        if (const std::optional<FileKey> key = fileKey(path, passphrase)) {
-            RawKeyText text(key->key);
-            if (std::unique_ptr<Database> db = connect(path, password, mode, text.bytes())) {
-                keptKeys().keep(*key);
-                return db;
-            }
-            // The key derived here did not open the file: a wrong password, or a file of
-            // other key settings; the engine derives its own from the password.
-            if (std::unique_ptr<Database> db = connect(path, password, mode, passphrase)) {
-                keptKeys().derivationDiffers = true;
-                return db;
-            }
-            throw DbError(err::NotValidPassword, notValidPassword(native));
+    if (!key)
+        key = std::make_shared<KeyHolder>();
+    // A new file takes its salt when the engine keys it.
+    bool derived = !create;
+    if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived))
+        return db;
+    if (derived) {
+        // The key derived here did not open the file: a wrong password, or a file of other
+        // key settings; the engine derives its own from the password.
+        derived = false;
+        if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived)) {
+            keptKeys().derivationDiffers = true;
+            return db;
         }
     }
-    if (std::unique_ptr<Database> db = connect(path, password, mode, passphrase))
-        return db;
     throw DbError(err::NotValidPassword, notValidPassword(native));
 }
 
 std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
-                                            OpenMode mode, const QByteArray &key)
+                                            OpenMode mode, const std::shared_ptr<KeyHolder> &key,
+                                            bool &derived)
 {
     configureEngineOnce();
     const QString native = QDir::toNativeSeparators(path);
@@ -506,8 +561,20 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
     }
     std::unique_ptr<Database> db(new Database(raw, path));
     db->m_password = password;
+    db->m_key = key;
     registerTextFolding(raw);
-    if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK)
+    const QByteArray passphrase = password.toUtf8();
+    std::optional<cipherkey::FileKey> fileKey;
+    if (derived && !passphrase.isEmpty())
+        fileKey = key->keyFor(raw, passphrase);
+    derived = fileKey.has_value();
+    if (fileKey) {
+        const RawKeyText text(fileKey->key);
+        rc = sqlite3_key(raw, text.bytes().constData(), int(text.bytes().size()));
+    } else if (!passphrase.isEmpty()) {
+        rc = sqlite3_key(raw, passphrase.constData(), int(passphrase.size()));
+    }
+    if (rc != SQLITE_OK)
         db->fail(sqlite3_errcode(raw));
 
     // Reading the schema proves the key before anything is written to the file.
@@ -521,6 +588,8 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         throw DbError(errorNumberFor(rc, msg),
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
+    if (fileKey)
+        key->keep(*fileKey);
     sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
     // A file opened to be read through once (a copy checked) keeps the engine's small cache:
     // its pages come and go, and a large cache would only take fresh memory for each.
@@ -914,9 +983,9 @@ void Database::copyPagesTo(const QString &path, const std::function<bool()> &can
     // opened with the password later. Where our derivation is not the engine's, the engine
     // derives the copy's key from the password.
     const QByteArray passphrase = m_password.toUtf8();
-    std::optional<FileKey> key;
+    std::optional<cipherkey::FileKey> key;
     if (!passphrase.isEmpty())
-        key = fileKey(m_path, passphrase);
+        key = m_key->keyFor(m_db, passphrase);
     if (key) {
         const RawKeyText text(key->key, key->salt);
         rc = sqlite3_key(copy, text.bytes().constData(), int(text.bytes().size()));

@@ -101,16 +101,23 @@ public:
 private:
     friend class Transaction;
     class Checkpointer;
+    // The file's key, derived once from the password and the file's salt and shared by the
+    // connections of one opening: the ones openAnother() gives, the checkpoints' own and the
+    // copies' (see Database.cpp).
+    struct KeyHolder;
     Database(sqlite3 *db, const QString &path);
     // After each commit of a connection that keeps a WAL log.
     static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
     enum class OpenMode { Existing, Create, Reading };
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
-                                              OpenMode mode);
-    // One connection keyed with `key` (a password, a raw key or nothing); null when the key
-    // does not open the file.
+                                              OpenMode mode,
+                                              std::shared_ptr<KeyHolder> key = nullptr);
+    // One connection keyed by the password: with the key `key` holds or derives for the
+    // file's salt when `derived` (it says on return whether one was used), else by the
+    // engine's own derivation. Null when the key does not open the file.
     static std::unique_ptr<Database> connect(const QString &path, const QString &password,
-                                             OpenMode mode, const QByteArray &key);
+                                             OpenMode mode, const std::shared_ptr<KeyHolder> &key,
+                                             bool &derived);
     sqlite3_stmt *prepare(const QString &sql);
     // Prepares `sql` with `params` bound and hands the statement to `step`, which steps it
     // and returns the engine's last code (SQLITE_DONE, or SQLITE_ROW when it stopped
@@ -127,6 +134,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_password; // for openAnother(), whose key is derived once per run
+    std::shared_ptr<KeyHolder> m_key;
     struct SpareConnections
     {
         std::mutex mutex;
