@@ -232,7 +232,7 @@ QList<QStringList> OrderLines::jobLines() const
     return rows;
 }
 
-void OrderLines::addLine(const LineEntry &e, const QList<JobRow> &grid)
+GarmentLine garmentLineOf(const LineEntry &e, const QList<JobRow> &grid)
 {
     GarmentLine g;
     g.qty = Money::fromText(e.qty);
@@ -249,6 +249,12 @@ void OrderLines::addLine(const LineEntry &e, const QList<JobRow> &grid)
     for (const JobRow &row : grid)
         if (!Money::fromText(row[ColQty]).isZero())
             g.jobs.append(jobLineOf(row));
+    return g;
+}
+
+void OrderLines::addLine(const LineEntry &e, const QList<JobRow> &grid)
+{
+    const GarmentLine g = garmentLineOf(e, grid);
     // A line still listed under the same id gives its jobs up to this one.
     for (GarmentLine &other : m_lines)
         if (other.transactionId == g.transactionId)

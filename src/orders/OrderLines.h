@@ -114,6 +114,9 @@ private:
     QList<GarmentLine> m_lines;
 };
 
+// The garment line the entry fields and the grid's rows make, as Add Item adds it.
+GarmentLine garmentLineOf(const LineEntry &entry, const QList<JobRow> &grid);
+
 // A job between the grid's row of cell texts and the record.
 JobLine jobLineOf(const JobRow &row);
 JobRow jobRowOf(const JobLine &job);

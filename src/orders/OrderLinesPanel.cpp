@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
+#include "orders/DeliveredLines.h"
 #include "orders/OrderFormWindow.h"
 #include "orders/OrderPopups.h"
 #include "orders/OrderSearchList.h"
@@ -401,6 +402,13 @@ bool OrderLinesPanel::addItem()
         m_noOfTags = item->noOfTags;
         // Every line gets its own id, also one added without the job frame.
         e.transactionId = QString::number(ensureTransactionId());
+        if (f->voucherId() != 0) {
+            const GarmentLine line = garmentLineOf(e, jobs);
+            if (!deliveredLineKept(line.transactionId, &line)) {
+                txtQty->setFocus();
+                return false;
+            }
+        }
         m_lines.addLine(e, jobs);
         f->clearJobFrame();
         clearEntry();
@@ -492,6 +500,12 @@ void OrderLinesPanel::lineListKey(QTreeWidget *list, int key)
     if (i < 0)
         return;
     if (key == Qt::Key_Delete) {
+        const qint64 transactionId =
+            qint64(Money::fromText(list->topLevelItem(i)->text(list == LV1 ? int(GTransactionId)
+                                                                           : int(JTransactionId)))
+                       .toDouble());
+        if (f->voucherId() != 0 && !deliveredLineKept(transactionId, nullptr))
+            return;
         if (list == LV1)
             m_lines.removeGarmentLine(i);
         else
@@ -502,4 +516,17 @@ void OrderLinesPanel::lineListKey(QTreeWidget *list, int key)
     }
     // Space: the line's jobs in the job frame, the lists unchanged.
     emit jobsShown(list == LV1 ? m_lines.jobsOfGarmentLine(i) : m_lines.jobsOfJobLine(i));
+}
+
+bool OrderLinesPanel::deliveredLineKept(qint64 transactionId, const GarmentLine *changed)
+{
+    try {
+        checkDeliveredLineKept(data::CompanyDb(), f->voucherId(), transactionId, changed);
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, f);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    return false;
 }

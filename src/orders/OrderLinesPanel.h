@@ -71,6 +71,9 @@ private:
     bool itemEnter();
     void takeBack(const orders::TakenLine &line);
     void lineListKey(QTreeWidget *list, int key);
+    // Whether a garment line of the saved order on screen may become `changed` (null:
+    // deleted); shows the refusal when what was delivered of it would be taken back.
+    bool deliveredLineKept(qint64 transactionId, const orders::GarmentLine *changed);
     void lineDiscount();
     void discountAmtTyped();
     void fitLineColumns(int room);

@@ -2,6 +2,7 @@
 
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "orders/DeliveredLines.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
 #include "platform/core/Refusal.h"
@@ -182,6 +183,9 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isNull())
             throw db::DbError(db::err::NoCurrentRecord,
                               QStringLiteral("The order was deleted meanwhile."));
+        // What was delivered of its lines as it stands now: another counter may have
+        // delivered since the form opened the order.
+        checkDeliveredLinesKept(db, id, r.lines);
         const db::Recordset old = db.query(
             QStringLiteral("SELECT TransactionID, %1 FROM \"Transaction\" WHERE VoucherID = ?")
                 .arg(deliveryColumns().join(QStringLiteral(", "))),

@@ -59,8 +59,10 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // number stores an empty one. A new order's number that another order of its book and series
 // holds (letter case aside) is refused ("Order No. Already exists.") inside the transaction,
 // so two counters typing the same number never both store it. A garment line without an id (0), or
-// with one that another order took meanwhile, gets a fresh one. Everything the checks above refuse
-// is refused before anything is written.
+// with one that another order took meanwhile, gets a fresh one. An update that would take back
+// what was delivered of a garment line is refused inside the transaction (see
+// checkDeliveredLinesKept). Everything the checks above refuse is refused before anything is
+// written.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
                      bool numberWasProposed = false);
 

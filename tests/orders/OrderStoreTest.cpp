@@ -378,11 +378,14 @@ TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
             bool saved = false;
             QString refusal;
         };
-        Counter counters[] = {
-            {QStringLiteral("T%1").arg(round),
-             db::Database::open(file, platform::Settings::companyPassword()), false, {}},
-            {QStringLiteral("t%1").arg(round),
-             db::Database::open(file, platform::Settings::companyPassword()), false, {}}};
+        Counter counters[] = {{QStringLiteral("T%1").arg(round),
+                               db::Database::open(file, platform::Settings::companyPassword()),
+                               false,
+                               {}},
+                              {QStringLiteral("t%1").arg(round),
+                               db::Database::open(file, platform::Settings::companyPassword()),
+                               false,
+                               {}}};
         std::vector<std::thread> threads;
         for (Counter &c : counters)
             threads.emplace_back([&c, this] {
@@ -535,4 +538,95 @@ TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
         deleteOrder(db(), id);
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Teal"}, {"Counter 1"}}));
     EXPECT_EQ(listedTexts(db()), textsOfTheLines(db()));
+}
+
+// A garment line with pieces delivered keeps what its bills charged: deleting it, cutting its
+// pieces below those delivered, removing or repricing its jobs, changing its discount or net
+// amount are refused inside the save, naming the line and its bills, and nothing is written.
+// Its colour changes, and a line with nothing delivered goes, as before.
+TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
+{
+    const qint64 id = saveOrder(db(), policy(), order(QStringLiteral("A12"))).voucherId;
+    // The two shirts of line 7 went home one each on bills 14 and 15 (another counter's
+    // doing, after this order was opened).
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
+                        "Date, ON2) VALUES (40, 'Sale', 'A12', '14', '2024-03-11', ?), "
+                        "(41, 'Sale', 'A12', '15', '2024-03-12', ?)"),
+         {id, id});
+    exec(QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, "
+                        "PiecesBefore) VALUES (40, ?, 7, 1, 0), (41, ?, 7, 1, 1)"),
+         {id, id});
+    exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 2, ON2 = 41 WHERE TransactionID = 7"));
+    const auto stored = [&] {
+        return scalar(QStringLiteral("SELECT (SELECT group_concat(TransactionID || ':' || Qty || "
+                                     "':' || Subtotal || ':' || Colour) FROM \"Transaction\") "
+                                     "|| '/' || (SELECT group_concat(JobID || ':' || Price || "
+                                     "':' || Amount) FROM Details) || '/' || (SELECT NetAmount "
+                                     "FROM Voucher WHERE VoucherID = ?)"),
+                      {id})
+            .toString();
+    };
+    const QString before = stored();
+
+    const struct
+    {
+        const char *change;
+        std::function<void(GarmentLine &)> apply; // null: the line deleted
+    } cases[] = {
+        {"deleted", nullptr},
+        {"one piece", [](GarmentLine &l) { l.qty = money("1"); }},
+        {"a job removed", [](GarmentLine &l) { l.jobs.removeLast(); }},
+        {"a job repriced",
+         [](GarmentLine &l) {
+             l.jobs[0].rate = money("140");
+             l.jobs[0].value = money("280");
+         }},
+        {"the line's discount",
+         [](GarmentLine &l) {
+             l.discountRate = money("20");
+             l.discountAmt = money("70.8");
+         }},
+        {"the net amount", [](GarmentLine &l) { l.subtotal = money("300"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        OrderRecord changed = order(QStringLiteral("A12"));
+        changed.voucherId = id;
+        if (c.apply)
+            c.apply(changed.lines[0]);
+        else
+            changed.lines.removeFirst();
+        try {
+            saveOrder(db(), policy(), changed);
+            ADD_FAILURE() << "saved";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, QStringLiteral("Shirt has pieces delivered on bills 14 and 15: undo "
+                                             "those deliveries to change the line."));
+        }
+        EXPECT_EQ(stored(), before);
+    }
+
+    OrderRecord kept = order(QStringLiteral("A12"));
+    kept.voucherId = id;
+    kept.lines[0].colour = QStringLiteral("Red");
+    kept.lines.removeLast();
+    saveOrder(db(), policy(), kept);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(TransactionID || Colour) FROM "
+                                    "\"Transaction\"")),
+              QVariant(QStringLiteral("7Red")));
+
+    // Handed over whole by the whole-line delivery, and on a bill without a number: named by
+    // their dates.
+    exec(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = '' WHERE VoucherID = 41"));
+    exec(QStringLiteral("UPDATE \"Transaction\" SET Status = 'Delivered', DeliveredOn = "
+                        "'2024-03-09' WHERE TransactionID = 7"));
+    kept.lines[0].qty = money("1");
+    try {
+        saveOrder(db(), policy(), kept);
+        ADD_FAILURE() << "saved";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Shirt has pieces delivered on bill 14 and on 09-03-2024 "
+                                         "and 12-03-2024: undo those deliveries to change the "
+                                         "line."));
+    }
 }

@@ -586,3 +586,74 @@ TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
         delete form;
     }
 }
+
+// In every form, a line whose pieces went out on a bill cannot be deleted from the reopened
+// order, nor put back with fewer pieces; put back as it was, the order saves unchanged.
+TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
+{
+    const QString refused = QStringLiteral("Shirt has pieces delivered on bill 14: undo those "
+                                           "deliveries to change the line.");
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok);
+            dialogs.answer(ui::Answer::No);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        }
+        const QString id = text(QStringLiteral("SELECT VoucherID FROM Voucher"));
+        ASSERT_FALSE(id.isEmpty());
+        // Both shirts went home on bill 14.
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                            "PurchaseBillNo, Date, ON2) VALUES (900, 'Sale', '7', '14', "
+                            "'2024-04-02', %1)")
+                 .arg(id));
+        exec(QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, "
+                            "PiecesBefore) SELECT 900, VoucherID, TransactionID, 2, 0 FROM "
+                            "\"Transaction\""));
+        exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 2, ON2 = 900"));
+        const QString lineAndJobs = QStringLiteral(
+            "SELECT (SELECT group_concat(Qty || ':' || Subtotal) FROM \"Transaction\") || '/' || "
+            "(SELECT group_concat(JobID || ':' || Price || ':' || Amount) FROM Details)");
+        const QString stored = text(lineAndJobs);
+        form->ModifyFields(id.toLongLong());
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+
+        form->LV1->setFocus();
+        form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+        {
+            test::DialogScript dialogs;
+            QTest::keyClick(form->LV1, Qt::Key_Delete);
+            EXPECT_EQ(dialogs.texts(), QStringList{refused});
+        }
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+
+        emit form->LV1->itemDoubleClicked(form->LV1->topLevelItem(0), 0);
+        form->txtQty->setText(QStringLiteral("1"));
+        {
+            test::DialogScript dialogs;
+            QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{refused});
+            EXPECT_TRUE(form->txtQty->hasFocus());
+        }
+        EXPECT_EQ(form->LV1->topLevelItemCount(), 0);
+        form->txtQty->setText(QStringLiteral("2"));
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok);
+            dialogs.answer(ui::Answer::No);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Order Form Saved"));
+        }
+        EXPECT_EQ(text(lineAndJobs), stored);
+        delete form;
+        for (const char *table :
+             {"Voucher", "\"Transaction\"", "Details", "BillPieces", "Tran", "Ref"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+}

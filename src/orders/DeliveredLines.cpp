@@ -1,0 +1,205 @@
+#include "orders/DeliveredLines.h"
+
+#include "platform/core/Refusal.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <algorithm>
+
+using data::Money;
+
+namespace orders {
+
+namespace {
+
+// A stored garment line with delivered pieces, as its deliveries charged it.
+struct DeliveredLine
+{
+    qint64 transactionId = 0;
+    QString itemName;
+    Money pieces; // delivered
+    Money discountRate;
+    Money discountAmt;
+    Money subtotal;
+    struct Job
+    {
+        qint64 jobId = 0;
+        Money rate;
+        Money value;
+    };
+    QList<Job> jobs;
+    QStringList billNumbers;
+    QList<QDate> dates; // of deliveries without a bill number
+};
+
+Money storedFigure(const QVariant &v)
+{
+    return Money::fromVariant(v);
+}
+
+// Amounts go through the file as doubles: they stand unchanged within half a paisa.
+bool sameFigure(const Money &a, const Money &b)
+{
+    return (a - b).abs() < Money::ratio(1, 200);
+}
+
+// The order's lines with delivered pieces, `only` one of them when not 0, each with its jobs
+// and deliveries, in stored order.
+QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 only)
+{
+    QString where = QStringLiteral("VoucherID = ?");
+    db::Params params{voucherId};
+    if (only != 0) {
+        where += QStringLiteral(" AND TransactionID = ?");
+        params << only;
+    }
+    // A line the whole-line delivery handed over is delivered whole.
+    const db::Recordset rs = db.query(
+        QStringLiteral("SELECT TransactionID, ItemName, CASE WHEN Status = 'Delivered' THEN "
+                       "MAX(IFNULL(Qty, 0), IFNULL(ON15, 0)) ELSE IFNULL(ON15, 0) END, "
+                       "DiscountRate, DiscountAmt, Subtotal, Status = 'Delivered', DeliveredOn "
+                       "FROM \"Transaction\" WHERE %1 ORDER BY rowid")
+            .arg(where),
+        params);
+    QList<DeliveredLine> lines;
+    QHash<qint64, int> lineOfId;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const QVector<QVariant> &r = rs.row(i);
+        DeliveredLine l;
+        l.pieces = storedFigure(r[2]);
+        if (l.pieces <= Money())
+            continue;
+        l.transactionId = qint64(db::variantNumber(r[0]));
+        l.itemName = db::variantText(r[1]);
+        l.discountRate = storedFigure(r[3]);
+        l.discountAmt = storedFigure(r[4]);
+        l.subtotal = storedFigure(r[5]);
+        const QDate handed = db::variantDate(r[7]);
+        if (r[6].toBool() && handed.isValid())
+            l.dates << handed;
+        lineOfId.insert(l.transactionId, int(lines.size()));
+        lines << l;
+    }
+    if (lines.isEmpty())
+        return lines;
+
+    const db::Recordset jobs =
+        db.query(QStringLiteral("SELECT TransactionID, JobID, Price, Amount FROM Details WHERE %1 "
+                                "ORDER BY rowid")
+                     .arg(where),
+                 params);
+    for (int i = 0; i < jobs.recordCount(); ++i) {
+        const QVector<QVariant> &r = jobs.row(i);
+        const auto line = lineOfId.constFind(qint64(db::variantNumber(r[0])));
+        if (line != lineOfId.cend())
+            lines[*line].jobs << DeliveredLine::Job{qint64(db::variantNumber(r[1])),
+                                                    storedFigure(r[2]), storedFigure(r[3])};
+    }
+
+    const db::Recordset bills = db.query(
+        QStringLiteral("SELECT p.TransactionID, b.PurchaseBillNo, b.Date FROM BillPieces p "
+                       "JOIN Voucher b ON b.VoucherID = p.VoucherID AND b.TransactionType = "
+                       "'Sale' WHERE p.OrderID = ?%1 ORDER BY b.VoucherID")
+            .arg(only != 0 ? QStringLiteral(" AND p.TransactionID = ?") : QString()),
+        params);
+    for (int i = 0; i < bills.recordCount(); ++i) {
+        const QVector<QVariant> &r = bills.row(i);
+        const auto line = lineOfId.constFind(qint64(db::variantNumber(r[0])));
+        if (line == lineOfId.cend())
+            continue;
+        DeliveredLine &l = lines[*line];
+        const QString number = db::variantText(r[1]).trimmed();
+        const QDate date = db::variantDate(r[2]);
+        if (!number.isEmpty())
+            l.billNumbers << number;
+        else if (date.isValid())
+            l.dates << date;
+    }
+    return lines;
+}
+
+// "14", "14 and 15", "14, 15 and 16".
+QString listed(QStringList items)
+{
+    items.removeDuplicates();
+    if (items.size() < 2)
+        return items.join(QString());
+    const QString last = items.takeLast();
+    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+[[noreturn]] void refuse(const DeliveredLine &l)
+{
+    QStringList where;
+    if (!l.billNumbers.isEmpty())
+        where << (l.billNumbers.size() == 1 ? QStringLiteral("bill ") : QStringLiteral("bills ")) +
+                     listed(l.billNumbers);
+    if (!l.dates.isEmpty()) {
+        QList<QDate> dates = l.dates;
+        std::sort(dates.begin(), dates.end());
+        QStringList days;
+        for (const QDate &d : dates)
+            days << d.toString(QStringLiteral("dd-MM-yyyy"));
+        where << listed(days);
+    }
+    const QString on = where.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" on ") + where.join(QStringLiteral(" and on "));
+    throw platform::Refusal(QStringLiteral("%1 has pieces delivered%2: undo those deliveries to "
+                                           "change the line.")
+                                .arg(l.itemName, on),
+                            QString(), platform::Severity::Exclamation);
+}
+
+bool keepsWhatWasCharged(const DeliveredLine &was, const GarmentLine &now)
+{
+    if (now.qty < was.pieces || !sameFigure(now.discountRate, was.discountRate) ||
+        !sameFigure(now.discountAmt, was.discountAmt) || !sameFigure(now.subtotal, was.subtotal))
+        return false;
+    // Every job it had, at its rate and value.
+    QList<bool> taken(now.jobs.size(), false);
+    for (const DeliveredLine::Job &job : was.jobs) {
+        bool found = false;
+        for (int i = 0; i < now.jobs.size() && !found; ++i) {
+            const JobLine &j = now.jobs.at(i);
+            if (!taken.at(i) && j.jobId == job.jobId && sameFigure(j.rate, job.rate) &&
+                sameFigure(j.value, job.value))
+                taken[i] = found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void checkDeliveredLinesKept(db::Database &db, qint64 voucherId, const QList<GarmentLine> &lines)
+{
+    if (voucherId == 0)
+        return;
+    for (const DeliveredLine &was : deliveredLines(db, voucherId, 0)) {
+        const GarmentLine *now = nullptr;
+        for (const GarmentLine &l : lines)
+            if (l.transactionId == was.transactionId) {
+                now = &l;
+                break;
+            }
+        if (!now || !keepsWhatWasCharged(was, *now))
+            refuse(was);
+    }
+}
+
+void checkDeliveredLineKept(db::Database &db, qint64 voucherId, qint64 transactionId,
+                            const GarmentLine *changed)
+{
+    if (voucherId == 0 || transactionId == 0)
+        return;
+    for (const DeliveredLine &was : deliveredLines(db, voucherId, transactionId))
+        if (!changed || !keepsWhatWasCharged(was, *changed))
+            refuse(was);
+}
+
+} // namespace orders
