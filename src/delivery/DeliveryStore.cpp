@@ -49,7 +49,11 @@ const QString LineColumns = QStringLiteral(
     "t.Colour, t.BasicAmount, t.DiscountRate, t.DiscountAmt, t.Subtotal, t.ON2, t.DeliveredOn, "
     "t.OT2, t.OT3, t.OT4, t.OT5, t.OT6, t.OM1, "
     "(SELECT GROUP_CONCAT(IFNULL(JobName, ''), ', ') FROM Details d "
-    "WHERE d.VoucherID = t.VoucherID AND d.TransactionID = t.TransactionID) AS Jobs");
+    "WHERE d.VoucherID = t.VoucherID AND d.TransactionID = t.TransactionID) AS Jobs, "
+    "t.Status");
+
+// A line the whole-line delivery handed over has no piece left to deliver on a bill.
+const QString NotHandedOverWhole = QStringLiteral("IFNULL(t.Status, '') <> 'Delivered'");
 
 QVector<OrderLine> readLines(const db::Recordset &rs)
 {
@@ -64,7 +68,8 @@ QVector<OrderLine> readLines(const db::Recordset &rs)
         l.booked = storedMoney(r[3]);
         l.inShop = l.booked - storedMoney(r[4]) + storedMoney(r[5]);
         l.delivered = storedMoney(r[6]);
-        l.balance = l.inShop - l.delivered;
+        l.balance =
+            db::variantText(r[22]) == QLatin1String("Delivered") ? Money() : l.inShop - l.delivered;
         l.remarks = db::variantText(r[7]);
         l.colour = db::variantText(r[8]);
         l.basicAmount = storedMoney(r[9]);
@@ -169,8 +174,8 @@ QVector<OrderLine> DeliveryStore::deliverableLines(qint64 orderId) const
 {
     return readLines(
         m_db.query(QStringLiteral("SELECT %1 FROM [Transaction] t WHERE t.VoucherID = ? "
-                                  "AND t.ON15 < (t.Qty - t.ON16 + t.ON17) ORDER BY t.rowid")
-                       .arg(LineColumns),
+                                  "AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND %2 ORDER BY t.rowid")
+                       .arg(LineColumns, NotHandedOverWhole),
                    {orderId}));
 }
 
@@ -515,7 +520,7 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     const QString accountName = order.text(QStringLiteral("AccountName"));
 
     // Each ticked line as it stands now, inside the transaction: another counter may have
-    // delivered its pieces since the window listed them.
+    // delivered its pieces since the window listed them, on a bill or whole.
     struct Line
     {
         QString item;
@@ -524,10 +529,12 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     };
     QHash<qint64, Line> lines;
     for (const LineDelivery &l : input.lines) {
-        const db::Recordset rs = m_db.query(
-            QStringLiteral("SELECT ItemName, Qty - ON16 + ON17 - ON15, ON15 FROM [Transaction] "
-                           "WHERE VoucherID = ? AND TransactionID = ?"),
-            {input.orderId, l.transactionId});
+        const db::Recordset rs =
+            m_db.query(QStringLiteral("SELECT ItemName, CASE WHEN %1 THEN Qty - ON16 + ON17 - ON15 "
+                                      "ELSE 0 END, ON15 FROM [Transaction] t "
+                                      "WHERE VoucherID = ? AND TransactionID = ?")
+                           .arg(NotHandedOverWhole),
+                       {input.orderId, l.transactionId});
         if (rs.isEmpty())
             throw DeliveryRefused(QStringLiteral("A garment line does not belong to this order."));
         if (lines.contains(l.transactionId))

@@ -16,8 +16,10 @@ QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const Q
     // The open lines are in an index of their own. Without a search the orders are found from
     // those lines (the type only checked, "+"), so a book of mostly delivered orders is not
     // read order by order; a search narrows the orders first and probes each for an open line,
-    // reading the searched index rather than every order of the book.
-    const QString open = QStringLiteral("t.ON15 < (t.Qty - t.ON16 + t.ON17)");
+    // reading the searched index rather than every order of the book. A line the whole-line
+    // delivery handed over is not open, whatever its pieces say.
+    const QString open = QStringLiteral(
+        "t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered'");
     if (search.sql.isEmpty())
         return database.queryIds(
             QStringLiteral("SELECT VoucherID FROM Voucher WHERE +TransactionType = ? AND "

@@ -8,6 +8,8 @@
 #include "printing/AmountInWords.h"
 #include "printing/StagingTables.h"
 
+#include <optional>
+
 namespace movement {
 
 using data::Money;
@@ -16,6 +18,15 @@ namespace {
 
 const QString DeliveryNarration = QStringLiteral("Delivery");
 const QString ReceiptTypes = QStringLiteral("TransactionType IN ('Receipt', 'My Receipt')");
+// A line this delivery may hand over: not handed over here, and no piece of it delivered on a
+// bill of the other delivery.
+const QString DueHere = QStringLiteral("Status = 'Due' AND IFNULL(ON15, 0) <= 0");
+
+// Money goes through the file as doubles: it stands unchanged within half a paisa.
+bool sameMoney(const Money &a, const Money &b)
+{
+    return (a - b).abs() < Money::ratio(1, 200);
+}
 
 WholeLineDetails detailsOf(const QVector<QVariant> &r, int from)
 {
@@ -64,17 +75,17 @@ WholeLineDeliveryStore::WholeLineDeliveryStore(db::Database &database) : m_db(da
 OrderListQuery WholeLineDeliveryStore::dueOrders(bool secondBook, const QString &searchField,
                                                  const QString &searchText) const
 {
-    return OrderListQuery(m_db, QStringLiteral("Status IN ('Due')"),
-                          OrderListQuery::Lines::NotIndexed, QStringLiteral(" AND OT1 <> 'Store'"),
+    return OrderListQuery(m_db, DueHere, OrderListQuery::Lines::NotIndexed,
+                          QStringLiteral(" AND OT1 <> 'Store'"),
                           secondBook ? QStringLiteral("My Order") : QStringLiteral("Order Form"),
                           data::orderSearchClause(searchField, searchText));
 }
 
 QVector<WholeLine> WholeLineDeliveryStore::dueLines(qint64 orderId) const
 {
-    return readLines(m_db.query(QStringLiteral("SELECT %1 FROM \"Transaction\" WHERE Status = "
-                                               "'Due' AND VoucherID = ? ORDER BY rowid")
-                                    .arg(LineColumns),
+    return readLines(m_db.query(QStringLiteral("SELECT %1 FROM \"Transaction\" WHERE %2 AND "
+                                               "VoucherID = ? ORDER BY rowid")
+                                    .arg(LineColumns, DueHere),
                                 {orderId}));
 }
 
@@ -89,17 +100,40 @@ LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId, bool secondBoo
         QStringLiteral("SELECT %1 FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid")
             .arg(LineColumns),
         {orderId}));
-    out.receiptId = receiptOf(orderId, secondBook);
+    // The panel shows the last delivered line's details: the lines delivered with them, and
+    // the receipt of that delivery, are what saving the panel again may change.
+    std::optional<WholeLineDetails> shown;
+    for (const WholeLine &l : std::as_const(out.lines))
+        if (l.delivered)
+            shown = l.details;
+    if (!shown)
+        return out;
+    for (WholeLine &l : out.lines)
+        l.ofShownDelivery = l.delivered && l.details == *shown;
+    out.receiptId = receiptOf(orderId, secondBook, *shown);
     return out;
 }
 
-qint64 WholeLineDeliveryStore::receiptOf(qint64 orderId, bool secondBook) const
+qint64 WholeLineDeliveryStore::receiptOf(qint64 orderId, bool secondBook,
+                                         const WholeLineDetails &details) const
 {
-    return m_db
-        .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND "
-                               "TransactionType = ? ORDER BY rowid LIMIT 1"),
-                {orderId, wholeLineReceiptType(secondBook)})
-        .toLongLong();
+    const Money received = Money::fromText(details.amountReceived);
+    const Money discount = Money::fromText(details.discount);
+    if (received.isZero() && discount.isZero())
+        return 0;
+    const db::Recordset rs =
+        m_db.query(QStringLiteral("SELECT VoucherID, Date, TotalAmount, BillSundryAmount FROM "
+                                  "Voucher WHERE ON2 = ? AND TransactionType = ? ORDER BY "
+                                  "VoucherID DESC"),
+                   {orderId, wholeLineReceiptType(secondBook)});
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const QVector<QVariant> &r = rs.row(i);
+        if (db::variantDate(r[1]) == details.date &&
+            sameMoney(Money::fromVariant(r[2]), received) &&
+            sameMoney(Money::fromVariant(r[3]), discount))
+            return r[0].toLongLong();
+    }
+    return 0;
 }
 
 Money WholeLineDeliveryStore::ledgerBalance(qint64 orderId, bool secondBook) const
@@ -153,12 +187,12 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
         {d.orderId});
     if (order.isEmpty())
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
-    // Each line as it stands now: another counter may have delivered it, or undone it, since
-    // the list was filled.
+    // Each line as it stands now: another counter may have delivered it (here, or pieces of it
+    // on a bill), or undone it, since the list was filled.
     for (const WholeLineTick &line : d.lines) {
         const db::Recordset now = m_db.query(
-            QStringLiteral("SELECT ItemName, Status FROM \"Transaction\" WHERE VoucherID = ? "
-                           "AND TransactionID = ?"),
+            QStringLiteral("SELECT ItemName, Status, IFNULL(ON15, 0) FROM \"Transaction\" "
+                           "WHERE VoucherID = ? AND TransactionID = ?"),
             {d.orderId, line.transactionId});
         if (now.isEmpty())
             continue;
@@ -168,7 +202,11 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
                 markDue(d.orderId, line.transactionId);
             continue;
         }
-        if (!line.listedDelivered && deliveredNow)
+        // A line of another of the order's deliveries keeps that delivery's details.
+        if (line.listedDelivered && deliveredNow && !line.ofShownDelivery)
+            continue;
+        const bool onBill = Money::fromVariant(now.value(2)) > Money();
+        if ((!line.listedDelivered && deliveredNow) || (!deliveredNow && onBill))
             throw platform::Refusal(
                 QStringLiteral("%1 has been delivered at another counter meanwhile. Choose the "
                                "order again.")
@@ -183,12 +221,24 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
     if (d.earlierReceiptId != 0) {
         // The receipt the window holds was replaced or deleted at another counter: a new one
         // beside that counter's would take the money twice.
-        if (m_db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"),
-                        {d.earlierReceiptId})
-                .isNull())
+        const db::Recordset held = m_db.query(
+            QStringLiteral("SELECT ON2, TransactionType, Date, TotalAmount, BillSundryAmount "
+                           "FROM Voucher WHERE VoucherID = ?"),
+            {d.earlierReceiptId});
+        if (held.isEmpty())
             throw platform::Refusal(
                 QStringLiteral("The receipt of this delivery has been changed at another "
                                "counter meanwhile. Open the order again."));
+        // Saved again with its date and money as they were, the delivery keeps its receipt.
+        if (qint64(held.number(QStringLiteral("ON2"))) == d.orderId &&
+            held.text(QStringLiteral("TransactionType")) == wholeLineReceiptType(d.secondBook) &&
+            held.date(QStringLiteral("Date")) == d.details.date &&
+            sameMoney(Money::fromVariant(held.value(QStringLiteral("TotalAmount"))), received) &&
+            sameMoney(Money::fromVariant(held.value(QStringLiteral("BillSundryAmount"))),
+                      discount)) {
+            tx.commit();
+            return result;
+        }
         deleteReceipts(d.orderId, d.earlierReceiptId);
     }
     // The money may not pass what is left to pay on the order, without the receipt replaced.

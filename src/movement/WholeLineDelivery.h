@@ -35,6 +35,7 @@ struct WholeLineDetails
     QString amountReceived;
     QString discount;
     QString photoPath;
+    bool operator==(const WholeLineDetails &) const = default;
 };
 
 // A garment line as the line list shows it, with its delivery columns.
@@ -52,23 +53,28 @@ struct WholeLine
     QVariant subtotal;
     bool delivered = false;   // Status "Delivered"
     WholeLineDetails details; // of a delivered line (the date invalid when Null)
+    // Delivered together with the last delivered line, whose details the panel shows: the
+    // same details.
+    bool ofShownDelivery = false;
 };
 
-// An order loaded again: its row, every line, and the receipt this delivery wrote for it.
+// An order loaded again: its row, every line, and the receipt of the delivery the panel shows
+// (that of the last delivered line).
 struct LoadedWholeLineOrder
 {
     OrderListRow order;
     QVector<WholeLine> lines;
-    qint64 receiptId = 0; // 0 when the order has none
+    qint64 receiptId = 0; // 0 when that delivery took no money
 };
 
-// A line of the list: whether the list showed it delivered when it was filled, and whether
-// it is ticked now.
+// A line of the list: whether the list showed it delivered when it was filled (and then
+// whether by the delivery the panel shows), and whether it is ticked now.
 struct WholeLineTick
 {
     qint64 transactionId = 0;
     bool ticked = false;
     bool listedDelivered = false;
+    bool ofShownDelivery = false;
 };
 
 // One delivery: the lines of the list, each ticked (delivered) or not.
@@ -76,15 +82,15 @@ struct WholeLineDelivery
 {
     qint64 orderId = 0;
     bool secondBook = false;
-    qint64 earlierReceiptId = 0; // the receipt the window holds for the order, or 0
+    qint64 earlierReceiptId = 0; // the receipt of the delivery the panel shows, or 0
     WholeLineDetails details;
     QVector<WholeLineTick> lines;
 };
 
 struct WholeLineResult
 {
-    int delivered = 0;    // lines marked delivered
-    qint64 receiptId = 0; // the new receipt, 0 when no money was taken
+    int delivered = 0;    // lines ticked
+    qint64 receiptId = 0; // the new receipt, 0 when none was written
 };
 
 class WholeLineDeliveryStore
@@ -92,7 +98,8 @@ class WholeLineDeliveryStore
 public:
     explicit WholeLineDeliveryStore(db::Database &database);
 
-    // The orders of the book with a due line that are not in the store (OT1 "Store").
+    // The orders of the book with a due line that are not in the store (OT1 "Store"). A line
+    // with pieces delivered on a bill is not due here: this delivery hands lines over whole.
     OrderListQuery dueOrders(bool secondBook, const QString &searchField,
                              const QString &searchText) const;
     // The order's due lines, in stored order.
@@ -100,21 +107,25 @@ public:
     // The order with every line; the receipt is looked for among the book's receipts. A
     // missing order throws the no-current-record error.
     LoadedWholeLineOrder load(qint64 orderId, bool secondBook) const;
-    // The first receipt this delivery wrote for the order in the book, or 0.
-    qint64 receiptOf(qint64 orderId, bool secondBook) const;
+    // The receipt the book's delivery with these details wrote for the order (its date and
+    // money), the latest where two match; 0 when it took no money or none is found.
+    qint64 receiptOf(qint64 orderId, bool secondBook, const WholeLineDetails &details) const;
     // The customer's balance in the book over every document, for the panel.
     data::Money ledgerBalance(qint64 orderId, bool secondBook) const;
 
-    // Delivers in one transaction: the ticked lines marked delivered with the details, the
-    // lines the list showed delivered and the clerk unticked due again with their details
-    // cleared, the earlier receipt removed when it is this order's, and a new receipt when
-    // money was received or a discount given. Each line is read again inside the
+    // Delivers in one transaction: the ticked lines listed due, and those of the delivery the
+    // panel shows, marked delivered with the details; the lines the list showed delivered and
+    // the clerk unticked due again with their details cleared. The lines of the order's other
+    // deliveries, still ticked, keep theirs, and so do their receipts: one receipt per
+    // delivery. The earlier receipt (this order's receipt of the delivery shown) stays as it
+    // is when the date and money are unchanged; otherwise it is removed, and a new receipt is
+    // written when money was received or a discount given. Each line is read again inside the
     // transaction, and only what this delivery changes is written: a line listed due is never
     // touched unticked. Refuses, writing nothing, a delivery without a ticked line ("No Items
-    // are selected to deliver"), an amount no shop can hold or below 0, a line listed due
-    // that another counter has delivered since, an earlier receipt that is gone, and money
-    // received plus discount above what is left to pay on the order's bill. A missing order
-    // throws the no-current-record error.
+    // are selected to deliver"), an amount no shop can hold or below 0, a line to hand over
+    // that another counter has delivered since (here, or pieces of it on a bill), an earlier
+    // receipt that is gone, and new money received plus discount above what is left to pay
+    // on the order's bill. A missing order throws the no-current-record error.
     WholeLineResult deliver(const WholeLineDelivery &delivery);
 
     // Undoes the order's delivery in one transaction: the lines due again with their details

@@ -303,6 +303,7 @@ void frmDelivery::clearDeliveryFields()
 namespace {
 
 constexpr int ListedDeliveredRole = Qt::UserRole + 1;
+constexpr int ShownDeliveryRole = Qt::UserRole + 2;
 
 void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
 {
@@ -324,6 +325,9 @@ void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
     // What the list showed, for the save to tell the clerk's unticking from a line another
     // counter delivered since.
     item->setData(frmDelivery::ColItem, ListedDeliveredRole, l.delivered);
+    // Delivered with the details the panel shows: the panel's save applies to it; a line of
+    // another of the order's deliveries keeps its own.
+    item->setData(frmDelivery::ColItem, ShownDeliveryRole, l.ofShownDelivery);
 }
 
 } // namespace
@@ -440,7 +444,8 @@ void frmDelivery::DeliverOrderLines()
         anyTicked = anyTicked || ticked;
         delivery.lines << movement::WholeLineTick{
             qint64(data::NumOrZero(item->text(ColTransactionID))), ticked,
-            item->data(ColItem, ListedDeliveredRole).toBool()};
+            item->data(ColItem, ListedDeliveredRole).toBool(),
+            item->data(ColItem, ShownDeliveryRole).toBool()};
     }
     // Nothing is written for a delivery of no line.
     if (!anyTicked) {

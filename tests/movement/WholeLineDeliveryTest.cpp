@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "delivery/DeliveryStore.h"
 #include "movement/MovementHooks.h"
 #include "movement/WholeLineDelivery.h"
 #include "movement/frmDelivery.h"
@@ -12,6 +13,7 @@
 #include "printing/AmountInWords.h"
 #include "printing/Windows.h"
 #include "printing/frmCRViewer.h"
+#include "support/SelfProcess.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -291,14 +293,17 @@ TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
     EXPECT_EQ(rowsOf(QStringLiteral("Tran")), trans);
     EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), lines);
 
-    // Two windows opened on the delivered order hold its first receipt: the one saved first
-    // replaces it; the other would take the money beside it and is refused.
+    // Two windows opened on the delivered order hold the receipt of the delivery they show
+    // (the saree's, the last line's): the one saved first replaces it; the other would take the
+    // money beside it and is refused. The shirt's receipt stays. (An order booked meanwhile
+    // holds the largest key, so the new receipt does not take the old one's.)
+    addOrder(20, QStringLiteral("44"), 3, DeliveryDay, {{120, 1, 1}});
     const qint64 held = WholeLineDeliveryStore(db()).load(7, false).receiptId;
     const WholeLineDelivery reopened =
         delivery(7, {{101, true}, {102, true}}, QStringLiteral("45"), {}, held);
     WholeLineDeliveryStore(*first).deliver(reopened);
     EXPECT_THROW(WholeLineDeliveryStore(*second).deliver(reopened), platform::Refusal);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 7")).toDouble(), 75);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 7")).toDouble(), 95);
 }
 
 TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
@@ -570,3 +575,142 @@ TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)
 }
 
 } // namespace
+
+// An order delivered in two parts, each chosen from the order list, keeps a receipt per part.
+// Opened again, the panel shows the last part's money and holds that part's receipt: saved as
+// it stands nothing changes, and with other money only that part's receipt is replaced.
+TEST_F(WholeLine, AnOrderDeliveredInPartsKeepsTheMoneyOfEachPartWhenReopened)
+{
+    setOption(QStringLiteral("ON6"), 0);
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    const auto deliverFirstDueLine = [&](const QString &received) {
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+        for (int i = 1; i < w->LV2->topLevelItemCount(); ++i)
+            w->LV2->topLevelItem(i)->setCheckState(frmDelivery::ColItem, Qt::Unchecked);
+        w->cmdUpdate_Click();
+        w->dtpDate->setDate(Handed);
+        w->txtAmountReceived->setText(received);
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok);
+        w->DeliverOrderLines();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    };
+    deliverFirstDueLine(QStringLiteral("100")); // the shirt
+    deliverFirstDueLine(QStringLiteral("20"));  // the saree
+    const QString receipts = QStringLiteral(
+        "SELECT group_concat(TotalAmount, ' ') FROM (SELECT TotalAmount FROM Voucher WHERE ON2 = "
+        "7 AND TransactionType = 'Receipt' ORDER BY VoucherID)");
+    EXPECT_EQ(scalar(receipts).toString(), QStringLiteral("100.0 20.0"));
+    const qint64 sareesReceipt =
+        scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE ON2 = 7")).toLongLong();
+    const QStringList vouchers = rowsOf(QStringLiteral("Voucher"));
+    const QStringList trans = rowsOf(QStringLiteral("Tran"));
+    const QStringList lines = rowsOf(QStringLiteral("Transaction"));
+
+    const auto saveReopened = [&](const QString &received) {
+        w->ModifyFields(7);
+        EXPECT_EQ(w->txtAmountReceived->text(), QStringLiteral("20"));
+        EXPECT_EQ(w->txtVoucherID1->text(), QString::number(sareesReceipt));
+        w->txtAmountReceived->setText(received);
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok);
+        w->DeliverOrderLines();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    };
+    saveReopened(QStringLiteral("20"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
+    EXPECT_EQ(rowsOf(QStringLiteral("Tran")), trans);
+    EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), lines);
+
+    saveReopened(QStringLiteral("30"));
+    EXPECT_EQ(scalar(receipts).toString(), QStringLiteral("100.0 30.0"));
+    EXPECT_EQ(line(101).at(5), QStringLiteral("100"));
+    EXPECT_EQ(line(102).at(5), QStringLiteral("30"));
+}
+
+// A counter that delivers whole lines, as a program of its own: "list <order>" lists the
+// order's due lines, "deliver <order>" hands every line listed over and says how it went.
+TEST(WholeLineCounter, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by WholeLine.TheTwoWaysOfDeliveringAtTwoCountersSeeEachOther";
+    WholeLineDeliveryStore store(data::CompanyDb());
+    QVector<movement::WholeLine> listed;
+    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
+         command = test::SelfProcess::listen()) {
+        const QStringList words = command.split(QLatin1Char(' '));
+        const qint64 order = words.value(1).toLongLong();
+        if (words.first() == QLatin1String("list")) {
+            listed = store.dueLines(order);
+            test::SelfProcess::say(QStringLiteral("listed"), QString::number(listed.size()));
+            continue;
+        }
+        WholeLineDelivery d;
+        d.orderId = order;
+        d.details.date = Handed;
+        d.details.deliveredTo = QStringLiteral("Ravi");
+        for (const movement::WholeLine &l : std::as_const(listed))
+            d.lines << movement::WholeLineTick{l.transactionId, true, false};
+        try {
+            store.deliver(d);
+            test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("delivered"));
+        } catch (const platform::Refusal &r) {
+            test::SelfProcess::say(QStringLiteral("result"), r.text);
+        }
+    }
+    data::CloseAllDatabases();
+}
+
+// The delivery on a bill here and the whole-line delivery at another counter, each listing the
+// same order before the other saves: whichever saves second finds the pieces gone, inside its
+// own transaction, and delivers nothing.
+TEST_F(WholeLine, TheTwoWaysOfDeliveringAtTwoCountersSeeEachOther)
+{
+    addOrder(8, QStringLiteral("43"), 2, DeliveryDay, {{103, 1, 2}});
+    test::SelfProcess counter(QStringLiteral("WholeLineCounter.Run"),
+                              test::SelfProcess::companyEnvironment(app.folder(), company));
+    delivery::DeliveryStore bills(db());
+    const auto onBill = [&](qint64 order, qint64 transactionId) {
+        delivery::DeliveryInput in;
+        in.orderId = order;
+        in.details.date = Handed;
+        in.lines = {{transactionId, QStringLiteral("2")}};
+        bills.save(in);
+    };
+
+    // Both list order 7; its shirts go out on a bill here first.
+    counter.send(QStringLiteral("list 7"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("listed")), QStringLiteral("2"));
+    ASSERT_EQ(bills.deliverableLines(7).size(), 2);
+    onBill(7, 101);
+    counter.send(QStringLiteral("deliver 7"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("result")),
+              QStringLiteral("Shirt has been delivered at another counter meanwhile. Choose the "
+                             "order again."));
+
+    // Both list order 8; the other counter hands its shirts over whole first.
+    ASSERT_EQ(bills.deliverableLines(8).size(), 1);
+    counter.send(QStringLiteral("list 8"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("listed")), QStringLiteral("1"));
+    counter.send(QStringLiteral("deliver 8"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("delivered"));
+    try {
+        onBill(8, 103);
+        ADD_FAILURE() << "delivered twice";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Only 0 of Shirt left to deliver, not 2: another counter "
+                                         "may have delivered them meanwhile. Nothing was saved."));
+    }
+    counter.finish();
+
+    // Each shirt went out once, and neither way lists them again.
+    EXPECT_EQ(QStringList({line(101).first(), counters(101).first()}), QStringList({"Due", "2"}));
+    EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
+    EXPECT_EQ(QStringList({line(103).first(), counters(103).first()}),
+              QStringList({"Delivered", "0"}));
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Sale'")), 1);
+    EXPECT_TRUE(bills.deliverableLines(8).isEmpty());
+    EXPECT_EQ(WholeLineDeliveryStore(db()).dueLines(7).size(), 1);
+}
