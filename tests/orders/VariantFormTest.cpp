@@ -100,6 +100,17 @@ protected:
         form->cboRemarks->setFocus();
         enter(form->cboRemarks);
     }
+    // A window of the form with the two shirts added as its one line.
+    OrderFormWindow *openWithShirts(const char *window)
+    {
+        OrderFormWindow *form = openForm(window);
+        if (!form)
+            return nullptr;
+        bookShirts(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        return form;
+    }
     static void typeInGrid(const QString &text)
     {
         for (const QChar c : text)
@@ -503,11 +514,8 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
 {
     for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
         SCOPED_TRACE(window);
-        OrderFormWindow *form = openForm(window);
+        OrderFormWindow *form = openWithShirts(window);
         ASSERT_NE(form, nullptr);
-        bookShirts(form);
-        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
-        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
         ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
 
         const QString aboveAll = QStringLiteral("Disc % cannot be more than 100.");
@@ -595,11 +603,8 @@ TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
                                            "deliveries to change the line.");
     for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
         SCOPED_TRACE(window);
-        OrderFormWindow *form = openForm(window);
+        OrderFormWindow *form = openWithShirts(window);
         ASSERT_NE(form, nullptr);
-        bookShirts(form);
-        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
-        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
         {
             test::DialogScript dialogs;
             dialogs.answer(ui::Answer::Ok);
