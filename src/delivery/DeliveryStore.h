@@ -175,7 +175,7 @@ struct BillJob
     QString jobShortName; // of the job master
     QString jobName;      // of the job master
     QString jobHsn;       // of the job master
-    QString hsn;          // as the order saved it with the job, which the tax lines group by
+    QString hsn; // as the order saved it with the job (else the master's): the tax lines group by it
     data::Money price;
     data::Money noOfTags;
     data::Money discountPercent;

@@ -1,5 +1,6 @@
 #include "gstreturns/Gstr1MoreSections.h"
 
+#include "data/ShopOptions.h"
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
@@ -8,10 +9,13 @@
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 namespace gstreturns {
 
@@ -338,16 +342,40 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
         }
         // Our own documents by their numbers (a sale by its GST bill number, not its order's
         // number): a row per run of numbers, whose numbers no document carries (an undone
-        // bill) are the cancelled ones.
-        const db::Recordset docs = company.query(
-            QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = ? "
-                           "AND EntryDate >= ? AND EntryDate < ? ORDER BY VoucherID"),
-            db::Params{type} + periodParams(period));
-        QVector<QString> numbers;
-        numbers.reserve(docs.recordCount());
-        for (int d = 0; d < docs.recordCount(); ++d)
-            numbers << numberOf(docs, d);
-        for (const NumberRun &run : numberRuns(numbers)) {
+        // bill) are the cancelled ones. A number a document of the same year dated in another
+        // period carries was issued there, not cancelled here; the GST bill numbers may have
+        // started again on a day the options name.
+        const auto documents = [&](const QString &dates, const db::Params &params) {
+            const db::Recordset docs = company.query(
+                QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
+                               "TransactionType = ? AND %1 ORDER BY VoucherID")
+                    .arg(dates),
+                db::Params{type} + params);
+            QVector<IssuedNumber> numbers;
+            numbers.reserve(docs.recordCount());
+            for (int d = 0; d < docs.recordCount(); ++d)
+                numbers.append(
+                    {numberOf(docs, d), db::variantDate(docs.at(d, QStringLiteral("EntryDate")))});
+            return numbers;
+        };
+        const QDate yearFrom = financialYearStart(period.from);
+        const QDate yearTo = financialYearStart(period.to).addYears(1);
+        const QVector<IssuedNumber> others =
+            yearFrom.isValid() && yearTo.isValid()
+                ? documents(QStringLiteral("((EntryDate >= ? AND EntryDate < ?) OR (EntryDate >= "
+                                           "? AND EntryDate < ?))"),
+                            {yearFrom, period.from, period.to.addDays(1), yearTo})
+                : QVector<IssuedNumber>();
+        QDate restart;
+        if (type == QLatin1String("Sale")) {
+            const std::optional<data::ShopOptions> options = data::findShopOptions(company);
+            if (options && options->ResetBillNumbers)
+                restart = options->ResetBillNumbersFrom;
+        }
+        for (const NumberRun &run :
+             numberRuns(documents(QStringLiteral("EntryDate >= ? AND EntryDate < ?"),
+                                  periodParams(period)),
+                        others, restart)) {
             GridRow row;
             row.cells = {nature, StripSpecialChars(run.from), StripSpecialChars(run.to),
                          QString::number(run.total), QString::number(run.total - run.issued)};
@@ -365,6 +393,61 @@ QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows)
             out << row.cells.mid(0, 5);
     }
     return out;
+}
+
+QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period)
+{
+    const db::Recordset rs = company.query(
+        QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = 'Sale' "
+                       "AND EntryDate >= ? AND EntryDate < ?"),
+        periodParams(period));
+    QHash<QString, int> bills;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVariant bill = rs.at(r, QStringLiteral("PurchaseBillNo"));
+        const QString number = StripSpecialChars(
+            plainText(bill.isNull() ? rs.at(r, QStringLiteral("VchNo")) : bill));
+        if (!number.isEmpty())
+            ++bills[number];
+    }
+    QVector<DocumentNumber> repeated;
+    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
+        if (it.value() > 1)
+            repeated << documentNumber(it.key());
+    }
+    std::sort(repeated.begin(), repeated.end());
+    QStringList out;
+    for (const DocumentNumber &n : repeated)
+        out << n.text;
+    return out;
+}
+
+QString repeatedInvoiceNumbersNote(const QStringList &numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
+    // Consecutive numbers of one series as one "first-last".
+    QStringList shown;
+    DocumentNumber first, last;
+    const auto close = [&] {
+        shown << (first.text == last.text ? first.text : first.text + QLatin1Char('-') + last.text);
+    };
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const DocumentNumber n = documentNumber(numbers[i]);
+        if (i > 0 && n.numbered && last.numbered && n.series == last.series &&
+            n.number == last.number + 1) {
+            last = n;
+            continue;
+        }
+        if (i > 0)
+            close();
+        first = last = n;
+    }
+    close();
+    return QStringLiteral("These invoice numbers are used by more than one bill of this period: "
+                          "%1. The offline tool takes one invoice of each number and refuses or "
+                          "drops the others: GST invoice numbers must not repeat within a "
+                          "financial year.")
+        .arg(shown.join(QStringLiteral(", ")));
 }
 
 SectionResult noteDetails(db::Database &company, const Period &period, NoteSection section)

@@ -42,6 +42,14 @@ QString linesWithoutHsnCodeNote(qint64 lines);
 SectionGrid documentsIssued(db::Database &company, const Period &period);
 QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows);
 
+// The invoice numbers that more than one sale bill of the period carries, as the files write
+// them (special characters removed), in numerical order. The offline tool keeps one invoice
+// of a number and refuses or drops the others.
+QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period);
+// What a search or an export of such a period says: which numbers repeat (runs of consecutive
+// numbers as "1-23"); empty when none does.
+QString repeatedInvoiceNumbersNote(const QStringList &numbers);
+
 // Every tax line of the period's debit or credit notes, with the seven footer totals. The
 // "Difference Value" of a line is its note's value (the taxable value, taxes and cess of the
 // note's lines); "Total Bills Amount" counts a note once per run of its adjacent lines.

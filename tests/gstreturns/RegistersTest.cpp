@@ -54,9 +54,10 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
             "Bill No",           "Date",        "Party",     "GST No.",  "Bill Amt", "0 %",
             "CGST+SGST 6% Amt.", "IGST 0%",     "CGST 6%",   "SGST 0%",  "A.Tax 0%", "5% Amt.",
             "IGST 5%",           "CGST 2.5%",   "SGST 2.5%", "A.Tax 0%", "12% Amt.", "IGST 12%",
-            "CGST 6%",           "SGST 6%",     "A.Tax 0%",  "18% Amt.", "IGST 18%", "CGST 0%",
-            "SGST 0%",           "A.Tax 0%",    "18% Amt.",  "IGST 18%", "CGST 9%",  "SGST 9%",
-            "A.Tax 0%",          "Taxable Amt", "Tax Amt",   "Total Amt"}));
+            "CGST 6%",           "SGST 6%",     "A.Tax 0%",  "18% (CGST 0% SGST 0%) Amt.",
+            "IGST 18%",          "CGST 0%",     "SGST 0%",   "A.Tax 0%", "18% (CGST 9% SGST 9%) Amt.",
+            "IGST 18%",          "CGST 9%",     "SGST 9%",   "A.Tax 0%", "Taxable Amt",
+            "Tax Amt",           "Total Amt"}));
     EXPECT_EQ(g.columns[4].format, QStringLiteral("0.00"));
     EXPECT_TRUE(g.columns[33].numeric);
     ASSERT_EQ(tags(g), (QVector<qint64>{101, 102, 103}));
@@ -71,6 +72,28 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     EXPECT_EQ(g.rows[2].cells, QStringList({"S/3", "05-06-2024", "Party 2", "", "606", "500", "100",
                                             "", "6", "", ""}) +
                                    blanks(20) + QStringList({"600", "6", "606"}));
+}
+
+// Two groups of one rate (28 % with cess and without) are told apart by their first captions,
+// in the bill-wise and the day-wise register; a rate alone keeps its plain caption.
+TEST_F(Registers, GroupsOfOneRateSayWhatTellsThemApart)
+{
+    const QDate june2(2024, 6, 2);
+    voucher(301, "Sale", "1", june2, 1, 0);
+    line(301, "Sale", june2, 100, {0, 14, 14, 12}, {0, 14, 14, 12}, "Local", "N", 140);
+    voucher(302, "Sale", "2", june2, 1, 0);
+    line(302, "Sale", june2, 100, {0, 14, 14, 0}, {0, 14, 14, 0}, "Local", "N", 128);
+    line(302, "Sale", june2, 100, {0, 9, 9, 0}, {0, 9, 9, 0}, "Local", "N", 118);
+    const QStringList firsts{"CGST+SGST 18% Amt.", "CGST+SGST 28% (A.Tax 0%) Amt.",
+                             "CGST+SGST 28% (A.Tax 12%) Amt."};
+    for (const SectionGrid &g : {billWiseRegister(company(), June, ClassBoxes{}),
+                                 dayWiseRegister(company(), June, ClassBoxes{})}) {
+        QStringList groups;
+        for (const QString &caption : captions(g))
+            if (caption.endsWith(QLatin1String(" Amt.")) && caption.contains(QLatin1Char('%')))
+                groups << caption;
+        EXPECT_EQ(groups, firsts);
+    }
 }
 
 // A month of more bills than one statement binds keys for: each bill keeps its own value,
