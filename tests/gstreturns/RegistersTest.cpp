@@ -406,6 +406,29 @@ TEST_F(Registers, Gstr2PurchaseInvoicesByGroupWithTheirFooter)
         gstr2Invoices(company(), {QDate(2024, 5, 1), QDate(2024, 5, 2)}, {}).grid.rows.isEmpty());
 }
 
+// GSTR-2 names a place by the table the sales sections use: codes the old state table lacks
+// (28, 38, 96) show their names too.
+TEST_F(Registers, Gstr2NamesThePlacesTheSalesSectionsName)
+{
+    purchases();
+    voucher(203, "Purchase", "P/3", QDate(2024, 6, 6), 4, 112, {{"PurchaseTypeID", 2}});
+    line(203, "Purchase", QDate(2024, 6, 6), 100, {12, 0, 0, 0}, {12, 0, 0, 0}, "Central", "N", 112,
+         {{"PurchaseTypeID", 2}, {"TaxationType", "Unregistered Dealer"}});
+    ClassifyVatRows(company());
+    const struct
+    {
+        qint64 bill;
+        const char *code, *place;
+    } cases[] = {{201, "28", "28-Andhra Pradesh"}, {202, "38", "38-Ladakh"},
+                 {203, "96", "96-Foreign Country"}};
+    for (const auto &c : cases)
+        exec("UPDATE VAT SET StateCode = ? WHERE VoucherID = ?", {QString::fromLatin1(c.code), c.bill});
+    const SectionResult all = gstr2Invoices(company(), June, PurchaseInvoiceClasses{});
+    ASSERT_EQ(all.grid.rows.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(all.grid.rows[i].cells.value(11), QLatin1String(cases[i].place)) << cases[i].code;
+}
+
 TEST_F(Registers, Gstr2NotesAndImports)
 {
     account(3, QStringLiteral("29AAAAA0000A1Z5"), QStringLiteral("29"));
