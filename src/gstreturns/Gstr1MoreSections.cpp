@@ -8,6 +8,7 @@
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/Rows.h"
 
 #include <QHash>
 #include <QSet>
@@ -284,8 +285,38 @@ QString linesWithoutHsnCodeNote(qint64 lines)
         .arg(lines);
 }
 
+namespace documentsIssuedHelpers {
+
+// The plain whole numbers between the lowest and the highest of `numbers` that none of them
+// is; none when they span more numbers than a shop issues in years.
+QVector<qint64> numbersLacking(const QVector<IssuedNumber> &numbers)
+{
+    constexpr qint64 Widest = 1000000;
+    QSet<qint64> carried;
+    qint64 low = 0, high = 0;
+    for (const IssuedNumber &n : numbers) {
+        const DocumentNumber d = documentNumber(n.text);
+        if (!d.numbered || d.text != QString::number(d.number))
+            continue;
+        low = carried.isEmpty() ? d.number : std::min(low, d.number);
+        high = carried.isEmpty() ? d.number : std::max(high, d.number);
+        carried.insert(d.number);
+    }
+    QVector<qint64> lacking;
+    if (carried.isEmpty() || high - low > Widest)
+        return lacking;
+    for (qint64 n = low + 1; n < high; ++n) {
+        if (!carried.contains(n))
+            lacking << n;
+    }
+    return lacking;
+}
+
+} // namespace documentsIssuedHelpers
+
 SectionGrid documentsIssued(db::Database &company, const Period &period)
 {
+    using documentsIssuedHelpers::numbersLacking;
     SectionGrid grid;
     grid.columns = {column("Nature of Document", 1200), column("Sr No From", 2000),
                     column("Sr No To", 1500), column("Total Number", 1500),
@@ -342,40 +373,41 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
         }
         // Our own documents by their numbers (a sale by its GST bill number, not its order's
         // number): a row per run of numbers, whose numbers no document carries (an undone
-        // bill) are the cancelled ones. A number a document of the same year dated in another
-        // period carries was issued there, not cancelled here; the GST bill numbers may have
-        // started again on a day the options name.
-        const auto documents = [&](const QString &dates, const db::Params &params) {
-            const db::Recordset docs = company.query(
-                QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
-                               "TransactionType = ? AND %1 ORDER BY VoucherID")
-                    .arg(dates),
-                db::Params{type} + params);
-            QVector<IssuedNumber> numbers;
-            numbers.reserve(docs.recordCount());
-            for (int d = 0; d < docs.recordCount(); ++d)
-                numbers.append(
-                    {numberOf(docs, d), db::variantDate(docs.at(d, QStringLiteral("EntryDate")))});
-            return numbers;
-        };
-        const QDate yearFrom = financialYearStart(period.from);
-        const QDate yearTo = financialYearStart(period.to).addYears(1);
-        const QVector<IssuedNumber> others =
-            yearFrom.isValid() && yearTo.isValid()
-                ? documents(QStringLiteral("((EntryDate >= ? AND EntryDate < ?) OR (EntryDate >= "
-                                           "? AND EntryDate < ?))"),
-                            {yearFrom, period.from, period.to.addDays(1), yearTo})
-                : QVector<IssuedNumber>();
+        // bill) are the cancelled ones.
+        const db::Recordset docs = company.query(
+            QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
+                           "TransactionType = ? AND EntryDate >= ? AND EntryDate < ? ORDER BY "
+                           "VoucherID"),
+            db::Params{type} + periodParams(period));
+        QVector<IssuedNumber> numbers;
+        numbers.reserve(docs.recordCount());
+        for (int d = 0; d < docs.recordCount(); ++d)
+            numbers.append(
+                {numberOf(docs, d), db::variantDate(docs.at(d, QStringLiteral("EntryDate")))});
+        // A GST bill number inside the period's range that a bill of another period carries
+        // was issued there, not cancelled here. The numbers the period lacks are looked up by
+        // their value alone, so a month reads no other month's bills but those.
+        QVector<IssuedNumber> others;
         QDate restart;
         if (type == QLatin1String("Sale")) {
             const std::optional<data::ShopOptions> options = data::findShopOptions(company);
             if (options && options->ResetBillNumbers)
                 restart = options->ResetBillNumbersFrom;
+            const QVector<qint64> lacking = numbersLacking(numbers);
+            db::queryByKeys(
+                company, lacking,
+                QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
+                               "TransactionType = 'Sale' AND TaxSystem = 'GST' AND "
+                               "CAST(PurchaseBillNo AS REAL) IN (%1)"),
+                [&](const db::Recordset &rs) {
+                    for (int d = 0; d < rs.recordCount(); ++d) {
+                        const QDate date = db::variantDate(rs.at(d, QStringLiteral("EntryDate")));
+                        if (date < period.from || date > period.to)
+                            others.append({numberOf(rs, d), date});
+                    }
+                });
         }
-        for (const NumberRun &run :
-             numberRuns(documents(QStringLiteral("EntryDate >= ? AND EntryDate < ?"),
-                                  periodParams(period)),
-                        others, restart)) {
+        for (const NumberRun &run : numberRuns(numbers, others, restart)) {
             GridRow row;
             row.cells = {nature, StripSpecialChars(run.from), StripSpecialChars(run.to),
                          QString::number(run.total), QString::number(run.total - run.issued)};
@@ -404,8 +436,8 @@ QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period)
     QHash<QString, int> bills;
     for (int r = 0; r < rs.recordCount(); ++r) {
         const QVariant bill = rs.at(r, QStringLiteral("PurchaseBillNo"));
-        const QString number = StripSpecialChars(
-            plainText(bill.isNull() ? rs.at(r, QStringLiteral("VchNo")) : bill));
+        const QString number =
+            StripSpecialChars(plainText(bill.isNull() ? rs.at(r, QStringLiteral("VchNo")) : bill));
         if (!number.isEmpty())
             ++bills[number];
     }

@@ -37,8 +37,10 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
 // period have no HSN code (empty when all have one).
 QString linesWithoutHsnCodeNote(qint64 lines);
 
-// One row per kind of document issued in the period (sheet docs): nature, first and last
-// number, count and cancelled.
+// One row per kind of document and run of its numbers issued in the period (sheet docs):
+// nature, first and last number, count and cancelled. A run of GST bill numbers is split at a
+// number a bill of another period carries (of the same financial year and the same side of
+// the day the options start the numbers again): it was issued there, not cancelled here.
 SectionGrid documentsIssued(db::Database &company, const Period &period);
 QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows);
 

@@ -141,9 +141,8 @@ QStringList groupCaptions(const QVector<Rates> &rates)
             }
         }
         if (!differing.isEmpty())
-            out[i] = base[i].chopped(int(QStringLiteral(" Amt.").size())) +
-                     QStringLiteral(" (") + differing.join(QLatin1Char(' ')) +
-                     QStringLiteral(") Amt.");
+            out[i] = base[i].chopped(int(QStringLiteral(" Amt.").size())) + QStringLiteral(" (") +
+                     differing.join(QLatin1Char(' ')) + QStringLiteral(") Amt.");
     }
     return out;
 }

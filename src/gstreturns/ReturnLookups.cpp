@@ -174,14 +174,15 @@ QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade)
     return numberRuns(documents, {}, QDate());
 }
 
+namespace documentRuns {
+
+// The first day of the financial year (1 April to 31 March) a day falls in.
 QDate financialYearStart(const QDate &day)
 {
     if (!day.isValid())
         return QDate();
     return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
 }
-
-namespace documentRuns {
 
 // The stretch of numbering a document belongs to: its financial year and whether it was made
 // on or after the day the numbers started again.
@@ -303,8 +304,8 @@ QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
         for (auto it = r.numbers.begin(); it != r.numbers.end(); ++it) {
             while (split != splits.end() && *split < it->first) {
                 if (issued > 0)
-                    out.append({first->second, last->second, last->first - first->first + 1,
-                                issued});
+                    out.append(
+                        {first->second, last->second, last->first - first->first + 1, issued});
                 issued = 0;
                 ++split;
             }

@@ -329,10 +329,10 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
         const bool abroad = number(rs, "OnExport") != 0;
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
-        const QString place =
-            abroad ? QString()
-                   : chargedPlace(notes.igstNotes.contains(row.tag), field(rs, "StateCode"),
-                                  field(rs, "GSTIN"), shop);
+        const QString place = abroad
+                                  ? QString()
+                                  : chargedPlace(notes.igstNotes.contains(row.tag),
+                                                 field(rs, "StateCode"), field(rs, "GSTIN"), shop);
         if (!abroad && sectionFiles::inShopState(place, shop))
             continue;
         const char *urType = !abroad ? "B2CL" : withIgst.contains(row.tag) ? "EXPWP" : "EXPWOP";
@@ -651,12 +651,9 @@ db::Recordset withNotes(db::Database &company, const Period &period, const db::R
     const auto keyOf = [](const QVariant &state, const QVariant &ot3, const QVariant &igst,
                           const QVariant &cgst, const QVariant &sgst, const QVariant &cess) {
         // An operator's Null and empty GST numbers are two groups, as the sales group them.
-        return QStringList{plainText(state),
-                           ot3.isNull() ? QStringLiteral("\x1f") : plainText(ot3),
-                           plainText(igst),
-                           plainText(cgst),
-                           plainText(sgst),
-                           plainText(cess)};
+        return QStringList{plainText(state), ot3.isNull() ? QStringLiteral("\x1f") : plainText(ot3),
+                           plainText(igst),  plainText(cgst),
+                           plainText(sgst),  plainText(cess)};
     };
     QVector<QVector<QVariant>> rows;
     QVector<std::array<ExactSum, 5>> sums;
@@ -682,9 +679,7 @@ db::Recordset withNotes(db::Database &company, const Period &period, const db::R
                                            field(notes, "StateCode"), field(notes, "GSTIN"), shop);
         if (!sectionFiles::inShopState(place, shop))
             continue;
-        const auto value = [&notes](const char *name) {
-            return notes.value(QLatin1String(name));
-        };
+        const auto value = [&notes](const char *name) { return notes.value(QLatin1String(name)); };
         const QVariant state = placeCode(place);
         const QStringList key =
             keyOf(state, value("OT3"), value("IGSTPercentage"), value("CGSTPercentage"),
@@ -692,16 +687,11 @@ db::Recordset withNotes(db::Database &company, const Period &period, const db::R
         auto found = at.constFind(key);
         if (found == at.cend()) {
             found = at.insert(key, int(rows.size()));
-            rows << QVector<QVariant>{state,
-                                      value("OT3"),
-                                      QVariant(),
-                                      value("IGSTPercentage"),
-                                      QVariant(),
-                                      value("CGSTPercentage"),
-                                      QVariant(),
-                                      value("SGSTPercentage"),
-                                      QVariant(),
-                                      value("AdditionalTaxPercentage"),
+            rows << QVector<QVariant>{state,      value("OT3"),
+                                      QVariant(), value("IGSTPercentage"),
+                                      QVariant(), value("CGSTPercentage"),
+                                      QVariant(), value("SGSTPercentage"),
+                                      QVariant(), value("AdditionalTaxPercentage"),
                                       QVariant()};
             sums << std::array<ExactSum, 5>{};
         }
@@ -1011,13 +1001,13 @@ QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period,
     db::Recordset rs = b2cSmallNetting::withNotes(company, period, groups.b2cSmall);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString ecommerce = field(rs, "OT3");
-        merged.add({QLatin1String(ecommerce.isEmpty() ? "OE" : "E"),
-                    filePlace(field(rs, "State"), QString(), shop),
-                    plainNumber(exportedRate(number(rs, "IGSTPercentage"),
-                                             number(rs, "CGSTPercentage"),
-                                             number(rs, "SGSTPercentage"))),
-                    moneyOf(rs.value(QStringLiteral("TaxableAmt"))).toText(),
-                    moneyOf(rs.value(QStringLiteral("AdditionalTaxAmount"))).toText(), ecommerce});
+        merged.add(
+            {QLatin1String(ecommerce.isEmpty() ? "OE" : "E"),
+             filePlace(field(rs, "State"), QString(), shop),
+             plainNumber(exportedRate(number(rs, "IGSTPercentage"), number(rs, "CGSTPercentage"),
+                                      number(rs, "SGSTPercentage"))),
+             moneyOf(rs.value(QStringLiteral("TaxableAmt"))).toText(),
+             moneyOf(rs.value(QStringLiteral("AdditionalTaxAmount"))).toText(), ecommerce});
     }
     QVector<QStringList> out = merged.rows();
     out.erase(std::remove_if(

@@ -342,8 +342,8 @@ TEST_F(DayAtTheCounter, EveryFormKeepsItsJobsHsnCodeForTheBillAndTheReturns)
         bookOrder(QStringLiteral("302"), QStringLiteral("ASHA RAO"), saree, {}, "frmOrderFormGST");
     const qint64 plain =
         bookOrder(QStringLiteral("303"), QStringLiteral("ASHA RAO"), saree, {}, "frmOrderForm");
-    const qint64 older =
-        bookOrder(QStringLiteral("304"), QStringLiteral("MEENA IYER"), saree, {}, "frmOrderFormGST");
+    const qint64 older = bookOrder(QStringLiteral("304"), QStringLiteral("MEENA IYER"), saree, {},
+                                   "frmOrderFormGST");
     ASSERT_TRUE(gst1 && gross && plain && older);
     for (const qint64 order : {gst1, gross, plain, older})
         EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(IFNULL(OT3, '-')) FROM Details WHERE "

@@ -305,8 +305,8 @@ TEST_F(ReturnsFixture, DocumentsIssuedSplitRunsAtNumbersIssuedInOtherPeriods)
 {
     exec("UPDATE Options SET ON11 = 1, OD1 = ?", {QDate(2024, 5, 16)});
     const auto sale = [this](qint64 id, const char *number, const QDate &date) {
-        document({id, "Sale", QString::fromLatin1(number), date, 0, {}, "27", 118,
-                  {intra(100, 18)}});
+        document(
+            {id, "Sale", QString::fromLatin1(number), date, 0, {}, "27", 118, {intra(100, 18)}});
     };
     // In the order made: 7 of the year before, 7 before the restart, then 1 and 2 in June, 3
     // on 1 July, 4 dated back to 30 June, 5, 6 and 8 in July (7 undone).

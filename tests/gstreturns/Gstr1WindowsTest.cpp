@@ -317,10 +317,8 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
 // their exports and the complete workbook say which numbers repeat; the others say nothing.
 TEST_F(Gstr1Windows, RepeatedInvoiceNumbersAreNamedBySearchesAndExports)
 {
-    document({103, "Sale", "GST/24-25/0101", QDate(2024, 6, 20), 1, {}, {}, 118,
-              {intra(100, 18)}});
-    document({104, "Sale", "GST/24-25/0102", QDate(2024, 6, 21), 2, {}, {}, 118,
-              {intra(100, 18)}});
+    document({103, "Sale", "GST/24-25/0101", QDate(2024, 6, 20), 1, {}, {}, 118, {intra(100, 18)}});
+    document({104, "Sale", "GST/24-25/0102", QDate(2024, 6, 21), 2, {}, {}, 118, {intra(100, 18)}});
     const QString note =
         QStringLiteral("These invoice numbers are used by more than one bill of this period: "
                        "GST24250101-GST24250102. The offline tool takes one invoice of each "
@@ -328,8 +326,8 @@ TEST_F(Gstr1Windows, RepeatedInvoiceNumbersAreNamedBySearchesAndExports)
                        "repeat within a financial year.");
     EXPECT_EQ(repeatedInvoiceNumbers(company(), {QDate(2024, 6, 1), QDate(2024, 6, 30)}),
               (QStringList{"GST24250101", "GST24250102"}));
-    EXPECT_TRUE(repeatedInvoiceNumbers(company(), {QDate(2024, 6, 1), QDate(2024, 6, 19)})
-                    .isEmpty());
+    EXPECT_TRUE(
+        repeatedInvoiceNumbers(company(), {QDate(2024, 6, 1), QDate(2024, 6, 19)}).isEmpty());
 
     for (const char *name : {"frmGSTR1", "frmGSTR1A", "frmGSTExports", "frmGSTDocIssued"}) {
         SCOPED_TRACE(name);
@@ -352,9 +350,9 @@ TEST_F(Gstr1Windows, RepeatedInvoiceNumbersAreNamedBySearchesAndExports)
     dialogs.shown.clear();
     QTest::mouseClick(docs->cmdExcel, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("The file was saved as ") +
-                                           QDir::toNativeSeparators(opened[0]) +
-                                           QStringLiteral(".\n\n") + note});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened[0]) + QStringLiteral(".\n\n") + note});
 
     // A section that lists no invoice numbers says nothing.
     auto *small = open<PeriodReportForm>("frmGSTR1b");
@@ -367,9 +365,9 @@ TEST_F(Gstr1Windows, RepeatedInvoiceNumbersAreNamedBySearchesAndExports)
     june(book);
     QTest::mouseClick(book->cmdOK, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("The file was saved as ") +
-                                           QDir::toNativeSeparators(opened[1]) +
-                                           QStringLiteral(".\n\n") + note});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened[1]) + QStringLiteral(".\n\n") + note});
 }
 
 namespace {
@@ -434,8 +432,15 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
     const auto bill = [&](qint64 id, int day, qint64 party, const QVector<Line> &lines,
                           const QVariantMap &voucher = {}, const QVariantMap &line = {},
                           const QString &state = {}) {
-        Doc d{id, "Sale", QStringLiteral("GST/24-25/%1").arg(id, 4, 10, QChar('0')),
-              first.addDays(day - 1), party, {}, state, 0, lines};
+        Doc d{id,
+              "Sale",
+              QStringLiteral("GST/24-25/%1").arg(id, 4, 10, QChar('0')),
+              first.addDays(day - 1),
+              party,
+              {},
+              state,
+              0,
+              lines};
         double total = 0;
         for (const Line &l : lines)
             total += l.taxable + l.igst + l.cgst + l.sgst + l.cess;
@@ -448,7 +453,7 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
                           const QString &gstin, const QString &state, const QVector<Line> &lines,
                           const QVariantMap &line = {}) {
         Doc d{id, type, QString::fromLatin1(number), first.addDays(day - 1), 0, gstin, state,
-              0, lines};
+              0,  lines};
         d.lineExtra = line;
         document(d);
     };
@@ -467,16 +472,15 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
     bill(105, 5, 4, {intra(500, 18), withCess, intra(300, 28), intra(50, 0)});
     bill(106, 6, 4, {operatorSale});
     bill(107, 7, 0, {inter(800, 18)},
-         {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("1234567")}},
-         exported, QStringLiteral("96"));
+         {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("1234567")}}, exported,
+         QStringLiteral("96"));
     bill(108, 8, 0, {intra(600, 0)}, {}, exported, QStringLiteral("96"));
     bill(109, 9, 2, {inter(100, 18)}, {{"BookletNo", QStringLiteral("ADV-1")}});
     note(201, "Credit.Note", "CN/1", 10, {}, "27", {intra(100, 18)});
     note(202, "Credit.Note", "CN/2", 11, {}, "07", {inter(200, 18)});
     note(203, "Credit.Note", "CN/3", 12, {}, "96", {inter(100, 18)}, exported);
     note(204, "Debit.Note", "DN/1", 13, {}, "96", {intra(40, 0)}, exported);
-    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z5"), "27",
-         {intra(300, 18)});
+    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z5"), "27", {intra(300, 18)});
     note(206, "Sale Return", "SR/1", 15, {}, "27", {intra(50, 5)});
     note(501, "Advance Receipt", "AR/1", 16, {}, "27", {intra(1000, 18)});
     note(502, "Advance Receipt", "AR/2", 17, {}, "07", {inter(500, 18)});

@@ -582,10 +582,10 @@ TEST_F(Gstr3Sections, Gstr3BPutsEachSupplyAndItsNotesInOneRow)
     // A note is an export by its sale type, as a bill is: a credit note with IGST and an
     // untaxed debit note of the export type; a place abroad alone makes no export, nor does an
     // export type that is not interstate.
-    line(10, "Credit.Note", 100, 18, 18, 0, exported);                                 // (b) -
-    line(11, "Debit.Note", 40, 0, 0, 0, exported);                                     // (b) +
-    line(12, "Credit.Note", 60, 18, 10.8, 0, {{"StateCode", "96"}});                   // (a) -
-    line(13, "Sale Return", 15, 0, 0, 0, {{"SaleTypeID", 4}});                         // (c) -
+    line(10, "Credit.Note", 100, 18, 18, 0, exported);               // (b) -
+    line(11, "Debit.Note", 40, 0, 0, 0, exported);                   // (b) +
+    line(12, "Credit.Note", 60, 18, 10.8, 0, {{"StateCode", "96"}}); // (a) -
+    line(13, "Sale Return", 15, 0, 0, 0, {{"SaleTypeID", 4}});       // (c) -
     const SectionGrid outward = gstr3b(company(), JuneReturn).outward;
     EXPECT_EQ(cells(outward, 0).mid(1),
               (QStringList{"840.00", "-10.80", "81.00", "81.00", "0.00"}));

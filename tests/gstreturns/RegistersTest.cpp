@@ -48,16 +48,40 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
     // Groups in rate order, the local one (IGST % 0) first, the 12 % group of the bill outside
     // GST included.
-    EXPECT_EQ(
-        captions(g),
-        (QStringList{
-            "Bill No",           "Date",        "Party",     "GST No.",  "Bill Amt", "0 %",
-            "CGST+SGST 6% Amt.", "IGST 0%",     "CGST 6%",   "SGST 0%",  "A.Tax 0%", "5% Amt.",
-            "IGST 5%",           "CGST 2.5%",   "SGST 2.5%", "A.Tax 0%", "12% Amt.", "IGST 12%",
-            "CGST 6%",           "SGST 6%",     "A.Tax 0%",  "18% (CGST 0% SGST 0%) Amt.",
-            "IGST 18%",          "CGST 0%",     "SGST 0%",   "A.Tax 0%", "18% (CGST 9% SGST 9%) Amt.",
-            "IGST 18%",          "CGST 9%",     "SGST 9%",   "A.Tax 0%", "Taxable Amt",
-            "Tax Amt",           "Total Amt"}));
+    EXPECT_EQ(captions(g), (QStringList{"Bill No",
+                                        "Date",
+                                        "Party",
+                                        "GST No.",
+                                        "Bill Amt",
+                                        "0 %",
+                                        "CGST+SGST 6% Amt.",
+                                        "IGST 0%",
+                                        "CGST 6%",
+                                        "SGST 0%",
+                                        "A.Tax 0%",
+                                        "5% Amt.",
+                                        "IGST 5%",
+                                        "CGST 2.5%",
+                                        "SGST 2.5%",
+                                        "A.Tax 0%",
+                                        "12% Amt.",
+                                        "IGST 12%",
+                                        "CGST 6%",
+                                        "SGST 6%",
+                                        "A.Tax 0%",
+                                        "18% (CGST 0% SGST 0%) Amt.",
+                                        "IGST 18%",
+                                        "CGST 0%",
+                                        "SGST 0%",
+                                        "A.Tax 0%",
+                                        "18% (CGST 9% SGST 9%) Amt.",
+                                        "IGST 18%",
+                                        "CGST 9%",
+                                        "SGST 9%",
+                                        "A.Tax 0%",
+                                        "Taxable Amt",
+                                        "Tax Amt",
+                                        "Total Amt"}));
     EXPECT_EQ(g.columns[4].format, QStringLiteral("0.00"));
     EXPECT_TRUE(g.columns[33].numeric);
     ASSERT_EQ(tags(g), (QVector<qint64>{101, 102, 103}));
@@ -419,10 +443,12 @@ TEST_F(Registers, Gstr2NamesThePlacesTheSalesSectionsName)
     {
         qint64 bill;
         const char *code, *place;
-    } cases[] = {{201, "28", "28-Andhra Pradesh"}, {202, "38", "38-Ladakh"},
+    } cases[] = {{201, "28", "28-Andhra Pradesh"},
+                 {202, "38", "38-Ladakh"},
                  {203, "96", "96-Foreign Country"}};
     for (const auto &c : cases)
-        exec("UPDATE VAT SET StateCode = ? WHERE VoucherID = ?", {QString::fromLatin1(c.code), c.bill});
+        exec("UPDATE VAT SET StateCode = ? WHERE VoucherID = ?",
+             {QString::fromLatin1(c.code), c.bill});
     const SectionResult all = gstr2Invoices(company(), June, PurchaseInvoiceClasses{});
     ASSERT_EQ(all.grid.rows.size(), 3);
     for (int i = 0; i < 3; ++i)

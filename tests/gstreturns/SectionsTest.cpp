@@ -429,12 +429,12 @@ TEST_F(NoteSections, ANoteIsAnExportByItsSaleTypeAsABillIs)
     ASSERT_EQ(g.rows.size(), 3);
     EXPECT_EQ(column(g, 0), (QStringList{"EXPWP", "EXPWOP", "B2CL"}));
     EXPECT_EQ(column(g, 7), (QStringList{"", "", "96-Foreign Country"}));
-    EXPECT_EQ(notesToUnregisteredCells(company(), g.rows),
-              (QVector<QStringList>{
-                  {"EXPWP", "CN31", "02-Aug-2024", "C", "", "1180", "18", "1000", "0"},
-                  {"EXPWOP", "DN32", "03-Aug-2024", "D", "", "40", "0", "40", "0"},
-                  {"B2CL", "CN33", "04-Aug-2024", "C", "96-Foreign Country", "118", "18", "100",
-                   "0"}}));
+    EXPECT_EQ(
+        notesToUnregisteredCells(company(), g.rows),
+        (QVector<QStringList>{
+            {"EXPWP", "CN31", "02-Aug-2024", "C", "", "1180", "18", "1000", "0"},
+            {"EXPWOP", "DN32", "03-Aug-2024", "D", "", "40", "0", "40", "0"},
+            {"B2CL", "CN33", "04-Aug-2024", "C", "96-Foreign Country", "118", "18", "100", "0"}}));
     // The untaxed note on an export is no nil-rated supply.
     for (const GridRow &row : nilRatedSupplies(company(), august).rows)
         EXPECT_EQ(row.cells.mid(1).join(QString()), QString()) << row.cells.value(0).toStdString();

@@ -235,8 +235,9 @@ TEST_F(ReturnWindows, AWorkbookThatCannotBeWrittenNamesItsFileOnceWithTheReason)
         const QString failed = dialogs.shown[i].text;
         SCOPED_TRACE(failed.toStdString());
         const QString folder = QDir::toNativeSeparators(app.path(QStringLiteral("Temp")));
-        EXPECT_TRUE(failed.startsWith(QStringLiteral("The file ") +
-                                      QDir::toNativeSeparators(app.path(QString::fromLatin1(names[i])))));
+        EXPECT_TRUE(
+            failed.startsWith(QStringLiteral("The file ") +
+                              QDir::toNativeSeparators(app.path(QString::fromLatin1(names[i])))));
         EXPECT_EQ(failed.count(folder), 1);
         EXPECT_TRUE(failed.contains(QStringLiteral(".xlsx could not be written: ")));
         EXPECT_FALSE(failed.contains(QStringLiteral("Usually")));
