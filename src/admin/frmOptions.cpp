@@ -1,5 +1,6 @@
 #include "admin/frmOptions.h"
 
+#include "admin/OptionsChecks.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
@@ -498,7 +499,14 @@ void frmOptions::cmdUpdate_Click()
             ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }
-        data::saveShopOptions(data::CompanyDb(), SaveOptions()); // one statement
+        const data::ShopOptions options = SaveOptions();
+        const QString warning = admin::billNumberRestartWarning(options);
+        if (!warning.isEmpty() && ui::message(warning, ui::Buttons::YesNo, ui::Icon::Exclamation,
+                                              OptionsCaption) != ui::Answer::Yes) {
+            dtpDate->setFocus();
+            return;
+        }
+        data::saveShopOptions(data::CompanyDb(), options); // one statement
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

@@ -259,8 +259,11 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
         const Money from = std::min(std::max(p.before, Money()), booked);
         const Money to = std::min(std::max(p.before + p.pieces, Money()), booked);
         const db::Recordset jobs = m_db.query(
-            QStringLiteral("SELECT d.JobID, d.OT3, d.Price, d.NoOfTags, d.ON11, d.ON3, d.ON5, "
-                           "d.ON7, d.ON9, d.Amount, d.ON12, d.ON13, d.ON4, d.ON6, d.ON8, d.ON10, "
+            // A job line stored without an HSN/SAC code (an order of a form that kept none)
+            // takes the job master's, as its printed line does.
+            QStringLiteral("SELECT d.JobID, COALESCE(NULLIF(d.OT3, ''), j.OT3), d.Price, "
+                           "d.NoOfTags, d.ON11, d.ON3, d.ON5, d.ON7, d.ON9, d.Amount, d.ON12, "
+                           "d.ON13, d.ON4, d.ON6, d.ON8, d.ON10, "
                            "j.JobShortName, j.JobName, j.OT3 "
                            "FROM Details d LEFT JOIN Job j ON j.JobID = d.JobID "
                            "WHERE d.VoucherID = ? AND d.TransactionID = ? ORDER BY d.rowid"),

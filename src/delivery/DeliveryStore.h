@@ -175,7 +175,8 @@ struct BillJob
     QString jobShortName; // of the job master
     QString jobName;      // of the job master
     QString jobHsn;       // of the job master
-    QString hsn;          // as the order saved it with the job, which the tax lines group by
+    // As the order saved it with the job, else the job master's: the tax lines group by it.
+    QString hsn;
     data::Money price;
     data::Money noOfTags;
     data::Money discountPercent;

@@ -1,5 +1,6 @@
 #include "gstreturns/Gstr1MoreSections.h"
 
+#include "data/ShopOptions.h"
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
@@ -7,11 +8,15 @@
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/Rows.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 namespace gstreturns {
 
@@ -280,8 +285,38 @@ QString linesWithoutHsnCodeNote(qint64 lines)
         .arg(lines);
 }
 
+namespace documentsIssuedHelpers {
+
+// The plain whole numbers between the lowest and the highest of `numbers` that none of them
+// is; none when they span more numbers than a shop issues in years.
+QVector<qint64> numbersLacking(const QVector<IssuedNumber> &numbers)
+{
+    constexpr qint64 Widest = 1000000;
+    QSet<qint64> carried;
+    qint64 low = 0, high = 0;
+    for (const IssuedNumber &n : numbers) {
+        const DocumentNumber d = documentNumber(n.text);
+        if (!d.numbered || d.text != QString::number(d.number))
+            continue;
+        low = carried.isEmpty() ? d.number : std::min(low, d.number);
+        high = carried.isEmpty() ? d.number : std::max(high, d.number);
+        carried.insert(d.number);
+    }
+    QVector<qint64> lacking;
+    if (carried.isEmpty() || high - low > Widest)
+        return lacking;
+    for (qint64 n = low + 1; n < high; ++n) {
+        if (!carried.contains(n))
+            lacking << n;
+    }
+    return lacking;
+}
+
+} // namespace documentsIssuedHelpers
+
 SectionGrid documentsIssued(db::Database &company, const Period &period)
 {
+    using documentsIssuedHelpers::numbersLacking;
     SectionGrid grid;
     grid.columns = {column("Nature of Document", 1200), column("Sr No From", 2000),
                     column("Sr No To", 1500), column("Total Number", 1500),
@@ -340,14 +375,39 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
         // number): a row per run of numbers, whose numbers no document carries (an undone
         // bill) are the cancelled ones.
         const db::Recordset docs = company.query(
-            QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = ? "
-                           "AND EntryDate >= ? AND EntryDate < ? ORDER BY VoucherID"),
+            QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
+                           "TransactionType = ? AND EntryDate >= ? AND EntryDate < ? ORDER BY "
+                           "VoucherID"),
             db::Params{type} + periodParams(period));
-        QVector<QString> numbers;
+        QVector<IssuedNumber> numbers;
         numbers.reserve(docs.recordCount());
         for (int d = 0; d < docs.recordCount(); ++d)
-            numbers << numberOf(docs, d);
-        for (const NumberRun &run : numberRuns(numbers)) {
+            numbers.append(
+                {numberOf(docs, d), db::variantDate(docs.at(d, QStringLiteral("EntryDate")))});
+        // A GST bill number inside the period's range that a bill of another period carries
+        // was issued there, not cancelled here. The numbers the period lacks are looked up by
+        // their value alone, so a month reads no other month's bills but those.
+        QVector<IssuedNumber> others;
+        QDate restart;
+        if (type == QLatin1String("Sale")) {
+            const std::optional<data::ShopOptions> options = data::findShopOptions(company);
+            if (options && options->ResetBillNumbers)
+                restart = options->ResetBillNumbersFrom;
+            const QVector<qint64> lacking = numbersLacking(numbers);
+            db::queryByKeys(
+                company, lacking,
+                QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
+                               "TransactionType = 'Sale' AND TaxSystem = 'GST' AND "
+                               "CAST(PurchaseBillNo AS REAL) IN (%1)"),
+                [&](const db::Recordset &rs) {
+                    for (int d = 0; d < rs.recordCount(); ++d) {
+                        const QDate date = db::variantDate(rs.at(d, QStringLiteral("EntryDate")));
+                        if (date < period.from || date > period.to)
+                            others.append({numberOf(rs, d), date});
+                    }
+                });
+        }
+        for (const NumberRun &run : numberRuns(numbers, others, restart)) {
             GridRow row;
             row.cells = {nature, StripSpecialChars(run.from), StripSpecialChars(run.to),
                          QString::number(run.total), QString::number(run.total - run.issued)};
@@ -365,6 +425,61 @@ QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows)
             out << row.cells.mid(0, 5);
     }
     return out;
+}
+
+QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period)
+{
+    const db::Recordset rs = company.query(
+        QStringLiteral("SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = 'Sale' "
+                       "AND EntryDate >= ? AND EntryDate < ?"),
+        periodParams(period));
+    QHash<QString, int> bills;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVariant bill = rs.at(r, QStringLiteral("PurchaseBillNo"));
+        const QString number =
+            StripSpecialChars(plainText(bill.isNull() ? rs.at(r, QStringLiteral("VchNo")) : bill));
+        if (!number.isEmpty())
+            ++bills[number];
+    }
+    QVector<DocumentNumber> repeated;
+    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
+        if (it.value() > 1)
+            repeated << documentNumber(it.key());
+    }
+    std::sort(repeated.begin(), repeated.end());
+    QStringList out;
+    for (const DocumentNumber &n : repeated)
+        out << n.text;
+    return out;
+}
+
+QString repeatedInvoiceNumbersNote(const QStringList &numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
+    // Consecutive numbers of one series as one "first-last".
+    QStringList shown;
+    DocumentNumber first, last;
+    const auto close = [&] {
+        shown << (first.text == last.text ? first.text : first.text + QLatin1Char('-') + last.text);
+    };
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const DocumentNumber n = documentNumber(numbers[i]);
+        if (i > 0 && n.numbered && last.numbered && n.series == last.series &&
+            n.number == last.number + 1) {
+            last = n;
+            continue;
+        }
+        if (i > 0)
+            close();
+        first = last = n;
+    }
+    close();
+    return QStringLiteral("These invoice numbers are used by more than one bill of this period: "
+                          "%1. The offline tool takes one invoice of each number and refuses or "
+                          "drops the others: GST invoice numbers must not repeat within a "
+                          "financial year.")
+        .arg(shown.join(QStringLiteral(", ")));
 }
 
 SectionResult noteDetails(db::Database &company, const Period &period, NoteSection section)

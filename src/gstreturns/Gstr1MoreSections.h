@@ -37,10 +37,20 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
 // period have no HSN code (empty when all have one).
 QString linesWithoutHsnCodeNote(qint64 lines);
 
-// One row per kind of document issued in the period (sheet docs): nature, first and last
-// number, count and cancelled.
+// One row per kind of document and run of its numbers issued in the period (sheet docs):
+// nature, first and last number, count and cancelled. A run of GST bill numbers is split at a
+// number a bill of another period carries (of the same financial year and the same side of
+// the day the options start the numbers again): it was issued there, not cancelled here.
 SectionGrid documentsIssued(db::Database &company, const Period &period);
 QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows);
+
+// The invoice numbers that more than one sale bill of the period carries, as the files write
+// them (special characters removed), in numerical order. The offline tool keeps one invoice
+// of a number and refuses or drops the others.
+QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period);
+// What a search or an export of such a period says: which numbers repeat (runs of consecutive
+// numbers as "1-23"); empty when none does.
+QString repeatedInvoiceNumbersNote(const QStringList &numbers);
 
 // Every tax line of the period's debit or credit notes, with the seven footer totals. The
 // "Difference Value" of a line is its note's value (the taxable value, taxes and cess of the

@@ -278,13 +278,16 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
         }
         writer.save();
     } catch (const xlsx::Error &e) {
-        result.message = exportFailedMessage(target, e.message());
+        result.message = exportFailedMessage(target, e.reason());
         result.writeFailed = true;
         return result;
     }
     result.written = true;
     result.path = target;
-    result.note = linesWithoutHsnCodeNote(withoutHsnCode);
+    QStringList notes{linesWithoutHsnCodeNote(withoutHsnCode),
+                      repeatedInvoiceNumbersNote(repeatedInvoiceNumbers(company, period))};
+    notes.removeAll(QString());
+    result.note = notes.join(QStringLiteral("\n\n"));
     return result;
 }
 

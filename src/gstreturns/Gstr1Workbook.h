@@ -39,7 +39,7 @@ void writeCompleteTemplate(const QString &path);
 // Writes the complete workbook of the period as a new file in "Temp", named after the
 // template with the date and time, through a temporary file. Nothing is written when the
 // template is missing from "gst returns" (`message` says so). A finished workbook's `note`
-// says how many lines of the period have no HSN code.
+// says how many lines of the period have no HSN code and which invoice numbers repeat.
 ExportResult writeCompleteGstr1(db::Database &company, const Period &period);
 
 } // namespace gstreturns

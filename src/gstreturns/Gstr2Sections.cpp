@@ -3,6 +3,7 @@
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
 #include "platform/db/Database.h"
@@ -147,7 +148,7 @@ SectionResult fillGrouped(db::Recordset &rs, QVector<GridColumn> columns, Leadin
                   << plainText(value("IGSTPercentage")) << plainText(value("vTaxableAmt"))
                   << plainText(value("vIGSTAmount")) << plainText(value("vCGSTAmount"))
                   << plainText(value("vSGSTAmount")) << plainText(value("vAdditionalTaxAmount"))
-                  << StateNameFromCode(plainText(value("StateCode")))
+                  << placeOfSupply(plainText(value("StateCode")))
                   << plainText(value("TaxCategory"));
         for (double a : amounts)
             row.cells << (withItc ? plainNumber(a) : QStringLiteral("0"));

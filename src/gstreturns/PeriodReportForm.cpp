@@ -4,6 +4,7 @@
 #include "data/PeriodDefaults.h"
 #include "gstreturns/DateServices.h"
 #include "gstreturns/FormatValue.h"
+#include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "gstreturns/Templates.h"
@@ -158,7 +159,15 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
             Grid->clearRows();
             for (QLineEdit *box : std::as_const(m_boxes))
                 box->clear();
+            return;
         }
+        if (checksInvoiceNumbers())
+            runTrapped([this] {
+                const QString repeated = repeatedInvoiceNumbersNote(
+                    repeatedInvoiceNumbers(data::CompanyDb(), m_listedPeriod));
+                if (!repeated.isEmpty())
+                    ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
+            });
     });
     connect(cmdExcel, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Csv); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Xlsx); });
@@ -391,8 +400,13 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
             return;
         }
         m_lastExport = r.path;
-        ui::message(exportWrittenMessage(r.path, exportNote()), ui::Buttons::Ok,
-                    ui::Icon::Information);
+        QStringList notes{exportNote()};
+        if (checksInvoiceNumbers())
+            notes << repeatedInvoiceNumbersNote(
+                repeatedInvoiceNumbers(data::CompanyDb(), listedPeriod()));
+        notes.removeAll(QString());
+        ui::message(exportWrittenMessage(r.path, notes.join(QStringLiteral("\n\n"))),
+                    ui::Buttons::Ok, ui::Icon::Information);
         shell::openDocument(r.path);
     });
 }

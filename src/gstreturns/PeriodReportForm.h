@@ -63,6 +63,9 @@ protected:
     virtual QVector<QStringList> templateCells(TemplateKind kind) const = 0;
     // What a finished export adds to its message, from the cells just made (none by default).
     virtual QString exportNote() const { return QString(); }
+    // Whether the section files invoices by their numbers: its search and its exports then say
+    // which invoice numbers of the period more than one bill carries.
+    virtual bool checksInvoiceNumbers() const { return false; }
 
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.

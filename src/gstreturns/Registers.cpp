@@ -111,10 +111,48 @@ QString groupCaption(const Rates &r)
     return plainText(r.igst) + QStringLiteral("% Amt.");
 }
 
+// The first captions of the groups. Groups that groupCaption() would caption alike (28 % with
+// cess and 28 % without) each add, in brackets, the rates in which they differ:
+// "CGST+SGST 28% (A.Tax 12%) Amt." beside "CGST+SGST 28% (A.Tax 0%) Amt.".
+QStringList groupCaptions(const QVector<Rates> &rates)
+{
+    QStringList base;
+    for (const Rates &r : rates)
+        base << groupCaption(r);
+    static const struct
+    {
+        const char *name;
+        QVariant Rates::*rate;
+    } parts[] = {{"IGST", &Rates::igst},
+                 {"CGST", &Rates::cgst},
+                 {"SGST", &Rates::sgst},
+                 {"A.Tax", &Rates::add}};
+    QStringList out = base;
+    for (int i = 0; i < rates.size(); ++i) {
+        QStringList differing;
+        for (const auto &part : parts) {
+            const QString mine = plainText(rates[i].*part.rate);
+            for (int j = 0; j < rates.size(); ++j) {
+                if (j != i && base[j] == base[i] && plainText(rates[j].*part.rate) != mine) {
+                    differing << QLatin1String(part.name) + QLatin1Char(' ') + mine +
+                                     QLatin1Char('%');
+                    break;
+                }
+            }
+        }
+        if (!differing.isEmpty())
+            out[i] = base[i].chopped(int(QStringLiteral(" Amt.").size())) + QStringLiteral(" (") +
+                     differing.join(QLatin1Char(' ')) + QStringLiteral(") Amt.");
+    }
+    return out;
+}
+
 void addRateGroups(QVector<GridColumn> &columns, const QVector<Rates> &rates)
 {
-    for (const Rates &r : rates) {
-        columns << amountColumn(groupCaption(r))
+    const QStringList captions = groupCaptions(rates);
+    for (int i = 0; i < rates.size(); ++i) {
+        const Rates &r = rates[i];
+        columns << amountColumn(captions[i])
                 << amountColumn(QStringLiteral("IGST ") + plainText(r.igst) + QLatin1Char('%'))
                 << amountColumn(QStringLiteral("CGST ") + plainText(r.cgst) + QLatin1Char('%'))
                 << amountColumn(QStringLiteral("SGST ") + plainText(r.sgst) + QLatin1Char('%'))

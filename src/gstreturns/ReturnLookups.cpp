@@ -3,9 +3,13 @@
 #include "data/Databases.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace gstreturns {
 
@@ -163,34 +167,156 @@ bool operator<(const DocumentNumber &a, const DocumentNumber &b)
 
 QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade)
 {
-    struct Run
-    {
-        DocumentNumber low, high, last;
-        qint64 issued = 0;
-    };
+    QVector<IssuedNumber> documents;
+    documents.reserve(numbersInOrderMade.size());
+    for (const QString &text : numbersInOrderMade)
+        documents.append({text, QDate()});
+    return numberRuns(documents, {}, QDate());
+}
+
+namespace documentRuns {
+
+// The first day of the financial year (1 April to 31 March) a day falls in.
+QDate financialYearStart(const QDate &day)
+{
+    if (!day.isValid())
+        return QDate();
+    return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+}
+
+// The stretch of numbering a document belongs to: its financial year and whether it was made
+// on or after the day the numbers started again.
+using Era = std::pair<QDate, bool>;
+
+Era eraOf(const QDate &date, const QDate &restart)
+{
+    return {financialYearStart(date), restart.isValid() && date.isValid() && date >= restart};
+}
+
+struct Run
+{
+    QString series;
+    bool numbered = false;
+    std::map<qint64, QString> numbers; // a numbered run's numbers and their texts
+    QString text;                      // an unnumbered run's
+    qint64 unnumbered = 0;             // its documents
+    qint64 last = 0;                   // the number made last
+    QSet<QString> eras;                // as "yyyyMMdd" + side
+
+    qint64 low() const { return numbers.begin()->first; }
+    qint64 high() const { return numbers.rbegin()->first; }
+};
+
+QString eraKey(const Era &era)
+{
+    return era.first.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(era.second ? '1' : '0');
+}
+
+bool overlapApart(const Run &a, const Run &b)
+{
+    if (!a.numbered || !b.numbered || a.series != b.series || a.high() < b.low() ||
+        b.high() < a.low())
+        return false;
+    for (const auto &[number, text] : b.numbers) {
+        if (a.numbers.count(number))
+            return false;
+    }
+    return true;
+}
+
+} // namespace documentRuns
+
+QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
+                              const QVector<IssuedNumber> &others, const QDate &restart)
+{
+    using namespace documentRuns;
     QVector<Run> runs;
     QHash<QString, int> open; // the run each series is adding to
-    for (const QString &text : numbersInOrderMade) {
-        const DocumentNumber n = documentNumber(text);
+    for (const IssuedNumber &d : inOrderMade) {
+        const DocumentNumber n = documentNumber(d.text);
+        const QString era = eraKey(eraOf(d.date, restart));
         const auto at = open.constFind(n.series);
         if (at != open.cend()) {
             Run &run = runs[*at];
-            if (!n.numbered || n.number > run.last.number) {
-                if (n.numbered)
-                    run.high = n;
-                run.last = n;
-                ++run.issued;
+            if (!n.numbered) {
+                ++run.unnumbered;
+                run.eras.insert(era);
+                continue;
+            }
+            if (n.number > run.last) {
+                run.numbers.emplace(n.number, n.text);
+                run.last = n.number;
+                run.eras.insert(era);
                 continue;
             }
         }
         open.insert(n.series, int(runs.size()));
-        runs.append({n, n, n, 1});
+        Run run;
+        run.series = n.series;
+        run.numbered = n.numbered;
+        if (n.numbered)
+            run.numbers.emplace(n.number, n.text);
+        else
+            run.unnumbered = 1;
+        run.text = n.text;
+        run.last = n.number;
+        run.eras.insert(era);
+        runs.append(run);
+    }
+    // Runs that overlap without a number in common are one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int a = 0; a < runs.size() && !merged; ++a) {
+            for (int b = a + 1; b < runs.size() && !merged; ++b) {
+                if (!overlapApart(runs[a], runs[b]))
+                    continue;
+                runs[a].numbers.insert(runs[b].numbers.begin(), runs[b].numbers.end());
+                runs[a].eras.unite(runs[b].eras);
+                runs.removeAt(b);
+                merged = true;
+            }
+        }
+    }
+    // The numbers the documents of other periods carry, by series, with their eras.
+    QHash<QString, QVector<std::pair<qint64, QString>>> elsewhere;
+    for (const IssuedNumber &d : others) {
+        const DocumentNumber n = documentNumber(d.text);
+        if (n.numbered)
+            elsewhere[n.series].append({n.number, eraKey(eraOf(d.date, restart))});
     }
     QVector<NumberRun> out;
     out.reserve(runs.size());
-    for (const Run &r : runs)
-        out.append({r.low.text, r.high.text,
-                    r.low.numbered ? r.high.number - r.low.number + 1 : r.issued, r.issued});
+    for (const Run &r : runs) {
+        if (!r.numbered) {
+            out.append({r.text, r.text, r.unnumbered, r.unnumbered});
+            continue;
+        }
+        std::set<qint64> splits;
+        for (const auto &[number, era] : elsewhere.value(r.series)) {
+            if (number > r.low() && number < r.high() && !r.numbers.count(number) &&
+                r.eras.contains(era))
+                splits.insert(number);
+        }
+        // Pieces between the splitting numbers, each from its lowest to its highest number.
+        auto split = splits.begin();
+        auto first = r.numbers.begin(), last = first;
+        qint64 issued = 0;
+        for (auto it = r.numbers.begin(); it != r.numbers.end(); ++it) {
+            while (split != splits.end() && *split < it->first) {
+                if (issued > 0)
+                    out.append(
+                        {first->second, last->second, last->first - first->first + 1, issued});
+                issued = 0;
+                ++split;
+            }
+            if (issued == 0)
+                first = it;
+            last = it;
+            ++issued;
+        }
+        if (issued > 0)
+            out.append({first->second, last->second, last->first - first->first + 1, issued});
+    }
     return out;
 }
 

@@ -54,6 +54,22 @@ struct NumberRun
 };
 QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade);
 
+// The same for a period's documents with their dates, knowing documents of the same kind dated
+// outside the period that carry numbers of its range (`others`) and the day the numbers
+// started again (`restart`, none when invalid). Two runs of one series whose ranges overlap but
+// that share no number are one run: runs overlap only where a number repeats. A run is split at a
+// number inside its range that a document of `others` carries, of the same financial year (1 April
+// to 31 March) and the same side of `restart` as one of the run's documents: that number was issued
+// in another period, not cancelled in this one. Each piece runs from its lowest to its highest
+// number.
+struct IssuedNumber
+{
+    QString text;
+    QDate date;
+};
+QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
+                              const QVector<IssuedNumber> &others, const QDate &restart);
+
 // The first, the last, or "first To last" bill number of the documents of one type in a
 // period (both days included), in numerical order of the bill numbers; a bill number is
 // PurchaseBillNo, or VchNo where that is Null. `extraCondition` is SQL of our own that starts

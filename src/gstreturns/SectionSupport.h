@@ -88,17 +88,15 @@ inline QString untaxedLine(const QString &prefix = QString())
         .arg(prefix);
 }
 
-// The condition that a note or return amends an export: a debit or credit note of a purchase
-// type of imports, a return of a sale type of exports (the notes sections' own test). True or
-// false, never Null.
+// The condition that a note or return amends an export, by the test a bill is classed by: its
+// sale type is the export type (exportSaleLine), or a debit or credit note carries a purchase
+// type of imports. A place of supply abroad alone makes no export. True or false, never Null.
 inline QString noteOnExport(const QString &prefix = QString())
 {
-    return QStringLiteral(
-               "(CASE WHEN %1TransactionType IN ('Debit.Note', 'Credit.Note') THEN "
-               "IFNULL(%1PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
-               "TypeOfCentralTransaction = 'Import'), 0) ELSE IFNULL(%1SaleTypeID IN (SELECT "
-               "SaleTypeID FROM SaleType WHERE TypeOfCentralTransaction = 'Export'), 0) END)")
-        .arg(prefix);
+    return QStringLiteral("(%1 OR (%2TransactionType IN ('Debit.Note', 'Credit.Note') AND "
+                          "IFNULL(%2PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType "
+                          "WHERE TypeOfCentralTransaction = 'Import'), 0)))")
+        .arg(exportSaleLine(prefix + QStringLiteral("SaleTypeID")), prefix);
 }
 
 // Transaction types and regions as the documents store them.

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -126,11 +127,8 @@ NoteLines noteLines(db::Database &company, const Period &period, const NoteTypes
     out.lines = company.query(
         QStringLiteral(
             "SELECT v.*, vo.OriginalInvoiceNo AS RefNo, vo.OriginalInvoiceDate AS RefDate, "
-            "pt.TypeOfCentralTransaction AS PurchaseCentral, "
-            "st.TypeOfCentralTransaction AS SaleCentral, %2 AS OnExport, %3 AS Igst "
+            "%2 AS OnExport, %3 AS Igst "
             "FROM VAT v LEFT JOIN Voucher vo ON vo.VoucherID = v.VoucherID "
-            "LEFT JOIN PurchaseType pt ON pt.PurchaseTypeID = v.PurchaseTypeID "
-            "LEFT JOIN SaleType st ON st.SaleTypeID = v.SaleTypeID "
             "WHERE %1 AND (%2 OR NOT %4) ORDER BY v.EntryDate, v.VoucherID, v.rowid")
             .arg(where, noteOnExport(QStringLiteral("v.")), igstLine(QStringLiteral("v.")),
                  untaxedLine(QStringLiteral("v."))),
@@ -294,6 +292,17 @@ QStringList NoteTypes::transactionTypes() const
     return list;
 }
 
+namespace sectionFiles {
+
+// A note to an unregistered party in the shop's own state, which the tool takes in b2cs as
+// a negative amount (a debit note as a positive one) rather than in cdnur.
+bool inShopState(const QString &place, const QString &shopState)
+{
+    return !shopState.isEmpty() && placeCode(place) == shopState;
+}
+
+} // namespace sectionFiles
+
 SectionGrid notesToUnregistered(db::Database &company, const Period &period, const NoteTypes &types)
 {
     SectionGrid grid;
@@ -313,15 +322,19 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
         if (number(rs, "IGSTAmount") != 0)
             withIgst.insert(rs.id(QStringLiteral("VoucherID")));
     }
+    // The rows the file holds: a note on an export has no place of supply; a note in the
+    // shop's own state is filed in b2cs, not here.
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString type = field(rs, "TransactionType");
-        const NoteKind kind = noteKind(type);
-        const bool note =
-            type == QLatin1String("Debit.Note") || type == QLatin1String("Credit.Note");
-        const QString central = note ? field(rs, "PurchaseCentral") : field(rs, "SaleCentral");
-        const bool abroad = central == QLatin1String(note ? "Import" : "Export");
+        const NoteKind kind = noteKind(field(rs, "TransactionType"));
+        const bool abroad = number(rs, "OnExport") != 0;
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
+        const QString place = abroad
+                                  ? QString()
+                                  : chargedPlace(notes.igstNotes.contains(row.tag),
+                                                 field(rs, "StateCode"), field(rs, "GSTIN"), shop);
+        if (!abroad && sectionFiles::inShopState(place, shop))
+            continue;
         const char *urType = !abroad ? "B2CL" : withIgst.contains(row.tag) ? "EXPWP" : "EXPWOP";
         row.cells = {QLatin1String(urType),
                      StripSpecialChars(field(rs, "PurchaseBillNo")),
@@ -330,8 +343,7 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
                      StripSpecialChars(field(rs, "RefNo")),
                      referencedInvoiceDate(field(rs, "RefDate")),
                      QLatin1String(kind.reason),
-                     chargedPlace(notes.igstNotes.contains(row.tag), field(rs, "StateCode"),
-                                  field(rs, "GSTIN"), shop),
+                     place,
                      plainValue(notes.values, row.tag),
                      rateText(rs),
                      field(rs, "TaxableAmt"),
@@ -621,14 +633,91 @@ SectionResult b2cLargeInvoices(const SaleLineGroups &groups)
 
 SectionResult b2cSmallSupplies(db::Database &company, const Period &period)
 {
-    return b2cSmallSupplies(groupSaleLines(company, period, SaleLineGroups::B2cSmall));
+    return b2cSmallSupplies(company, period,
+                            groupSaleLines(company, period, SaleLineGroups::B2cSmall));
 }
 
-SectionResult b2cSmallSupplies(const SaleLineGroups &groups)
+namespace b2cSmallNetting {
+
+// The b2cs groups as the file holds them: the small supplies' groups (the columns of
+// SaleLineGroups::b2cSmall) with the notes to unregistered parties in the shop's own state
+// netted into the group of their place, operator and rates (a debit note added, a credit note
+// or sale return taken off). A note of rates no sale of its place carries makes a group of its
+// own, after the others. Notes on exports go to cdnur, those on nil-rated supplies to exemp.
+db::Recordset withNotes(db::Database &company, const Period &period, const db::Recordset &sales)
+{
+    enum { State, Ot3, Taxable, IgstRate, Igst, CgstRate, Cgst, SgstRate, Sgst, CessRate, Cess };
+    static const int amounts[] = {Taxable, Igst, Cgst, Sgst, Cess};
+    const auto keyOf = [](const QVariant &state, const QVariant &ot3, const QVariant &igst,
+                          const QVariant &cgst, const QVariant &sgst, const QVariant &cess) {
+        // An operator's Null and empty GST numbers are two groups, as the sales group them.
+        return QStringList{plainText(state), ot3.isNull() ? QStringLiteral("\x1f") : plainText(ot3),
+                           plainText(igst),  plainText(cgst),
+                           plainText(sgst),  plainText(cess)};
+    };
+    QVector<QVector<QVariant>> rows;
+    QVector<std::array<ExactSum, 5>> sums;
+    QHash<QStringList, int> at;
+    for (int r = 0; r < sales.recordCount(); ++r) {
+        const QVector<QVariant> &v = sales.row(r);
+        at.insert(keyOf(v[State], v[Ot3], v[IgstRate], v[CgstRate], v[SgstRate], v[CessRate]),
+                  int(rows.size()));
+        rows << v;
+        std::array<ExactSum, 5> s;
+        for (size_t a = 0; a < 5; ++a)
+            s[a].add(v[amounts[a]]);
+        sums << s;
+    }
+    const QString shop = shopStateCode(company);
+    const NoteLines unregistered = noteLines(company, period, NoteTypes{}, "N");
+    db::Recordset notes = unregistered.lines;
+    for (notes.moveFirst(); !notes.eof(); notes.moveNext()) {
+        if (number(notes, "OnExport") != 0)
+            continue;
+        const qint64 voucher = notes.id(QStringLiteral("VoucherID"));
+        const QString place = chargedPlace(unregistered.igstNotes.contains(voucher),
+                                           field(notes, "StateCode"), field(notes, "GSTIN"), shop);
+        if (!sectionFiles::inShopState(place, shop))
+            continue;
+        const auto value = [&notes](const char *name) { return notes.value(QLatin1String(name)); };
+        const QVariant state = placeCode(place);
+        const QStringList key =
+            keyOf(state, value("OT3"), value("IGSTPercentage"), value("CGSTPercentage"),
+                  value("SGSTPercentage"), value("AdditionalTaxPercentage"));
+        auto found = at.constFind(key);
+        if (found == at.cend()) {
+            found = at.insert(key, int(rows.size()));
+            rows << QVector<QVariant>{state,      value("OT3"),
+                                      QVariant(), value("IGSTPercentage"),
+                                      QVariant(), value("CGSTPercentage"),
+                                      QVariant(), value("SGSTPercentage"),
+                                      QVariant(), value("AdditionalTaxPercentage"),
+                                      QVariant()};
+            sums << std::array<ExactSum, 5>{};
+        }
+        const bool debit = field(notes, "TransactionType") == QLatin1String("Debit.Note");
+        static const char *const names[] = {"TaxableAmt", "IGSTAmount", "CGSTAmount", "SGSTAmount",
+                                            "AdditionalTaxAmount"};
+        for (size_t a = 0; a < 5; ++a) {
+            const data::Money m = moneyOf(value(names[a]));
+            sums[*found][a].add(debit ? m : -m);
+        }
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (size_t a = 0; a < 5; ++a)
+            rows[r][amounts[a]] = sums[r][a].result();
+    }
+    return db::Recordset(sales.fieldNames(), std::move(rows));
+}
+
+} // namespace b2cSmallNetting
+
+SectionResult b2cSmallSupplies(db::Database &company, const Period &period,
+                               const SaleLineGroups &groups)
 {
     SectionResult result;
     result.grid.columns = b2cSmallColumns();
-    db::Recordset rs = groups.b2cSmall;
+    db::Recordset rs = b2cSmallNetting::withNotes(company, period, groups.b2cSmall);
     LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
@@ -712,13 +801,6 @@ QString exportedRateText(const QStringList &c, int igst, int cgst, int sgst)
 {
     return plainNumber(
         exportedRate(c.value(igst).toDouble(), c.value(cgst).toDouble(), c.value(sgst).toDouble()));
-}
-
-// A note to an unregistered party in the shop's own state, which the tool takes in b2cs as
-// a negative amount (a debit note as a positive one) rather than in cdnur.
-bool inShopState(const QString &place, const QString &shopState)
-{
-    return !shopState.isEmpty() && placeCode(place) == shopState;
 }
 
 } // namespace sectionFiles
@@ -912,42 +994,20 @@ QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period)
 QVector<QStringList> b2cSmallCells(db::Database &company, const Period &period,
                                    const SaleLineGroups &groups)
 {
-    using namespace sectionFiles;
     const QString shop = shopStateCode(company);
     // One row per place, rate and e-commerce operator: Type, Place Of Supply, Rate, Taxable
     // Value, Cess Amount, E-Commerce GSTIN.
     FileRows merged({1, 2, 5}, {3, 4});
-    const auto add = [&](const QString &state, const QString &gstin, double igst, double cgst,
-                         double sgst, const QString &ecommerce, const data::Money &taxable,
-                         const data::Money &cess) {
-        merged.add({QLatin1String(ecommerce.isEmpty() ? "OE" : "E"), filePlace(state, gstin, shop),
-                    plainNumber(exportedRate(igst, cgst, sgst)), taxable.toText(), cess.toText(),
-                    ecommerce});
-    };
-    db::Recordset rs = groups.b2cSmall;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        add(field(rs, "State"), QString(), number(rs, "IGSTPercentage"),
-            number(rs, "CGSTPercentage"), number(rs, "SGSTPercentage"), field(rs, "OT3"),
-            moneyOf(rs.value(QStringLiteral("TaxableAmt"))),
-            moneyOf(rs.value(QStringLiteral("AdditionalTaxAmount"))));
-    // Notes to unregistered parties in the shop's own state (those that charged no integrated
-    // tax); notes on exports go to cdnur and those on nil-rated supplies to exemp.
-    const NoteLines unregistered = noteLines(company, period, NoteTypes{}, "N");
-    db::Recordset notes = unregistered.lines;
-    for (notes.moveFirst(); !notes.eof(); notes.moveNext()) {
-        const QString type = field(notes, "TransactionType");
-        if (number(notes, "OnExport") != 0)
-            continue;
-        const qint64 voucher = notes.id(QStringLiteral("VoucherID"));
-        const QString place = chargedPlace(unregistered.igstNotes.contains(voucher),
-                                           field(notes, "StateCode"), field(notes, "GSTIN"), shop);
-        if (!inShopState(place, shop))
-            continue;
-        const data::Money sign(type == QLatin1String("Debit.Note") ? 1 : -1);
-        add(placeCode(place), QString(), number(notes, "IGSTPercentage"),
-            number(notes, "CGSTPercentage"), number(notes, "SGSTPercentage"), field(notes, "OT3"),
-            sign * moneyOf(notes.value(QStringLiteral("TaxableAmt"))),
-            sign * moneyOf(notes.value(QStringLiteral("AdditionalTaxAmount"))));
+    db::Recordset rs = b2cSmallNetting::withNotes(company, period, groups.b2cSmall);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString ecommerce = field(rs, "OT3");
+        merged.add(
+            {QLatin1String(ecommerce.isEmpty() ? "OE" : "E"),
+             filePlace(field(rs, "State"), QString(), shop),
+             plainNumber(exportedRate(number(rs, "IGSTPercentage"), number(rs, "CGSTPercentage"),
+                                      number(rs, "SGSTPercentage"))),
+             moneyOf(rs.value(QStringLiteral("TaxableAmt"))).toText(),
+             moneyOf(rs.value(QStringLiteral("AdditionalTaxAmount"))).toText(), ecommerce});
     }
     QVector<QStringList> out = merged.rows();
     out.erase(std::remove_if(

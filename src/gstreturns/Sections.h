@@ -55,12 +55,16 @@ struct SectionResult
 SectionResult b2bInvoices(db::Database &company, const Period &period);
 // Interstate sale bills over 250000 to consumers (sheet b2cl).
 SectionResult b2cLargeInvoices(db::Database &company, const Period &period);
-// All other sales to consumers, by place of supply and rates (sheet b2cs).
+// All other sales to consumers, by place of supply, operator and rates (sheet b2cs), with the
+// notes to unregistered parties in the shop's own state netted in (credit notes and sale
+// returns taken off), as the file holds them.
 SectionResult b2cSmallSupplies(db::Database &company, const Period &period);
 // The same from sale lines grouped already, for several sections of one period.
 SectionResult b2bInvoices(const SaleLineGroups &groups);
 SectionResult b2cLargeInvoices(const SaleLineGroups &groups);
-SectionResult b2cSmallSupplies(const SaleLineGroups &groups);
+// b2cs nets in the notes to unregistered parties in the shop's own state, as its file does.
+SectionResult b2cSmallSupplies(db::Database &company, const Period &period,
+                               const SaleLineGroups &groups);
 
 // The totals line of a grid: for each numeric column the sum of its cells read as
 // numbers, each rounded to the paisa first; 0 for the other columns.

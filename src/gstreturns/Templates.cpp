@@ -428,7 +428,7 @@ ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> 
         try {
             writeWorkbook(target, *layout, &rows);
         } catch (const xlsx::Error &e) {
-            result.message = exportFailedMessage(target, e.message());
+            result.message = exportFailedMessage(target, e.reason());
             result.writeFailed = true;
             return result;
         }

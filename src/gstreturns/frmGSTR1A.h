@@ -17,6 +17,7 @@ protected:
     SectionResult query() const override;
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
+    bool checksInvoiceNumbers() const override { return true; }
 };
 
 } // namespace gstreturns

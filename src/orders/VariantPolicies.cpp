@@ -123,7 +123,8 @@ public:
                 {"ON10", &JobLine::additionalAmount}};
     }
     bool storesJobFiguresToPaisa() const override { return true; }
-    bool storesJobCode() const override { return false; }
+    // Every form keeps the job's HSN/SAC code with its line, for the bill's tax table.
+    bool storesJobCode() const override { return true; }
     void completeLoadedJob(JobLine &j, const Money &) const override
     {
         // No discount of a job's own; without GST no tax either.

@@ -120,6 +120,7 @@ TEST_F(Options, EveryColumnComesBackAsStoredOverAnUpdate)
     EXPECT_EQ(w->cboClosingStockValuation->currentText(), QStringLiteral("Manual"));
     EXPECT_EQ(w->cboPrintWhat->currentText(), QStringLiteral("Preview Bill"));
     EXPECT_TRUE(w->fraSMS->isHidden());
+    dialogs.answer(ui::Answer::Yes); // bill numbers start again on 15 April
     update(w.get());
 
     const QVariantMap after = optionsRow();
@@ -175,6 +176,7 @@ TEST_F(Options, ControlsStoreIntoTheirColumnsAndShowThemAgain)
     w->txtOT9->setText(QStringLiteral("shopped"));
     w->chkOT11->setChecked(true);
     w->chkOT13->setChecked(true);
+    dialogs.answer(ui::Answer::Yes); // bill numbers start again on 31 January
     update(w.get());
 
     const QVariantMap row = optionsRow();
@@ -293,6 +295,43 @@ TEST_F(Options, NumberBoxesStoreTheirLeadingNumberAndTheResetDateFollowsItsBox)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON2 FROM Options")).toDouble(), 0.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON11 FROM Options")).toDouble(), 0.0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT OD1 FROM Options")).isNull());
+}
+
+// GST invoice numbers must not repeat within a financial year: bill numbers that start again
+// on a day other than 1 April are stored only when the warning is answered Yes.
+TEST_F(Options, BillNumbersStartingAgainAfter1AprilAreStoredOnlyAfterAWarning)
+{
+    Window<frmOptions> w;
+    w->chkReset->setChecked(true);
+    w->dtpDate->setDate(QDate(2024, 6, 16));
+    dialogs.answer(ui::Answer::No);
+    w->cmdUpdate->click();
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Bill numbers will start again on 16-06-2024, which is not 1 April: "
+                             "GST invoice numbers must not repeat within a financial year. Save "
+                             "anyway?"));
+    EXPECT_EQ(dialogs.shown.last().buttons, ui::Buttons::YesNo);
+    // No: nothing is stored and the date box is where the clerk goes on.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON11 FROM Options")).toDouble(), 0.0);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT OD1 FROM Options")).isNull());
+    EXPECT_EQ(w->focusWidget(), w->dtpDate);
+
+    dialogs.answer(ui::Answer::Yes);
+    update(w.get());
+    EXPECT_EQ(dialogs.count(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON11 FROM Options")).toDouble(), 1.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OD1 FROM Options")).toString(),
+              QStringLiteral("2024-06-16"));
+
+    // 1 April of any year, or no restart at all: stored without a word.
+    for (const bool reset : {true, false}) {
+        w->chkReset->setChecked(reset);
+        w->dtpDate->setDate(QDate(2025, 4, 1));
+        const int before = dialogs.count();
+        update(w.get());
+        EXPECT_EQ(dialogs.count(), before + 1);
+    }
 }
 
 TEST_F(Options, UpdateWritesTheRowOnce)

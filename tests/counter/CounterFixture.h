@@ -86,6 +86,8 @@ class CounterFixture : public test::AppFixture
 protected:
     // The day the windows are given; a test moves it on.
     QDate day = QDate(2024, 6, 15);
+    // The HSN column of the delivery frame's tax table at the last delivery.
+    QStringList frameHsn;
 
     // The counter's windows, the year, GST bills at delivery with the tax added to the
     // rates, no printing asked after a receipt, and the shop whose heading the bills carry
@@ -222,6 +224,10 @@ protected:
         }
         w->cmdUpdate->click();
         EXPECT_TRUE(w->fraDelivery->isVisible());
+        // The frame's tax table, as the clerk sees it before Done.
+        frameHsn.clear();
+        for (int i = 0; i < w->LV4->topLevelItemCount(); ++i)
+            frameHsn << w->LV4->topLevelItem(i)->text(0);
         w->txtDeliveredTo->setText(QStringLiteral("Self"));
         w->txtAmountReceived->setText(received);
         w->cmdDone->click();

@@ -329,3 +329,46 @@ TEST_F(DayAtTheCounter, OneOrderOfEachFormIsDeliveredAndPaid)
     for (const qint64 account : {1, 2, 3})
         EXPECT_DOUBLE_EQ(customerBalance(account), 0) << account;
 }
+
+// Every order form keeps the job's HSN code with its job lines, and a job line stored without
+// one (an order of the gross-value form saved before) takes the job master's: the delivery
+// frame's and the invoice's tax tables show it, and the HSN summary files it.
+TEST_F(DayAtTheCounter, EveryFormKeepsItsJobsHsnCodeForTheBillAndTheReturns)
+{
+    exec(QStringLiteral("UPDATE Options SET ON2 = 0"));
+    const QList<Garment> saree{{QStringLiteral("1"), QStringLiteral("SR"), {}}};
+    const qint64 gst1 = bookOrder(QStringLiteral("301"), QStringLiteral("ASHA RAO"), saree);
+    const qint64 gross =
+        bookOrder(QStringLiteral("302"), QStringLiteral("ASHA RAO"), saree, {}, "frmOrderFormGST");
+    const qint64 plain =
+        bookOrder(QStringLiteral("303"), QStringLiteral("ASHA RAO"), saree, {}, "frmOrderForm");
+    const qint64 older = bookOrder(QStringLiteral("304"), QStringLiteral("MEENA IYER"), saree, {},
+                                   "frmOrderFormGST");
+    ASSERT_TRUE(gst1 && gross && plain && older);
+    for (const qint64 order : {gst1, gross, plain, older})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(IFNULL(OT3, '-')) FROM Details WHERE "
+                                        "VoucherID = ?"),
+                         {order})
+                      .toString(),
+                  QStringLiteral("998712"))
+            << order;
+    exec(QStringLiteral("UPDATE Details SET OT3 = NULL WHERE VoucherID = ?"), {older});
+
+    for (const char *number : {"302", "304"}) {
+        SCOPED_TRACE(number);
+        const qint64 bill = deliver(QLatin1String(number));
+        ASSERT_GT(bill, 0);
+        EXPECT_EQ(frameHsn, QStringList{QStringLiteral("998712")});
+        const PrintedBill printed = printedBill(bill);
+        ASSERT_EQ(printed.lines.size(), 1);
+        EXPECT_EQ(printed.lines[0].hsn, QStringLiteral("998712"));
+    }
+    using namespace gstreturns;
+    const SectionGrid hsn = hsnSummary(db(), {day, day});
+    ASSERT_EQ(hsn.rows.size(), 1);
+    EXPECT_EQ(hsn.rows[0].cells.value(0), QStringLiteral("998712"));
+    EXPECT_EQ(hsn.rows[0].cells.value(3), QStringLiteral("2"));
+    qint64 withoutCode = -1;
+    hsnCells(db(), {day, day}, &withoutCode);
+    EXPECT_EQ(withoutCode, 0);
+}

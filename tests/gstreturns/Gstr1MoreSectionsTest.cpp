@@ -298,6 +298,41 @@ TEST_F(ReturnsFixture, DocumentsIssuedRunOverTheBillNumbers)
     EXPECT_EQ(documentsIssuedCells(g.rows).size(), 2);
 }
 
+// A number that a bill of another period of the same year carries was issued there, not
+// cancelled here: a bill dated back after a later one splits June's run and July's. Numbers
+// of another financial year, or from before the day the numbers started again, split nothing.
+TEST_F(ReturnsFixture, DocumentsIssuedSplitRunsAtNumbersIssuedInOtherPeriods)
+{
+    exec("UPDATE Options SET ON11 = 1, OD1 = ?", {QDate(2024, 5, 16)});
+    const auto sale = [this](qint64 id, const char *number, const QDate &date) {
+        document(
+            {id, "Sale", QString::fromLatin1(number), date, 0, {}, "27", 118, {intra(100, 18)}});
+    };
+    // In the order made: 7 of the year before, 7 before the restart, then 1 and 2 in June, 3
+    // on 1 July, 4 dated back to 30 June, 5, 6 and 8 in July (7 undone).
+    sale(1, "7", QDate(2024, 3, 20));
+    sale(2, "7", QDate(2024, 5, 10));
+    sale(3, "1", QDate(2024, 6, 3));
+    sale(4, "2", QDate(2024, 6, 5));
+    sale(5, "3", QDate(2024, 7, 1));
+    sale(6, "4", QDate(2024, 6, 30));
+    sale(7, "5", QDate(2024, 7, 2));
+    sale(8, "6", QDate(2024, 7, 3));
+    sale(9, "8", QDate(2024, 7, 5));
+    const auto rows = [this](const Period &p) {
+        QVector<QStringList> out;
+        for (const GridRow &r : documentsIssued(company(), p).rows)
+            out << r.cells.mid(1);
+        return out;
+    };
+    EXPECT_EQ(rows(June), (QVector<QStringList>{{"1", "2", "2", "0"}, {"4", "4", "1", "0"}}));
+    EXPECT_EQ(rows({QDate(2024, 7, 1), QDate(2024, 7, 31)}),
+              (QVector<QStringList>{{"3", "3", "1", "0"}, {"5", "8", "4", "1"}}));
+    // Both months at once: one run, 7 cancelled.
+    EXPECT_EQ(rows({QDate(2024, 6, 1), QDate(2024, 7, 31)}),
+              (QVector<QStringList>{{"1", "8", "8", "1"}}));
+}
+
 // Debit and credit notes with their vouchers, a sale return that neither section lists.
 class NoteDetails : public ReturnsFixture
 {

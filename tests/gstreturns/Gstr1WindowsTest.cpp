@@ -3,6 +3,9 @@
 
 #include "../masters/XlsxReader.h"
 
+#include "gstreturns/Amounts.h"
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Gstr3Sections.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmGSTDocIssued.h"
 #include "gstreturns/frmGSTExcelWorkbook.h"
@@ -21,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using namespace gstreturns;
 
@@ -306,4 +311,384 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
     EXPECT_TRUE(dialogs.lastText().startsWith(
         QStringLiteral("Complete_GSTR1.xlsx File does not exist at Path: ")));
     EXPECT_EQ(opened.size(), 2);
+}
+
+// Bill numbers started again inside June: the windows that file invoices by their numbers,
+// their exports and the complete workbook say which numbers repeat; the others say nothing.
+TEST_F(Gstr1Windows, RepeatedInvoiceNumbersAreNamedBySearchesAndExports)
+{
+    document({103, "Sale", "GST/24-25/0101", QDate(2024, 6, 20), 1, {}, {}, 118, {intra(100, 18)}});
+    document({104, "Sale", "GST/24-25/0102", QDate(2024, 6, 21), 2, {}, {}, 118, {intra(100, 18)}});
+    const QString note =
+        QStringLiteral("These invoice numbers are used by more than one bill of this period: "
+                       "GST24250101-GST24250102. The offline tool takes one invoice of each "
+                       "number and refuses or drops the others: GST invoice numbers must not "
+                       "repeat within a financial year.");
+    EXPECT_EQ(repeatedInvoiceNumbers(company(), {QDate(2024, 6, 1), QDate(2024, 6, 30)}),
+              (QStringList{"GST24250101", "GST24250102"}));
+    EXPECT_TRUE(
+        repeatedInvoiceNumbers(company(), {QDate(2024, 6, 1), QDate(2024, 6, 19)}).isEmpty());
+
+    for (const char *name : {"frmGSTR1", "frmGSTR1A", "frmGSTExports", "frmGSTDocIssued"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<PeriodReportForm>(name);
+        june(w);
+        dialogs.shown.clear();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{note});
+        EXPECT_EQ(dialogs.shown.value(0).icon, ui::Icon::Exclamation);
+    }
+    // The docs overlap only where the numbers repeat.
+    auto *docs = open<frmGSTDocIssued>("frmGSTDocIssued");
+    june(docs);
+    QTest::mouseClick(docs->cmdOK, Qt::LeftButton);
+    QStringList sales;
+    for (int r = 0; r < docs->Grid->rowCount(); ++r)
+        if (docs->Grid->cellText(r, 0) == QLatin1String("Invoices for outward supply"))
+            sales << docs->Grid->cellText(r, 1) + QLatin1Char('-') + docs->Grid->cellText(r, 2);
+    EXPECT_EQ(sales, (QStringList{"GST24250101-GST24250102", "GST24250101-GST24250103"}));
+    dialogs.shown.clear();
+    QTest::mouseClick(docs->cmdExcel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened[0]) + QStringLiteral(".\n\n") + note});
+
+    // A section that lists no invoice numbers says nothing.
+    auto *small = open<PeriodReportForm>("frmGSTR1b");
+    june(small);
+    dialogs.shown.clear();
+    QTest::mouseClick(small->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dialogs.count(), 0);
+
+    auto *book = open<frmGSTExcelWorkbook>("frmGSTExcelWorkbook");
+    june(book);
+    QTest::mouseClick(book->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The file was saved as ") +
+                          QDir::toNativeSeparators(opened[1]) + QStringLiteral(".\n\n") + note});
+}
+
+namespace {
+
+// A text as a key part: a number by its value ("1390.00" and "1390" are one), else as written.
+QString keyPart(const QString &text)
+{
+    double v = 0;
+    return readsAsNumber(text.trimmed(), &v) ? data::Money::fromText(text).toText() : text;
+}
+
+// The rate the files write: IGST %, else CGST % + SGST %.
+QString fileRate(const QStringList &cells, int igst, int cgst, int sgst)
+{
+    const data::Money i = data::Money::fromText(cells.value(igst));
+    return (i.isZero() ? data::Money::fromText(cells.value(cgst)) +
+                             data::Money::fromText(cells.value(sgst))
+                       : i)
+        .toText();
+}
+
+// What one window's rows and its file are compared by: the key of a row (each part a window
+// cell, worked out from the row, and the file heading it is written under) and the amounts
+// summed per key; the window's totals (a footer box, or the grid's totals line for a column)
+// against the file's sum of a heading (each invoice once where `once` names its key).
+struct WindowFile
+{
+    const char *window, *caption;
+    std::function<QStringList(const QStringList &)> key;
+    QStringList keyHeadings;
+    QVector<std::pair<int, const char *>> amounts;
+    struct Total
+    {
+        const char *box; // a footer box's name, else the totals line of `column`
+        int column;
+        const char *heading;
+        const char *once = nullptr;
+    };
+    QVector<Total> totals;
+    int carry = -1; // a column the grid shows on a document's first row only
+};
+
+} // namespace
+
+// A month of every kind the GSTR-1 files: bills to registered and unregistered buyers in the
+// shop's state (27) and elsewhere, a large interstate bill, 28 % with cess and without, an
+// operator's sale, a nil-rated line, exports with and without tax, notes in and out of the
+// state and on exports, a return, advances. Every GSTR-1 window opened on the month lists,
+// row by row and in its totals, what the file it writes holds.
+TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
+{
+    exec("DELETE FROM VAT");
+    exec("DELETE FROM Voucher");
+    insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
+    insert("SaleType", {{"SaleTypeID", 6},
+                        {"Region", QStringLiteral("Central")},
+                        {"TypeOfCentralTransaction", QStringLiteral("Export")}});
+    account(3, QStringLiteral("07AAAAA0000A1Z5"), QStringLiteral("07"));
+    account(4, QString(), QStringLiteral("27"));
+    account(5, QString(), QStringLiteral("07"));
+    const QDate first(2024, 6, 1);
+    const auto bill = [&](qint64 id, int day, qint64 party, const QVector<Line> &lines,
+                          const QVariantMap &voucher = {}, const QVariantMap &line = {},
+                          const QString &state = {}) {
+        Doc d{id,
+              "Sale",
+              QStringLiteral("GST/24-25/%1").arg(id, 4, 10, QChar('0')),
+              first.addDays(day - 1),
+              party,
+              {},
+              state,
+              0,
+              lines};
+        double total = 0;
+        for (const Line &l : lines)
+            total += l.taxable + l.igst + l.cgst + l.sgst + l.cess;
+        d.total = total;
+        d.voucherExtra = voucher;
+        d.lineExtra = line;
+        document(d);
+    };
+    const auto note = [&](qint64 id, const char *type, const char *number, int day,
+                          const QString &gstin, const QString &state, const QVector<Line> &lines,
+                          const QVariantMap &line = {}) {
+        Doc d{id, type, QString::fromLatin1(number), first.addDays(day - 1), 0, gstin, state,
+              0,  lines};
+        d.lineExtra = line;
+        document(d);
+    };
+    Line code712 = intra(200, 5);
+    code712.hsn = QStringLiteral("998712");
+    Line withCess = intra(100, 28);
+    withCess.cess = 12;
+    withCess.cessRate = 12;
+    Line operatorSale = intra(400, 18);
+    operatorSale.ecommerce = QStringLiteral("27ECOMM0000E1Z1");
+    const QVariantMap exported{{"SaleTypeID", 6}};
+    bill(101, 1, 1, {intra(1000, 18), code712});
+    bill(102, 2, 2, {inter(1000, 18)});
+    bill(103, 3, 3, {inter(2000, 12)});
+    bill(104, 4, 5, {inter(300000, 18)});
+    bill(105, 5, 4, {intra(500, 18), withCess, intra(300, 28), intra(50, 0)});
+    bill(106, 6, 4, {operatorSale});
+    bill(107, 7, 0, {inter(800, 18)},
+         {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("1234567")}}, exported,
+         QStringLiteral("96"));
+    bill(108, 8, 0, {intra(600, 0)}, {}, exported, QStringLiteral("96"));
+    bill(109, 9, 2, {inter(100, 18)}, {{"BookletNo", QStringLiteral("ADV-1")}});
+    note(201, "Credit.Note", "CN/1", 10, {}, "27", {intra(100, 18)});
+    note(202, "Credit.Note", "CN/2", 11, {}, "07", {inter(200, 18)});
+    note(203, "Credit.Note", "CN/3", 12, {}, "96", {inter(100, 18)}, exported);
+    note(204, "Debit.Note", "DN/1", 13, {}, "96", {intra(40, 0)}, exported);
+    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z5"), "27", {intra(300, 18)});
+    note(206, "Sale Return", "SR/1", 15, {}, "27", {intra(50, 5)});
+    note(501, "Advance Receipt", "AR/1", 16, {}, "27", {intra(1000, 18)});
+    note(502, "Advance Receipt", "AR/2", 17, {}, "07", {inter(500, 18)});
+
+    const auto rate = [](int igst, int cgst, int sgst) {
+        return [=](const QStringList &c) { return fileRate(c, igst, cgst, sgst); };
+    };
+    const auto cell = [](int column) {
+        return [=](const QStringList &c) { return c.value(column); };
+    };
+    const auto parts = [](std::initializer_list<std::function<QString(const QStringList &)>> fs) {
+        return [list = QVector<std::function<QString(const QStringList &)>>(fs)](
+                   const QStringList &c) {
+            QStringList out;
+            for (const auto &f : list)
+                out << f(c);
+            return out;
+        };
+    };
+    // A sale return is a credit note in the files.
+    const auto noteType = [](int column) {
+        return [=](const QStringList &c) {
+            return c.value(column) == QLatin1String("R") ? QStringLiteral("C") : c.value(column);
+        };
+    };
+    const auto nilDescription = [](const QStringList &c) {
+        static const QHash<QString, QString> tool = {
+            {"Interstate Supplies to Registered person",
+             "Inter-State supplies to registered persons"},
+            {"Intrastate Supplies to Registered person",
+             "Intra-State supplies to registered persons"},
+            {"Interstate Supplies to Consumers", "Inter-State supplies to unregistered persons"},
+            {"Intrastate Supplies to Consumers", "Intra-State supplies to unregistered persons"}};
+        return tool.value(c.value(0));
+    };
+    using T = WindowFile::Total;
+    const WindowFile windows[] = {
+        {"frmGSTR1",
+         nullptr,
+         parts({cell(2), cell(4), cell(14), rate(6, 8, 10)}),
+         {"Invoice Number", "Invoice Value", "Place Of Supply", "Rate"},
+         {{5, "Taxable Value"}, {13, "Cess Amount"}},
+         {T{"txtV1", 0, "Invoice Value", "Invoice Number"}, T{"txtV2", 0, "Taxable Value"},
+          T{"txtV6", 0, "Cess Amount"}}},
+        {"frmGSTR1A",
+         nullptr,
+         parts({cell(0), cell(2), cell(3), cell(4)}),
+         {"Invoice Number", "Invoice Value", "Place Of Supply", "Rate"},
+         {{5, "Taxable Value"}, {6, "Cess Amount"}},
+         {T{"txtV1", 0, "Invoice Value", "Invoice Number"}, T{"txtV2", 0, "Taxable Value"},
+          T{"txtV4", 0, "Cess Amount"}}},
+        {"frmGSTR1b",
+         nullptr,
+         parts({cell(0), rate(2, 4, 6), cell(10)}),
+         {"Place Of Supply", "Rate", "E-Commerce GSTIN"},
+         {{1, "Taxable Value"}, {9, "Cess Amount"}},
+         {T{"txtV1", 0, "Taxable Value"}, T{"txtV5", 0, "Cess Amount"}}},
+        {"frmGSTCDNR",
+         nullptr,
+         parts({cell(0), cell(3), noteType(5), cell(7), cell(8), cell(9)}),
+         {"GSTIN/UIN of Recipient", "Note Number", "Note Type", "Place Of Supply", "Note Value",
+          "Rate"},
+         {{10, "Taxable Value"}, {11, "Cess Amount"}},
+         {T{nullptr, 10, "Taxable Value"}, T{nullptr, 11, "Cess Amount"}},
+         3},
+        {"frmGSTCDNUR",
+         nullptr,
+         parts({cell(0), cell(1), noteType(3), cell(7), cell(8), cell(9)}),
+         {"UR Type", "Note Number", "Note Type", "Place Of Supply", "Note Value", "Rate"},
+         {{10, "Taxable Value"}, {11, "Cess Amount"}},
+         {T{nullptr, 10, "Taxable Value"}, T{nullptr, 11, "Cess Amount"}}},
+        {"frmGSTExports",
+         nullptr,
+         parts({cell(0), cell(1), cell(3), cell(4), cell(5), cell(7)}),
+         {"Export Type", "Invoice Number", "Invoice Value", "Port Code", "Shipping Bill Number",
+          "Rate"},
+         {{8, "Taxable Value"}, {9, "Cess Amount"}},
+         {T{nullptr, 8, "Taxable Value"}}},
+        {"frmGSTR1c",
+         "Detail of Advance Receipts",
+         parts({cell(0), cell(1)}),
+         {"Place Of Supply", "Rate"},
+         {{2, "Gross Advance Received"}, {3, "Cess Amount"}},
+         {T{"txtV2", 0, "Gross Advance Received"}, T{"txtV6", 0, "Cess Amount"}}},
+        {"frmGSTR1c",
+         "Invoices on which Tax Already Paid",
+         parts({cell(0), cell(1)}),
+         {"Place Of Supply", "Rate"},
+         {{2, "Gross Advance Adjusted"}, {3, "Cess Amount"}},
+         {}},
+        {"frmGSTR3",
+         gstr3::NilRated,
+         parts({nilDescription}),
+         {"Description"},
+         {{1, "Nil Rated Supplies"},
+          {2, "Exempted(other than nil rated/non GST supply)"},
+          {3, "Non-GST Supplies"}},
+         {}},
+        {"frmGSTHSNReport",
+         nullptr,
+         parts({cell(0), cell(2)}),
+         {"HSN", "UQC"},
+         {{3, "Total Quantity"},
+          {4, "Total Value"},
+          {5, "Taxable Value"},
+          {6, "Integrated Tax Amount"},
+          {7, "Central Tax Amount"},
+          {8, "State/UT Tax Amount"},
+          {9, "Cess Amount"}},
+         {T{nullptr, 5, "Taxable Value"}, T{nullptr, 9, "Cess Amount"}}},
+        {"frmGSTDocIssued",
+         nullptr,
+         parts({cell(0), cell(1), cell(2), cell(3), cell(4)}),
+         {"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"},
+         {},
+         {}},
+    };
+    for (const WindowFile &spec : windows) {
+        SCOPED_TRACE(std::string(spec.window) + " " + (spec.caption ? spec.caption : ""));
+        auto *w = qobject_cast<PeriodReportForm *>(ui::createWindow(QLatin1String(spec.window)));
+        ASSERT_TRUE(w);
+        owned << w;
+        if (spec.caption)
+            w->lblHeader1->setText(QString::fromUtf8(spec.caption));
+        june(w);
+        dialogs.shown.clear();
+        opened.clear();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), 1) << dialogs.texts().join(" / ").toStdString();
+        EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(" / ").toStdString();
+        const ToolRecords file = readCsvAsTool(opened[0]);
+        ASSERT_TRUE(file.ok);
+        EXPECT_EQ(file.dropped, 0);
+        EXPECT_FALSE(file.rows.isEmpty());
+
+        // key -> the summed amounts, from the window's rows and from the file's.
+        using Sums = QMap<QStringList, QVector<data::Money>>;
+        const auto norm = [](const QStringList &key) {
+            QStringList out;
+            for (const QString &part : key)
+                out << keyPart(part);
+            return out;
+        };
+        const auto dropZero = [](Sums &sums) {
+            for (auto it = sums.begin(); it != sums.end();) {
+                bool zero = !it.value().isEmpty();
+                for (const data::Money &m : it.value())
+                    zero = zero && m.isZero();
+                it = zero ? sums.erase(it) : std::next(it);
+            }
+        };
+        Sums listed, filed;
+        QHash<qint64, QString> carried;
+        for (int r = 0; r < w->Grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < w->Grid->columnCount(); ++c)
+                cells << w->Grid->cellText(r, c);
+            if (cells.join(QString()).trimmed().isEmpty())
+                continue;
+            if (spec.carry >= 0) {
+                const qint64 tag = w->Grid->rowTag(r);
+                if (cells[spec.carry].isEmpty())
+                    cells[spec.carry] = carried.value(tag);
+                carried.insert(tag, cells[spec.carry]);
+            }
+            QVector<data::Money> &sums = listed[norm(spec.key(cells))];
+            sums.resize(spec.amounts.size());
+            for (int a = 0; a < spec.amounts.size(); ++a)
+                sums[a] += data::Money::fromText(cells.value(spec.amounts[a].first));
+        }
+        for (const auto &row : file.rows) {
+            QStringList key;
+            for (const QString &heading : spec.keyHeadings)
+                key << row.value(heading);
+            QVector<data::Money> &sums = filed[norm(key)];
+            sums.resize(spec.amounts.size());
+            for (int a = 0; a < spec.amounts.size(); ++a)
+                sums[a] += data::Money::fromText(row.value(QLatin1String(spec.amounts[a].second)));
+        }
+        if (!spec.amounts.isEmpty()) {
+            dropZero(listed);
+            dropZero(filed);
+        }
+        EXPECT_EQ(listed.keys(), filed.keys());
+        for (auto it = filed.cbegin(); it != filed.cend(); ++it)
+            for (int a = 0; a < spec.amounts.size(); ++a)
+                EXPECT_EQ(listed.value(it.key()).value(a).toFixed(), it.value()[a].toFixed())
+                    << it.key().join(QLatin1Char('|')).toStdString() << " "
+                    << spec.amounts[a].second;
+
+        for (const WindowFile::Total &t : spec.totals) {
+            data::Money fileTotal;
+            QSet<QString> seen;
+            for (const auto &row : file.rows) {
+                if (t.once) {
+                    const QString invoice = row.value(QLatin1String(t.once));
+                    if (seen.contains(invoice))
+                        continue;
+                    seen.insert(invoice);
+                }
+                fileTotal += data::Money::fromText(row.value(QLatin1String(t.heading)));
+            }
+            QString shown = t.box ? w->findChild<QLineEdit *>(QLatin1String(t.box))->text()
+                                  : w->Grid->totalDisplayText(t.column);
+            EXPECT_EQ(data::Money::fromText(shown.remove(QLatin1Char(','))).toFixed(),
+                      fileTotal.toFixed())
+                << (t.box ? t.box : "totals line") << " " << t.heading;
+        }
+    }
 }

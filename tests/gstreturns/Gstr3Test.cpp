@@ -579,13 +579,21 @@ TEST_F(Gstr3Sections, Gstr3BPutsEachSupplyAndItsNotesInOneRow)
     line(7, "Sale Return", 20, 0, 0, 0, exported);                                     // (b) -
     line(8, "Credit.Note", 30, 0, 0, 0, none);                                         // (c) -
     line(9, "Debit.Note", 10, 0, 0, 0, none);                                          // (c) +
+    // A note is an export by its sale type, as a bill is: a credit note with IGST and an
+    // untaxed debit note of the export type; a place abroad alone makes no export, nor does an
+    // export type that is not interstate.
+    line(10, "Credit.Note", 100, 18, 18, 0, exported);               // (b) -
+    line(11, "Debit.Note", 40, 0, 0, 0, exported);                   // (b) +
+    line(12, "Credit.Note", 60, 18, 10.8, 0, {{"StateCode", "96"}}); // (a) -
+    line(13, "Sale Return", 15, 0, 0, 0, {{"SaleTypeID", 4}});       // (c) -
     const SectionGrid outward = gstr3b(company(), JuneReturn).outward;
-    EXPECT_EQ(cells(outward, 0).mid(1), (QStringList{"900.00", "0.00", "81.00", "81.00", "0.00"}));
-    EXPECT_EQ(cells(outward, 1).mid(1), (QStringList{"730.00", "99.00", "0.00", "0.00", "0.00"}));
-    EXPECT_EQ(cells(outward, 2).mid(1), (QStringList{"280.00", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(cells(outward, 0).mid(1),
+              (QStringList{"840.00", "-10.80", "81.00", "81.00", "0.00"}));
+    EXPECT_EQ(cells(outward, 1).mid(1), (QStringList{"670.00", "81.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(cells(outward, 2).mid(1), (QStringList{"265.00", "0.00", "0.00", "0.00", "0.00"}));
     // GSTR-1's nil-rated supplies: the domestic ones and their notes, no export.
     const SectionGrid nil = nilRatedSupplies(company(), JuneReturn);
-    EXPECT_EQ(cells(nil, 3), (QStringList{"Intrastate Supplies to Consumers", "280", "", ""}));
+    EXPECT_EQ(cells(nil, 3), (QStringList{"Intrastate Supplies to Consumers", "265", "", ""}));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(cells(nil, row).mid(1), QStringList(3, QString())) << row;
 }

@@ -48,15 +48,40 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
     // Groups in rate order, the local one (IGST % 0) first, the 12 % group of the bill outside
     // GST included.
-    EXPECT_EQ(
-        captions(g),
-        (QStringList{
-            "Bill No",           "Date",        "Party",     "GST No.",  "Bill Amt", "0 %",
-            "CGST+SGST 6% Amt.", "IGST 0%",     "CGST 6%",   "SGST 0%",  "A.Tax 0%", "5% Amt.",
-            "IGST 5%",           "CGST 2.5%",   "SGST 2.5%", "A.Tax 0%", "12% Amt.", "IGST 12%",
-            "CGST 6%",           "SGST 6%",     "A.Tax 0%",  "18% Amt.", "IGST 18%", "CGST 0%",
-            "SGST 0%",           "A.Tax 0%",    "18% Amt.",  "IGST 18%", "CGST 9%",  "SGST 9%",
-            "A.Tax 0%",          "Taxable Amt", "Tax Amt",   "Total Amt"}));
+    EXPECT_EQ(captions(g), (QStringList{"Bill No",
+                                        "Date",
+                                        "Party",
+                                        "GST No.",
+                                        "Bill Amt",
+                                        "0 %",
+                                        "CGST+SGST 6% Amt.",
+                                        "IGST 0%",
+                                        "CGST 6%",
+                                        "SGST 0%",
+                                        "A.Tax 0%",
+                                        "5% Amt.",
+                                        "IGST 5%",
+                                        "CGST 2.5%",
+                                        "SGST 2.5%",
+                                        "A.Tax 0%",
+                                        "12% Amt.",
+                                        "IGST 12%",
+                                        "CGST 6%",
+                                        "SGST 6%",
+                                        "A.Tax 0%",
+                                        "18% (CGST 0% SGST 0%) Amt.",
+                                        "IGST 18%",
+                                        "CGST 0%",
+                                        "SGST 0%",
+                                        "A.Tax 0%",
+                                        "18% (CGST 9% SGST 9%) Amt.",
+                                        "IGST 18%",
+                                        "CGST 9%",
+                                        "SGST 9%",
+                                        "A.Tax 0%",
+                                        "Taxable Amt",
+                                        "Tax Amt",
+                                        "Total Amt"}));
     EXPECT_EQ(g.columns[4].format, QStringLiteral("0.00"));
     EXPECT_TRUE(g.columns[33].numeric);
     ASSERT_EQ(tags(g), (QVector<qint64>{101, 102, 103}));
@@ -71,6 +96,28 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     EXPECT_EQ(g.rows[2].cells, QStringList({"S/3", "05-06-2024", "Party 2", "", "606", "500", "100",
                                             "", "6", "", ""}) +
                                    blanks(20) + QStringList({"600", "6", "606"}));
+}
+
+// Two groups of one rate (28 % with cess and without) are told apart by their first captions,
+// in the bill-wise and the day-wise register; a rate alone keeps its plain caption.
+TEST_F(Registers, GroupsOfOneRateSayWhatTellsThemApart)
+{
+    const QDate june2(2024, 6, 2);
+    voucher(301, "Sale", "1", june2, 1, 0);
+    line(301, "Sale", june2, 100, {0, 14, 14, 12}, {0, 14, 14, 12}, "Local", "N", 140);
+    voucher(302, "Sale", "2", june2, 1, 0);
+    line(302, "Sale", june2, 100, {0, 14, 14, 0}, {0, 14, 14, 0}, "Local", "N", 128);
+    line(302, "Sale", june2, 100, {0, 9, 9, 0}, {0, 9, 9, 0}, "Local", "N", 118);
+    const QStringList firsts{"CGST+SGST 18% Amt.", "CGST+SGST 28% (A.Tax 0%) Amt.",
+                             "CGST+SGST 28% (A.Tax 12%) Amt."};
+    for (const SectionGrid &g : {billWiseRegister(company(), June, ClassBoxes{}),
+                                 dayWiseRegister(company(), June, ClassBoxes{})}) {
+        QStringList groups;
+        for (const QString &caption : captions(g))
+            if (caption.endsWith(QLatin1String(" Amt.")) && caption.contains(QLatin1Char('%')))
+                groups << caption;
+        EXPECT_EQ(groups, firsts);
+    }
 }
 
 // A month of more bills than one statement binds keys for: each bill keeps its own value,
@@ -381,6 +428,31 @@ TEST_F(Registers, Gstr2PurchaseInvoicesByGroupWithTheirFooter)
               (QVector<qint64>{202, 203}));
     EXPECT_TRUE(
         gstr2Invoices(company(), {QDate(2024, 5, 1), QDate(2024, 5, 2)}, {}).grid.rows.isEmpty());
+}
+
+// GSTR-2 names a place by the table the sales sections use: codes the old state table lacks
+// (28, 38, 96) show their names too.
+TEST_F(Registers, Gstr2NamesThePlacesTheSalesSectionsName)
+{
+    purchases();
+    voucher(203, "Purchase", "P/3", QDate(2024, 6, 6), 4, 112, {{"PurchaseTypeID", 2}});
+    line(203, "Purchase", QDate(2024, 6, 6), 100, {12, 0, 0, 0}, {12, 0, 0, 0}, "Central", "N", 112,
+         {{"PurchaseTypeID", 2}, {"TaxationType", "Unregistered Dealer"}});
+    ClassifyVatRows(company());
+    const struct
+    {
+        qint64 bill;
+        const char *code, *place;
+    } cases[] = {{201, "28", "28-Andhra Pradesh"},
+                 {202, "38", "38-Ladakh"},
+                 {203, "96", "96-Foreign Country"}};
+    for (const auto &c : cases)
+        exec("UPDATE VAT SET StateCode = ? WHERE VoucherID = ?",
+             {QString::fromLatin1(c.code), c.bill});
+    const SectionResult all = gstr2Invoices(company(), June, PurchaseInvoiceClasses{});
+    ASSERT_EQ(all.grid.rows.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(all.grid.rows[i].cells.value(11), QLatin1String(cases[i].place)) << cases[i].code;
 }
 
 TEST_F(Registers, Gstr2NotesAndImports)

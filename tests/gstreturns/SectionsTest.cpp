@@ -383,9 +383,9 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
                                             "15-Jul-2017", "04-Correction in Invoice",
                                             "27-Maharashtra", "170.5", "18", "100", "0", "N"}));
     EXPECT_EQ(g.rows[1].cells[9], QStringLiteral("5"));
-    // Notes on exports without integrated tax.
+    // Notes on exports without integrated tax, with no place of supply, as the file has them.
     EXPECT_EQ(g.rows[2].cells.mid(0, 8), (QStringList{"EXPWOP", "DN1", "10-Jun-2024", "D", "", "",
-                                                      "02-Post Sale Discount", "07-Delhi"}));
+                                                      "02-Post Sale Discount", ""}));
     EXPECT_EQ(g.rows[3].cells.mid(0, 7),
               (QStringList{"EXPWOP", "SR1", "11-Jun-2024", "R", "", "", "01-Sales Return"}));
     EXPECT_EQ(column(g, 3), (QStringList{"C", "C", "D", "R"}));
@@ -408,6 +408,36 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
     const QVector<qint64> totals = columnTotals(g);
     EXPECT_EQ(totals[8], 17050 + 17050 + 11800 + 5900);
     EXPECT_EQ(totals[10], 30000);
+}
+
+// A note or sale return is an export by the test its bill is classed by: the export sale type
+// (or, on a note, the import purchase type). It is filed in cdnur as EXPWP or EXPWOP without a
+// place and never among the nil-rated supplies; a place abroad alone makes no export.
+TEST_F(NoteSections, ANoteIsAnExportByItsSaleTypeAsABillIs)
+{
+    const Period august{QDate(2024, 8, 1), QDate(2024, 8, 31)};
+    Doc d{301, "Credit.Note", "CN/31", QDate(2024, 8, 2), 0, {}, "96", 1180, {inter(1000, 18)}};
+    d.lineExtra = {{"SaleTypeID", 6}};
+    document(d);
+    d = {302, "Debit.Note", "DN/32", QDate(2024, 8, 3), 0, {}, "07", 40, {intra(40, 0)}};
+    d.lineExtra = {{"SaleTypeID", 6}, {"ZeroTaxType", QStringLiteral("Zero Rated")}};
+    document(d);
+    d = {303, "Credit.Note", "CN/33", QDate(2024, 8, 4), 0, {}, "96", 118, {inter(100, 18)}};
+    d.lineExtra = {{"SaleTypeID", 9}};
+    document(d);
+    const SectionGrid g = notesToUnregistered(company(), august, NoteTypes{});
+    ASSERT_EQ(g.rows.size(), 3);
+    EXPECT_EQ(column(g, 0), (QStringList{"EXPWP", "EXPWOP", "B2CL"}));
+    EXPECT_EQ(column(g, 7), (QStringList{"", "", "96-Foreign Country"}));
+    EXPECT_EQ(
+        notesToUnregisteredCells(company(), g.rows),
+        (QVector<QStringList>{
+            {"EXPWP", "CN31", "02-Aug-2024", "C", "", "1180", "18", "1000", "0"},
+            {"EXPWOP", "DN32", "03-Aug-2024", "D", "", "40", "0", "40", "0"},
+            {"B2CL", "CN33", "04-Aug-2024", "C", "96-Foreign Country", "118", "18", "100", "0"}}));
+    // The untaxed note on an export is no nil-rated supply.
+    for (const GridRow &row : nilRatedSupplies(company(), august).rows)
+        EXPECT_EQ(row.cells.mid(1).join(QString()), QString()) << row.cells.value(0).toStdString();
 }
 
 TEST_F(NoteSections, NotesToRegisteredParties)
@@ -617,9 +647,13 @@ TEST_F(ReturnsFixture, ThePlaceFollowsTheTaxCharged)
     EXPECT_EQ(column(large.grid, 3), QStringList{"38-Ladakh"});
     EXPECT_EQ(b2cLargeCells(c, large.grid.rows).value(0).value(3), QStringLiteral("38-Ladakh"));
 
-    // The Goa consumer's CGST bill and the credit note to Goa are supplies in the state.
-    EXPECT_EQ(column(b2cSmallSupplies(c, SalesJune).grid, 0),
-              (QStringList{home, "96-Foreign Country"}));
+    // The Goa consumer's CGST bill and the credit note to Goa are supplies in the state: the
+    // window nets the note in as the file does.
+    const SectionResult small = b2cSmallSupplies(c, SalesJune);
+    EXPECT_EQ(column(small.grid, 0), (QStringList{home, "96-Foreign Country"}));
+    EXPECT_EQ(column(small.grid, 1), (QStringList{"450", "400"}));
+    EXPECT_EQ(small.totals[0].paise, 85000); // "Aggregate Value"
+    EXPECT_EQ(small.totals[2].paise, 4050);  // CGST 45 less the note's 4.50
     EXPECT_EQ(b2cSmallCells(c, SalesJune),
               (QVector<QStringList>{{"OE", home, "18", "450", "0", ""},
                                     {"OE", "96-Foreign Country", "18", "400", "0", ""}}));
@@ -627,8 +661,9 @@ TEST_F(ReturnsFixture, ThePlaceFollowsTheTaxCharged)
     const SectionGrid cdnr = notesToRegistered(c, SalesJune, NoteTypes{});
     EXPECT_EQ(column(cdnr, 7), QStringList{home});
     EXPECT_EQ(notesToRegisteredCells(c, cdnr.rows).value(0).value(4), home);
+    // The note to Goa is in b2cs: the window lists what the file holds.
     const SectionGrid cdnur = notesToUnregistered(c, SalesJune, NoteTypes{});
-    EXPECT_EQ(column(cdnur, 7), (QStringList{"28-Andhra Pradesh", home}));
+    EXPECT_EQ(column(cdnur, 7), QStringList{"28-Andhra Pradesh"});
     const QVector<QStringList> cdnurFile = notesToUnregisteredCells(c, cdnur.rows);
     ASSERT_EQ(cdnurFile.size(), 1);
     EXPECT_EQ(cdnurFile[0][4], QStringLiteral("28-Andhra Pradesh"));

@@ -257,6 +257,9 @@ TEST(DocumentNumbers, RunsCountTheirRangeAndTheNumbersNoDocumentCarries)
           {"GST/25-26/001", "GST/25-26/001", "1", "1"}}},
         // Started again: a new run.
         {{"480", "481", "1", "2"}, {{"480", "481", "2", "2"}, {"1", "2", "2", "2"}}},
+        // Runs overlap only where a number repeats: made out of order, still one run.
+        {{"1", "2", "5", "3", "4"}, {{"1", "5", "5", "5"}}},
+        {{"1", "2", "1", "3"}, {{"1", "2", "2", "2"}, {"1", "3", "3", "2"}}},
         {{"17/A", "18/A"}, {{"17/A", "18/A", "2", "2"}}},
         // No digits: the documents alone.
         {{"ABC", "ABC"}, {{"ABC", "ABC", "2", "2"}}},

@@ -8,6 +8,7 @@
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmCRViewer.h"
 #include "gstreturns/frmGSTCDNR.h"
+#include "gstreturns/frmGSTExcelWorkbook.h"
 #include "gstreturns/frmGSTExports.h"
 #include "gstreturns/frmGSTR1.h"
 #include "gstreturns/frmGSTR1b.h"
@@ -209,6 +210,40 @@ TEST_F(ReturnWindows, B2CSmallWindowAndAMissingTemplate)
                 !failed.endsWith(QStringLiteral(": ")))
         << failed.toStdString();
     EXPECT_EQ(dialogs.shown.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(opened.isEmpty());
+    QFile::remove(app.path(QStringLiteral("Temp")));
+}
+
+// A workbook that cannot be written, a section's or the complete one, names its file once
+// and gives the reason the system gave, not a guess.
+TEST_F(ReturnWindows, AWorkbookThatCannotBeWrittenNamesItsFileOnceWithTheReason)
+{
+    QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
+    QFile blocker(app.path(QStringLiteral("Temp")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto *section = open<frmGSTR1b>("frmGSTR1b");
+    june(section);
+    QTest::mouseClick(section->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(section->cmdExport, Qt::LeftButton);
+    auto *book = open<frmGSTExcelWorkbook>("frmGSTExcelWorkbook");
+    june(book);
+    QTest::mouseClick(book->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(dialogs.count(), 2);
+    const char *const names[] = {"Temp/b2cs", "Temp/Complete_GSTR1"};
+    for (int i = 0; i < 2; ++i) {
+        const QString failed = dialogs.shown[i].text;
+        SCOPED_TRACE(failed.toStdString());
+        const QString folder = QDir::toNativeSeparators(app.path(QStringLiteral("Temp")));
+        EXPECT_TRUE(
+            failed.startsWith(QStringLiteral("The file ") +
+                              QDir::toNativeSeparators(app.path(QString::fromLatin1(names[i])))));
+        EXPECT_EQ(failed.count(folder), 1);
+        EXPECT_TRUE(failed.contains(QStringLiteral(".xlsx could not be written: ")));
+        EXPECT_FALSE(failed.contains(QStringLiteral("Usually")));
+        EXPECT_FALSE(failed.endsWith(QStringLiteral(": ")));
+        EXPECT_EQ(dialogs.shown[i].icon, ui::Icon::Critical);
+    }
     EXPECT_TRUE(opened.isEmpty());
     QFile::remove(app.path(QStringLiteral("Temp")));
 }

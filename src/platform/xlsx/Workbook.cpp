@@ -64,7 +64,8 @@ double numberWidth(double value, bool bold)
 
 } // namespace
 
-Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+Error::Error(const QString &message, const QString &reason)
+    : std::runtime_error(message.toStdString()), m_message(message), m_reason(reason)
 {}
 
 Workbook::Workbook(const QString &path, Order order) : m_path(path)
@@ -184,7 +185,15 @@ void Workbook::save()
     } else {
         const lxw_error result = workbook_close(wb(m_book)); // frees the workbook as well
         m_book = nullptr;
-        if (result != LXW_NO_ERROR)
+        if (result == LXW_ERROR_CREATING_XLSX_FILE) {
+            // The library only guesses why it could not create the file: the system says.
+            QFile probe(m_temp);
+            if (!probe.open(QIODevice::WriteOnly))
+                why = probe.errorString();
+            else
+                probe.close();
+        }
+        if (result != LXW_NO_ERROR && why.isEmpty())
             why = QString::fromUtf8(lxw_strerror(result));
     }
     if (why.isEmpty()) {
@@ -196,7 +205,7 @@ void Workbook::save()
         }
     }
     QFile::remove(m_temp);
-    throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, why));
+    throw Error(QStringLiteral("%1 cannot be written: %2").arg(m_path, why), why);
 }
 
 bool Workbook::writeStreamed(QString *why)

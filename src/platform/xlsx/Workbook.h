@@ -17,11 +17,15 @@ namespace xlsx {
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message);
+    explicit Error(const QString &message, const QString &reason = QString());
     QString message() const { return m_message; }
+    // Why the file could not be written, as the system said it, without the file's name
+    // (the message where there is no more to say).
+    QString reason() const { return m_reason.isEmpty() ? m_message : m_reason; }
 
 private:
     QString m_message;
+    QString m_reason;
 };
 
 class Workbook;
