@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +283,42 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
             }
             QCoreApplication::processEvents();
         });
+}
+
+// Every date box of every window, entry forms and report windows alike, takes a whole date
+// typed as typed while it shows February (whose 29 days the box's own reading of the parts
+// would hold a day of 30 or 31 to).
+TEST_F(ShellTest, EveryDateBoxTakesAWholeDateTypedOverFebruary)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    int boxes = 0;
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
+        for (QDateEdit *box : window->findChildren<QDateEdit *>()) {
+            if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            ++boxes;
+            for (const auto &[typed, date] : {std::pair{"31-01-2024", QDate(2024, 1, 31)},
+                                              std::pair{"30012024", QDate(2024, 1, 30)},
+                                              std::pair{"30/4/2024", QDate(2024, 4, 30)}}) {
+                box->setDate(QDate(2024, 2, 10));
+                box->setFocus();
+                box->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(box, QLatin1String(typed));
+                box->clearFocus();
+                QCoreApplication::processEvents();
+                if (!window)
+                    return;
+                EXPECT_EQ(box->date().toString(Qt::ISODate).toStdString(),
+                          date.toString(Qt::ISODate).toStdString())
+                    << typed;
+            }
+        }
+        if (window)
+            ui::closeWindow(window);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_GE(boxes, 20);
 }
 
 // In every report window the keyboard starts in the first field, and Enter goes through the
