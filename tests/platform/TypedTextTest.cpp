@@ -47,3 +47,36 @@ TEST(TypedText, WholeDatesTyped)
         EXPECT_EQ(typing.value_or(QDate()), c.whileTyping ? c.date : QDate()) << c.typed;
     }
 }
+
+// A number's plain text, the minus taken only where the box takes one (the amounts' refusals
+// are tabled with checkedAmount).
+TEST(TypedText, PlainNumbersTyped)
+{
+    const struct
+    {
+        const char *typed;
+        bool minus;
+        const char *plain; // nullptr: no number
+    } cases[] = {
+        {"", false, ""},
+        {" 1,00,000\r\n", false, "100000"},
+        {"12,345.50", false, "12345.50"},
+        {".5", false, "0.5"},
+        {"5.", false, "5"},
+        {"-5", true, "-5"},
+        {"-.5", true, "-0.5"},
+        {"-5", false, nullptr},
+        {"-", true, nullptr},
+        {"1,0", false, nullptr},
+        {"1.2.3", false, nullptr},
+        {"NaN", false, nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> plain =
+            platform::plainNumberText(QString::fromLatin1(c.typed), c.minus);
+        EXPECT_EQ(plain.has_value(), c.plain != nullptr) << c.typed;
+        if (plain && c.plain) {
+            EXPECT_EQ(plain->toStdString(), c.plain) << c.typed;
+        }
+    }
+}

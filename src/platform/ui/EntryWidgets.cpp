@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QValidator>
 
 namespace ui {
 
@@ -367,6 +368,75 @@ bool AutoSizeComboWidth(QComboBox *combo)
 void installKeyFilter(QLineEdit *edit, int (*filter)(int))
 {
     edit->installEventFilter(new KeyFilter(edit, filter));
+    readPastedNumbers(edit, filter);
+}
+
+namespace {
+
+const char *const PastedNonNumber = "lorvanePastedNonNumber";
+
+bool takesNumbersOnly(int (*filter)(int))
+{
+    for (const char c : {'0', '5', '9', '.'})
+        if (filter(c) == 0)
+            return false;
+    for (const char c : {'a', 'Z', ',', '/'})
+        if (filter(c) != 0)
+            return false;
+    return true;
+}
+
+// Rewrites a number pasted as its plain digits before the box takes it, so the box's
+// signals carry the number once; typing the filter lets through stands as typed.
+class PastedNumbers : public QValidator
+{
+public:
+    PastedNumbers(QLineEdit *box, int (*filter)(int)) : QValidator(box), m_filter(filter) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (typedOnly(input))
+            return Acceptable;
+        if (const std::optional<QString> plain = platform::plainNumberText(input, minus())) {
+            input = *plain;
+            pos = int(input.size());
+        }
+        return Acceptable;
+    }
+
+    bool typedOnly(const QString &text) const
+    {
+        for (const QChar c : text)
+            if (m_filter(c.unicode()) == 0)
+                return false;
+        return true;
+    }
+    bool minus() const { return m_filter('-') != 0; }
+
+private:
+    int (*m_filter)(int);
+};
+
+} // namespace
+
+void readPastedNumbers(QLineEdit *box, int (*filter)(int))
+{
+    if (!box || !filter || !takesNumbersOnly(filter) || box->property(PastedNonNumber).isValid())
+        return;
+    box->setProperty(PastedNonNumber, QString());
+    auto *rule = new PastedNumbers(box, filter);
+    box->setValidator(rule);
+    // Only the clerk's own changes: a text the program writes is its own.
+    QObject::connect(box, &QLineEdit::textEdited, rule, [box, rule](const QString &text) {
+        const bool number = rule->typedOnly(text) || platform::plainNumberText(text, rule->minus());
+        box->setProperty(PastedNonNumber, number ? QString() : text);
+    });
+}
+
+bool holdsPastedNonNumber(const QLineEdit *box)
+{
+    const QString pasted = box->property(PastedNonNumber).toString();
+    return !pasted.isEmpty() && pasted == box->text();
 }
 
 void StripeListView(QAbstractItemView *list, QColor colour)

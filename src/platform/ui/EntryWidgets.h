@@ -47,8 +47,19 @@ void acceptTypedDates(QDateTimeEdit *edit);
 bool AutoSizeComboWidth(QComboBox *combo);
 
 // Installs a key filter (KeyPressYesNo, KeyPressDecimal...) on a text box. Enter, Escape
-// and Tab always pass to the window; Ctrl+letter counts as its control character.
+// and Tab always pass to the window; Ctrl+letter counts as its control character. A box whose
+// filter takes numbers only reads what is pasted into it too (readPastedNumbers).
 void installKeyFilter(QLineEdit *edit, int (*filter)(int));
+
+// An amount or quantity box, one whose key filter takes the digits and the point and no letter,
+// ',' or '/' (KeyPressDecimal), reads a text pasted or dropped into it as typed digits are
+// read, by platform::plainNumberText: a number stands as its plain digits ("1,000" becomes
+// 1000), so what the window works out from the box is what its save stores; any other text
+// stays as pasted for the save to refuse, and holdsPastedNonNumber says so. A minus is a
+// number's sign only where the filter takes one. Does nothing for any other filter.
+void readPastedNumbers(QLineEdit *box, int (*filter)(int));
+// Whether the box holds a text pasted into it that its rule reads as no number.
+bool holdsPastedNonNumber(const QLineEdit *box);
 
 // Report lists: every second row gets the window's stripe colour.
 void StripeListView(QAbstractItemView *list, QColor colour = QColor(0xED, 0xF3, 0xF3));
