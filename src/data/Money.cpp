@@ -2,6 +2,7 @@
 
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
+#include "platform/core/TypedText.h"
 
 #include <QtNumeric>
 
@@ -401,13 +402,22 @@ void checkAmount(const Money &amount, const QString &what, bool mayBeNegative)
                                 platform::Severity::Exclamation);
 }
 
+platform::Refusal notANumber(const QString &what)
+{
+    return platform::Refusal(QStringLiteral("%1 must be a number.").arg(what), QString(),
+                             platform::Severity::Exclamation);
+}
+
 Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative)
 {
+    const std::optional<QString> number = platform::plainNumberText(text, true);
+    if (!number)
+        throw notANumber(what);
     // Money reads a number past 64-bit fractions approximately, and one past a double as 0:
     // the double tells the second case apart.
-    if (!std::isfinite(LeadingNumber(text.toString())))
+    if (!std::isfinite(LeadingNumber(*number)))
         checkAmount(maxShopAmount() + Money(1), what);
-    const Money amount = Money::fromText(text);
+    const Money amount = Money::fromText(*number);
     checkAmount(amount, what, mayBeNegative);
     return amount;
 }

@@ -684,17 +684,11 @@ void frmDeliveryGST::cmdDone_Click()
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    // Amounts no shop can hold are refused here, with the box to mend them.
-    for (const auto &[box, check] :
-         {std::pair{txtAmountReceived, &checkedReceived}, {txtDiscount, &checkedDiscount}}) {
-        try {
-            check(box->text());
-        } catch (const platform::Refusal &e) {
-            ui::showRefusal(e, this);
-            box->setFocus();
-            return;
-        }
-    }
+    // Amounts that are no number, or that no shop can hold, are refused here, with the box
+    // to mend them; money received may be negative (handed back), a discount not.
+    if (!data::AmountAccepted(txtAmountReceived, QStringLiteral("Amount Received")) ||
+        !data::AmountAccepted(txtDiscount, QStringLiteral("Discount"), false))
+        return;
     in.secondBook = secondBook();
     in.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
                   txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),

@@ -281,7 +281,7 @@ bool frmAccounts::mayDo(const char *action) const
 bool frmAccounts::readyToStore()
 {
     if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
-        return true;
+        return data::AmountAccepted(txtOPBal, QStringLiteral("Op.Bal"));
     if (txtAccountName->text().isEmpty()) {
         ui::info(QStringLiteral("Fill up Account Name"));
         txtAccountName->setFocus();

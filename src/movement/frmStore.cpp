@@ -8,6 +8,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/ShopOptions.h"
+#include "platform/core/TypedText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -258,7 +259,9 @@ void frmStore::LV2_DblClick()
     const bool given =
         ui::inputBox(QStringLiteral("Enter Delivered Qty"),
                      QStringLiteral("Total Qty Balance = ") + balance.toText(), answer, this);
-    const Money pieces = given ? Money::fromText(answer) : Money();
+    // Read as a quantity box reads it: "1,000" is a thousand, "1.2.3" no number.
+    const std::optional<QString> number = platform::plainNumberText(answer, false);
+    const Money pieces = given && number ? Money::fromText(*number) : Money();
     if (pieces > Money() && pieces <= balance)
         item->setText(ColToBe, pieces.toText());
     else

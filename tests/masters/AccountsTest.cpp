@@ -53,8 +53,8 @@ TEST_F(Accounts, ANewCustomerIsTypedInAndSaved)
     QTest::keyClick(w->txtAccountName, Qt::Key_Return);
     EXPECT_EQ(w->txtAccountName->text(), "RAVI DSOUZA");
     EXPECT_EQ(QApplication::focusWidget(), w->txtOPBal);
-    QTest::keyClicks(w->txtOPBal, "-1.2.3");
-    EXPECT_EQ(w->txtOPBal->text(), "1.2.3");
+    QTest::keyClicks(w->txtOPBal, "-1a2.5");
+    EXPECT_EQ(w->txtOPBal->text(), "12.5");
     w->cboCity->setFocus();
     QTest::keyClicks(w->cboCity, "pune");
     QTest::keyClick(w->cboCity, Qt::Key_Return);
@@ -80,7 +80,7 @@ TEST_F(Accounts, ANewCustomerIsTypedInAndSaved)
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.id("AccountID"), 1);
     EXPECT_EQ(rs.text("AccountName"), "RAVI DSOUZA");
-    EXPECT_DOUBLE_EQ(rs.number("OpBal"), 1.2);
+    EXPECT_DOUBLE_EQ(rs.number("OpBal"), 12.5);
     EXPECT_EQ(rs.text("DC"), "D");
     EXPECT_EQ(rs.text("City"), "PUNE");
     EXPECT_EQ(rs.text("Email"), "ravi@mail.com");
