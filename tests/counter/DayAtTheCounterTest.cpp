@@ -14,6 +14,8 @@
 #include "gstreturns/Gstr3Sections.h"
 #include "gstreturns/Registers.h"
 #include "gstreturns/Sections.h"
+#include "reports/Windows.h"
+#include "reports/frmTaxReport.h"
 
 #include <QMap>
 
@@ -328,4 +330,39 @@ TEST_F(DayAtTheCounter, OneOrderOfEachFormIsDeliveredAndPaid)
     receive(QStringLiteral("MEENA IYER"), QStringLiteral("300"));
     for (const qint64 account : {1, 2, 3})
         EXPECT_DOUBLE_EQ(customerBalance(account), 0) << account;
+}
+
+// The tax report's net is what an order and its bill add: each job's taxable value and taxes
+// rounded to the paisa, then added; not the jobs' own net amounts, each rounded once.
+TEST_F(DayAtTheCounter, TheTaxReportsNetIsWhatTheOrderAndItsBillAdd)
+{
+    registerReportsWindows();
+    // A coat dry cleaned at 100.05: 9.0045 of SGST and of CGST, 9.00 each on the bill; the
+    // job's own net, 100.05 + 18.009 rounded once, is 118.06.
+    exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                        "(3, 'Coat', 'CT', 1)"));
+    exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                        "DefaultJob) VALUES (4, 3, 1, 'Dry Clean', 100.05, 'Y')"));
+    const qint64 order = bookOrder(QStringLiteral("301"), QStringLiteral("ASHA RAO"),
+                                   {{QStringLiteral("1"), QStringLiteral("CT"), {"PR"}},
+                                    {QStringLiteral("2"), QStringLiteral("CT"), {}}});
+    ASSERT_GT(order, 0);
+    const QString ordered =
+        data::Money::fromVariant(
+            scalar(QStringLiteral("SELECT NetAmount FROM Voucher WHERE VoucherID = ?"), {order}))
+            .toFixed();
+    const qint64 bill = deliver(QStringLiteral("301"));
+    ASSERT_GT(bill, 0);
+    const QString billed = data::Money::fromDouble(billTotal(bill)).toFixed();
+    EXPECT_EQ(billed, ordered);
+
+    auto *w = openActive<frmTaxReport>("frmTaxReport");
+    ASSERT_NE(w, nullptr);
+    w->dtpFromDate->setDate(day);
+    w->dtpToDate->setDate(day);
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(data::Money::fromText(w->lv1->topLevelItem(0)->text(9)).toFixed(), ordered);
+    EXPECT_EQ(w->txtV6->text(), ordered);
+    delete w;
 }
