@@ -107,8 +107,8 @@ TEST_F(Accounts, ANewCustomerIsTypedInAndSaved)
               "Within State B2B Party");
 }
 
-// F4 opens a drop-down list as Alt+Down does, also with a second keyboard layout chosen
-// (which marks every key with the group switch).
+// F4 opens a drop-down list as Alt+Down does, also when the keyboard marks the key with the
+// group switch (AltGr held, or a layout that keeps it on).
 TEST_F(Accounts, F4OpensEveryDropDownAsAltDownDoes)
 {
     db().execute("INSERT INTO Account (AccountID, AccountName, City) VALUES (1, 'A', 'PUNE')");

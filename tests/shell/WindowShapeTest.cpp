@@ -284,8 +284,8 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
         });
 }
 
-// In every window F4 opens a drop-down list as Alt+Down does, also with a second keyboard
-// layout chosen (which marks every key with the group switch).
+// In every window F4 opens a drop-down list as Alt+Down does, also when the keyboard marks
+// the key with the group switch (AltGr held, or a layout that keeps it on).
 TEST_F(ShellTest, F4OpensEveryDropDownList)
 {
     ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));

@@ -58,9 +58,9 @@ protected:
 };
 
 // F4 opens the drop-down list that has the focus, as Alt+Down does, whatever the keyboard
-// layout: a second layout (or AltGr) marks the key with the group switch, which the list's
-// own handling of F4 takes for a modifier and so does nothing. Within the open list F4
-// closes it again, as the list does itself.
+// adds to the key: with AltGr held (or a layout that keeps it on) the key comes marked with
+// the group switch, which the list's own handling of F4 takes for a modifier, and then does
+// nothing. Within the open list F4 closes it again, as the list does itself.
 class F4OpensLists : public QObject
 {
 protected:
