@@ -76,6 +76,17 @@ protected:
             w->dtpFromDate->setDate(may(1));
         w->dtpToDate->setDate(may(31));
     }
+    // A report window opened by name on May, with what it needs besides the period chosen.
+    widgets::ReportFrame *openOnMay(const char *name, const std::function<void(QWidget *)> &choose)
+    {
+        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(name));
+        if (w) {
+            setMay(w);
+            if (choose)
+                choose(w);
+        }
+        return w;
+    }
     // Asha's statement for May, listed.
     frmCustomerStatement *ashasStatementOfMay()
     {
@@ -642,11 +653,8 @@ TEST_F(ReportWindows, EveryWindowOfAPeriodRefusesAFromAfterItsTo)
     };
     for (const auto &window : windows) {
         SCOPED_TRACE(window.name);
-        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(window.name));
+        auto *w = openOnMay(window.name, window.choose);
         ASSERT_NE(w, nullptr);
-        setMay(w);
-        if (window.choose)
-            window.choose(w);
         test::DialogScript dialogs;
         w->cmdOK->click();
         ASSERT_GT(rowsShown(w), 0);
@@ -699,11 +707,8 @@ TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
     };
     for (const auto &window : windows) {
         SCOPED_TRACE(window.name);
-        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(window.name));
+        auto *w = openOnMay(window.name, window.choose);
         ASSERT_NE(w, nullptr);
-        setMay(w);
-        if (window.choose)
-            window.choose(w);
         w->cmdOK->click();
         // The clerk moves on to other dates, and another customer, but presses no OK.
         if (w->dtpFromDate)
