@@ -53,8 +53,12 @@ DailyBackupResult runDailyBackup(const QString &companyName, const QString &data
     r.companyName = companyName;
     const QString key = QFileInfo(dataFolder).fileName();
     try {
-        r.file = takeDailyBackup(dataFolder, backupRoot, companyName, key, day, cancelled);
-        r.kind = r.file.isEmpty() ? DailyBackupResult::Kind::Stood : DailyBackupResult::Kind::Taken;
+        bool elsewhere = false;
+        r.file =
+            takeDailyBackup(dataFolder, backupRoot, companyName, key, day, cancelled, &elsewhere);
+        r.kind = !r.file.isEmpty() ? DailyBackupResult::Kind::Taken
+                 : elsewhere       ? DailyBackupResult::Kind::Elsewhere
+                                   : DailyBackupResult::Kind::Stood;
     } catch (const CompanyFileDamaged &e) {
         r.kind = DailyBackupResult::Kind::Damaged;
         r.number = e.number();

@@ -386,6 +386,15 @@ GstSplit splitGst(const Money &amount, const Money &ratePercent, Supply supply, 
     return split;
 }
 
+Money invoicedJobAmount(const Money &taxable, const Money &value, const Money &discount,
+                        std::initializer_list<Money> taxes)
+{
+    Money amount = (taxable.isZero() ? value - discount : taxable).rounded();
+    for (const Money &tax : taxes)
+        amount += tax.rounded();
+    return amount;
+}
+
 Money maxShopAmount()
 {
     return Money(qint64(10'000'000'000LL));

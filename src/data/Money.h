@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <initializer_list>
+
 // Amounts of money, exact: every rounding, amount format and GST split of the programs goes
 // through here.
 //
@@ -113,6 +115,12 @@ struct GstSplit
 // the total is the amount rounded.
 GstSplit splitGst(const Money &amount, const Money &ratePercent, Supply supply,
                   bool inclusive = false);
+
+// What a job adds to its order and to its tax invoices: its taxable value (its value less its
+// discount where it has none) and each of its taxes, every one rounded to the paisa, halves to
+// even, before they are added. Its own net amount, rounded once, can differ by a paisa.
+Money invoicedJobAmount(const Money &taxable, const Money &value, const Money &discount,
+                        std::initializer_list<Money> taxes);
 
 // The most an amount of a shop's document may be, either way: 10,000,000,000. Beyond it an
 // amount is refused with a message, never clamped.

@@ -725,6 +725,7 @@ void frmDeliveryGST::cmdDone_Click()
     }
     fraDelivery->hide();
     resetForNextDelivery();
+    bool previewed = false;
     guarded([&] {
         if (!staged)
             return;
@@ -741,6 +742,7 @@ void frmDeliveryGST::cmdDone_Click()
                             QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
                 txtSearch->clear();
                 runBillReport(false, 1);
+                previewed = true;
                 return;
             }
             break;
@@ -753,6 +755,9 @@ void frmDeliveryGST::cmdDone_Click()
             break;
         }
     });
+    // The preview stays in front: the window takes the keyboard back only without one.
+    if (previewed)
+        return;
     txtSearch->clear();
     txtSearch->setFocus();
 }

@@ -431,9 +431,10 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
 void frmAccounts::cmdAdd_Click()
 {
     if (m_form->mode() != ui::EntryMode::Adding) {
-        // New
+        // New: nothing of the customer shown before, its party type neither.
         UnlockAccountEntry();
         ClearTextBoxes();
+        cboPartyType->setCurrentIndex(int(partyTypes().indexOf(defaultPartyType())));
         m_form->setMode(ui::EntryMode::Adding);
         txtAccountName->setFocus();
         fillCategoryList();

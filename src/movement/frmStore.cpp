@@ -292,7 +292,7 @@ void frmStore::moveTickedLines()
             leftUnticked.insert(line);
     }
     const qint64 order = m_linesOrder;
-    int moved = 0;
+    movement::PieceMove moved;
     try {
         moved = movement::PieceTransferStore(data::CompanyDb(), m_direction)
                     .move(data::CurrentUserPosition, moves);
@@ -301,9 +301,10 @@ void frmStore::moveTickedLines()
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    if (moved > 0)
-        ui::message(QString::number(moved) + storeWindowTexts(m_direction).moved, ui::Buttons::Ok,
-                    ui::Icon::Information, QStringLiteral("Delivery Successful"));
+    if (moved.lines > 0)
+        ui::message(QString::number(moved.lines) + storeWindowTexts(m_direction).moved +
+                        movement::movedElsewhereNote(moved.movedElsewhere),
+                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Delivery Successful"));
     // What the database holds now, so a second press cannot move the same pieces again; the
     // lines the clerk left unticked stay so.
     FillOrderPickList(0);

@@ -378,6 +378,34 @@ TEST_F(ShellTest, EveryAmountBoxReadsAPastedNumberAsTyped)
         EXPECT_TRUE(seen.contains(QLatin1String(box))) << box;
 }
 
+// In every window F4 opens a drop-down list as Alt+Down does, also when the keyboard marks
+// the key with the group switch (AltGr held, or a layout that keeps it on).
+TEST_F(ShellTest, F4OpensEveryDropDownList)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    int lists = 0;
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
+        for (QComboBox *box : window->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->count() == 0)
+                continue;
+            ++lists;
+            SCOPED_TRACE(box->objectName().toStdString());
+            for (const Qt::KeyboardModifiers layout : {Qt::NoModifier, Qt::GroupSwitchModifier}) {
+                box->hidePopup();
+                QCoreApplication::processEvents();
+                QTest::keyClick(box->isEditable() ? static_cast<QWidget *>(box->lineEdit()) : box,
+                                Qt::Key_F4, layout);
+                EXPECT_TRUE(box->view()->isVisible()) << layout.toInt();
+                box->hidePopup();
+            }
+        }
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            frame->close();
+        QCoreApplication::processEvents();
+    });
+    EXPECT_GE(lists, 20);
+}
+
 // In every report window the keyboard starts in the first field, and Enter goes through the
 // fields above the lists as a clerk reads them, row by row and from the left, to OK.
 TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
