@@ -61,8 +61,13 @@ bool isAllowed(const QString &position, const QString &entry, const QString &act
 
 qint64 NextId(const QString &table, const QString &column)
 {
+    return NextId(CompanyDb(), table, column);
+}
+
+qint64 NextId(db::Database &database, const QString &table, const QString &column)
+{
     const QVariant max =
-        CompanyDb().scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(name(column), name(table)));
+        database.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(name(column), name(table)));
     return max.isNull() ? 1 : qint64(db::variantNumber(max)) + 1;
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Database;
+}
+
 // Small shared queries on the company database: the rights lookup, the next free key and
 // single-column lookups. Column and table names come from our own code; values are bound.
 // Errors reach the caller as DbError.
@@ -20,6 +24,8 @@ bool isAllowed(const QString &position, const QString &entry, const QString &act
 
 // The largest key + 1, or 1 for an empty table. Take it inside the saving transaction.
 qint64 NextId(const QString &table, const QString &column);
+// The same on a connection of the caller's to the company file.
+qint64 NextId(db::Database &database, const QString &table, const QString &column);
 qint64 NextAccountID();
 qint64 NextVoucherID();
 

@@ -9,6 +9,7 @@
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongWork.h"
 
 #include <QDateEdit>
 #include <QLocale>
@@ -166,7 +167,13 @@ void OpenAccountRecord(qint64 accountId)
 
 void UpgradeCompanyDatabase()
 {
-    if (const std::optional<db::DbError> failure = upgradeCompanyDatabase())
+    db::Database &company = CompanyDb();
+    std::optional<db::DbError> failure;
+    ui::runLongWork(company, upgradeIsDue(company),
+                    [&failure](db::Database &database, platform::Progress *progress) {
+                        failure = upgradeCompanyDatabase(database, progress);
+                    });
+    if (failure)
         ui::message(QString::number(failure->number()) + QStringLiteral("  ") +
                     failure->description());
 }

@@ -3,10 +3,15 @@
 #include "data/Databases.h"
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
+#include "platform/core/Progress.h"
 #include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
+#include <functional>
 
 namespace data {
 
@@ -371,32 +376,94 @@ void AddVatClassDue(db::Database &database)
                              "coalesce(VoucherID, 0) FROM (SELECT DISTINCT VoucherID FROM VAT)")});
 }
 
-void EnsureIndexes(db::Database &database)
+namespace {
+
+// Indexes of older files that a longer index of the schema now begins with: they only cost a
+// write on every save. Each goes once its replacement is there.
+struct RetiredIndex
+{
+    const char *retired;
+    const char *replacement;
+};
+constexpr RetiredIndex RetiredIndexes[] = {
+    {"ix_Voucher_AccountID", "ix_Voucher_Account_Type_Date"},
+    {"ix_Tran_AccountID", "ix_Tran_Account_Type_Date"},
+    {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
+    {"ix_VAT_VoucherID", "ix_VAT_Voucher_Classes"},
+    {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
+};
+
+const QStringList &indexStatements()
 {
     static const QStringList statements = companyIndexStatements(); // read once per run
-    // Indexes of older files that a longer index of the schema now begins with: they only
-    // cost a write on every save. Each goes once its replacement is there.
-    static const struct
-    {
-        const char *retired;
-        const char *replacement;
-    } retired[] = {
-        {"ix_Voucher_AccountID", "ix_Voucher_Account_Type_Date"},
-        {"ix_Tran_AccountID", "ix_Tran_Account_Type_Date"},
-        {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
-        {"ix_VAT_VoucherID", "ix_VAT_Voucher_Classes"},
-        {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
-    };
+    return statements;
+}
+
+// The name an index statement of the schema creates.
+QString schemaIndexName(const QString &statement)
+{
+    static const QRegularExpression name(
+        QStringLiteral("\\bCREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return name.match(statement).captured(1);
+}
+
+QSet<QString> indexNamesOf(db::Database &database)
+{
+    QSet<QString> names;
+    const db::Recordset rs =
+        database.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    for (int r = 0; r < rs.recordCount(); ++r)
+        names.insert(rs.at(r, QStringLiteral("name")).toString().toLower());
+    return names;
+}
+
+// A statement of the schema's indexes that the file's tables refuse (a column it lacks).
+bool indexLeftOut(const db::DbError &e)
+{
+    return e.number() == db::err::TooFewParameters || e.number() == db::err::TableNotFound;
+}
+
+// The indexes the file lacks and its tables allow (the engine plans each statement without
+// building anything), and the retired indexes whose replacement is there: one step each.
+qint64 indexStepsDue(db::Database &database)
+{
+    const QSet<QString> have = indexNamesOf(database);
+    qint64 due = 0;
+    for (const QString &statement : indexStatements()) {
+        if (have.contains(schemaIndexName(statement).toLower()))
+            continue;
+        try {
+            database.query(QStringLiteral("EXPLAIN ") + statement);
+            ++due;
+        } catch (const db::DbError &e) {
+            if (!indexLeftOut(e))
+                ++due;
+        }
+    }
+    for (const RetiredIndex &r : RetiredIndexes)
+        if (have.contains(QString::fromLatin1(r.retired).toLower()) &&
+            have.contains(QString::fromLatin1(r.replacement).toLower()))
+            ++due;
+    return due;
+}
+
+void ensureIndexes(db::Database &database, const std::function<void()> &indexBuilt)
+{
+    const QSet<QString> had = indexNamesOf(database);
     db::Transaction tx(database);
-    for (const QString &statement : statements) {
+    for (const QString &statement : indexStatements()) {
         try {
             database.execute(statement);
         } catch (const db::DbError &e) {
-            if (e.number() != db::err::TooFewParameters && e.number() != db::err::TableNotFound)
+            if (!indexLeftOut(e))
                 throw;
+            continue;
         }
+        if (!had.contains(schemaIndexName(statement).toLower()))
+            indexBuilt();
     }
-    for (const auto &r : retired) {
+    for (const RetiredIndex &r : RetiredIndexes) {
         const bool replaced =
             database
                 .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
@@ -410,12 +477,30 @@ void EnsureIndexes(db::Database &database)
     tx.commit();
 }
 
+} // namespace
+
+void EnsureIndexes(db::Database &database)
+{
+    ensureIndexes(database, [] {});
+}
+
+namespace {
+
+// The version number of a file whose NOCASE indexes fold every letter.
+constexpr int FoldedIndexes = 1;
+
+bool textIndexesFolded(db::Database &database)
+{
+    return database.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= FoldedIndexes;
+}
+
+} // namespace
+
 void FoldTextIndexes(db::Database &database)
 {
     // Indexes ordered by NOCASE before it folded every letter are rebuilt once; the version
     // number of the file says it is done.
-    constexpr int FoldedIndexes = 1;
-    if (database.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= FoldedIndexes)
+    if (textIndexesFolded(database))
         return;
     db::Transaction t(database);
     database.executeScript(
@@ -423,22 +508,111 @@ void FoldTextIndexes(db::Database &database)
     t.commit();
 }
 
+namespace {
+
+// One step of the upgrade in its fixed order: the steps of the bar it still has to take on
+// the file (none when it has nothing to do), judged from the schema and an index without
+// reading the documents; and the step itself, which checks the file again for itself and is
+// run whatever the count said. A step of several parts tells each part done.
+struct UpgradeStep
+{
+    std::function<qint64(db::Database &)> due;
+    std::function<void(db::Database &, const std::function<void()> &partDone)> run;
+};
+
+std::function<qint64(db::Database &)> columnGroupDue(const Group &g)
+{
+    return [g](db::Database &d) { return probe(d, g) == Probe::Missing ? 1 : 0; };
+}
+
+std::function<qint64(db::Database &)> newTableDue(const char *table)
+{
+    return [table](db::Database &d) { return d.hasTable(QString::fromLatin1(table)) ? 0 : 1; };
+}
+
+// A step of one part.
+std::function<void(db::Database &, const std::function<void()> &)>
+onePart(const std::function<void(db::Database &)> &step)
+{
+    return [step](db::Database &d, const std::function<void()> &) { step(d); };
+}
+
+// The entry-date step leaves the failure of its probe in `failure`.
+QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
+{
+    return {
+        {[](db::Database &d) { return textIndexesFolded(d) ? 0 : 1; }, onePart(FoldTextIndexes)},
+        {[](db::Database &d) { return receiptsToRepair(d) ? 1 : 0; },
+         onePart([](db::Database &d) { RepairReceipts(d); })},
+        {columnGroupDue(companyGroup()), onePart(AddCompanyColumns)},
+        {columnGroupDue(companyNumberGroup()), onePart(AddCompanyNumberColumns)},
+        {columnGroupDue(voucherPaymentGroup()), onePart(AddVoucherPaymentColumns)},
+        {columnGroupDue(accountGroup()), onePart(AddAccountColumns)},
+        {columnGroupDue(vatGroup()), onePart(AddVatGstColumns)},
+        {columnGroupDue(entryDateGroup()),
+         onePart([&failure](db::Database &d) { failure = AddEntryDateColumns(d); })},
+        {newTableDue("BillPieces"), onePart(AddBillPieces)},
+        {[](db::Database &d) {
+             return d.hasTable(QStringLiteral("LineTexts")) &&
+                            d.scalar(QStringLiteral("SELECT count(*) FROM LineTexts WHERE "
+                                                    "Kind = 2"))
+                                    .toInt() > 0
+                        ? 0
+                        : 1;
+         },
+         onePart(AddLineTexts)},
+        {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
+        {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
+        {indexStepsDue, ensureIndexes},
+    };
+}
+
+} // namespace
+
+bool upgradeIsDue(db::Database &database)
+{
+    std::optional<db::DbError> unused;
+    for (const UpgradeStep &step : upgradeSteps(unused))
+        if (step.due(database) > 0)
+            return true;
+    return false;
+}
+
 std::optional<db::DbError> upgradeCompanyDatabase()
 {
-    db::Database &database = CompanyDb();
-    FoldTextIndexes(database);
-    RepairReceipts();
-    AddCompanyColumns(database);
-    AddCompanyNumberColumns(database);
-    AddVoucherPaymentColumns(database);
-    AddAccountColumns(database);
-    AddVatGstColumns(database);
-    const std::optional<db::DbError> failure = AddEntryDateColumns(database);
-    AddBillPieces(database);
-    AddLineTexts(database);
-    AddVatClassDue(database);
-    AddBarcodeColumns(database);
-    EnsureIndexes(database);
+    return upgradeCompanyDatabase(CompanyDb(), nullptr);
+}
+
+std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
+                                                  platform::Progress *progress)
+{
+    std::optional<db::DbError> failure;
+    const QVector<UpgradeStep> steps = upgradeSteps(failure);
+    // The bar's steps of each step, counted only for a bar.
+    QVector<qint64> due(steps.size(), 0);
+    qint64 total = 0;
+    if (progress) {
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            total += due[i] = steps[i].due(database);
+        if (total > 0)
+            progress->start(QStringLiteral("Upgrading the company file..."), total);
+        else
+            progress = nullptr;
+    }
+    qint64 done = 0;
+    const auto reach = [&](qint64 to) {
+        if (to == done)
+            return;
+        done = to;
+        if (progress)
+            progress->advance(done);
+    };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        // A part beyond the count made at the start waits for the step's end.
+        const qint64 end = done + due[i];
+        steps[i].run(database, [&] { reach(std::min(done + 1, end)); });
+        reach(end);
+    }
     return failure;
 }
 

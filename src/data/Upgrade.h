@@ -9,6 +9,9 @@
 namespace db {
 class Database;
 }
+namespace platform {
+class Progress;
+}
 
 // Brings a company database made from an older template up to the columns the program
 // reads and writes. Each group of columns is recognised by one probe column; a group whose
@@ -20,10 +23,21 @@ namespace data {
 // has just opened. Returns the failure of the entry-date columns' probe, which the caller
 // shows; the steps after it still run.
 std::optional<db::DbError> upgradeCompanyDatabase();
+// The same on a connection of the caller's to the company file. When the file still needs
+// any step, `progress` is started with "Upgrading the company file..." and one step of the
+// bar for each step due (one for each index to build), and told each step done, up to the
+// end; a file already upgraded tells it nothing.
+std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
+                                                  platform::Progress *progress);
+// Whether the file still needs a step of the upgrade (new columns, tables filled from the
+// history, indexes built, the receipt repair), judged from its schema and an index without
+// reading its documents. False on a file already upgraded.
+bool upgradeIsDue(db::Database &database);
 // The columns of the company list's Path row.
 void upgradeCompanyListDatabase(db::Database &database);
 #ifndef LORVANE_CORE
-// The same for the windows: the probe's failure shows as a box.
+// The same for the windows: the probe's failure shows as a box. A file that needs steps is
+// upgraded on a thread and a connection of its own while a bar shows the way.
 void UpgradeCompanyDatabase();
 // Opens the company list database (a failure shows the opener's box) and upgrades it.
 void UpgradeCompanyListDatabase();

@@ -1,5 +1,6 @@
 #include "gstreturns/Classification.h"
 
+#include "platform/core/Progress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -150,7 +151,8 @@ private:
 // in short transactions with a pause after each. Inside a transaction of the caller's, the
 // batches are its savepoints: the caller holds the file throughout and commits as it chooses.
 void writeInBatches(db::Database &company, const QVector<qint64> &keys,
-                    const std::function<void(const db::Params &, const QString &)> &write)
+                    const std::function<void(const db::Params &, const QString &)> &write,
+                    const std::function<void(qsizetype)> &keysWritten = {})
 {
     if (keys.isEmpty())
         return;
@@ -172,6 +174,8 @@ void writeInBatches(db::Database &company, const QVector<qint64> &keys,
             next += count;
         } while (next < keys.size() && std::chrono::steady_clock::now() - start < ClassBatchBudget);
         t.commit();
+        if (keysWritten)
+            keysWritten(next);
         if (own && next < keys.size())
             std::this_thread::sleep_for(ClassBatchPause);
     }
@@ -195,13 +199,27 @@ void ClassifyVatRows(db::Database &company)
         });
 }
 
-void ClassifyDueVatRows(db::Database &company)
+bool manyVatClassesDue(db::Database &company)
+{
+    return company
+               .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM VatClassDue LIMIT ?)"),
+                       {qint64(ManyDocumentsDue)})
+               .toLongLong() >= ManyDocumentsDue;
+}
+
+void ClassifyDueVatRows(db::Database &company, platform::Progress *progress)
 {
     // A document marked after this reading keeps its mark for the next search. A batch's
     // own writes mark its documents again; the marks go after them, in the same transaction.
     const ClassExpressions &e = classExpressions();
+    const QVector<qint64> due =
+        company.queryIds(QStringLiteral("SELECT VoucherID FROM VatClassDue"));
+    if (due.size() < ManyDocumentsDue)
+        progress = nullptr;
+    if (progress)
+        progress->start(QStringLiteral("Classifying the tax lines for the returns..."), due.size());
     writeInBatches(
-        company, company.queryIds(QStringLiteral("SELECT VoucherID FROM VatClassDue")),
+        company, due,
         [&](const db::Params &vouchers, const QString &marks) {
             company.execute(QStringLiteral("UPDATE VAT SET OT11 = %1, OT12 = %2 WHERE VoucherID "
                                            "IN (%3) AND %4")
@@ -215,6 +233,10 @@ void ClassifyDueVatRows(db::Database &company)
             company.execute(
                 QStringLiteral("DELETE FROM VatClassDue WHERE VoucherID IN (%1)").arg(marks),
                 vouchers);
+        },
+        [progress](qsizetype written) {
+            if (progress)
+                progress->advance(written);
         });
 }
 

@@ -1,7 +1,6 @@
 #include "gstreturns/RegisterReportForm.h"
 
 #include "data/Databases.h"
-#include "gstreturns/Classification.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "platform/widgets/Grid.h"
 
@@ -76,7 +75,7 @@ ClassBoxes RegisterReportForm::classBoxes() const
 void RegisterReportForm::DoSearch()
 {
     db::Database &company = data::CompanyDb();
-    ClassifyDueVatRows(company);
+    classifyBeforeSearch(company);
     const SectionGrid grid = build();
     layOutColumns(grid.columns, true, false);
     addRows(grid.rows);

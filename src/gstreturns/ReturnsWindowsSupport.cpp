@@ -1,10 +1,12 @@
 #include "gstreturns/ReturnsWindowsSupport.h"
 
+#include "gstreturns/Classification.h"
 #include "gstreturns/PeriodReportForm.h"
 #include "gstreturns/ReturnErrors.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongWork.h"
 #include "platform/xlsx/Workbook.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,14 @@ void ReportDatabaseError(double number, const QString &description)
 {
     ui::message(reportDatabaseErrorText(number, description), ui::Buttons::Ok,
                 ui::Icon::Information, reportDatabaseErrorTitle(number));
+}
+
+void classifyBeforeSearch(db::Database &company)
+{
+    ui::runLongWork(company, manyVatClassesDue(company),
+                    [](db::Database &database, platform::Progress *progress) {
+                        ClassifyDueVatRows(database, progress);
+                    });
 }
 
 void runTrapped(const std::function<void()> &work)

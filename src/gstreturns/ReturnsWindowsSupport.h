@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -23,6 +27,10 @@ void ReportDatabaseError(double number, const QString &description);
 // Runs a handler's work; a refusal shows its box, a database, file or workbook failure the
 // error box, and the window stays as it was.
 void runTrapped(const std::function<void()> &work);
+
+// The classification a search runs first (ClassifyDueVatRows). When many documents are due,
+// it runs beside the windows with its bar shown (see ui::runLongWork).
+void classifyBeforeSearch(db::Database &company);
 
 // Twips of the window layouts in pixels.
 int px(int twips);

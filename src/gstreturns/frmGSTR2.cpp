@@ -1,7 +1,6 @@
 #include "gstreturns/frmGSTR2.h"
 
 #include "data/Databases.h"
-#include "gstreturns/Classification.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 
 #include <QCheckBox>
@@ -35,7 +34,7 @@ PurchaseInvoiceClasses frmGSTR2::invoiceClasses() const
 SectionResult frmGSTR2::query()
 {
     db::Database &company = data::CompanyDb();
-    ClassifyDueVatRows(company);
+    classifyBeforeSearch(company);
     return gstr2Invoices(company, period(), invoiceClasses());
 }
 

@@ -5,6 +5,7 @@
 #include "companies/frmChangeDatabasePath.h"
 #include "companies/frmCompanyMaster.h"
 #include "platform/core/AppFolder.h"
+#include "support/LongWork.h"
 #include "support/OldDatabase.h"
 
 #include <QLineEdit>
@@ -128,6 +129,49 @@ TEST_F(StartScreen, OpeningACompanyUpgradesItAndHandsOverToTheLogin)
     EXPECT_EQ(companies::ListedCompanyCount, 2);
     ASSERT_TRUE(data::isCompanyDatabaseOpen());
     EXPECT_TRUE(data::CompanyDb().hasColumn(QStringLiteral("Company"), QStringLiteral("GSTNo")));
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+// Opening an older company file upgrades it with a bar and its caption in view, over a start
+// screen that goes on painting; a file already up to date opens with nothing shown.
+TEST_F(StartScreen, TheUpgradeOfAnOlderFileShowsItsBarWhileTheWindowPaints)
+{
+    const QString older = makeCompany(app.path(QStringLiteral("Data 1")), QStringLiteral("Alpha"));
+    {
+        auto db = db::Database::open(older, password());
+        db->executeScript(QStringLiteral(
+            "PRAGMA user_version = 0; DROP TRIGGER tr_LineTexts_Insert; DROP TRIGGER "
+            "tr_LineTexts_Delete; DROP TRIGGER tr_LineTexts_Update; DROP TRIGGER "
+            "tr_LineTexts_Came; DROP TRIGGER tr_LineTexts_Went; DROP TABLE LineTexts;"));
+    }
+    makeCompany(app.path(QStringLiteral("Data 2")), QStringLiteral("Beta"));
+    test::DialogScript dialogs;
+    QPointer<frmCompanyMaster> w = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_EQ(rowTexts(w), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    showActive(w);
+    {
+        test::LongWorkWatch watch(w, older);
+        QTest::keyClick(w->LV1, Qt::Key_Return);
+        EXPECT_TRUE(watch.boxSeen);
+        EXPECT_EQ(watch.caption, QStringLiteral("Upgrading the company file..."));
+        EXPECT_TRUE(watch.windowPainted);
+    }
+    settle();
+    EXPECT_EQ(loginsOpened, 1);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(data::CompanyDb().hasTable(QStringLiteral("LineTexts")));
+    EXPECT_EQ(dialogs.count(), 0);
+
+    closeWindows();
+    w = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    w->LV1->setCurrentItem(w->LV1->topLevelItem(1));
+    showActive(w);
+    test::LongWorkWatch watch(w);
+    QTest::keyClick(w->LV1, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(loginsOpened, 2);
+    EXPECT_EQ(data::DataPath, app.path(QStringLiteral("Data 2")));
+    EXPECT_EQ(watch.barsShown, 0);
     EXPECT_EQ(dialogs.count(), 0);
 }
 

@@ -4,11 +4,14 @@
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
 #include "support/DialogScript.h"
+#include "support/LongWork.h"
 #include "support/OldDatabase.h"
 #include "support/TestApp.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 #define SQLITE_HAS_CODEC 1 // sqlite3_key, to write a file as another program would
 #include <sqlite3.h>
@@ -437,5 +440,90 @@ TEST_F(Upgrade, OpeningReadsNoVoucherWithoutAName)
         }
         EXPECT_TRUE(repairIndexed);
         CloseCompanyDatabase();
+    }
+}
+
+// An older file tells the bar of its upgrade one step for each step it needs (one for each
+// index built; the indexes of a table made by the upgrade come with that table's step), each
+// further than the last, up to the end; it is then up to date, and a file already upgraded
+// tells nothing.
+TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
+{
+    const auto unfolded = [](db::Database &d) {
+        d.executeScript(QStringLiteral("PRAGMA user_version = 0;"));
+    };
+    const auto receiptOfTwo = [](db::Database &d) {
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date) "
+                                 "VALUES (900, 'Receipt', '2024-05-02')"));
+        for (int line = 1; line <= 2; ++line)
+            d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, ON1, "
+                                     "AccountID, DC, AccountName, Amount) VALUES (900, "
+                                     "'2024-05-02', 'Receipt', ?, ?, 'C', 'Ravi', 10)"),
+                      {line, line});
+    };
+    const auto companyColumns = [](db::Database &d) {
+        test::dropColumns(d, QStringLiteral("Company"), {"State", "ON6"});
+    };
+    const auto keptLists = [](db::Database &d) {
+        QStringList drops;
+        const db::Recordset triggers = d.query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name "
+                           "LIKE 'tr_LineTexts_%' OR name LIKE 'tr_VatClassDue_%' OR name LIKE "
+                           "'tr_BillPieces_%')"));
+        for (int r = 0; r < triggers.recordCount(); ++r)
+            drops << QStringLiteral("DROP TRIGGER %1;")
+                         .arg(triggers.at(r, QStringLiteral("name")).toString());
+        d.executeScript(drops.join(QLatin1Char(' ')) +
+                        QStringLiteral(" DROP TABLE LineTexts; DROP TABLE VatClassDue; DROP "
+                                       "TABLE BillPieces;"));
+    };
+    const auto threeIndexes = [](db::Database &d) {
+        d.executeScript(QStringLiteral("DROP INDEX ix_VAT_EntryDate; DROP INDEX ix_Voucher_Date; "
+                                       "DROP INDEX ix_Tran_ON2;"));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(db::Database &)> age;
+        qint64 steps;
+    } cases[] = {
+        {"already upgraded", [](db::Database &) {}, 0},
+        {"letters not folded", unfolded, 1},
+        {"a receipt of two customers", receiptOfTwo, 1},
+        {"two groups of company columns", companyColumns, 2},
+        {"without the kept lists", keptLists, 3},
+        {"without three indexes", threeIndexes, 3},
+        {"all of these",
+         [&](db::Database &d) {
+             unfolded(d);
+             receiptOfTwo(d);
+             companyColumns(d);
+             keptLists(d);
+             threeIndexes(d);
+         },
+         10},
+    };
+    int number = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.createCompany(++number);
+        db::Database &d = CompanyDb();
+        c.age(d);
+        EXPECT_EQ(upgradeIsDue(d), c.steps > 0);
+        test::RecordedProgress progress;
+        ASSERT_FALSE(upgradeCompanyDatabase(d, &progress).has_value());
+        if (c.steps == 0) {
+            EXPECT_TRUE(progress.captions.isEmpty());
+            EXPECT_TRUE(progress.advances.isEmpty());
+        } else {
+            EXPECT_EQ(progress.captions, QStringList{QStringLiteral("Upgrading the company file...")});
+            EXPECT_EQ(progress.steps, c.steps);
+            EXPECT_TRUE(progress.reachedTheEnd()) << progress.advances.size();
+        }
+        EXPECT_FALSE(upgradeIsDue(d));
+        test::RecordedProgress again;
+        ASSERT_FALSE(upgradeCompanyDatabase(d, &again).has_value());
+        EXPECT_TRUE(again.captions.isEmpty() && again.advances.isEmpty());
+        EXPECT_EQ(d.integrityCheck(), QStringLiteral("ok"));
     }
 }

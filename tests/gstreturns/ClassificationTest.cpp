@@ -5,6 +5,7 @@
 #include "gstreturns/Classification.h"
 #include "gstreturns/Registers.h"
 #include "platform/db/Transaction.h"
+#include "support/LongWork.h"
 
 #include <sqlite3.h>
 
@@ -313,4 +314,31 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
     EXPECT_EQ(register_.rows.size(), 451);
     EXPECT_TRUE(std::any_of(register_.rows.begin(), register_.rows.end(),
                             [&](const GridRow &r) { return r.tag == save.bill; }));
+}
+
+// The whole history due (the first search of a file made before the marks) tells its
+// progress, document after document, up to the end; a few documents due tell nothing.
+TEST_F(ReturnClasses, ManyDocumentsDueTellTheirProgressUpToTheEnd)
+{
+    exec("INSERT INTO VAT (VoucherID, EntryDate, TransactionType, InputTaxCredit, Region, "
+         "TaxSystem, TotalAmount, OT11) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+         "FROM n WHERE i < ?) SELECT i, '2019-05-01', 'Sale', 'N', 'Local', 'GST', 100, 'stale' "
+         "FROM n",
+         {qint64(ManyDocumentsDue)});
+    EXPECT_TRUE(manyVatClassesDue(company()));
+    test::RecordedProgress history;
+    ClassifyDueVatRows(company(), &history);
+    EXPECT_EQ(history.captions,
+              QStringList{QStringLiteral("Classifying the tax lines for the returns...")});
+    EXPECT_EQ(history.steps, ManyDocumentsDue);
+    EXPECT_TRUE(history.reachedTheEnd());
+    EXPECT_EQ(company().scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE OT11 = 'B2CSL'")),
+              QVariant(qint64(ManyDocumentsDue)));
+
+    exec("UPDATE VAT SET TotalAmount = 200 WHERE VoucherID <= 30");
+    EXPECT_FALSE(manyVatClassesDue(company()));
+    test::RecordedProgress few;
+    ClassifyDueVatRows(company(), &few);
+    EXPECT_TRUE(few.captions.isEmpty() && few.advances.isEmpty());
+    EXPECT_EQ(company().scalar(QStringLiteral("SELECT count(*) FROM VatClassDue")), QVariant(0));
 }

@@ -1,5 +1,7 @@
 #include "RegistersFixture.h"
 
+#include "data/Globals.h"
+#include "gstreturns/Classification.h"
 #include "gstreturns/ReturnPanel.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmGSTR2.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "support/DialogScript.h"
+#include "support/LongWork.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -174,6 +177,44 @@ TEST_F(RegisterWindows, RegistersFromThePanelsListFilterAndExportToTheDesktop)
     EXPECT_EQ(purchaseDays->lblHeader->text(),
               QStringLiteral("GST Register:            Date Wise Purchase"));
     EXPECT_FALSE(purchaseDays->lblHeader1->isVisible());
+}
+
+// The first search of a file with years of tax lines due for their classes classes them with
+// a bar and its caption in view, over a window that goes on painting; the next search, with
+// a few new lines due, shows nothing.
+TEST_F(RegisterWindows, TheFirstSearchOfALongHistoryShowsItsBarWhileTheWindowPaints)
+{
+    sales();
+    exec("INSERT INTO VAT (VoucherID, EntryDate, TransactionType, InputTaxCredit, Region, "
+         "TaxSystem, TotalAmount, OT11) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+         "FROM n WHERE i < ?) SELECT 100000 + i, '2019-05-01', 'Sale', 'N', 'Local', 'GST', 100, "
+         "'stale' FROM n",
+         {qint64(ManyDocumentsDue)});
+    auto *w = click<frmGSTRegister>(gstr1, 11);
+    ASSERT_TRUE(w);
+    june(w);
+    w->show();
+    {
+        test::LongWorkWatch watch(w, data::companyDatabaseFile());
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(watch.boxSeen);
+        EXPECT_EQ(watch.caption, QStringLiteral("Classifying the tax lines for the returns..."));
+        EXPECT_TRUE(watch.windowPainted);
+    }
+    ASSERT_EQ(w->Grid->rowCount(), 3);
+    EXPECT_EQ(w->Grid->rowTag(0), 101);
+    EXPECT_EQ(company().scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE OT11 = 'B2CSL' AND "
+                                              "VoucherID > 100000")),
+              QVariant(qint64(ManyDocumentsDue)));
+    EXPECT_EQ(dialogs.count(), 0);
+
+    voucher(106, "Sale", "S/6", QDate(2024, 6, 9), 2, 118);
+    line(106, "Sale", QDate(2024, 6, 9), 100, {18, 9, 9, 0}, {0, 9, 9, 0}, "Local", "N", 118);
+    test::LongWorkWatch watch(w);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(w->Grid->rowCount(), 4);
+    EXPECT_EQ(watch.barsShown, 0);
+    EXPECT_EQ(dialogs.count(), 0);
 }
 
 TEST_F(RegisterWindows, SelfAuditListsColourTheContradictions)
