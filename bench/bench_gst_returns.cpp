@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "support/BenchCompany.h"
@@ -123,6 +124,30 @@ void BM_ClassificationFromScratch(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ClassificationFromScratch)->Unit(benchmark::kMillisecond);
+
+// What a search asks before it classes the lines due: whether so many documents are due
+// that the classing runs beside the windows with its bar. Timed with a day's bills due, as
+// after a day at the counter; "classing ms" is the classing of that day itself.
+void BM_ManyDocumentsDueCheck(benchmark::State &state)
+{
+    db::Database &d = data::CompanyDb();
+    const db::Params day{Month.from};
+    qint64 classing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.execute(QStringLiteral("UPDATE VAT SET OT11 = NULL WHERE EntryDate = ?"), day);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(manyVatClassesDue(d));
+        state.PauseTiming();
+        QElapsedTimer timer;
+        timer.start();
+        ClassifyDueVatRows(d);
+        classing += timer.nsecsElapsed();
+        state.ResumeTiming();
+    }
+    state.counters["classing ms"] = double(classing) / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_ManyDocumentsDueCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_B2BSection(benchmark::State &state)
 {

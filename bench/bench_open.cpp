@@ -45,6 +45,17 @@ void BM_UpgradeProbesOnOpenHandle(benchmark::State &state)
 }
 BENCHMARK(BM_UpgradeProbesOnOpenHandle)->Unit(benchmark::kMicrosecond);
 
+// What opening a file already upgraded asks before it upgrades: whether any step is due,
+// which sends the upgrade beside the windows with its bar.
+void BM_UpgradeDueCheckOnOpenHandle(benchmark::State &state)
+{
+    Company company;
+    data::OpenCompanyDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::upgradeIsDue(data::CompanyDb()));
+}
+BENCHMARK(BM_UpgradeDueCheckOnOpenHandle)->Unit(benchmark::kMicrosecond);
+
 // The busy company, made once for each number of orders in turn; 1,000,000 orders take a
 // minute or two to write.
 BusyCompany &busy(int orders = BusyCompany::DefaultOrders)

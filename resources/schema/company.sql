@@ -6,6 +6,9 @@
 -- so key columns carry no AUTOINCREMENT.
 -- The template is current: it already holds every column that the upgrade adds to older
 -- company files, so each upgrade probe finds its column.
+-- Its NOCASE indexes order letters as the program folds them, as the file's version number
+-- says: the upgrade rebuilds them on older files, of version 0.
+PRAGMA user_version = 1;
 
 -- ---------------------------------------------------------------- documents
 

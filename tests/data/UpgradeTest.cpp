@@ -445,8 +445,8 @@ TEST_F(Upgrade, OpeningReadsNoVoucherWithoutAName)
 
 // An older file tells the bar of its upgrade one step for each step it needs (one for each
 // index built; the indexes of a table made by the upgrade come with that table's step), each
-// further than the last, up to the end; it is then up to date, and a file already upgraded
-// tells nothing.
+// further than the last, up to the end; it is then up to date, and the next upgrade, like
+// that of a new file, tells nothing.
 TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
 {
     const auto unfolded = [](db::Database &d) {
@@ -487,7 +487,7 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
         std::function<void(db::Database &)> age;
         qint64 steps;
     } cases[] = {
-        {"already upgraded", [](db::Database &) {}, 0},
+        {"a new file from the template", [](db::Database &) {}, 0},
         {"letters not folded", unfolded, 1},
         {"a receipt of two customers", receiptOfTwo, 1},
         {"two groups of company columns", companyColumns, 2},
@@ -506,7 +506,9 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
     int number = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        app.createCompany(++number);
+        DataPath = app.path(QStringLiteral("Data %1").arg(++number));
+        app.copyTemplateTo(DataPath);
+        ASSERT_TRUE(OpenCompanyDatabase());
         db::Database &d = CompanyDb();
         c.age(d);
         EXPECT_EQ(upgradeIsDue(d), c.steps > 0);

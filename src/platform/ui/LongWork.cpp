@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,18 +104,30 @@ private:
     QProgressBar *m_bar;
 };
 
-QPointer<QDialog> &shownBox()
+// While the work runs no window closes at the window system's request (the program's main
+// window among them): the window that started the work, or the program, would go from under
+// it. Keys and clicks are held back anyway; popups close as ever.
+class WindowsStayOpen : public QObject
 {
-    static QPointer<QDialog> box;
-    return box;
-}
+public:
+    WindowsStayOpen() { qApp->installEventFilter(this); }
+    ~WindowsStayOpen() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType()) {
+            const Qt::WindowType type = static_cast<QWidget *>(watched)->windowType();
+            if (type == Qt::Window || type == Qt::Dialog) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
-
-QWidget *longWorkBox()
-{
-    return shownBox().data();
-}
 
 void runLongWork(db::Database &database, bool isLong,
                  const std::function<void(db::Database &, platform::Progress *)> &work)
@@ -146,6 +157,7 @@ void runLongWork(db::Database &database, bool isLong,
     // Until the box shows, the windows are painted but take no key or click (those wait for
     // the work's end, as they would behind a busy window); once it shows, it is modal and
     // the other windows refuse them.
+    const WindowsStayOpen holdWindows;
     QElapsedTimer running;
     running.start();
     std::unique_ptr<LongWorkBox> box;
@@ -163,12 +175,10 @@ void runLongWork(db::Database &database, bool isLong,
             box = std::make_unique<LongWorkBox>();
             box->showState(state);
             box->adjustSize();
-            // Over the window the work was started from (a window of its own: that one may
-            // go while the box shows).
+            // Over the window the work was started from, as a window of its own.
             if (const QWidget *over = QApplication::activeWindow())
                 box->move(over->frameGeometry().center() - box->rect().center());
             box->show();
-            shownBox() = box.get();
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             loop.quit(); // on, with input for the box
         }

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace db {
 class Database;
 }
@@ -17,15 +15,12 @@ namespace ui {
 
 // Work on a database file that may take long. When `isLong`, it runs on a thread and a
 // connection of its own to the same file, while this thread waits with the windows painted
-// and no key or click reaching them; once the work has started its progress and run for a
-// moment, a box with the work's caption and a bar shows how far it has come, without Cancel,
-// until the work ends. Otherwise, and where the program shows no windows or `database` is
+// and no key, click or close reaching them; once the work has started its progress and run
+// for a moment, a box with the work's caption and a bar shows how far it has come, without
+// Cancel, until the work ends. Otherwise, and where the program shows no windows or `database` is
 // inside a transaction, the work runs here on `database` itself with nothing shown (and no
 // progress to tell). What the work throws is thrown here.
 void runLongWork(db::Database &database, bool isLong,
                  const std::function<void(db::Database &, platform::Progress *)> &work);
-
-// The box of a long work's bar while it shows, else null.
-QWidget *longWorkBox();
 
 } // namespace ui
