@@ -168,8 +168,10 @@ void OpenAccountRecord(qint64 accountId)
 void UpgradeCompanyDatabase()
 {
     db::Database &company = CompanyDb();
+    if (!upgradeIsDue(company))
+        return;
     std::optional<db::DbError> failure;
-    ui::runLongWork(company, upgradeIsDue(company),
+    ui::runLongWork(company, true,
                     [&failure](db::Database &database, platform::Progress *progress) {
                         failure = upgradeCompanyDatabase(database, progress);
                     });

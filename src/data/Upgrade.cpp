@@ -393,19 +393,26 @@ constexpr RetiredIndex RetiredIndexes[] = {
     {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
 };
 
-const QStringList &indexStatements()
+// The index statements of the schema with the name each creates (in lower case), read once
+// per run.
+struct SchemaIndex
 {
-    static const QStringList statements = companyIndexStatements(); // read once per run
-    return statements;
-}
+    QString statement;
+    QString name;
+};
 
-// The name an index statement of the schema creates.
-QString schemaIndexName(const QString &statement)
+const QVector<SchemaIndex> &schemaIndexes()
 {
-    static const QRegularExpression name(
-        QStringLiteral("\\bCREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return name.match(statement).captured(1);
+    static const QVector<SchemaIndex> indexes = [] {
+        static const QRegularExpression name(
+            QStringLiteral("\\bCREATE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        QVector<SchemaIndex> list;
+        for (const QString &statement : companyIndexStatements())
+            list.append({statement, name.match(statement).captured(1).toLower()});
+        return list;
+    }();
+    return indexes;
 }
 
 QSet<QString> indexNamesOf(db::Database &database)
@@ -430,11 +437,11 @@ qint64 indexStepsDue(db::Database &database)
 {
     const QSet<QString> have = indexNamesOf(database);
     qint64 due = 0;
-    for (const QString &statement : indexStatements()) {
-        if (have.contains(schemaIndexName(statement).toLower()))
+    for (const SchemaIndex &index : schemaIndexes()) {
+        if (have.contains(index.name))
             continue;
         try {
-            database.query(QStringLiteral("EXPLAIN ") + statement);
+            database.query(QStringLiteral("EXPLAIN ") + index.statement);
             ++due;
         } catch (const db::DbError &e) {
             if (!indexLeftOut(e))
@@ -452,15 +459,15 @@ void ensureIndexes(db::Database &database, const std::function<void()> &indexBui
 {
     const QSet<QString> had = indexNamesOf(database);
     db::Transaction tx(database);
-    for (const QString &statement : indexStatements()) {
+    for (const SchemaIndex &index : schemaIndexes()) {
         try {
-            database.execute(statement);
+            database.execute(index.statement);
         } catch (const db::DbError &e) {
             if (!indexLeftOut(e))
                 throw;
             continue;
         }
-        if (!had.contains(schemaIndexName(statement).toLower()))
+        if (!had.contains(index.name))
             indexBuilt();
     }
     for (const RetiredIndex &r : RetiredIndexes) {
@@ -511,9 +518,9 @@ void FoldTextIndexes(db::Database &database)
 namespace {
 
 // One step of the upgrade in its fixed order: the steps of the bar it still has to take on
-// the file (none when it has nothing to do), judged from the schema and an index without
-// reading the documents; and the step itself, which checks the file again for itself and is
-// run whatever the count said. A step of several parts tells each part done.
+// the file, judged from the schema and an index without reading the documents, none exactly
+// when the step would find nothing to do; and the step itself, which checks the file again
+// for itself. A step of several parts tells each part done.
 struct UpgradeStep
 {
     std::function<qint64(db::Database &)> due;
@@ -549,7 +556,8 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {columnGroupDue(voucherPaymentGroup()), onePart(AddVoucherPaymentColumns)},
         {columnGroupDue(accountGroup()), onePart(AddAccountColumns)},
         {columnGroupDue(vatGroup()), onePart(AddVatGstColumns)},
-        {columnGroupDue(entryDateGroup()),
+        // A probe that fails for another reason is due too: the step returns its failure.
+        {[](db::Database &d) { return probe(d, entryDateGroup()) == Probe::Present ? 0 : 1; },
          onePart([&failure](db::Database &d) { failure = AddEntryDateColumns(d); })},
         {newTableDue("BillPieces"), onePart(AddBillPieces)},
         {[](db::Database &d) {
@@ -588,17 +596,15 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
 {
     std::optional<db::DbError> failure;
     const QVector<UpgradeStep> steps = upgradeSteps(failure);
-    // The bar's steps of each step, counted only for a bar.
     QVector<qint64> due(steps.size(), 0);
     qint64 total = 0;
-    if (progress) {
-        for (qsizetype i = 0; i < steps.size(); ++i)
-            total += due[i] = steps[i].due(database);
-        if (total > 0)
-            progress->start(QStringLiteral("Upgrading the company file..."), total);
-        else
-            progress = nullptr;
-    }
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        total += due[i] = steps[i].due(database);
+    // Each step would find its work done.
+    if (total == 0)
+        return std::nullopt;
+    if (progress)
+        progress->start(QStringLiteral("Upgrading the company file..."), total);
     qint64 done = 0;
     const auto reach = [&](qint64 to) {
         if (to == done)

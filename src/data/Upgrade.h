@@ -26,7 +26,7 @@ std::optional<db::DbError> upgradeCompanyDatabase();
 // The same on a connection of the caller's to the company file. When the file still needs
 // any step, `progress` is started with "Upgrading the company file..." and one step of the
 // bar for each step due (one for each index to build), and told each step done, up to the
-// end; a file already upgraded tells it nothing.
+// end. A file that needs none (upgradeIsDue) is left as it is, and `progress` told nothing.
 std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
                                                   platform::Progress *progress);
 // Whether the file still needs a step of the upgrade (new columns, tables filled from the

@@ -87,6 +87,20 @@ TEST_F(Upgrade, ACurrentTemplateIsLeftUnchanged)
     EXPECT_EQ(test::schemaColumns(CompanyDb()), before);
 }
 
+// A file already upgraded is opened without a write: a counter opens the company while
+// another program saves, and does not wait for that program's transaction.
+TEST_F(Upgrade, AFileUpToDateOpensWhileAnotherProgramWrites)
+{
+    auto other = db::Database::open(companyDatabaseFile(), platform::Settings::companyPassword());
+    db::Transaction saving(*other);
+    other->execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date) "
+                                  "VALUES (900, 'Sale', '2024-05-02')"));
+    test::DialogScript dialogs;
+    EXPECT_NO_THROW(UpgradeCompanyDatabase());
+    EXPECT_EQ(dialogs.count(), 0);
+    saving.commit();
+}
+
 TEST_F(Upgrade, EachMissingGroupIsAddedBack)
 {
     const QStringList current = test::schemaColumns(CompanyDb());
