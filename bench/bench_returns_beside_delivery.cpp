@@ -253,6 +253,9 @@ struct Shop
     explicit Shop(int orders) : company(orders, HistoryCompany::Opened::OwnCopy)
     {
         bookOpenOrders(company);
+        // No document due for its classes, as after the searches of earlier months: the kept
+        // companies have every line classed but still mark every document due.
+        gstreturns::ClassifyDueVatRows(data::CompanyDb());
         ui::setResponder([](const ui::Dialog &) {
             ui::Reply reply;
             reply.answer = ui::Answer::No;
