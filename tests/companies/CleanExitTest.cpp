@@ -40,7 +40,7 @@ const char *const CleanExitDroppedIndexes[] = {"ix_Tran_VoucherID", "ix_Tran_Acc
                                                "ix_Tran_ON2_Type"};
 
 // The threads of this process, by their ids.
-std::vector<long> threadsOfProcess()
+std::vector<long> cleanExitThreads()
 {
     std::vector<long> ids;
     if (DIR *dir = opendir("/proc/self/task")) {
@@ -55,16 +55,17 @@ std::vector<long> threadsOfProcess()
 
 // What the exit handlers are checked against: the threads the role found when it began, and
 // the application folder, whose files (databases, their logs) must all be closed.
-std::vector<long> g_threadsAtStart;
-std::string g_appFolder;
+std::vector<long> g_cleanExitThreadsAtStart;
+std::string g_cleanExitAppFolder;
 
 // Runs first of the exit handlers (it is registered last): anything of ours still there
 // ends the process at once with status 3, before the crypto library's clean-up.
 void checkNothingOfOursLeftAtExit()
 {
     std::string left;
-    for (const long id : threadsOfProcess()) {
-        if (std::binary_search(g_threadsAtStart.begin(), g_threadsAtStart.end(), id))
+    for (const long id : cleanExitThreads()) {
+        if (std::binary_search(g_cleanExitThreadsAtStart.begin(), g_cleanExitThreadsAtStart.end(),
+                               id))
             continue;
         char name[64] = "?";
         const std::string comm = "/proc/self/task/" + std::to_string(id) + "/comm";
@@ -84,7 +85,8 @@ void checkNothingOfOursLeftAtExit()
             if (n <= 0)
                 continue;
             target[n] = '\0';
-            if (std::strncmp(target, g_appFolder.c_str(), g_appFolder.size()) == 0)
+            if (std::strncmp(target, g_cleanExitAppFolder.c_str(), g_cleanExitAppFolder.size()) ==
+                0)
                 left += std::string(" file ") + target;
         }
         closedir(dir);
@@ -103,11 +105,11 @@ void checkNothingOfOursLeftAtExit()
 // day's copy and holds it at its start, and leaves.
 TEST(CleanExit, Program)
 {
-    g_threadsAtStart = threadsOfProcess();
+    g_cleanExitThreadsAtStart = cleanExitThreads();
     if (!test::SelfProcess::openHandedCompany())
         GTEST_SKIP()
             << "run by CleanExit.AfterTheUpgradeOfALargeFileEverythingEndsBeforeMainLeaves";
-    g_appFolder = QFileInfo(platform::appFolder()).canonicalFilePath().toStdString() + '/';
+    g_cleanExitAppFolder = QFileInfo(platform::appFolder()).canonicalFilePath().toStdString() + '/';
     data::openCompanyList();
     data::openSms();
     data::openReport();
@@ -125,7 +127,7 @@ TEST(CleanExit, Program)
                                 platform::appPath(QStringLiteral("Backups")), QDate(2024, 6, 3),
                                 {});
     // The checkpoints' thread and the day's copy at least.
-    ASSERT_GE(threadsOfProcess().size(), g_threadsAtStart.size() + 2);
+    ASSERT_GE(cleanExitThreads().size(), g_cleanExitThreadsAtStart.size() + 2);
     std::atexit(checkNothingOfOursLeftAtExit);
     test::SelfProcess::say(QStringLiteral("leaving"));
 }
