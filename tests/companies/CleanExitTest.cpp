@@ -6,17 +6,22 @@
 // cleans itself up, and a thread still deriving a key or copying the log into the file would
 // work on its freed state. The test program runs itself as the program that ends.
 #include "companies/DailyBackup.h"
+#include "companies/ShellHooks.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Upgrade.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
+#include "support/DialogScript.h"
+#include "support/LongWork.h"
 #include "support/SelfProcess.h"
 #include "support/TestApp.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +173,59 @@ TEST(CleanExit, AfterTheUpgradeOfALargeFileEverythingEndsBeforeMainLeaves)
                       .toInt(),
                   1)
             << index;
+}
+
+// The program closed while the bar of the upgrade is up: its windows asked to close, as the
+// window system asks, and the program to end, as the start screen's Close does. The windows
+// stay and go on painting, the upgrade ends, and then the program leaves `main`.
+TEST(CleanExit, ProgramClosedUnderTheBar)
+{
+    g_cleanExitThreadsAtStart = cleanExitThreads();
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by CleanExit.AProgramClosedWhileTheBarIsUpEndsWithTheFileUpgraded";
+    g_cleanExitAppFolder = QFileInfo(platform::appFolder()).canonicalFilePath().toStdString() + '/';
+    data::openCompanyList();
+    test::DialogScript dialogs;
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    bool closed = true;
+    {
+        test::LongWorkWatch watch(&window, data::companyDatabaseFile(), [&closed] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                closed = w->close() && closed;
+            companies::EndProgram();
+        });
+        data::UpgradeCompanyDatabase();
+        EXPECT_TRUE(watch.boxSeen);
+        EXPECT_TRUE(watch.windowPainted);
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(dialogs.count(), 0);
+    std::atexit(checkNothingOfOursLeftAtExit);
+    test::SelfProcess::say(QStringLiteral("leaving"));
+}
+
+TEST(CleanExit, AProgramClosedWhileTheBarIsUpEndsWithTheFileUpgraded)
+{
+    test::TestApp app;
+    const QString company = app.createCompany();
+    db::Database &d = data::CompanyDb();
+    d.executeScript(QStringLiteral("PRAGMA user_version = 0;"));
+    for (const char *index : CleanExitDroppedIndexes)
+        d.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    ASSERT_TRUE(data::upgradeIsDue(d));
+    const QString file = data::companyDatabaseFile();
+    data::CloseAllDatabases();
+
+    test::SelfProcess program(QStringLiteral("CleanExit.ProgramClosedUnderTheBar"),
+                              test::SelfProcess::companyEnvironment(app.folder(), company));
+    program.waitFor(QStringLiteral("leaving"));
+    ASSERT_TRUE(program.finish());
+
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    auto afresh = db::Database::open(file, platform::Settings::companyPassword());
+    EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    EXPECT_FALSE(data::upgradeIsDue(*afresh));
 }

@@ -50,7 +50,8 @@ QWidget *shownProgressBox()
 
 } // namespace
 
-LongWorkWatch::LongWorkWatch(QWidget *window, const QString &file) : m_window(window)
+LongWorkWatch::LongWorkWatch(QWidget *window, const QString &file, std::function<void()> whileShown)
+    : m_window(window), m_whileShown(std::move(whileShown))
 {
     qApp->installEventFilter(this);
     if (file.isEmpty())
@@ -90,6 +91,8 @@ void LongWorkWatch::look()
         for (const QLabel *label : box->findChildren<QLabel *>())
             texts << label->text();
         caption = texts.join(QLatin1Char('\n'));
+        if (m_whileShown)
+            m_whileShown();
         if (m_window) {
             const int before = m_paints;
             m_window->update();
@@ -98,6 +101,9 @@ void LongWorkWatch::look()
                 QTest::qWait(10);
             windowPainted = m_paints > before;
         }
+        // Let go from the program's own wait for the work, which must still take events.
+        QTimer::singleShot(0, this, [this] { letGo(); });
+        return;
     }
     letGo();
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -42,12 +43,14 @@ private:
 // What a clerk sees while a long work runs from `window`. Made before the work starts, it
 // holds the company file `file` with a write of its own, so the work waits at its first
 // write; when a box with a progress bar shows (or after eight seconds without one) it notes
-// the box's text, repaints `window` and notes whether it was painted, then lets the file go.
+// the box's text, does `whileShown` (what the clerk does then), repaints `window` and notes
+// whether it was painted, then lets the file go at the next turn of the program's events.
 // It also counts every progress bar shown while it lives, with or without a file held.
 class LongWorkWatch : public QObject
 {
 public:
-    explicit LongWorkWatch(QWidget *window, const QString &file = QString());
+    explicit LongWorkWatch(QWidget *window, const QString &file = QString(),
+                           std::function<void()> whileShown = {});
     ~LongWorkWatch() override;
 
     int barsShown = 0;          // progress bars shown
@@ -63,6 +66,7 @@ private:
     void letGo();
 
     QPointer<QWidget> m_window;
+    std::function<void()> m_whileShown;
     int m_paints = 0;
     std::shared_ptr<db::Database> m_holder;
     std::unique_ptr<db::Transaction> m_hold;

@@ -1,5 +1,6 @@
 #include "platform/ui/LongWork.h"
 
+#include "platform/core/ApplicationEnd.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -127,6 +130,79 @@ protected:
     }
 };
 
+// The work's thread and the connection it works on, ended (the thread joined, the connection
+// let go) whichever way runLongWork is left, and at the application's end should the work
+// still run then: before the databases close, since the connection is one of theirs and its
+// checkpoints would otherwise run on among the exit handlers.
+class WorkThread
+{
+public:
+    WorkThread(std::shared_ptr<db::Database> connection,
+               const std::function<void(db::Database &, platform::Progress *)> &work,
+               platform::Progress &progress)
+        : m_connection(std::move(connection)), m_outer(running())
+    {
+        // Given after the databases' closing (their opening gave it first), so it runs
+        // before it.
+        platform::atApplicationEnd(endRunningWork);
+        running() = this;
+        m_thread = std::thread([this, &work, &progress] {
+            try {
+                work(*m_connection, &progress);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            m_finished = true;
+        });
+    }
+    ~WorkThread()
+    {
+        end();
+        running() = m_outer;
+    }
+    WorkThread(const WorkThread &) = delete;
+    WorkThread &operator=(const WorkThread &) = delete;
+
+    bool finished() const { return m_finished; }
+    // Waits for the work to end; what it threw, if anything, is kept for failure().
+    void end()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_connection.reset();
+    }
+    std::exception_ptr failure() const { return m_failure; }
+
+private:
+    static WorkThread *&running()
+    {
+        static WorkThread *work = nullptr; // the latest; used from the program's thread only
+        return work;
+    }
+    static void endRunningWork()
+    {
+        for (WorkThread *work = running(); work; work = work->m_outer)
+            work->end();
+    }
+
+    std::shared_ptr<db::Database> m_connection;
+    WorkThread *const m_outer; // a work still running that this one was started under
+    std::thread m_thread;
+    std::atomic<bool> m_finished{false};
+    std::exception_ptr m_failure;
+};
+
+// The box of the bar and the busy cursor over the windows, both gone with it.
+struct ShownBox
+{
+    std::unique_ptr<LongWorkBox> box;
+    ~ShownBox()
+    {
+        if (box)
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
 } // namespace
 
 void runLongWork(db::Database &database, bool isLong,
@@ -137,65 +213,47 @@ void runLongWork(db::Database &database, bool isLong,
         work(database, nullptr);
         return;
     }
-    // The work's own connection: made here, used only by the work's thread until it ends,
-    // and let go here.
-    const std::shared_ptr<db::Database> own = database.openAnother();
     SharedProgress progress;
-    std::exception_ptr failure;
-    std::atomic<bool> finished{false};
-    QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            work(*own, &progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-
+    ShownBox shown;
     // Until the box shows, the windows are painted but take no key or click (those wait for
     // the work's end, as they would behind a busy window); once it shows, it is modal and
     // the other windows refuse them.
     const WindowsStayOpen holdWindows;
     QElapsedTimer running;
     running.start();
-    std::unique_ptr<LongWorkBox> box;
+    // Looks at the work's progress, and wakes the wait below, at each turn.
     QTimer look;
     look.setInterval(LongWorkPollMs);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (finished) {
-            loop.quit();
-            return;
-        }
         const SharedProgress::State state = progress.state();
         if (!state.started)
             return;
-        if (!box && running.elapsed() >= LongWorkBoxDelayMs) {
-            box = std::make_unique<LongWorkBox>();
-            box->showState(state);
-            box->adjustSize();
+        if (!shown.box && running.elapsed() >= LongWorkBoxDelayMs) {
+            shown.box = std::make_unique<LongWorkBox>();
+            shown.box->showState(state);
+            shown.box->adjustSize();
             // Over the window the work was started from, as a window of its own.
             if (const QWidget *over = QApplication::activeWindow())
-                box->move(over->frameGeometry().center() - box->rect().center());
-            box->show();
+                shown.box->move(over->frameGeometry().center() - shown.box->rect().center());
+            shown.box->show();
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            loop.quit(); // on, with input for the box
         }
-        if (box)
-            box->showState(state);
+        if (shown.box)
+            shown.box->showState(state);
     });
     look.start();
-    while (!finished)
-        loop.exec(box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // The work's own connection, made here and used only by the work's thread until it ends.
+    WorkThread thread(database.openAnother(), work, progress);
+    // The events are taken here, not by an event loop of its own: a program told to quit
+    // meanwhile (which ends every event loop) goes on painting until the work is over.
+    while (!thread.finished())
+        QCoreApplication::processEvents(
+            (shown.box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+            QEventLoop::WaitForMoreEvents);
     look.stop();
-    worker.join();
-    if (box) {
-        QGuiApplication::restoreOverrideCursor();
-        box.reset();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    thread.end();
+    if (thread.failure())
+        std::rethrow_exception(thread.failure());
 }
 
 } // namespace ui

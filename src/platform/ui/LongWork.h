@@ -19,7 +19,9 @@ namespace ui {
 // for a moment, a box with the work's caption and a bar shows how far it has come, without
 // Cancel, until the work ends. Otherwise, and where the program shows no windows or `database` is
 // inside a transaction, the work runs here on `database` itself with nothing shown (and no
-// progress to tell). What the work throws is thrown here.
+// progress to tell). What the work throws is thrown here. The work's thread and connection
+// have ended when this returns, however it is left, and at the application's end before the
+// databases close; a program told to quit meanwhile goes on painting until the work is over.
 void runLongWork(db::Database &database, bool isLong,
                  const std::function<void(db::Database &, platform::Progress *)> &work);
 
