@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,13 @@ void checkNothingOfOursLeftAtExit()
     std::_Exit(3);
 }
 
+// Qt's own pool of threads, which a window shown may start, ends its threads: the checks
+// are about ours.
+void cleanExitEndQtPool()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 } // namespace
 
 // The program: opens what Lorvane opens, upgrades the older company with a reader holding the
@@ -137,9 +145,11 @@ TEST(CleanExit, Program)
     test::SelfProcess::say(QStringLiteral("leaving"));
 }
 
-TEST(CleanExit, AfterTheUpgradeOfALargeFileEverythingEndsBeforeMainLeaves)
+namespace {
+
+// An older company file of many postings, closed: its folder.
+QString cleanExitOlderLargeCompany(test::TestApp &app)
 {
-    test::TestApp app;
     const QString company = app.createCompany();
     db::Database &d = data::CompanyDb();
     d.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
@@ -150,8 +160,17 @@ TEST(CleanExit, AfterTheUpgradeOfALargeFileEverythingEndsBeforeMainLeaves)
               {CleanExitPostings});
     for (const char *index : CleanExitDroppedIndexes)
         d.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
-    const QString file = data::companyDatabaseFile();
     data::CloseAllDatabases();
+    return company;
+}
+
+} // namespace
+
+TEST(CleanExit, AfterTheUpgradeOfALargeFileEverythingEndsBeforeMainLeaves)
+{
+    test::TestApp app;
+    const QString company = cleanExitOlderLargeCompany(app);
+    const QString file = data::companyDatabaseFile();
 
     test::SelfProcess program(QStringLiteral("CleanExit.Program"),
                               test::SelfProcess::companyEnvironment(app.folder(), company));
@@ -203,6 +222,7 @@ TEST(CleanExit, ProgramClosedUnderTheBar)
     EXPECT_FALSE(closed);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(dialogs.count(), 0);
+    cleanExitEndQtPool();
     std::atexit(checkNothingOfOursLeftAtExit);
     test::SelfProcess::say(QStringLiteral("leaving"));
 }
@@ -227,5 +247,49 @@ TEST(CleanExit, AProgramClosedWhileTheBarIsUpEndsWithTheFileUpgraded)
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
     auto afresh = db::Database::open(file, platform::Settings::companyPassword());
     EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    EXPECT_FALSE(data::upgradeIsDue(*afresh));
+}
+
+// The program exiting under the bar of the upgrade of a large file without leaving `main`, as
+// one whose window system went away does: by the exit handlers that run after the program's
+// own, the upgrade has ended and every database is closed.
+TEST(CleanExit, ProgramExitingUnderTheBar)
+{
+    g_cleanExitThreadsAtStart = cleanExitThreads();
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by CleanExit.AProgramExitingUnderTheBarEndsTheUpgradeFirst";
+    g_cleanExitAppFolder = QFileInfo(platform::appFolder()).canonicalFilePath().toStdString() + '/';
+    data::openCompanyList();
+    std::atexit(checkNothingOfOursLeftAtExit);
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    test::LongWorkWatch *shown = nullptr;
+    test::LongWorkWatch watch(&window, data::companyDatabaseFile(), [&shown] {
+        shown->letGo();
+        cleanExitEndQtPool();
+        test::SelfProcess::say(QStringLiteral("leaving"));
+        std::exit(0);
+    });
+    shown = &watch;
+    data::UpgradeCompanyDatabase();
+    ADD_FAILURE() << "the program did not exit under the bar";
+}
+
+TEST(CleanExit, AProgramExitingUnderTheBarEndsTheUpgradeFirst)
+{
+    test::TestApp app;
+    const QString company = cleanExitOlderLargeCompany(app);
+    const QString file = data::companyDatabaseFile();
+
+    test::SelfProcess program(QStringLiteral("CleanExit.ProgramExitingUnderTheBar"),
+                              test::SelfProcess::companyEnvironment(app.folder(), company));
+    program.waitFor(QStringLiteral("leaving"));
+    ASSERT_TRUE(program.finish());
+
+    auto afresh = db::Database::open(file, platform::Settings::companyPassword());
+    EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(afresh->scalar(QStringLiteral("SELECT count(*) FROM Tran")).toInt(),
+              CleanExitPostings);
     EXPECT_FALSE(data::upgradeIsDue(*afresh));
 }

@@ -58,12 +58,14 @@ public:
     QString caption;            // the box's text then
     bool windowPainted = false; // `window` painted while the box showed
 
+    // Lets the file go now.
+    void letGo();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void look();
-    void letGo();
 
     QPointer<QWidget> m_window;
     std::function<void()> m_whileShown;

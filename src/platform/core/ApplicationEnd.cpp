@@ -35,4 +35,9 @@ void atApplicationEnd(void (*routine)())
     routines.push_back(routine);
 }
 
+void endApplicationNow()
+{
+    runEndRoutines();
+}
+
 } // namespace platform

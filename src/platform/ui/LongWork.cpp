@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -131,9 +132,11 @@ protected:
 };
 
 // The work's thread and the connection it works on, ended (the thread joined, the connection
-// let go) whichever way runLongWork is left, and at the application's end should the work
-// still run then: before the databases close, since the connection is one of theirs and its
-// checkpoints would otherwise run on among the exit handlers.
+// let go) whichever way runLongWork is left, and should the work still run then, at the
+// application's end before the databases close, since the connection is one of theirs. A
+// program that exits without leaving `main` (one whose window system went away) ends them
+// so, and closes its databases, at its first exit handler: before the crypto library's
+// clean-up, which the databases' threads would otherwise outlive.
 class WorkThread
 {
 public:
@@ -143,8 +146,11 @@ public:
         : m_connection(std::move(connection)), m_outer(running())
     {
         // Given after the databases' closing (their opening gave it first), so it runs
-        // before it.
+        // before it; and the exit handler after the databases and the crypto library were
+        // set up, so it runs before their ends.
         platform::atApplicationEnd(endRunningWork);
+        static std::once_flag atExit;
+        std::call_once(atExit, [] { std::atexit(platform::endApplicationNow); });
         running() = this;
         m_thread = std::thread([this, &work, &progress] {
             try {
