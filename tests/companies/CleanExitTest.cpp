@@ -251,23 +251,23 @@ TEST(CleanExit, AProgramClosedWhileTheBarIsUpEndsWithTheFileUpgraded)
 }
 
 // The program exiting under the bar of the upgrade of a large file without leaving `main`, as
-// one whose window system went away does: by the exit handlers that run after the program's
-// own, the upgrade has ended and every database is closed.
+// one whose window system went away does: it ends there and then, before any exit handler of
+// the program's set up before the work ran.
 TEST(CleanExit, ProgramExitingUnderTheBar)
 {
-    g_cleanExitThreadsAtStart = cleanExitThreads();
     if (!test::SelfProcess::openHandedCompany())
-        GTEST_SKIP() << "run by CleanExit.AProgramExitingUnderTheBarEndsTheUpgradeFirst";
-    g_cleanExitAppFolder = QFileInfo(platform::appFolder()).canonicalFilePath().toStdString() + '/';
+        GTEST_SKIP() << "run by CleanExit.AProgramExitingUnderTheBarEndsAtOnceAndKeepsTheFile";
     data::openCompanyList();
-    std::atexit(checkNothingOfOursLeftAtExit);
+    std::atexit([] {
+        test::SelfProcess::say(QStringLiteral("exit-handlers-ran-beside-the-work"));
+        std::_Exit(3);
+    });
     QWidget window;
     window.resize(600, 400);
     window.show();
     test::LongWorkWatch *shown = nullptr;
     test::LongWorkWatch watch(&window, data::companyDatabaseFile(), [&shown] {
         shown->letGo();
-        cleanExitEndQtPool();
         test::SelfProcess::say(QStringLiteral("leaving"));
         std::exit(0);
     });
@@ -276,7 +276,8 @@ TEST(CleanExit, ProgramExitingUnderTheBar)
     ADD_FAILURE() << "the program did not exit under the bar";
 }
 
-TEST(CleanExit, AProgramExitingUnderTheBarEndsTheUpgradeFirst)
+// The file as such a program left it: sound, every row there, and upgraded at the next open.
+TEST(CleanExit, AProgramExitingUnderTheBarEndsAtOnceAndKeepsTheFile)
 {
     test::TestApp app;
     const QString company = cleanExitOlderLargeCompany(app);
@@ -285,11 +286,14 @@ TEST(CleanExit, AProgramExitingUnderTheBarEndsTheUpgradeFirst)
     test::SelfProcess program(QStringLiteral("CleanExit.ProgramExitingUnderTheBar"),
                               test::SelfProcess::companyEnvironment(app.folder(), company));
     program.waitFor(QStringLiteral("leaving"));
-    ASSERT_TRUE(program.finish());
+    ASSERT_TRUE(program.finish(EXIT_FAILURE));
 
     auto afresh = db::Database::open(file, platform::Settings::companyPassword());
     EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
     EXPECT_EQ(afresh->scalar(QStringLiteral("SELECT count(*) FROM Tran")).toInt(),
               CleanExitPostings);
-    EXPECT_FALSE(data::upgradeIsDue(*afresh));
+    afresh.reset();
+    data::openCompany();
+    data::UpgradeCompanyDatabase();
+    EXPECT_FALSE(data::upgradeIsDue(data::CompanyDb()));
 }

@@ -63,13 +63,13 @@ void SelfProcess::send(const QString &line)
     m_process.waitForBytesWritten();
 }
 
-bool SelfProcess::finish()
+bool SelfProcess::finish(int exitCode)
 {
     m_process.closeWriteChannel();
     const bool ended = m_process.waitForFinished(60000);
     m_seen += m_process.readAll();
     const bool ok =
-        ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == exitCode;
     EXPECT_TRUE(ok) << "the other program failed:\n" << m_seen.toStdString();
     return ok;
 }

@@ -24,8 +24,8 @@ public:
     QString waitFor(const QString &word);
     void send(const QString &line);
     // Waits for the role to end; false (and the test failed, with the role's output) when it
-    // failed or did not end within a minute.
-    bool finish();
+    // failed (ended otherwise than by exit(`exitCode`)) or did not end within a minute.
+    bool finish(int exitCode = 0);
 
     // In the role: prints one "<word> <text>" line at once; reads one line sent to it.
     static void say(const QString &word, const QString &text = QString());

@@ -35,9 +35,4 @@ void atApplicationEnd(void (*routine)())
     routines.push_back(routine);
 }
 
-void endApplicationNow()
-{
-    runEndRoutines();
-}
-
 } // namespace platform

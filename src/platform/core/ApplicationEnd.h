@@ -14,10 +14,4 @@ namespace platform {
 // application object. From the program's own thread.
 void atApplicationEnd(void (*routine)());
 
-// Runs the routines given so far now, as the application object's end would: for a program
-// that leaves by exit() without leaving `main` (one whose window system went away), where
-// that object is never destroyed. Given to std::atexit once the libraries the routines rely
-// on have set themselves up, it runs before their clean-up.
-void endApplicationNow();
-
 } // namespace platform

@@ -133,10 +133,7 @@ protected:
 
 // The work's thread and the connection it works on, ended (the thread joined, the connection
 // let go) whichever way runLongWork is left, and should the work still run then, at the
-// application's end before the databases close, since the connection is one of theirs. A
-// program that exits without leaving `main` (one whose window system went away) ends them
-// so, and closes its databases, at its first exit handler: before the crypto library's
-// clean-up, which the databases' threads would otherwise outlive.
+// application's end before the databases close, since the connection is one of theirs.
 class WorkThread
 {
 public:
@@ -146,11 +143,10 @@ public:
         : m_connection(std::move(connection)), m_outer(running())
     {
         // Given after the databases' closing (their opening gave it first), so it runs
-        // before it; and the exit handler after the databases and the crypto library were
-        // set up, so it runs before their ends.
+        // before it.
         platform::atApplicationEnd(endRunningWork);
-        static std::once_flag atExit;
-        std::call_once(atExit, [] { std::atexit(platform::endApplicationNow); });
+        // The last exit handler given so far, so among the first to run.
+        std::atexit(endProgramUnderWork);
         running() = this;
         m_thread = std::thread([this, &work, &progress] {
             try {
@@ -184,6 +180,15 @@ private:
     {
         static WorkThread *work = nullptr; // the latest; used from the program's thread only
         return work;
+    }
+    // A program that exits without leaving `main` while a work runs (one whose window system
+    // went away) ends there and then: the work would go on among the exit handlers, beside
+    // the program's statics as they go and the crypto library's clean-up. The file keeps
+    // what was committed, and what the work had left to do is due again at the next open.
+    static void endProgramUnderWork()
+    {
+        if (running())
+            std::_Exit(EXIT_FAILURE);
     }
     static void endRunningWork()
     {

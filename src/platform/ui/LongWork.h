@@ -21,7 +21,8 @@ namespace ui {
 // inside a transaction, the work runs here on `database` itself with nothing shown (and no
 // progress to tell). What the work throws is thrown here. The work's thread and connection
 // have ended when this returns, however it is left, and at the application's end before the
-// databases close; a program told to quit meanwhile goes on painting until the work is over.
+// databases close; a program told to quit meanwhile goes on painting until the work is over,
+// and one that calls exit() under it (its window system gone) ends at once.
 void runLongWork(db::Database &database, bool isLong,
                  const std::function<void(db::Database &, platform::Progress *)> &work);
 
