@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,24 +165,35 @@ QString cleanExitOlderLargeCompany(test::TestApp &app)
     return company;
 }
 
+// Runs the test case `role` as the program on the company folder `company` (of the file
+// DataPath names) until it says it is leaving and ends by exit(`exitCode`), then opens the
+// file as the program left it, checked sound; null when the program failed. A program that
+// closed its databases has copied the log into the file.
+std::shared_ptr<db::Database> cleanExitRun(test::TestApp &app, const QString &company,
+                                           const QString &role, int exitCode = EXIT_SUCCESS)
+{
+    const QString file = data::companyDatabaseFile();
+    test::SelfProcess program(role, test::SelfProcess::companyEnvironment(app.folder(), company));
+    program.waitFor(QStringLiteral("leaving"));
+    if (!program.finish(exitCode))
+        return nullptr;
+    if (exitCode == EXIT_SUCCESS)
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    auto afresh = db::Database::open(file, platform::Settings::companyPassword());
+    EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    return afresh;
+}
+
 } // namespace
 
 TEST(CleanExit, AfterTheUpgradeOfALargeFileEverythingEndsBeforeMainLeaves)
 {
     test::TestApp app;
     const QString company = cleanExitOlderLargeCompany(app);
-    const QString file = data::companyDatabaseFile();
-
-    test::SelfProcess program(QStringLiteral("CleanExit.Program"),
-                              test::SelfProcess::companyEnvironment(app.folder(), company));
-    program.waitFor(QStringLiteral("leaving"));
-    ASSERT_TRUE(program.finish());
-
     // The file as the program left it: sound, upgraded, every row there, and its log copied
     // into it when the program closed it.
-    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
-    auto afresh = db::Database::open(file, platform::Settings::companyPassword());
-    EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    const auto afresh = cleanExitRun(app, company, QStringLiteral("CleanExit.Program"));
+    ASSERT_TRUE(afresh);
     EXPECT_EQ(afresh->scalar(QStringLiteral("SELECT count(*) FROM Tran")).toInt(),
               CleanExitPostings);
     for (const char *index : CleanExitDroppedIndexes)
@@ -236,17 +248,11 @@ TEST(CleanExit, AProgramClosedWhileTheBarIsUpEndsWithTheFileUpgraded)
     for (const char *index : CleanExitDroppedIndexes)
         d.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
     ASSERT_TRUE(data::upgradeIsDue(d));
-    const QString file = data::companyDatabaseFile();
     data::CloseAllDatabases();
 
-    test::SelfProcess program(QStringLiteral("CleanExit.ProgramClosedUnderTheBar"),
-                              test::SelfProcess::companyEnvironment(app.folder(), company));
-    program.waitFor(QStringLiteral("leaving"));
-    ASSERT_TRUE(program.finish());
-
-    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
-    auto afresh = db::Database::open(file, platform::Settings::companyPassword());
-    EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    const auto afresh =
+        cleanExitRun(app, company, QStringLiteral("CleanExit.ProgramClosedUnderTheBar"));
+    ASSERT_TRUE(afresh);
     EXPECT_FALSE(data::upgradeIsDue(*afresh));
 }
 
@@ -281,15 +287,9 @@ TEST(CleanExit, AProgramExitingUnderTheBarEndsAtOnceAndKeepsTheFile)
 {
     test::TestApp app;
     const QString company = cleanExitOlderLargeCompany(app);
-    const QString file = data::companyDatabaseFile();
-
-    test::SelfProcess program(QStringLiteral("CleanExit.ProgramExitingUnderTheBar"),
-                              test::SelfProcess::companyEnvironment(app.folder(), company));
-    program.waitFor(QStringLiteral("leaving"));
-    ASSERT_TRUE(program.finish(EXIT_FAILURE));
-
-    auto afresh = db::Database::open(file, platform::Settings::companyPassword());
-    EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
+    auto afresh = cleanExitRun(app, company, QStringLiteral("CleanExit.ProgramExitingUnderTheBar"),
+                               EXIT_FAILURE);
+    ASSERT_TRUE(afresh);
     EXPECT_EQ(afresh->scalar(QStringLiteral("SELECT count(*) FROM Tran")).toInt(),
               CleanExitPostings);
     afresh.reset();
