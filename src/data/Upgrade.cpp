@@ -331,6 +331,13 @@ void AddBillPieces(db::Database &database)
                  "AND b.ON2 = t.VoucherID WHERE t.ON15 > 0 ORDER BY t.rowid")});
 }
 
+void AddBillShares(db::Database &database)
+{
+    const QString table = QStringLiteral("BillShares");
+    if (!database.hasTable(table))
+        addTable(database, companySchemaCode(), table, {});
+}
+
 void AddLineTexts(db::Database &database)
 {
     const QString table = QStringLiteral("LineTexts");
@@ -435,6 +442,7 @@ std::optional<db::DbError> upgradeCompanyDatabase()
     AddVatGstColumns(database);
     const std::optional<db::DbError> failure = AddEntryDateColumns(database);
     AddBillPieces(database);
+    AddBillShares(database);
     AddLineTexts(database);
     AddVatClassDue(database);
     AddBarcodeColumns(database);
