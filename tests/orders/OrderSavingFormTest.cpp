@@ -419,3 +419,40 @@ TEST_F(OrderSavingForm, ANumberStoredMeanwhileIsRefusedAtSave)
     EXPECT_EQ(count("Voucher"), 1);
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
 }
+
+// A number another order holds, left for Save with a click, is told once: not by the box as
+// the focus leaves it for Save, nor again as the box that tells it takes the focus. Leaving it
+// for another field tells it there, once.
+TEST_F(OrderSavingForm, ANumberTakenIsToldOnceASave)
+{
+    saveOrder(db(), policy(), order(QStringLiteral("B9")));
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    form->txtAccountName->setFocus();
+    QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
+    QTest::keyClick(form->txtAccountName, Qt::Key_Return);
+    form->txtQty->setText(QStringLiteral("2"));
+    form->txtItemName->setFocus();
+    QTest::keyClicks(form->txtItemName, QStringLiteral("SH"));
+    QTest::keyClick(form->txtItemName, Qt::Key_Return);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+    const QStringList once{QStringLiteral("Order No. Already exists.")};
+    form->txtVchNo->setFocus();
+    form->txtVchNo->setText(QStringLiteral("b9"));
+    {
+        test::DialogScript dialogs;
+        dialogs.boxesTakeFocus = true;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), once);
+        EXPECT_TRUE(form->txtVchNo->hasFocus());
+    }
+    {
+        test::DialogScript dialogs;
+        dialogs.boxesTakeFocus = true;
+        form->txtRefNo->setFocus();
+        EXPECT_EQ(dialogs.texts(), once);
+        EXPECT_TRUE(form->txtVchNo->hasFocus());
+    }
+    EXPECT_EQ(count("Voucher"), 1);
+}
