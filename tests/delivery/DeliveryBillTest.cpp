@@ -6,7 +6,10 @@
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryBillTable.h"
 #include "printing/AmountInWords.h"
+#include "printing/Reports.h"
+#include "support/PdfText.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using data::Money;
@@ -48,6 +51,18 @@ protected:
         DeliveryInput rest = deliveryOf(10, {101, 102});
         rest.details.deliveredTo = QStringLiteral("Meena");
         bill2 = store.save(rest);
+    }
+
+    // Shirt x2 (jobs 144.00) with a line discount of 10.01, the saree (177.00) without: a total
+    // of 310.99; 10 % off the bill (31.10) and 5.55 of tax make the net 285.44.
+    void discountTheOrder()
+    {
+        exec(QStringLiteral("UPDATE [Transaction] SET DiscountAmt = 10.01, Subtotal = 133.99 "
+                            "WHERE TransactionID = 101"));
+        exec(QStringLiteral("UPDATE Voucher SET Total1 = 310.99, TotalDiscountPercentage = 10, "
+                            "Discount = 31.10, ON2 = 5.55, NetAmount = 285.44, "
+                            "TotalAmount = 285.44 WHERE VoucherID = 10"));
+        exec(QStringLiteral("UPDATE Ref SET RefAmount = 285.44 WHERE RefID = 10"));
     }
 
     db::Recordset staged(qint64 bill)
@@ -196,14 +211,7 @@ TEST_F(DeliveryBill, EachBillOfAnOrderDeliveredInPartsPrintsSavesAndReloadsItsOw
 // lines' TotalAmount and every reprint read it, whatever the order does after.
 TEST_F(DeliveryBill, EachBillAsksForWhatTheOrderChargedItsPieces)
 {
-    // Shirt x2 (jobs 144.00) with a line discount of 10.01, the saree (177.00) without: a total
-    // of 310.99; 10 % off the bill (31.10) and 5.55 of tax make the net 285.44.
-    exec(QStringLiteral("UPDATE [Transaction] SET DiscountAmt = 10.01, Subtotal = 133.99 "
-                        "WHERE TransactionID = 101"));
-    exec(QStringLiteral("UPDATE Voucher SET Total1 = 310.99, TotalDiscountPercentage = 10, "
-                        "Discount = 31.10, ON2 = 5.55, NetAmount = 285.44, TotalAmount = 285.44 "
-                        "WHERE VoucherID = 10"));
-    exec(QStringLiteral("UPDATE Ref SET RefAmount = 285.44 WHERE RefID = 10"));
+    discountTheOrder();
     deliverInTwoParts();
 
     // Bill 1, one shirt: jobs 72.00; half the line discount, 5.005, is 5.00 (halves to even);
@@ -280,6 +288,39 @@ TEST_F(DeliveryBill, EachBillAsksForWhatTheOrderChargedItsPieces)
     EXPECT_EQ(*store.savedBill(bill2).charges,
               (BillCharges{Money(249), Money::ratio(501, 100), Money::ratio(3110, 100),
                            Money::ratio(555, 100)}));
+}
+
+// The bill as printed: its jobs' total, then what it takes off and adds, and the Bill Amount
+// it asks for, in figures and in words; no service tax line where it has none.
+TEST_F(DeliveryBill, ThePrintedBillAsksForItsBillAmountAtItsFoot)
+{
+    discountTheOrder();
+    deliverInTwoParts();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery.rpt"),
+                            app.path(QStringLiteral("Delivery.rpt"))));
+    const auto printed = [&](qint64 bill) {
+        FillDeliveryBillTable(bill);
+        const QString pdf = app.path(QStringLiteral("bill.pdf"));
+        EXPECT_TRUE(
+            printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"))
+                .format()
+                .exportPdf(pdf));
+        return test::pdfText(pdf).simplified();
+    };
+    const QString first = printed(bill1);
+    for (const char *shown : {"Total : 72.00", "Line Disc. : 5.00", "Bill Disc. : 6.70",
+                              "Service Tax : 1.20", "Bill Amount : 61.50"})
+        EXPECT_TRUE(first.contains(QLatin1String(shown))) << shown << "\n" << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Bill Amount : ") +
+                               printing::AmountInWords(QStringLiteral("61.50")).simplified()))
+        << first.toStdString();
+
+    exec(QStringLiteral("UPDATE BillShares SET TaxAmount = 0, BillAmount = 223.94 - 4.35 "
+                        "WHERE VoucherID = ?"),
+         {bill2});
+    const QString second = printed(bill2);
+    EXPECT_TRUE(second.contains(QLatin1String("Bill Amount : 219.59"))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QLatin1String("Service Tax"))) << second.toStdString();
 }
 
 TEST_F(DeliveryBill, OlderFilesGetEachDeliveredLineOnTheBillTheyRecordedForIt)
