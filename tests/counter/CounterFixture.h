@@ -262,16 +262,23 @@ protected:
             .toLongLong();
     }
 
+    // The window a saved voucher opens in, as the dispatcher opens it; null for none.
+    template <class W> static W *openedOn(qint64 voucher)
+    {
+        data::OpenVoucherForModify(voucher);
+        W *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<W *>(top))
+                w = found;
+        return w;
+    }
+
     // The money the customer hands over for a bill just printed: the bill opened again in the
     // delivery window, the amount typed and the bill saved again.
     void payAtDelivery(qint64 bill, const QString &amount)
     {
         test::DialogScript dialogs;
-        data::OpenVoucherForModify(bill);
-        frmDeliveryGST *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<frmDeliveryGST *>(top))
-                w = found;
+        frmDeliveryGST *w = openedOn<frmDeliveryGST>(bill);
         ASSERT_TRUE(w) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
         ASSERT_TRUE(w->fraDelivery->isVisible());
         w->txtAmountReceived->setText(amount);
@@ -287,11 +294,7 @@ protected:
     {
         test::DialogScript dialogs;
         dialogs.answer(ui::Answer::Yes);
-        data::OpenVoucherForModify(bill);
-        frmDeliveryGST *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<frmDeliveryGST *>(top))
-                w = found;
+        frmDeliveryGST *w = openedOn<frmDeliveryGST>(bill);
         ASSERT_TRUE(w) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
         w->cmdDelete->click();
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Deleted Successfully"));

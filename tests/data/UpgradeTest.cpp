@@ -1,6 +1,6 @@
-#include "data/Upgrade.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Upgrade.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
 #include "support/DialogScript.h"
@@ -40,70 +40,29 @@ const QList<GroupCase> &groups()
     static const QList<GroupCase> g = {
         {"company", QStringLiteral("Company"),
          QStringList{"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt", "Area",
-                     "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"} +
-             range("OM", 1, 30) + range("ON", 1, 5)},
+                     "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"}
+             + range("OM", 1, 30) + range("ON", 1, 5)},
         {"company numbers", QStringLiteral("Company"), range("ON", 6, 20)},
-        {"payments",
-         QStringLiteral("Voucher"),
+        {"payments", QStringLiteral("Voucher"),
          {"CashAmt", "CardAmt", "WalletAmt", "ChequeAmt", "CreditAmt", "CardTransactionNo",
           "WalletTransactionNo", "ChequeNo", "ChequeDate", "BankName", "CardNo", "CardAccountID",
           "WalletAccountID", "BankAccountID", "CardExpiryDate"}},
         {"account", QStringLiteral("Account"), {"OT21", "OT22", "OT23", "PartyType"}},
         {"vat", QStringLiteral("VAT"),
-         QStringList{"EntryDate",
-                     "HSNCode",
-                     "SGSTPercentage",
-                     "CGSTPercentage",
-                     "IGSTPercentage",
-                     "SGSTAmount",
-                     "CGSTAmount",
-                     "IGSTAmount",
-                     "TaxSystem",
-                     "TaxPercentage",
-                     "TaxAmount",
-                     "StateCode",
-                     "GSTIN",
-                     "AdharCardNo",
-                     "TotalAmount",
-                     "PurchaseBillNo",
-                     "TaxCategory",
-                     "AdditionalTaxPercentage",
-                     "AdditionalTaxOn",
-                     "AdditionalTaxPercentage1",
-                     "AdditionalTaxAmount",
-                     "VchNo",
-                     "ZeroTaxType"} +
-             range("OT", 11, 20)},
+         QStringList{"EntryDate", "HSNCode", "SGSTPercentage", "CGSTPercentage", "IGSTPercentage",
+                     "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem", "TaxPercentage",
+                     "TaxAmount", "StateCode", "GSTIN", "AdharCardNo", "TotalAmount",
+                     "PurchaseBillNo", "TaxCategory", "AdditionalTaxPercentage", "AdditionalTaxOn",
+                     "AdditionalTaxPercentage1", "AdditionalTaxAmount", "VchNo", "ZeroTaxType"}
+             + range("OT", 11, 20)},
         {"tag check", QStringLiteral("Barcode"), {"OT5"}},
-        {"entry date",
-         QStringLiteral("Voucher"),
-         {"EntryDate",
-          "BookletNo",
-          "HSNCode",
-          "SGSTPercentage",
-          "CGSTPercentage",
-          "IGSTPercentage",
-          "SGSTAmount",
-          "CGSTAmount",
-          "IGSTAmount",
-          "TaxSystem",
-          "TaxPercentage",
-          "TaxAmount",
-          "StateCode",
-          "GSTIN",
-          "AdharCardNo",
-          "TaxCategory",
-          "AdditionalTaxPercentage",
-          "AdditionalTaxOn",
-          "AdditionalTaxPercentage1",
-          "AdditionalTaxAmount",
-          "ZeroTaxType",
-          "SubType",
-          "VatAmount",
-          "Subtotal",
-          "MarginDiscountAmount",
-          "PartyID",
-          "PartyName"}},
+        {"entry date", QStringLiteral("Voucher"),
+         {"EntryDate", "BookletNo", "HSNCode", "SGSTPercentage", "CGSTPercentage",
+          "IGSTPercentage", "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem",
+          "TaxPercentage", "TaxAmount", "StateCode", "GSTIN", "AdharCardNo", "TaxCategory",
+          "AdditionalTaxPercentage", "AdditionalTaxOn", "AdditionalTaxPercentage1",
+          "AdditionalTaxAmount", "ZeroTaxType", "SubType", "VatAmount", "Subtotal",
+          "MarginDiscountAmount", "PartyID", "PartyName"}},
     };
     return g;
 }
@@ -153,20 +112,16 @@ TEST_F(Upgrade, EntryDateIsCopiedFromDateOnAllFourTables)
     const QStringList tables{"Voucher", "Transaction", "Tran", "Details"};
     for (int i = 0; i < tables.size(); ++i) {
         const QString t = db::quoteName(tables[i]);
-        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t),
-                  {1, QDate(2024, 4, 1 + i)});
-        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t),
-                  {2, QVariant()});
+        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t), {1, QDate(2024, 4, 1 + i)});
+        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t), {2, QVariant()});
     }
     UpgradeCompanyDatabase();
     for (int i = 0; i < tables.size(); ++i) {
         SCOPED_TRACE(tables[i].toStdString());
-        const db::Recordset rs =
-            d.query(QStringLiteral("SELECT EntryDate, SubType FROM %1 ORDER BY VoucherID")
-                        .arg(db::quoteName(tables[i])));
+        const db::Recordset rs = d.query(
+            QStringLiteral("SELECT EntryDate, SubType FROM %1 ORDER BY VoucherID").arg(db::quoteName(tables[i])));
         ASSERT_EQ(rs.recordCount(), 2);
-        EXPECT_EQ(rs.at(0, QStringLiteral("EntryDate")).toString(),
-                  QDate(2024, 4, 1 + i).toString(Qt::ISODate));
+        EXPECT_EQ(rs.at(0, QStringLiteral("EntryDate")).toString(), QDate(2024, 4, 1 + i).toString(Qt::ISODate));
         EXPECT_TRUE(rs.at(0, QStringLiteral("SubType")).isNull());
         EXPECT_TRUE(rs.at(1, QStringLiteral("EntryDate")).isNull());
     }
@@ -176,8 +131,7 @@ TEST_F(Upgrade, AHalfUpgradedDatabaseGetsOnlyItsMissingColumns)
 {
     // The probe column State is missing but ContactPerson is there.
     test::dropColumns(CompanyDb(), QStringLiteral("Company"), {"State", "GSTNo", "ON3"});
-    CompanyDb().execute(QStringLiteral("INSERT INTO Company (ContactPerson) VALUES (?)"),
-                        {QStringLiteral("Asha")});
+    CompanyDb().execute(QStringLiteral("INSERT INTO Company (ContactPerson) VALUES (?)"), {QStringLiteral("Asha")});
     EXPECT_NO_THROW(UpgradeCompanyDatabase());
     for (const char *c : {"State", "GSTNo", "ON3"})
         EXPECT_TRUE(CompanyDb().hasColumn(QStringLiteral("Company"), QString::fromLatin1(c))) << c;
@@ -188,11 +142,10 @@ TEST_F(Upgrade, AHalfUpgradedDatabaseGetsOnlyItsMissingColumns)
 TEST_F(Upgrade, TheCompanyListGainsItsEightyOneColumns)
 {
     ASSERT_TRUE(OpenCompanyListDatabase());
-    const QStringList group = QStringList{"BackupPath"} + range("OT", 1, 20) + range("OM", 1, 20) +
-                              range("OD", 1, 20) + range("ON", 1, 20);
+    const QStringList group = QStringList{"BackupPath"} + range("OT", 1, 20) + range("OM", 1, 20)
+                              + range("OD", 1, 20) + range("ON", 1, 20);
     ASSERT_EQ(group.size(), 81);
-    CompanyListDb().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"),
-                            {QStringLiteral("/shop/data")});
+    CompanyListDb().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"), {QStringLiteral("/shop/data")});
     test::dropColumns(CompanyListDb(), QStringLiteral("Path"), group);
     const int before = CompanyListDb().columns(QStringLiteral("Path")).size();
     UpgradeCompanyListDatabase();
@@ -208,8 +161,7 @@ TEST_F(Upgrade, TheCompanyListGainsItsEightyOneColumns)
 
 TEST_F(Upgrade, AFailingStatementReachesTheCallerAndRollsItsGroupBack)
 {
-    test::dropColumns(CompanyDb(), QStringLiteral("Account"),
-                      {"OT21", "OT22", "OT23", "PartyType"});
+    test::dropColumns(CompanyDb(), QStringLiteral("Account"), {"OT21", "OT22", "OT23", "PartyType"});
     // Account as a view: the probe finds OT21 missing, and the engine refuses to alter a view.
     CompanyDb().execute(QStringLiteral("ALTER TABLE Account RENAME TO Account_gone"));
     CompanyDb().execute(QStringLiteral("CREATE VIEW Account AS SELECT * FROM Account_gone"));
@@ -227,9 +179,8 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     db::Database &d = CompanyDb();
     const auto indexes = [&] {
         QStringList names;
-        const db::Recordset rs =
-            d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS "
-                                   "NOT NULL ORDER BY name"));
+        const db::Recordset rs = d.query(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
         for (int r = 0; r < rs.recordCount(); ++r)
             names << rs.at(r, QStringLiteral("name")).toString();
         return names;
@@ -324,9 +275,8 @@ TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
     EXPECT_EQ(changes().toLongLong(), before + 1);
     d.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE TransactionID = 6"));
     EXPECT_EQ(changes().toLongLong(), before + 2);
-    d.executeScript(
-        QStringLiteral("DROP TRIGGER tr_LineTexts_Came; DROP TRIGGER tr_LineTexts_Went; "
-                       "DELETE FROM LineTexts WHERE Kind = 2;"));
+    d.executeScript(QStringLiteral("DROP TRIGGER tr_LineTexts_Came; DROP TRIGGER tr_LineTexts_Went; "
+                                   "DELETE FROM LineTexts WHERE Kind = 2;"));
     UpgradeCompanyDatabase();
     EXPECT_EQ(changes(), QVariant(0));
     d.execute(QStringLiteral("UPDATE \"Transaction\" SET Colour = 'Red' WHERE TransactionID = 1"));

@@ -518,54 +518,48 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
 
-        // Each refusal is one box, the box taking the focus as a real one does: at Enter, and
-        // again at Save, which stores nothing.
-        const QString aboveAll = QStringLiteral("Disc % cannot be more than 100.");
+        // A bill discount above 100 %, and "5000" typed for 50 with no percentage (more than
+        // the order's total): each refusal is one box, the box taking the focus as a real one
+        // does, at Enter and again at Save, which stores nothing; the most the order allows is
+        // taken.
         QLineEdit *percent = form->txtTotalDiscountPercentage;
-        percent->setFocus();
-        percent->setText(QStringLiteral("100.5"));
-        {
-            test::DialogScript dialogs;
-            dialogs.boxesTakeFocus = true;
-            enter(percent);
-            EXPECT_EQ(dialogs.texts(), QStringList{aboveAll});
-            EXPECT_TRUE(percent->hasFocus());
-            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-            EXPECT_EQ(dialogs.texts(), (QStringList{aboveAll, aboveAll}));
-        }
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
-        percent->setText(QStringLiteral("100"));
-        {
-            test::DialogScript dialogs;
-            enter(percent);
-            EXPECT_EQ(dialogs.count(), 0);
-        }
-        EXPECT_EQ(form->txtNetAmount->text(), QStringLiteral("0.00"));
-
-        // "5000" typed for 50 with no percentage: more than the order's total.
-        const QString aboveTotal =
-            QStringLiteral("Discount Amt cannot be more than the Total Amt.");
-        percent->clear();
         QLineEdit *discount = form->txtDiscount;
-        discount->setFocus();
-        discount->setText(QStringLiteral("5000"));
+        const struct
         {
-            test::DialogScript dialogs;
-            dialogs.boxesTakeFocus = true;
-            enter(discount);
-            EXPECT_EQ(dialogs.texts(), QStringList{aboveTotal});
-            EXPECT_TRUE(discount->hasFocus());
-            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-            EXPECT_EQ(dialogs.texts(), (QStringList{aboveTotal, aboveTotal}));
+            QLineEdit *box;
+            const char *typed;
+            QString refusal;
+            QString most;
+        } refused[] = {
+            {percent, "100.5", QStringLiteral("Disc % cannot be more than 100."),
+             QStringLiteral("100")},
+            {discount, "5000", QStringLiteral("Discount Amt cannot be more than the Total Amt."),
+             QString()},
+        };
+        for (const auto &r : refused) {
+            SCOPED_TRACE(r.typed);
+            if (r.box == discount)
+                percent->clear();
+            r.box->setFocus();
+            r.box->setText(QLatin1String(r.typed));
+            {
+                test::DialogScript dialogs;
+                dialogs.boxesTakeFocus = true;
+                enter(r.box);
+                EXPECT_EQ(dialogs.texts(), QStringList{r.refusal});
+                EXPECT_TRUE(r.box->hasFocus());
+                QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+                EXPECT_EQ(dialogs.texts(), (QStringList{r.refusal, r.refusal}));
+            }
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+            r.box->setText(r.most.isEmpty() ? form->txtTotal1->text() : r.most);
+            {
+                test::DialogScript dialogs;
+                enter(r.box);
+                EXPECT_EQ(dialogs.count(), 0);
+            }
+            EXPECT_EQ(form->txtNetAmount->text().toDouble(), 0);
         }
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
-        discount->setText(form->txtTotal1->text());
-        {
-            test::DialogScript dialogs;
-            enter(discount);
-            EXPECT_EQ(dialogs.count(), 0);
-        }
-        EXPECT_EQ(form->txtNetAmount->text().toDouble(), 0);
 
         // What is typed over the totals would not be kept: they take no typing.
         for (QLineEdit *total : {form->txtTotal1, form->txtNetAmount}) {
