@@ -335,12 +335,12 @@ QVector<BillPiece> DeliveryStore::piecesOf(qint64 billId) const
 }
 
 BillCharges DeliveryStore::chargesOf(qint64 orderId, qint64 billId, const QVector<BillJob> &jobs,
-                                     const QVector<BillPiece> &pieces) const
+                                     const Money &lineDiscount) const
 {
     BillCharges c;
     for (const BillJob &j : jobs)
         c.jobs += j.net();
-    jobsOf(orderId, pieces, &c.lineDiscount);
+    c.lineDiscount = lineDiscount;
     const db::Recordset order = m_db.query(
         QStringLiteral("SELECT Total1, Discount, ON2 FROM Voucher WHERE VoucherID = ?"), {orderId});
     if (order.isEmpty())
@@ -679,10 +679,11 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     }
 
     const QDate date = input.details.date;
-    const QVector<BillJob> jobs = jobsOf(input.orderId, pieces);
+    Money lineDiscount;
+    const QVector<BillJob> jobs = jobsOf(input.orderId, pieces, &lineDiscount);
     // A new bill's charges, after the order's bills as they stand now.
     if (input.billId == 0)
-        charges = chargesOf(input.orderId, billId, jobs, pieces);
+        charges = chargesOf(input.orderId, billId, jobs, lineDiscount);
     const QVector<TaxRow> tax = taxed ? taxRowsOf(jobs) : QVector<TaxRow>();
     const Money itemsAmount = sumOf(tax, &TaxRow::amount);
     const Money sgst = sumOf(tax, &TaxRow::sgst);

@@ -339,9 +339,10 @@ private:
     // lines' discounts these pieces carry.
     QVector<BillJob> jobsOf(qint64 orderId, const QVector<BillPiece> &pieces,
                             data::Money *lineDiscount = nullptr) const;
-    // What a new bill of these jobs and pieces charges after the order's earlier bills.
+    // What a new bill of these jobs and their lines' discounts charges after the order's
+    // earlier bills.
     BillCharges chargesOf(qint64 orderId, qint64 billId, const QVector<BillJob> &jobs,
-                          const QVector<BillPiece> &pieces) const;
+                          const data::Money &lineDiscount) const;
     std::optional<BillCharges> storedCharges(qint64 billId) const;
     QVector<BillPiece> piecesOf(qint64 billId) const;
 
