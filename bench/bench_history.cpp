@@ -4,6 +4,8 @@
 //
 //   New in the order form         a bare read of the colour and remarks lists as the
 //                                 company file keeps them
+//   the first New of a form just  the same
+//   opened (a cold form)
 //   the Update click on an order  a bare transaction rewriting the order's rows
 //   a month's classification      a bare indexed read of the month's tax lines (the
 //   (after a day's bills)         classing writes the classes of the month's last day)
@@ -13,7 +15,8 @@
 //
 // The month is March 2025, the last of each company: the same bills, after 1, 11 or 111
 // months of history. Every run is warm: each benchmark runs its action and floor once
-// untimed, which reads the pages they need into the engine's cache and the system's.
+// untimed, which reads the pages they need into the engine's cache and the system's (the
+// cold form is a form that has read nothing yet, on a warm file).
 // Reported: the action's time, "floor ms", "x floor", and "x first" (the time against the
 // same action's in the smallest company of the run).
 //
@@ -178,6 +181,34 @@ void BM_NewOrder(benchmark::State &state)
     ui::setResponder({});
 }
 
+// The first New of a form just opened (a cold form), as the clerk meets it at every opening of
+// the order form: the form built, shown and loaded beforehand (untimed), then its first New,
+// which fills the lists it has not read yet. Between runs the order is cancelled and another
+// form opened, untimed.
+void BM_FirstNewOfAForm(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    answerAsTheClerk();
+    auto form = std::make_unique<frmOrderFormGST1>();
+    form->show();
+    int listed = 0, filled = 0;
+    timeBesideFloor(
+        state, "First New", [&] { form->cmdNew->click(); }, [&] { listed = readKeptLists(d); },
+        [&] {
+            if (form->cmdNew->text() == QLatin1String("&New"))
+                state.SkipWithError("New did not start an order");
+            filled = form->cboColour->count() + form->cboRemarks->count();
+            form->cmdClose->click();
+            form = std::make_unique<frmOrderFormGST1>();
+            form->show();
+        });
+    if (listed != filled)
+        state.SkipWithError("the floor read other lists than New filled");
+    form.reset();
+    ui::setResponder({});
+}
+
 // The Update click on an order of the last day, opened in the form beforehand (untimed):
 // the order saved again unchanged, its documents staged, the print question answered.
 void BM_UpdateOrder(benchmark::State &state)
@@ -302,6 +333,7 @@ void registerAll()
         const char *name;
         void (*run)(benchmark::State &);
     } actions[] = {{"BM_NewOrder", BM_NewOrder},
+                   {"BM_FirstNewOfAForm", BM_FirstNewOfAForm},
                    {"BM_UpdateOrder", BM_UpdateOrder},
                    {"BM_MonthClassification", BM_MonthClassification},
                    {"BM_DocumentsIssued", BM_DocumentsIssued},

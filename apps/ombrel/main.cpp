@@ -8,6 +8,8 @@
 
 int main(int argc, char **argv)
 {
+    // Destroyed as main returns, `app` first closes every database and ends their threads
+    // (platform/core/ApplicationEnd.h), before the exit handlers run.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
     ui::installProgramIcon(QLatin1Char('O'), QColor(0x2E, 0x7D, 0x32));

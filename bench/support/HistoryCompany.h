@@ -27,7 +27,9 @@
 // $LORVANE_BENCH_CACHE, else $XDG_CACHE_HOME/lorvane-bench, else ~/.cache/lorvane-bench. A
 // company made from another template, other settings or another version of the days is made
 // afresh and the old one removed. It is opened in place (DataPath points into the cache), so
-// a benchmark leaves it as it found it: what it saves, it saves unchanged.
+// a benchmark leaves it as it found it: what it saves, it saves unchanged. A benchmark that
+// books new documents opens a copy of its own instead, made in its application folder and
+// gone with it.
 class HistoryCompany
 {
 public:
@@ -36,14 +38,18 @@ public:
     // Raise when the days or the way they are copied change: the kept companies go.
     static constexpr int DaysVersion = 1;
 
+    enum class Opened { InPlace, OwnCopy };
+
     // About `orders` orders, in whole days. Opens the company (data::CompanyDb()).
-    explicit HistoryCompany(int orders)
+    explicit HistoryCompany(int orders, Opened opened = Opened::InPlace)
         : days(std::max(1, (orders + OrdersPerDay / 2) / OrdersPerDay)),
           firstDay(LastDay.addDays(1 - days))
     {
-        const QString folder = cacheFolder(orders);
+        QString folder = cacheFolder(orders);
         if (!QFileInfo::exists(QDir(folder).filePath(CompleteMark)))
             make(folder);
+        if (opened == Opened::OwnCopy)
+            folder = ownCopy(folder);
         data::DataPath = folder;
         if (!data::OpenCompanyDatabase())
             test::TestApp::onFailure(QStringLiteral("cannot open %1").arg(folder));
@@ -84,7 +90,8 @@ private:
             test::TestApp::onFailure(QStringLiteral("cannot read %1").arg(settings));
         hash.addData(&f);
         const auto schema =
-            db::Database::openForReading(data::templateFile(), platform::Settings::companyPassword())
+            db::Database::openForReading(data::templateFile(),
+                                         platform::Settings::companyPassword())
                 ->scalar(QStringLiteral(
                     "SELECT group_concat(entry, char(10)) FROM (SELECT type || ' ' || name || ' ' "
                     "|| ifnull(sql, '') AS entry FROM sqlite_master ORDER BY type, name)"));
@@ -141,6 +148,19 @@ private:
         std::fprintf(stderr, "\n  made in %.0f s, %.0f MiB\n", double(timer.elapsed()) / 1000,
                      double(QFileInfo(QDir(folder).filePath(data::CompanyDatabaseName)).size()) /
                          (1 << 20));
+    }
+
+    // The kept company copied page by page, as it stands even while another benchmark has it
+    // open, into "Data 1" of the application folder; returns that folder.
+    QString ownCopy(const QString &kept) const
+    {
+        const QString folder = m_app.path(QStringLiteral("Data 1"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        db::Database::openForReading(QDir(kept).filePath(data::CompanyDatabaseName),
+                                     platform::Settings::companyPassword())
+            ->copyPagesTo(QDir(folder).filePath(data::CompanyDatabaseName));
+        return folder;
     }
 
     test::TestApp m_app;

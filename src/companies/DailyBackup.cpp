@@ -1,6 +1,7 @@
 #include "companies/DailyBackup.h"
 
 #include "companies/DataFiles.h"
+#include "platform/core/ApplicationEnd.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,7 +21,8 @@ struct DailyRun
     std::shared_ptr<std::atomic<bool>> cancel;
     std::shared_ptr<std::atomic<bool>> finished;
 
-    // A copy still running when the program ends is cancelled, not left to a dead process.
+    // A copy still running when the program ends is cancelled, not left to a dead process
+    // (a program ending with an application object has cancelled it when that went).
     ~DailyRun()
     {
         if (thread.joinable()) {
@@ -53,8 +55,12 @@ DailyBackupResult runDailyBackup(const QString &companyName, const QString &data
     r.companyName = companyName;
     const QString key = QFileInfo(dataFolder).fileName();
     try {
-        r.file = takeDailyBackup(dataFolder, backupRoot, companyName, key, day, cancelled);
-        r.kind = r.file.isEmpty() ? DailyBackupResult::Kind::Stood : DailyBackupResult::Kind::Taken;
+        bool elsewhere = false;
+        r.file =
+            takeDailyBackup(dataFolder, backupRoot, companyName, key, day, cancelled, &elsewhere);
+        r.kind = !r.file.isEmpty() ? DailyBackupResult::Kind::Taken
+                 : elsewhere       ? DailyBackupResult::Kind::Elsewhere
+                                   : DailyBackupResult::Kind::Stood;
     } catch (const CompanyFileDamaged &e) {
         r.kind = DailyBackupResult::Kind::Damaged;
         r.number = e.number();
@@ -77,6 +83,8 @@ void startDailyBackup(const QString &companyName, const QString &dataFolder,
                       const std::function<void(const DailyBackupResult &)> &done)
 {
     cancelDailyBackup();
+    // Cancelled with the application object, before the exit handlers (see ApplicationEnd.h).
+    platform::atApplicationEnd(cancelDailyBackup);
     DailyRun &run = dailyRun();
     const auto cancel = std::make_shared<std::atomic<bool>>(false);
     const auto finished = std::make_shared<std::atomic<bool>>(false);

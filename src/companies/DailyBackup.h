@@ -14,10 +14,11 @@ namespace companies {
 struct DailyBackupResult
 {
     enum class Kind {
-        Taken,   // the day's copy was written
-        Stood,   // the day had its copy already, or another program was taking it
-        Failed,  // no copy: a folder, the disk, the engine
-        Damaged, // no copy: the company file itself is damaged
+        Taken,     // the day's copy was written
+        Stood,     // the day had its copy already
+        Elsewhere, // another program holds the company's backup folder, taking the copy
+        Failed,    // no copy: a folder, the disk, the engine
+        Damaged,   // no copy: the company file itself is damaged
     };
     Kind kind = Kind::Stood;
     QString companyName;

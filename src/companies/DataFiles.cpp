@@ -181,8 +181,10 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
                         const QString &companyName, const QString &companyKey, const QDate &day,
-                        const std::function<bool()> &cancelled)
+                        const std::function<bool()> &cancelled, bool *heldElsewhere)
 {
+    if (heldElsewhere)
+        *heldElsewhere = false;
     const QString file = dailyBackupFile(backupRoot, companyName, companyKey, day);
     const QString folder = QFileInfo(file).absolutePath();
     const QString companyFolder = QFileInfo(folder).absolutePath();
@@ -192,8 +194,12 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
     // Held while we work; freed at once if this program dies, so a lock is never left over.
     QLockFile lock(QDir(companyFolder).filePath(QStringLiteral("~lorvane.lock")));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
-        return QString(); // another program is copying this company now
+    if (!lock.tryLock(0)) {
+        // Another program is copying this company now.
+        if (heldElsewhere)
+            *heldElsewhere = true;
+        return QString();
+    }
     removeLeftoverCopies(companyFolder);
     if (QFileInfo::exists(file))
         return QString();
@@ -262,17 +268,41 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         else
             platform::copyFileAtomically(backupFile, temp);
 
+        // A file that holds nothing, or what the engine cannot read, is named as such: not by
+        // the first table the reading missed.
+        const QString chosen = native(backupFile);
+        const auto empty = [&chosen] {
+            return db::DbError(
+                db::err::CorruptDatabase,
+                QStringLiteral("The backup file %1 is empty: it holds no company.").arg(chosen));
+        };
+        if (QFileInfo(temp).size() == 0)
+            throw empty();
         data::CompanyRecord company;
         db::Recordset year;
-        {
+        bool holdsTables = true;
+        try {
             auto database = db::Database::open(temp, password);
             const QString result = database->integrityCheck();
             if (result != QLatin1String("ok"))
-                throw db::DbError(db::err::CorruptDatabase,
-                                  QStringLiteral("The backup is damaged: %1").arg(result));
-            company = data::loadCompanyRecord(*database);
-            year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
+                throw db::DbError(db::err::CorruptDatabase, result);
+            holdsTables =
+                database->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() > 0;
+            if (holdsTables) {
+                company = data::loadCompanyRecord(*database);
+                year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
+            }
+        } catch (const db::DbError &e) {
+            // The engine's reason, without the name of the copy it was read from.
+            QString why = e.description();
+            const QString opening = QStringLiteral("Cannot open database '%1': ").arg(native(temp));
+            if (why.startsWith(opening))
+                why = why.mid(opening.size());
+            throw db::DbError(e.number(),
+                              QStringLiteral("The backup file %1 is damaged: %2").arg(chosen, why));
         }
+        if (!holdsTables)
+            throw empty();
         platform::replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
 
         if (company.Found) {

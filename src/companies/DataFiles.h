@@ -53,11 +53,11 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 // First, whether or not the day's copy stands, the temporary files a copy killed part-way
 // left in the company's weekday folders are removed. While it works it holds the company's
 // backup folder, so that two programs never copy into it at once; a folder another program
-// holds is left alone (an empty text). Returns the file written, or an empty text when the
-// day's copy stood already. Throws CompanyFileDamaged, DbError.
+// holds is left alone (an empty text, and `heldElsewhere` set). Returns the file written, or
+// an empty text when the day's copy stood already. Throws CompanyFileDamaged, DbError.
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
                         const QString &companyName, const QString &companyKey, const QDate &day,
-                        const std::function<bool()> &cancelled = {});
+                        const std::function<bool()> &cancelled = {}, bool *heldElsewhere = nullptr);
 // The newest of the company's daily copies, and when it was written; an empty text when
 // there is none.
 QString lastDailyBackup(const QString &backupRoot, const QString &companyName,

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Schema.h"
+#include "platform/core/ApplicationEnd.h"
 #include "platform/core/Settings.h"
 
 #include <QDir>
@@ -48,6 +49,10 @@ void openOn(Handle &h, const QString &file, const QString &password)
     if (h.db && h.db->isOpen() && QFileInfo::exists(file) && sameFile(h.db->path(), file))
         return;
     h.db.reset();
+    // Closed with the application object, not by these globals' destructors among the exit
+    // handlers, where a checkpoint's thread would key its connection or copy the log into the
+    // file with the crypto library cleaned up.
+    platform::atApplicationEnd(CloseAllDatabases);
     h.db = db::Database::open(file, password);
 }
 

@@ -10,7 +10,8 @@
 // Each handle stays open while it is on the file its opener names and is reopened when
 // that file changes (the company database follows DataPath). The company database is one
 // connection for readers and writers alike, so no reader ever works on another company
-// than DataPath names.
+// than DataPath names. Whatever is still open when the application object is destroyed (at
+// the end of `main`) is closed then, its threads ended, before the exit handlers run.
 namespace data {
 
 // The open handles; each throws DbError when its database is not open.

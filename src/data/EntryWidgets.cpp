@@ -6,6 +6,7 @@
 #include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
+#include "platform/core/TypedText.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
@@ -97,7 +98,14 @@ bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *rem
 bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
 {
     try {
+        if (ui::holdsPastedNonNumber(box))
+            throw notANumber(what);
         checkedAmount(box->text(), what, mayBeNegative);
+        // Grouped thousands (a figure the program wrote) stand as plain digits, which is how
+        // the window reads the box from here on.
+        if (const auto plain = platform::plainNumberText(box->text(), true);
+            plain && !plain->isEmpty() && *plain != box->text())
+            box->setText(*plain);
         return true;
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, box->window());

@@ -48,10 +48,11 @@ bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *rem
 // and returns 30-12-1899.
 QDate ParseTypedDate(const QString &text, QDateEdit *picker);
 
-// A typed amount, refused as data::checkedAmount refuses it (beyond what a shop can hold,
-// not finite, or negative where `mayBeNegative` is false): the refusal is shown, naming
+// A typed amount, refused as data::checkedAmount refuses it (no number, beyond what a shop
+// can hold, or negative where `mayBeNegative` is false) and when a text pasted into the box
+// is no number by the box's own rule (ui::holdsPastedNonNumber): the refusal is shown, naming
 // the amount by `what`, and the box keeps the focus with its text selected. Whether the
-// amount was accepted.
+// amount was accepted; an accepted amount stands in the box as plain digits.
 bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = true);
 
 } // namespace data

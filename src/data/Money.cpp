@@ -2,6 +2,7 @@
 
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
+#include "platform/core/TypedText.h"
 
 #include <QtNumeric>
 
@@ -385,6 +386,15 @@ GstSplit splitGst(const Money &amount, const Money &ratePercent, Supply supply, 
     return split;
 }
 
+Money invoicedJobAmount(const Money &taxable, const Money &value, const Money &discount,
+                        std::initializer_list<Money> taxes)
+{
+    Money amount = (taxable.isZero() ? value - discount : taxable).rounded();
+    for (const Money &tax : taxes)
+        amount += tax.rounded();
+    return amount;
+}
+
 Money maxShopAmount()
 {
     return Money(qint64(10'000'000'000LL));
@@ -401,13 +411,22 @@ void checkAmount(const Money &amount, const QString &what, bool mayBeNegative)
                                 platform::Severity::Exclamation);
 }
 
+platform::Refusal notANumber(const QString &what)
+{
+    return platform::Refusal(QStringLiteral("%1 must be a number.").arg(what), QString(),
+                             platform::Severity::Exclamation);
+}
+
 Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative)
 {
+    const std::optional<QString> number = platform::plainNumberText(text, true);
+    if (!number)
+        throw notANumber(what);
     // Money reads a number past 64-bit fractions approximately, and one past a double as 0:
     // the double tells the second case apart.
-    if (!std::isfinite(LeadingNumber(text.toString())))
+    if (!std::isfinite(LeadingNumber(*number)))
         checkAmount(maxShopAmount() + Money(1), what);
-    const Money amount = Money::fromText(text);
+    const Money amount = Money::fromText(*number);
     checkAmount(amount, what, mayBeNegative);
     return amount;
 }

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <initializer_list>
+
 // Amounts of money, exact: every rounding, amount format and GST split of the programs goes
 // through here.
 //
@@ -13,6 +15,10 @@
 // rounded() takes an exact half to the even neighbour (1.125 gives 1.12, 1.375 gives 1.38),
 // the rule wherever an amount is "rounded"; the "0.00" formats take an exact half away from
 // zero (1.125 shows 1.13, -1.125 shows -1.13).
+namespace platform {
+class Refusal;
+}
+
 namespace data {
 
 class Money
@@ -110,6 +116,12 @@ struct GstSplit
 GstSplit splitGst(const Money &amount, const Money &ratePercent, Supply supply,
                   bool inclusive = false);
 
+// What a job adds to its order and to its tax invoices: its taxable value (its value less its
+// discount where it has none) and each of its taxes, every one rounded to the paisa, halves to
+// even, before they are added. Its own net amount, rounded once, can differ by a paisa.
+Money invoicedJobAmount(const Money &taxable, const Money &value, const Money &discount,
+                        std::initializer_list<Money> taxes);
+
 // The most an amount of a shop's document may be, either way: 10,000,000,000. Beyond it an
 // amount is refused with a message, never clamped.
 Money maxShopAmount();
@@ -118,9 +130,14 @@ Money maxShopAmount();
 // either way, and a negative one unless `mayBeNegative`.
 void checkAmount(const Money &amount, const QString &what, bool mayBeNegative = false);
 
-// A typed amount, read as Money::fromText reads it (empty text or text without a leading
-// number is 0), refused as checkAmount refuses it, and also when its number is not finite
-// ("1e400") or too long to hold.
+// The refusal of a text where a number belongs: "<what> must be a number.".
+platform::Refusal notANumber(const QString &what);
+
+// An amount typed or pasted into a box, read by the rule of every amount and quantity box
+// (platform::plainNumberText: blanks around trimmed, digits with at most one point, commas
+// only between thousands grouped in threes or the Indian way, a leading minus); an empty text
+// is 0. Any other text ("NaN", "inf", "1e5", "1.2.3", "1,0") is refused as notANumber; the
+// number is refused as checkAmount refuses it, also when it is too long to hold.
 Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative = false);
 
 } // namespace data

@@ -49,13 +49,26 @@ QByteArray encodeQuery(const QList<QPair<QString, QString>> &fields)
 
 enum class PlainHttp { ToHttps, Refused };
 
-// The scheme, host and port of the vendor's services as the settings name them; invalid
-// when no host is set or the setting is not a plain web host.
-QUrl vendorBase(PlainHttp plainHttp)
+struct VendorBase
 {
-    QString host = platform::Settings::webHost();
-    if (host.isEmpty())
-        return QUrl();
+    QUrl url;        // invalid when no address can be made
+    QString problem; // why not, as a sentence for the user
+};
+
+// The scheme, host and port of the vendor's services as the settings name them; invalid,
+// with what is wrong, when no host is set or the setting is not a plain web host.
+VendorBase vendorBase(PlainHttp plainHttp)
+{
+    const QString setting = platform::Settings::webHost();
+    if (setting.isEmpty())
+        return {QUrl(),
+                QStringLiteral("No web host is set in the settings file, so nothing was sent.")};
+    const auto refused = [&setting](const QString &why) {
+        return VendorBase{QUrl(), QStringLiteral("The web host \"%1\" of the settings file %2 "
+                                                 "Nothing was sent.")
+                                      .arg(setting, why)};
+    };
+    QString host = setting;
     QString scheme;
     const int sep = int(host.indexOf(QLatin1String("://")));
     if (sep >= 0) {
@@ -66,24 +79,28 @@ QUrl vendorBase(PlainHttp plainHttp)
         host.chop(1);
     QUrl url(QStringLiteral("https://") + host, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery())
-        return QUrl();
+        return refused(QStringLiteral("is not a plain host name (with its port, if any)."));
     // Everything travels encrypted; plain http only to this computer.
     const bool local = isThisComputer(url.host());
     if (scheme.isEmpty())
         scheme = local ? QStringLiteral("http") : QStringLiteral("https");
     else if (scheme == QLatin1String("http") && !local && plainHttp == PlainHttp::ToHttps)
         scheme = QStringLiteral("https");
-    if (scheme != QLatin1String("https") && !(local && scheme == QLatin1String("http")))
-        return QUrl();
+    if (scheme == QLatin1String("http") && !local)
+        return refused(QStringLiteral("asks for plain http, which is used only for this "
+                                      "computer: write the host without \"http://\" and it is "
+                                      "reached over https."));
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return refused(QStringLiteral("names the scheme \"%1\": only https is used.").arg(scheme));
     url.setScheme(scheme);
-    return url;
+    return {url, QString()};
 }
 
 } // namespace
 
 QUrl VendorUrl(const QString &path, const QString &query)
 {
-    QUrl url = vendorBase(PlainHttp::Refused);
+    QUrl url = vendorBase(PlainHttp::Refused).url;
     if (!url.isValid())
         return QUrl();
     url.setPath(path);
@@ -92,9 +109,14 @@ QUrl VendorUrl(const QString &path, const QString &query)
     return url;
 }
 
+QString VendorHostProblem()
+{
+    return vendorBase(PlainHttp::Refused).problem;
+}
+
 QString VendorAddress(const QString &path)
 {
-    const QUrl base = vendorBase(PlainHttp::ToHttps);
+    const QUrl base = vendorBase(PlainHttp::ToHttps).url;
     if (!base.isValid())
         return QString();
     const QString host = base.toString();

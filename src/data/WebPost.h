@@ -21,6 +21,9 @@ namespace data {
 // setting is not a plain host (with its port) or names a scheme other than http and https;
 // a host set as "http://" for another computer is refused as well. `query` is encoded.
 QUrl VendorUrl(const QString &path, const QString &query = QString());
+// Why VendorUrl can make no address, as a sentence for the user that names the setting and
+// what is wrong with it ("No web host is set ..."); empty when it can.
+QString VendorHostProblem();
 // The same as text, `path` followed by its query as the caller wrote it
 // ("/testapi/json.php?..."), for HttpPost; a host set as "http://" for another computer is
 // taken on https here, as HttpPost would send it. Empty where no address can be made.

@@ -3,8 +3,6 @@
 #include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/xlsx/Workbook.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -35,6 +33,7 @@ data::Money DeliveryListWindow::columnSum(int column) const
 
 void DeliveryListWindow::showResult(int count, widgets::PagedList::RowFetcher fetch, bool paged)
 {
+    noteSearch();
     LV1->setResult(count, std::move(fetch));
     LV1->counterFrame()->setVisible(paged);
     if (paged)
@@ -68,9 +67,5 @@ void DeliveryListWindow::exportShownRows(const QString &base, const QStringList 
 {
     if (LV1->rowCount() == 0)
         return;
-    try {
-        exportWorkbook(base, titles, shownHeadings(), shownRows());
-    } catch (const xlsx::Error &e) {
-        ui::errorBox(75, e.message());
-    }
+    exportWorkbook(base, titles, shownHeadings(), shownRows());
 }

@@ -25,11 +25,13 @@ protected:
 
     // The sum of a list column over the rows shown.
     data::Money columnSum(int column) const;
-    // Shows the rows in the list: the first page when paged, else all of them.
+    // Shows a search's rows in the list, the first page when paged, else all of them; the
+    // search is noted as the one the print and the export carry.
     void showResult(int count, widgets::PagedList::RowFetcher fetch, bool paged);
     virtual void updateTotals() = 0;
     // Opens the selected row's voucher in its own window.
     void openSelected();
-    // The list's rows into a new workbook, opened; a failure shows the error box.
+    // The list's rows into a new workbook (none for an empty list), which says where it went
+    // or why it could not be written.
     void exportShownRows(const QString &base, const QStringList &titles);
 };

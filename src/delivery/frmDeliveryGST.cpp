@@ -685,17 +685,11 @@ void frmDeliveryGST::cmdDone_Click()
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    // Amounts no shop can hold are refused here, with the box to mend them.
-    for (const auto &[box, check] :
-         {std::pair{txtAmountReceived, &checkedReceived}, {txtDiscount, &checkedDiscount}}) {
-        try {
-            check(box->text());
-        } catch (const platform::Refusal &e) {
-            ui::showRefusal(e, this);
-            box->setFocus();
-            return;
-        }
-    }
+    // Amounts that are no number, or that no shop can hold, are refused here, with the box
+    // to mend them; money received may be negative (handed back), a discount not.
+    if (!data::AmountAccepted(txtAmountReceived, QStringLiteral("Amount Received")) ||
+        !data::AmountAccepted(txtDiscount, QStringLiteral("Discount"), false))
+        return;
     in.secondBook = secondBook();
     in.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
                   txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
@@ -733,6 +727,7 @@ void frmDeliveryGST::cmdDone_Click()
     }
     fraDelivery->hide();
     resetForNextDelivery();
+    bool previewed = false;
     guarded([&] {
         if (!staged)
             return;
@@ -749,6 +744,7 @@ void frmDeliveryGST::cmdDone_Click()
                             QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
                 txtSearch->clear();
                 runBillReport(false, 1);
+                previewed = true;
                 return;
             }
             break;
@@ -761,6 +757,9 @@ void frmDeliveryGST::cmdDone_Click()
             break;
         }
     });
+    // The preview stays in front: the window takes the keyboard back only without one.
+    if (previewed)
+        return;
     txtSearch->clear();
     txtSearch->setFocus();
 }

@@ -152,7 +152,7 @@ void frmPending::cmdPrint_Click()
         return;
     try {
         const QString title =
-            periodText(lblHeader->text() + QStringLiteral(" FROM "), QStringLiteral(" TO "));
+            periodText(searched().header + QStringLiteral(" FROM "), QStringLiteral(" TO "));
         const auto shop = companyColumns();
         const QStringList totals{txtD1->text(), txtD2->text(), txtD3->text(), txtD4->text(),
                                  txtD5->text()};
@@ -181,7 +181,7 @@ void frmPending::cmdPrint_Click()
 
 void frmPending::cmdExcel_Click()
 {
-    exportShownRows(lblHeader->text(),
-                    {lblHeader->text(), QStringLiteral("Register"),
+    exportShownRows(searched().header,
+                    {searched().header, QStringLiteral("Register"),
                      periodText(QStringLiteral("From "), QStringLiteral(" To "))});
 }

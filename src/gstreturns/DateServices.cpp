@@ -1,6 +1,7 @@
 #include "gstreturns/DateServices.h"
 
 #include "data/TextHelpers.h"
+#include "platform/core/TypedText.h"
 #include "platform/db/Database.h"
 
 #include <QRegularExpression>
@@ -148,6 +149,9 @@ CompletedDate CompleteDate(const QString &typed, const QDate &defaultDate, int y
                            int yearOfEnd)
 {
     const QString text = typed.left(10);
+    // A whole date typed is taken as typed, its year too; only a part of a date is completed.
+    if (const std::optional<QDate> whole = platform::wholeTypedDate(typed))
+        return {text, whole};
     int day = defaultDate.day(), month = defaultDate.month(), year = 0;
     const int n = int(text.size());
     auto at = [&](int pos) { return pos <= n && isCompletionSeparator(text.at(pos - 1)); };

@@ -37,8 +37,9 @@ std::optional<QDate> ParseTypedDate(const QString &text);
 
 // Completes a partly typed date of a From or To box: missing day and month come from the
 // box's default date, a missing or outside year from the financial year (January to March
-// take the end's year, other months the start's). `boxText` is the text cut to 10
-// characters; `date` is empty when the parts make no calendar date.
+// take the end's year, other months the start's). A whole date typed
+// (platform::wholeTypedDate) is taken as typed. `boxText` is the text cut to 10 characters;
+// `date` is empty when the parts make no calendar date.
 struct CompletedDate
 {
     QString boxText;

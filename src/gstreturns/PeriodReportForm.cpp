@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/widgets/Grid.h"
 
 #include <QDateEdit>
@@ -101,6 +102,7 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
         // The box over it is where dates are typed; the picker shows only its button, so
         // Tab and Enter pass it by and a click on the button opens its calendar.
         p->setFocusPolicy(Qt::ClickFocus);
+        ui::acceptTypedDates(p); // typed into after a click, as every date box is
         return p;
     };
     auto box = [&](int x) {

@@ -379,24 +379,6 @@ bool writeTemplates(const QString &folder, QString *error)
     return why.isEmpty();
 }
 
-QString exportWrittenMessage(const QString &path, const QString &note)
-{
-    QString text = QStringLiteral("The file was saved as ") + QDir::toNativeSeparators(path) +
-                   QLatin1Char('.');
-    if (!note.isEmpty())
-        text += QStringLiteral("\n\n") + note;
-    return text;
-}
-
-QString exportFailedMessage(const QString &path, const QString &reason)
-{
-    const QString file = QDir::toNativeSeparators(path);
-    if (reason.trimmed().isEmpty())
-        return QStringLiteral("The file ") + file + QStringLiteral(" could not be written.");
-    return QStringLiteral("The file ") + file + QStringLiteral(" could not be written: ") +
-           reason.trimmed();
-}
-
 QString missingTemplateMessage(const QString &fileName)
 {
     return fileName + QStringLiteral(" File does not exist at Path: ") +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xlsx/ExportMessages.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -60,10 +62,10 @@ struct ExportResult
 };
 ExportResult exportTemplate(const QString &fileName, const QVector<QStringList> &rows);
 
-// What a finished export says: where the file went, then its note on a line apart.
-QString exportWrittenMessage(const QString &path, const QString &note = QString());
-// What a failed write says: the file and the reason the system gave.
-QString exportFailedMessage(const QString &path, const QString &reason);
+// What a finished export says (where the file went, then its note) and what a failed write
+// says (the file and the reason the system gave): as Lorvane's exports say it.
+using xlsx::exportFailedMessage;
+using xlsx::exportWrittenMessage;
 
 // The message for a template that is not in the "gst returns" folder.
 QString missingTemplateMessage(const QString &fileName);

@@ -73,10 +73,15 @@ const QStringList &partyTypes()
     return types;
 }
 
+QString defaultPartyType()
+{
+    return WithinB2B;
+}
+
 QString partyTypeEntry(const QString &stored, bool isNull)
 {
     if (isNull)
-        return WithinB2B;
+        return defaultPartyType();
     if (stored == WithinB2B || stored == QLatin1String("Vat Party"))
         return WithinB2B;
     if (stored == WithinConsumer || stored == QLatin1String("Retail Party"))

@@ -40,6 +40,9 @@ struct AccountRecord
 
 // The party types offered, in their order.
 const QStringList &partyTypes();
+// The party type a new customer starts with, and a customer stored without one shows:
+// "Within State B2B Party".
+QString defaultPartyType();
 // The entry a stored party type shows as; older names show under their present ones, an
 // unknown text as "N.A." and Null as "Within State B2B Party".
 QString partyTypeEntry(const QString &stored, bool isNull);

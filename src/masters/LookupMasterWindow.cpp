@@ -21,6 +21,8 @@ namespace masters {
 
 namespace {
 
+const QString DiscountRateCaption = QStringLiteral("Discount [%]");
+
 QFont entryFont()
 {
     QFont f(QStringLiteral("Trebuchet MS"));
@@ -63,7 +65,7 @@ LookupMasterWindow::LookupMasterWindow(const LookupDefinition &definition, const
         m_rate->setPalette(navy);
         m_rate->setFont(entryFont());
         m_rate->setMaximumWidth(120);
-        entry->addWidget(new QLabel(QStringLiteral("Discount [%]"), fraInformation), 1, 0);
+        entry->addWidget(new QLabel(DiscountRateCaption, fraInformation), 1, 0);
         entry->addWidget(m_rate, 1, 1, Qt::AlignLeft);
     }
 
@@ -157,6 +159,11 @@ db::Recordset LookupMasterWindow::readRow(qint64 key)
 QString LookupMasterWindow::rowName(const db::Recordset &row) const
 {
     return row.text(m_def.nameColumn);
+}
+
+bool LookupMasterWindow::fieldsAccepted()
+{
+    return !m_rate || data::AmountAccepted(m_rate, DiscountRateCaption);
 }
 
 qint64 LookupMasterWindow::addRow()

@@ -34,6 +34,7 @@ private:
     db::Recordset readRow(qint64 key) override;
     void LoadFields(const db::Recordset &row) override;
     QString rowName(const db::Recordset &row) const override;
+    bool fieldsAccepted() override;
     qint64 addRow() override;
     void updateRow() override;
     QString useMessage(qint64 key) override;

@@ -81,6 +81,8 @@ void MasterEntryWindow::cmdAdd_Click()
         m_nameBox->setFocus();
         return;
     }
+    if (!fieldsAccepted())
+        return;
     m_form->resetFieldColours();
     try {
         m_keyBox->setText(QString::number(addRow()));
@@ -133,6 +135,8 @@ void MasterEntryWindow::cmdUpdate_Click()
         m_nameBox->setFocus();
         return;
     }
+    if (!fieldsAccepted())
+        return;
     try {
         updateRow();
     } catch (const db::DbError &e) {

@@ -61,6 +61,8 @@ protected:
     virtual db::Recordset readRow(qint64 key) = 0;
     virtual void LoadFields(const db::Recordset &row) = 0;
     virtual QString rowName(const db::Recordset &row) const = 0;
+    // Whether the entry's own boxes may be stored (each refusal shown in its box).
+    virtual bool fieldsAccepted() { return true; }
     // Stores the entry as a new row and returns its key.
     virtual qint64 addRow() = 0;
     virtual void updateRow() = 0;

@@ -5,11 +5,11 @@
 #include "data/Globals.h"
 #include "masters/ListExport.h"
 #include "masters/MasterHelpers.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/widgets/ExportNotice.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -144,11 +144,11 @@ void PagedListWindow::cmdSendToExcel_Click()
         writeListWorkbook(path, exportTitle1(), exportTitle2(), pagedList->headings(), shown,
                           exportNumberColumns());
     } catch (const xlsx::Error &e) {
-        ui::errorBox(75, e.message());
+        widgets::showFailedExport(path, e.message());
         return;
     }
     m_lastExport = path;
-    shell::openDocument(path);
+    widgets::showWrittenExport(path);
 }
 
 void PagedListWindow::cmdNew_Click()

@@ -281,7 +281,7 @@ bool frmAccounts::mayDo(const char *action) const
 bool frmAccounts::readyToStore()
 {
     if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
-        return true;
+        return data::AmountAccepted(txtOPBal, QStringLiteral("Op.Bal"));
     if (txtAccountName->text().isEmpty()) {
         ui::info(QStringLiteral("Fill up Account Name"));
         txtAccountName->setFocus();
@@ -431,9 +431,10 @@ bool frmAccounts::dateBoxEnter(QLineEdit *box)
 void frmAccounts::cmdAdd_Click()
 {
     if (m_form->mode() != ui::EntryMode::Adding) {
-        // New
+        // New: nothing of the customer shown before, its party type neither.
         UnlockAccountEntry();
         ClearTextBoxes();
+        cboPartyType->setCurrentIndex(int(partyTypes().indexOf(defaultPartyType())));
         m_form->setMode(ui::EntryMode::Adding);
         txtAccountName->setFocus();
         fillCategoryList();

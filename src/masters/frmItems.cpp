@@ -377,6 +377,8 @@ void frmItems::cmdAddItem_Click()
             return;
         }
     }
+    if (!data::AmountAccepted(txtRate, QStringLiteral("Rate")))
+        return;
     const bool markDefault = chkDefaultJob->isChecked();
     if (markDefault)
         for (int r = 0; r < LV2->topLevelItemCount(); ++r)

@@ -31,11 +31,6 @@ const QString SignatureText = QStringLiteral("Sent with ");
 const QString AdvertisingText =
     QStringLiteral(", the counter software for laundries and dry cleaners");
 
-QString noHostFailure()
-{
-    return QStringLiteral("No web host is set in the settings file, so nothing was sent.");
-}
-
 QString shopName()
 {
     return data::loadCompanyRecord().CompanyName;
@@ -151,7 +146,7 @@ ServiceResult uploadBillPdf(const SharedBill &bill, const QString &pdfPath, cons
     ServiceResult result;
     const QUrl address = data::VendorUrl(QStringLiteral("/cloud/cloudpdfupload.php"));
     if (!address.isValid()) {
-        result.failure = noHostFailure();
+        result.failure = data::VendorHostProblem();
         return result;
     }
     const db::Recordset customer =
@@ -207,7 +202,7 @@ ServiceResult shortBillLink(const QString &token, const net::Wait &wait)
                                               QString::fromLatin1(QUrl::toPercentEncoding(token)));
     const QString shortener = data::VendorAddress(QStringLiteral("/create.php"));
     if (!longLink.isValid() || shortener.isEmpty()) {
-        result.failure = noHostFailure();
+        result.failure = data::VendorHostProblem();
         return result;
     }
     const net::Reply answer =
@@ -267,7 +262,7 @@ ServiceResult emailBillPdf(const SharedBill &bill, const QString &to, const QStr
     ServiceResult result;
     const QUrl address = data::VendorUrl(QStringLiteral("/invoice/index.php"));
     if (!address.isValid()) {
-        result.failure = noHostFailure();
+        result.failure = data::VendorHostProblem();
         return result;
     }
     const qint64 customer = billCustomer(bill);

@@ -86,6 +86,11 @@ bool isNotSentReply(const QString &reply)
     return reply.startsWith(QLatin1String("NOT SENT: "));
 }
 
+bool isNotConfirmedReply(const QString &reply)
+{
+    return reply.startsWith(QLatin1String("NOT CONFIRMED: "));
+}
+
 QString DoWebRequest(const QString &address, const net::Wait &wait)
 {
     if (wait.spent())

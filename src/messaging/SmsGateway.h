@@ -70,6 +70,8 @@ QString DoWebRequest(const QString &address);
 // The reply logged for a message that was not sent because the sending's wait ran out.
 QString notSentReply(const net::Wait &wait);
 bool isNotSentReply(const QString &reply);
+// A reply logged for a request that went out and got no answer: it may have gone out.
+bool isNotConfirmedReply(const QString &reply);
 
 // The number a customer's messages go to: the first of Mobile1, Mobile2 and Phone that is
 // not empty (blanks count as text); empty when the customer has none. A customer without

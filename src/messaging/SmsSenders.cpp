@@ -41,6 +41,13 @@ QString sendNow(db::Database &sms, const GatewayCommand &command, const QString 
     return smsStatusText(DoWebRequest(SmsGatewayUrl(command, number, text)));
 }
 
+// What a batch tells of its outbox's sending: the messages not confirmed and not sent.
+void keepUnsent(SmsBatch &batch, const OutboxFlush &flush)
+{
+    batch.notConfirmed = flush.notConfirmed;
+    batch.notSent = flush.notSent;
+}
+
 } // namespace
 
 QString smsStatusText(const QString &reply)
@@ -95,17 +102,23 @@ QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &dat
 
 QString smsNotSentText(const SmsBatch &batch)
 {
-    if (batch.notSent.isEmpty())
-        return QString();
-    QString text = QStringLiteral("\n\nNot sent, the %1 of waiting ran out first:")
-                       .arg(smsRequestTimeoutText());
-    for (const SmsRow &row : batch.notSent) {
-        QString number = row.numbers;
-        if (number.endsWith(QLatin1Char(',')))
-            number.chop(1);
-        text += QLatin1Char('\n') + number + QStringLiteral(": ") + row.text;
-    }
-    return text;
+    const auto listed = [](const QString &heading, const QList<SmsRow> &rows) {
+        if (rows.isEmpty())
+            return QString();
+        QString text = QStringLiteral("\n\n") + heading;
+        for (const SmsRow &row : rows) {
+            QString number = row.numbers;
+            if (number.endsWith(QLatin1Char(',')))
+                number.chop(1);
+            text += QLatin1Char('\n') + number + QStringLiteral(": ") + row.text;
+        }
+        return text;
+    };
+    return listed(QStringLiteral("Not confirmed by the gateway, they may have gone out:"),
+                  batch.notConfirmed) +
+           listed(QStringLiteral("Not sent, the %1 of waiting ran out first:")
+                      .arg(smsRequestTimeoutText()),
+                  batch.notSent);
 }
 
 SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
@@ -129,9 +142,8 @@ SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const Q
         ++batch.written;
     }
     if (batch.written > 0)
-        batch.notSent =
-            FlushSmsOutbox(sms, SmsTable::Receipt, command, net::Wait(smsRequestTimeoutMs()))
-                .notSent;
+        keepUnsent(batch, FlushSmsOutbox(sms, SmsTable::Receipt, command,
+                                         net::Wait(smsRequestTimeoutMs())));
     return batch;
 }
 
@@ -163,8 +175,7 @@ SmsBatch SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
         ++batch.written;
     }
     if (batch.written > 0)
-        batch.notSent =
-            FlushSmsOutbox(sms, outbox, command, net::Wait(smsRequestTimeoutMs())).notSent;
+        keepUnsent(batch, FlushSmsOutbox(sms, outbox, command, net::Wait(smsRequestTimeoutMs())));
     return batch;
 }
 

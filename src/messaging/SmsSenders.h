@@ -38,10 +38,12 @@ QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &dat
 
 // One message per line or order, written into the outbox (Printing6, Printing3, Printing4)
 // and sent by FlushSmsOutbox, all requests within one wait of smsRequestTimeoutMs(). Each
-// returns the messages written and those the wait left no time for.
+// returns the messages written, those the gateway did not confirm and those the wait left
+// no time for.
 struct SmsBatch
 {
     int written = 0;
+    QList<SmsRow> notConfirmed;
     QList<SmsRow> notSent;
 };
 SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const QDate &date,
@@ -49,8 +51,8 @@ SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const Q
 enum class TransferSide { ToStore, ToShop };
 SmsBatch SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
                          const FillFailure &onFillFailure);
-// What a save appends to its box for the messages of a batch that were not sent: "" when
-// every one went out.
+// What a save appends to its box for the messages of a batch that the gateway did not
+// confirm, then for those that were not sent: "" when every one went out and was answered.
 QString smsNotSentText(const SmsBatch &batch);
 
 } // namespace messaging

@@ -67,11 +67,15 @@ OutboxFlush FlushSmsOutbox(db::Database &sms, SmsTable outbox, const GatewayComm
         QString reply;
         if (send) {
             reply = DoWebRequest(requestFromLogged(command, logged), wait);
-            if (isNotSentReply(reply))
-                flush.notSent.append({logged, db::variantText(rows.at(r, QStringLiteral("m3"))),
-                                      db::variantText(rows.at(r, QStringLiteral("m4")))});
-            else
+            const SmsRow row{logged, db::variantText(rows.at(r, QStringLiteral("m3"))),
+                             db::variantText(rows.at(r, QStringLiteral("m4")))};
+            if (isNotSentReply(reply)) {
+                flush.notSent.append(row);
+            } else {
                 ++flush.requests;
+                if (isNotConfirmedReply(reply))
+                    flush.notConfirmed.append(row);
+            }
         }
         db::Transaction t(sms);
         if (send) {

@@ -47,8 +47,9 @@ void addSmsRow(db::Database &sms, SmsTable table, const SmsRow &row);
 
 struct OutboxFlush
 {
-    int requests = 0;      // requests made
-    QList<SmsRow> notSent; // rows the wait left no time for
+    int requests = 0;           // requests made
+    QList<SmsRow> notSent;      // rows the wait left no time for
+    QList<SmsRow> notConfirmed; // rows sent that the gateway did not answer (isNotConfirmedReply)
 };
 
 // Sends every row of an outbox not yet handled (n1 other than 1) whose request is not

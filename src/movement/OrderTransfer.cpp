@@ -101,6 +101,15 @@ QVector<qint64> OrderTransferStore::transfer(const QVector<qint64> &orderIds)
     return moved;
 }
 
+QString OrderTransferStore::movedElsewhereNote(qsizetype orders)
+{
+    if (orders <= 0)
+        return QString();
+    return QStringLiteral("\n\nAnother counter had moved %1 of the orders ticked meanwhile: "
+                          "they were not moved again.")
+        .arg(orders);
+}
+
 TransferTotals transferTotals(const QVector<TransferOrder> &orders)
 {
     TransferTotals t;

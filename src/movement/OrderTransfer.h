@@ -67,6 +67,9 @@ public:
     // order given; when orders were given and none could be marked, refuses
     // (movedElsewhereRefusal).
     QVector<qint64> transfer(const QVector<qint64> &orderIds);
+    // What a transfer that marked orders adds when another counter had moved some of those
+    // given: "" when there are none.
+    static QString movedElsewhereNote(qsizetype orders);
 
 private:
     db::Database &m_db;

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace movement {
 
 using data::Money;
@@ -20,6 +22,7 @@ struct DirectionSql
 {
     const char *openLine;
     const char *move;
+    const char *held; // the pieces a line can move now
 };
 
 DirectionSql sqlOf(Direction direction)
@@ -27,10 +30,13 @@ DirectionSql sqlOf(Direction direction)
     if (direction == Direction::ToStore)
         return {"(ON16 < Qty - ON15) = 1",
                 "UPDATE \"Transaction\" SET ON16 = ROUND(ON16 + MIN(?, (Qty - ON15) - ON16), 9) "
-                "WHERE VoucherID = ? AND TransactionID = ? AND ON16 < Qty - ON15"};
+                "WHERE VoucherID = ? AND TransactionID = ? AND ON16 < Qty - ON15",
+                "SELECT (Qty - ON15) - ON16 FROM \"Transaction\" WHERE VoucherID = ? AND "
+                "TransactionID = ?"};
     return {"(ON16 > ON17) = 1",
             "UPDATE \"Transaction\" SET ON17 = ROUND(ON17 + MIN(?, ON16 - ON17), 9) WHERE "
-            "VoucherID = ? AND TransactionID = ? AND ON16 > ON17"};
+            "VoucherID = ? AND TransactionID = ? AND ON16 > ON17",
+            "SELECT ON16 - ON17 FROM \"Transaction\" WHERE VoucherID = ? AND TransactionID = ?"};
 }
 
 } // namespace
@@ -38,6 +44,15 @@ DirectionSql sqlOf(Direction direction)
 QString movedElsewhereRefusal()
 {
     return QStringLiteral("Nothing was moved: another counter moved these pieces.");
+}
+
+QString movedElsewhereNote(const Money &pieces)
+{
+    if (pieces <= Money())
+        return QString();
+    return QStringLiteral("\n\nAnother counter had moved %1 of the pieces asked for meanwhile: "
+                          "they were not moved again.")
+        .arg(pieces.toText());
 }
 
 void checkMayMovePieces(const QString &position)
@@ -109,22 +124,30 @@ QVector<TransferLine> PieceTransferStore::openLines(qint64 orderId) const
     return lines;
 }
 
-int PieceTransferStore::move(const QString &position, const QVector<LineMove> &moves)
+PieceMove PieceTransferStore::move(const QString &position, const QVector<LineMove> &moves)
 {
     checkMayMovePieces(position);
-    const QString statement = QLatin1String(sqlOf(m_direction).move);
-    int asked = 0, moved = 0;
+    const DirectionSql sql = sqlOf(m_direction);
+    const QString statement = QLatin1String(sql.move);
+    const QString held = QLatin1String(sql.held);
+    int asked = 0;
+    PieceMove done;
     db::Transaction tx(m_db);
     for (const LineMove &m : moves) {
         if (m.pieces <= Money())
             continue;
         ++asked;
-        moved += m_db.execute(statement, {m.pieces.toDouble(), m.voucherId, m.transactionId}) > 0;
+        // Read in the transaction that moves them: what the line holds now.
+        const Money there = std::max(
+            Money(), Money::fromVariant(m_db.scalar(held, {m.voucherId, m.transactionId})));
+        done.movedElsewhere += m.pieces - std::min(m.pieces, there);
+        done.lines +=
+            m_db.execute(statement, {m.pieces.toDouble(), m.voucherId, m.transactionId}) > 0;
     }
-    if (asked > 0 && moved == 0)
+    if (asked > 0 && done.lines == 0)
         throw platform::Refusal(movedElsewhereRefusal());
     tx.commit();
-    return moved;
+    return done;
 }
 
 } // namespace movement

@@ -47,6 +47,16 @@ struct LineMove
 
 // The refusal of a move that finds every piece asked for moved already.
 QString movedElsewhereRefusal();
+// What a move that moved pieces adds when another counter had moved some of those asked for.
+QString movedElsewhereNote(const data::Money &pieces);
+
+// What a move did: the lines that moved pieces, and the pieces asked for that their lines
+// no longer held (another counter had moved them since the list was read).
+struct PieceMove
+{
+    int lines = 0;
+    data::Money movedElsewhere;
+};
 
 // The right that moving pieces asks: "View" of "Inventory Reports". Refuses (Refusal) a
 // position whose right is "N".
@@ -66,9 +76,10 @@ public:
     // Adds the pieces to each line's counter in one transaction, after the position's right.
     // A line never moves more than it holds when the statement runs, whatever the list
     // showed (another counter may have moved it meanwhile), and a line that holds nothing
-    // any more, or pieces of 0 or less, move nothing. Returns the number of lines moved;
-    // when lines were asked to move and none could, refuses (movedElsewhereRefusal).
-    int move(const QString &position, const QVector<LineMove> &moves);
+    // any more, or pieces of 0 or less, move nothing. Returns the lines moved and the pieces
+    // asked for that were not there to move; when lines were asked to move and none could,
+    // refuses (movedElsewhereRefusal).
+    PieceMove move(const QString &position, const QVector<LineMove> &moves);
 
 private:
     db::Database &m_db;

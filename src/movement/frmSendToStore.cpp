@@ -308,9 +308,9 @@ QVector<qint64> frmSendToStore::tickedOrders() const
 void frmSendToStore::cmdPrint_Click()
 {
     QVector<qint64> moved;
+    const QVector<qint64> ticked = tickedOrders();
     if (!movement::runGuarded([&] {
-            moved =
-                movement::OrderTransferStore(data::CompanyDb(), m_move).transfer(tickedOrders());
+            moved = movement::OrderTransferStore(data::CompanyDb(), m_move).transfer(ticked);
         })) {
         // Orders another counter moved are not waiting any more.
         showOrders({});
@@ -323,8 +323,10 @@ void frmSendToStore::cmdPrint_Click()
         smsText = movement::transferSmsHook()(this, moved, m_move);
     const OrderTransferTexts texts = orderTransferTexts(m_move);
     const QString count = QString::number(moved.size());
-    ui::message(count + texts.moved + smsText, ui::Buttons::Ok, ui::Icon::Information,
-                count + texts.title);
+    ui::message(count + texts.moved +
+                    movement::OrderTransferStore::movedElsewhereNote(ticked.size() - moved.size()) +
+                    smsText,
+                ui::Buttons::Ok, ui::Icon::Information, count + texts.title);
     // The orders still waiting come back at the next search.
     showOrders({});
 }

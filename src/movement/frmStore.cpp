@@ -8,6 +8,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/ShopOptions.h"
+#include "platform/core/TypedText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -258,7 +259,9 @@ void frmStore::LV2_DblClick()
     const bool given =
         ui::inputBox(QStringLiteral("Enter Delivered Qty"),
                      QStringLiteral("Total Qty Balance = ") + balance.toText(), answer, this);
-    const Money pieces = given ? Money::fromText(answer) : Money();
+    // Read as a quantity box reads it: "1,000" is a thousand, "1.2.3" no number.
+    const std::optional<QString> number = platform::plainNumberText(answer, false);
+    const Money pieces = given && number ? Money::fromText(*number) : Money();
     if (pieces > Money() && pieces <= balance)
         item->setText(ColToBe, pieces.toText());
     else
@@ -289,7 +292,7 @@ void frmStore::moveTickedLines()
             leftUnticked.insert(line);
     }
     const qint64 order = m_linesOrder;
-    int moved = 0;
+    movement::PieceMove moved;
     try {
         moved = movement::PieceTransferStore(data::CompanyDb(), m_direction)
                     .move(data::CurrentUserPosition, moves);
@@ -298,9 +301,10 @@ void frmStore::moveTickedLines()
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    if (moved > 0)
-        ui::message(QString::number(moved) + storeWindowTexts(m_direction).moved, ui::Buttons::Ok,
-                    ui::Icon::Information, QStringLiteral("Delivery Successful"));
+    if (moved.lines > 0)
+        ui::message(QString::number(moved.lines) + storeWindowTexts(m_direction).moved +
+                        movement::movedElsewhereNote(moved.movedElsewhere),
+                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Delivery Successful"));
     // What the database holds now, so a second press cannot move the same pieces again; the
     // lines the clerk left unticked stay so.
     FillOrderPickList(0);

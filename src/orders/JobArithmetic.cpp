@@ -207,13 +207,10 @@ Money invoicedAmount(const JobRow &row)
 {
     // A job without a taxable value is taxed on its value less its discount, as the delivery
     // takes it.
-    Money taxable = cellNumber(row, ColTaxable);
-    if (taxable.isZero())
-        taxable = cellNumber(row, ColValue) - cellNumber(row, ColDiscount);
-    Money amount = taxable.rounded();
-    for (const int column : {ColSgstAmount, ColCgstAmount, ColIgstAmount, ColAdditionalTaxAmount})
-        amount += cellNumber(row, column).rounded();
-    return amount;
+    return data::invoicedJobAmount(
+        cellNumber(row, ColTaxable), cellNumber(row, ColValue), cellNumber(row, ColDiscount),
+        {cellNumber(row, ColSgstAmount), cellNumber(row, ColCgstAmount),
+         cellNumber(row, ColIgstAmount), cellNumber(row, ColAdditionalTaxAmount)});
 }
 
 QString jobGridTotal(const QList<JobRow> &rows)

@@ -101,6 +101,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     cboAccountName = new QComboBox(this);
     cboAccountName->setMinimumWidth(300);
     txtReceiptAmount = centredBox(this);
+    txtReceiptAmount->setObjectName(QStringLiteral("txtReceiptAmount"));
     cboShortNarration = new QComboBox(this);
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);

@@ -8,6 +8,7 @@
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
 #include "data/ShopOptions.h"
+#include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
@@ -282,9 +283,11 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
             LoadOutstandingBills();
         return true;
     });
-    for (QLineEdit *box : {txtVchNo, txtPaymentAmount, txtDiscountAmount})
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), box));
+    txtVchNo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtVchNo));
+    // The amounts take digits and the point as typed, and read a pasted number as typed.
+    for (QLineEdit *box : {txtPaymentAmount, txtDiscountAmount})
+        data::installKeyFilter(box, data::KeyPressDecimal);
     txtOrderNo->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^\\]'#\\[]*")), txtOrderNo));
 

@@ -70,6 +70,7 @@ QStringList BalanceWindow::accountCells(const AccountRow &a)
 
 void BalanceWindow::setRows(const QVector<QStringList> &rows)
 {
+    noteSearch();
     pagedList->setResult(int(rows.size()),
                          [rows](int first, int count) { return rows.mid(first, count); });
     pagedList->fillWholeList();
@@ -90,11 +91,10 @@ void BalanceWindow::cmdExcel_Click()
     QVector<QStringList> rows;
     for (int r = 0; r < pagedList->rowCount(); ++r)
         rows << pagedList->rowTexts(r);
-    exportList(
-        lblHeader->text(),
-        {QStringLiteral("Balance"), QStringLiteral("Report"),
-         QStringLiteral("As On ") + dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"))},
-        pagedList->headings(), rows);
+    exportList(searched().header,
+               {QStringLiteral("Balance"), QStringLiteral("Report"),
+                QStringLiteral("As On ") + searched().to.toString(QStringLiteral("dd-MM-yyyy"))},
+               pagedList->headings(), rows);
 }
 
 void BalanceWindow::lv1_DblClick()

@@ -43,5 +43,6 @@ protected:
 
     // The list's columns 0 to 6 of an account.
     static QStringList accountCells(const reports::AccountRow &account);
+    // Shows a search's rows, noted as the search the print and the export carry.
     void setRows(const QVector<QStringList> &rows);
 };

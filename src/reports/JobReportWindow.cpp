@@ -72,6 +72,7 @@ JobSearch JobReportWindow::jobSearch() const
 
 void JobReportWindow::setRows(const QVector<QStringList> &rows)
 {
+    noteSearch();
     pagedList->setResult(int(rows.size()),
                          [rows](int first, int count) { return rows.mid(first, count); });
     pagedList->fillWholeList();
@@ -143,7 +144,7 @@ void JobReportWindow::cmdExcel_Click()
     QVector<QStringList> rows;
     for (int r = 0; r < pagedList->rowCount(); ++r)
         rows << pagedList->rowTexts(r);
-    exportList(lblHeader->text(),
+    exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("Details"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
                pagedList->headings(), rows);

@@ -62,6 +62,7 @@ protected:
 private:
     // Lists the rows and fills the boxes; a failure leaves an empty list and zero totals.
     void fillList();
+    // Shows a search's rows, noted as the search the print and the export carry.
     void setRows(const QVector<QStringList> &rows);
 
     Listing m_listing; // what the list and the boxes show

@@ -380,32 +380,60 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
     db::Params params;
     const QString where = jobConditions(standard, params);
     TaxReport report;
-    database.forEachRow(QStringLiteral("SELECT d.VoucherID, d.Date, d.VchNo, d.AccountName, "
-                                       "TOTAL(d.Amount), TOTAL(d.ON4), TOTAL(d.ON6), TOTAL(d.ON8), "
-                                       "TOTAL(d.ON10), TOTAL(d.ON2) FROM Details d WHERE %1 "
-                                       "GROUP BY d.VoucherID, d.Date, d.VchNo, d.AccountName "
-                                       "ORDER BY d.Date, d.VchNo, d.VoucherID")
-                            .arg(where),
-                        params, [&](const db::RowView &row) {
-                            TaxRow t;
-                            t.voucherId = row.value(0).toVariant().toLongLong();
-                            t.date = db::variantDate(row.value(1).toVariant());
-                            t.vchNo = db::variantText(row.value(2).toVariant());
-                            t.customer = db::variantText(row.value(3).toVariant());
-                            t.basic = Money::fromVariant(row.value(4).toVariant());
-                            t.sgst = Money::fromVariant(row.value(5).toVariant());
-                            t.cgst = Money::fromVariant(row.value(6).toVariant());
-                            t.igst = Money::fromVariant(row.value(7).toVariant());
-                            t.addTax = Money::fromVariant(row.value(8).toVariant());
-                            t.net = Money::fromVariant(row.value(9).toVariant());
-                            report.basic += t.basic;
-                            report.sgst += t.sgst;
-                            report.cgst += t.cgst;
-                            report.igst += t.igst;
-                            report.addTax += t.addTax;
-                            report.net += t.net;
-                            report.orders.append(t);
-                        });
+    // One row per job, an order's jobs together (ordered by the grouping columns): the job
+    // columns summed as the engine sums them, the net job by job as the order adds it.
+    db::Value key[4];
+    db::EngineSum sums[5];
+    Money net;
+    bool open = false;
+    const auto close = [&] {
+        if (!open)
+            return;
+        TaxRow t;
+        t.voucherId = key[0].toVariant().toLongLong();
+        t.date = db::variantDate(key[1].toVariant());
+        t.vchNo = db::variantText(key[2].toVariant());
+        t.customer = db::variantText(key[3].toVariant());
+        Money *const figures[] = {&t.basic, &t.sgst, &t.cgst, &t.igst, &t.addTax};
+        for (int f = 0; f < 5; ++f)
+            *figures[f] = Money::fromVariant(sums[f].result());
+        t.net = net;
+        report.basic += t.basic;
+        report.sgst += t.sgst;
+        report.cgst += t.cgst;
+        report.igst += t.igst;
+        report.addTax += t.addTax;
+        report.net += t.net;
+        report.orders.append(t);
+    };
+    database.forEachRow(
+        QStringLiteral("SELECT d.VoucherID, d.Date, d.VchNo, d.AccountName, d.Amount, d.ON4, "
+                       "d.ON6, d.ON8, d.ON10, d.ON2, d.ON13, d.ON12 FROM Details d WHERE %1 "
+                       "ORDER BY d.Date, d.VchNo, d.VoucherID, d.AccountName, d.rowid")
+            .arg(where),
+        params, [&](const db::RowView &row) {
+            bool same = open;
+            for (int k = 0; k < 4 && same; ++k)
+                same = row.value(k) == key[k];
+            if (!same) {
+                close();
+                for (int k = 0; k < 4; ++k)
+                    row.read(k, key[k]);
+                for (db::EngineSum &s : sums)
+                    s = db::EngineSum();
+                net = Money();
+                open = true;
+            }
+            for (int f = 0; f < 5; ++f)
+                sums[f].add(row.value(4 + f));
+            const auto money = [&row](int column) {
+                return Money::fromVariant(row.value(column).toVariant());
+            };
+            if (!money(9).isZero())
+                net += data::invoicedJobAmount(money(10), money(4), money(11),
+                                               {money(5), money(6), money(7), money(8)});
+        });
+    close();
     return report;
 }
 

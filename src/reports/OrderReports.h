@@ -145,7 +145,10 @@ struct OrderDetails
 };
 OrderDetails orderDetails(db::Database &database, const JobSearch &search);
 
-// One order's sums over its jobs that pass both searches.
+// One order's sums over its jobs that pass both searches. Its net is what those jobs add to
+// the order and to its bills (data::invoicedJobAmount), not the sum of their own net amounts,
+// which were rounded each once; a job saved without a net amount (the form without GST)
+// adds none.
 struct TaxRow
 {
     qint64 voucherId = 0;

@@ -9,7 +9,6 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/xlsx/Workbook.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 #include "reports/ReportSettings.h"
@@ -132,11 +131,7 @@ void ReportWindow::exportList(const QString &base, const QStringList &titles,
 {
     if (rows.isEmpty())
         return;
-    try {
-        exportWorkbook(base, titles, headings, rows);
-    } catch (const xlsx::Error &e) {
-        ui::errorBox(75, e.message());
-    }
+    exportWorkbook(base, titles, headings, rows);
 }
 
 void ReportWindow::openVoucher(const QString &key)

@@ -45,7 +45,8 @@ protected:
     // Printing.
     bool printReportFile(const QString &fileName, const QList<printing::StagingRow> &rows,
                          bool trailingBlank = false);
-    // The error box of an export that could not be written.
+    // The list's rows into a new workbook (none for an empty list), which says where it went
+    // or why it could not be written.
     void exportList(const QString &base, const QStringList &titles, const QStringList &headings,
                     const QVector<QStringList> &rows);
 

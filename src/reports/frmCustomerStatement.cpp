@@ -104,7 +104,7 @@ void frmCustomerStatement::ShowStatement()
             return;
         }
     }
-    show(s);
+    show(s, account != 0 ? cboAccountName->currentText() : QString());
 }
 
 QStringList frmCustomerStatement::orderCells(const StatementOrder &o)
@@ -134,9 +134,11 @@ QStringList frmCustomerStatement::totalTexts(const Statement &s)
             s.received.toFixed(), balanceText(s.closing), balanceText(s.opening)};
 }
 
-void frmCustomerStatement::show(const Statement &s)
+void frmCustomerStatement::show(const Statement &s, const QString &accountName)
 {
+    noteSearch();
     m_statement = s;
+    m_accountName = accountName;
     QVector<QStringList> orders;
     for (const StatementOrder &o : s.orders)
         orders << orderCells(o);
@@ -163,15 +165,15 @@ void frmCustomerStatement::show(const Statement &s)
 
 void frmCustomerStatement::cmdPrint_Click()
 {
-    // The lists and the boxes show the last statement: its rows and sums are printed, with
-    // the title and the period as the controls stand now.
+    // The lists and the boxes show the last statement: its rows and sums are printed under
+    // its own customer, book and period, whatever the controls were changed to since.
     const Statement &s = m_statement;
     const qsizetype orders = s.orders.size();
     const qsizetype receipts = s.receipts.size();
     if (orders == 0 && receipts == 0)
         return;
-    const QString title = lblHeader->text() + QStringLiteral(" of ") +
-                          cboAccountName->currentText() + QStringLiteral("  From : ");
+    const QString title =
+        searched().header + QStringLiteral(" of ") + m_accountName + QStringLiteral("  From : ");
     const QString period = periodText(QString(), QStringLiteral(" To "));
     // Order columns 1 to 10 and receipt columns 1 to 3 in these staging columns.
     const char *const orderColumns[] = {"T1", "T2", "T15", "T3", "T4",

@@ -44,7 +44,8 @@ protected:
     void runSearch() override { ShowStatement(); }
 
 private:
-    void show(const reports::Statement &s);
+    // Shows a statement of `accountName`, noted as the search the print carries.
+    void show(const reports::Statement &s, const QString &accountName = QString());
     // A row's cells as the lists show them (the id first), and the nine boxes' texts in
     // the order txtV1 to txtV9.
     static QStringList orderCells(const reports::StatementOrder &o);
@@ -52,5 +53,6 @@ private:
     static QStringList totalTexts(const reports::Statement &s);
 
     reports::Statement m_statement; // the statement the lists show
+    QString m_accountName;          // the customer it is of
     bool m_totalsShown = true;
 };

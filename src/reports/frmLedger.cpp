@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <optional>
@@ -208,6 +209,13 @@ void frmLedger::cmdOK_Click()
         lblDC->clear();
         showRefusal(r);
         return;
+    }
+    noteSearch();
+    // The name box names the account listed, not a name typed over it and never picked.
+    if (txtAccountName->text() != m_accountName) {
+        const QSignalBlocker quiet(txtAccountName);
+        txtAccountName->setText(m_accountName);
+        lvwTemp->hide();
     }
     lblDC->setText(openingSide(l.opening));
     txtOpBal->setText(openingText(l.opening));

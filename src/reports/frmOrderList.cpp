@@ -145,6 +145,7 @@ bool frmOrderList::search()
         showRefusal(r);
         return false;
     }
+    noteSearch();
     return true;
 }
 
@@ -261,7 +262,7 @@ void frmOrderList::cmdExcel_Click()
     QVector<QStringList> rows;
     for (int r = 0; r < pagedList->rowCount(); ++r)
         rows << pagedList->rowTexts(r);
-    exportList(lblHeader->text(),
+    exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("List"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
                pagedList->headings(), rows);

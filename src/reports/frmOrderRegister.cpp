@@ -201,6 +201,7 @@ void frmOrderRegister::DoSearch()
         showRefusal(r);
         return;
     }
+    noteSearch();
     Grid->setRedraw(false);
     Grid->clearRows();
     m_register = std::move(reg);
@@ -304,7 +305,7 @@ void frmOrderRegister::cmdExcel_Click()
                 cells << Grid->displayText(r, c);
         rows << cells;
     }
-    exportList(lblHeader->text(),
+    exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("Register"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
                headings, rows);

@@ -64,7 +64,7 @@ void frmOutstandingRecievable::cmdPrint_Click()
 {
     if (pagedList->rowCount() == 0)
         return;
-    const QString day = dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString day = searched().to.toString(QStringLiteral("dd-MM-yyyy"));
     QList<printing::StagingRow> rows;
     for (int r = 0; r < pagedList->rowCount() && r < m_amounts.size(); ++r) {
         const QTreeWidgetItem *item = lv1->topLevelItem(r);

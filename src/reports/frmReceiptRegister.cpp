@@ -89,6 +89,7 @@ bool frmReceiptRegister::search()
         showRefusal(r);
         return false;
     }
+    noteSearch();
     return true;
 }
 
@@ -153,7 +154,7 @@ void frmReceiptRegister::cmdPrint_Click()
     if (pagedList->rowCount() == 0)
         return;
     const QString title =
-        periodText(lblHeader->text() + QStringLiteral(" FROM "), QStringLiteral(" TO "));
+        periodText(searched().header + QStringLiteral(" FROM "), QStringLiteral(" TO "));
     QList<printing::StagingRow> rows;
     // The list shows the rows last read, in their order: the amounts come from those rows.
     for (int r = 0; r < pagedList->rowCount() && r < m_shown.size(); ++r) {
@@ -176,8 +177,8 @@ void frmReceiptRegister::cmdExcel_Click()
     QVector<QStringList> rows;
     for (int r = 0; r < pagedList->rowCount(); ++r)
         rows << pagedList->rowTexts(r);
-    exportList(lblHeader->text(),
-               {lblHeader->text(), QStringLiteral("Register"),
+    exportList(searched().header,
+               {searched().header, QStringLiteral("Register"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
                pagedList->headings(), rows);
 }

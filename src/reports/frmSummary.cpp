@@ -114,6 +114,7 @@ void frmSummary::Form_Load()
 
 void frmSummary::RefreshSummary()
 {
+    noteSearch();
     // A refused period is told once, and neither list shows figures of it.
     try {
         data::checkPeriod(dtpFromDate->date(), dtpToDate->date());
@@ -214,7 +215,7 @@ void frmSummary::cmdExcel_Click()
     QVector<QStringList> rows;
     for (int r = 0; r < itemList->rowCount(); ++r)
         rows << itemList->rowTexts(r);
-    exportList(lblHeader->text(),
+    exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("Summary"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
                itemList->headings(), rows);

@@ -77,6 +77,10 @@ void reportDailyBackup(const companies::DailyBackupResult &r)
         showBackupStatus(
             QStringLiteral("Today's backup of %1 was taken earlier.").arg(r.companyName));
         break;
+    case Kind::Elsewhere:
+        showBackupStatus(QStringLiteral("Today's backup of %1 is being taken by another program.")
+                             .arg(r.companyName));
+        break;
     case Kind::Failed:
         showBackupStatus(
             QStringLiteral("Today's backup of %1 failed: %2").arg(r.companyName, r.description));

@@ -312,6 +312,36 @@ TEST_F(BackupRestore, NothingIsRestoredFromAWrongOrDamagedFile)
     restoreThroughWindow(dialogs, cut);
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Nothing was restored.")));
 
+    // An empty file, and a company whose schema names a table it lost: each is named, and
+    // said to be empty or damaged, not by the table the reading missed.
+    const QString empty = QDir(backups).filePath(QStringLiteral("empty_bk.bkp"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString lost = QDir(backups).filePath(QStringLiteral("lost_bk.bkp"));
+    ASSERT_TRUE(QFile::copy(plain, lost));
+    {
+        auto db = db::Database::open(lost, password());
+        db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master "
+                                         "WHERE type = 'table' AND name = 'Voucher';"));
+    }
+    const struct
+    {
+        QString file;
+        QString says;
+    } broken[] = {
+        {empty, QStringLiteral(" is empty: it holds no company.")},
+        {lost, QStringLiteral(" is damaged: malformed database schema")},
+    };
+    for (const auto &b : broken) {
+        SCOPED_TRACE(b.file.toStdString());
+        restoreThroughWindow(dialogs, b.file);
+        const QString text = dialogs.lastText();
+        EXPECT_TRUE(text.contains(QStringLiteral("The backup file ") +
+                                  QDir::toNativeSeparators(b.file) + b.says))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("no such table: Company"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Nothing was restored.")));
+    }
+
     EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
     EXPECT_EQ(listRows().recordCount(), 0);
 }

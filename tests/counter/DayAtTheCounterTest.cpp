@@ -14,8 +14,16 @@
 #include "gstreturns/Gstr3Sections.h"
 #include "gstreturns/Registers.h"
 #include "gstreturns/Sections.h"
+#include "reports/Windows.h"
+#include "reports/frmTaxReport.h"
+#include "shell/MdiMain.h"
 
+#include <QFile>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
 
 namespace {
 
@@ -371,4 +379,102 @@ TEST_F(DayAtTheCounter, EveryFormKeepsItsJobsHsnCodeForTheBillAndTheReturns)
     qint64 withoutCode = -1;
     hsnCells(db(), {day, day}, &withoutCode);
     EXPECT_EQ(withoutCode, 0);
+}
+
+// The tax report's net is what an order and its bill add: each job's taxable value and taxes
+// rounded to the paisa, then added; not the jobs' own net amounts, each rounded once.
+TEST_F(DayAtTheCounter, TheTaxReportsNetIsWhatTheOrderAndItsBillAdd)
+{
+    registerReportsWindows();
+    // A coat dry cleaned at 100.05: 9.0045 of SGST and of CGST, 9.00 each on the bill; the
+    // job's own net, 100.05 + 18.009 rounded once, is 118.06.
+    exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                        "(3, 'Coat', 'CT', 1)"));
+    exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                        "DefaultJob) VALUES (4, 3, 1, 'Dry Clean', 100.05, 'Y')"));
+    const qint64 order = bookOrder(QStringLiteral("301"), QStringLiteral("ASHA RAO"),
+                                   {{QStringLiteral("1"), QStringLiteral("CT"), {"PR"}},
+                                    {QStringLiteral("2"), QStringLiteral("CT"), {}}});
+    ASSERT_GT(order, 0);
+    const QString ordered =
+        data::Money::fromVariant(
+            scalar(QStringLiteral("SELECT NetAmount FROM Voucher WHERE VoucherID = ?"), {order}))
+            .toFixed();
+    const qint64 bill = deliver(QStringLiteral("301"));
+    ASSERT_GT(bill, 0);
+    const QString billed = data::Money::fromDouble(billTotal(bill)).toFixed();
+    EXPECT_EQ(billed, ordered);
+
+    auto *w = openActive<frmTaxReport>("frmTaxReport");
+    ASSERT_NE(w, nullptr);
+    w->dtpFromDate->setDate(day);
+    w->dtpToDate->setDate(day);
+    w->cmdOK->click();
+    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(data::Money::fromText(w->lv1->topLevelItem(0)->text(9)).toFixed(), ordered);
+    EXPECT_EQ(w->txtV6->text(), ordered);
+    delete w;
+}
+
+// In the main window the bill's preview opens in front of the delivery window, after Done as
+// from the bill's Preview button, and keeps the keyboard.
+TEST_F(DayAtTheCounter, TheBillsPreviewOpensInFrontOfTheDeliveryWindow)
+{
+    exec(QStringLiteral("UPDATE Options SET ON6 = 2")); // Done asks whether to preview
+    QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery.rpt"),
+                app.path(QStringLiteral("Delivery.rpt")));
+    ASSERT_GT(bookOrder(QStringLiteral("401"), QStringLiteral("ASHA RAO"),
+                        {{QStringLiteral("1"), QStringLiteral("SH"), {}}}),
+              0);
+    const std::unique_ptr<shell::MdiMain> main(new shell::MdiMain);
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const auto inFront = [&main] {
+        const QList<QMdiSubWindow *> stack = main->mdiArea->subWindowList(QMdiArea::StackingOrder);
+        return stack.isEmpty() || main->mdiArea->activeSubWindow() != stack.last()
+                   ? QString()
+                   : QString::fromLatin1(stack.last()->widget()->metaObject()->className());
+    };
+
+    auto *w = qobject_cast<frmDeliveryGST *>(ui::openWindow(QStringLiteral("frmDeliveryGST")));
+    ASSERT_NE(w, nullptr);
+    w->dtpDate->setDate(day);
+    w->chkSelectAll->setChecked(true);
+    QTreeWidget *orders = w->LV1->list();
+    ASSERT_EQ(orders->topLevelItemCount(), 1);
+    orders->setCurrentItem(orders->topLevelItem(0));
+    w->cmdUpdate->click();
+    ASSERT_TRUE(w->fraDelivery->isVisible());
+    w->txtDeliveredTo->setText(QStringLiteral("Self"));
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok);
+        dialogs.answer(ui::Answer::Yes);
+        w->cmdDone->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList({QStringLiteral("Orders Delivered Successfully"),
+                               QStringLiteral("Do you want to Preview Receipt...?")}));
+    }
+    EXPECT_EQ(inFront(), QStringLiteral("frmCRViewer"));
+
+    // From the bill itself.
+    data::OpenVoucherForModify(
+        scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE TransactionType = 'Sale'"))
+            .toLongLong());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inFront(), QStringLiteral("frmDeliveryGST"));
+    auto *opened = qobject_cast<frmDeliveryGST *>(main->mdiArea->activeSubWindow()->widget());
+    ASSERT_NE(opened, nullptr);
+    {
+        test::DialogScript dialogs;
+        opened->cmdPreview->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(inFront(), QStringLiteral("frmCRViewer"));
+    main->mdiArea->closeAllSubWindows();
+    QCoreApplication::processEvents();
 }

@@ -117,39 +117,81 @@ TEST(Money, GstSplit)
 }
 
 // Amounts no shop can hold are refused with a message naming the amount, never clamped.
-TEST(Money, AmountsBeyondAShopAreRefused)
+// Every amount and quantity box reads a text, typed or pasted, by one rule: digits with at
+// most one point, commas only between thousands grouped in threes or the Indian way, a minus
+// where the amount may be below 0; anything else is no number, and nothing is read as 0 but an
+// empty box. What is a number is refused beyond what a shop can hold.
+TEST(Money, TypedAmountsAreReadByOneRule)
 {
+    const QString notANumber = QStringLiteral("Discount must be a number.");
+    const QString tooLarge =
+        QStringLiteral("Discount is too large: an amount may not pass 10,000,000,000.00.");
+    const QString negative = QStringLiteral("Discount cannot be less than 0.");
     struct Case
     {
-        const char *typed;
+        const char *typed; // UTF-8
         bool mayBeNegative;
-        bool refused;
-        const char *value; // as read when accepted
+        const char *value;    // as read when accepted
+        QString refusal = {}; // the refusal's text when refused
     };
     const Case cases[] = {
-        {"", false, false, "0"},
-        {"abc", false, false, "0"},
-        {"1250.75", false, false, "1250.75"},
-        {"10000000000", false, false, "10000000000"},
-        {"10000000000.01", false, true, ""},
-        {"1e11", false, true, ""},
-        {"1e400", false, true, ""},
-        {"-1e400", true, true, ""},
-        {"99999999999999999999999", false, true, ""},
-        {"-5", false, true, ""},
-        {"-5", true, false, "-5"},
-        {"-10000000000.5", true, true, ""},
+        {"", false, "0"},
+        {" \t\r\n ", false, "0"},
+        {"1250.75", false, "1250.75"},
+        {" 12.50\r\n", false, "12.5"},
+        {".5", false, "0.5"},
+        {"5.", false, "5"},
+        {"007", false, "7"},
+        {"1,000", false, "1000"},
+        {"1,00,000", false, "100000"},
+        {"10,00,00,000", false, "100000000"},
+        {"1,234,567", false, "1234567"},
+        {"12,345.50", false, "12345.5"},
+        {"-1,000.25", true, "-1000.25"},
+        {"-5", true, "-5"},
+        {"10000000000", false, "10000000000"},
+        {"-5", false, nullptr, negative},
+        {"10000000000.01", false, nullptr, tooLarge},
+        {"99999999999999999999999", false, nullptr, tooLarge},
+        {"-10000000000.5", true, nullptr, tooLarge},
+        {"abc", false, nullptr, notANumber},
+        {"NaN", false, nullptr, notANumber},
+        {"inf", false, nullptr, notANumber},
+        {"-inf", true, nullptr, notANumber},
+        {"1e11", false, nullptr, notANumber},
+        {"1e400", false, nullptr, notANumber},
+        {"1.2.3", false, nullptr, notANumber},
+        {".", false, nullptr, notANumber},
+        {"-", true, nullptr, notANumber},
+        {"+5", false, nullptr, notANumber},
+        {"5-", true, nullptr, notANumber},
+        {"--5", true, nullptr, notANumber},
+        {"1,0", false, nullptr, notANumber},
+        {"1,0000", false, nullptr, notANumber},
+        {"1000,000", false, nullptr, notANumber},
+        {"12,34,5678", false, nullptr, notANumber},
+        {",100", false, nullptr, notANumber},
+        {"100,", false, nullptr, notANumber},
+        {"1,000.5,0", false, nullptr, notANumber},
+        {"1 000", false, nullptr, notANumber},
+        {"12abc", false, nullptr, notANumber},
+        {"\xe0\xa5\xa7\xe0\xa5\xa8\xe0\xa5\xa9", false, nullptr, notANumber}, // Devanagari
+        {"\xef\xbc\x91\xef\xbc\x92", false, nullptr, notANumber},             // full width
+        {"\xe2\x82\xb9"
+         "500",
+         false, nullptr, notANumber}, // rupee sign
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         try {
             const data::Money m =
-                data::checkedAmount(QString::fromLatin1(c.typed), "Discount", c.mayBeNegative);
-            EXPECT_FALSE(c.refused);
-            EXPECT_EQ(m.toText(), QString::fromLatin1(c.value));
+                data::checkedAmount(QString::fromUtf8(c.typed), "Discount", c.mayBeNegative);
+            EXPECT_TRUE(c.value) << "accepted as " << m.toText().toStdString();
+            if (c.value) {
+                EXPECT_EQ(m.toText().toStdString(), c.value);
+            }
         } catch (const platform::Refusal &r) {
-            EXPECT_TRUE(c.refused);
-            EXPECT_TRUE(r.text.startsWith("Discount ")) << r.text.toStdString();
+            EXPECT_EQ(r.text.toStdString(), c.refusal.toStdString());
         }
     }
     EXPECT_THROW(data::checkAmount(data::maxShopAmount() + data::Money::ratio(1, 100), "Rate"),

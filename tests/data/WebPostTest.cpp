@@ -98,21 +98,36 @@ TEST(WebPost, TheVendorsHostIsHttpsUnlessItSaysOtherwise)
 TEST(WebPost, OneRuleMakesTheVendorsAddressFromTheHostSetting)
 {
     test::TestApp app;
+    const QString notSent = QStringLiteral(" Nothing was sent.");
     const struct
     {
         const char *host;
         const char *url;     // VendorUrl("/t", "a=1")
         const char *address; // VendorAddress("/t?a=b c")
+        QString problem;     // VendorHostProblem(): why there is no url
     } cases[] = {
-        {"vendor.example/", "https://vendor.example/t?a=1", "https://vendor.example/t?a=b c"},
-        {"HTTPS://vendor.example:8443", "https://vendor.example:8443/t?a=1",
-         "https://vendor.example:8443/t?a=b c"},
-        {"http://vendor.example", "", "https://vendor.example/t?a=b c"},
-        {"localhost:8080", "http://localhost:8080/t?a=1", "http://localhost:8080/t?a=b c"},
-        {"http://127.0.0.1:9", "http://127.0.0.1:9/t?a=1", "http://127.0.0.1:9/t?a=b c"},
-        {"vendor.example/sub", "", ""},
-        {"ftp://vendor.example", "", ""},
-        {"", "", ""},
+        {"vendor.example/", "https://vendor.example/t?a=1", "https://vendor.example/t?a=b c", {}},
+        {"HTTPS://vendor.example:8443",
+         "https://vendor.example:8443/t?a=1",
+         "https://vendor.example:8443/t?a=b c",
+         {}},
+        {"http://vendor.example", "", "https://vendor.example/t?a=b c",
+         QStringLiteral("The web host \"http://vendor.example\" of the settings file asks for "
+                        "plain http, which is used only for this computer: write the host "
+                        "without \"http://\" and it is reached over https.") +
+             notSent},
+        {"localhost:8080", "http://localhost:8080/t?a=1", "http://localhost:8080/t?a=b c", {}},
+        {"http://127.0.0.1:9", "http://127.0.0.1:9/t?a=1", "http://127.0.0.1:9/t?a=b c", {}},
+        {"vendor.example/sub", "", "",
+         QStringLiteral("The web host \"vendor.example/sub\" of the settings file is not a plain "
+                        "host name (with its port, if any).") +
+             notSent},
+        {"ftp://vendor.example", "", "",
+         QStringLiteral("The web host \"ftp://vendor.example\" of the settings file names the "
+                        "scheme \"ftp\": only https is used.") +
+             notSent},
+        {"", "", "",
+         QStringLiteral("No web host is set in the settings file, so nothing was sent.")},
     };
     for (const auto &c : cases) {
         platform::Settings::setValue(QStringLiteral("Web/Host"), QString::fromUtf8(c.host));
@@ -121,5 +136,6 @@ TEST(WebPost, OneRuleMakesTheVendorsAddressFromTheHostSetting)
             << c.host;
         EXPECT_EQ(VendorAddress(QStringLiteral("/t?a=b c")), QString::fromUtf8(c.address))
             << c.host;
+        EXPECT_EQ(VendorHostProblem(), c.problem) << c.host;
     }
 }

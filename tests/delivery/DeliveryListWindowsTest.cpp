@@ -107,7 +107,11 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(viewer()->document().text().contains(QStringLiteral("Ravi & Sons 100%")));
 
-    w.cmdExcel->click();
+    {
+        test::DialogScript dialogs;
+        w.cmdExcel->click();
+        EXPECT_EQ(dialogs.count(), 1); // where the file went
+    }
     ASSERT_EQ(opened.size(), 1);
     const SheetContents sheet = readFirstSheet(opened.first());
     EXPECT_EQ(sheet.cells.value("C1"), QStringLiteral("From 01-06-2024 To 30-06-2024"));
@@ -189,7 +193,11 @@ TEST_F(DeliveryListWindows, PendingReportFollowsTheBookAndPrintsThePage)
                                              : w.LV1->selectedKey(),
               QStringLiteral("40"));
 
-    w.cmdExcel->click();
+    {
+        test::DialogScript dialogs;
+        w.cmdExcel->click();
+        EXPECT_EQ(dialogs.count(), 1); // where the file went
+    }
     ASSERT_EQ(opened.size(), 1);
     const SheetContents sheet = readFirstSheet(opened.first());
     EXPECT_EQ(sheet.cells.value("A1"), QStringLiteral("MY RECEIPT REG."));

@@ -5,6 +5,7 @@
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnErrors.h"
 #include "gstreturns/ReturnLookups.h"
+#include "support/TypedDates.h"
 
 #include <QFile>
 
@@ -130,7 +131,7 @@ TEST(ReturnsDates, CompletionOfPartlyTypedDates)
         {"5.12", QDate(2017, 12, 5)},
         {"1512", QDate(2018, 2, 15)},
         {"15-3-17", QDate(2017, 3, 15)},
-        {"15-06-2019", QDate(2017, 6, 15)},
+        {"15-06-2019", QDate(2019, 6, 15)}, // a whole date stands, outside the year too
         {"5-3-7", QDate(2018, 3, 5)},
         {"15-3-2017", QDate(2017, 3, 15)}, // read whole, not as the day alone
         {"15-03-20171", QDate(2017, 3, 15)},
@@ -153,6 +154,24 @@ TEST(ReturnsDates, CompletionOfPartlyTypedDates)
     }
     EXPECT_EQ(CompleteDate(QStringLiteral("15-03-20171"), def, 2017, 2018).boxText,
               QStringLiteral("15-03-2017"));
+}
+
+// A whole date typed is the date typed, whatever the box's default date and financial year
+// (February of a leap year and of another, months of 30 and 31 days).
+TEST(ReturnsDates, AWholeDateTypedIsTakenAsTyped)
+{
+    for (const QDate &shown : test::ShownDates) {
+        SCOPED_TRACE(shown.toString(Qt::ISODate).toStdString());
+        const int startYear = shown.month() >= 4 ? shown.year() : shown.year() - 1;
+        for (const test::WholeTypedDate &c : test::WholeTypedDates) {
+            const CompletedDate got =
+                CompleteDate(QLatin1String(c.typed), shown, startYear, startYear + 1);
+            ASSERT_TRUE(got.date.has_value()) << c.typed;
+            EXPECT_EQ(got.date->toString(Qt::ISODate).toStdString(),
+                      c.date.toString(Qt::ISODate).toStdString())
+                << c.typed;
+        }
+    }
 }
 
 class ReturnsServices : public ReturnsFixture

@@ -291,6 +291,28 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     w->txtFromDate->setFocus();
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 12));
+
+    // A whole date typed stands as typed, over February and outside the financial year too:
+    // into the box, or into the picker under it once it is clicked.
+    const std::pair<const char *, QDate> whole[] = {{"30012024", QDate(2024, 1, 30)},
+                                                    {"31-12-2023", QDate(2023, 12, 31)},
+                                                    {"31-01-2024", QDate(2024, 1, 31)}};
+    for (const auto &[typed, date] : whole) {
+        w->dtpFromDate->setDate(QDate(2024, 2, 10));
+        w->txtFromDate->setFocus();
+        w->txtFromDate->setText(QLatin1String(typed));
+        w->txtDate->setFocus();
+        EXPECT_EQ(w->dtpFromDate->date(), date) << typed;
+        EXPECT_EQ(w->txtFromDate->text(),
+                  w->dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")));
+    }
+    w->dtpToDate->setDate(QDate(2024, 2, 10));
+    w->dtpToDate->setFocus();
+    w->dtpToDate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w->dtpToDate, QStringLiteral("31-01-2024"));
+    w->txtFromDate->setFocus();
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(w->txtDate->text(), QStringLiteral("31-01-2024"));
 }
 
 // In every window with a period, Tab and Enter go from the From box to the To box, never to

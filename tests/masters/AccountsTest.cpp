@@ -5,6 +5,7 @@
 #include "masters/frmCategory.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -53,8 +54,8 @@ TEST_F(Accounts, ANewCustomerIsTypedInAndSaved)
     QTest::keyClick(w->txtAccountName, Qt::Key_Return);
     EXPECT_EQ(w->txtAccountName->text(), "RAVI DSOUZA");
     EXPECT_EQ(QApplication::focusWidget(), w->txtOPBal);
-    QTest::keyClicks(w->txtOPBal, "-1.2.3");
-    EXPECT_EQ(w->txtOPBal->text(), "1.2.3");
+    QTest::keyClicks(w->txtOPBal, "-1a2.5");
+    EXPECT_EQ(w->txtOPBal->text(), "12.5");
     w->cboCity->setFocus();
     QTest::keyClicks(w->cboCity, "pune");
     QTest::keyClick(w->cboCity, Qt::Key_Return);
@@ -80,7 +81,7 @@ TEST_F(Accounts, ANewCustomerIsTypedInAndSaved)
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.id("AccountID"), 1);
     EXPECT_EQ(rs.text("AccountName"), "RAVI DSOUZA");
-    EXPECT_DOUBLE_EQ(rs.number("OpBal"), 1.2);
+    EXPECT_DOUBLE_EQ(rs.number("OpBal"), 12.5);
     EXPECT_EQ(rs.text("DC"), "D");
     EXPECT_EQ(rs.text("City"), "PUNE");
     EXPECT_EQ(rs.text("Email"), "ravi@mail.com");
@@ -94,12 +95,47 @@ TEST_F(Accounts, ANewCustomerIsTypedInAndSaved)
     EXPECT_EQ(rs.text("Mobile1"), "9876543210");
     EXPECT_EQ(rs.text("Tag"), "Y");
 
-    // The next one takes the largest id + 1, whatever gaps there are.
+    // The next one takes the largest id + 1, whatever gaps there are, and starts with the
+    // default party type, not the one of the customer entered before.
     db().execute("UPDATE Account SET AccountID = 40");
     w->cmdAdd_Click();
+    EXPECT_EQ(w->cboPartyType->currentText(), "Within State B2B Party");
     w->txtAccountName->setText("SECOND");
     w->cmdAdd_Click();
     EXPECT_EQ(value("SELECT max(AccountID) FROM Account").toInt(), 41);
+    EXPECT_EQ(value("SELECT PartyType FROM Account WHERE AccountID = 41").toString(),
+              "Within State B2B Party");
+}
+
+// F4 opens a drop-down list as Alt+Down does, also when the keyboard marks the key with the
+// group switch (AltGr held, or a layout that keeps it on).
+TEST_F(Accounts, F4OpensEveryDropDownAsAltDownDoes)
+{
+    db().execute("INSERT INTO Account (AccountID, AccountName, City) VALUES (1, 'A', 'PUNE')");
+    auto *w = show(new frmAccounts);
+    ui::showWindow(w); // as the program shows its windows
+    w->cmdAdd_Click();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_F4, Qt::NoModifier},
+                {Qt::Key_F4, Qt::GroupSwitchModifier},
+                {Qt::Key_Down, Qt::AltModifier},
+                {Qt::Key_Down, Qt::AltModifier | Qt::GroupSwitchModifier}};
+    for (QComboBox *box : {w->cboPartyType, w->cboDC, w->cboCity}) {
+        for (const auto &k : keys) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + std::to_string(k.key) + " " +
+                         std::to_string(k.modifiers.toInt()));
+            box->hidePopup();
+            QCoreApplication::processEvents();
+            // An editable list's box takes the keys first.
+            QTest::keyClick(box->isEditable() ? static_cast<QWidget *>(box->lineEdit()) : box,
+                            k.key, k.modifiers);
+            EXPECT_TRUE(box->view()->isVisible());
+            box->hidePopup();
+        }
+    }
 }
 
 TEST_F(Accounts, SavingNeedsANameAndAnInvalidDateIsRefusedOnEnter)

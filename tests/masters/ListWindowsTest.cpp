@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,7 +176,13 @@ TEST_F(ListWindows, PrintWritesThePageShownIntoAWorkbookAndOpensIt)
                    {QStringLiteral("H%1").arg(i),
                     QStringLiteral("98000000%1").arg(i, 2, 10, QLatin1Char('0')), "1990-01-31"});
     auto *w = show(new frmAddressBook);
-    w->cmdSendToExcel_Click();
+    {
+        test::DialogScript dialogs;
+        w->cmdSendToExcel_Click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("The file was saved as ") +
+                              QDir::toNativeSeparators(w->lastExportPath()) + QLatin1Char('.')});
+    }
     ASSERT_EQ(shellActions.size(), 1);
     EXPECT_EQ(shellActions[0].kind, shell::Action::Kind::Document);
     EXPECT_EQ(shellActions[0].target, w->lastExportPath());
@@ -262,7 +269,11 @@ TEST_F(ListWindows, TheItemsListSearchesAsTheUserTypes)
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0]->txtItemName->text(), "Saree");
 
-    w->cmdSendToExcel_Click();
+    {
+        test::DialogScript dialogs;
+        w->cmdSendToExcel_Click();
+        EXPECT_EQ(dialogs.count(), 1);
+    }
     const SheetContents sheet = readFirstSheet(w->lastExportPath());
     EXPECT_EQ(sheet.cells.value("A1"), "LIST OF");
     EXPECT_EQ(sheet.cells.value("B1"), "ITEMS");

@@ -216,6 +216,15 @@ TEST_F(BillSharing, AFailedStepStopsTheWhatsAppMessageAndSaysWhy)
          "The bill could not be uploaded: No web host is set in the settings file, so nothing "
          "was sent.",
          0},
+        {"the web host is written with plain http",
+         [&] {
+             platform::Settings::setValue(QStringLiteral("Web/Host"),
+                                          QStringLiteral("http://vendor.example"));
+         },
+         "The bill could not be uploaded: The web host \"http://vendor.example\" of the settings "
+         "file asks for plain http, which is used only for this computer: write the host without "
+         "\"http://\" and it is reached over https. Nothing was sent.",
+         0},
         {"the cloud store cuts the connection", [&] { upload.cut = true; },
          "The bill could not be uploaded: The connection was cut before an answer came.", 1},
         // Upload and link share the sending's one wait.

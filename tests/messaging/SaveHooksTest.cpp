@@ -274,15 +274,19 @@ TEST_F(SaveHooks, ATransferSaysWhichMessagesItsWaitLeftUnsent)
     EXPECT_TRUE(
         noticesSeen.value(0).endsWith(QStringLiteral("(waiting at most 1 second for an answer)")));
     ASSERT_EQ(gatewayPaths().size(), 1);
-    const QString first =
-        QUrl::fromPercentEncoding(gatewayPaths()[0]).contains(QStringLiteral("1021"))
-            ? QStringLiteral("1022")
-            : QStringLiteral("1021");
-    EXPECT_EQ(
-        dialogs.texts(),
-        QStringList{QStringLiteral("2 Orders Successfully Transfered to Store\n\nNot sent, the "
-                                   "1 second of waiting ran out first:\n9876500001: Order ") +
-                    first + QStringLiteral(" is at our store.")});
+    // The one sent got no answer in time: it may have gone out, and the box says so too.
+    const bool first1021 =
+        QUrl::fromPercentEncoding(gatewayPaths()[0]).contains(QStringLiteral("1021"));
+    const QString sent = first1021 ? QStringLiteral("1021") : QStringLiteral("1022");
+    const QString left = first1021 ? QStringLiteral("1022") : QStringLiteral("1021");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("2 Orders Successfully Transfered to Store\n\nNot "
+                                         "confirmed by the gateway, they may have gone out:\n"
+                                         "9876500001: Order ") +
+                          sent +
+                          QStringLiteral(" is at our store.\n\nNot sent, the 1 second of "
+                                         "waiting ran out first:\n9876500001: Order ") +
+                          left + QStringLiteral(" is at our store.")});
 }
 
 TEST_F(SaveHooks, BothReceiptWindowsSendTheirMessages)

@@ -367,8 +367,13 @@ TEST_F(Senders, AnOutboxSendsEachMessageOnceAndNoLongerThanItsWait)
         EXPECT_EQ(row[4], QStringLiteral("1")) << row[3].toStdString();
     EXPECT_EQ(batch.written, 4);
     ASSERT_EQ(batch.notSent.size(), 1);
+    // The box lists what may have gone out unconfirmed as well as what was not sent.
+    ASSERT_EQ(batch.notConfirmed.size(), 2);
     EXPECT_EQ(smsNotSentText(batch),
-              QStringLiteral("\n\nNot sent, the 1 second of waiting ran out first:\n"
+              QStringLiteral("\n\nNot confirmed by the gateway, they may have gone out:\n"
+                             "+91 80 2222: Order 43 is at our store\n"
+                             "9123400002: Order 44 is at our store"
+                             "\n\nNot sent, the 1 second of waiting ran out first:\n"
                              "9876500001: Order 45 is at our store"));
 }
 

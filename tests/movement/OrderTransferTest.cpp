@@ -180,14 +180,18 @@ TEST_F(OrderTransfer, TheWindowMarksTheTickedOrdersAndSendsTheirMessages)
 
     w->LV1->topLevelItem(0)->setCheckState(0, Qt::Checked);
     w->LV1->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    // The third is sent meanwhile from another counter: the box says so.
+    OrderTransferStore(*db().openAnother(), OrderMove::ToStore).transfer({3});
     {
         test::DialogScript dialogs;
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral("2 Orders Successfully Transfered to Store")});
-        EXPECT_EQ(dialogs.shown.first().title, QStringLiteral("2 Orders "));
+                  QStringList{QStringLiteral("1 Orders Successfully Transfered to Store\n\n"
+                                             "Another counter had moved 1 of the orders ticked "
+                                             "meanwhile: they were not moved again.")});
+        EXPECT_EQ(dialogs.shown.first().title, QStringLiteral("1 Orders "));
     }
-    EXPECT_EQ(messaged, QList<QVector<qint64>>{QVector<qint64>({1, 3})});
+    EXPECT_EQ(messaged, QList<QVector<qint64>>{QVector<qint64>({1})});
     EXPECT_EQ(mark(1), QStringLiteral("Store"));
     EXPECT_EQ(mark(2), QStringLiteral("Order"));
     EXPECT_EQ(mark(3), QStringLiteral("Store"));

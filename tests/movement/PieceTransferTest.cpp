@@ -49,7 +49,8 @@ protected:
              db::Database *on = nullptr)
     {
         return PieceTransferStore(on ? *on : db(), direction)
-            .move(data::CurrentUserPosition, {{order, line, data::Money::fromText(pieces)}});
+            .move(data::CurrentUserPosition, {{order, line, data::Money::fromText(pieces)}})
+            .lines;
     }
     QTreeWidgetItem *orderRow(frmStore *w, const QString &vchNo)
     {
@@ -297,6 +298,38 @@ TEST_F(PieceTransfer, AWindowWhoseLinesAnotherCounterMovedSaysSo)
     ASSERT_EQ(w->LV2->topLevelItemCount(), 1);
     EXPECT_EQ(w->LV2->topLevelItem(0)->text(frmStore::ColItem), QStringLiteral("Saree"));
     EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(frmStore::ColItem), Qt::Unchecked);
+}
+
+// A list partly moved meanwhile: what is left moves, and the box says how many of the pieces
+// asked for another counter had moved.
+TEST_F(PieceTransfer, AWindowWhoseListIsPartlyStaleSaysHowManyPiecesWereMovedElsewhere)
+{
+    addOrder(1, QStringLiteral("12"), 1, PieceDay, {{101, 1, 3}, {102, 2, 1}});
+    auto *w = openWindow<frmStore>(QStringLiteral("frmStore"));
+    w->show();
+    choose(w, QStringLiteral("12"));
+    ASSERT_EQ(w->LV2->topLevelItemCount(), 2);
+    const std::shared_ptr<db::Database> other = db().openAnother();
+    move(Direction::ToStore, 1, 101, QStringLiteral("2"), other.get());
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("2 Items Transfered to Store\n\nAnother counter had "
+                                             "moved 2 of the pieces asked for meanwhile: they "
+                                             "were not moved again.")});
+    }
+    EXPECT_EQ(counters(101), QStringList({"0", "3", "0"}));
+    EXPECT_EQ(counters(102), QStringList({"0", "1", "0"}));
+
+    // Straight from the store: the pieces it could not move are counted too.
+    addOrder(2, QStringLiteral("13"), 1, PieceDay, {{103, 1, 2}});
+    const movement::PieceMove moved =
+        PieceTransferStore(db(), Direction::ToStore)
+            .move(data::CurrentUserPosition,
+                  {{2, 103, data::Money::fromText(u"1.5")}, {1, 102, data::Money::fromText(u"1")}});
+    EXPECT_EQ(moved.lines, 1);
+    EXPECT_EQ(moved.movedElsewhere.toText(), QStringLiteral("1"));
 }
 
 TEST_F(PieceTransfer, TheShopWindowBringsPiecesBack)

@@ -197,7 +197,7 @@ TEST_F(WholeLine, ARefusedDeliveryWritesNothing)
         {{{101, false}, {102, false}}, "50", "", "No Items are selected to deliver"},
         {{}, "", "", "No Items are selected to deliver"},
         {{{101, true}}, "-5", "", "Amount Received cannot be less than 0."},
-        {{{101, true}}, "", "2e10", "Discount is too large"},
+        {{{101, true}}, "", "20000000000", "Discount is too large"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refusal);

@@ -316,7 +316,8 @@ TEST_F(OrderSavingForm, AmountsNoShopCanHoldAreRefusedAsTheyAreEntered)
          QStringLiteral("Disc % cannot be less than 0.")},
         {&frmOrderFormGST1::txtDiscount, "-5",
          QStringLiteral("Discount Amt cannot be less than 0.")},
-        {&frmOrderFormGST1::txtDiscount, "1e400", QStringLiteral("Discount Amt") + tooLarge},
+        {&frmOrderFormGST1::txtDiscount, "1e400", QStringLiteral("Discount Amt must be a number.")},
+        {&frmOrderFormGST1::txtDiscount, "99999999999", QStringLiteral("Discount Amt") + tooLarge},
         {&frmOrderFormGST1::txtBasicAmount, "10000000000.5", QStringLiteral("Net Amt") + tooLarge},
     };
     for (const auto &c : entered) {

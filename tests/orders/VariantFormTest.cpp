@@ -423,7 +423,9 @@ TEST_F(VariantForm, OnlyTheDiscountBeforeTaxFormListsJobLinesWhenTheOptionAsks)
     }
 }
 
-// The job grid's number cells take only digits and ". - ," as they are typed, in every form.
+// The job grid's number cells take only digits and ". - ," as they are typed, in every form,
+// and keep what is typed only when it is a number ("1,200" is 1200); anything else is refused
+// and the cell keeps its figure.
 TEST_F(VariantForm, JobGridNumberCellsTakeOnlyDigitsAndNumberMarks)
 {
     for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
@@ -439,9 +441,11 @@ TEST_F(VariantForm, JobGridNumberCellsTakeOnlyDigitsAndNumberMarks)
             const char *typed, *stored;
         } cases[] = {
             {orders::ColQty, "x3y", "3"},
-            {orders::ColRate, "Rs.120/-", ".120-"},
-            {orders::ColRate, "1,2o0", "1,20"},
+            {orders::ColRate, "Rs.120/-", "150"},
+            {orders::ColRate, "1,2o0", "150"},
+            {orders::ColRate, "1,200", "1200"},
         };
+        test::DialogScript dialogs;
         for (const auto &c : cases) {
             SCOPED_TRACE(c.typed);
             grid->setFocus();
@@ -449,8 +453,11 @@ TEST_F(VariantForm, JobGridNumberCellsTakeOnlyDigitsAndNumberMarks)
             for (const QChar ch : QString::fromLatin1(c.typed))
                 QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
             grid->commitEdit();
+            QCoreApplication::processEvents();
             EXPECT_EQ(grid->cellText(0, c.column), QLatin1String(c.stored));
         }
+        const QString refused = grid->columnCaption(orders::ColRate) + " must be a number.";
+        EXPECT_EQ(dialogs.texts(), QStringList({refused, refused}));
         delete form;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/Activation.h"
 #include "support/DialogScript.h"
+#include "support/TypedDates.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -133,8 +134,10 @@ TEST(EntryForm, OneEnterPerDateBoxAndPerPickFromAList)
     EXPECT_EQ(rate->text(), QStringLiteral("45"));
 }
 
-// A date field takes a date typed with a separator after each part as well as digits alone.
-TEST(EntryForm, ADateFieldTakesADateTypedWithOrWithoutSeparators)
+// A date field takes a whole date typed, with a separator after each part or digits alone, as
+// typed whatever the month it showed (February's 28 or 29 days, a month of 30); a part of a
+// date typed keeps the rest of what the box showed.
+TEST(EntryForm, ADateFieldTakesAWholeDateTypedWhateverMonthItShows)
 {
     QWidget w;
     auto *date = new QDateEdit(QDate(2019, 4, 1), &w);
@@ -146,24 +149,23 @@ TEST(EntryForm, ADateFieldTakesADateTypedWithOrWithoutSeparators)
     ui::EntryForm form(&w);
     form.addAllControls();
     activate(&w);
-    const struct
-    {
-        const char *typed;
-        QDate date;
-    } cases[] = {{"01-04-2026", QDate(2026, 4, 1)}, {"01042026", QDate(2026, 4, 1)},
-                 {"1-4-2026", QDate(2026, 4, 1)},   {"15/4/2025", QDate(2025, 4, 15)},
-                 {"3.12.2024", QDate(2024, 12, 3)}, {"30-03-2027", QDate(2027, 3, 30)},
-                 {"31-03-2027", QDate(2027, 3, 31)}, {"31032027", QDate(2027, 3, 31)},
-                 {"29-02-2024", QDate(2024, 2, 29)}, {"31/12/2024", QDate(2024, 12, 31)},
-                 {"31102020", QDate(2020, 10, 31)}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        date->setDate(QDate(2019, 4, 1));
+    const auto typeOver = [&](const QDate &shown, const char *typed) {
+        date->setDate(shown);
         date->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(date, QLatin1String(c.typed));
+        QTest::keyClicks(date, QLatin1String(typed));
         QTest::keyClick(date, Qt::Key_Return);
-        EXPECT_EQ(date->date(), c.date);
         EXPECT_EQ(QApplication::focusWidget(), next);
+        return date->date().toString(Qt::ISODate).toStdString();
+    };
+    for (const QDate &shown : test::ShownDates) {
+        SCOPED_TRACE(shown.toString(Qt::ISODate).toStdString());
+        for (const test::WholeTypedDate &c : test::WholeTypedDates)
+            EXPECT_EQ(typeOver(shown, c.typed), c.date.toString(Qt::ISODate).toStdString())
+                << c.typed;
+        EXPECT_EQ(typeOver(shown, "15"),
+                  QDate(shown.year(), shown.month(), 15).toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(typeOver(shown, "5-3"),
+                  QDate(shown.year(), 3, 5).toString(Qt::ISODate).toStdString());
     }
 }
 

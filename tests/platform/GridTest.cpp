@@ -396,7 +396,9 @@ TEST(Grid, EditKeyPressCanReplaceOrDropACharacter)
 
 // A number column takes only "1234567890.-," as they are typed; a character it refuses opens
 // no edit. A text column takes anything.
-TEST(Grid, NumberColumnsTakeOnlyDigitsAndNumberMarksAsTyped)
+// A number column takes only digits and ". - ," as they are typed, and keeps what is typed or
+// pasted only when it reads as a number by the amount boxes' rule: as its plain digits.
+TEST(Grid, NumberColumnsTakeOnlyNumbersTypedOrPasted)
 {
     JobGrid w;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -405,24 +407,42 @@ TEST(Grid, NumberColumnsTakeOnlyDigitsAndNumberMarksAsTyped)
     {
         int column;
         const char *typed, *stored;
+        bool pasted = false;
     } cases[] = {
         {2, "kg", "2"}, // nothing taken: the cell keeps its text
-        {2, "1a2b,3.-4x", "12,3.-4"},
+        {2, "1a2b,3.-4x", "2"},
+        {2, "3,500", "3500"},
         {3, "Rs 45.5", "45.5"},
         {3, "\xe2\x82\xb9 9", "9"},
+        {3, " 1,00,000.50\n", "100000.50", true},
+        {3, "NaN", "100000.50", true},
+        {3, "\xe0\xa5\xa7\xe0\xa5\xa8", "100000.50", true}, // Devanagari digits
         {1, "Wash & Fold 2", "Wash & Fold 2"},
     };
+    test::DialogScript dialogs;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         g.setCurrentCell(0, c.column);
-        for (QChar ch : QString::fromUtf8(c.typed)) {
-            QWidget *target = QApplication::focusWidget();
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), {});
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), {});
+        if (c.pasted) {
+            g.edit(g.model()->index(0, c.column));
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            editor->insert(QString::fromUtf8(c.typed));
+        } else {
+            for (QChar ch : QString::fromUtf8(c.typed)) {
+                QWidget *target = QApplication::focusWidget();
+                QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), {});
+                QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), {});
+            }
         }
         g.commitEdit();
-        EXPECT_EQ(g.cellText(0, c.column), QLatin1String(c.stored));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.cellText(0, c.column), QString::fromUtf8(c.stored));
     }
+    // Each text that is no number was refused, naming its column.
+    EXPECT_EQ(dialogs.texts(), QStringList({"Qty must be a number.", "Rate must be a number.",
+                                            "Rate must be a number."}));
 }
 
 TEST(Grid, DoubleClickReportsTheCell)

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -74,6 +75,17 @@ protected:
         if (w->dtpFromDate)
             w->dtpFromDate->setDate(may(1));
         w->dtpToDate->setDate(may(31));
+    }
+    // A report window opened by name on May, with what it needs besides the period chosen.
+    widgets::ReportFrame *openOnMay(const char *name, const std::function<void(QWidget *)> &choose)
+    {
+        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(name));
+        if (w) {
+            setMay(w);
+            if (choose)
+                choose(w);
+        }
+        return w;
     }
     // Asha's statement for May, listed.
     frmCustomerStatement *ashasStatementOfMay()
@@ -294,8 +306,16 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
               Qt::AlignHCenter);
     EXPECT_EQ(w->lv1->topLevelItem(0)->textAlignment(12) & Qt::AlignHorizontal_Mask,
               Qt::AlignRight);
-    w->cmdExcel->click();
-    ASSERT_EQ(opened.size(), 1);
+    {
+        // The export says where the file went, then opens it.
+        test::DialogScript dialogs;
+        w->cmdExcel->click();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("The file was saved as ") +
+                              QDir::toNativeSeparators(opened.last()) + QLatin1Char('.')});
+        EXPECT_EQ(dialogs.shown.value(0).icon, ui::Icon::Information);
+    }
     const SheetContents sheet = readFirstSheet(opened.last());
     EXPECT_EQ(sheet.cells.value("A1"), QStringLiteral("Order"));
     EXPECT_EQ(sheet.cells.value("B1"), QStringLiteral("List"));
@@ -308,7 +328,11 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     auto *r = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
     setMay(r);
     r->cmdOK->click();
-    r->cmdExcel->click();
+    {
+        test::DialogScript dialogs;
+        r->cmdExcel->click();
+        ASSERT_EQ(dialogs.count(), 1);
+    }
     ASSERT_EQ(opened.size(), 2);
     const SheetContents grid = readFirstSheet(opened.last());
     EXPECT_EQ(grid.cells.value("A3"), QStringLiteral("Date"));
@@ -320,6 +344,23 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     w->dtpToDate->setDate(QDate(2024, 7, 1));
     w->cmdOK->click();
     w->cmdExcel->click();
+    EXPECT_EQ(opened.size(), 2);
+
+    // A folder the workbook cannot go into: the file and the reason are told, nothing opens.
+    QDir(app.path(QStringLiteral("Temp"))).removeRecursively();
+    QFile blocker(app.path(QStringLiteral("Temp")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    test::DialogScript dialogs;
+    r->cmdExcel->click();
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        QStringLiteral("The file ") +
+        QDir::toNativeSeparators(app.path(QStringLiteral("Temp/ORDER REGISTER ")))))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral(" could not be written: ")))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.shown.value(0).icon, ui::Icon::Critical);
     EXPECT_EQ(opened.size(), 2);
 }
 
@@ -464,11 +505,14 @@ TEST_F(ReportWindows, LedgerPicksTheAccountByItsNameAndPrints)
     EXPECT_EQ(staged(QStringLiteral("C1")), QStringLiteral("Sparkle Dry Cleaners"));
     EXPECT_TRUE(viewerText().contains(QStringLiteral("Op. Bal. = 100 Dr.")));
 
-    // A name typed and not picked changes neither the account listed nor the one printed.
+    // A name typed and not picked changes neither the account listed nor the one printed,
+    // and the list brings the listed account's name back into the box.
     w->txtAccountName->setText(QStringLiteral("Ra"));
     w->dtpToDate->setDate(may(30));
     w->cmdOK->click();
     ASSERT_EQ(w->lv1->topLevelItemCount(), 6);
+    EXPECT_EQ(w->txtAccountName->text(), QStringLiteral("Asha Rao"));
+    EXPECT_TRUE(w->lvwTemp->isHidden());
     w->cmdPrint->click();
     EXPECT_EQ(staged(QStringLiteral("T16")), QStringLiteral("Account of Asha Rao From "));
 
@@ -609,11 +653,8 @@ TEST_F(ReportWindows, EveryWindowOfAPeriodRefusesAFromAfterItsTo)
     };
     for (const auto &window : windows) {
         SCOPED_TRACE(window.name);
-        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(window.name));
+        auto *w = openOnMay(window.name, window.choose);
         ASSERT_NE(w, nullptr);
-        setMay(w);
-        if (window.choose)
-            window.choose(w);
         test::DialogScript dialogs;
         w->cmdOK->click();
         ASSERT_GT(rowsShown(w), 0);
@@ -625,6 +666,86 @@ TEST_F(ReportWindows, EveryWindowOfAPeriodRefusesAFromAfterItsTo)
         EXPECT_EQ(dialogs.texts(),
                   QStringList{QStringLiteral("The From date is after the To date.")});
         EXPECT_EQ(rowsShown(w), 0);
+    }
+}
+
+// A print and an export carry the title and the period of the search whose rows they hold:
+// the period or the customer changed afterwards without OK change nothing on paper.
+TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
+{
+    registerDeliveryWindows();
+    for (const char *file : {"Summary.rpt", "Balance Details.rpt", "Delivery Book.rpt"})
+        QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/") + QLatin1String(file),
+                    app.path(QLatin1String(file)));
+    const auto pick = [](QComboBox *box, qint64 account) {
+        box->setCurrentIndex(data::ComboIndexOfId(box, account));
+    };
+    const std::function<void(QWidget *)> nothing;
+    const struct
+    {
+        const char *name;
+        std::function<void(QWidget *)> choose; // what the window needs besides the period
+        std::function<void(QWidget *)> change; // a control changed after the search
+    } windows[] = {
+        {"frmOrderRegister", nothing, nothing},
+        {"frmOrderList",
+         [](QWidget *w) {
+             qobject_cast<frmOrderList *>(w)->cboSearch->setCurrentText(QStringLiteral("City"));
+         },
+         nothing},
+        {"frmOrderDetails", nothing, nothing},
+        {"frmTaxReport", nothing, nothing},
+        {"frmSummary", nothing, nothing},
+        {"frmReceiptRegister", nothing, nothing},
+        {"frmOutstandingRecievable", nothing, nothing},
+        {"frmOutstandingRecievableSummary", nothing, nothing},
+        {"frmCustomerStatement",
+         [&](QWidget *w) { pick(qobject_cast<frmCustomerStatement *>(w)->cboAccountName, asha); },
+         [&](QWidget *w) { pick(qobject_cast<frmCustomerStatement *>(w)->cboAccountName, ravi); }},
+        {"frmDeliveryList", nothing, nothing},
+        {"frmPending", nothing, nothing},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.name);
+        auto *w = openOnMay(window.name, window.choose);
+        ASSERT_NE(w, nullptr);
+        w->cmdOK->click();
+        // The clerk moves on to other dates, and another customer, but presses no OK.
+        if (w->dtpFromDate)
+            w->dtpFromDate->setDate(QDate(2024, 6, 10));
+        w->dtpToDate->setDate(QDate(2024, 6, 11));
+        if (window.change)
+            window.change(w);
+
+        exec(QStringLiteral("DELETE FROM Printing"));
+        data::openCompanyList();
+        data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+        {
+            test::DialogScript dialogs;
+            w->cmdPrint->click();
+            ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+        }
+        const bool onList = stagedRows() == 0;
+        ASSERT_GT(stagedRows(onList), 0);
+        const QString title =
+            staged(QStringLiteral("T16"), 0, onList) + staged(QStringLiteral("T17"), 0, onList);
+        EXPECT_TRUE(title.contains(QStringLiteral("31-05-2024"))) << title.toStdString();
+        EXPECT_FALSE(title.contains(QStringLiteral("2024-06")) ||
+                     title.contains(QStringLiteral("-06-2024")))
+            << title.toStdString();
+        if (window.change)
+            EXPECT_EQ(title, QStringLiteral("CUSTOMER STATEMENT of Asha Rao  From : 01-05-2024 To "
+                                            "31-05-2024"));
+
+        if (!w->cmdExcel)
+            continue;
+        test::DialogScript dialogs;
+        w->cmdExcel->click();
+        ASSERT_EQ(dialogs.count(), 1);
+        const SheetContents sheet = readFirstSheet(w->lastExportPath());
+        const QString period = sheet.cells.value("C1");
+        EXPECT_TRUE(period.endsWith(QStringLiteral("31-05-2024"))) << period.toStdString();
+        EXPECT_FALSE(period.contains(QStringLiteral("-06-2024"))) << period.toStdString();
     }
 }
 

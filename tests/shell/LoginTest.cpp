@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -313,6 +314,39 @@ TEST_F(Login, SignInTakesTheDaysBackupBesideTheWorkAndAFailureWaitsForAPause)
     EXPECT_TRUE(dialogs.shown[0].title.startsWith(QStringLiteral("Info No. : ")));
     EXPECT_EQ(data::CurrentUserPosition, shell::SuperUser);
     EXPECT_TRUE(main->ACPRibbon2->isVisible());
+}
+
+// While another program holds the company's backup folder, taking the day's copy, the status
+// line says so: not that the copy was taken earlier.
+TEST_F(Login, ADaysBackupAnotherProgramIsTakingIsSaidSo)
+{
+    const QString weekday =
+        QFileInfo(companies::dailyBackupFile(platform::appPath(QStringLiteral("Backup")),
+                                             QStringLiteral("Fresh Wash"),
+                                             QFileInfo(company).fileName(), QDate::currentDate()))
+            .absolutePath();
+    ASSERT_TRUE(QDir().mkpath(weekday));
+    QLockFile other(
+        QDir(QFileInfo(weekday).absolutePath()).filePath(QStringLiteral("~lorvane.lock")));
+    ASSERT_TRUE(other.tryLock(0));
+    signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::processEvents();
+    companies::waitForDailyBackup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->lblBackup->text(),
+              QStringLiteral("Today's backup of Fresh Wash is being taken by another program."));
+
+    // Once the other program lets the folder go, the next sign-in takes the copy.
+    other.unlock();
+    login = qobject_cast<shell::frmLogin *>(ui::openWindow(QStringLiteral("frmLogin")));
+    ASSERT_NE(login, nullptr);
+    signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::processEvents();
+    companies::waitForDailyBackup();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->lblBackup->text().startsWith(
+        QStringLiteral("Today's backup of Fresh Wash is taken: ")))
+        << main->lblBackup->text().toStdString();
 }
 
 // A company file whose pages the day's copy cannot read is named damaged at the next pause,

@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
@@ -20,8 +21,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -282,6 +286,124 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
             }
             QCoreApplication::processEvents();
         });
+}
+
+// Every date box of every window, entry forms and report windows alike, takes a whole date
+// typed as typed while it shows February (whose 29 days the box's own reading of the parts
+// would hold a day of 30 or 31 to).
+TEST_F(ShellTest, EveryDateBoxTakesAWholeDateTypedOverFebruary)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    int boxes = 0;
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
+        for (QDateEdit *box : window->findChildren<QDateEdit *>()) {
+            if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            ++boxes;
+            for (const auto &[typed, date] : {std::pair{"31-01-2024", QDate(2024, 1, 31)},
+                                              std::pair{"30012024", QDate(2024, 1, 30)},
+                                              std::pair{"30/4/2024", QDate(2024, 4, 30)}}) {
+                box->setDate(QDate(2024, 2, 10));
+                box->setFocus();
+                box->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(box, QLatin1String(typed));
+                box->clearFocus();
+                QCoreApplication::processEvents();
+                if (!window)
+                    return;
+                EXPECT_EQ(box->date().toString(Qt::ISODate).toStdString(),
+                          date.toString(Qt::ISODate).toStdString())
+                    << typed;
+            }
+        }
+        if (window)
+            ui::closeWindow(window);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_GE(boxes, 20);
+}
+
+// Every money and quantity box of every window reads what is pasted into it as typed digits
+// are read: a number stands as its plain digits, any other text is marked for the save to
+// refuse.
+TEST_F(ShellTest, EveryAmountBoxReadsAPastedNumberAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    const QStringList amounts = {"txtAmountReceived",
+                                 "txtDiscount",
+                                 "txtAdvance",
+                                 "txtQty",
+                                 "txtBasicAmount",
+                                 "txtDiscountRate",
+                                 "txtDiscountAmt",
+                                 "txtSubtotal",
+                                 "txtCashAmt",
+                                 "txtCardAmt",
+                                 "txtWalletAmt",
+                                 "txtChequeAmt",
+                                 "txtTotalDiscountPercentage",
+                                 "txtServiceTaxAmt",
+                                 "txtPaymentAmount",
+                                 "txtDiscountAmount",
+                                 "txtReceiptAmount",
+                                 "txtRate",
+                                 "txtOPBal"};
+    QStringList seen;
+    forEachRegisteredWindow([&](const QString &name, QPointer<QWidget> &window, DialogScript &) {
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (!amounts.contains(box->objectName()) || box->isReadOnly())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            seen << name + QLatin1Char('.') + box->objectName();
+            for (const auto &[pasted, shown, number] :
+                 {std::tuple{"1,00,000", "100000", true},
+                  std::tuple{" 2,500.50\n", "2500.50", true}, std::tuple{"NaN", "NaN", false}}) {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+                box->selectAll();
+                box->paste();
+                EXPECT_EQ(box->text(), QLatin1String(shown)) << pasted;
+                EXPECT_EQ(ui::holdsPastedNonNumber(box), !number) << pasted;
+            }
+            box->clear();
+        }
+        if (window)
+            ui::closeWindow(window);
+        QCoreApplication::processEvents();
+    });
+    for (const char *box :
+         {"frmOrderFormGST1.txtAdvance", "frmOrderForm.txtQty", "frmDeliveryGST.txtAmountReceived",
+          "frmDelivery.txtDiscount", "frmQuickPayment.txtPaymentAmount",
+          "frmCombinedReceipt.txtReceiptAmount", "frmItems.txtRate", "frmAccounts.txtOPBal"})
+        EXPECT_TRUE(seen.contains(QLatin1String(box))) << box;
+}
+
+// In every window F4 opens a drop-down list as Alt+Down does, also when the keyboard marks
+// the key with the group switch (AltGr held, or a layout that keeps it on).
+TEST_F(ShellTest, F4OpensEveryDropDownList)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    int lists = 0;
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
+        for (QComboBox *box : window->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->count() == 0)
+                continue;
+            ++lists;
+            SCOPED_TRACE(box->objectName().toStdString());
+            for (const Qt::KeyboardModifiers layout : {Qt::NoModifier, Qt::GroupSwitchModifier}) {
+                box->hidePopup();
+                QCoreApplication::processEvents();
+                QTest::keyClick(box->isEditable() ? static_cast<QWidget *>(box->lineEdit()) : box,
+                                Qt::Key_F4, layout);
+                EXPECT_TRUE(box->view()->isVisible()) << layout.toInt();
+                box->hidePopup();
+            }
+        }
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            frame->close();
+        QCoreApplication::processEvents();
+    });
+    EXPECT_GE(lists, 20);
 }
 
 // In every report window the keyboard starts in the first field, and Enter goes through the

@@ -149,6 +149,7 @@ void EntryForm::filterKeys(QWidget *field, int (*filter)(int))
 {
     watch(field);
     m_filters.insert(field, filter);
+    readPastedNumbers(qobject_cast<QLineEdit *>(field), filter);
 }
 
 void EntryForm::resetFieldColours()

@@ -79,7 +79,8 @@ public:
     // A key (Qt::Key_F3...) with its own action in the field; the key goes no further.
     void onKey(QWidget *field, int key, std::function<void()> action);
     // Drops typed characters the filter refuses (it returns 0 for them), for fields that
-    // take their keys themselves, such as editable combo boxes.
+    // take their keys themselves, such as editable combo boxes. A text box whose filter takes
+    // numbers only reads what is pasted into it too (readPastedNumbers).
     void filterKeys(QWidget *field, int (*filter)(int));
     // Every text box back to the unfocused colour; a box turns white again as it next gets
     // the focus, so a window resets before it moves the focus.

@@ -1,5 +1,7 @@
 #include "platform/ui/EntryWidgets.h"
 
+#include "platform/core/TypedText.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QValidator>
 
 namespace ui {
 
@@ -159,29 +162,50 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+            m_typed.clear(); // a part picked with the mouse is typed over as the box says
+            return false;
+        case QEvent::FocusOut:
             if (m_typedDay != 0)
                 keepTypedDay(false);
+            // A whole date typed is the date, whatever the box made of its parts.
+            takeWholeDate(false);
+            m_typed.clear();
             m_digitSection = -1;
             m_typedDay = 0;
             m_dayDigits.clear();
             return false;
-        }
-        if (event->type() != QEvent::KeyPress)
+        case QEvent::KeyPress:
+            break;
+        default:
             return false;
+        }
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
         const QChar c = text.size() == 1 ? text.at(0) : QChar();
+        const bool separator = c == QLatin1Char('-') || c == QLatin1Char('/') ||
+                               c == QLatin1Char('.') || c == QLatin1Char(',');
+        if (!m_forwarding && (isAsciiDigit(c) || separator)) {
+            m_typed += c;
+            // The key that completes a whole date with its year sets the date: the box's own
+            // reading of the parts may have clamped a day to the month it showed.
+            if (platform::wholeTypedDate(m_typed, true)) {
+                forward(key);
+                takeWholeDate(true);
+                return true;
+            }
+        } else if (!m_forwarding && (c.isPrint() || mendsParts(key->key()))) {
+            m_typed.clear(); // the clerk mends the date part by part
+        }
         if (c.isDigit()) {
             const int section = m_edit->currentSectionIndex();
             if (m_typedDay != 0 && !m_forwarding &&
                 m_edit->currentSection() != QDateTimeEdit::DaySection) {
                 // The box takes the digit first, then the day typed is given back to it.
                 const QDate before = m_edit->date();
-                m_forwarding = true;
-                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), text);
-                QCoreApplication::sendEvent(m_edit, &again);
-                m_forwarding = false;
+                forward(key);
                 // Only once the box has finished a part: a month's first digit may still
                 // become another month, a year's first digits another year.
                 if (m_edit->currentSectionIndex() != section ||
@@ -199,8 +223,6 @@ protected:
             m_digitSection = section;
             return false;
         }
-        const bool separator = c == QLatin1Char('-') || c == QLatin1Char('/') ||
-                               c == QLatin1Char('.') || c == QLatin1Char(',');
         const int typedIn = m_digitSection;
         m_digitSection = -1;
         if (!separator)
@@ -221,6 +243,49 @@ protected:
     }
 
 private:
+    static bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    static bool mendsParts(int key)
+    {
+        switch (key) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The box takes the key as it would without this filter.
+    void forward(const QKeyEvent *key)
+    {
+        m_forwarding = true;
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(m_edit, &again);
+        m_forwarding = false;
+    }
+
+    // The whole date typed since the box took the focus, when there is one: while typing
+    // only once its year has four digits, on leaving the box also with a year of two.
+    void takeWholeDate(bool typingGoesOn)
+    {
+        const std::optional<QDate> typed = platform::wholeTypedDate(m_typed, typingGoesOn);
+        if (!typed || m_edit->date() == *typed)
+            return;
+        const QDateTimeEdit::Section section = m_edit->currentSection();
+        m_edit->setDate(*typed);
+        if (typingGoesOn)
+            m_edit->setSelectedSection(section);
+        m_typedDay = 0; // the day typed is in the date already
+    }
+
     // The box holds a day to the month it shows while the day is typed (31 becomes 30 in
     // April): once the month or year typed after it has that day, the day typed comes back.
     // Also when the box is left (the year typed last, or Enter after the month).
@@ -262,6 +327,7 @@ private:
     QDateTimeEdit *m_edit;
     int m_digitSection = -1; // the part the last digit went into, -1 after any other key
     bool m_forwarding = false;
+    QString m_typed;     // the digits and separators typed in a row since the box took focus
     QString m_dayDigits; // the digits typed into the day part this time
     int m_typedDay = 0;  // the day they make, 0 when none was typed since the box took focus
 };
@@ -302,6 +368,75 @@ bool AutoSizeComboWidth(QComboBox *combo)
 void installKeyFilter(QLineEdit *edit, int (*filter)(int))
 {
     edit->installEventFilter(new KeyFilter(edit, filter));
+    readPastedNumbers(edit, filter);
+}
+
+namespace {
+
+const char *const PastedNonNumber = "lorvanePastedNonNumber";
+
+bool takesNumbersOnly(int (*filter)(int))
+{
+    for (const char c : {'0', '5', '9', '.'})
+        if (filter(c) == 0)
+            return false;
+    for (const char c : {'a', 'Z', ',', '/'})
+        if (filter(c) != 0)
+            return false;
+    return true;
+}
+
+// Rewrites a number pasted as its plain digits before the box takes it, so the box's
+// signals carry the number once; typing the filter lets through stands as typed.
+class PastedNumbers : public QValidator
+{
+public:
+    PastedNumbers(QLineEdit *box, int (*filter)(int)) : QValidator(box), m_filter(filter) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (typedOnly(input))
+            return Acceptable;
+        if (const std::optional<QString> plain = platform::plainNumberText(input, minus())) {
+            input = *plain;
+            pos = int(input.size());
+        }
+        return Acceptable;
+    }
+
+    bool typedOnly(const QString &text) const
+    {
+        for (const QChar c : text)
+            if (m_filter(c.unicode()) == 0)
+                return false;
+        return true;
+    }
+    bool minus() const { return m_filter('-') != 0; }
+
+private:
+    int (*m_filter)(int);
+};
+
+} // namespace
+
+void readPastedNumbers(QLineEdit *box, int (*filter)(int))
+{
+    if (!box || !filter || !takesNumbersOnly(filter) || box->property(PastedNonNumber).isValid())
+        return;
+    box->setProperty(PastedNonNumber, QString());
+    auto *rule = new PastedNumbers(box, filter);
+    box->setValidator(rule);
+    // Only the clerk's own changes: a text the program writes is its own.
+    QObject::connect(box, &QLineEdit::textEdited, rule, [box, rule](const QString &text) {
+        const bool number = rule->typedOnly(text) || platform::plainNumberText(text, rule->minus());
+        box->setProperty(PastedNonNumber, number ? QString() : text);
+    });
+}
+
+bool holdsPastedNonNumber(const QLineEdit *box)
+{
+    const QString pasted = box->property(PastedNonNumber).toString();
+    return !pasted.isEmpty() && pasted == box->text();
 }
 
 void StripeListView(QAbstractItemView *list, QColor colour)

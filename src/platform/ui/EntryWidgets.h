@@ -35,18 +35,31 @@ void ComboTypeAhead(QComboBox *combo);
 // Typing gives exactly what was typed, with the completion offered selected.
 void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
 // A date box takes a date typed as a clerk types it: digits alone ("01042026") or with a
-// separator after each part ("01-04-2026", "1/4/2026", "1.4.26"). A separator typed after a
-// part the box has already finished (and moved on from) is taken as that part's end, not as
-// a move past the next part. A day typed before its month is kept even when the month the
-// box showed is shorter ("31" while April shows, then "03"). The entry form gives every date
-// field this.
+// separator after each part ("01-04-2026", "1/4/2026", "1.4.26"). A whole date typed
+// (platform::wholeTypedDate) is the date, whatever month the box showed: its last key sets it,
+// or leaving the box when its year has two digits. A part of a date is read part by part: a
+// separator typed after a part the box has already finished (and moved on from) is taken as
+// that part's end, not as a move past the next part, and a day typed before its month is kept
+// even when the month the box showed is shorter ("31" while April shows, then "03"). The
+// entry form gives every date field this.
 void acceptTypedDates(QDateTimeEdit *edit);
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
 
 // Installs a key filter (KeyPressYesNo, KeyPressDecimal...) on a text box. Enter, Escape
-// and Tab always pass to the window; Ctrl+letter counts as its control character.
+// and Tab always pass to the window; Ctrl+letter counts as its control character. A box whose
+// filter takes numbers only reads what is pasted into it too (readPastedNumbers).
 void installKeyFilter(QLineEdit *edit, int (*filter)(int));
+
+// An amount or quantity box, one whose key filter takes the digits and the point and no letter,
+// ',' or '/' (KeyPressDecimal), reads a text pasted or dropped into it as typed digits are
+// read, by platform::plainNumberText: a number stands as its plain digits ("1,000" becomes
+// 1000), so what the window works out from the box is what its save stores; any other text
+// stays as pasted for the save to refuse, and holdsPastedNonNumber says so. A minus is a
+// number's sign only where the filter takes one. Does nothing for any other filter.
+void readPastedNumbers(QLineEdit *box, int (*filter)(int));
+// Whether the box holds a text pasted into it that its rule reads as no number.
+bool holdsPastedNonNumber(const QLineEdit *box);
 
 // Report lists: every second row gets the window's stripe colour.
 void StripeListView(QAbstractItemView *list, QColor colour = QColor(0xED, 0xF3, 0xF3));

@@ -2,7 +2,9 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
@@ -55,14 +57,48 @@ protected:
     }
 };
 
-void pressButtonsOnEnter()
+// F4 opens the drop-down list that has the focus, as Alt+Down does, whatever the keyboard
+// adds to the key: with AltGr held (or a layout that keeps it on) the key comes marked with
+// the group switch, which the list's own handling of F4 takes for a modifier, and then does
+// nothing. Within the open list F4 closes it again, as the list does itself.
+class F4OpensLists : public QObject
 {
-    static QPointer<QObject> filter;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F4 ||
+            (key->modifiers() &
+             (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        // An editable list's box has the focus first.
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo && qobject_cast<QWidget *>(watched))
+            combo = qobject_cast<QComboBox *>(static_cast<QWidget *>(watched)->parentWidget());
+        if (!combo || !combo->isEnabled() || combo->view()->isVisible())
+            return false;
+        combo->showPopup();
+        return true;
+    }
+};
+
+template <class Filter> void installOnce(QPointer<QObject> &filter)
+{
     if (filter || !qApp)
         return;
-    filter = new EnterPressesButtons;
+    filter = new Filter;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
+}
+
+// The keys every window answers alike.
+void installWindowKeys()
+{
+    static QPointer<QObject> enter, f4;
+    installOnce<EnterPressesButtons>(enter);
+    installOnce<F4OpensLists>(f4);
 }
 
 } // namespace
@@ -115,7 +151,7 @@ void showWindow(QWidget *window)
 {
     if (!window)
         return;
-    pressButtonsOnEnter();
+    installWindowKeys();
     if (host())
         host()(window);
     else

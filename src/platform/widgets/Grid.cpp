@@ -1,5 +1,6 @@
 #include "platform/widgets/Grid.h"
 
+#include "platform/core/TypedText.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractTableModel>
@@ -968,6 +969,25 @@ void Grid::storeEdit(const QModelIndex &index, const QString &text)
     if (!index.isValid())
         return;
     QString newText = text;
+    // A number column reads what was typed or pasted as every amount box does; a text that
+    // is no number is refused and the cell keeps what it held.
+    if (columnType(index.column()) == ColumnType::Number) {
+        const std::optional<QString> number = platform::plainNumberText(text, true);
+        if (!number) {
+            m_editCancelled = true;
+            const QString refusal =
+                QStringLiteral("%1 must be a number.").arg(columnCaption(index.column()));
+            // After the edit has closed: a box inside it would run while the editor goes.
+            QMetaObject::invokeMethod(
+                this,
+                [this, refusal] {
+                    ui::message(refusal, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        newText = *number;
+    }
     bool cancel = false;
     emit afterEdit(index.row(), index.column(), &newText, &cancel);
     m_editCancelled = cancel;

@@ -1,11 +1,11 @@
 #include "platform/widgets/ReportFrame.h"
 
 #include "platform/core/AppFolder.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/widgets/ExportNotice.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -242,14 +242,20 @@ void ReportFrame::refreshOnActivation(std::function<bool()> when)
     });
 }
 
+void ReportFrame::noteSearch()
+{
+    m_searched = {lblHeader->text(), dtpFromDate ? dtpFromDate->date() : QDate(),
+                  dtpToDate ? dtpToDate->date() : QDate()};
+}
+
 QString ReportFrame::periodText(const QString &from, const QString &to) const
 {
     const QString format = QStringLiteral("dd-MM-yyyy");
-    return from + (dtpFromDate ? dtpFromDate->date().toString(format) : QString()) + to +
-           (dtpToDate ? dtpToDate->date().toString(format) : QString());
+    return from + (dtpFromDate ? m_searched.from.toString(format) : QString()) + to +
+           (dtpToDate ? m_searched.to.toString(format) : QString());
 }
 
-void ReportFrame::exportWorkbook(const QString &base, const QStringList &titles,
+bool ReportFrame::exportWorkbook(const QString &base, const QStringList &titles,
                                  const QStringList &headings, const QVector<QStringList> &rows)
 {
     const QDir folder(platform::appPath(QStringLiteral("Temp")));
@@ -260,17 +266,23 @@ void ReportFrame::exportWorkbook(const QString &base, const QStringList &titles,
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder.filePath(name + QStringLiteral(" (%1).xlsx").arg(n));
 
-    xlsx::Workbook book(path);
-    xlsx::Sheet &sheet = book.addSheet();
-    sheet.setAllBold(true);
-    sheet.fitColumns();
-    sheet.setRow(0, 0, titles);
-    sheet.setRow(2, 0, headings);
-    for (int r = 0; r < rows.size(); ++r)
-        sheet.setRow(3 + r, 0, rows.at(r));
-    book.save();
+    try {
+        xlsx::Workbook book(path);
+        xlsx::Sheet &sheet = book.addSheet();
+        sheet.setAllBold(true);
+        sheet.fitColumns();
+        sheet.setRow(0, 0, titles);
+        sheet.setRow(2, 0, headings);
+        for (int r = 0; r < rows.size(); ++r)
+            sheet.setRow(3 + r, 0, rows.at(r));
+        book.save();
+    } catch (const xlsx::Error &e) {
+        showFailedExport(path, e.message());
+        return false;
+    }
     m_lastExport = path;
-    shell::openDocument(path);
+    showWrittenExport(path);
+    return true;
 }
 
 void ReportFrame::keyPressEvent(QKeyEvent *event)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowsOnly.h"
 
+#include <QDate>
 #include <QList>
 #include <QPoint>
 #include <QSize>
@@ -63,6 +64,16 @@ public:
     // The path of the last workbook the export wrote (empty before).
     QString lastExportPath() const { return m_lastExport; }
 
+    // What the rows on screen were searched with: the header's caption (the book) and the
+    // period, as they stood when the search ran.
+    struct Searched
+    {
+        QString header;
+        QDate from; // invalid in a window without a "from" picker
+        QDate to;   // invalid in a window without a period
+    };
+    const Searched &searched() const { return m_searched; }
+
 protected:
     struct Design
     {
@@ -104,13 +115,18 @@ protected:
     // is not reversed).
     void refreshOnActivation(std::function<bool()> when = {});
 
-    // "<from><dd-MM-yyyy><to><dd-MM-yyyy>" of the two pickers.
+    // Notes the header and the pickers as they stand as those of the rows the window shows
+    // now: a search calls it when it puts its rows on screen. Prints and exports carry what
+    // was noted (searched(), periodText()), whatever the controls were changed to since.
+    void noteSearch();
+    // "<from><dd-MM-yyyy><to><dd-MM-yyyy>" of the period last searched.
     QString periodText(const QString &from, const QString &to) const;
 
     // Writes a new workbook into the application's "Temp" folder ("<base> yyyyMMdd-HHmmss",
     // never over an earlier one): the titles from A1 on, the headings in row 3 and the rows
-    // from row 4, every cell bold, columns fitted; then opens it. Throws xlsx::Error.
-    void exportWorkbook(const QString &base, const QStringList &titles, const QStringList &headings,
+    // from row 4, every cell bold, columns fitted. Then says where the file went and opens
+    // it, or says why it could not be written; returns whether it was.
+    bool exportWorkbook(const QString &base, const QStringList &titles, const QStringList &headings,
                         const QVector<QStringList> &rows);
 
     void keyPressEvent(QKeyEvent *event) override;
@@ -124,6 +140,7 @@ private:
     QHBoxLayout *m_totalsRow = nullptr;
     ui::EntryForm *m_form = nullptr;
     QString m_lastExport;
+    Searched m_searched;
 };
 
 } // namespace widgets

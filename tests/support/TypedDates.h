@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+
+// Dates a box may show when a clerk types over it (February of a leap year and of another,
+// its last day, months of 30 and 31 days, a year's first and last month), and whole dates
+// typed with each separator and as digits alone, each taken as typed whatever the box shows.
+namespace test {
+
+inline const QDate ShownDates[] = {QDate(2019, 4, 1),  QDate(2024, 2, 10), QDate(2023, 2, 10),
+                                   QDate(2024, 2, 29), QDate(2025, 4, 15), QDate(2024, 11, 30),
+                                   QDate(2025, 1, 31), QDate(2023, 12, 31)};
+
+struct WholeTypedDate
+{
+    const char *typed;
+    QDate date;
+};
+
+inline const WholeTypedDate WholeTypedDates[] = {
+    {"01-04-2026", QDate(2026, 4, 1)},  {"01042026", QDate(2026, 4, 1)},
+    {"1-4-2026", QDate(2026, 4, 1)},    {"15/4/2025", QDate(2025, 4, 15)},
+    {"3.12.2024", QDate(2024, 12, 3)},  {"30-03-2027", QDate(2027, 3, 30)},
+    {"31-03-2027", QDate(2027, 3, 31)}, {"31032027", QDate(2027, 3, 31)},
+    {"29-02-2024", QDate(2024, 2, 29)}, {"31/12/2024", QDate(2024, 12, 31)},
+    {"31102020", QDate(2020, 10, 31)},  {"31-01-2024", QDate(2024, 1, 31)},
+    {"30-01-2024", QDate(2024, 1, 30)}, {"31-12-2023", QDate(2023, 12, 31)},
+    {"30-03-2024", QDate(2024, 3, 30)}, {"30012024", QDate(2024, 1, 30)},
+    {"28,02,2023", QDate(2023, 2, 28)}, {"31-5-2024", QDate(2024, 5, 31)},
+    {"30-4-2025", QDate(2025, 4, 30)},  {"31-05-24", QDate(2024, 5, 31)},
+    {"310524", QDate(2024, 5, 31)}};
+
+} // namespace test
