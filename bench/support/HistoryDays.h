@@ -630,6 +630,9 @@ inline void copyDays(db::Database &d, const Shape &shape, const QDate &firstDay,
               {{QStringLiteral("VoucherID"), voucher},
                {QStringLiteral("OrderID"), shifted(QStringLiteral("OrderID"), "vouchers")},
                {QStringLiteral("TransactionID"), line}});
+    copyTable(QStringLiteral("BillShares"),
+              {{QStringLiteral("VoucherID"), voucher},
+               {QStringLiteral("OrderID"), shifted(QStringLiteral("OrderID"), "vouchers")}});
     tx.commit();
 }
 

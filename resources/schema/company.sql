@@ -346,6 +346,25 @@ CREATE TABLE BillPieces (
 CREATE INDEX IF NOT EXISTS ix_BillPieces_VoucherID ON BillPieces (VoucherID);
 CREATE INDEX IF NOT EXISTS ix_BillPieces_OrderID ON BillPieces (OrderID);
 
+-- What each delivery bill charged beside its jobs, worked out when it was saved and printed
+-- from here ever after: the line discounts of its pieces and its shares of the order's bill
+-- discount and separate tax (the service tax of the form without GST). The shares are
+-- cumulative over the order's bills, so its bills add up to the order to the paisa.
+-- BillAmount is what the bill asks for: JobsAmount (its jobs' taxable value, taxes and cess)
+-- less LineDiscount and BillDiscount plus TaxAmount. Bills saved before the table came have
+-- no row and keep what they printed; the upgrade adds the table empty.
+CREATE TABLE BillShares (
+    -- the delivery bill (a Voucher of type Sale) and its order
+    VoucherID INTEGER PRIMARY KEY,
+    OrderID INTEGER DEFAULT 0,
+    JobsAmount REAL DEFAULT 0,
+    LineDiscount REAL DEFAULT 0,
+    BillDiscount REAL DEFAULT 0,
+    TaxAmount REAL DEFAULT 0,
+    BillAmount REAL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ix_BillShares_OrderID ON BillShares (OrderID);
+
 -- The colours (Kind 0) and remarks (Kind 1) typed on garment lines, each once with the
 -- number of lines that carry it: the order form's lists read these few rows, not every line
 -- of every year. The triggers keep it inside whatever transaction writes the lines, so two

@@ -254,11 +254,14 @@ Money CustomerBalances::billBalance(qint64 orderId) const
     return sumOf(m_db, sql, {orderId});
 }
 
-QString leftToPayRefusal(const Money &balance)
+QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown)
 {
     const Money left = balance.isNegative() ? Money() : balance;
-    return QStringLiteral("Only %1 is left to pay on this bill: another counter may have taken it.")
-        .arg(left.toFixed());
+    const QString only = QStringLiteral("Only %1 is left to pay on this bill").arg(left.toFixed());
+    if (!shown || *shown <= balance)
+        return only + QLatin1Char('.');
+    return only + QStringLiteral(": another counter took %1 meanwhile.")
+                      .arg((*shown - balance).rounded().toFixed());
 }
 
 Money amountToCollect(const Money &balance)

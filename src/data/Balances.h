@@ -62,8 +62,10 @@ private:
 };
 
 // The refusal of money beyond a bill's balance as a save found it in its transaction: names
-// what is left to pay (never below 0).
-QString leftToPayRefusal(const Money &balance);
+// what is left to pay (never below 0), "Only 300.22 is left to pay on this bill.", and where
+// the window showed more (`shown`, the balance it read), what another counter took meanwhile:
+// "Only 120.00 is left to pay on this bill: another counter took 80.00 meanwhile."
+QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown);
 
 // What quick delivery puts into the amount received for a balance (at most what is left to
 // pay on the bill, which the caller has taken into it): the balance when the customer owes

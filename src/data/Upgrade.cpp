@@ -336,6 +336,13 @@ void AddBillPieces(db::Database &database)
                  "AND b.ON2 = t.VoucherID WHERE t.ON15 > 0 ORDER BY t.rowid")});
 }
 
+void AddBillShares(db::Database &database)
+{
+    const QString table = QStringLiteral("BillShares");
+    if (!database.hasTable(table))
+        addTable(database, companySchemaCode(), table, {});
+}
+
 void AddLineTexts(db::Database &database)
 {
     const QString table = QStringLiteral("LineTexts");
@@ -560,6 +567,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {[](db::Database &d) { return probe(d, entryDateGroup()) == Probe::Present ? 0 : 1; },
          onePart([&failure](db::Database &d) { failure = AddEntryDateColumns(d); })},
         {newTableDue("BillPieces"), onePart(AddBillPieces)},
+        {newTableDue("BillShares"), onePart(AddBillShares)},
         {[](db::Database &d) {
              return d.hasTable(QStringLiteral("LineTexts")) &&
                             d.scalar(QStringLiteral("SELECT count(*) FROM LineTexts WHERE "

@@ -57,6 +57,9 @@ std::optional<db::DbError> AddEntryDateColumns(db::Database &database);
 // fills it from what such a file recorded: each delivered line's pieces on the bill that
 // last delivered it.
 void AddBillPieces(db::Database &database);
+// Adds the table of what each delivery bill charged beside its jobs to a file made before it,
+// empty: the bills such a file holds keep what they printed.
+void AddBillShares(db::Database &database);
 // Adds the table of the colours and remarks typed on garment lines, with the triggers that
 // keep it, to a file made before it, and fills it from the file's lines.
 void AddLineTexts(db::Database &database);

@@ -78,8 +78,11 @@ QList<printing::StagingRow> billRows(qint64 billId)
         totalTax += j.tax();
         totalNet += j.net();
     }
+    // What the bill asks for, as it was saved: a bill saved before charges were kept asks for
+    // its jobs alone, as it always printed.
+    const BillCharges charges = bill.charges.value_or(BillCharges{totalNet, {}, {}, {}});
     const QString taxWords = printing::AmountInWords(formatAmount(totalTax));
-    const QString netWords = printing::AmountInWords(formatAmount(totalNet));
+    const QString billWords = printing::AmountInWords(formatAmount(charges.amount()));
     const QString date = bill.details.date.toString(QStringLiteral("dd-MM-yyyy"));
     // The customer's balance as it stood with this bill, summed afresh at each print.
     const QString ledgerBalance = formatBalance(
@@ -151,8 +154,13 @@ QList<printing::StagingRow> billRows(qint64 billId)
                  printing::AmountInWords((bill.received + bill.discount).toText()))
             .set(QStringLiteral("M10"), m10)
             .set(QStringLiteral("M11"), taxWords)
-            .set(QStringLiteral("M12"), netWords)
-            .set(QStringLiteral("C10"), cess);
+            .set(QStringLiteral("M12"), billWords)
+            .set(QStringLiteral("C10"), cess)
+            .set(QStringLiteral("C11"), formatAmount(charges.lineDiscount))
+            .set(QStringLiteral("C12"), formatAmount(charges.billDiscount))
+            .set(QStringLiteral("C13"),
+                 charges.tax.isZero() ? QString() : formatAmount(charges.tax))
+            .set(QStringLiteral("C14"), formatAmount(charges.amount()));
         const char *shopColumns[] = {"CompanyName", "Address", "Address2", "City", "Phone",
                                      "Mobile",      "Email",   "GSTNo",    "CSTNo"};
         for (int c = 0; c < 9; ++c)

@@ -243,13 +243,17 @@ Party DeliveryStore::party(qint64 accountId) const
             rs.text(QStringLiteral("Mobile1"))};
 }
 
-QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> &pieces) const
+QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> &pieces,
+                                       Money *lineDiscount) const
 {
     QVector<BillJob> out;
+    if (lineDiscount)
+        *lineDiscount = Money();
     for (const BillPiece &p : pieces) {
         const db::Recordset line = m_db.query(
-            QStringLiteral("SELECT t.Qty, t.ItemName, t.Remarks, t.Colour, i.ItemShortName "
-                           "FROM [Transaction] t LEFT JOIN Items i ON i.ItemID = t.Itemid "
+            QStringLiteral("SELECT t.Qty, t.ItemName, t.Remarks, t.Colour, i.ItemShortName, "
+                           "t.DiscountAmt FROM [Transaction] t "
+                           "LEFT JOIN Items i ON i.ItemID = t.Itemid "
                            "WHERE t.VoucherID = ? AND t.TransactionID = ?"),
             {orderId, p.transactionId});
         if (line.isEmpty())
@@ -258,6 +262,10 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
         // The slice of the line's booked pieces that these pieces are.
         const Money from = std::min(std::max(p.before, Money()), booked);
         const Money to = std::min(std::max(p.before + p.pieces, Money()), booked);
+        if (lineDiscount) {
+            const Money whole = storedMoney(line.value(5));
+            *lineDiscount += shareOf(whole, to, booked) - shareOf(whole, from, booked);
+        }
         const db::Recordset jobs = m_db.query(
             // A job line stored without an HSN/SAC code (an order of a form that kept none)
             // takes the job master's, as its printed line does.
@@ -324,6 +332,63 @@ QVector<BillPiece> DeliveryStore::piecesOf(qint64 billId) const
         pieces << BillPiece{qint64(db::variantNumber(r[0])), storedMoney(r[1]), storedMoney(r[2])};
     }
     return pieces;
+}
+
+BillCharges DeliveryStore::chargesOf(qint64 orderId, qint64 billId, const QVector<BillJob> &jobs,
+                                     const Money &lineDiscount) const
+{
+    BillCharges c;
+    for (const BillJob &j : jobs)
+        c.jobs += j.net();
+    c.lineDiscount = lineDiscount;
+    const db::Recordset order = m_db.query(
+        QStringLiteral("SELECT Total1, Discount, ON2 FROM Voucher WHERE VoucherID = ?"), {orderId});
+    if (order.isEmpty())
+        return c;
+    // The order's bills before this one, in bill order, and what they took.
+    const db::Recordset earlier = m_db.query(
+        QStringLiteral("SELECT b.VoucherID, s.VoucherID IS NOT NULL, s.JobsAmount, "
+                       "s.LineDiscount, s.BillDiscount, s.TaxAmount "
+                       "FROM (SELECT DISTINCT VoucherID FROM BillPieces WHERE OrderID = ?1 "
+                       "AND VoucherID < ?2) b "
+                       "LEFT JOIN BillShares s ON s.VoucherID = b.VoucherID AND s.OrderID = ?1 "
+                       "ORDER BY b.VoucherID"),
+        {orderId, billId});
+    Money running, discounted, taxed;
+    for (int i = 0; i < earlier.recordCount(); ++i) {
+        const auto &r = earlier.row(i);
+        if (r[1].toBool()) {
+            running += storedMoney(r[2]) - storedMoney(r[3]);
+            discounted += storedMoney(r[4]);
+            taxed += storedMoney(r[5]);
+            continue;
+        }
+        // A bill saved before charges were kept took no share: its jobs and line discounts
+        // still run up the total.
+        Money lines;
+        for (const BillJob &j : jobsOf(orderId, piecesOf(qint64(db::variantNumber(r[0]))), &lines))
+            running += j.net();
+        running -= lines;
+    }
+    running += c.jobs - c.lineDiscount;
+    const Money total = storedMoney(order.value(0));
+    c.billDiscount = shareOf(storedMoney(order.value(1)), running, total) - discounted;
+    c.tax = shareOf(storedMoney(order.value(2)), running, total) - taxed;
+    return c;
+}
+
+std::optional<BillCharges> DeliveryStore::storedCharges(qint64 billId) const
+{
+    const db::Recordset rs = m_db.query(
+        QStringLiteral("SELECT s.JobsAmount, s.LineDiscount, s.BillDiscount, s.TaxAmount "
+                       "FROM BillShares s CROSS JOIN Voucher b ON b.VoucherID = s.VoucherID "
+                       "AND b.TransactionType = 'Sale' AND b.ON2 = s.OrderID "
+                       "WHERE s.VoucherID = ?"),
+        {billId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return BillCharges{storedMoney(rs.value(0)), storedMoney(rs.value(1)), storedMoney(rs.value(2)),
+                       storedMoney(rs.value(3))};
 }
 
 QVector<TaxRow> DeliveryStore::taxRowsFor(qint64 orderId, const QVector<LineDelivery> &lines) const
@@ -413,6 +478,7 @@ SavedBill DeliveryStore::savedBill(qint64 billId) const
     b.party = party(qint64(v.number(QStringLiteral("AccountID"))));
     b.taxRows = billTaxRows(billId);
     b.pieces = piecesOf(billId);
+    b.charges = storedCharges(billId);
     return b;
 }
 
@@ -550,6 +616,8 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     QString billNo;
     QVector<BillPiece> pieces;
     bool taxed = false;
+    std::optional<BillCharges> charges;
+    Money ownMoney; // what the bill saved again had taken, which the frame's balance counted
     if (billId != 0) {
         // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
         const db::Recordset bill =
@@ -574,6 +642,10 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         taxed =
             !m_db.scalar(QStringLiteral("SELECT 1 FROM VAT WHERE VoucherID = ? LIMIT 1"), {billId})
                  .isNull();
+        charges = storedCharges(billId);
+        ownMoney = storedMoney(m_db.scalar(
+            QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE VoucherID = ? AND ON2 = ?"),
+            {billId, input.orderId}));
         for (const char *table : {"Voucher", "Tran", "VAT"})
             m_db.execute(QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?")
                              .arg(db::quoteName(QLatin1String(table))),
@@ -599,13 +671,20 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     const Money taken = received + discount;
     if (taken > Money()) {
         const Money left = data::CustomerBalances(m_db).billBalance(input.orderId);
+        // The frame's balance counted the money of the bill saved again.
         if (taken > left)
-            throw platform::Refusal(data::leftToPayRefusal(left));
+            throw platform::Refusal(data::leftToPayRefusal(
+                left, input.shownBalance ? std::optional<Money>(*input.shownBalance + ownMoney)
+                                         : std::nullopt));
     }
 
     const QDate date = input.details.date;
-    const QVector<TaxRow> tax =
-        taxed ? taxRowsOf(jobsOf(input.orderId, pieces)) : QVector<TaxRow>();
+    Money lineDiscount;
+    const QVector<BillJob> jobs = jobsOf(input.orderId, pieces, &lineDiscount);
+    // A new bill's charges, after the order's bills as they stand now.
+    if (input.billId == 0)
+        charges = chargesOf(input.orderId, billId, jobs, lineDiscount);
+    const QVector<TaxRow> tax = taxed ? taxRowsOf(jobs) : QVector<TaxRow>();
     const Money itemsAmount = sumOf(tax, &TaxRow::amount);
     const Money sgst = sumOf(tax, &TaxRow::sgst);
     const Money cgst = sumOf(tax, &TaxRow::cgst);
@@ -663,8 +742,10 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
             noRecord(QStringLiteral("The customer's account was not found."));
         const QString name = account.text(QStringLiteral("AccountName"));
         const QString gstin = account.text(QStringLiteral("OT21"));
-        // Every tax line carries the bill's total, taxes included.
-        const Money billTotal = (itemsAmount + sgst + cgst + igst + cess).rounded(2);
+        // Every tax line carries what the bill asks for: its Bill Amount, or for a bill saved
+        // before charges were kept its total, taxes included.
+        const Money billTotal = charges ? charges->amount().rounded(2)
+                                        : (itemsAmount + sgst + cgst + igst + cess).rounded(2);
         for (const TaxRow &r : tax) {
             const bool zero =
                 r.sgst.isZero() && r.cgst.isZero() && r.igst.isZero() && r.cess.isZero();
@@ -725,6 +806,12 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                                "WHERE VoucherID = ? AND TransactionID = ? AND ON2 = ?"),
                 db::Params(details) << input.orderId << l.transactionId << billId);
     } else {
+        m_db.execute(QStringLiteral("INSERT OR REPLACE INTO BillShares (VoucherID, OrderID, "
+                                    "JobsAmount, LineDiscount, BillDiscount, TaxAmount, "
+                                    "BillAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {billId, input.orderId, charges->jobs.toDouble(),
+                      charges->lineDiscount.toDouble(), charges->billDiscount.toDouble(),
+                      charges->tax.toDouble(), charges->amount().toDouble()});
         for (const BillPiece &p : pieces) {
             m_db.execute(
                 QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, "
@@ -756,6 +843,9 @@ void DeliveryStore::undo(qint64 orderId)
                  {orderId, orderId});
     m_db.execute(
         QStringLiteral("DELETE FROM BillPieces WHERE OrderID = ? OR VoucherID IN (%1)").arg(bills),
+        {orderId, orderId});
+    m_db.execute(
+        QStringLiteral("DELETE FROM BillShares WHERE OrderID = ? OR VoucherID IN (%1)").arg(bills),
         {orderId, orderId});
     m_db.execute(QStringLiteral("DELETE FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = ?"),
                  {orderId});

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -141,6 +143,9 @@ struct DeliveryInput
     bool secondBook = false;
     DeliveryDetails details;
     QVector<LineDelivery> lines; // the ticked lines
+    // What the frame showed was still to pay on the order's bill (Balances::order), so that a
+    // refusal of money beyond the balance can say whether another counter took some meanwhile.
+    std::optional<data::Money> shownBalance;
 };
 
 struct Balances
@@ -199,6 +204,25 @@ struct BillJob
 // The tax lines of these jobs, one per HSN code and rate set.
 QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs);
 
+// What a bill asks for beside its jobs, worked out when it is first saved and kept with it
+// (BillShares): the line discounts of its pieces and its shares of the order's bill discount
+// and separate tax (the service tax of the form without GST). A line's discount falls over its
+// pieces as its jobs do. The order's discount D (and its tax) falls over its bills by their
+// running total: bill k takes D x C_k / T rounded to the paisa (halves to even) less what the
+// order's earlier bills took, C_k being the order's bills up to k (jobs less line discounts,
+// in bill order) and T the order's total after line discounts (Total1). So the bills of an
+// order delivered in parts add up to the order to the paisa.
+struct BillCharges
+{
+    data::Money jobs;         // its jobs' taxable value, taxes and cess
+    data::Money lineDiscount; // the line discounts of its pieces
+    data::Money billDiscount; // its share of the order's bill discount
+    data::Money tax;          // its share of the order's separate tax
+    // What the bill asks for: "Bill Amount".
+    data::Money amount() const { return jobs - lineDiscount - billDiscount + tax; }
+    bool operator==(const BillCharges &) const = default;
+};
+
 // A delivery bill as it was saved: what the delivery frame shows of it.
 struct SavedBill
 {
@@ -211,6 +235,8 @@ struct SavedBill
     Party party;
     QVector<TaxRow> taxRows;
     QVector<BillPiece> pieces; // in the lines' order
+    // As saved; none for a bill saved before they were kept, which asks for its jobs alone.
+    std::optional<BillCharges> charges;
 };
 
 // An order or a bill as the delivery window opens it.
@@ -297,7 +323,10 @@ public:
     // no later bill delivered the line. Refuses a delivery with no line, a bill of another
     // order, lines of another order and, through platform::Refusal, amounts the checks
     // above refuse and money received plus discount above what is left to pay on the order's
-    // bill, read again inside the transaction.
+    // bill, read again inside the transaction (data::leftToPayRefusal, against the balance the
+    // frame showed). A new bill's charges (BillCharges) are worked out inside the transaction
+    // and stored with it, and its tax lines carry its Bill Amount as their TotalAmount; a bill
+    // saved again keeps the charges it was saved with.
     qint64 save(const DeliveryInput &input);
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
@@ -306,8 +335,15 @@ public:
     void undo(qint64 orderId);
 
 private:
-    // The jobs of these pieces of the order's lines.
-    QVector<BillJob> jobsOf(qint64 orderId, const QVector<BillPiece> &pieces) const;
+    // The jobs of these pieces of the order's lines; with `lineDiscount`, also the share of the
+    // lines' discounts these pieces carry.
+    QVector<BillJob> jobsOf(qint64 orderId, const QVector<BillPiece> &pieces,
+                            data::Money *lineDiscount = nullptr) const;
+    // What a new bill of these jobs and their lines' discounts charges after the order's
+    // earlier bills.
+    BillCharges chargesOf(qint64 orderId, qint64 billId, const QVector<BillJob> &jobs,
+                          const data::Money &lineDiscount) const;
+    std::optional<BillCharges> storedCharges(qint64 billId) const;
     QVector<BillPiece> piecesOf(qint64 billId) const;
 
     db::Database &m_db;

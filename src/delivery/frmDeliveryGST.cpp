@@ -531,6 +531,7 @@ void frmDeliveryGST::showFrameBalances(const Balances &balances)
 {
     lblLedgerBal->setText(formatBalance(balances.ledger));
     lblOrderBal->setText(formatBalance(balances.order));
+    m_frameOrderBalance = balances.order;
 }
 
 void frmDeliveryGST::showSavedBill(const SavedBill &bill)
@@ -699,6 +700,7 @@ void frmDeliveryGST::cmdDone_Click()
     if (in.orderId != m_frameOrderId &&
         !guarded([&] { showFrameBalances(store.frameBalances(in.orderId, in.secondBook)); }))
         return;
+    in.shownBalance = m_frameOrderBalance;
     qint64 bill = 0;
     if (!guarded([&] { bill = store.save(in); }))
         return;

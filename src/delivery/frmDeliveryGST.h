@@ -137,5 +137,6 @@ private:
 
     ui::EntryForm *m_form;
     QVector<qint64> m_pendingIds;
-    qint64 m_frameOrderId = 0; // the order whose balances the delivery frame shows
+    qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
+    data::Money m_frameOrderBalance; // what the frame shows is left to pay on its order
 };

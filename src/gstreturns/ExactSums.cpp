@@ -1,5 +1,7 @@
 #include "gstreturns/ExactSums.h"
 
+#include "platform/db/Rows.h"
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -173,7 +175,32 @@ QHash<qint64, data::Money> documentValues(db::Database &company, const QString &
         if (!it->isNull())
             values.insert(it.key(), it->value());
     }
+    const QHash<qint64, data::Money> asked = storedBillAmounts(company, values.keys());
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        values.insert(it.key(), *it);
     return values;
+}
+
+QHash<qint64, data::Money> storedBillAmounts(db::Database &company, const QVector<qint64> &bills)
+{
+    QHash<qint64, data::Money> amounts;
+    // A company file this program has not yet brought up to date keeps none.
+    if (bills.isEmpty() || !company.hasTable(QStringLiteral("BillShares")))
+        return amounts;
+    // A row counts only for the sale bill of its order, should an id have been used again.
+    // The bills' own rows first, each bill looked up by its key: a month's search reads no
+    // other month's bills.
+    db::queryByKeys(company, bills,
+                    QStringLiteral("SELECT s.VoucherID, s.BillAmount FROM BillShares s "
+                                   "CROSS JOIN Voucher v ON v.VoucherID = s.VoucherID "
+                                   "AND v.TransactionType = 'Sale' AND v.ON2 = s.OrderID "
+                                   "WHERE s.VoucherID IN (%1)"),
+                    [&amounts](const db::Recordset &rs) {
+                        for (int r = 0; r < rs.recordCount(); ++r)
+                            amounts.insert(rs.row(r).at(0).toLongLong(),
+                                           moneyOf(rs.row(r).at(1)).rounded());
+                    });
+    return amounts;
 }
 
 } // namespace gstreturns

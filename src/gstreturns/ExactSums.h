@@ -52,10 +52,17 @@ db::Recordset groupedSums(db::Database &company, const QString &select, const db
 
 // The value of each document (a bill, a note) that `documents` selects (SQL of our own whose
 // one column is the VoucherID, with `params` for its marks), as its tax invoice prints it:
-// the taxable value, taxes and cess of all its own tax lines, summed exactly. The voucher's
-// TotalAmount is not read: for a sale bill it holds the money received at delivery. A
-// document without tax lines has no value.
+// for a delivery bill saved with what it asks for, its Bill Amount (storedBillAmounts);
+// otherwise the taxable value, taxes and cess of all its own tax lines, summed exactly. The
+// voucher's TotalAmount is not read: for a sale bill it holds the money received at delivery.
+// A document without tax lines has no value.
 QHash<qint64, data::Money> documentValues(db::Database &company, const QString &documents,
                                           const db::Params &params);
+
+// The Bill Amount of each of these delivery bills that was saved with what it asks for (its
+// jobs less its line discounts and its share of the order's discount, plus its share of the
+// order's separate tax): the invoice value the returns file for it. Bills saved before such
+// amounts were kept are left out, as is every other document.
+QHash<qint64, data::Money> storedBillAmounts(db::Database &company, const QVector<qint64> &bills);
 
 } // namespace gstreturns

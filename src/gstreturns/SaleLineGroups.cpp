@@ -206,11 +206,19 @@ constexpr qint64 OneRunLines = 20000;
 // Bills are found by their whole-number key, as the sections' join finds them.
 QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
 {
-    return db::columnsByKey(company, vouchers,
-                            QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
-                                           "acc.OT21, acc.OT23 FROM Voucher vo "
-                                           "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-                                           "WHERE vo.VoucherID IN (%1)"));
+    QHash<qint64, QVector<QVariant>> bills =
+        db::columnsByKey(company, vouchers,
+                         QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
+                                        "acc.OT21, acc.OT23 FROM Voucher vo "
+                                        "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
+                                        "WHERE vo.VoucherID IN (%1)"));
+    // What a bill saved with its Bill Amount asks for is its value (BillAmount).
+    const QHash<qint64, data::Money> asked = storedBillAmounts(company, vouchers);
+    for (auto it = bills.begin(); it != bills.end(); ++it) {
+        const auto amount = asked.constFind(it.key());
+        it->append(amount == asked.cend() ? QVariant() : QVariant(amount->toDouble()));
+    }
+    return bills;
 }
 
 template <size_t N> void collectVouchers(const Groups<N> &groups, QSet<qint64> &vouchers)
@@ -434,7 +442,7 @@ QVariant billField(const QHash<qint64, QVector<QVariant>> &bills, const db::Valu
     return it == bills.constEnd() ? QVariant() : it->value(field);
 }
 
-enum BillField { BillNo, BillDate, BuyerGstin, BuyerState };
+enum BillField { BillNo, BillDate, BuyerGstin, BuyerState, BillAmount };
 
 // The two digits of the place of supply of a bill's rows, as its tax decides it.
 QVariant billPlace(const QHash<qint64, QVector<QVariant>> &bills, const db::Value &voucher,
@@ -506,13 +514,17 @@ void addNilNotes(db::Database &company, const Period &period, Groups<3> &nilRate
                        });
 }
 
-// The bill's value as its tax invoice prints it: the taxable value, taxes and cess of its
-// lines (not the money received, which its voucher keeps).
-QVariant billValue(const BillValues &bills, const db::Value &voucher)
+// The bill's value as its tax invoice prints it: the Bill Amount it was saved with, else the
+// taxable value, taxes and cess of its lines (not the money received, which its voucher
+// keeps).
+QVariant billValue(const BillValues &bills, const QHash<qint64, QVector<QVariant>> &fields,
+                   const db::Value &voucher)
 {
     qint64 key = 0;
     if (!wholeKey(voucher, &key))
         return QVariant();
+    if (const QVariant asked = billField(fields, voucher, BillAmount); !asked.isNull())
+        return asked;
     const auto it =
         std::lower_bound(bills.begin(), bills.end(), key,
                          [](const BillRun &run, qint64 wanted) { return run.voucher < wanted; });
@@ -564,7 +576,7 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
             rows.append({k[0].toVariant(), k[1].toVariant(), k[2].toVariant(), k[3].toVariant(),
                          k[4].toVariant(), k[5].toVariant(), k[6].toVariant(), sum(s, 0), sum(s, 1),
                          sum(s, 2), sum(s, 3), sum(s, 4), billField(bills, k[1], BillNo),
-                         billField(bills, k[1], BillDate), billValue(all.bills, k[1]),
+                         billField(bills, k[1], BillDate), billValue(all.bills, bills, k[1]),
                          billField(bills, k[1], BuyerGstin),
                          billPlace(bills, k[1], all.igstBills, shop)});
         return rows;
@@ -576,7 +588,8 @@ SaleLineGroups groupSaleLines(db::Database &company, const Period &period, int g
         for (const auto &[k, s] : large)
             rows.append({k[0].toVariant(), k[1].toVariant(), k[3].toVariant(), k[2].toVariant(),
                          sum(s, 0), sum(s, 1), sum(s, 4), billField(bills, k[1], BillNo),
-                         billValue(all.bills, k[1]), billPlace(bills, k[1], all.igstBills, shop)});
+                         billValue(all.bills, bills, k[1]),
+                         billPlace(bills, k[1], all.igstBills, shop)});
         return rows;
     };
     // found[0]'s groups were moved into `all`.

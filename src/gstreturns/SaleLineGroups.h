@@ -18,8 +18,9 @@ namespace gstreturns {
 // Each supply is in one section: a sale of the export type is left out of b2cl, b2cs and the
 // nil-rated sales (it is reported with the exports), and a nil-rated line (no tax at a rate of
 // 0, or marked zero rated or exempt) is left out of b2b, b2cl and b2cs. A line of no bill is in
-// no invoice. BillTotal is the bill's value as its tax invoice prints it: the taxable value,
-// taxes and cess of all its lines, nil-rated ones included. Place is the two digits of the
+// no invoice. BillTotal is the bill's value as its tax invoice prints it: the Bill Amount it
+// was saved with (storedBillAmounts), else the taxable value, taxes and cess of all its lines,
+// nil-rated ones included. Place is the two digits of the
 // place of supply the bill's tax decides (chargedPlace): the shop's state unless the bill
 // charged integrated tax.
 //   b2b:      EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage,

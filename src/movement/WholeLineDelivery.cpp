@@ -218,6 +218,7 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
                       d.details.amountReceived, d.details.discount, d.details.photoPath, d.orderId,
                       line.transactionId});
     }
+    Money earlierMoney; // the earlier receipt's, which the panel's balance counted
     if (d.earlierReceiptId != 0) {
         // The receipt the window holds was replaced or deleted at another counter: a new one
         // beside that counter's would take the money twice.
@@ -229,16 +230,20 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
             throw platform::Refusal(
                 QStringLiteral("The receipt of this delivery has been changed at another "
                                "counter meanwhile. Open the order again."));
+        const bool ours =
+            qint64(held.number(QStringLiteral("ON2"))) == d.orderId &&
+            held.text(QStringLiteral("TransactionType")) == wholeLineReceiptType(d.secondBook);
         // Saved again with its date and money as they were, the delivery keeps its receipt.
-        if (qint64(held.number(QStringLiteral("ON2"))) == d.orderId &&
-            held.text(QStringLiteral("TransactionType")) == wholeLineReceiptType(d.secondBook) &&
-            held.date(QStringLiteral("Date")) == d.details.date &&
+        if (ours && held.date(QStringLiteral("Date")) == d.details.date &&
             sameMoney(Money::fromVariant(held.value(QStringLiteral("TotalAmount"))), received) &&
             sameMoney(Money::fromVariant(held.value(QStringLiteral("BillSundryAmount"))),
                       discount)) {
             tx.commit();
             return result;
         }
+        if (ours)
+            earlierMoney = Money::fromVariant(held.value(QStringLiteral("TotalAmount"))) +
+                           Money::fromVariant(held.value(QStringLiteral("BillSundryAmount")));
         deleteReceipts(d.orderId, d.earlierReceiptId);
     }
     // The money may not pass what is left to pay on the order, without the receipt replaced.
@@ -246,7 +251,9 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
     if (taken > Money()) {
         const Money left = data::CustomerBalances(m_db).billBalance(d.orderId);
         if (taken > left)
-            throw platform::Refusal(data::leftToPayRefusal(left));
+            throw platform::Refusal(data::leftToPayRefusal(
+                left, d.shownBalance ? std::optional<Money>(*d.shownBalance + earlierMoney)
+                                     : std::nullopt));
     }
 
     if (!received.isZero() || !discount.isZero()) {

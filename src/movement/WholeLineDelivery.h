@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -85,6 +87,10 @@ struct WholeLineDelivery
     qint64 earlierReceiptId = 0; // the receipt of the delivery the panel shows, or 0
     WholeLineDetails details;
     QVector<WholeLineTick> lines;
+    // What was left to pay on the order's bill when the panel was opened, the earlier receipt's
+    // money still taken: a refusal of money beyond the balance says whether another counter
+    // took some meanwhile.
+    std::optional<data::Money> shownBalance;
 };
 
 struct WholeLineResult

@@ -354,6 +354,8 @@ Money frmDelivery::showBalance(qint64 orderId)
 {
     const Money balance =
         movement::WholeLineDeliveryStore(data::CompanyDb()).ledgerBalance(orderId, secondBook());
+    m_panelBillBalance = data::CustomerBalances(data::CompanyDb()).billBalance(orderId);
+    m_panelOrderId = orderId;
     lblLedgerBal->setText(balance.abs().toFixed() +
                           (balance.isNegative() ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
     return balance;
@@ -372,7 +374,7 @@ void frmDelivery::cmdUpdate_Click()
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
             // What the save takes: no more than is left to pay on this order.
-            const Money left = data::CustomerBalances(data::CompanyDb()).billBalance(orderId);
+            const Money left = m_panelBillBalance;
             txtAmountReceived->setText(
                 data::amountToCollect(left < balance ? left : balance).toFixed());
             const qint64 account =
@@ -457,6 +459,8 @@ void frmDelivery::DeliverOrderLines()
     if (!data::AmountAccepted(txtAmountReceived, QStringLiteral("Amount Received"), false) ||
         !data::AmountAccepted(txtDiscount, QStringLiteral("Discount"), false))
         return;
+    if (m_panelOrderId == delivery.orderId)
+        delivery.shownBalance = m_panelBillBalance;
     movement::WholeLineResult result;
     if (!movement::runGuarded([&] {
             result = movement::WholeLineDeliveryStore(data::CompanyDb()).deliver(delivery);

@@ -103,8 +103,12 @@ private:
     bool secondBook() const;
     qint64 orderOnScreen() const;
     void clearDeliveryFields();
+    // Shows the customer's balance and keeps what is left to pay on the order's bill, as the
+    // panel opens on the order.
     data::Money showBalance(qint64 orderId);
     void runReceiptReport(bool toPrinter);
 
     ui::EntryForm *m_form;
+    qint64 m_panelOrderId = 0;      // the order the panel was opened on
+    data::Money m_panelBillBalance; // what was left to pay on its bill then
 };

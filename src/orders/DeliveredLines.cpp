@@ -192,6 +192,55 @@ void checkDeliveredLinesKept(db::Database &db, qint64 voucherId, const QList<Gar
     }
 }
 
+void checkBillDiscountKept(db::Database &db, const OrderRecord &r, const OrderFoot &foot,
+                           bool taxFollowsLines)
+{
+    if (r.voucherId == 0)
+        return;
+    const db::Recordset stored =
+        db.query(QStringLiteral("SELECT TotalDiscountPercentage, Discount, ON2 FROM Voucher "
+                                "WHERE VoucherID = ?"),
+                 {r.voucherId});
+    if (stored.isEmpty())
+        return;
+    const Money percent = storedFigure(stored.value(0));
+    const bool kept =
+        sameFigure(r.discountPercent, percent) &&
+        (!percent.isZero() || sameFigure(foot.discount, storedFigure(stored.value(1)))) &&
+        (taxFollowsLines || sameFigure(foot.tax, storedFigure(stored.value(2))));
+    if (kept)
+        return;
+    const db::Recordset bills =
+        db.query(QStringLiteral("SELECT PurchaseBillNo, Date FROM Voucher WHERE "
+                                "TransactionType = 'Sale' AND ON2 = ? ORDER BY VoucherID"),
+                 {r.voucherId});
+    if (bills.isEmpty())
+        return;
+    QStringList numbers, days;
+    for (int i = 0; i < bills.recordCount(); ++i) {
+        const QString number = db::variantText(bills.row(i).at(0)).trimmed();
+        if (!number.isEmpty())
+            numbers << number;
+        else
+            days << db::variantDate(bills.row(i).at(1)).toString(QStringLiteral("dd-MM-yyyy"));
+    }
+    QStringList which;
+    if (!numbers.isEmpty())
+        which << (numbers.size() == 1 ? QStringLiteral("bill ") : QStringLiteral("bills ")) +
+                     listed(numbers);
+    if (!days.isEmpty())
+        which << (days.size() == 1 ? QStringLiteral("a bill of ") : QStringLiteral("bills of ")) +
+                     listed(days);
+    const QString order =
+        r.vchNo.isEmpty() ? QStringLiteral("This order") : QStringLiteral("Order ") + r.vchNo;
+    throw platform::Refusal(
+        QStringLiteral("%1 has %2: its discount cannot change. Undo the %3 first.")
+            .arg(order, which.join(QStringLiteral(" and ")),
+                 bills.recordCount() == 1 ? QStringLiteral("delivery")
+                                          : QStringLiteral("deliveries")),
+        QString(), platform::Severity::Exclamation);
+}
+
 void checkDeliveredLineKept(db::Database &db, qint64 voucherId, qint64 transactionId,
                             const GarmentLine *changed)
 {

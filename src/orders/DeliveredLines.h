@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/OrderRecord.h"
+#include "orders/OrderTotals.h"
 
 #include <QList>
 
@@ -11,7 +12,8 @@ class Database;
 // A garment line of a saved order with pieces delivered (on a bill, or whole by the whole-line
 // delivery) keeps what those deliveries charged: it cannot be deleted, nor its quantity cut
 // below the pieces delivered, nor its jobs removed or repriced, nor its line discount or net
-// amount changed. Lines without delivered pieces change freely.
+// amount changed. Lines without delivered pieces change freely. Nor, once it has a bill, does
+// an order's bill discount or separate tax change.
 namespace orders {
 
 // Refuses (platform::Refusal) the order `voucherId` saved again with `lines` where that takes
@@ -19,6 +21,15 @@ namespace orders {
 // names the line and its bills, or the delivery date where a bill has no number: "Shirt has
 // pieces delivered on bills 14 and 15: undo those deliveries to change the line."
 void checkDeliveredLinesKept(db::Database &db, qint64 voucherId, const QList<GarmentLine> &lines);
+
+// Refuses (platform::Refusal) the saved order `record.voucherId` saved again with another bill
+// discount or separate tax than it was stored with once it has a delivery bill, whose share of
+// them is printed: "Order 1012 has bill 14: its discount cannot change. Undo the delivery
+// first." The discount is its percentage, or its amount where it has none (with a percentage
+// the amount follows the lines); the tax is its amount where it is typed, not where it follows
+// the lines at the options' rate (`taxFollowsLines`). `foot` is the record's.
+void checkBillDiscountKept(db::Database &db, const OrderRecord &record, const OrderFoot &foot,
+                           bool taxFollowsLines);
 
 // The same for one garment line of the order: `changed` is what the line becomes, null when it
 // is deleted.

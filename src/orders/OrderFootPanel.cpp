@@ -184,7 +184,12 @@ QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
 {
     return {
         {txtTotalDiscountPercentage, QStringLiteral("Disc %"), false, &checkBillDiscountPercent},
-        {txtDiscount, QStringLiteral("Discount Amt"), false},
+        {txtDiscount, QStringLiteral("Discount Amt"), false,
+         [this](const Money &discount) {
+             // the total does not depend on a tax rate
+             checkBillDiscountAmount(discount,
+                                     f->policy().footAtRate(f->currentOrder(), {}).total1);
+         }},
         {txtServiceTaxAmt, QStringLiteral("Service Tax"), false},
         {txtAdvance, QStringLiteral("Amt. Received"), true},
         {txtCashAmt, QStringLiteral("Cash Amt."), true},

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QDateEdit;
 class QFrame;
 class QGridLayout;
@@ -53,8 +55,8 @@ private:
     {
         QLineEdit *box;
         QString caption;
-        bool mayBeNegative;                          // discounts may not be
-        void (*rule)(const data::Money &) = nullptr; // the core's own check of the amount
+        bool mayBeNegative;                            // discounts may not be
+        std::function<void(const data::Money &)> rule; // the core's own check of the amount
     };
     QList<AmountBox> amountBoxes() const;
     // The amount within bounds and its rule kept; otherwise the refusal is shown and the box

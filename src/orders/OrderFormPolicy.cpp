@@ -124,6 +124,11 @@ OrderFoot OrderFormPolicy::footIn(db::Database &, const OrderRecord &order) cons
     return foot(order);
 }
 
+bool OrderFormPolicy::taxFollowsLines(db::Database &) const
+{
+    return false;
+}
+
 SaveResult OrderFormPolicy::save(db::Database &db, const OrderRecord &order,
                                  bool numberWasProposed) const
 {

@@ -142,6 +142,10 @@ public:
     virtual OrderFoot footAtRate(const OrderRecord &order,
                                  const std::optional<data::Money> &serviceTaxRate) const;
 
+    // Whether the order's separate tax follows its lines (the options' service tax rate is in
+    // force) rather than being typed.
+    virtual bool taxFollowsLines(db::Database &db) const;
+
     // The Details columns of a job's figures after its quantity, rate and value.
     virtual QList<DetailsField> detailsFields() const = 0;
     // Whether the job figures go into Details to the paisa (the grid keeps every digit),

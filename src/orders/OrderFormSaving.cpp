@@ -20,6 +20,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,6 +67,12 @@ void OrderFormWindow::checkDuplicateNumber()
 {
     // Focus leaves the box while the window is being taken down too.
     if (m_voucherId != 0 || txtVchNo->text().isEmpty() || !isVisible())
+        return;
+    // Only the clerk leaving the box for another field is told: not a box or another window
+    // taking the focus (the box that says so among them), nor Save, which checks the number
+    // itself and says so once.
+    const QWidget *to = QApplication::focusWidget();
+    if (!to || to->window() != window() || to == cmdNew)
         return;
     try {
         checkOrderNumberIsFree(data::CompanyDb(), currentOrder());

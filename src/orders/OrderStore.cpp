@@ -133,6 +133,13 @@ void checkBillDiscountPercent(const Money &percent)
                                 platform::Severity::Exclamation);
 }
 
+void checkBillDiscountAmount(const Money &discount, const Money &total)
+{
+    if (discount > total && discount > Money())
+        throw platform::Refusal(QStringLiteral("Discount Amt cannot be more than the Total Amt."),
+                                QString(), platform::Severity::Exclamation);
+}
+
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r, const OrderFoot &foot)
 {
     // The discount first: one above 100 % would otherwise be reported as the negative amounts
@@ -142,6 +149,7 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r, cons
     for (const GarmentLine &line : r.lines)
         checkGarmentLine(line, captions);
     data::checkAmount(r.typedDiscount, QStringLiteral("Discount Amt"), false);
+    checkBillDiscountAmount(foot.discount, foot.total1);
     data::checkAmount(r.carriedTax, QStringLiteral("Tax Amt."), true);
     data::checkAmount(r.received, QStringLiteral("Amt. Received"), true);
     data::checkAmount(r.payment.cash, QStringLiteral("Cash Amt."), true);
@@ -186,6 +194,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         // What was delivered of its lines as it stands now: another counter may have
         // delivered since the form opened the order.
         checkDeliveredLinesKept(db, id, r.lines);
+        checkBillDiscountKept(db, r, policy.footIn(db, r), policy.taxFollowsLines(db));
         const db::Recordset old = db.query(
             QStringLiteral("SELECT TransactionID, %1 FROM \"Transaction\" WHERE VoucherID = ?")
                 .arg(deliveryColumns().join(QStringLiteral(", "))),

@@ -43,8 +43,13 @@ void checkMayAddOrder(const QString &position);
 // be more than 100."), as every form names it.
 void checkBillDiscountPercent(const data::Money &percent);
 
+// Refuses (platform::Refusal) a bill discount amount above the order's total ("Discount Amt
+// cannot be more than the Total Amt."), as every form names it.
+void checkBillDiscountAmount(const data::Money &discount, const data::Money &total);
+
 // Refuses (platform::Refusal) an amount of the order that no shop can hold, entered or worked
-// out, a negative discount or one above 100 %, and a garment line of no pieces, naming it.
+// out, a negative discount, one above 100 % or above the total, and a garment line of no pieces,
+// naming it.
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record);
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
                        const OrderFoot &foot);
@@ -60,8 +65,9 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // holds (letter case aside) is refused ("Order No. Already exists.") inside the transaction,
 // so two counters typing the same number never both store it. A garment line without an id (0), or
 // with one that another order took meanwhile, gets a fresh one. An update that would take back
-// what was delivered of a garment line is refused inside the transaction (see
-// checkDeliveredLinesKept). Everything the checks above refuse is refused before anything is
+// what was delivered of a garment line, or change the bill discount or separate tax of an order
+// with a delivery bill, is refused inside the transaction (see checkDeliveredLinesKept and
+// checkBillDiscountKept). Everything the checks above refuse is refused before anything is
 // written.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
                      bool numberWasProposed = false);

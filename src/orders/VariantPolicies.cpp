@@ -106,6 +106,10 @@ public:
     {
         return footAtRate(o, gross() ? std::nullopt : serviceTaxPercent(db));
     }
+    bool taxFollowsLines(db::Database &db) const override
+    {
+        return !gross() && serviceTaxPercent(db).has_value();
+    }
 
     QList<DetailsField> detailsFields() const override
     {

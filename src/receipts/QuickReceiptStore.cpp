@@ -131,10 +131,10 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
             secondBookBill != (r.book == Book::Second))
             refuse(QStringLiteral("The bill %1 is not a bill of this customer.").arg(row.billNo));
         const Money before = data::CustomerBalances(database).billBalance(row.refId);
-        // The grid showed the balance when it was filled; another counter may have taken
-        // some of it since.
+        // The grid showed the balance when it was filled (refAmt); another counter may have
+        // taken some of it since.
         if (row.adjAmt > before)
-            refuse(data::leftToPayRefusal(before));
+            refuse(data::leftToPayRefusal(before, row.refAmt));
         adjusted += row.adjAmt;
         database.execute(
             QStringLiteral("INSERT INTO %1 (VoucherID, Date, VchNo, AccountID, AccountName, RefID, "

@@ -16,6 +16,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
+#include "printing/AmountInWords.h"
 #include "printing/Windows.h"
 #include "receipts/BillAdjustments.h"
 #include "receipts/Windows.h"
@@ -36,8 +37,9 @@
 #include <cmath>
 
 // A bill as its tax invoice prints it, read back from the print's staging table: its number,
-// its total (the sum of its lines' nets) and its tax table (HSN, rate, taxable value, SGST,
-// CGST, IGST and cess on each line).
+// its total (the sum of its lines' nets), its tax table (HSN, rate, taxable value, SGST, CGST,
+// IGST and cess on each line) and its foot: the line discounts, the share of the bill discount
+// and of the service tax, and the Bill Amount it asks for.
 struct PrintedBill
 {
     struct TaxLine
@@ -49,6 +51,8 @@ struct PrintedBill
     QString number;
     data::Money total;
     QVector<TaxLine> lines;
+    data::Money lineDiscount, billDiscount, serviceTax;
+    data::Money amount; // "Bill Amount"
 
     data::Money taxable() const { return sum(&TaxLine::taxable); }
     data::Money sgst() const { return sum(&TaxLine::sgst); }
@@ -79,6 +83,14 @@ struct Garment
     QString qty;
     QString item;          // as typed: the short name
     QStringList extraJobs; // short names added in the job grid beside the default job
+    QString discountRate;  // the line's discount %, typed where the form shows the box
+};
+
+// The order's bill discount as typed at its foot: a percentage, or an amount without one.
+struct BillDiscount
+{
+    QString percent;
+    QString amount;
 };
 
 class CounterFixture : public test::AppFixture
@@ -146,6 +158,10 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        if (!g.discountRate.isEmpty()) {
+            ASSERT_TRUE(form->txtDiscountRate->isVisibleTo(form));
+            type(form->txtDiscountRate, g.discountRate);
+        }
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
     }
 
@@ -160,7 +176,8 @@ protected:
 
     // A new order: its number, the customer as typed, the garments and the cash paid now.
     qint64 bookOrder(const QString &number, const QString &customer, const QList<Garment> &garments,
-                     const QString &advance = QString(), const char *window = "frmOrderFormGST1")
+                     const QString &advance = QString(), const char *window = "frmOrderFormGST1",
+                     const BillDiscount &discount = {})
     {
         auto *form = openActive<OrderFormWindow>(window);
         if (!form)
@@ -172,6 +189,10 @@ protected:
         enter(form->txtAccountName);
         for (const Garment &g : garments)
             addGarment(form, g);
+        if (!discount.percent.isEmpty())
+            type(form->txtTotalDiscountPercentage, discount.percent);
+        if (!discount.amount.isEmpty())
+            type(form->txtDiscount, discount.amount);
         if (!advance.isEmpty()) {
             QTest::mouseClick(form->cmdPaymentOptions, Qt::LeftButton);
             type(form->txtCashAmt, advance);
@@ -241,17 +262,39 @@ protected:
             .toLongLong();
     }
 
+    // The window a saved voucher opens in, as the dispatcher opens it; null for none.
+    template <class W> static W *openedOn(qint64 voucher)
+    {
+        data::OpenVoucherForModify(voucher);
+        W *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<W *>(top))
+                w = found;
+        return w;
+    }
+
+    // The money the customer hands over for a bill just printed: the bill opened again in the
+    // delivery window, the amount typed and the bill saved again.
+    void payAtDelivery(qint64 bill, const QString &amount)
+    {
+        test::DialogScript dialogs;
+        frmDeliveryGST *w = openedOn<frmDeliveryGST>(bill);
+        ASSERT_TRUE(w) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        w->txtAmountReceived->setText(amount);
+        w->cmdDone->click();
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        closeWindows();
+    }
+
     // Undoes the deliveries of a bill's order from the bill, as the delivery window opened
     // on it does.
     void undoDelivery(qint64 bill)
     {
         test::DialogScript dialogs;
         dialogs.answer(ui::Answer::Yes);
-        data::OpenVoucherForModify(bill);
-        frmDeliveryGST *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<frmDeliveryGST *>(top))
-                w = found;
+        frmDeliveryGST *w = openedOn<frmDeliveryGST>(bill);
         ASSERT_TRUE(w) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
         w->cmdDelete->click();
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Deleted Successfully"));
@@ -306,8 +349,9 @@ protected:
     // The bill the delivery window staged for printing at Done.
     PrintedBill printedBill(qint64 voucherId = 0)
     {
-        const db::Recordset rs = data::CompanyListDb().query(QStringLiteral(
-            "SELECT T22, M1, M2, M3, M5, M6, M10, C10 FROM Printing2 ORDER BY rowid LIMIT 1"));
+        const db::Recordset rs = data::CompanyListDb().query(
+            QStringLiteral("SELECT T22, M1, M2, M3, M5, M6, M10, C10, C11, C12, C13, C14, M12 "
+                           "FROM Printing2 ORDER BY rowid LIMIT 1"));
         PrintedBill bill;
         bill.voucherId = voucherId;
         EXPECT_FALSE(rs.isEmpty());
@@ -334,6 +378,17 @@ protected:
                  data::Money::fromText(cess.value(i))});
         // The printed total and its tax table agree.
         EXPECT_EQ(paise(bill.total), paise(bill.value())) << bill.number.toStdString();
+        // Its foot asks for the total less the discounts plus the service tax, in figures and
+        // in words.
+        bill.lineDiscount = data::Money::fromText(rs.text(QStringLiteral("C11")));
+        bill.billDiscount = data::Money::fromText(rs.text(QStringLiteral("C12")));
+        bill.serviceTax = data::Money::fromText(rs.text(QStringLiteral("C13")));
+        bill.amount = data::Money::fromText(rs.text(QStringLiteral("C14")));
+        EXPECT_EQ(paise(bill.amount),
+                  paise(bill.total - bill.lineDiscount - bill.billDiscount + bill.serviceTax))
+            << bill.number.toStdString();
+        EXPECT_EQ(rs.text(QStringLiteral("M12")), printing::AmountInWords(bill.amount.toFixed()))
+            << bill.number.toStdString();
         return bill;
     }
     double billTotal(qint64 bill)

@@ -260,13 +260,24 @@ protected:
                        {b.voucherId})
                     .toLongLong();
             if (party == account)
-                total += b.value();
+                total += b.amount;
         }
         return total;
     }
+    // Takes what a bill just printed asks for, as the customer hands it over at delivery.
+    void payPrinted(qint64 bill, qint64 account)
+    {
+        const PrintedBill asked = printed.value(bill);
+        payAtDelivery(bill, asked.amount.toFixed());
+        paidAtDelivery[account] += asked.amount;
+        // Saved again with the money, the bill asks for what it asked for.
+        printed[bill] = printedBill(bill);
+        EXPECT_EQ(printed[bill].amount, asked.amount) << asked.number.toStdString();
+    }
 
     // The month at the counter: four customers' orders booked, delivered in one, two and
-    // three bills (one undone and made again, one undone after a later bill) and paid.
+    // three bills (one undone and made again, one undone after a later bill) and paid; orders
+    // of the other two forms and with discounts among them.
     void bookJune()
     {
         // The orders of the 3rd; Ravi pays 500 as he books.
@@ -302,7 +313,52 @@ protected:
         undo(undone);
         bill(16, "306");
         bill(20, "304");
-        ASSERT_EQ(printed.size(), 10);
+
+        // Orders with discounts, in every form. Ravi's in the form that taxes the gross value:
+        // 10 % off the shirts' line (their dry cleaning's tax runs past the paisa), 5 % off the
+        // bill. Asha's without GST: 12.5 % off the sarees, 20.00 off the bill, 5 % service tax.
+        // Delhi's with 7.5 % off the bill. Each delivered in parts; two bills are paid at the
+        // counter as they are printed.
+        exec(QStringLiteral("UPDATE Options SET ON2 = 5"));
+        day = QDate(2024, 6, 18);
+        ASSERT_TRUE(bookOrder("308", ravi, {{"3", "SH", {"PR"}, "10"}, {"1", "SR", {}}}, {},
+                              "frmOrderFormGST", {QStringLiteral("5"), {}}));
+        ASSERT_TRUE(bookOrder("309", asha, {{"2", "SR", {}, "12.5"}, {"3", "TW", {}}}, {},
+                              "frmOrderForm", {{}, QStringLiteral("20")}));
+        ASSERT_TRUE(bookOrder("310", delhi, {{"2", "SH", {}}, {"1", "SR", {}}}, {},
+                              "frmOrderFormGST1", {QStringLiteral("7.5"), {}}));
+        payPrinted(bill(21, "308", {{"Shirt", "1"}, {"Saree", "0"}}), 2);
+        bill(21, "309", {{"Saree", "1"}, {"Towel", "0"}});
+        bill(21, "310", {{"Saree", "0"}});
+        bill(22, "308");
+        payPrinted(bill(22, "309", {{"Saree", "1"}, {"Towel", "1"}}), 1);
+        bill(23, "309");
+        bill(24, "310");
+        ASSERT_EQ(printed.size(), 17);
+        // Each order's bills ask for the order's net amount, to the paisa.
+        for (const char *order : {"308", "309", "310"}) {
+            SCOPED_TRACE(order);
+            const db::Recordset o = db().query(
+                QStringLiteral("SELECT VoucherID, NetAmount, Discount FROM Voucher WHERE "
+                               "TransactionType = 'Order Form' AND VchNo = ?"),
+                {QLatin1String(order)});
+            ASSERT_FALSE(o.isEmpty());
+            EXPECT_FALSE(Money::fromVariant(o.value(2)).isZero());
+            Money asked;
+            for (const PrintedBill &b : printed)
+                if (scalar(QStringLiteral("SELECT ON2 FROM Voucher WHERE VoucherID = ?"),
+                           {b.voucherId})
+                        .toLongLong() == o.value(0).toLongLong())
+                    asked += b.amount;
+            EXPECT_EQ(asked.toFixed(), Money::fromVariant(o.value(1)).toFixed());
+        }
+        Money lineDiscounts, serviceTax;
+        for (const PrintedBill &b : printed) {
+            lineDiscounts += b.lineDiscount;
+            serviceTax += b.serviceTax;
+        }
+        EXPECT_FALSE(lineDiscounts.isZero());
+        EXPECT_FALSE(serviceTax.isZero());
 
         // Each customer pays exactly what the bills printed (Ravi less his 500): nothing is left.
         day = QDate(2024, 6, 25);
@@ -314,7 +370,9 @@ protected:
         } customers[] = {
             {1, asha, Money()}, {2, ravi, Money(500)}, {3, meena, Money()}, {4, delhi, Money()}};
         for (const auto &c : customers)
-            receive(c.name, (printedTotalOf(c.account) - c.advance).toFixed());
+            receive(c.name,
+                    (printedTotalOf(c.account) - c.advance - paidAtDelivery.value(c.account))
+                        .toFixed());
         for (const auto &c : customers) {
             SCOPED_TRACE(c.name.toStdString());
             const Money balance = data::CustomerBalances(db()).balance(c.account);
@@ -344,9 +402,10 @@ protected:
         CounterFixture::TearDown();
     }
 
-    QMap<qint64, PrintedBill> printed; // by the bill's VoucherID
-    QString cancelled;                 // the number of the bill undone after a later one
-    QStringList opened;                // the files handed to the shell to open
+    QMap<qint64, PrintedBill> printed;   // by the bill's VoucherID
+    QHash<qint64, Money> paidAtDelivery; // by the customer's AccountID
+    QString cancelled;                   // the number of the bill undone after a later one
+    QStringList opened;                  // the files handed to the shell to open
 };
 
 TEST_F(MonthAtTheCounter, WhatTheInvoicesChargedIsWhatIsFiled)
@@ -361,12 +420,15 @@ TEST_F(MonthAtTheCounter, WhatTheInvoicesChargedIsWhatIsFiled)
     EXPECT_FALSE(invoiced.cess.isZero());
     EXPECT_FALSE(nilRated.taxable.isZero());
 
-    // The bill-wise register: each bill's total is its invoice's; the heads add up.
+    // The bill-wise register: each bill at the Bill Amount it asked for, its total (taxable
+    // value and tax) its invoice's; the heads add up.
     const SectionGrid register_ = billWiseRegister(company, June, ClassBoxes{});
     ASSERT_EQ(register_.rows.size(), printed.size());
+    ASSERT_EQ(register_.columns[4].caption, QStringLiteral("Bill Amt"));
     Heads registered;
     const int last = int(register_.columns.size()) - 1;
     for (const GridRow &row : register_.rows) {
+        EXPECT_EQ(paise(row.cells[4]), paise(printed.value(row.tag).amount)) << row.tag;
         EXPECT_EQ(paise(row.cells[last]), paise(printed.value(row.tag).value())) << row.tag;
         registered.taxable += amount(row.cells[last - 2]);
         for (int c = 6; c < last - 2; ++c) {
@@ -434,7 +496,7 @@ TEST_F(MonthAtTheCounter, WhatTheInvoicesChargedIsWhatIsFiled)
         ++invoiceRates;
         const PrintedBill *bill = printedNumber(r.value("Invoice Number"));
         ASSERT_TRUE(bill) << r.value("Invoice Number").toStdString();
-        EXPECT_EQ(paise(r.value("Invoice Value")), paise(bill->value()));
+        EXPECT_EQ(paise(r.value("Invoice Value")), paise(bill->amount));
         // The tool's tax of the invoice's rate is within a paisa of what the invoice charged.
         Money cgst;
         for (const PrintedBill::TaxLine &l : bill->lines)
@@ -619,14 +681,18 @@ TEST_F(MonthAtTheCounter, OmbrelsWindowsShowWhatTheInvoicesCharged)
     // b2b + b2cl + b2cs + exemp: every rupee the invoices charged, once.
     EXPECT_EQ(gstr1.texts(), invoiced.texts());
 
-    // The register's rows are the bills, each at its printed total.
+    // The register's rows are the bills, each at the Bill Amount it printed and its printed
+    // total.
     auto *register_ = openOnJune("frmGSTRegister");
     ASSERT_EQ(register_->Grid->rowCount(), printed.size());
     const int total = register_->Grid->columnCount() - 1;
-    for (int r = 0; r < register_->Grid->rowCount(); ++r)
-        EXPECT_EQ(paise(register_->Grid->cellText(r, total)),
-                  paise(printed.value(register_->Grid->rowTag(r)).value()))
-            << register_->Grid->rowTag(r);
+    for (int r = 0; r < register_->Grid->rowCount(); ++r) {
+        const PrintedBill bill = printed.value(register_->Grid->rowTag(r));
+        EXPECT_EQ(paise(register_->Grid->cellText(r, 4)), paise(bill.amount))
+            << bill.number.toStdString();
+        EXPECT_EQ(paise(register_->Grid->cellText(r, total)), paise(bill.value()))
+            << bill.number.toStdString();
+    }
 
     // Documents issued: the core's range, the undone bill cancelled.
     auto *docs = openOnJune("frmGSTDocIssued");

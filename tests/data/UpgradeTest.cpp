@@ -219,6 +219,33 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     EXPECT_EQ(indexes(), expected);
 }
 
+// A file made before bills kept what they ask for gets the table, empty: its bills keep what
+// they printed. The new table is the schema's, and a second opening changes nothing.
+TEST_F(Upgrade, OlderFilesGetTheBillSharesTableEmpty)
+{
+    db::Database &d = CompanyDb();
+    // Its columns and indexes.
+    const auto table = [&] {
+        return d.columns(QStringLiteral("BillShares")).join(QLatin1Char(' ')) +
+               QStringLiteral(" / ") +
+               d.scalar(QStringLiteral("SELECT group_concat(name, ' ') FROM sqlite_master WHERE "
+                                       "type = 'index' AND tbl_name = 'BillShares'"))
+                   .toString();
+    };
+    const QString fresh = table();
+    ASSERT_TRUE(fresh.contains(QLatin1String("ix_BillShares_OrderID"))) << fresh.toStdString();
+    d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2) VALUES "
+                             "(5, 'Sale', 4)"));
+    d.executeScript(QStringLiteral("DROP TABLE BillShares;"));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(table(), fresh);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM BillShares")).toInt(), 0);
+    d.execute(QStringLiteral("INSERT INTO BillShares (VoucherID, OrderID, BillAmount) VALUES "
+                             "(5, 4, 10)"));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM BillShares")).toInt(), 1);
+}
+
 // A file made before the order form's colour and remarks lists were kept apart gets them
 // from its garment lines, each text once, and keeps them from then on.
 TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)

@@ -1,11 +1,15 @@
 #include "DeliveryFixture.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Upgrade.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryBillTable.h"
 #include "printing/AmountInWords.h"
+#include "printing/Reports.h"
+#include "support/PdfText.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using data::Money;
@@ -47,6 +51,18 @@ protected:
         DeliveryInput rest = deliveryOf(10, {101, 102});
         rest.details.deliveredTo = QStringLiteral("Meena");
         bill2 = store.save(rest);
+    }
+
+    // Shirt x2 (jobs 144.00) with a line discount of 10.01, the saree (177.00) without: a total
+    // of 310.99; 10 % off the bill (31.10) and 5.55 of tax make the net 285.44.
+    void discountTheOrder()
+    {
+        exec(QStringLiteral("UPDATE [Transaction] SET DiscountAmt = 10.01, Subtotal = 133.99 "
+                            "WHERE TransactionID = 101"));
+        exec(QStringLiteral("UPDATE Voucher SET Total1 = 310.99, TotalDiscountPercentage = 10, "
+                            "Discount = 31.10, ON2 = 5.55, NetAmount = 285.44, "
+                            "TotalAmount = 285.44 WHERE VoucherID = 10"));
+        exec(QStringLiteral("UPDATE Ref SET RefAmount = 285.44 WHERE RefID = 10"));
     }
 
     db::Recordset staged(qint64 bill)
@@ -186,6 +202,125 @@ TEST_F(DeliveryBill, EachBillOfAnOrderDeliveredInPartsPrintsSavesAndReloadsItsOw
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ON15) FROM [Transaction] WHERE VoucherID = 10"))
                   .toDouble(),
               3);
+}
+
+// An order with a line discount, a bill discount and a separate tax, as the order forms store
+// them, delivered in two bills: each bill asks for its jobs less the line discounts of its
+// pieces and its cumulative shares of the order's discount and tax, and the two ask for the
+// order's net amount to the paisa. What a bill asks for is saved with it: its print, its tax
+// lines' TotalAmount and every reprint read it, whatever the order does after.
+TEST_F(DeliveryBill, EachBillAsksForWhatTheOrderChargedItsPieces)
+{
+    discountTheOrder();
+    deliverInTwoParts();
+
+    // Bill 1, one shirt: jobs 72.00; half the line discount, 5.005, is 5.00 (halves to even);
+    // 67.00 of 310.99 carries 6.70 of the discount and 1.20 of the tax: 61.50.
+    // Bill 2: jobs 249.00, the rest of the line discount (5.01), of the discount (24.40) and
+    // of the tax (4.35): 223.94. Together 285.44.
+    const struct
+    {
+        qint64 *bill;
+        BillCharges charges;
+        QStringList foot; // Line Disc., Bill Disc., service tax, Bill Amount
+    } cases[] = {
+        {&bill1,
+         {Money(72), Money::ratio(500, 100), Money::ratio(670, 100), Money::ratio(120, 100)},
+         {"5.00", "6.70", "1.20", "61.50"}},
+        {&bill2,
+         {Money(249), Money::ratio(501, 100), Money::ratio(2440, 100), Money::ratio(435, 100)},
+         {"5.01", "24.40", "4.35", "223.94"}},
+    };
+    DeliveryStore store(db());
+    Money asked;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(*c.bill);
+        const SavedBill saved = store.savedBill(*c.bill);
+        ASSERT_TRUE(saved.charges.has_value());
+        EXPECT_EQ(*saved.charges, c.charges);
+        asked += saved.charges->amount();
+        const db::Recordset rows = staged(*c.bill);
+        ASSERT_GT(rows.recordCount(), 0);
+        EXPECT_EQ((QStringList{rows.at(0, QStringLiteral("C11")).toString(),
+                               rows.at(0, QStringLiteral("C12")).toString(),
+                               rows.at(0, QStringLiteral("C13")).toString(),
+                               rows.at(0, QStringLiteral("C14")).toString()}),
+                  c.foot);
+        EXPECT_EQ(rows.at(0, QStringLiteral("M12")).toString(),
+                  printing::AmountInWords(c.foot.last()));
+        EXPECT_EQ(formatAmount(Money::fromVariant(vat("MAX(TotalAmount)", *c.bill))),
+                  c.foot.last());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT BillAmount FROM BillShares WHERE VoucherID = ?"),
+                         {*c.bill})
+                      .toDouble(),
+                  c.foot.last().toDouble());
+    }
+    EXPECT_EQ(formatAmount(asked), QStringLiteral("285.44"));
+    // 150 came with the first bill: paying the rest of what the bills ask for settles the order.
+    EXPECT_EQ(data::CustomerBalances(db()).billBalance(10), asked - Money(150));
+
+    // Saved again from its reopened window, the first bill keeps what it asked for.
+    DeliveryInput again;
+    again.orderId = 10;
+    again.billId = bill1;
+    again.details = store.load(bill1).details;
+    again.lines = {{101, QString()}};
+    EXPECT_EQ(store.save(again), bill1);
+    EXPECT_EQ(staged(bill1).at(0, QStringLiteral("C14")).toString(), QStringLiteral("61.50"));
+
+    // A bill saved before charges were kept asks for its jobs alone, as it always printed, and
+    // took no share: the order's next bill takes what falls on both.
+    store.undo(10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BillShares")).toInt(), 0);
+    DeliveryInput first = deliveryOf(10, {});
+    first.lines = {{101, QStringLiteral("1")}};
+    bill1 = store.save(first);
+    exec(QStringLiteral("DELETE FROM BillShares WHERE VoucherID = ?"), {bill1});
+    EXPECT_FALSE(store.savedBill(bill1).charges.has_value());
+    const db::Recordset old = staged(bill1);
+    EXPECT_EQ((QStringList{old.at(0, QStringLiteral("C11")).toString(),
+                           old.at(0, QStringLiteral("C12")).toString(),
+                           old.at(0, QStringLiteral("C13")).toString(),
+                           old.at(0, QStringLiteral("C14")).toString()}),
+              (QStringList{"0.00", "0.00", "", "72.00"}));
+    EXPECT_EQ(old.at(0, QStringLiteral("M12")).toString(), printing::AmountInWords("72.00"));
+    bill2 = store.save(deliveryOf(10, {101, 102}));
+    EXPECT_EQ(*store.savedBill(bill2).charges,
+              (BillCharges{Money(249), Money::ratio(501, 100), Money::ratio(3110, 100),
+                           Money::ratio(555, 100)}));
+}
+
+// The bill as printed: its jobs' total, then what it takes off and adds, and the Bill Amount
+// it asks for, in figures and in words; no service tax line where it has none.
+TEST_F(DeliveryBill, ThePrintedBillAsksForItsBillAmountAtItsFoot)
+{
+    discountTheOrder();
+    deliverInTwoParts();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery.rpt"),
+                            app.path(QStringLiteral("Delivery.rpt"))));
+    const auto printed = [&](qint64 bill) {
+        FillDeliveryBillTable(bill);
+        const QString pdf = app.path(QStringLiteral("bill.pdf"));
+        EXPECT_TRUE(
+            printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"))
+                .format()
+                .exportPdf(pdf));
+        return test::pdfText(pdf).simplified();
+    };
+    const QString first = printed(bill1);
+    for (const char *shown : {"Total : 72.00", "Line Disc. : 5.00", "Bill Disc. : 6.70",
+                              "Service Tax : 1.20", "Bill Amount : 61.50"})
+        EXPECT_TRUE(first.contains(QLatin1String(shown))) << shown << "\n" << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Bill Amount : ") +
+                               printing::AmountInWords(QStringLiteral("61.50")).simplified()))
+        << first.toStdString();
+
+    exec(QStringLiteral("UPDATE BillShares SET TaxAmount = 0, BillAmount = 223.94 - 4.35 "
+                        "WHERE VoucherID = ?"),
+         {bill2});
+    const QString second = printed(bill2);
+    EXPECT_TRUE(second.contains(QLatin1String("Bill Amount : 219.59"))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QLatin1String("Service Tax"))) << second.toStdString();
 }
 
 TEST_F(DeliveryBill, OlderFilesGetEachDeliveredLineOnTheBillTheyRecordedForIt)

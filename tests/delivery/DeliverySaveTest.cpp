@@ -482,18 +482,27 @@ TEST_F(Delivery, APieceGoesOnceAndEachBillGetsItsOwnNumberWhateverTwoCountersDo)
 
 TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
 {
-    // Order 10 owes 221; a receipt at another counter may have settled part of it.
+    // Order 10 owes 221; a receipt at another counter may have settled part of it, before the
+    // frame showed the balance or after.
+    const QString only = QStringLiteral("Only %1 is left to pay on this bill.");
+    const QString took =
+        QStringLiteral("Only %1 is left to pay on this bill: another counter took %2 meanwhile.");
     const struct
     {
         double paidElsewhere;
+        double shown; // the balance the frame showed
         const char *received, *discount;
-        const char *left; // what the refusal names; empty: saved
+        QString refusal; // empty: saved
     } cases[] = {
-        {0, "221", "", ""},     {0, "200", "21.01", "221.00"},
-        {101, "120", "", ""},   {101, "120.01", "", "120.00"},
-        {101, "100", "20", ""}, {221, "", "0.01", "0.00"},
-        {221, "-20", "", ""}, // money handed back
-        {250, "", "", ""},    // nothing taken
+        {0, 221, "221", "", {}},
+        {0, 221, "200", "21.01", only.arg("221.00")},
+        {101, 221, "120", "", {}},
+        {101, 221, "120.01", "", took.arg("120.00", "101.00")},
+        {101, 120, "120.01", "", only.arg("120.00")}, // the frame showed it so
+        {101, 221, "100", "20", {}},
+        {221, 221, "", "0.01", took.arg("0.00", "221.00")},
+        {221, 221, "-20", "", {}}, // money handed back
+        {250, 221, "", "", {}},    // nothing taken
     };
     DeliveryStore store(db());
     for (const auto &c : cases) {
@@ -504,9 +513,10 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
         exec(QStringLiteral("INSERT INTO Ref (VoucherID, AccountID, RefID, Method, RefAmount, DC) "
                             "VALUES (900, 1, 10, 'Adjustment', ?, 'C')"),
              {c.paidElsewhere});
-        const DeliveryInput in =
+        DeliveryInput in =
             deliveryOf(10, {101, 102}, QLatin1String(c.received), QLatin1String(c.discount));
-        if (!*c.left) {
+        in.shownBalance = Money::fromDouble(c.shown);
+        if (c.refusal.isEmpty()) {
             EXPECT_NO_THROW(store.save(in));
             continue;
         }
@@ -514,9 +524,7 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
             store.save(in);
             ADD_FAILURE() << "saved";
         } catch (const platform::Refusal &e) {
-            EXPECT_EQ(e.text, QStringLiteral("Only %1 is left to pay on this bill: another "
-                                             "counter may have taken it.")
-                                  .arg(QLatin1String(c.left)));
+            EXPECT_EQ(e.text, c.refusal);
         }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = "
                                        "'Sale'")),
@@ -524,14 +532,23 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
         EXPECT_EQ(lineColumn(101, "ON15"), 0);
     }
 
-    // A bill saved again counts without its own money: it may take the whole balance again.
+    // A bill saved again counts without its own money: it may take the whole balance again,
+    // and the frame that showed nothing left after its money is told no other counter took any.
     store.undo(10);
     exec(QStringLiteral("DELETE FROM Ref WHERE VoucherID = 900"));
     DeliveryInput whole = deliveryOf(10, {101, 102}, QStringLiteral("221"));
     whole.billId = store.save(whole);
     whole.lines = {{101, QString()}, {102, QString()}};
+    whole.shownBalance = Money();
     EXPECT_EQ(store.save(whole), whole.billId);
     EXPECT_EQ(data::CustomerBalances(db()).billBalance(10), Money());
+    whole.details.amountReceived = QStringLiteral("221.01");
+    try {
+        store.save(whole);
+        ADD_FAILURE() << "saved";
+    } catch (const platform::Refusal &e) {
+        EXPECT_EQ(e.text, only.arg("221.00"));
+    }
 }
 
 TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)

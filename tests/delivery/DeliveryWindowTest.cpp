@@ -377,7 +377,7 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
         saree.cmdDone->click();
         EXPECT_EQ(dialogs.texts(),
                   QStringList{QStringLiteral("Only 83.20 is left to pay on this bill: another "
-                                             "counter may have taken it.")});
+                                             "counter took 100.00 meanwhile.")});
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 10")).toDouble(),
               100);
@@ -394,6 +394,51 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
     }
     EXPECT_EQ(data::OrderBalanceDue(10), data::Money());
+}
+
+// Money beyond what the frame showed was left on the order is refused for what it is; money
+// another counter took after the frame showed the balance is named as such, typed or filled
+// by quick delivery.
+TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
+{
+    const QString took = QStringLiteral(
+        "Only 133.20 is left to pay on this bill: another counter took 50.00 meanwhile.");
+    const struct
+    {
+        bool quick;
+        bool elsewhere; // another counter takes 50 once the frame is open
+        const char *typed;
+        QString said;
+    } cases[] = {
+        {false, false, "183.21", QStringLiteral("Only 183.20 is left to pay on this bill.")},
+        {false, true, "183.20", took},
+        {true, true, nullptr, took},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quick << c.elsewhere);
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
+        setOption(QStringLiteral("ON7"), c.quick ? 1 : 0);
+        frmDeliveryGST w;
+        w.show();
+        w.chkSelectAll->click();
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.cmdUpdate->click();
+        ASSERT_EQ(w.lblOrderBal->text(), QStringLiteral("183.20 Dr."));
+        if (c.typed)
+            w.txtAmountReceived->setText(QLatin1String(c.typed));
+        else
+            EXPECT_EQ(w.txtAmountReceived->text(), QStringLiteral("183.20"));
+        if (c.elsewhere)
+            exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
+                                "ON2) VALUES (90, 'Receipt', 1, 50, 'C', 10)"));
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.said});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = "
+                                        "'Sale'"))
+                      .toInt(),
+                  0);
+    }
 }
 
 TEST_F(DeliveryWindow, DoneBillsTheLinesAndPiecesTickedWhenItIsPressed)

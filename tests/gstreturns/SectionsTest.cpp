@@ -8,6 +8,7 @@
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr3B.h"
 #include "gstreturns/Gstr3Sections.h"
+#include "gstreturns/Registers.h"
 #include "gstreturns/SaleLineGroups.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
@@ -316,6 +317,66 @@ TEST_F(ReturnSections, ConsumerSalesSplitExactlyBetweenLargeAndSmall)
                     {SalesJune.from, SalesJune.to})
             .toDouble();
     EXPECT_EQ(large.totals[1].paise + small.totals[0].paise, qint64(std::llround(all * 100)));
+}
+
+// A delivery bill saved with what it asks for (its jobs less the order's discounts, plus its
+// share of the service tax: BillShares, and on its tax lines' TotalAmount) is filed at that
+// Bill Amount: b2b and b2cl invoice values, the registers' bill amounts, the limit of b2cl.
+// Its taxable value and tax stay those of its lines. A bill saved before keeps the value of
+// its lines, and a row left from another order's bill counts for nothing.
+TEST_F(ReturnSections, ABillIsFiledAtTheBillAmountItWasSavedWith)
+{
+    const Period july{QDate(2024, 7, 2), QDate(2024, 7, 31)};
+    const struct
+    {
+        qint64 id;
+        qint64 party;
+        Line line;
+        double asked; // 0: saved before Bill Amounts were kept
+    } bills[] = {
+        {111, 4, inter(220000, 18), 246620}, // 259600 of jobs: small once discounted
+        {112, 4, inter(250000, 18), 290000}, // 295000 of jobs: still large
+        {113, 1, intra(1000, 18), 1100},     // 1180 of jobs
+        {114, 1, intra(2000, 5), 0},         // saved before
+    };
+    for (const auto &b : bills) {
+        Doc d{b.id,
+              "Sale",
+              QStringLiteral("GST/24-25/%1").arg(b.id),
+              QDate(2024, 7, 5),
+              b.party,
+              {},
+              {},
+              b.asked != 0 ? b.asked : b.line.taxable + b.line.igst + b.line.cgst + b.line.sgst,
+              {b.line}};
+        d.voucherExtra = {{"ON2", b.id + 1000}}; // its order
+        document(d);
+        if (b.asked != 0)
+            insert("BillShares",
+                   {{"VoucherID", b.id}, {"OrderID", b.id + 1000}, {"BillAmount", b.asked}});
+    }
+    // A row of a bill of another order, its id taken again: not this bill's.
+    insert("BillShares", {{"VoucherID", 114}, {"OrderID", 99}, {"BillAmount", 1}});
+
+    const SectionResult large = b2cLargeInvoices(company(), july);
+    ASSERT_EQ(large.grid.rows.size(), 1);
+    EXPECT_EQ(large.grid.rows[0].cells.mid(2, 4),
+              (QStringList{"290000.00", "07-Delhi", "18", "250000"}));
+    const SectionResult small = b2cSmallSupplies(company(), july);
+    ASSERT_EQ(small.grid.rows.size(), 1);
+    EXPECT_EQ(small.grid.rows[0].cells.mid(0, 4),
+              (QStringList{"07-Delhi", "220000", "18", "39600"}));
+    const SectionResult b2b = b2bInvoices(company(), july);
+    ASSERT_EQ(b2b.grid.rows.size(), 2);
+    EXPECT_EQ(b2b.grid.rows[0].cells.mid(4, 2), (QStringList{"1100.00", "1000"}));
+    EXPECT_EQ(b2b.grid.rows[1].cells.mid(4, 2), (QStringList{"2100.00", "2000"}));
+    EXPECT_EQ(b2bCells(company(), b2b.grid.rows, TemplateKind::Csv)[0][3],
+              QStringLiteral("1100.00"));
+    const SectionGrid register_ = billWiseRegister(company(), july, ClassBoxes{});
+    QStringList amounts;
+    for (const GridRow &row : register_.rows)
+        amounts << QString::number(row.tag) + QLatin1Char('=') + row.cells.value(4);
+    EXPECT_EQ(amounts, (QStringList{"111=246620", "112=290000", "113=1100", "114=2100"}));
 }
 
 class NoteSections : public ReturnsFixture

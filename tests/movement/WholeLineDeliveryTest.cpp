@@ -308,7 +308,7 @@ TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
 
 TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
 {
-    // Order 7 owes 130. Money already taken elsewhere leaves less.
+    // Order 7 owes 130 as the panel showed it. Money taken elsewhere meanwhile leaves less.
     const struct
     {
         double takenElsewhere;
@@ -317,13 +317,11 @@ TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
     } cases[] = {
         {0, "130", "", ""},
         {0, "125", "5", ""},
-        {0, "125", "5.01",
-         "Only 130.00 is left to pay on this bill: another counter may have "
-         "taken it."},
+        {0, "125", "5.01", "Only 130.00 is left to pay on this bill."},
         {10, "120.5", "",
-         "Only 120.00 is left to pay on this bill: another counter may have "
-         "taken it."},
-        {130, "", "1", "Only 0.00 is left to pay on this bill: another counter may have taken it."},
+         "Only 120.00 is left to pay on this bill: another counter took 10.00 meanwhile."},
+        {130, "", "1",
+         "Only 0.00 is left to pay on this bill: another counter took 130.00 meanwhile."},
         {140, "", "", ""}, // nothing taken: nothing to refuse
     };
     for (const auto &c : cases) {
@@ -335,8 +333,9 @@ TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
             exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
                                 "ON2) VALUES (90, 'Receipt', 1, ?, 'C', 7)"),
                  {c.takenElsewhere});
-        const WholeLineDelivery d = delivery(7, {{101, true}, {102, true}},
-                                             QLatin1String(c.received), QLatin1String(c.discount));
+        WholeLineDelivery d = delivery(7, {{101, true}, {102, true}}, QLatin1String(c.received),
+                                       QLatin1String(c.discount));
+        d.shownBalance = data::Money(130);
         if (QLatin1String(c.refusal).isEmpty()) {
             EXPECT_NO_THROW(store.deliver(d));
             continue;
@@ -547,6 +546,49 @@ TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"));
     EXPECT_EQ(line(101).first(), QStringLiteral("Delivered"));
+}
+
+// Money beyond what the panel showed was left on the order is refused for what it is; money
+// another counter took after the panel opened is named as such, typed or filled by quick
+// delivery.
+TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
+{
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    const QString took = QStringLiteral(
+        "Only 100.00 is left to pay on this bill: another counter took 30.00 meanwhile.");
+    const struct
+    {
+        bool quick;
+        bool elsewhere; // another counter takes 30 once the panel is open
+        const char *typed;
+        QString said;
+    } cases[] = {
+        {false, false, "130.01", QStringLiteral("Only 130.00 is left to pay on this bill.")},
+        {false, true, "130", took},
+        {true, true, nullptr, took},
+        {true, false, nullptr, QStringLiteral("Orders Delivered Successfully")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quick << c.elsewhere);
+        WholeLineDeliveryStore(db()).undo(7, {101, 102});
+        exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
+        setOption(QStringLiteral("ON7"), c.quick ? 1 : 0);
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(nullptr);
+        w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+        w->cmdUpdate_Click();
+        if (c.typed)
+            w->txtAmountReceived->setText(QLatin1String(c.typed));
+        else
+            EXPECT_EQ(w->txtAmountReceived->text(), QStringLiteral("130.00"));
+        if (c.elsewhere)
+            exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
+                                "ON2) VALUES (90, 'Receipt', 1, 30, 'C', 7)"));
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts().value(0), c.said);
+    }
 }
 
 TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)

@@ -49,6 +49,21 @@ protected:
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
         open();
     }
+    // A new order for ABC TRADERS with a line of two shirts, not saved yet.
+    void enterTwoShirts()
+    {
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        form->txtAccountName->setFocus();
+        QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
+        QTest::keyClick(form->txtAccountName, Qt::Key_Return);
+        ASSERT_EQ(form->accountId(), 1);
+        form->txtQty->setText(QStringLiteral("2"));
+        form->txtItemName->setFocus();
+        QTest::keyClicks(form->txtItemName, QStringLiteral("SH"));
+        QTest::keyClick(form->txtItemName, Qt::Key_Return);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+    }
     void open()
     {
         form =
@@ -399,18 +414,8 @@ TEST_F(OrderSavingForm, WithoutTheAddRightNoNewOrderIsBooked)
 TEST_F(OrderSavingForm, ANumberStoredMeanwhileIsRefusedAtSave)
 {
     open();
-    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(enterTwoShirts());
     form->txtVchNo->setText(QStringLiteral("B9"));
-    form->txtAccountName->setFocus();
-    QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
-    QTest::keyClick(form->txtAccountName, Qt::Key_Return);
-    ASSERT_EQ(form->accountId(), 1);
-    form->txtQty->setText(QStringLiteral("2"));
-    form->txtItemName->setFocus();
-    QTest::keyClicks(form->txtItemName, QStringLiteral("SH"));
-    QTest::keyClick(form->txtItemName, Qt::Key_Return);
-    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
-    ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
 
     saveOrder(db(), policy(), order(QStringLiteral("b9"))); // at the other counter
     test::DialogScript dialogs;
@@ -419,4 +424,32 @@ TEST_F(OrderSavingForm, ANumberStoredMeanwhileIsRefusedAtSave)
     EXPECT_TRUE(form->txtVchNo->hasFocus());
     EXPECT_EQ(count("Voucher"), 1);
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
+}
+
+// A number another order holds, left for Save with a click, is told once: not by the box as
+// the focus leaves it for Save, nor again as the box that tells it takes the focus. Leaving it
+// for another field tells it there, once.
+TEST_F(OrderSavingForm, ANumberTakenIsToldOnceASave)
+{
+    saveOrder(db(), policy(), order(QStringLiteral("B9")));
+    open();
+    ASSERT_NO_FATAL_FAILURE(enterTwoShirts());
+    const QStringList once{QStringLiteral("Order No. Already exists.")};
+    form->txtVchNo->setFocus();
+    form->txtVchNo->setText(QStringLiteral("b9"));
+    {
+        test::DialogScript dialogs;
+        dialogs.boxesTakeFocus = true;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), once);
+        EXPECT_TRUE(form->txtVchNo->hasFocus());
+    }
+    {
+        test::DialogScript dialogs;
+        dialogs.boxesTakeFocus = true;
+        form->txtRefNo->setFocus();
+        EXPECT_EQ(dialogs.texts(), once);
+        EXPECT_TRUE(form->txtVchNo->hasFocus());
+    }
+    EXPECT_EQ(count("Voucher"), 1);
 }

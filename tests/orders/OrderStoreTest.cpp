@@ -321,6 +321,11 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
          "Disc % cannot be less than 0."},
         {"a discount above 100 %", [](OrderRecord &o) { o.discountPercent = money("100.01"); },
          "Disc % cannot be more than 100."},
+        // 5000 typed for 50.00 on an order of 637.20.
+        {"a discount above the total", [](OrderRecord &o) { o.typedDiscount = money("5000"); },
+         "Discount Amt cannot be more than the Total Amt."},
+        {"a paisa above the total", [](OrderRecord &o) { o.typedDiscount = money("637.21"); },
+         "Discount Amt cannot be more than the Total Amt."},
         {"a line of no pieces", [](OrderRecord &o) { o.lines[1].qty = Money(); },
          "Qty of Shirt must be more than 0."},
         {"a line of less than none", [](OrderRecord &o) { o.lines[0].qty = money("-1"); },
@@ -359,6 +364,9 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
     OrderRecord free = order(QStringLiteral("13"));
     free.discountPercent = Money(100);
     EXPECT_NO_THROW(saveOrder(db(), policy(), free));
+    OrderRecord typedFree = order(QStringLiteral("14"));
+    typedFree.typedDiscount = money("637.20");
+    EXPECT_NO_THROW(saveOrder(db(), policy(), typedFree));
 }
 
 // A typed number is checked inside the save: of two counters typing the same number at once,

@@ -525,26 +525,48 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
 
-        const QString aboveAll = QStringLiteral("Disc % cannot be more than 100.");
+        // A bill discount above 100 %, and "5000" typed for 50 with no percentage (more than
+        // the order's total): each refusal is one box, the box taking the focus as a real one
+        // does, at Enter and again at Save, which stores nothing; the most the order allows is
+        // taken.
         QLineEdit *percent = form->txtTotalDiscountPercentage;
-        percent->setFocus();
-        percent->setText(QStringLiteral("100.5"));
+        QLineEdit *discount = form->txtDiscount;
+        const struct
         {
-            test::DialogScript dialogs;
-            enter(percent);
-            EXPECT_EQ(dialogs.texts(), QStringList{aboveAll});
-            EXPECT_TRUE(percent->hasFocus());
-            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-            EXPECT_EQ(dialogs.texts(), (QStringList{aboveAll, aboveAll}));
+            QLineEdit *box;
+            const char *typed;
+            QString refusal;
+            QString most;
+        } refused[] = {
+            {percent, "100.5", QStringLiteral("Disc % cannot be more than 100."),
+             QStringLiteral("100")},
+            {discount, "5000", QStringLiteral("Discount Amt cannot be more than the Total Amt."),
+             QString()},
+        };
+        for (const auto &r : refused) {
+            SCOPED_TRACE(r.typed);
+            if (r.box == discount)
+                percent->clear();
+            r.box->setFocus();
+            r.box->setText(QLatin1String(r.typed));
+            {
+                test::DialogScript dialogs;
+                dialogs.boxesTakeFocus = true;
+                enter(r.box);
+                EXPECT_EQ(dialogs.texts(), QStringList{r.refusal});
+                EXPECT_TRUE(r.box->hasFocus());
+                QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+                EXPECT_EQ(dialogs.texts(), (QStringList{r.refusal, r.refusal}));
+            }
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+            r.box->setText(r.most.isEmpty() ? form->txtTotal1->text() : r.most);
+            {
+                test::DialogScript dialogs;
+                enter(r.box);
+                EXPECT_EQ(dialogs.count(), 0);
+            }
+            EXPECT_EQ(form->txtNetAmount->text().toDouble(), 0);
         }
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
-        percent->setText(QStringLiteral("100"));
-        {
-            test::DialogScript dialogs;
-            enter(percent);
-            EXPECT_EQ(dialogs.count(), 0);
-        }
-        EXPECT_EQ(form->txtNetAmount->text(), QStringLiteral("0.00"));
 
         // What is typed over the totals would not be kept: they take no typing.
         for (QLineEdit *total : {form->txtTotal1, form->txtNetAmount}) {
@@ -570,6 +592,42 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
         form->txtQty->setText(QStringLiteral("1.5"));
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
         EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
+        delete form;
+    }
+}
+
+// A garment line's net amount is what its jobs and its discount make it, in every form: its
+// box takes no typing, and the line, the order and its account keep the jobs' figure.
+TEST_F(VariantForm, EveryFormsLineAmountIsWhatItsJobsMakeIt)
+{
+    int number = 20;
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        form->txtVchNo->setText(QString::number(++number)); // each form's order its own
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        const bool gst1 = QLatin1String(window) == QLatin1String("frmOrderFormGST1");
+        QLineEdit *net = gst1 ? form->txtBasicAmount : form->txtSubtotal;
+        const QString jobs = net->text();
+        ASSERT_FALSE(jobs.isEmpty());
+        net->setFocus();
+        net->selectAll();
+        QTest::keyClicks(net, QStringLiteral("123"));
+        EXPECT_EQ(net->text(), jobs);
+        EXPECT_TRUE(net->isReadOnly());
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        {
+            test::DialogScript dialogs;
+            dialogs.defaultAnswer = ui::Answer::No; // no print
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Order Form Saved")));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Subtotal FROM [Transaction] ORDER BY rowid DESC "
+                                        "LIMIT 1")),
+                  data::Money::fromText(jobs).toText());
         delete form;
     }
 }
@@ -603,7 +661,8 @@ TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
 }
 
 // In every form, a line whose pieces went out on a bill cannot be deleted from the reopened
-// order, nor put back with fewer pieces; put back as it was, the order saves unchanged.
+// order, nor put back with fewer pieces; put back as it was, the order saves unchanged. The
+// order's bill discount does not change either.
 TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
 {
     const QString refused = QStringLiteral("Shirt has pieces delivered on bill 14: undo those "
@@ -663,6 +722,22 @@ TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
             EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Order Form Saved"));
         }
         EXPECT_EQ(text(lineAndJobs), stored);
+
+        // Nor does the order's bill discount change, of which the bill took its share.
+        const QString percent =
+            QStringLiteral("SELECT TotalDiscountPercentage FROM Voucher WHERE VoucherID = ") + id;
+        ASSERT_EQ(scalar(percent), QStringLiteral("10")); // the customer's category
+        form->ModifyFields(id.toLongLong());
+        form->txtTotalDiscountPercentage->setText(QStringLiteral("5"));
+        {
+            test::DialogScript dialogs;
+            dialogs.boxesTakeFocus = true;
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Order 7 has bill 14: its discount cannot "
+                                                 "change. Undo the delivery first.")});
+        }
+        EXPECT_EQ(scalar(percent), QStringLiteral("10"));
         delete form;
         for (const char *table :
              {"Voucher", "\"Transaction\"", "Details", "BillPieces", "Tran", "Ref"})

@@ -273,3 +273,108 @@ TEST_F(VariantStore, TheNextNumberFollowsTheOrderSavedLast)
 }
 
 } // namespace
+
+// Once an order has a delivery bill, whose shares of its bill discount and tax were worked out
+// and printed, neither changes in any form: the percentage (or the amount typed without one)
+// and a tax typed stay, while an amount the percentage or the options' rate works out follows
+// the lines still to deliver. The refusal names the order and its bills.
+TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
+{
+    const QString refusal = QStringLiteral(
+        "Order 12 has bill 14: its discount cannot change. Undo the delivery first.");
+    struct Case
+    {
+        const char *what;
+        std::function<void(OrderRecord &)> change;
+        bool refused;
+    };
+    const auto lineMore = [](OrderRecord &o) {
+        GarmentLine more = o.lines.first();
+        more.transactionId = 0;
+        o.lines.append(more);
+    };
+    const Case withPercent[] = {
+        {"unchanged", [](OrderRecord &) {}, false},
+        {"another percentage", [](OrderRecord &o) { o.discountPercent = Money(6); }, true},
+        {"the percentage emptied",
+         [](OrderRecord &o) {
+             o.discountPercent = Money();
+             o.typedDiscount = Money();
+         },
+         true},
+        {"a tax typed", [](OrderRecord &o) { o.carriedTax = Money(10); }, true},
+        {"a line more at the same percentage", lineMore, false},
+    };
+    const Case withAmount[] = {
+        {"another amount", [](OrderRecord &o) { o.typedDiscount = Money(25); }, true},
+        {"a line more, the same amount", lineMore, false},
+    };
+    const struct
+    {
+        const char *name;
+        const OrderFormPolicy &policy;
+        OrderRecord order;
+    } forms[] = {
+        {"discount before tax", discountBeforeTaxPolicy(), OrderFixture::order()},
+        {"tax on gross", taxOnGrossPolicy(), order(VariantForm::TaxOnGross)},
+        {"without GST", withoutGstPolicy(), order(VariantForm::WithoutGst)},
+    };
+    const auto clear = [this] {
+        for (const char *table : {"Voucher", "\"Transaction\"", "Details", "Tran", "Ref"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.name);
+        clear();
+        const auto run = [&](const Case *cases, int count, qint64 id) {
+            for (int i = 0; i < count; ++i) {
+                const Case &c = cases[i];
+                SCOPED_TRACE(c.what);
+                OrderRecord o = loadOrder(db(), f.policy, id)->record;
+                c.change(o);
+                try {
+                    saveOrder(db(), f.policy, o);
+                    EXPECT_FALSE(c.refused) << "saved";
+                } catch (const platform::Refusal &r) {
+                    EXPECT_TRUE(c.refused) << r.text.toStdString();
+                    EXPECT_EQ(r.text, refusal);
+                }
+            }
+        };
+        OrderRecord o = f.order;
+        o.discountPercent = Money(5);
+        const qint64 id = saveOrder(db(), f.policy, o).voucherId;
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
+                            "Date) VALUES (100, 'Sale', ?, '14', '2024-03-11')"),
+             {id});
+        run(withPercent, int(std::size(withPercent)), id);
+
+        o.discountPercent = Money();
+        o.typedDiscount = Money(20);
+        clear();
+        const qint64 typed = saveOrder(db(), f.policy, o).voucherId;
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
+                            "Date) VALUES (100, 'Sale', ?, '14', '2024-03-11')"),
+             {typed});
+        run(withAmount, int(std::size(withAmount)), typed);
+    }
+
+    // Without GST, at the options' rate the tax follows the lines; a bill's number or, without
+    // one, its day is named.
+    exec(QStringLiteral("UPDATE Options SET ON2 = 15"));
+    OrderRecord o = loadOrder(db(), withoutGstPolicy(), 1)->record;
+    lineMore(o);
+    EXPECT_NO_THROW(saveOrder(db(), withoutGstPolicy(), o));
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
+                        "Date) VALUES (101, 'Sale', 1, '15', '2024-03-12'), (102, 'Sale', 1, "
+                        "NULL, '2024-03-13')"));
+    o = loadOrder(db(), withoutGstPolicy(), 1)->record;
+    o.typedDiscount = Money(30);
+    try {
+        saveOrder(db(), withoutGstPolicy(), o);
+        ADD_FAILURE() << "saved";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Order 12 has bills 14 and 15 and a bill of 13-03-2024: "
+                                         "its discount cannot change. Undo the deliveries first."));
+    }
+}

@@ -271,7 +271,9 @@ TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
     // other hands the shirt over taking the same 177; each window was filled before either
     // saved, and each counter saves on a connection of its own.
     enum class Turn { ReceiptFirst, DeliveryFirst, AtOnce };
-    const QString refusal = data::leftToPayRefusal(Money());
+    // Each window showed 177 to pay: the one that saves second is told the other took it.
+    const QString refusal = QStringLiteral(
+        "Only 0.00 is left to pay on this bill: another counter took 177.00 meanwhile.");
     const Turn turns[] = {Turn::ReceiptFirst, Turn::DeliveryFirst, Turn::AtOnce, Turn::AtOnce,
                           Turn::AtOnce,       Turn::AtOnce,        Turn::AtOnce, Turn::AtOnce};
     int round = 0;
@@ -285,6 +287,7 @@ TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
         handOver.orderId = order;
         handOver.details = {day(6, 9), QStringLiteral("Self"), {}, {}, QStringLiteral("177"), {},
                             {}};
+        handOver.shownBalance = Money(177);
         for (const delivery::OrderLine &l : delivery::DeliveryStore(db()).deliverableLines(order))
             handOver.lines << delivery::LineDelivery{l.transactionId,
                                                      delivery::generalNumber(l.balance)};

@@ -158,6 +158,27 @@ TEST_F(QuickPaymentWindow, AdjustSaveReopenAndDelete)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Ref WHERE Method = 'Agst Ref'")), 0);
 }
 
+// A bill paid at another counter after the grid showed its balance: the save is refused,
+// naming what is left and what the other counter took.
+TEST_F(QuickPaymentWindow, ABillPaidElsewhereMeanwhileIsRefusedSayingSo)
+{
+    auto w = open();
+    enter(*w, QStringLiteral("500"));
+    ASSERT_TRUE(w->fraRef->isVisible());
+    EXPECT_EQ(w->GridRef->cellText(0, AdjColumn), QStringLiteral("500.00"));
+    w->cmdContinue->click();
+    w->txtVchNo->setText(QStringLiteral("1"));
+    exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, ON2) "
+                        "VALUES (90, 'Receipt', ?, 120, 'C', ?)"),
+         {asha, shirts});
+    test::DialogScript dialogs;
+    w->cmdSave->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Only 380.00 is left to pay on this "
+                                                          "bill: another counter took 120.00 "
+                                                          "meanwhile.")});
+    EXPECT_EQ(bill(shirts), 380);
+}
+
 TEST_F(QuickPaymentWindow, PrintAfterSaveShowsTheReceiptJustSaved)
 {
     test::DialogScript dialogs;

@@ -1,5 +1,10 @@
 #include "support/DialogScript.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace test {
@@ -8,6 +13,8 @@ DialogScript::DialogScript()
 {
     ui::setResponder([this](const ui::Dialog &d) {
         shown.append(d);
+        if (boxesTakeFocus && d.kind == ui::Dialog::Kind::Message)
+            showAsWindow(d.text);
         if (!m_replies.isEmpty())
             return m_replies.dequeue();
         ui::Reply r;
@@ -20,6 +27,22 @@ DialogScript::DialogScript()
 DialogScript::~DialogScript()
 {
     installDefault();
+}
+
+void DialogScript::showAsWindow(const QString &text)
+{
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    QLabel box(text);
+    box.setFocusPolicy(Qt::StrongFocus);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    box.setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.hide();
+    if (before) {
+        QApplication::setActiveWindow(before);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+    }
 }
 
 void DialogScript::answer(ui::Answer a)
@@ -56,8 +79,8 @@ QStringList DialogScript::texts() const
 void DialogScript::installDefault()
 {
     ui::setResponder([](const ui::Dialog &d) {
-        ADD_FAILURE() << "unexpected dialog \"" << d.title.toStdString() << "\": "
-                      << d.text.toStdString();
+        ADD_FAILURE() << "unexpected dialog \"" << d.title.toStdString()
+                      << "\": " << d.text.toStdString();
         ui::Reply r;
         r.answer = ui::Answer::Cancel;
         r.accepted = false;

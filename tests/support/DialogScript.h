@@ -22,6 +22,9 @@ public:
     void answerText(const QString &text);
     void cancel();
     ui::Answer defaultAnswer = ui::Answer::Ok;
+    // Each message box stands as a real window that takes the focus while it is open, as a
+    // modal box does: the field that had the focus loses it to the box and gets it back.
+    bool boxesTakeFocus = false;
 
     QList<ui::Dialog> shown;
     QStringList texts() const;
@@ -31,6 +34,8 @@ public:
     static void installDefault();
 
 private:
+    void showAsWindow(const QString &text);
+
     QQueue<ui::Reply> m_replies;
 };
 
