@@ -177,8 +177,9 @@ std::shared_ptr<db::Database> cleanExitRun(test::TestApp &app, const QString &co
     program.waitFor(QStringLiteral("leaving"));
     if (!program.finish(exitCode))
         return nullptr;
-    if (exitCode == EXIT_SUCCESS)
+    if (exitCode == EXIT_SUCCESS) {
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    }
     auto afresh = db::Database::open(file, platform::Settings::companyPassword());
     EXPECT_EQ(afresh->quickCheck(), QStringLiteral("ok"));
     return afresh;
