@@ -126,6 +126,19 @@ TEST_F(Openers, ExecuteOnCompanyRaisesTheEngineError)
     }
 }
 
+namespace {
+
+// `bytes` with the bits of one byte turned over: changed whatever the byte was (the salt,
+// and so every byte of the file, is drawn afresh for each template).
+QByteArray openersFlipped(const QByteArray &bytes, qsizetype at)
+{
+    QByteArray changed = bytes;
+    changed[at] = char(~changed.at(at));
+    return changed;
+}
+
+} // namespace
+
 // A company file that is empty or whose first page is damaged is refused with a message
 // that says so, and nothing is written to it: the file and its folder stay as they were.
 TEST_F(Openers, ACompanyFileOpensRightOrNotAtAll)
@@ -145,9 +158,9 @@ TEST_F(Openers, ACompanyFileOpensRightOrNotAtAll)
         const char *says;
     } cases[] = {
         {"an empty file", QByteArray(), 3049, "is empty"},
-        {"a byte of the salt changed", QByteArray(sound).replace(3, 1, "\x5a"), 3031,
+        {"a byte of the salt changed", openersFlipped(sound, 3), 3031,
          "The password is wrong or the file"},
-        {"a byte of the first page changed", QByteArray(sound).replace(900, 1, "\x5a"), 3031,
+        {"a byte of the first page changed", openersFlipped(sound, 900), 3031,
          "The password is wrong or the file"},
     };
     for (const auto &c : cases) {
