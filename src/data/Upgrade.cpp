@@ -393,6 +393,7 @@ void EnsureIndexes(db::Database &database)
         {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
         {"ix_VAT_VoucherID", "ix_VAT_Voucher_Classes"},
         {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
+        {"ix_Voucher_Type_EntryDate", "ix_Voucher_Type_EntryDate_Numbers"},
     };
     db::Transaction tx(database);
     for (const QString &statement : statements) {
