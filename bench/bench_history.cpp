@@ -11,14 +11,21 @@
 //   (after a day's bills)         classing writes the classes of the month's last day)
 //   documents issued, a month     a bare indexed read of the month's bills
 //   bill-wise register, a month   a bare indexed read of the month's B2B tax lines and bills
-//   the month's GSTR-1 workbook   a bare indexed read of the month's tax lines
+//   the month's B2B, B2C small    a bare indexed read of the month's tax lines
+//   and HSN sections, its GSTR-1
+//   workbook and its GSTR-3B
+//   the year's GSTR-1 workbook    a bare indexed read of the year's tax lines
 //
 // The month is March 2025, the last of each company: the same bills, after 1, 11 or 111
-// months of history. Every run is warm: each benchmark runs its action and floor once
+// months of history; the year is April 2024 to March 2025. The shop has one customer in eight
+// from another state; the returns' searches run also for a shop near a state border, with a
+// third of its customers from other states (the "near a border" benchmarks, at 10,000 and
+// 100,000 orders). Every run is warm: each benchmark runs its action and floor once
 // untimed, which reads the pages they need into the engine's cache and the system's (the
 // cold form is a form that has read nothing yet, on a warm file).
-// Reported: the action's time, "floor ms", "x floor", and "x first" (the time against the
-// same action's in the smallest company of the run).
+// Reported: the action's time, "floor ms", "x floor", "warm floor ms" and "x warm floor"
+// (the floor with its pages in the engine's cache, see timeBesideFloor), and "x first" (the
+// time against the same action's in the smallest company of the run).
 //
 // The companies are made once and kept (see HistoryCompany.h); choose sizes with
 // --benchmark_filter, e.g. "orders:100000$".
@@ -27,7 +34,9 @@
 #include "gstreturns/Classification.h"
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr1Workbook.h"
+#include "gstreturns/Gstr3B.h"
 #include "gstreturns/Registers.h"
+#include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/core/AppFolder.h"
@@ -53,29 +62,35 @@ namespace {
 using gstreturns::Period;
 
 const Period Month{QDate(2025, 3, 1), QDate(2025, 3, 31)};
+const Period Year{QDate(2024, 4, 1), QDate(2025, 3, 31)};
 const gstreturns::ClassBoxes B2BBoxes{gstreturns::ReturnSide::Sale,
                                       {true, true, false, false, false, false}};
 
 // One company open at a time: the benchmarks run size by size.
-HistoryCompany &companyOf(int orders)
+HistoryCompany &companyOf(int orders, HistoryCompany::Shop shop = HistoryCompany::Shop::InTown)
 {
     static std::unique_ptr<HistoryCompany> company;
-    static int open = 0;
-    if (open != orders) {
+    static std::pair<int, HistoryCompany::Shop> open{0, HistoryCompany::Shop::InTown};
+    if (open != std::pair{orders, shop}) {
         company.reset();
-        company = std::make_unique<HistoryCompany>(orders);
+        company = std::make_unique<HistoryCompany>(orders, HistoryCompany::Opened::InPlace, shop);
         data::OpenCompanyListDatabase();
         data::OpenReportDatabase();
         gstreturns::writeTemplates(platform::appPath(QStringLiteral("gst returns")));
         data::CurrentUserPosition = QStringLiteral("Clerk");
-        open = orders;
+        open = {orders, shop};
     }
     return *company;
 }
 
+db::Params periodParams(const Period &period)
+{
+    return {period.from, period.to.addDays(1)};
+}
+
 db::Params monthParams()
 {
-    return {Month.from, Month.to.addDays(1)};
+    return periodParams(Month);
 }
 
 double seconds(QElapsedTimer &timer)
@@ -96,7 +111,10 @@ std::map<std::string, FirstTime> &firstTimes()
 }
 
 // The benchmark's loop: `action` and `floor` run once untimed, then in every iteration
-// `action` timed (the benchmark's manual time), then `floor` timed, then `between` untimed.
+// `action` timed (the benchmark's manual time), then `floor` timed twice, then `between`
+// untimed. The first floor ("floor ms") finds the engine's cache as the action left it (a
+// search that reads on connections of its own leaves the pages it read out of it), the
+// second ("warm floor ms") finds the pages the first read.
 void timeBesideFloor(benchmark::State &state, const std::string &action,
                      const std::function<void()> &run, const std::function<void()> &floor,
                      const std::function<void()> &between = {})
@@ -106,7 +124,7 @@ void timeBesideFloor(benchmark::State &state, const std::string &action,
     if (between)
         between();
     QElapsedTimer timer;
-    double total = 0, floors = 0;
+    double total = 0, floors = 0, warmFloors = 0;
     for (auto _ : state) {
         timer.start();
         run();
@@ -114,6 +132,9 @@ void timeBesideFloor(benchmark::State &state, const std::string &action,
         timer.start();
         floor();
         floors += seconds(timer);
+        timer.start();
+        floor();
+        warmFloors += seconds(timer);
         if (between)
             between();
         state.SetIterationTime(t);
@@ -123,6 +144,8 @@ void timeBesideFloor(benchmark::State &state, const std::string &action,
     const double mean = total / n;
     state.counters["floor ms"] = 1e3 * floors / n;
     state.counters["x floor"] = floors > 0 ? total / floors : 0;
+    state.counters["warm floor ms"] = 1e3 * warmFloors / n;
+    state.counters["x warm floor"] = warmFloors > 0 ? total / warmFloors : 0;
     const int orders = int(state.range(0));
     FirstTime &first = firstTimes()[action];
     if (first.orders == 0 || first.orders == orders)
@@ -245,11 +268,16 @@ void BM_UpdateOrder(benchmark::State &state)
 
 // ---- the month's returns
 
-QVariant monthTaxLines(db::Database &d)
+QVariant taxLines(db::Database &d, const Period &period)
 {
     return d.scalar(QStringLiteral("SELECT sum(TaxableAmt) + count(*) FROM VAT WHERE EntryDate "
                                    ">= ? AND EntryDate < ?"),
-                    monthParams());
+                    periodParams(period));
+}
+
+QVariant monthTaxLines(db::Database &d)
+{
+    return taxLines(d, Month);
 }
 
 // A search of the month's returns classes the lines due first: before every run a day of
@@ -310,40 +338,116 @@ void BM_BillWiseRegister(benchmark::State &state)
     state.counters["bills"] = rows;
 }
 
+// The month's searches of the returns beside the month's tax lines, in the shop in town
+// (state.range(1) 0) or near a state border (1).
+HistoryCompany::Shop shopOf(const benchmark::State &state)
+{
+    return state.range(1) ? HistoryCompany::Shop::NearBorder : HistoryCompany::Shop::InTown;
+}
+std::string nameIn(const benchmark::State &state, const char *action)
+{
+    return std::string(action) + (state.range(1) ? " near a border" : "");
+}
+
+void timeReturnsSearch(benchmark::State &state, const char *action, const Period &period,
+                       const std::function<int(db::Database &)> &search)
+{
+    companyOf(int(state.range(0)), shopOf(state));
+    db::Database &d = data::CompanyDb();
+    int rows = 0;
+    timeBesideFloor(
+        state, nameIn(state, action), [&] { rows = search(d); },
+        [&] { benchmark::DoNotOptimize(taxLines(d, period)); });
+    state.counters["rows"] = rows;
+}
+
+void BM_B2B(benchmark::State &state)
+{
+    timeReturnsSearch(state, "B2B", Month, [](db::Database &d) {
+        return int(gstreturns::b2bInvoices(d, Month).grid.rows.size());
+    });
+}
+
+void BM_B2CSmall(benchmark::State &state)
+{
+    timeReturnsSearch(state, "B2C small", Month, [](db::Database &d) {
+        return int(gstreturns::b2cSmallSupplies(d, Month).grid.rows.size());
+    });
+}
+
+void BM_Hsn(benchmark::State &state)
+{
+    timeReturnsSearch(state, "HSN", Month, [](db::Database &d) {
+        return int(gstreturns::hsnSummary(d, Month).rows.size());
+    });
+}
+
+void BM_Gstr3B(benchmark::State &state)
+{
+    timeReturnsSearch(state, "GSTR-3B", Month, [](db::Database &d) {
+        return int(gstreturns::gstr3b(d, Month).interState.rows.size());
+    });
+}
+
+// The complete GSTR-1 workbook of `period`, written and removed again.
+int writeWorkbook(benchmark::State &state, db::Database &d, const Period &period)
+{
+    const gstreturns::ExportResult r = gstreturns::writeCompleteGstr1(d, period);
+    if (!r.written)
+        state.SkipWithError(r.message.toStdString().c_str());
+    QFile::remove(r.path);
+    return 1;
+}
+
 void BM_CompleteGstr1Workbook(benchmark::State &state)
 {
-    companyOf(int(state.range(0)));
-    db::Database &d = data::CompanyDb();
-    QString written;
-    timeBesideFloor(
-        state, "GSTR-1 workbook",
-        [&] {
-            const gstreturns::ExportResult r = gstreturns::writeCompleteGstr1(d, Month);
-            if (!r.written)
-                state.SkipWithError(r.message.toStdString().c_str());
-            written = r.path;
-        },
-        [&] { benchmark::DoNotOptimize(monthTaxLines(d)); }, [&] { QFile::remove(written); });
+    timeReturnsSearch(state, "GSTR-1 workbook", Month,
+                      [&](db::Database &d) { return writeWorkbook(state, d, Month); });
+}
+
+void BM_YearGstr1Workbook(benchmark::State &state)
+{
+    timeReturnsSearch(state, "year's GSTR-1 workbook", Year,
+                      [&](db::Database &d) { return writeWorkbook(state, d, Year); });
 }
 
 void registerAll()
 {
-    const struct
+    struct Action
     {
         const char *name;
         void (*run)(benchmark::State &);
-    } actions[] = {{"BM_NewOrder", BM_NewOrder},
-                   {"BM_FirstNewOfAForm", BM_FirstNewOfAForm},
-                   {"BM_UpdateOrder", BM_UpdateOrder},
-                   {"BM_MonthClassification", BM_MonthClassification},
-                   {"BM_DocumentsIssued", BM_DocumentsIssued},
-                   {"BM_BillWiseRegister", BM_BillWiseRegister},
-                   {"BM_CompleteGstr1Workbook", BM_CompleteGstr1Workbook}};
-    for (const int orders : {10000, 100000, 1000000})
+    };
+    const Action actions[] = {{"BM_NewOrder", BM_NewOrder},
+                              {"BM_FirstNewOfAForm", BM_FirstNewOfAForm},
+                              {"BM_UpdateOrder", BM_UpdateOrder},
+                              {"BM_MonthClassification", BM_MonthClassification},
+                              {"BM_DocumentsIssued", BM_DocumentsIssued},
+                              {"BM_BillWiseRegister", BM_BillWiseRegister}};
+    // Also for the shop near a border (the second argument).
+    const Action searches[] = {
+        {"BM_B2B", BM_B2B},       {"BM_B2CSmall", BM_B2CSmall},
+        {"BM_Hsn", BM_Hsn},       {"BM_CompleteGstr1Workbook", BM_CompleteGstr1Workbook},
+        {"BM_Gstr3B", BM_Gstr3B}, {"BM_YearGstr1Workbook", BM_YearGstr1Workbook}};
+    for (const int orders : {10000, 100000, 1000000}) {
         for (const auto &a : actions)
             benchmark::RegisterBenchmark(a.name, a.run)
                 ->ArgName("orders")
                 ->Arg(orders)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        for (const auto &a : searches)
+            benchmark::RegisterBenchmark(a.name, a.run)
+                ->ArgNames({"orders", "border"})
+                ->Args({orders, 0})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+    for (const int orders : {10000, 100000})
+        for (const auto &a : searches)
+            benchmark::RegisterBenchmark(a.name, a.run)
+                ->ArgNames({"orders", "border"})
+                ->Args({orders, 1})
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
 }

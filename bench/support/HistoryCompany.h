@@ -22,11 +22,14 @@
 
 // A company with years of history at the counter, 300 orders a day up to LastDay (see
 // HistoryDays.h): the first day booked through the stores, the others copied, and every tax
-// line classed, as after the returns of earlier months. Making the largest takes minutes, so
-// each is kept between runs in the benchmarks' cache folder, outside the source tree:
-// $LORVANE_BENCH_CACHE, else $XDG_CACHE_HOME/lorvane-bench, else ~/.cache/lorvane-bench. A
-// company made from another template, other settings or another version of the days is made
-// afresh and the old one removed. It is opened in place (DataPath points into the cache), so
+// line classed, as after the returns of earlier months. A shop in town has one customer in
+// eight from another state, a shop near a state border a third. Making the largest takes
+// half an hour, so each is kept between runs in the benchmarks' cache folder, outside the
+// source tree: $LORVANE_BENCH_CACHE, else $XDG_CACHE_HOME/lorvane-bench, else
+// ~/.cache/lorvane-bench. A company made from another template's tables and triggers, other
+// settings or another version of the days is made afresh and the old one removed; an index
+// the template gained since is built by the upgrade when the company is opened, as in a
+// shop's older file. It is opened in place (DataPath points into the cache), so
 // a benchmark leaves it as it found it: what it saves, it saves unchanged. A benchmark that
 // books new documents opens a copy of its own instead, made in its application folder and
 // gone with it.
@@ -36,14 +39,19 @@ public:
     static inline const QDate LastDay{2025, 3, 31};
     static constexpr int OrdersPerDay = 300;
     // Raise when the days or the way they are copied change: the kept companies go.
-    static constexpr int DaysVersion = 1;
+    static constexpr int DaysVersion = 2;
 
     enum class Opened { InPlace, OwnCopy };
+    enum class Shop { InTown, NearBorder };
 
     // About `orders` orders, in whole days. Opens the company (data::CompanyDb()).
-    explicit HistoryCompany(int orders, Opened opened = Opened::InPlace)
+    explicit HistoryCompany(int orders, Opened opened = Opened::InPlace, Shop shop = Shop::InTown)
         : days(std::max(1, (orders + OrdersPerDay / 2) / OrdersPerDay)),
-          firstDay(LastDay.addDays(1 - days))
+          firstDay(LastDay.addDays(1 - days)), shape{OrdersPerDay, 60,
+                                                     shop == Shop::NearBorder
+                                                         ? history::BorderShopOutOfStatePercent
+                                                         : history::Shape().outOfStatePercent},
+          m_shop(shop)
     {
         QString folder = cacheFolder(orders);
         if (!QFileInfo::exists(QDir(folder).filePath(CompleteMark)))
@@ -63,7 +71,7 @@ public:
 
     const int days;
     const QDate firstDay;
-    const history::Shape shape{OrdersPerDay, 60};
+    const history::Shape shape;
 
     static QString cacheRoot()
     {
@@ -78,9 +86,10 @@ public:
 private:
     static inline const QString CompleteMark = QStringLiteral("complete");
 
-    // What the company is made from: the template's schema, the settings (its password) and
-    // the days. The template's schema as the engine reads it, not its bytes: each build
-    // encrypts the template afresh, which would make the companies again after every build.
+    // What the company is made from: the template's tables and triggers, the settings (its
+    // password), the shape and the days. The template's schema as the engine reads it, not its
+    // bytes: each build encrypts the template afresh, which would make the companies again
+    // after every build. Its indexes are left out: the upgrade builds those at opening.
     QString key() const
     {
         QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -94,24 +103,34 @@ private:
                                          platform::Settings::companyPassword())
                 ->scalar(QStringLiteral(
                     "SELECT group_concat(entry, char(10)) FROM (SELECT type || ' ' || name || ' ' "
-                    "|| ifnull(sql, '') AS entry FROM sqlite_master ORDER BY type, name)"));
+                    "|| ifnull(sql, '') AS entry FROM sqlite_master WHERE type <> 'index' ORDER "
+                    "BY type, name)"));
         hash.addData(schema.toString().toUtf8());
         hash.addData(QByteArray::number(DaysVersion));
+        for (const int n : {shape.ordersPerDay, shape.customerDays, shape.outOfStatePercent})
+            hash.addData(QByteArray::number(n) + ' ');
         return QString::fromLatin1(hash.result().toHex().left(12));
     }
 
     QString cacheFolder(int orders) const
     {
-        return cacheRoot() + QStringLiteral("/history-%1-%2").arg(orders).arg(key());
+        return cacheRoot() +
+               QStringLiteral("/history-%1%2-%3")
+                   .arg(orders)
+                   .arg(m_shop == Shop::NearBorder ? QStringLiteral("-border") : QString())
+                   .arg(key());
     }
 
     void make(const QString &folder)
     {
-        // A company of the same size made from something else, or a making cut short, goes.
+        // A company of the same size and shop made from something else, or a making cut short,
+        // goes.
         QDir root(cacheRoot());
         root.mkpath(QStringLiteral("."));
-        const QString prefix = QFileInfo(folder).fileName().section(QLatin1Char('-'), 0, 1);
-        for (const QString &old : root.entryList({prefix + QStringLiteral("-*")}, QDir::Dirs))
+        const QString prefix = QFileInfo(folder).fileName().section(QLatin1Char('-'), 0, -2);
+        for (const QString &old : root.entryList({prefix + QStringLiteral("-????????????"),
+                                                  prefix + QStringLiteral("-????????????.partial")},
+                                                 QDir::Dirs))
             QDir(root.filePath(old)).removeRecursively();
         const QString partial = folder + QStringLiteral(".partial");
         QElapsedTimer timer;
@@ -163,5 +182,6 @@ private:
         return folder;
     }
 
+    const Shop m_shop;
     test::TestApp m_app;
 };

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 // The days of a busy dry-cleaning shop, for companies with years of history.
@@ -38,15 +39,21 @@
 // copy takes the first day's rows with keys, numbers, dates, customers and line texts moved on
 // as the stores would have written them (a test books two days both ways and compares them).
 // A customer comes back every `customerDays` days: the day's customers are chosen by the
-// date, so companies of any length hold the same customers on the same day.
+// date, so companies of any length hold the same customers on the same day. Some customers
+// live in other states, registered there (a GSTIN of their state) or not; the counter charges
+// them CGST and SGST like everyone else.
 namespace history {
 
 struct Shape
 {
     int ordersPerDay = 300;
     int customerDays = 60;
+    // Customers of other states in a hundred: about one in eight for a shop in town, a third
+    // for a shop near a state border or one serving hotels.
+    int outOfStatePercent = 12;
     int customers() const { return ordersPerDay * customerDays; }
 };
+constexpr int BorderShopOutOfStatePercent = 33;
 
 // ---- what the shop sells
 
@@ -169,8 +176,32 @@ inline bool historyRegistered(qint64 id)
 {
     return (id - 1) % 10 == 2;
 }
-inline QString historyCity(qint64 id)
+
+// Where a customer lives: the shop's state or, for `outOfStatePercent` customers in every
+// hundred, another one (two in ten of the registered ones and one in nine of the others at
+// 12 in a hundred).
+struct HistoryState
 {
+    const char *name, *code, *city;
+};
+inline bool historyOutOfState(const Shape &shape, qint64 id)
+{
+    return id * 37 % 100 < shape.outOfStatePercent;
+}
+inline const HistoryState &historyState(const Shape &shape, qint64 id)
+{
+    static const HistoryState home{"Maharashtra", "27", "Pune"};
+    static const HistoryState others[] = {{"Gujarat", "24", "Surat"},
+                                          {"Karnataka", "29", "Belagavi"},
+                                          {"Goa", "30", "Margao"},
+                                          {"Telangana", "36", "Hyderabad"},
+                                          {"Madhya Pradesh", "23", "Indore"}};
+    return historyOutOfState(shape, id) ? others[id / 7 % std::size(others)] : home;
+}
+inline QString historyCity(const Shape &shape, qint64 id)
+{
+    if (historyOutOfState(shape, id))
+        return QString::fromUtf8(historyState(shape, id).city);
     return (id - 1) % 7 == 3 ? QStringLiteral("Pimpri") : QStringLiteral("Pune");
 }
 
@@ -224,12 +255,15 @@ inline void setUpShop(const Shape &shape)
     for (qint64 id = 1; id <= shape.customers(); ++id) {
         masters::AccountRecord a;
         a.accountName = historyCustomerName(id);
-        a.city = historyCity(id);
-        a.state = QStringLiteral("Maharashtra");
-        a.stateCode = QStringLiteral("27");
+        const HistoryState &state = historyState(shape, id);
+        a.city = historyCity(shape, id);
+        a.state = QString::fromUtf8(state.name);
+        a.stateCode = QString::fromUtf8(state.code);
         a.mobile1 = QStringLiteral("98%1").arg(id * 7919 % 100000000, 8, 10, QLatin1Char('0'));
         if (historyRegistered(id))
-            a.gstNo = QStringLiteral("27AAACR%1K1Z7").arg(id % 10000, 4, 10, QLatin1Char('0'));
+            a.gstNo = QStringLiteral("%1AAACR%2K1Z7")
+                          .arg(a.stateCode)
+                          .arg(id % 10000, 4, 10, QLatin1Char('0'));
         if (masters::addAccount(a) != id)
             throw std::runtime_error("the customers must be the shop's first accounts");
     }
@@ -362,7 +396,7 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
         r.date = day.addDays(4);
         r.accountId = customer;
         r.accountText =
-            historyCustomerName(customer) + QStringLiteral(" : ") + historyCity(customer);
+            historyCustomerName(customer) + QStringLiteral(" : ") + historyCity(shape, customer);
         r.amount = balance;
         if (i % 7 == 2) { // the paise let go
             r.amount = data::Money::fromDouble(std::floor(balance.toDouble()));

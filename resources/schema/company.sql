@@ -931,9 +931,16 @@ CREATE INDEX IF NOT EXISTS ix_VAT_EntryDate ON VAT (EntryDate);
 -- rates of a period's lines are read from the index alone
 CREATE INDEX IF NOT EXISTS ix_VAT_Type_EntryDate_Rates ON VAT (TransactionType, EntryDate,
     IGSTPercentage, CGSTPercentage, SGSTPercentage, AdditionalTaxPercentage);
--- and the bills and notes of a period, by kind and alone, among every voucher of every year
-CREATE INDEX IF NOT EXISTS ix_Voucher_Type_EntryDate ON Voucher (TransactionType, EntryDate);
+-- and the bills and notes of a period, by kind and alone, among every voucher of every year;
+-- their numbers, which documents issued and the repeated bill numbers list, from the index
+-- alone (a year of bills would read the year's orders and receipts on the same pages)
+CREATE INDEX IF NOT EXISTS ix_Voucher_Type_EntryDate_Numbers ON Voucher (TransactionType,
+    EntryDate, PurchaseBillNo, VchNo);
 CREATE INDEX IF NOT EXISTS ix_Voucher_EntryDate ON Voucher (EntryDate);
+-- the first line of an HSN code, whose description the HSN summary shows
+CREATE INDEX IF NOT EXISTS ix_VAT_HSNCode ON VAT (HSNCode);
+-- the item lines of a period, which the item-wise listing of the returns reads by their bills
+CREATE INDEX IF NOT EXISTS ix_Inventory_Type_EntryDate ON Inventory (TransactionType, EntryDate);
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;

@@ -398,6 +398,7 @@ constexpr RetiredIndex RetiredIndexes[] = {
     {"ix_Transaction_ItemID", "ix_Transaction_Item_Type_Date"},
     {"ix_VAT_VoucherID", "ix_VAT_Voucher_Classes"},
     {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
+    {"ix_Voucher_Type_EntryDate", "ix_Voucher_Type_EntryDate_Numbers"},
 };
 
 // The index statements of the schema with the name each creates (in lower case), read once

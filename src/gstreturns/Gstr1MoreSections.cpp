@@ -54,6 +54,18 @@ qint64 paise(const db::Recordset &rs, const char *name)
     return toPaise(rs.number(QLatin1String(name)), Rounding::HalfEven);
 }
 
+// The first line of an HSN code, of any date or type, found on the code's own index (a code
+// first billed this month, or a Null one, is not looked for through the years before it): its
+// description, or nothing when no line carries the code as text.
+std::optional<QVariant> firstLineDescription(db::Database &company, const QString &code)
+{
+    const db::Recordset first = company.query(
+        QStringLiteral("SELECT OT4 FROM VAT WHERE HSNCode = ? ORDER BY rowid LIMIT 1"), {code});
+    if (first.isEmpty())
+        return std::nullopt;
+    return first.value(QStringLiteral("OT4"));
+}
+
 QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &values)
 {
     QVector<TotalBox> out;
@@ -184,11 +196,9 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString code = field(rs, "HSNCode");
         // The description is that of the code's first line of any date or type.
-        const db::Recordset first = company.query(
-            QStringLiteral("SELECT OT4 FROM VAT WHERE HSNCode = ? ORDER BY rowid LIMIT 1"), {code});
         QString description, unit;
-        if (!first.isEmpty()) {
-            description = plainText(first.value(QStringLiteral("OT4")));
+        if (const std::optional<QVariant> first = firstLineDescription(company, code)) {
+            description = plainText(*first);
             unit = QStringLiteral("Unit");
         }
         // A column without values stays empty; the total adds the columns that have some.
@@ -230,13 +240,10 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
         const QString hsn = hsnDigits(code);
         if (descriptions.contains(hsn))
             continue;
-        const db::Recordset first = company.query(
-            QStringLiteral("SELECT OT4 FROM VAT WHERE HSNCode = ? ORDER BY rowid LIMIT 1"), {code});
+        const std::optional<QVariant> first = firstLineDescription(company, code);
         // A code no line carries as text (a Null one) has no description.
-        descriptions.insert(
-            hsn, first.isEmpty() ? QString()
-                                 : hsnDescription(plainText(first.value(QStringLiteral("OT4")))));
-        withLines.insert(hsn, !first.isEmpty());
+        descriptions.insert(hsn, first ? hsnDescription(plainText(*first)) : QString());
+        withLines.insert(hsn, first.has_value());
     }
     if (withoutCode) {
         *withoutCode = 0;
@@ -326,13 +333,17 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
     const QString unregistered =
         QStringLiteral(" AND PurchaseTypeID IN (SELECT PurchaseTypeID FROM PurchaseType WHERE "
                        "TransactionType = 'Unregistered Dealer')");
+    // Our own documents are counted on the type and date index alone; the purchases from
+    // unregistered dealers by their rows.
     const db::Recordset rs = company.query(
-        QStringLiteral("SELECT TransactionType, Count(*) AS a FROM Voucher WHERE EntryDate >= ? "
-                       "AND EntryDate < ? AND (TransactionType IN ('Sale', 'Debit.Note', "
-                       "'Credit.Note', 'Sale Return') OR (TransactionType = 'Purchase'%1)) "
-                       "GROUP BY TransactionType ORDER BY TransactionType")
+        QStringLiteral("SELECT TransactionType, Count(*) AS a FROM Voucher WHERE TransactionType "
+                       "IN ('Sale', 'Debit.Note', 'Credit.Note', 'Sale Return') AND EntryDate >= "
+                       "? AND EntryDate < ? GROUP BY TransactionType UNION ALL SELECT "
+                       "TransactionType, Count(*) FROM Voucher WHERE TransactionType = 'Purchase' "
+                       "AND EntryDate >= ? AND EntryDate < ?%1 GROUP BY TransactionType ORDER BY "
+                       "TransactionType")
             .arg(unregistered),
-        periodParams(period));
+        periodParams(period) + periodParams(period));
     // The return tool accepts only its own nature texts.
     static const struct
     {

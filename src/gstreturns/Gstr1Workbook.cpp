@@ -167,7 +167,8 @@ private:
 } // namespace
 
 void completeGstr1Sheets(db::Database *company, const Period &period,
-                         const std::function<void(WorkbookSheet &&)> &take, qint64 *withoutHsnCode)
+                         const std::function<void(WorkbookSheet &&)> &take, qint64 *withoutHsnCode,
+                         QStringList *repeatedNumbers)
 {
     // The sheets in their order, with the template each is laid out by.
     enum { B2b, B2cl, B2cs, Cdnr, Cdnur, Exp, At, Atadj, Exemp, Hsn, Docs, SheetCount };
@@ -185,14 +186,16 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         return;
     }
     db::Database &d = *company;
-    // The notes, advances and documents are read on a connection of their own while this one
-    // groups the sale lines (not inside a transaction, whose lines only this connection
-    // sees). Without a second connection they are read here.
+    // The notes, advances and documents (and the invoice numbers that repeat) are read on a
+    // connection of their own while this one groups the sale lines (not inside a
+    // transaction, whose lines only this connection sees). Without a second connection they
+    // are read here.
     struct OtherSections
     {
         QVector<QStringList> rows[SheetCount];
+        QStringList repeated;
     };
-    const auto readOthers = [&period](db::Database &from) {
+    const auto readOthers = [&period, repeatedNumbers](db::Database &from) {
         OtherSections o;
         // The notes sections as a freshly opened window lists them: debit and credit notes
         // and sale returns.
@@ -203,6 +206,8 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         o.rows[At] = advanceCells(from, period, AdvanceSection::Received);
         o.rows[Atadj] = advanceCells(from, period, AdvanceSection::TaxPaid);
         o.rows[Docs] = documentsIssuedCells(documentsIssued(from, period).rows);
+        if (repeatedNumbers)
+            o.repeated = repeatedInvoiceNumbers(from, period);
         return o;
     };
     std::future<std::optional<OtherSections>> pending;
@@ -237,6 +242,8 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
         sheet(which, std::move(others->rows[which]));
     sheet(Hsn, hsnCells(d, period, sales, withoutHsnCode));
     sheet(Docs, std::move(others->rows[Docs]));
+    if (repeatedNumbers)
+        *repeatedNumbers = std::move(others->repeated);
 }
 
 QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period)
@@ -268,13 +275,14 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
     QDir().mkpath(temp);
     const QString target = freshCopyName(temp, name);
     qint64 withoutHsnCode = 0;
+    QStringList repeated;
     try {
         SheetWriter writer(target);
         {
             const WholeFileCache cache(company);
             completeGstr1Sheets(
                 &company, period, [&writer](WorkbookSheet &&s) { writer.add(std::move(s)); },
-                &withoutHsnCode);
+                &withoutHsnCode, &repeated);
         }
         writer.save();
     } catch (const xlsx::Error &e) {
@@ -285,7 +293,7 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
     result.written = true;
     result.path = target;
     QStringList notes{linesWithoutHsnCodeNote(withoutHsnCode),
-                      repeatedInvoiceNumbersNote(repeatedInvoiceNumbers(company, period))};
+                      repeatedInvoiceNumbersNote(repeated)};
     notes.removeAll(QString());
     result.note = notes.join(QStringLiteral("\n\n"));
     return result;

@@ -3,6 +3,8 @@
 #include "gstreturns/SectionGrid.h"
 #include "gstreturns/Templates.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace db {
@@ -28,10 +30,11 @@ struct WorkbookSheet
 // hsn, docs. Without a company (`company` null) the sheets have no rows.
 QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period);
 // The same sheets handed to `take` one by one in their order, each as soon as it is made;
-// with `withoutHsnCode`, the number of the period's lines without an HSN code is put there.
+// with `withoutHsnCode`, the number of the period's lines without an HSN code is put there,
+// with `repeatedNumbers` the invoice numbers that repeat (repeatedInvoiceNumbers()).
 void completeGstr1Sheets(db::Database *company, const Period &period,
                          const std::function<void(WorkbookSheet &&)> &take,
-                         qint64 *withoutHsnCode = nullptr);
+                         qint64 *withoutHsnCode = nullptr, QStringList *repeatedNumbers = nullptr);
 
 // Writes the empty complete workbook (headings only) to `path`; throws xlsx::Error.
 void writeCompleteTemplate(const QString &path);

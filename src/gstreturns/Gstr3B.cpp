@@ -165,26 +165,76 @@ const char *const OutwardSums[9] = {
 // nothing was summed.
 using TableSums = QHash<QString, std::array<ExactSum, 5>>;
 
-TableSums tableSums(db::Database &company, const Period &period)
+// The sales to other states that 3.2 lists, by kind of buyer (1 for a composition dealer, 0
+// for another party type), state and GST number as the lines carry them: taxable value, IGST
+// and cess.
+using InterStateGroups = std::map<std::array<db::Value, 3>, std::array<ExactSum, 3>>;
+
+// A line's kind of buyer for 3.2, as one column over the tax lines (VAT) with
+// interStateParams(): Null for a line 3.2 does not list. It lists the taxed sales under GST to
+// buyers without ITC of bills that charged integrated tax (this line did, or, for a party
+// outside the shop's state, another line of the bill did), not an export, a nil-rated line
+// (reported with their own) nor a buyer with no party type or no account. The engine works
+// the terms out one after the other and stops at the first false one: for most lines, whether
+// their bill charged integrated tax.
+QString interStateKind()
+{
+    return QStringLiteral(
+               "CASE WHEN TransactionType = ? AND TaxSystem = ? AND InputTaxCredit = ? AND %1 "
+               "AND NOT %2 AND NOT %3 THEN (SELECT a.PartyType = ? FROM Account a WHERE "
+               "a.AccountID = VAT.PartyID AND a.PartyType IS NOT NULL) END")
+        .arg(saleLineOfIgstBill(), exportSaleLine(), untaxedLine());
+}
+db::Params interStateParams(const QString &shop)
+{
+    return {Sale, Gst, QStringLiteral("N"), shop, QStringLiteral("Composite Dealer")};
+}
+
+// Adds a line whose kind (interStateKind()), state and GST number are the columns from
+// `kind` on, and whose taxable value, IGST and cess are `amounts`.
+void addInterStateLine(InterStateGroups &groups, const db::RowView &row, int kind,
+                       const db::Value &taxable, const db::Value &igst, const db::Value &cess)
+{
+    std::array<db::Value, 3> key;
+    row.read(kind, key[0]);
+    if (key[0].type == db::Value::Type::Null)
+        return;
+    row.read(kind + 1, key[1]);
+    row.read(kind + 2, key[2]);
+    std::array<ExactSum, 3> &sum = groups[key];
+    sum[0].add(taxable);
+    sum[1].add(igst);
+    sum[2].add(cess);
+}
+
+TableSums tableSums(db::Database &company, const Period &period, const QString &shop,
+                    InterStateGroups &interState)
 {
     const QVector<Marks> marks = rowMarks();
     QStringList flags;
     db::Params params;
     for (const Marks &m : marks) {
-        flags << QStringLiteral("(%1)").arg(m.condition);
+        // As a CASE the engine stops at the first false term of the condition (a line of
+        // another kind at its type); as a plain value it would work out every term of every
+        // mark for every line.
+        flags << QStringLiteral("CASE WHEN %1 THEN 1 END").arg(m.condition);
         params += m.params;
     }
+    params += interStateParams(shop);
     params += db::Params{period.from, period.to.addDays(1), Sale,       Purchase,
                          DebitNote,   CreditNote,           SaleReturn, Gst};
     std::vector<std::array<ExactSum, 5>> sums(size_t(marks.size()));
     std::array<std::array<ExactSum, 5>, 9> outward;
     std::array<db::Value, 5> amounts;
     db::Value row3_1;
+    // The kind of buyer of 3.2, state and GST number follow the marks.
+    const int interStateColumn = 6 + int(marks.size());
     company.forEachRow(
         QStringLiteral("SELECT TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
-                       "AdditionalTaxAmount, %2, %1 FROM VAT WHERE EntryDate >= ? AND "
-                       "EntryDate < ? AND TransactionType IN (?, ?, ?, ?, ?) AND TaxSystem = ?")
-            .arg(flags.join(QStringLiteral(", ")), outwardRow()),
+                       "AdditionalTaxAmount, %2, %1, %3, StateCode, GSTIN FROM VAT WHERE "
+                       "EntryDate >= ? AND EntryDate < ? AND TransactionType IN (?, ?, ?, ?, ?) "
+                       "AND TaxSystem = ?")
+            .arg(flags.join(QStringLiteral(", ")), outwardRow(), interStateKind()),
         params, [&](const db::RowView &row) {
             for (int i = 0; i < 5; ++i)
                 row.read(i, amounts[size_t(i)]);
@@ -200,6 +250,8 @@ TableSums tableSums(db::Database &company, const Period &period)
                 for (size_t i = 0; i < 5; ++i)
                     sums[size_t(m)][i].add(amounts[i]);
             }
+            addInterStateLine(interState, row, interStateColumn, amounts[0], amounts[1],
+                              amounts[4]);
         });
     TableSums out;
     for (int m = 0; m < marks.size(); ++m)
@@ -302,48 +354,23 @@ SectionGrid exemptInward(const TableSums &sums)
     return g;
 }
 
-} // namespace
-
-SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period)
+SectionGrid interStateGrid(const InterStateGroups &groups, const QString &shop)
 {
     SectionGrid g;
     g.columns = {text("Particulars"), text("Place of Supply"), amount("Taxable Amt."),
                  amount("IGST ")};
     g.columns[1].width = 2000;
-    // Both groups in one pass: unregistered buyers first, then composition dealers; a buyer
-    // with no party type, or no account, is in neither. Only the taxed supplies of bills that
-    // charged integrated tax are supplies to another state: their place is the buyer's state
-    // ("7" and "07" are one), else his GST number's first two digits. An export is reported
-    // with the exports, a nil-rated line with the nil-rated supplies, not here.
-    const QString shop = shopStateCode(company);
-    const db::Recordset lines = groupedSums(
-        company,
-        QStringLiteral(
-            "SELECT a.PartyType = ?, v.StateCode, v.GSTIN, v.TaxableAmt, v.IGSTAmount, "
-            "v.AdditionalTaxAmount FROM VAT v JOIN Account a ON a.AccountID = v.PartyID WHERE "
-            "v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? AND v.TaxSystem = ? "
-            "AND v.InputTaxCredit = ? AND a.PartyType IS NOT NULL AND NOT %1 AND NOT %2 AND "
-            // The bill charged IGST: this line did, or (for a party outside the shop's state)
-            // another line of the bill did.
-            "(%3 OR ((CASE WHEN length(v.StateCode) = 1 AND v.StateCode GLOB '[1-9]' THEN '0' "
-            "|| v.StateCode ELSE v.StateCode END) IS NOT ? AND EXISTS (SELECT 1 FROM VAT w "
-            "WHERE w.VoucherID = v.VoucherID AND w.TransactionType = 'Sale' AND %4)))")
-            .arg(exportSaleLine(QStringLiteral("v.SaleTypeID")), untaxedLine(QStringLiteral("v.")),
-                 igstLine(QStringLiteral("v.")), igstLine(QStringLiteral("w."))),
-        {QStringLiteral("Composite Dealer"), period.from, period.to.addDays(1), Sale, Gst,
-         QStringLiteral("N"), shop},
-        3,
-        {QStringLiteral("composite"), QStringLiteral("StateCode"), QStringLiteral("GSTIN"),
-         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")});
+    // Unregistered buyers first, then composition dealers. Only supplies of bills that
+    // charged integrated tax are listed: their place is the buyer's state ("7" and "07" are
+    // one), else his GST number's first two digits.
     // composite, place -> taxable, IGST, cess
     std::map<std::pair<int, QString>, std::array<ExactSum, 3>> places;
-    for (int i = 0; i < lines.recordCount(); ++i) {
-        const QVector<QVariant> &r = lines.row(i);
-        const QString place =
-            placeCode(chargedPlace(true, db::variantText(r[1]), db::variantText(r[2]), shop));
-        std::array<ExactSum, 3> &sum = places[{int(db::variantNumber(r[0])), place}];
+    for (const auto &[key, lineSums] : groups) {
+        const QString place = placeCode(chargedPlace(true, db::variantText(key[1].toVariant()),
+                                                     db::variantText(key[2].toVariant()), shop));
+        std::array<ExactSum, 3> &sum = places[{int(db::variantNumber(key[0].toVariant())), place}];
         for (size_t c = 0; c < 3; ++c)
-            sum[c].add(r[3 + int(c)]);
+            sum[c].add(lineSums[c].result());
     }
     QVector<QVector<QVariant>> merged;
     for (const auto &[key, sum] : places)
@@ -379,10 +406,31 @@ SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period
     return g;
 }
 
+} // namespace
+
+SectionGrid gstr3bInterStateSupplies(db::Database &company, const Period &period)
+{
+    const QString shop = shopStateCode(company);
+    InterStateGroups groups;
+    company.forEachRow(QStringLiteral("SELECT %1, StateCode, GSTIN, TaxableAmt, IGSTAmount, "
+                                      "AdditionalTaxAmount FROM VAT WHERE EntryDate >= ? AND "
+                                      "EntryDate < ? AND TransactionType = ?")
+                           .arg(interStateKind()),
+                       interStateParams(shop) + db::Params{period.from, period.to.addDays(1), Sale},
+                       [&](const db::RowView &row) {
+                           addInterStateLine(groups, row, 0, row.value(3), row.value(4),
+                                             row.value(5));
+                       });
+    return interStateGrid(groups, shop);
+}
+
 Gstr3BReturn gstr3b(db::Database &company, const Period &period)
 {
-    const auto sums = tableSums(company, period);
-    return {outwardSupplies(sums), gstr3bInterStateSupplies(company, period), eligibleItc(sums),
+    // Tables 3.1, 3.2, 4 and 5 from one pass over the period's lines.
+    const QString shop = shopStateCode(company);
+    InterStateGroups interState;
+    const auto sums = tableSums(company, period, shop, interState);
+    return {outwardSupplies(sums), interStateGrid(interState, shop), eligibleItc(sums),
             exemptInward(sums)};
 }
 

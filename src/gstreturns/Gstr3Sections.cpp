@@ -471,9 +471,12 @@ SectionGrid itemWiseInvoices(db::Database &company, const Period &period)
     const QString gstn = plainText(
         company.scalar(QStringLiteral("SELECT GSTNo FROM Company ORDER BY rowid LIMIT 1")));
     const QString returnPeriod = FormatValue(period.to, QStringLiteral("MMyyyy"));
-    const QString lines =
-        QStringLiteral("i.TransactionType = ? AND i.EntryDate >= ? AND i.EntryDate < ? "
-                       "AND i.VoucherID IN (SELECT VoucherID FROM Voucher WHERE TaxSystem = ?)");
+    // The period's lines on their type and date index (the only one their conditions can use),
+    // each line's bill looked up by its key: a list of the bills of the tax system would read
+    // the vouchers of every year.
+    const QString lines = QStringLiteral(
+        "i.TransactionType = ? AND i.EntryDate >= ? AND i.EntryDate < ? AND EXISTS (SELECT 1 "
+        "FROM Voucher gst WHERE gst.VoucherID = i.VoucherID AND gst.TaxSystem = ?)");
     const db::Params params{Sale, period.from, period.to.addDays(1), QStringLiteral("GST")};
     // An invoice's value is that of its own tax lines, not the money received at delivery.
     const QHash<qint64, data::Money> values = documentValues(

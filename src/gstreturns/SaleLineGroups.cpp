@@ -58,10 +58,8 @@ enum LineColumn {
 
 // The period's sale lines, with the conditions of the sections worked out. Lines under
 // another tax system count only as exports and nil-rated or exempt supplies. DocIgst tells
-// whether the line's bill charged integrated tax: the line did; or the party is not in the
-// shop's own state (the first mark) and another line of the bill did. A party in the shop's
-// state is placed there whatever the bill's other lines charged, so the bill's other lines
-// are looked up only for the lines of parties elsewhere.
+// whether the line's bill charged integrated tax (saleLineOfIgstBill(), whose mark, the
+// shop's state, is the first).
 const QString &saleLinesOfPeriod()
 {
     static const QString sql =
@@ -69,28 +67,27 @@ const QString &saleLinesOfPeriod()
             "SELECT EntryDate, VoucherID, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
             "AdditionalTaxPercentage, OT3, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
             "AdditionalTaxAmount, HSNCode, "
-            // "7" and "07" are one place of supply.
-            "CASE WHEN length(StateCode) = 1 AND StateCode GLOB '[1-9]' THEN '0' || StateCode "
-            "ELSE StateCode END, "
+            "%3, "
             // The exported rate: IGST, else CGST + SGST.
             "CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN IGSTPercentage "
             "ELSE IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END, "
             "InputTaxCredit = 'Y', "
+            // The marks of several terms as CASEs, which the engine stops working out at the
+            // first false term (as a plain value it would work out every term of each).
             // An export is reported with the exports only, never also as a sale to consumers.
-            "Region = 'Central' AND InputTaxCredit = 'N' AND TotalAmount > 250000 AND NOT %1, "
-            "InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = 'Central') "
-            "AND NOT %1, "
+            "CASE WHEN Region = 'Central' AND InputTaxCredit = 'N' AND TotalAmount > 250000 AND "
+            "NOT %1 THEN 1 END, "
+            "CASE WHEN InputTaxCredit = 'N' AND NOT (TotalAmount > 250000 AND Region = "
+            "'Central') AND NOT %1 THEN 1 END, "
             "TaxSystem = 'GST', %1, "
             // Nil-rated and exempt supplies, in exemp alone; an export is reported with the
             // exports.
-            "%2 AND NOT %1, CASE WHEN ZeroTaxType = 'Exempt' THEN 'Exempt' ELSE 'Zero Rated' "
-            "END, InputTaxCredit, rowid, "
-            "CASE WHEN %3 THEN 1 WHEN (CASE WHEN length(StateCode) = 1 AND StateCode GLOB "
-            "'[1-9]' THEN '0' || StateCode ELSE StateCode END) = ? THEN 0 ELSE EXISTS (SELECT 1 "
-            "FROM VAT w WHERE w.VoucherID = VAT.VoucherID AND w.TransactionType = 'Sale' AND "
-            "%4) END, GSTIN "
-            "FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = 'Sale'")
-            .arg(exportSaleLine(), untaxedLine(), igstLine(), igstLine(QStringLiteral("w.")));
+            "CASE WHEN %2 AND NOT %1 THEN 1 END, CASE WHEN ZeroTaxType = 'Exempt' THEN "
+            "'Exempt' ELSE 'Zero Rated' END, InputTaxCredit, rowid, "
+            "%4, GSTIN FROM VAT WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = "
+            "'Sale'")
+            .arg(exportSaleLine(), untaxedLine(), twoDigitState(QStringLiteral("StateCode")),
+                 saleLineOfIgstBill());
     return sql;
 }
 

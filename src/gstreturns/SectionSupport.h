@@ -74,6 +74,28 @@ inline QString igstLine(const QString &prefix = QString())
     return QStringLiteral("(IFNULL(%1IGSTAmount, 0) <> 0)").arg(prefix);
 }
 
+// A party's state code as two digits: "7" and "07" are one place of supply.
+inline QString twoDigitState(const QString &column)
+{
+    return QStringLiteral("CASE WHEN length(%1) = 1 AND %1 GLOB '[1-9]' THEN '0' || %1 ELSE %1 END")
+        .arg(column);
+}
+
+// Whether the bill of a sale line (a row of VAT, not aliased) charged integrated tax, 1 or 0:
+// the line did; or the party is not in the shop's state (the one mark) and another line of
+// the bill did. A party in the shop's state is placed there whatever the bill's other lines
+// charged, so they are looked up only for the lines of parties elsewhere, by the bill's key
+// alone: the unary "+" keeps the engine off the type and date index, on which it would read
+// the sale lines of every year for each line it asks about.
+inline QString saleLineOfIgstBill()
+{
+    return QStringLiteral("CASE WHEN %1 THEN 1 WHEN %2 = ? THEN 0 ELSE EXISTS (SELECT 1 FROM VAT w "
+                          "WHERE w.VoucherID = VAT.VoucherID AND +w.TransactionType = 'Sale' AND "
+                          "%3) END")
+        .arg(igstLine(), twoDigitState(QStringLiteral("StateCode")),
+             igstLine(QStringLiteral("w.")));
+}
+
 // A tax line that charged no tax at a rate of 0 (or that its writer marked zero rated or
 // exempt). Unless it belongs to an export, it is a nil-rated or exempt supply, reported with
 // those alone and never as a rate-0 row among the taxed supplies. True or false, never Null.

@@ -2,7 +2,8 @@
 // stores with SQL. Three days booked through the stores, and one day booked and the next two
 // copied, must hold the same rows: per table and kind of document, the same columns filled, left
 // Null or empty, and of the same kinds, and row for row the same values. Whatever the stores
-// write and the copy leaves out, misplaces or misnumbers shows here.
+// write and the copy leaves out, misplaces or misnumbers shows here. Some customers live in
+// other states, registered there or not: their bills carry their state and GST number.
 
 #include "support/HistoryDays.h"
 #include "data/Databases.h"
@@ -72,8 +73,8 @@ TableRows readTable(db::Database &d, const QString &table)
     sqlite3_stmt *stmt = nullptr;
     // The lists' count of comings and goings (Kind 2) tells how a day was written, not what
     // it holds: booked, a text may come and go again before the day ends.
-    const QString rows = table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2")
-                                                             : QString();
+    const QString rows =
+        table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2") : QString();
     const QByteArray sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY rowid")
                                .arg(db::quoteName(table), rows)
                                .toUtf8();
@@ -174,6 +175,19 @@ TEST_F(HistoryDays, ADayCopiedHoldsWhatTheStoresWriteForIt)
                                        "Remarks <> ''"))
                   .toInt(),
               2);
+    // Bills to customers of other states, registered there (a GST number of their state) and
+    // not.
+    for (const bool registered : {true, false})
+        EXPECT_GT(b->scalar(QStringLiteral("SELECT count(DISTINCT VoucherID) FROM VAT WHERE "
+                                           "StateCode <> '27' AND (GSTIN <> '') = ?"),
+                            {registered})
+                      .toInt(),
+                  0)
+            << (registered ? "registered" : "unregistered");
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE GSTIN <> '' AND "
+                                       "substr(GSTIN, 1, 2) <> StateCode"))
+                  .toInt(),
+              0);
 
     const QStringList tables = documentTables(*b);
     ASSERT_EQ(tables, documentTables(*c));
