@@ -429,6 +429,14 @@ void registerAll()
         {"BM_B2B", BM_B2B},       {"BM_B2CSmall", BM_B2CSmall},
         {"BM_Hsn", BM_Hsn},       {"BM_CompleteGstr1Workbook", BM_CompleteGstr1Workbook},
         {"BM_Gstr3B", BM_Gstr3B}, {"BM_YearGstr1Workbook", BM_YearGstr1Workbook}};
+    const auto searchesIn = [&searches](int orders, int border) {
+        for (const auto &a : searches)
+            benchmark::RegisterBenchmark(a.name, a.run)
+                ->ArgNames({"orders", "border"})
+                ->Args({orders, border})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    };
     for (const int orders : {10000, 100000, 1000000}) {
         for (const auto &a : actions)
             benchmark::RegisterBenchmark(a.name, a.run)
@@ -436,20 +444,10 @@ void registerAll()
                 ->Arg(orders)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
-        for (const auto &a : searches)
-            benchmark::RegisterBenchmark(a.name, a.run)
-                ->ArgNames({"orders", "border"})
-                ->Args({orders, 0})
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        searchesIn(orders, 0);
     }
     for (const int orders : {10000, 100000})
-        for (const auto &a : searches)
-            benchmark::RegisterBenchmark(a.name, a.run)
-                ->ArgNames({"orders", "border"})
-                ->Args({orders, 1})
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        searchesIn(orders, 1);
 }
 
 } // namespace
