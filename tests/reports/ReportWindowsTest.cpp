@@ -733,9 +733,10 @@ TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
         EXPECT_FALSE(title.contains(QStringLiteral("2024-06")) ||
                      title.contains(QStringLiteral("-06-2024")))
             << title.toStdString();
-        if (window.change)
+        if (window.change) {
             EXPECT_EQ(title, QStringLiteral("CUSTOMER STATEMENT of Asha Rao  From : 01-05-2024 To "
                                             "31-05-2024"));
+        }
 
         if (!w->cmdExcel)
             continue;
