@@ -130,12 +130,18 @@ QString listed(QStringList items)
     return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// "bill 14", "bills 14 and 15".
+QString billsNumbered(const QStringList &numbers)
+{
+    return (numbers.size() == 1 ? QStringLiteral("bill ") : QStringLiteral("bills ")) +
+           listed(numbers);
+}
+
 [[noreturn]] void refuse(const DeliveredLine &l)
 {
     QStringList where;
     if (!l.billNumbers.isEmpty())
-        where << (l.billNumbers.size() == 1 ? QStringLiteral("bill ") : QStringLiteral("bills ")) +
-                     listed(l.billNumbers);
+        where << billsNumbered(l.billNumbers);
     if (!l.dates.isEmpty()) {
         QList<QDate> dates = l.dates;
         std::sort(dates.begin(), dates.end());
@@ -226,8 +232,7 @@ void checkBillDiscountKept(db::Database &db, const OrderRecord &r, const OrderFo
     }
     QStringList which;
     if (!numbers.isEmpty())
-        which << (numbers.size() == 1 ? QStringLiteral("bill ") : QStringLiteral("bills ")) +
-                     listed(numbers);
+        which << billsNumbered(numbers);
     if (!days.isEmpty())
         which << (days.size() == 1 ? QStringLiteral("a bill of ") : QStringLiteral("bills of ")) +
                      listed(days);
