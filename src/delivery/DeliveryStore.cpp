@@ -584,6 +584,8 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
 // checked, its bill numbered, its shares worked out, then written.
 struct DeliveryStore::Plan
 {
+    explicit Plan(const DeliveryInput &delivery) : input(delivery) {}
+
     const DeliveryInput &input;
     Money received;
     Money discount;
@@ -899,7 +901,7 @@ void DeliveryStore::write(const Plan &plan)
 qint64 DeliveryStore::save(const DeliveryInput &input)
 {
     db::Transaction tx(m_db);
-    Plan plan{input};
+    Plan plan(input);
     readAndCheck(plan);
     number(plan);
     share(plan);
@@ -916,7 +918,7 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     input.orderId = orderId;
     input.lines = lines;
     input.details.date = QDate::currentDate();
-    Plan plan{input};
+    Plan plan(input);
     readAndCheck(plan);
     number(plan);
     share(plan);

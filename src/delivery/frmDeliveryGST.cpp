@@ -902,8 +902,11 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         lblStateCode->setText(d.party.stateCode);
         lblPartyType->setText(d.party.partyType);
         showTaxRows(d.taxRows);
+        // An order without a bill is a new delivery: the number it will get is shown.
         if (d.billId)
             lblBillNo->setText(d.billNo);
+        else
+            showNextBillNo();
         showFrameBalances(d.balances);
         m_frameOrderId = d.orderId;
         m_frameShowsBill = true;
