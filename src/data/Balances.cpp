@@ -254,10 +254,13 @@ Money CustomerBalances::billBalance(qint64 orderId) const
     return sumOf(m_db, sql, {orderId});
 }
 
-QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown)
+QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown,
+                         const Money &discount)
 {
-    const Money left = balance.isNegative() ? Money() : balance;
-    const QString only = QStringLiteral("Only %1 is left to pay on this bill").arg(left.toFixed());
+    const Money left = amountToCollect(balance - discount);
+    QString only = QStringLiteral("Only %1 is left to pay on this bill").arg(left.toFixed());
+    if (!discount.isZero())
+        only += QStringLiteral(" after the discount of %1").arg(discount.toFixed());
     if (!shown || *shown <= balance)
         return only + QLatin1Char('.');
     return only + QStringLiteral(": another counter took %1 meanwhile.")

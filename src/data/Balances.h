@@ -64,8 +64,11 @@ private:
 // The refusal of money beyond a bill's balance as a save found it in its transaction: names
 // what is left to pay (never below 0), "Only 300.22 is left to pay on this bill.", and where
 // the window showed more (`shown`, the balance it read), what another counter took meanwhile:
-// "Only 120.00 is left to pay on this bill: another counter took 80.00 meanwhile."
-QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown);
+// "Only 120.00 is left to pay on this bill: another counter took 80.00 meanwhile." With a
+// discount given beside the money, what may still be received after it: "Only 2117.44 is left
+// to pay on this bill after the discount of 10.00."
+QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown,
+                         const Money &discount = Money());
 
 // What quick delivery puts into the amount received for a balance (at most what is left to
 // pay on the bill, which the caller has taken into it): the balance when the customer owes

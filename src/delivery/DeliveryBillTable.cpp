@@ -73,14 +73,10 @@ QList<printing::StagingRow> billRows(qint64 billId)
         throw DeliveryRefused(QStringLiteral("Bill No. %1 lists no delivered pieces, so it was "
                                              "neither printed nor sent.")
                                   .arg(bill.billNo));
-    Money totalTax, totalNet;
-    for (const BillJob &j : jobs) {
+    Money totalTax;
+    for (const BillJob &j : jobs)
         totalTax += j.tax();
-        totalNet += j.net();
-    }
-    // What the bill asks for, as it was saved: a bill saved before charges were kept asks for
-    // its jobs alone, as it always printed.
-    const BillCharges charges = bill.charges.value_or(BillCharges{totalNet, {}, {}, {}});
+    const BillCharges &charges = bill.asked;
     const QString taxWords = printing::AmountInWords(formatAmount(totalTax));
     const QString billWords = printing::AmountInWords(formatAmount(charges.amount()));
     const QString date = bill.details.date.toString(QStringLiteral("dd-MM-yyyy"));

@@ -168,6 +168,16 @@ QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs)
     return rows;
 }
 
+BillCharges chargesAsked(const std::optional<BillCharges> &saved, const QVector<BillJob> &jobs)
+{
+    if (saved)
+        return *saved;
+    BillCharges c;
+    for (const BillJob &j : jobs)
+        c.jobs += j.net();
+    return c;
+}
+
 DeliveryStore::DeliveryStore(db::Database &database) : m_db(database) {}
 
 QVector<OrderLine> DeliveryStore::deliverableLines(qint64 orderId) const
@@ -479,6 +489,7 @@ SavedBill DeliveryStore::savedBill(qint64 billId) const
     b.taxRows = billTaxRows(billId);
     b.pieces = piecesOf(billId);
     b.charges = storedCharges(billId);
+    b.asked = chargesAsked(b.charges, billJobs(billId));
     return b;
 }
 
@@ -540,6 +551,7 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
         out.billNo = bill.billNo;
         out.party = bill.party;
         out.taxRows = bill.taxRows;
+        out.billAmount = bill.asked.amount();
         const data::CustomerBalances balances(m_db);
         const Money before = balances.beforeVoucher(out.order.accountId, out.billId);
         const Money due = balances.billBalance(out.orderId);
@@ -568,14 +580,40 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
     return out;
 }
 
-qint64 DeliveryStore::save(const DeliveryInput &input)
+// What one save works out, step by step, inside its transaction: the delivery read and
+// checked, its bill numbered, its shares worked out, then written.
+struct DeliveryStore::Plan
 {
+    explicit Plan(const DeliveryInput &delivery) : input(delivery) {}
+
+    const DeliveryInput &input;
+    Money received;
+    Money discount;
+    // The order's row.
+    QString vchNo;
+    qint64 accountId = 0;
+    QString accountName;
+    bool secondBookOrder = false;
+    // The bill: the one saved again, or a new one once numbered.
+    qint64 billId = 0;
+    QString billNo;
+    bool taxed = false;
+    QVector<BillPiece> pieces;
+    std::optional<BillCharges> charges;
+    // What the bill saved again had taken, which the frame's balance counted.
+    Money ownMoney;
+    QVector<BillJob> jobs;
+    QVector<TaxRow> tax;
+};
+
+void DeliveryStore::readAndCheck(Plan &plan) const
+{
+    const DeliveryInput &input = plan.input;
     if (input.lines.isEmpty())
         throw DeliveryRefused(QStringLiteral("No Items are selected to deliver"));
-    const Money received = checkedReceived(input.details.amountReceived);
-    const Money discount = checkedDiscount(input.details.discount);
+    plan.received = checkedReceived(input.details.amountReceived);
+    plan.discount = checkedDiscount(input.details.discount);
 
-    db::Transaction tx(m_db);
     const db::Recordset order = m_db.query(
         QStringLiteral("SELECT VchNo, AccountID, AccountName, TransactionType FROM Voucher "
                        "WHERE VoucherID = ?"),
@@ -584,12 +622,13 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         order.isEmpty() ? QString() : order.text(QStringLiteral("TransactionType"));
     if (orderType != OrderFormType && orderType != MyOrderType)
         throw DeliveryRefused(QStringLiteral("The order to deliver was not found."));
-    const QString vchNo = order.text(QStringLiteral("VchNo"));
-    const qint64 accountId = order.id(QStringLiteral("AccountID"));
-    const QString accountName = order.text(QStringLiteral("AccountName"));
+    plan.vchNo = order.text(QStringLiteral("VchNo"));
+    plan.accountId = order.id(QStringLiteral("AccountID"));
+    plan.accountName = order.text(QStringLiteral("AccountName"));
+    plan.secondBookOrder = orderType == MyOrderType;
 
-    // Each ticked line as it stands now, inside the transaction: another counter may have
-    // delivered its pieces since the window listed them, on a bill or whole.
+    // Each ticked line as it stands now: another counter may have delivered its pieces since
+    // the window listed them, on a bill or whole.
     struct Line
     {
         QString item;
@@ -612,25 +651,20 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                                        storedMoney(rs.value(1)), storedMoney(rs.value(2))});
     }
 
-    qint64 billId = input.billId;
-    QString billNo;
-    QVector<BillPiece> pieces;
-    bool taxed = false;
-    std::optional<BillCharges> charges;
-    Money ownMoney; // what the bill saved again had taken, which the frame's balance counted
-    if (billId != 0) {
+    plan.billId = input.billId;
+    if (plan.billId != 0) {
         // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
-        const db::Recordset bill =
-            m_db.query(QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo FROM Voucher "
-                                      "WHERE VoucherID = ?"),
-                       {billId});
+        const db::Recordset bill = m_db.query(
+            QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo, Date, OT2, OT3, OT4, "
+                           "TotalAmount, BillSundryAmount FROM Voucher WHERE VoucherID = ?"),
+            {plan.billId});
         if (bill.isEmpty() || bill.text(QStringLiteral("TransactionType")) != SaleType ||
             qint64(bill.number(QStringLiteral("ON2"))) != input.orderId)
             throw DeliveryRefused(QStringLiteral("The bill shown does not belong to this order."));
-        billNo = bill.text(QStringLiteral("PurchaseBillNo"));
-        pieces = piecesOf(billId);
+        plan.billNo = bill.text(QStringLiteral("PurchaseBillNo"));
+        plan.pieces = piecesOf(plan.billId);
         QSet<qint64> own;
-        for (const BillPiece &p : pieces)
+        for (const BillPiece &p : plan.pieces)
             own.insert(p.transactionId);
         for (const LineDelivery &l : input.lines)
             if (!own.contains(l.transactionId))
@@ -639,57 +673,94 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                                    "pieces it delivered. To deliver it, choose the order in the "
                                    "list: it goes on a new bill.")
                         .arg(lines.value(l.transactionId).item));
-        taxed =
-            !m_db.scalar(QStringLiteral("SELECT 1 FROM VAT WHERE VoucherID = ? LIMIT 1"), {billId})
-                 .isNull();
-        charges = storedCharges(billId);
-        ownMoney = storedMoney(m_db.scalar(
-            QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE VoucherID = ? AND ON2 = ?"),
-            {billId, input.orderId}));
+        // The photo is kept on the lines the bill delivered last.
+        const QVariant photo = m_db.scalar(
+            QStringLiteral("SELECT OM1 FROM [Transaction] WHERE VoucherID = ? AND ON2 = ? "
+                           "ORDER BY rowid DESC LIMIT 1"),
+            {input.orderId, plan.billId});
+        const DeliveryDetails &d = input.details;
+        if (bill.date(QStringLiteral("Date")) == d.date &&
+            bill.text(QStringLiteral("OT2")) == d.deliveredTo &&
+            bill.text(QStringLiteral("OT3")) == d.mobile &&
+            bill.text(QStringLiteral("OT4")) == d.remarks &&
+            storedMoney(bill.value(QStringLiteral("TotalAmount"))) == plan.received &&
+            storedMoney(bill.value(QStringLiteral("BillSundryAmount"))) == plan.discount &&
+            db::variantText(photo) == d.photoPath)
+            throw DeliveryRefused(
+                plan.billNo.isEmpty()
+                    ? QStringLiteral("Nothing was changed on this delivery.")
+                    : QStringLiteral("Nothing was changed on bill %1.").arg(plan.billNo));
+        plan.taxed = !m_db.scalar(QStringLiteral("SELECT 1 FROM VAT WHERE VoucherID = ? LIMIT 1"),
+                                  {plan.billId})
+                          .isNull();
+        plan.charges = storedCharges(plan.billId);
+        // Counted as the order's balance counts its money: the postings of the order's book.
+        plan.ownMoney = storedMoney(m_db.scalar(
+            QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE VoucherID = ? AND ON2 = ? AND "
+                           "TranType = ?"),
+            {plan.billId, input.orderId, receiptTypeOf(plan.secondBookOrder)}));
+    } else {
+        for (const LineDelivery &l : input.lines) {
+            const Line &line = lines[l.transactionId];
+            plan.pieces << BillPiece{
+                l.transactionId, checkedPieces(l.toBe, line.balance, line.item), line.delivered};
+        }
+    }
+
+    // The money may not pass what is left to pay on the order's bill as it stands now, the
+    // bill saved again without its own money: another counter may have taken some since the
+    // frame showed the balance.
+    const Money taken = plan.received + plan.discount;
+    if (taken > Money()) {
+        const Money left = data::CustomerBalances(m_db).billBalance(input.orderId) + plan.ownMoney;
+        if (taken > left)
+            throw platform::Refusal(data::leftToPayRefusal(
+                left,
+                input.shownBalance ? std::optional<Money>(*input.shownBalance + plan.ownMoney)
+                                   : std::nullopt,
+                plan.discount));
+    }
+}
+
+void DeliveryStore::number(Plan &plan) const
+{
+    if (plan.billId != 0)
+        return;
+    const data::ShopOptions options = data::loadShopOptions(m_db);
+    plan.taxed = options.GstEnabled;
+    if (plan.taxed)
+        plan.billNo = QString::number(nextGstBillNo(m_db, plan.input.details.date, options));
+    plan.billId = qint64(db::variantNumber(
+                      m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
+                  1;
+}
+
+void DeliveryStore::share(Plan &plan) const
+{
+    Money lineDiscount;
+    plan.jobs = jobsOf(plan.input.orderId, plan.pieces, &lineDiscount);
+    // A new bill's charges, after the order's bills as they stand now.
+    if (plan.input.billId == 0)
+        plan.charges = chargesOf(plan.input.orderId, plan.billId, plan.jobs, lineDiscount);
+    plan.tax = plan.taxed ? taxRowsOf(plan.jobs) : QVector<TaxRow>();
+}
+
+void DeliveryStore::write(const Plan &plan)
+{
+    const DeliveryInput &input = plan.input;
+    const qint64 billId = plan.billId;
+    if (input.billId != 0)
         for (const char *table : {"Voucher", "Tran", "VAT"})
             m_db.execute(QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?")
                              .arg(db::quoteName(QLatin1String(table))),
                          {billId});
-    } else {
-        for (const LineDelivery &l : input.lines) {
-            const Line &line = lines[l.transactionId];
-            pieces << BillPiece{l.transactionId, checkedPieces(l.toBe, line.balance, line.item),
-                                line.delivered};
-        }
-        const data::ShopOptions options = data::loadShopOptions(m_db);
-        taxed = options.GstEnabled;
-        if (taxed)
-            billNo = QString::number(nextGstBillNo(m_db, input.details.date, options));
-        billId = qint64(db::variantNumber(
-                     m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
-                 1;
-    }
-
-    // The money may not pass what is left to pay on the order's bill as it stands now (a bill
-    // saved again without its own old postings): another counter may have taken it since the
-    // frame showed the balance.
-    const Money taken = received + discount;
-    if (taken > Money()) {
-        const Money left = data::CustomerBalances(m_db).billBalance(input.orderId);
-        // The frame's balance counted the money of the bill saved again.
-        if (taken > left)
-            throw platform::Refusal(data::leftToPayRefusal(
-                left, input.shownBalance ? std::optional<Money>(*input.shownBalance + ownMoney)
-                                         : std::nullopt));
-    }
-
-    const QDate date = input.details.date;
-    Money lineDiscount;
-    const QVector<BillJob> jobs = jobsOf(input.orderId, pieces, &lineDiscount);
-    // A new bill's charges, after the order's bills as they stand now.
-    if (input.billId == 0)
-        charges = chargesOf(input.orderId, billId, jobs, lineDiscount);
-    const QVector<TaxRow> tax = taxed ? taxRowsOf(jobs) : QVector<TaxRow>();
+    const QVector<TaxRow> &tax = plan.tax;
     const Money itemsAmount = sumOf(tax, &TaxRow::amount);
     const Money sgst = sumOf(tax, &TaxRow::sgst);
     const Money cgst = sumOf(tax, &TaxRow::cgst);
     const Money igst = sumOf(tax, &TaxRow::igst);
     const Money cess = sumOf(tax, &TaxRow::cess);
+    const QDate date = input.details.date;
 
     m_db.execute(
         QStringLiteral(
@@ -701,19 +772,19 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
             "?, ?)"),
         {billId,
          SaleType,
-         vchNo,
-         billNo,
+         plan.vchNo,
+         plan.billNo,
          date,
          date,
          input.details.deliveredTo,
          input.details.mobile,
          input.details.remarks,
-         accountId,
-         accountName,
-         accountId,
-         accountName,
-         received.toDouble(),
-         discount.toDouble(),
+         plan.accountId,
+         plan.accountName,
+         plan.accountId,
+         plan.accountName,
+         plan.received.toDouble(),
+         plan.discount.toDouble(),
          input.orderId,
          itemsAmount.toDouble(),
          sgst.toDouble(),
@@ -728,24 +799,24 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         m_db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, "
                                     "DC, AccountName, Amount, ShortNarration, ON2) "
                                     "VALUES (?, ?, ?, ?, ?, 'C', ?, ?, ?, ?)"),
-                     {billId, date, receiptType, accountId, data::NumOrZero(vchNo), accountName,
-                      amount.toDouble(), narration, input.orderId});
+                     {billId, date, receiptType, plan.accountId, data::NumOrZero(plan.vchNo),
+                      plan.accountName, amount.toDouble(), narration, input.orderId});
     };
-    post(received, QStringLiteral("Delivery"));
-    post(discount, QStringLiteral("Discount on Delivery"));
+    post(plan.received, QStringLiteral("Delivery"));
+    post(plan.discount, QStringLiteral("Discount on Delivery"));
 
     if (!tax.isEmpty()) {
         const db::Recordset account = m_db.query(
             QStringLiteral("SELECT AccountName, OT21, OT22, OT23 FROM Account WHERE AccountID = ?"),
-            {accountId});
+            {plan.accountId});
         if (account.isEmpty())
             noRecord(QStringLiteral("The customer's account was not found."));
         const QString name = account.text(QStringLiteral("AccountName"));
         const QString gstin = account.text(QStringLiteral("OT21"));
         // Every tax line carries what the bill asks for: its Bill Amount, or for a bill saved
         // before charges were kept its total, taxes included.
-        const Money billTotal = charges ? charges->amount().rounded(2)
-                                        : (itemsAmount + sgst + cgst + igst + cess).rounded(2);
+        const Money billTotal = plan.charges ? plan.charges->amount().rounded(2)
+                                             : (itemsAmount + sgst + cgst + igst + cess).rounded(2);
         for (const TaxRow &r : tax) {
             const bool zero =
                 r.sgst.isZero() && r.cgst.isZero() && r.igst.isZero() && r.cess.isZero();
@@ -763,9 +834,9 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                  date,
                  billId,
                  SaleType,
-                 accountId,
+                 plan.accountId,
                  name,
-                 accountId,
+                 plan.accountId,
                  name,
                  r.amount.toDouble(),
                  r.sgstRate.toDouble(),
@@ -784,8 +855,8 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                  gstin,
                  account.text(QStringLiteral("OT22")),
                  billTotal.toDouble(),
-                 billNo,
-                 data::NumOrZero(billNo)});
+                 plan.billNo,
+                 data::NumOrZero(plan.billNo)});
         }
     }
 
@@ -809,10 +880,10 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
         m_db.execute(QStringLiteral("INSERT OR REPLACE INTO BillShares (VoucherID, OrderID, "
                                     "JobsAmount, LineDiscount, BillDiscount, TaxAmount, "
                                     "BillAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {billId, input.orderId, charges->jobs.toDouble(),
-                      charges->lineDiscount.toDouble(), charges->billDiscount.toDouble(),
-                      charges->tax.toDouble(), charges->amount().toDouble()});
-        for (const BillPiece &p : pieces) {
+                     {billId, input.orderId, plan.charges->jobs.toDouble(),
+                      plan.charges->lineDiscount.toDouble(), plan.charges->billDiscount.toDouble(),
+                      plan.charges->tax.toDouble(), plan.charges->amount().toDouble()});
+        for (const BillPiece &p : plan.pieces) {
             m_db.execute(
                 QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, "
                                "Pieces, PiecesBefore) VALUES (?, ?, ?, ?, ?)"),
@@ -825,8 +896,33 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
                     << billId << p.pieces.toDouble() << input.orderId << p.transactionId);
         }
     }
+}
+
+qint64 DeliveryStore::save(const DeliveryInput &input)
+{
+    db::Transaction tx(m_db);
+    Plan plan(input);
+    readAndCheck(plan);
+    number(plan);
+    share(plan);
+    write(plan);
     tx.commit();
-    return billId;
+    return plan.billId;
+}
+
+BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery> &lines) const
+{
+    if (lines.isEmpty())
+        return {};
+    DeliveryInput input;
+    input.orderId = orderId;
+    input.lines = lines;
+    input.details.date = QDate::currentDate();
+    Plan plan(input);
+    readAndCheck(plan);
+    number(plan);
+    share(plan);
+    return *plan.charges;
 }
 
 void DeliveryStore::undo(qint64 orderId)

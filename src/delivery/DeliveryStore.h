@@ -237,7 +237,13 @@ struct SavedBill
     QVector<BillPiece> pieces; // in the lines' order
     // As saved; none for a bill saved before they were kept, which asks for its jobs alone.
     std::optional<BillCharges> charges;
+    // What it asks for (chargesAsked).
+    BillCharges asked;
 };
+
+// What a bill asks for: its charges as saved or, for a bill saved before they were kept, its
+// jobs alone, as it always printed.
+BillCharges chargesAsked(const std::optional<BillCharges> &saved, const QVector<BillJob> &jobs);
 
 // An order or a bill as the delivery window opens it.
 struct LoadedDelivery
@@ -254,6 +260,8 @@ struct LoadedDelivery
     Party party;
     QVector<TaxRow> taxRows;
     Balances balances;
+    // A bill's: what it asks for.
+    data::Money billAmount;
 };
 
 // The checks of what is typed in the delivery frame and the line list, which the save makes
@@ -326,8 +334,14 @@ public:
     // bill, read again inside the transaction (data::leftToPayRefusal, against the balance the
     // frame showed). A new bill's charges (BillCharges) are worked out inside the transaction
     // and stored with it, and its tax lines carry its Bill Amount as their TotalAmount; a bill
-    // saved again keeps the charges it was saved with.
+    // saved again keeps the charges it was saved with. A bill saved again with its date,
+    // delivered to, mobile, remarks, money and photo as they stand is not written: "Nothing was
+    // changed on bill 14." (DeliveryRefused).
     qint64 save(const DeliveryInput &input);
+    // What a new bill of these ticked lines would ask for, worked out by the save's own steps
+    // as the order stands now; nothing is written. No line asks for nothing; lines the save
+    // would refuse are refused alike.
+    BillCharges chargesFor(qint64 orderId, const QVector<LineDelivery> &lines) const;
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
     // are cleared (ON15 and the bill link back to 0), the bills, their postings, tax lines
@@ -335,6 +349,16 @@ public:
     void undo(qint64 orderId);
 
 private:
+    struct Plan;
+    // The steps of a save, in this order. Reads the order, its ticked lines and the bill saved
+    // again, and refuses what may not be saved.
+    void readAndCheck(Plan &plan) const;
+    // A new bill's VoucherID and GST bill number, by the delivery's date.
+    void number(Plan &plan) const;
+    // The bill's jobs, tax lines and, for a new bill, its charges.
+    void share(Plan &plan) const;
+    void write(const Plan &plan);
+
     // The jobs of these pieces of the order's lines; with `lineDiscount`, also the share of the
     // lines' discounts these pieces carry.
     QVector<BillJob> jobsOf(qint64 orderId, const QVector<BillPiece> &pieces,

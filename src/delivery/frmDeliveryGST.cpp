@@ -186,9 +186,11 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
     lblLedgerBal = boxLabel(fraDelivery);
     lblOrderBal = boxLabel(fraDelivery);
+    lblBillAmt = boxLabel(fraDelivery);
     lblBillNo = boxLabel(fraDelivery);
     lblLedgerBal->setObjectName(QStringLiteral("lblLedgerBal"));
     lblOrderBal->setObjectName(QStringLiteral("lblOrderBal"));
+    lblBillAmt->setObjectName(QStringLiteral("lblBillAmt"));
     lblBillNo->setObjectName(QStringLiteral("lblBillNo"));
     chkSendSMS = new QCheckBox(QStringLiteral("Send SMS"), fraDelivery);
     chkSendSMS->setObjectName(QStringLiteral("chkSendSMS"));
@@ -243,7 +245,7 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
 
     // Layout.
     auto *frame = new QGridLayout(fraDelivery);
-    frame->addWidget(lblClose, 0, 0, 1, 4);
+    frame->addWidget(lblClose, 0, 0, 1, 6);
     int row = 1;
     auto add = [&](const char *caption, QWidget *w, int column = 0) {
         frame->addWidget(new QLabel(QLatin1String(caption), fraDelivery), row, column);
@@ -254,6 +256,7 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     ++row;
     add("Delivered to", txtDeliveredTo);
     add("Order Bal.", lblOrderBal, 2);
+    add("Bill Amt.", lblBillAmt, 4);
     ++row;
     add("Mobile No.", txtMobile);
     add("Bill No.", lblBillNo, 2);
@@ -272,14 +275,14 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     ++row;
     // The tax lines beside the photo, wide enough for every amount column.
     frame->addWidget(imgPhoto, row, 0);
-    frame->addWidget(LV4, row, 1, 1, 3);
+    frame->addWidget(LV4, row, 1, 1, 5);
     ++row;
-    frame->addWidget(lblPhotoPath, row, 0, 1, 4);
+    frame->addWidget(lblPhotoPath, row, 0, 1, 6);
     ++row;
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdDone, cmdDelete, cmdPrint, cmdPreview, cmdEmail, cmdWhatsapp})
         buttons->addWidget(b);
-    frame->addLayout(buttons, row, 0, 1, 4);
+    frame->addLayout(buttons, row, 0, 1, 6);
 
     auto *top = new QHBoxLayout;
     top->addWidget(lblHeader);
@@ -319,14 +322,20 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
 
     m_form = new ui::EntryForm(this);
     m_form->addField(cboSearch); // the field to search by, then the search text
-    for (QLineEdit *box :
-         {txtSearch, txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
+    m_form->addTextBox(txtSearch);
+    m_form->addField(dtpDate); // a date typed whole is taken as typed
+    for (QLineEdit *box : {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
         m_form->addTextBox(box);
     for (QLineEdit *box : {txtAmountReceived, txtDiscount})
         m_form->filterKeys(box, data::KeyPressDecimal);
 
     connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchPrompt(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });
+    // A new bill is numbered by its date: the number shown follows the date as the save will.
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this] {
+        if (fraDelivery->isVisible() && data::NumOrZero(txtVoucherID1->text()) == 0)
+            guarded([&] { showNextBillNo(); });
+    });
     txtSearch->installEventFilter(this);
     connect(LV1->list(), &QTreeWidget::itemClicked, this, [this] {
         if (LV1->rowCount() > 0)
@@ -537,6 +546,7 @@ void frmDeliveryGST::showFrameBalances(const Balances &balances)
 void frmDeliveryGST::showSavedBill(const SavedBill &bill)
 {
     lblBillNo->setText(bill.billNo);
+    lblBillAmt->setText(money(bill.asked.amount()));
     lblName->setText(bill.party.name);
     lblGSTNo->setText(bill.party.gstin);
     lblStateCode->setText(bill.party.stateCode);
@@ -556,6 +566,16 @@ void frmDeliveryGST::cmdUpdate_Click()
         DeliveryStore store(company);
         const qint64 orderId = qint64(data::NumOrZero(txtVoucherID->text()));
         const Balances b = store.frameBalances(orderId, secondBook());
+        // A new delivery starts from nothing of a bill shown before, whichever way its frame
+        // was left, and without the saved bill's buttons; what was typed for it stays.
+        const bool newDelivery = data::NumOrZero(txtVoucherID1->text()) == 0;
+        if (newDelivery && m_frameShowsBill)
+            startNewDelivery();
+        if (newDelivery) {
+            cmdDelete->hide();
+            setDocumentButtonsVisible(false);
+        }
+        cmdDone->setVisible(allowed("Sales", newDelivery ? "Add" : "Modify"));
         showFrameBalances(b);
         m_frameOrderId = orderId;
         fraDelivery->show();
@@ -571,7 +591,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         }
         if (options.GstEnabled) {
             // A saved bill keeps its own number; a new one gets the next.
-            if (data::NumOrZero(txtVoucherID1->text()) == 0)
+            if (newDelivery)
                 lblBillNo->setText(
                     QString::number(nextGstBillNo(company, dtpDate->date(), options)));
             const Party party = store.party(account);
@@ -579,10 +599,45 @@ void frmDeliveryGST::cmdUpdate_Click()
             lblGSTNo->setText(party.gstin);
             lblStateCode->setText(party.stateCode);
             lblPartyType->setText(party.partyType);
-            if (data::NumOrZero(txtVoucherID1->text()) == 0)
+            if (newDelivery)
                 showTaxRows(store.taxRowsFor(orderId, tickedLines()));
         }
+        if (newDelivery)
+            showNewBillAmount(store, orderId);
     });
+}
+
+void frmDeliveryGST::startNewDelivery()
+{
+    for (QLineEdit *box : {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
+        box->clear();
+    lblPhotoPath->clear();
+    ShowDeliveryPhoto(QString());
+    for (QLabel *label : {lblBillNo, lblBillAmt, lblName, lblGSTNo, lblStateCode, lblPartyType})
+        label->clear();
+    LV4->clear();
+    dtpDate->setDate(QDate::currentDate());
+    m_frameShowsBill = false;
+}
+
+void frmDeliveryGST::showNextBillNo()
+{
+    db::Database &company = data::CompanyDb();
+    const data::ShopOptions options = data::loadShopOptions(company);
+    if (options.GstEnabled)
+        lblBillNo->setText(QString::number(nextGstBillNo(company, dtpDate->date(), options)));
+}
+
+void frmDeliveryGST::showNewBillAmount(DeliveryStore &store, qint64 orderId)
+{
+    // Lines the save would refuse ask for nothing yet: the save says why.
+    try {
+        lblBillAmt->setText(money(store.chargesFor(orderId, tickedLines()).amount()));
+    } catch (const DeliveryRefused &) {
+        lblBillAmt->clear();
+    } catch (const platform::Refusal &) {
+        lblBillAmt->clear();
+    }
 }
 
 void frmDeliveryGST::resetForNextDelivery()
@@ -705,6 +760,7 @@ void frmDeliveryGST::cmdDone_Click()
     if (!guarded([&] { bill = store.save(in); }))
         return;
     m_frameOrderId = in.orderId;
+    m_frameShowsBill = true;
     // The frame shows the bill as saved, which the store computed from the lines as they are.
     guarded([&] { showSavedBill(store.savedBill(bill)); });
     txtVoucherID1->setText(QString::number(bill));
@@ -806,11 +862,14 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
 {
     if (!allowed("Sales", "View"))
         return;
-    cmdDone->setVisible(allowed("Sales", "Modify"));
-    cmdDelete->setVisible(allowed("Sales", "Delete"));
-    setDocumentButtonsVisible(allowed("Sales", "Print"));
     guarded([&] {
-        const LoadedDelivery d = DeliveryStore(data::CompanyDb()).load(voucherId);
+        DeliveryStore store(data::CompanyDb());
+        const LoadedDelivery d = store.load(voucherId);
+        // Done saves a new bill of an order without one; Delete and the documents are a
+        // saved bill's.
+        cmdDone->setVisible(allowed("Sales", d.billId ? "Modify" : "Add"));
+        cmdDelete->setVisible(d.billId && allowed("Sales", "Delete"));
+        setDocumentButtonsVisible(d.billId && allowed("Sales", "Print"));
         lblHeader->setText(d.secondBook ? SecondHeader : StandardHeader);
         LV2->clear();
         txtVoucherID->setText(QString::number(d.orderId));
@@ -843,10 +902,18 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         lblStateCode->setText(d.party.stateCode);
         lblPartyType->setText(d.party.partyType);
         showTaxRows(d.taxRows);
+        // An order without a bill is a new delivery: the number it will get is shown.
         if (d.billId)
             lblBillNo->setText(d.billNo);
+        else
+            showNextBillNo();
         showFrameBalances(d.balances);
         m_frameOrderId = d.orderId;
+        m_frameShowsBill = true;
+        if (d.billId)
+            lblBillAmt->setText(money(d.billAmount));
+        else
+            showNewBillAmount(store, d.orderId);
         fraDelivery->show();
     });
 }

@@ -77,6 +77,7 @@ public:
     QLineEdit *txtDiscount;
     QLabel *lblLedgerBal;
     QLabel *lblOrderBal;
+    QLabel *lblBillAmt;
     QLabel *lblBillNo;
     QCheckBox *chkSendSMS;
     QLabel *imgPhoto;
@@ -128,6 +129,12 @@ private:
     QVector<delivery::LineDelivery> tickedLines() const;
     bool secondBook() const;
     void resetForNextDelivery();
+    // Empties what a bill shown before filled in the frame, for a new delivery dated today.
+    void startNewDelivery();
+    // The GST bill number a new delivery gets by the date in the frame.
+    void showNextBillNo();
+    // "Bill Amt.": what a new bill of the ticked lines asks for, as the save works it out.
+    void showNewBillAmount(delivery::DeliveryStore &store, qint64 orderId);
     void setDocumentButtonsVisible(bool visible);
     // Stages the bill in the window; false, after its message, when it could not be.
     bool stageBill();
@@ -139,4 +146,6 @@ private:
     QVector<qint64> m_pendingIds;
     qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
     data::Money m_frameOrderBalance; // what the frame shows is left to pay on its order
+    // The frame's details are a bill's, opened or saved: a new delivery starts without them.
+    bool m_frameShowsBill = false;
 };

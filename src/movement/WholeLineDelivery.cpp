@@ -252,8 +252,10 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
         const Money left = data::CustomerBalances(m_db).billBalance(d.orderId);
         if (taken > left)
             throw platform::Refusal(data::leftToPayRefusal(
-                left, d.shownBalance ? std::optional<Money>(*d.shownBalance + earlierMoney)
-                                     : std::nullopt));
+                left,
+                d.shownBalance ? std::optional<Money>(*d.shownBalance + earlierMoney)
+                               : std::nullopt,
+                discount));
     }
 
     if (!received.isZero() || !discount.isZero()) {

@@ -674,7 +674,8 @@ void OrderFormWindow::jobsContinued(const Money &amount)
 {
     FormKeysActive = true;
     m_linesPanel->takeAmount(amount);
-    txtBasicAmount->setFocus();
+    // The line's amount is its jobs': the clerk goes on to its discount, where the form has one.
+    (m_policy.formControls().lineDiscount ? txtDiscountRate : txtBasicAmount)->setFocus();
 }
 
 // ---- the order for the save ------------------------------------------------------------

@@ -61,9 +61,10 @@ OrderLinesPanel::OrderLinesPanel(OrderFormWindow *form, QWidget *parent, OrderSe
         box->setAlignment(Qt::AlignRight);
         box->setVisible(lineDiscount || box == txtBasicAmount);
     }
-    // The line's net amount is what its jobs and its discount make it: what is typed over it
-    // would reach only the stored line, never its bill.
-    (lineDiscount ? txtSubtotal : txtBasicAmount)->setReadOnly(true);
+    // The line's amount is what its jobs make it, and its net amount what its discount leaves
+    // of that: what is typed over either would reach only the stored line, never its bill.
+    txtBasicAmount->setReadOnly(true);
+    txtSubtotal->setReadOnly(true);
     cmdAddItem = lineControl(new QPushButton(QStringLiteral("&Add"), parent), "cmdAddItem");
 
     LV1 = orderListView({"Qty", "ID", "Item Name", "Colour", "Remarks", "Basic Amt", "D. %",

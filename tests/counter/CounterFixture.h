@@ -98,8 +98,10 @@ class CounterFixture : public test::AppFixture
 protected:
     // The day the windows are given; a test moves it on.
     QDate day = QDate(2024, 6, 15);
-    // The HSN column of the delivery frame's tax table at the last delivery.
+    // The HSN column of the delivery frame's tax table at the last delivery, and its "Bill
+    // Amt.", as the clerk sees them before Done.
     QStringList frameHsn;
+    QString frameBillAmount;
 
     // The counter's windows, the year, GST bills at delivery with the tax added to the
     // rates, no printing asked after a receipt, and the shop whose heading the bills carry
@@ -249,6 +251,7 @@ protected:
         frameHsn.clear();
         for (int i = 0; i < w->LV4->topLevelItemCount(); ++i)
             frameHsn << w->LV4->topLevelItem(i)->text(0);
+        frameBillAmount = w->lblBillAmt->text();
         w->txtDeliveredTo->setText(QStringLiteral("Self"));
         w->txtAmountReceived->setText(received);
         w->cmdDone->click();
@@ -274,13 +277,14 @@ protected:
     }
 
     // The money the customer hands over for a bill just printed: the bill opened again in the
-    // delivery window, the amount typed and the bill saved again.
+    // delivery window, which shows what it asks for, the amount typed and the bill saved again.
     void payAtDelivery(qint64 bill, const QString &amount)
     {
         test::DialogScript dialogs;
         frmDeliveryGST *w = openedOn<frmDeliveryGST>(bill);
         ASSERT_TRUE(w) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
         ASSERT_TRUE(w->fraDelivery->isVisible());
+        EXPECT_EQ(w->lblBillAmt->text(), amount);
         w->txtAmountReceived->setText(amount);
         w->cmdDone->click();
         EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"))

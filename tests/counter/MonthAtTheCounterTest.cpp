@@ -213,13 +213,14 @@ protected:
                             "(6, 5, 5, 'Darn', 123.45, 'Y')"));
     }
 
-    // Delivers and keeps the printed invoice.
+    // Delivers and keeps the printed invoice, which asks for what the frame showed before Done.
     qint64 bill(int date, const QString &order, const QHash<QString, QString> &pieces = {})
     {
         day = QDate(2024, 6, date);
         const qint64 id = deliver(order, pieces);
         EXPECT_GT(id, 0) << order.toStdString();
         printed[id] = printedBill(id);
+        EXPECT_EQ(frameBillAmount, printed[id].amount.toFixed()) << order.toStdString();
         return id;
     }
     void undo(qint64 bill)

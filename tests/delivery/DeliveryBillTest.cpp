@@ -264,6 +264,7 @@ TEST_F(DeliveryBill, EachBillAsksForWhatTheOrderChargedItsPieces)
     again.orderId = 10;
     again.billId = bill1;
     again.details = store.load(bill1).details;
+    again.details.remarks = QStringLiteral("collected by the driver");
     again.lines = {{101, QString()}};
     EXPECT_EQ(store.save(again), bill1);
     EXPECT_EQ(staged(bill1).at(0, QStringLiteral("C14")).toString(), QStringLiteral("61.50"));

@@ -487,6 +487,11 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
     const QString only = QStringLiteral("Only %1 is left to pay on this bill.");
     const QString took =
         QStringLiteral("Only %1 is left to pay on this bill: another counter took %2 meanwhile.");
+    // With a discount, what may still be received after it.
+    const QString onlyAfter = QStringLiteral("Only %1 is left to pay on this bill after the "
+                                             "discount of %2.");
+    const QString tookAfter = QStringLiteral("Only %1 is left to pay on this bill after the "
+                                             "discount of %2: another counter took %3 meanwhile.");
     const struct
     {
         double paidElsewhere;
@@ -495,12 +500,13 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
         QString refusal; // empty: saved
     } cases[] = {
         {0, 221, "221", "", {}},
-        {0, 221, "200", "21.01", only.arg("221.00")},
+        {0, 221, "200", "21.01", onlyAfter.arg("199.99", "21.01")},
         {101, 221, "120", "", {}},
         {101, 221, "120.01", "", took.arg("120.00", "101.00")},
         {101, 120, "120.01", "", only.arg("120.00")}, // the frame showed it so
         {101, 221, "100", "20", {}},
-        {221, 221, "", "0.01", took.arg("0.00", "221.00")},
+        {221, 221, "", "0.01", tookAfter.arg("0.00", "0.01", "221.00")},
+        {101, 221, "110", "10.01", tookAfter.arg("109.99", "10.01", "101.00")},
         {221, 221, "-20", "", {}}, // money handed back
         {250, 221, "", "", {}},    // nothing taken
     };
@@ -540,6 +546,7 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
     whole.billId = store.save(whole);
     whole.lines = {{101, QString()}, {102, QString()}};
     whole.shownBalance = Money();
+    whole.details.remarks = QStringLiteral("paid in full");
     EXPECT_EQ(store.save(whole), whole.billId);
     EXPECT_EQ(data::CustomerBalances(db()).billBalance(10), Money());
     whole.details.amountReceived = QStringLiteral("221.01");

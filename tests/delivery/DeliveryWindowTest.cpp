@@ -8,6 +8,7 @@
 #include "delivery/DeliveryHooks.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
+#include "delivery/frmDeliveryList.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 #include "support/CutTexts.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,6 +57,33 @@ protected:
         registerDeliveryWindows();
     }
     void TearDown() override { ui::clearWindowRegistry(); }
+
+    // A bill opened from the Delivery Book as the clerk opens it: the book of its month, the
+    // bill's row opened; the delivery window it opens in.
+    frmDeliveryGST *openedFromTheBook(qint64 bill)
+    {
+        frmDeliveryList book;
+        book.dtpFromDate->setDate(QDate(2024, 6, 1));
+        book.dtpToDate->setDate(QDate(2024, 6, 30));
+        book.cmdOK->click();
+        QTreeWidget *rows = book.LV1->list();
+        for (int r = 0; r < rows->topLevelItemCount(); ++r)
+            if (rows->topLevelItem(r)->text(0) == QString::number(bill))
+                rows->setCurrentItem(rows->topLevelItem(r));
+        EXPECT_EQ(book.LV1->selectedKey(), QString::number(bill));
+        emit book.LV1->rowOpened(book.LV1->selectedKey());
+        frmDeliveryGST *opened = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmDeliveryGST *>(top); w && w->isVisible())
+                opened = w;
+        return opened;
+    }
+    QString billNoOf(qint64 bill)
+    {
+        return scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"),
+                      {bill})
+            .toString();
+    }
 
     QStringList column(const QTreeWidget *list, int c)
     {
@@ -271,6 +300,296 @@ TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)
     EXPECT_TRUE(alive.isNull()); // the window closed itself
 }
 
+// A paid bill reopened from the Delivery Book and closed, in either way and under either
+// receipt print setting, leaves nothing to the next delivery: another order delivered in the
+// same window starts empty and dated today, without the saved bill's buttons, and its Done
+// saves a bill of its own beside that order's earlier bill.
+TEST_F(DeliveryWindow, AReopenedBillLeavesNothingToTheNextDelivery)
+{
+    delivery::DeliveryStore store(db());
+    delivery::DeliveryInput paid =
+        deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("5"));
+    paid.details.photoPath = QStringLiteral("gate.jpg");
+    const qint64 paidBill = store.save(paid);
+    const struct
+    {
+        int printMode;
+        bool titleStrip; // the frame's "X" strip, or the window's close button
+    } cases[] = {{0, true}, {0, false}, {5, true}, {5, false}};
+    qint64 order = 40;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.printMode << c.titleStrip);
+        // Another order with a blanket delivered on an earlier bill and a coat still to go.
+        order += 10;
+        const QString orderNo = QString::number(order + 100);
+        addOrder(order, orderNo, 2, QDate(2024, 6, 2),
+                 {{order * 10 + 1,
+                   QStringLiteral("Blanket"),
+                   1,
+                   {{QStringLiteral("Wash"), QStringLiteral("9996"), 1, 100, 0, 2.5, 2.5}}},
+                  {order * 10 + 2,
+                   QStringLiteral("Coat"),
+                   1,
+                   {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 200, 0, 9, 9}}}});
+        const qint64 earlier =
+            store.save(deliveryOf(order, {order * 10 + 1}, QStringLiteral("50")));
+        const auto earlierBill = [&] {
+            return scalar(
+                       QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?1) "
+                                      "|| ' ' || (SELECT SUM(Amount) FROM Tran WHERE VoucherID "
+                                      "= ?1) || ' ' || (SELECT COUNT(*) FROM VAT WHERE "
+                                      "VoucherID = ?1)"),
+                       {earlier})
+                .toString();
+        };
+        const QString earlierAsSaved = earlierBill();
+        setOption(QStringLiteral("ON6"), c.printMode);
+
+        test::DialogScript dialogs;
+        QPointer<frmDeliveryGST> w = openedFromTheBook(paidBill);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        ASSERT_EQ(w->txtAmountReceived->text(), QStringLiteral("100"));
+        ASSERT_TRUE(w->cmdDelete->isVisible());
+        if (c.titleStrip)
+            QTest::mouseClick(w->lblClose, Qt::LeftButton);
+        else
+            w->cmdClose->click();
+        ASSERT_FALSE(w->fraDelivery->isVisible());
+
+        w->txtSearch->setText(orderNo);
+        ASSERT_EQ(w->LV1->rowCount(), 1);
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(w->LV1->list()->topLevelItem(0));
+        ASSERT_EQ(column(w->LV2, frmDeliveryGST::ColItem), QStringList{QStringLiteral("Coat")});
+        w->cmdUpdate->click();
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        for (const QLineEdit *box : {w->txtDeliveredTo, w->txtMobile, w->txtRemarks,
+                                     w->txtAmountReceived, w->txtDiscount, w->txtVoucherID1})
+            EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+        EXPECT_EQ(w->lblPhotoPath->text(), QString());
+        EXPECT_EQ(w->dtpDate->date(), QDate::currentDate());
+        EXPECT_EQ(column(w->LV4, 0), QStringList{QStringLiteral("9997")});
+        for (const QPushButton *b :
+             {w->cmdDelete, w->cmdPrint, w->cmdPreview, w->cmdEmail, w->cmdWhatsapp})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        ASSERT_TRUE(w->cmdDone->isVisible());
+        const QString shownNo = w->lblBillNo->text();
+        w->cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+        const qint64 bill = scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE "
+                                                  "TransactionType = 'Sale' AND ON2 = ?"),
+                                   {order})
+                                .toLongLong();
+        ASSERT_NE(bill, earlier);
+        EXPECT_EQ(billNoOf(bill), shownNo);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Date || ' ' || TotalAmount || ' ' || "
+                                        "BillSundryAmount || ' ' || OT2 FROM Voucher WHERE "
+                                        "VoucherID = ?"),
+                         {bill})
+                      .toString(),
+                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 0.0 0.0 "));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {bill}).toInt(),
+            0);
+        EXPECT_EQ(earlierBill(), earlierAsSaved);
+        delete w;
+    }
+    // The paid bill itself is as it was saved.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE VoucherID = ?"), {paidBill})
+                  .toDouble(),
+              105);
+}
+
+// Done follows the right to add a bill for a new delivery and the right to change one for a
+// bill opened again, whatever the window showed before.
+TEST_F(DeliveryWindow, DoneFollowsTheRightToAddOrToChangeABill)
+{
+    const qint64 bill = delivery::DeliveryStore(db()).save(deliveryOf(10, {101}));
+    addOrder(20, QStringLiteral("43"), 2, QDate(2024, 6, 2),
+             {{201,
+               QStringLiteral("Blanket"),
+               1,
+               {{QStringLiteral("Wash"), QStringLiteral("9996"), 1, 100, 0, 2.5, 2.5}}}});
+    const struct
+    {
+        const char *add, *modify;
+        bool doneOnTheBill, doneOnTheNext;
+    } cases[] = {{"N", "Y", true, false}, {"Y", "N", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.add << c.modify);
+        exec(QStringLiteral("DELETE FROM UserProfile"));
+        exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify, View) "
+                            "VALUES ('Clerk', 'Sales', ?, ?, 'Y')"),
+             {QLatin1String(c.add), QLatin1String(c.modify)});
+        QPointer<frmDeliveryGST> w = openedFromTheBook(bill);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->cmdDone->isVisible(), c.doneOnTheBill);
+        w->closeDeliveryFrame();
+        w->txtSearch->setText(QStringLiteral("43"));
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(w->LV1->list()->topLevelItem(0));
+        w->cmdUpdate->click();
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        EXPECT_EQ(w->cmdDone->isVisible(), c.doneOnTheNext);
+        delete w;
+    }
+}
+
+// Done on a bill opened again with nothing changed writes nothing and says so; one change
+// saves the bill again.
+TEST_F(DeliveryWindow, DoneOnABillWithNothingChangedWritesNothing)
+{
+    const struct
+    {
+        bool gst;
+        const char *said;
+    } cases[] = {{true, "Nothing was changed on bill 1."},
+                 {false, "Nothing was changed on this delivery."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        delivery::DeliveryStore store(db());
+        store.undo(10);
+        setOption(QStringLiteral("ON8"), c.gst ? 1 : 0);
+        delivery::DeliveryInput in = deliveryOf(10, {101, 102}, QStringLiteral("100"));
+        in.details.photoPath = QStringLiteral("gate.jpg");
+        const qint64 bill = store.save(in);
+        const auto written = [&] {
+            return scalar(QStringLiteral("SELECT (SELECT group_concat(rowid) FROM Voucher) || ' ' "
+                                         "|| (SELECT group_concat(rowid) FROM Tran) || ' ' || "
+                                         "IFNULL((SELECT group_concat(rowid) FROM VAT), '')"))
+                .toString();
+        };
+        const QString asSaved = written();
+        frmDeliveryGST w;
+        w.ModifyFields(bill);
+        w.show();
+        {
+            test::DialogScript dialogs;
+            w.cmdDone->click();
+            EXPECT_EQ(dialogs.texts(), QStringList{QLatin1String(c.said)});
+        }
+        EXPECT_EQ(written(), asSaved);
+        EXPECT_TRUE(w.fraDelivery->isVisible());
+        w.txtRemarks->setText(QStringLiteral("handed to the driver"));
+        {
+            test::DialogScript dialogs;
+            w.cmdDone->click();
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT OT4 FROM Voucher WHERE VoucherID = ?"), {bill})
+                      .toString(),
+                  QStringLiteral("handed to the driver"));
+    }
+}
+
+// The delivery's date takes a whole date typed as typed, whatever month the box shows, and the
+// bill number shown follows it as the save numbers the bill: the numbering starts again on
+// 1 April 2025, after bill 7 of March.
+TEST_F(DeliveryWindow, TheDeliveryDateIsTakenAsTypedAndTheBillNumberShownIsSaved)
+{
+    setOption(QStringLiteral("ON11"), 1);
+    setOption(QStringLiteral("OD1"), QDate(2025, 4, 1));
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
+                        "PurchaseBillNo, Date) VALUES (500, 'Sale', 'GST', '7', ?)"),
+         {QDate(2025, 3, 20)});
+    const struct
+    {
+        QDate shown;
+        const char *typed;
+        QDate date;
+        const char *number;
+    } cases[] = {
+        {QDate(2025, 2, 10), "31-03-2025", QDate(2025, 3, 31), "8"},
+        {QDate(2025, 2, 10), "30042025", QDate(2025, 4, 30), "1"},
+        {QDate(2024, 2, 29), "1.4.2025", QDate(2025, 4, 1), "1"},
+        {QDate(2025, 4, 15), "28-02-2025", QDate(2025, 2, 28), "8"},
+        {QDate(2025, 4, 15), "31012025", QDate(2025, 1, 31), "8"},
+        {QDate(2025, 4, 30), "29-02-2024", QDate(2024, 2, 29), "8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        delivery::DeliveryStore(db()).undo(10);
+        frmDeliveryGST w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.chkSelectAll->click();
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.cmdUpdate->click();
+        ASSERT_TRUE(w.fraDelivery->isVisible());
+        w.dtpDate->setDate(c.shown);
+        w.dtpDate->setFocus();
+        w.dtpDate->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(w.dtpDate, QLatin1String(c.typed));
+        QTest::keyClick(w.dtpDate, Qt::Key_Return); // on to "Delivered to"
+        EXPECT_EQ(w.dtpDate->date(), c.date);
+        EXPECT_EQ(QApplication::focusWidget(), w.txtDeliveredTo);
+        EXPECT_EQ(w.lblBillNo->text(), QLatin1String(c.number));
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        ASSERT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+        const qint64 bill = scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE "
+                                                  "TransactionType = 'Sale' AND ON2 = 10"))
+                                .toLongLong();
+        EXPECT_EQ(billNoOf(bill), QLatin1String(c.number));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {bill}).toDate(),
+            c.date);
+    }
+}
+
+// "Bill Amt." shows what the bill of the pieces chosen asks for before Done, and what a saved
+// bill asks for when it is shown again, also a bill saved before its charges were kept: what
+// its print asks for.
+TEST_F(DeliveryWindow, TheFrameShowsWhatTheBillAsks)
+{
+    setOption(QStringLiteral("ON6"), 5); // the frame stays on the bill saved
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    {
+        test::DialogScript dialogs;
+        w.LV2->setCurrentItem(w.LV2->topLevelItem(0));
+        dialogs.answerText(QStringLiteral("1"));
+        w.LV2_DblClick();
+    }
+    w.cmdUpdate->click();
+    // One shirt of two: 45 + 4.05 + 4.05; the saree: 150 + 13.50 + 13.50.
+    EXPECT_EQ(w.lblBillAmt->text(), QStringLiteral("230.10"));
+    EXPECT_EQ(w.lblOrderBal->text(), QStringLiteral("183.20 Dr."));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        ASSERT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    const qint64 bill = w.txtVoucherID1->text().toLongLong();
+    const auto printedAmount = [&] {
+        return data::CompanyListDb()
+            .scalar(QStringLiteral("SELECT C14 FROM Printing2 LIMIT 1"))
+            .toString();
+    };
+    EXPECT_EQ(w.lblBillAmt->text(), QStringLiteral("230.10"));
+    EXPECT_EQ(printedAmount(), QStringLiteral("230.10"));
+    // The other shirt, on the next bill.
+    w.closeDeliveryFrame();
+    w.chkSelectAll->setChecked(true);
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    EXPECT_EQ(w.lblBillAmt->text(), QStringLiteral("53.10"));
+
+    for (const bool sharesKept : {true, false}) {
+        SCOPED_TRACE(sharesKept);
+        if (!sharesKept)
+            exec(QStringLiteral("DELETE FROM BillShares WHERE VoucherID = ?"), {bill});
+        frmDeliveryGST opened;
+        opened.ModifyFields(bill);
+        EXPECT_EQ(opened.lblBillAmt->text(), QStringLiteral("230.10"));
+        ASSERT_NO_THROW(delivery::FillDeliveryBillTable(bill));
+        EXPECT_EQ(printedAmount(), opened.lblBillAmt->text());
+    }
+}
+
 TEST_F(DeliveryWindow, WithTheDocumentOptionASecondDoneSavesTheSameBillAgain)
 {
     setOption(QStringLiteral("ON6"), 5); // "Show Print, Email, Whatsapp Options"
@@ -398,7 +717,7 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
 
 // Money beyond what the frame showed was left on the order is refused for what it is; money
 // another counter took after the frame showed the balance is named as such, typed or filled
-// by quick delivery.
+// by quick delivery; with a discount typed, what may still be received after it is named.
 TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
 {
     const QString took = QStringLiteral(
@@ -409,10 +728,18 @@ TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
         bool elsewhere; // another counter takes 50 once the frame is open
         const char *typed;
         QString said;
+        const char *discount = "";
     } cases[] = {
         {false, false, "183.21", QStringLiteral("Only 183.20 is left to pay on this bill.")},
         {false, true, "183.20", took},
         {true, true, nullptr, took},
+        {false, false, "180",
+         QStringLiteral("Only 173.20 is left to pay on this bill after the discount of 10.00."),
+         "10"},
+        {false, true, "130",
+         QStringLiteral("Only 123.20 is left to pay on this bill after the discount of 10.00: "
+                        "another counter took 50.00 meanwhile."),
+         "10"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.quick << c.elsewhere);
@@ -428,6 +755,7 @@ TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
             w.txtAmountReceived->setText(QLatin1String(c.typed));
         else
             EXPECT_EQ(w.txtAmountReceived->text(), QStringLiteral("183.20"));
+        w.txtDiscount->setText(QLatin1String(c.discount));
         if (c.elsewhere)
             exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
                                 "ON2) VALUES (90, 'Receipt', 1, 50, 'C', 10)"));

@@ -317,11 +317,12 @@ TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
     } cases[] = {
         {0, "130", "", ""},
         {0, "125", "5", ""},
-        {0, "125", "5.01", "Only 130.00 is left to pay on this bill."},
+        {0, "125", "5.01", "Only 124.99 is left to pay on this bill after the discount of 5.01."},
         {10, "120.5", "",
          "Only 120.00 is left to pay on this bill: another counter took 10.00 meanwhile."},
         {130, "", "1",
-         "Only 0.00 is left to pay on this bill: another counter took 130.00 meanwhile."},
+         "Only 0.00 is left to pay on this bill after the discount of 1.00: another counter took "
+         "130.00 meanwhile."},
         {140, "", "", ""}, // nothing taken: nothing to refuse
     };
     for (const auto &c : cases) {
@@ -550,7 +551,7 @@ TEST_F(WholeLine, TheBalanceAndTheQuickDeliveryFigures)
 
 // Money beyond what the panel showed was left on the order is refused for what it is; money
 // another counter took after the panel opened is named as such, typed or filled by quick
-// delivery.
+// delivery; with a discount typed, what may still be received after it is named.
 TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
 {
     auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
@@ -563,10 +564,18 @@ TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
         bool elsewhere; // another counter takes 30 once the panel is open
         const char *typed;
         QString said;
+        const char *discount = "";
     } cases[] = {
         {false, false, "130.01", QStringLiteral("Only 130.00 is left to pay on this bill.")},
         {false, true, "130", took},
         {true, true, nullptr, took},
+        {false, false, "125",
+         QStringLiteral("Only 120.00 is left to pay on this bill after the discount of 10.00."),
+         "10"},
+        {false, true, "100",
+         QStringLiteral("Only 90.00 is left to pay on this bill after the discount of 10.00: "
+                        "another counter took 30.00 meanwhile."),
+         "10"},
         {true, false, nullptr, QStringLiteral("Orders Delivered Successfully")},
     };
     for (const auto &c : cases) {
@@ -582,6 +591,7 @@ TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
             w->txtAmountReceived->setText(QLatin1String(c.typed));
         else
             EXPECT_EQ(w->txtAmountReceived->text(), QStringLiteral("130.00"));
+        w->txtDiscount->setText(QLatin1String(c.discount));
         if (c.elsewhere)
             exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
                                 "ON2) VALUES (90, 'Receipt', 1, 30, 'C', 7)"));

@@ -293,13 +293,12 @@ TEST_F(VariantForm, ALineIsDiscountedAfterItsJobsOneEnterPerBox)
         QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
         EXPECT_EQ(form->txtBasicAmount->text(), QLatin1String(c.basic));
         EXPECT_EQ(form->txtSubtotal->text(), QLatin1String(c.basic) + QStringLiteral(".00"));
-        // Enter walks the line's amounts one box at a time, the discount following its rate.
-        EXPECT_EQ(QApplication::focusWidget(), form->txtBasicAmount);
-        for (QWidget *next :
-             std::initializer_list<QWidget *>{form->txtDiscountRate, form->txtDiscountAmt,
-                                              form->txtSubtotal, form->cmdAddItem}) {
-            if (next == form->txtDiscountAmt)
-                QTest::keyClicks(form->txtDiscountRate, QStringLiteral("10"));
+        // The line's amount is its jobs': the clerk starts at its discount, and Enter walks the
+        // rest one box at a time, the discount following its rate.
+        EXPECT_EQ(QApplication::focusWidget(), form->txtDiscountRate);
+        QTest::keyClicks(form->txtDiscountRate, QStringLiteral("10"));
+        for (QWidget *next : std::initializer_list<QWidget *>{
+                 form->txtDiscountAmt, form->txtSubtotal, form->cmdAddItem}) {
             enter(QApplication::focusWidget());
             EXPECT_EQ(QApplication::focusWidget(), next);
         }
@@ -596,8 +595,9 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
     }
 }
 
-// A garment line's net amount is what its jobs and its discount make it, in every form: its
-// box takes no typing, and the line, the order and its account keep the jobs' figure.
+// A garment line's amount and its net amount are what its jobs and its discount make them, in
+// every form: their boxes take no typing, and the line, the order and its account keep the
+// jobs' figures. A line stored with another amount shows it until its jobs are seen again.
 TEST_F(VariantForm, EveryFormsLineAmountIsWhatItsJobsMakeIt)
 {
     int number = 20;
@@ -609,14 +609,21 @@ TEST_F(VariantForm, EveryFormsLineAmountIsWhatItsJobsMakeIt)
         form->txtVchNo->setText(QString::number(++number)); // each form's order its own
         QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
         const bool gst1 = QLatin1String(window) == QLatin1String("frmOrderFormGST1");
-        QLineEdit *net = gst1 ? form->txtBasicAmount : form->txtSubtotal;
-        const QString jobs = net->text();
+        // The form without a line discount shows the line's amount as its net amount.
+        const QList<QLineEdit *> boxes =
+            gst1 ? QList<QLineEdit *>{form->txtBasicAmount}
+                 : QList<QLineEdit *>{form->txtBasicAmount, form->txtSubtotal};
+        const QString jobs = form->txtBasicAmount->text();
         ASSERT_FALSE(jobs.isEmpty());
-        net->setFocus();
-        net->selectAll();
-        QTest::keyClicks(net, QStringLiteral("123"));
-        EXPECT_EQ(net->text(), jobs);
-        EXPECT_TRUE(net->isReadOnly());
+        for (QLineEdit *box : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString shown = box->text();
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("123"));
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_TRUE(box->isReadOnly());
+        }
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
         ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
         {
@@ -625,9 +632,31 @@ TEST_F(VariantForm, EveryFormsLineAmountIsWhatItsJobsMakeIt)
             QTest::mouseClick(form->cmdNew, Qt::LeftButton);
             EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Order Form Saved")));
         }
-        EXPECT_EQ(scalar(QStringLiteral("SELECT Subtotal FROM [Transaction] ORDER BY rowid DESC "
-                                        "LIMIT 1")),
-                  data::Money::fromText(jobs).toText());
+        db::Database &db = data::CompanyDb();
+        const qint64 line =
+            db.scalar(QStringLiteral("SELECT MAX(TransactionID) FROM [Transaction]")).toLongLong();
+        const db::Recordset stored =
+            db.query(QStringLiteral("SELECT BasicAmount, Subtotal, VoucherID FROM [Transaction] "
+                                    "WHERE TransactionID = ?"),
+                     {line});
+        EXPECT_EQ(data::Money::fromVariant(stored.value(0)), data::Money::fromText(jobs));
+        EXPECT_EQ(data::Money::fromVariant(stored.value(1)), data::Money::fromText(jobs));
+
+        // A line an older form stored at a typed 150: taken back, it shows what is stored until
+        // its jobs are seen again.
+        db.execute(QStringLiteral("UPDATE [Transaction] SET BasicAmount = 150 WHERE "
+                                  "TransactionID = ?"),
+                   {line});
+        form->ModifyFields(stored.value(2).toLongLong());
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        form->LV1->setCurrentItem(form->LV1->topLevelItem(0));
+        emit form->LV1->itemDoubleClicked(form->LV1->topLevelItem(0), 0);
+        EXPECT_EQ(data::Money::fromText(form->txtBasicAmount->text()), data::Money(150));
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        ASSERT_TRUE(form->fraJob->isVisible());
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        EXPECT_EQ(data::Money::fromText(form->txtBasicAmount->text()), data::Money::fromText(jobs));
         delete form;
     }
 }

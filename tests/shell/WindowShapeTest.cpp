@@ -290,15 +290,20 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
 
 // Every date box of every window, entry forms and report windows alike, takes a whole date
 // typed as typed while it shows February (whose 29 days the box's own reading of the parts
-// would hold a day of 30 or 31 to).
+// would hold a day of 30 or 31 to); a box in a frame that opens later (the delivery's date)
+// is typed into with its frame open.
 TEST_F(ShellTest, EveryDateBoxTakesAWholeDateTypedOverFebruary)
 {
     ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
     int boxes = 0;
     forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
         for (QDateEdit *box : window->findChildren<QDateEdit *>()) {
-            if (!box->isVisibleTo(window) || !box->isEnabled() || box->isReadOnly())
+            if (box->isHidden() || !box->isEnabled() || box->isReadOnly())
                 continue;
+            for (QWidget *frame = box->parentWidget(); frame && frame != window;
+                 frame = frame->parentWidget())
+                if (frame->isHidden())
+                    frame->show();
             SCOPED_TRACE(box->objectName().toStdString());
             ++boxes;
             for (const auto &[typed, date] : {std::pair{"31-01-2024", QDate(2024, 1, 31)},
