@@ -212,6 +212,13 @@ QString folderUnderDataWord(int companyNumber, NewCompanyFolder &made)
 
 } // namespace
 
+QString creationRoot(const QString &dataPath)
+{
+    if (dataPath == DataWord)
+        return QDir::cleanPath(QDir(platform::appFolder()).filePath(DataWord));
+    return absolutePath(dataPath);
+}
+
 NewCompanyFolder makeCreationFolder(const QString &dataPath, int companyNumber)
 {
     NewCompanyFolder made;

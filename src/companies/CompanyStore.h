@@ -63,6 +63,8 @@ struct NewCompanyFolder
 // other path (empty: the application folder) raises the company number itself past the
 // taken folders, and a missing data-path folder is made (one level only).
 NewCompanyFolder makeCreationFolder(const QString &dataPath, int companyNumber);
+// The folder in which creation makes a new company's folder for that data path.
+QString creationRoot(const QString &dataPath);
 // Restore: "Data" as for creation; a relative path naming an existing folder (empty: the
 // application folder) takes the first free "Data k" with the number unchanged; any other
 // path raises the company number past the taken folders and must exist.

@@ -253,7 +253,8 @@ void frmCreateCompany::Form_Load()
         // the start screen.
         const QVariant stored = companies::storedDataPath();
         m_dataPath = stored.isNull() ? QString() : stored.toString();
-        lblPath->setText(QStringLiteral("Current Database Path = ") + m_dataPath);
+        lblPath->setText(QStringLiteral("Current Database Path = ") +
+                         QDir::toNativeSeparators(companies::creationRoot(m_dataPath)));
         txtUserName->setText(m_defaultUser);
         txtPassword->setText(m_defaultPassword);
         m_companyNumber = companies::NextCompanyId();

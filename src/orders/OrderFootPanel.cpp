@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 using data::Money;
 using namespace orders;
@@ -172,6 +173,15 @@ void OrderFootPanel::wire()
     });
     for (QLineEdit *amount : {txtCashAmt, txtCardAmt, txtWalletAmt, txtChequeAmt})
         connect(amount, &QLineEdit::textEdited, this, &OrderFootPanel::PaymentTotal);
+    // Escape in the pop-up closes it as the form's Cancel does while it is shown, and the
+    // clerk goes on from the button that opened it.
+    new QShortcut(
+        QKeySequence(Qt::Key_Escape), fraPayment,
+        [this] {
+            closePayment();
+            cmdPaymentOptions->setFocus();
+        },
+        Qt::WidgetWithChildrenShortcut);
 }
 
 void OrderFootPanel::setText(QLineEdit *box, const QString &text)
@@ -190,12 +200,12 @@ QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
              checkBillDiscountAmount(discount,
                                      f->policy().footAtRate(f->currentOrder(), {}).total1);
          }},
-        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false},
-        {txtAdvance, QStringLiteral("Amt. Received"), true},
-        {txtCashAmt, QStringLiteral("Cash Amt."), true},
-        {txtCardAmt, QStringLiteral("Card Amt"), true},
-        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
-        {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
+        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false, {}},
+        {txtAdvance, QStringLiteral("Amt. Received"), true, {}},
+        {txtCashAmt, QStringLiteral("Cash Amt."), true, {}},
+        {txtCardAmt, QStringLiteral("Card Amt"), true, {}},
+        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true, {}},
+        {txtChequeAmt, QStringLiteral("Cheque Amt"), true, {}}};
 }
 
 bool OrderFootPanel::accepted(const AmountBox &a)

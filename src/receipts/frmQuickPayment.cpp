@@ -167,7 +167,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
                            QStringLiteral("Account "), QStringLiteral("Receipt Amt"),
                            QStringLiteral("Discount"), QStringLiteral("Remarks"),
                            QStringLiteral("Order No.")});
-    // The ID column is only wide enough for the tick; the other widths as designed.
+    // The widths as designed; a fill widens a column its values would not fit.
     for (const auto &[column, width] : std::initializer_list<std::pair<int, int>>{
              {0, 40}, {1, 100}, {2, 267}, {3, 120}, {4, 120}, {5, 233}, {6, 96}})
         LVDr->setColumnWidth(column, width);
@@ -637,6 +637,7 @@ void frmQuickPayment::FillDayList()
             item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
             item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         }
+        ui::widenColumnsToCells(LVDr);
         txtTotalPaymentAmt->setText(list.totalAmount.toFixed());
         txtTotalDiscountAmt->setText(list.totalDiscount.toFixed());
     } catch (const db::DbError &e) {

@@ -110,6 +110,10 @@ void takeLoginBackup(const QString &companyName, const QString &dataFolder)
 
 namespace {
 
+// The sign-in boxes' initial texts, which a sign-in takes as typed when left in place.
+const QString kLoginUserNameHint = QStringLiteral("Enter User Name");
+const QString kLoginPasswordHint = QStringLiteral("Enter Password");
+
 const char *const kTabNames[8] = {"fraGST",        "fraCaseStudies", "fraBasicTraining",
                                   "fraEnglish",    "fraResources",   "fraSoftwares",
                                   "fraFoundation", "fraAdvanced"};
@@ -209,9 +213,9 @@ QWidget *frmLogin::buildSignIn()
     heading.setBold(true);
     Label1->setFont(heading);
     Label1->setAlignment(Qt::AlignCenter);
-    txtUserName = new QLineEdit(QStringLiteral("Enter User Name"), box);
+    txtUserName = new QLineEdit(kLoginUserNameHint, box);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtPassword = new QLineEdit(QStringLiteral("Enter Password"), box);
+    txtPassword = new QLineEdit(kLoginPasswordHint, box);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     data::installKeyFilter(txtPassword, data::KeyPressNoQuotes);
     cmdLogin = new QPushButton(QStringLiteral("&Login"), box);
@@ -692,6 +696,14 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && (watched == txtUserName || watched == txtPassword)) {
         auto *edit = static_cast<QLineEdit *>(watched);
         QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    }
+    // A click into a box still holding its initial text selects that text, also in the box
+    // that already had the focus (the click itself would drop the selection and leave the
+    // cursor inside the text), so what is typed next replaces it.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        ((watched == txtUserName && txtUserName->text() == kLoginUserNameHint) ||
+         (watched == txtPassword && txtPassword->text() == kLoginPasswordHint))) {
+        QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll);
     }
     if (event->type() == QEvent::KeyPress && watched == txtPassword)
         txtPassword->setEchoMode(QLineEdit::Password);

@@ -44,7 +44,9 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     QPointer<frmCreateCompany> w = startCreation(dialogs);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&Create Company"));
-    EXPECT_EQ(w->lblPath->text(), QStringLiteral("Current Database Path = "));
+    // No data path stored: companies are made in the application folder, and the label says so.
+    EXPECT_EQ(w->lblPath->text(), QStringLiteral("Current Database Path = ") +
+                                      QDir::toNativeSeparators(platform::appFolder()));
     EXPECT_EQ(w->txtUserName->text(), platform::Settings::defaultUserName());
     EXPECT_EQ(w->txtPassword->text(), platform::Settings::defaultPassword());
     EXPECT_EQ(w->cboCountry->count(), 234);
@@ -135,6 +137,8 @@ TEST_F(Creation, AChangedUserGetsTwoParagraphsAndTheNextNumber)
     QDir().mkpath(app.path(QStringLiteral("Data/Data 1")));
     test::DialogScript dialogs;
     auto *w = openWindow<frmCreateCompany>("frmCreateCompany");
+    EXPECT_EQ(w->lblPath->text(), QStringLiteral("Current Database Path = ") +
+                                      QDir::toNativeSeparators(app.path(QStringLiteral("Data"))));
     QTest::keyClicks(w->txtCompanyName, QStringLiteral("CITY CLEANERS"));
     QTest::keyClick(w->txtCompanyName, Qt::Key_Return);
     EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("CITY CLEANERS"));
@@ -185,6 +189,9 @@ TEST_F(Creation, CompanyFoldersFollowTheDataPath)
                       : companies::makeCreationFolder(c.root, c.number);
         EXPECT_EQ(made.folder, c.folder);
         EXPECT_EQ(made.companyNumber, c.expectedNumber);
+        // What creation's window names as the data path is where the folder was made.
+        if (!c.restore)
+            EXPECT_EQ(QFileInfo(made.folder).path(), companies::creationRoot(c.root));
         EXPECT_TRUE(QFileInfo(made.folder).isDir());
         made.remove();
         EXPECT_FALSE(QFileInfo::exists(made.folder));

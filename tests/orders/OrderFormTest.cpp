@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -247,6 +248,30 @@ TEST_F(OrderForm, SavingRefusesAnOrderWithoutCustomerOrLines)
     QTest::mouseClick(form->cmdClose, Qt::LeftButton);
     EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Clos&e"));
     EXPECT_FALSE(form->fraItem->isEnabled());
+}
+
+// Escape in the payment pop-up closes it as the form's Cancel does while it is shown: the
+// amounts stay, the order stays in entry and nothing is asked.
+TEST_F(OrderForm, EscapeInThePaymentPopUpClosesItAndKeepsTheOrder)
+{
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    test::DialogScript dialogs;
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             form->txtCashAmt, form->txtCardTransactionNo, form->dtpChequeDate, form->cmdOK}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QTest::mouseClick(form->cmdPaymentOptions, Qt::LeftButton);
+        ASSERT_TRUE(form->fraPayment->isVisible());
+        if (field == form->txtCashAmt)
+            type(form->txtCashAmt, QStringLiteral("100"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(form->fraPayment->isVisible());
+        EXPECT_TRUE(form->cmdPaymentOptions->hasFocus());
+        EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Canc&el"));
+        EXPECT_EQ(form->txtAdvance->text(), QStringLiteral("100"));
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(OrderForm, LinesAreTakenBackAddedAgainAndDeleted)

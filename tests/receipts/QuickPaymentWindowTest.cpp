@@ -11,6 +11,7 @@
 #include "printing/frmCRViewer.h"
 #include "receipts/Windows.h"
 #include "receipts/frmQuickPayment.h"
+#include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -387,6 +388,23 @@ TEST_F(QuickPaymentWindow, TheBillsPanelShowsFiveBillsWhole)
     EXPECT_EQ((QStringList{w->lblRefTotal[0]->text(), w->lblRefTotal[1]->text(),
                            w->lblRefTotal[2]->text()}),
               (QStringList{"1100.00", "1000.00", "100.00"}));
+}
+
+// The day list shows each receipt's id whole beside its tick, however long the id has grown.
+TEST_F(QuickPaymentWindow, TheDayListShowsEveryValueWhole)
+{
+    test::DialogScript dialogs;
+    db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date) "
+                                "VALUES (987654, 'Journal', ?)"),
+                 {day(5, 1)});
+    auto w = open();
+    enter(*w, QStringLiteral("600"));
+    w->cmdContinue->click();
+    w->txtVchNo->setText(QStringLiteral("1"));
+    w->cmdSave->click();
+    ASSERT_EQ(w->LVDr->topLevelItemCount(), 1);
+    EXPECT_EQ(w->LVDr->topLevelItem(0)->text(0), QStringLiteral("987655"));
+    EXPECT_EQ(test::cutCells(w->LVDr), QStringList());
 }
 
 // Under "Not Required" a reopened receipt's number box leaves the tab order; a save with

@@ -24,6 +24,7 @@
 #include "reports/frmSummary.h"
 #include "reports/frmTaxReport.h"
 #include "shell/Commands.h"
+#include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
@@ -291,6 +292,20 @@ TEST_F(ReportWindows, StatementPairsOrdersWithReceiptsInItsPrint)
     w->cmdOK->click();
     EXPECT_EQ(w->lv1->topLevelItemCount() + w->LV2->topLevelItemCount(), 0);
     EXPECT_EQ(w->txtV8->text(), QStringLiteral("0.00 Dr."));
+}
+
+// A page of the list shows each customer's name, area and city whole, however long.
+TEST_F(ReportWindows, TheOrderListShowsEveryValueWhole)
+{
+    exec(QStringLiteral("UPDATE Account SET City = 'BENGALURU' WHERE AccountID = 1"));
+    exec(QStringLiteral("UPDATE Account SET City = 'THIRUVANANTHAPURAM', Area = 'Sasthamangalam' "
+                        "WHERE AccountID = 2"));
+    auto *w = openWindow<frmOrderList>(QStringLiteral("frmOrderList"));
+    setMay(w);
+    w->cboSearch->setCurrentText(QStringLiteral("City"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->pagedList->rowCount(), 3);
+    EXPECT_EQ(test::cutCells(w->lv1), QStringList());
 }
 
 TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)

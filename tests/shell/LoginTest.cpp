@@ -16,6 +16,7 @@
 #include "shell/frmLogin.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -214,6 +215,30 @@ TEST_F(Login, EnterMovesOnAndThePasswordIsMaskedOnceTyped)
     QTest::keyClicks(login->txtPassword, QStringLiteral("a'#b"));
     EXPECT_EQ(login->txtPassword->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(login->txtPassword->text().endsWith(QStringLiteral("ab")));
+}
+
+TEST_F(Login, AClickIntoABoxStillHoldingItsInitialTextLetsTypingReplaceIt)
+{
+    login->show();
+    QApplication::setActiveWindow(login->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login->window()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(login->txtUserName->hasFocus());
+    // The name box has the focus when the window opens: a click there drops its selection
+    // unless the box selects its initial text again; the password box takes the focus by it.
+    for (QLineEdit *box : {login->txtUserName, login->txtPassword}) {
+        const QString initial = box->text();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box, QStringLiteral("admin"));
+        EXPECT_EQ(box->text(), QStringLiteral("admin")) << qPrintable(initial);
+    }
+    // Once something else is typed, a click into the box with the focus places the cursor.
+    QTest::mouseClick(login->txtPassword, Qt::LeftButton, {},
+                      QPoint(login->txtPassword->width() - 4, login->txtPassword->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(login->txtPassword, QStringLiteral("1"));
+    EXPECT_EQ(login->txtPassword->text(), QStringLiteral("admin1"));
 }
 
 TEST_F(Login, CaptionOfACompanyWithoutCityOrYear)

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -271,6 +272,36 @@ QStringList cutTexts(const QWidget *window)
             checkButton(button, faults);
         else if (auto *view = qobject_cast<const QAbstractItemView *>(w))
             checkHeadings(view, faults);
+    }
+    return faults;
+}
+
+} // namespace test
+
+namespace test {
+
+QStringList cutCells(const QTreeWidget *list)
+{
+    QStringList faults;
+    const QFontMetrics fm = list->fontMetrics();
+    const QStyle *style = list->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = list->topLevelItem(r);
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c) || item->text(c).isEmpty())
+                continue;
+            int room = list->columnWidth(c) - 2 * margin;
+            if (item->data(c, Qt::CheckStateRole).isValid())
+                room -= style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) + 2 * margin;
+            const int needed = fm.horizontalAdvance(item->text(c));
+            if (needed > room)
+                faults << QStringLiteral("row %1 column \"%2\" \"%3\" needs %4 px, has %5")
+                              .arg(r)
+                              .arg(list->headerItem()->text(c), item->text(c))
+                              .arg(needed)
+                              .arg(room);
+        }
     }
     return faults;
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QTreeWidget;
 class QWidget;
 
 namespace test {
@@ -12,5 +13,10 @@ namespace test {
 // view (a pop-up shown over them hides them, it does not overlap them). One line per fault,
 // naming the widgets and the texts.
 QStringList cutTexts(const QWidget *window);
+
+// The cells of a filled list whose text is wider than the room its column leaves it (the
+// style's margins and a tick box taken off), as "row r column "Heading" "text" needs n px,
+// has m": what the list shows elided.
+QStringList cutCells(const QTreeWidget *list);
 
 } // namespace test

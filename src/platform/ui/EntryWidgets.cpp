@@ -8,9 +8,11 @@
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QValidator>
 
 namespace ui {
@@ -445,6 +447,22 @@ void StripeListView(QAbstractItemView *list, QColor colour)
     QPalette p = list->palette();
     p.setColor(QPalette::AlternateBase, colour);
     list->setPalette(p);
+}
+
+void widenColumnsToCells(QTreeWidget *list)
+{
+    QHeaderView *header = list->header();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || header->isSectionHidden(c))
+            continue;
+        int widest = list->columnWidth(c);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QModelIndex index = list->model()->index(r, c);
+            widest = std::max(widest, list->sizeHintForIndex(index).width());
+        }
+        if (widest > list->columnWidth(c))
+            list->setColumnWidth(c, widest);
+    }
 }
 
 } // namespace ui

@@ -10,6 +10,7 @@ class QAbstractItemView;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QTreeWidget;
 
 // Helpers for the entry controls every window uses: combo boxes with each record's id kept
 // in the entry's item data, typed-ahead completion, key filters on text boxes and striped
@@ -63,5 +64,8 @@ bool holdsPastedNonNumber(const QLineEdit *box);
 
 // Report lists: every second row gets the window's stripe colour.
 void StripeListView(QAbstractItemView *list, QColor colour = QColor(0xED, 0xF3, 0xF3));
+// Widens each shown column of a filled list to its widest cell (text, tick box and margins),
+// so no value is cut; a column is never made narrower than it is, and hidden ones stay hidden.
+void widenColumnsToCells(QTreeWidget *list);
 
 } // namespace ui

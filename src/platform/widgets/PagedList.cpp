@@ -1,5 +1,7 @@
 #include "platform/widgets/PagedList.h"
 
+#include "platform/ui/EntryWidgets.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -142,6 +144,7 @@ void PagedList::fillListPage(int page)
         if (first < m_count)
             addRows(m_fetch(first, std::min(m_pageSize, m_count - first)));
     }
+    ui::widenColumnsToCells(m_list);
     m_page = page;
     m_results->setText(QString::number(m_count));
     if (m_count == 0)
