@@ -301,6 +301,14 @@ bool inShopState(const QString &place, const QString &shopState)
     return !shopState.isEmpty() && placeCode(place) == shopState;
 }
 
+// The same of a note as its search finds it: a shop that names no state of its own files a
+// note where its bill goes, so one that charged no integrated tax nets into b2cs, as a bill
+// that charged none is filed there.
+bool noteInShopState(bool chargedIgst, const QString &place, const QString &shopState)
+{
+    return shopState.isEmpty() ? !chargedIgst : inShopState(place, shopState);
+}
+
 } // namespace sectionFiles
 
 SectionGrid notesToUnregistered(db::Database &company, const Period &period, const NoteTypes &types)
@@ -329,11 +337,11 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
         const bool abroad = number(rs, "OnExport") != 0;
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
-        const QString place = abroad
-                                  ? QString()
-                                  : chargedPlace(notes.igstNotes.contains(row.tag),
-                                                 field(rs, "StateCode"), field(rs, "GSTIN"), shop);
-        if (!abroad && sectionFiles::inShopState(place, shop))
+        const bool igst = notes.igstNotes.contains(row.tag);
+        const QString place =
+            abroad ? QString()
+                   : chargedPlace(igst, field(rs, "StateCode"), field(rs, "GSTIN"), shop);
+        if (!abroad && sectionFiles::noteInShopState(igst, place, shop))
             continue;
         const char *urType = !abroad ? "B2CL" : withIgst.contains(row.tag) ? "EXPWP" : "EXPWOP";
         row.cells = {QLatin1String(urType),
@@ -675,9 +683,10 @@ db::Recordset withNotes(db::Database &company, const Period &period, const db::R
         if (number(notes, "OnExport") != 0)
             continue;
         const qint64 voucher = notes.id(QStringLiteral("VoucherID"));
-        const QString place = chargedPlace(unregistered.igstNotes.contains(voucher),
-                                           field(notes, "StateCode"), field(notes, "GSTIN"), shop);
-        if (!sectionFiles::inShopState(place, shop))
+        const bool igst = unregistered.igstNotes.contains(voucher);
+        const QString place =
+            chargedPlace(igst, field(notes, "StateCode"), field(notes, "GSTIN"), shop);
+        if (!sectionFiles::noteInShopState(igst, place, shop))
             continue;
         const auto value = [&notes](const char *name) { return notes.value(QLatin1String(name)); };
         const QVariant state = placeCode(place);
