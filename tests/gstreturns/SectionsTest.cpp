@@ -468,9 +468,18 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
         {"EXPWOP", "DN1", "10-Jun-2024", "D", "", "118", "18", "100", "0"},
         {"EXPWOP", "SR1", "11-Jun-2024", "C", "", "59", "18", "50", "0"}};
     EXPECT_EQ(cells, expected);
-    const QVector<qint64> totals = columnTotals(g);
-    EXPECT_EQ(totals[8], 17050 + 17050 + 11800 + 5900);
-    EXPECT_EQ(totals[10], 30000);
+    // The totals line: each note's value once, the taxable values and cess as the file has
+    // them, no total of rates.
+    ASSERT_EQ(g.totals.size(), g.columns.size());
+    for (int c = 0; c < g.columns.size(); ++c) {
+        if (c == 8 || c == 10 || c == 11)
+            ASSERT_TRUE(g.totals[c].has_value()) << c;
+        else
+            EXPECT_FALSE(g.totals[c].has_value()) << c;
+    }
+    EXPECT_EQ(g.totals[8]->toText(), QStringLiteral("347.5")); // 170.5 + 118 + 59
+    EXPECT_EQ(g.totals[10]->toText(), QStringLiteral("300"));
+    EXPECT_TRUE(g.totals[11]->isZero());
 }
 
 // A note or sale return is an export by the test its bill is classed by: the export sale type
