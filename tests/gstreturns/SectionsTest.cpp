@@ -571,6 +571,8 @@ TEST_F(NoteSections, ExportInvoices)
     EXPECT_EQ(g.rows[1].cells[7], QStringLiteral("18"));
     EXPECT_EQ(g.rows[2].cells[7], QStringLiteral("12"));
     EXPECT_EQ(g.rows[2].cells.mid(4, 2), (QStringList{"", ""}));
+    // "Shipping Bill Dt." shows the invoice's date, with a shipping bill number or without.
+    EXPECT_EQ(g.rows[1].cells[6], QStringLiteral("06-Aug-2024"));
     EXPECT_EQ(g.rows[3].cells[0], QStringLiteral("WPAY")); // a Null IGST amount
     // The file: without a shipping bill number its date stays empty too.
     const QVector<QStringList> cells = exportInvoiceCells(g.rows);
