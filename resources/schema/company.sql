@@ -960,6 +960,12 @@ CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
 CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
 -- the highest GST bill number, read inside every delivery's save
 CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo ON Voucher (TransactionType, TaxSystem, CAST(PurchaseBillNo AS REAL));
+-- GST bill numbers by series and number ("GST/24-25/0042": the text before the digits that
+-- end it, and those digits as a number), which documents issued looks up for the numbers a
+-- period lacks
+CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo_Series ON Voucher (TransactionType, TaxSystem,
+    rtrim(PurchaseBillNo, '0123456789'),
+    CAST(substr(PurchaseBillNo, length(rtrim(PurchaseBillNo, '0123456789')) + 1) AS INTEGER));
 -- automatic voucher numbers of each kind
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_VchNo ON Voucher (TransactionType, VchNo);
 -- a delivery bill and its postings name their order in ON2

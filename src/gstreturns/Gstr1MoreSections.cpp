@@ -294,36 +294,47 @@ QString linesWithoutHsnCodeNote(qint64 lines)
 
 namespace documentsIssuedHelpers {
 
-// The plain whole numbers between the lowest and the highest of `numbers` that none of them
-// is; none when they span more numbers than a shop issues in years.
-QVector<qint64> numbersLacking(const QVector<IssuedNumber> &numbers)
+// A GST bill number as the index of bill numbers by series keys it: the text before the digits
+// that end it, and those digits as a number ("GST/24-25/0042": "GST/24-25/" and 42). The
+// expressions are the index's own, word for word.
+const QString BillNoSeries = QStringLiteral("rtrim(PurchaseBillNo, '0123456789')");
+const QString BillNoNumber = QStringLiteral(
+    "CAST(substr(PurchaseBillNo, length(rtrim(PurchaseBillNo, '0123456789')) + 1) AS INTEGER)");
+
+// The GST bills of other periods than `period` that carry these numbers of a series, looked up
+// on the index by its prefix and number. A series with text after its digits is not in the
+// index's terms, nor one of more digits than a number holds: none is found for it.
+QVector<IssuedNumber> billsElsewhere(db::Database &company, const Period &period,
+                                     const QString &prefix, const QString &suffix,
+                                     const QVector<qint64> &numbers)
 {
-    constexpr qint64 Widest = 1000000;
-    QSet<qint64> carried;
-    qint64 low = 0, high = 0;
-    for (const IssuedNumber &n : numbers) {
-        const DocumentNumber d = documentNumber(n.text);
-        if (!d.numbered || d.text != QString::number(d.number))
-            continue;
-        low = carried.isEmpty() ? d.number : std::min(low, d.number);
-        high = carried.isEmpty() ? d.number : std::max(high, d.number);
-        carried.insert(d.number);
+    QVector<IssuedNumber> found;
+    if (!suffix.isEmpty() || (!prefix.isEmpty() && prefix.back().isDigit()))
+        return found;
+    for (qsizetype at = 0; at < numbers.size(); at += db::KeyChunk) {
+        const QVector<qint64> chunk = numbers.mid(at, db::KeyChunk);
+        db::Params params{stored::Sale, QStringLiteral("GST"), prefix};
+        for (const qint64 n : chunk)
+            params << n;
+        const db::Recordset rs = company.query(
+            QStringLiteral("SELECT PurchaseBillNo, EntryDate FROM Voucher WHERE TransactionType "
+                           "= ? AND TaxSystem = ? AND %1 = ? AND %2 IN (%3)")
+                .arg(BillNoSeries, BillNoNumber,
+                     QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            params);
+        for (int d = 0; d < rs.recordCount(); ++d) {
+            const QDate date = db::variantDate(rs.at(d, QStringLiteral("EntryDate")));
+            if (date < period.from || date > period.to)
+                found.append({plainText(rs.at(d, QStringLiteral("PurchaseBillNo"))), date});
+        }
     }
-    QVector<qint64> lacking;
-    if (carried.isEmpty() || high - low > Widest)
-        return lacking;
-    for (qint64 n = low + 1; n < high; ++n) {
-        if (!carried.contains(n))
-            lacking << n;
-    }
-    return lacking;
+    return found;
 }
 
 } // namespace documentsIssuedHelpers
 
 SectionGrid documentsIssued(db::Database &company, const Period &period)
 {
-    using documentsIssuedHelpers::numbersLacking;
     SectionGrid grid;
     grid.columns = {column("Nature of Document", 1200), column("Sr No From", 2000),
                     column("Sr No To", 1500), column("Total Number", 1500),
@@ -395,30 +406,22 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
         for (int d = 0; d < docs.recordCount(); ++d)
             numbers.append(
                 {numberOf(docs, d), db::variantDate(docs.at(d, QStringLiteral("EntryDate")))});
-        // A GST bill number inside the period's range that a bill of another period carries
-        // was issued there, not cancelled here. The numbers the period lacks are looked up by
-        // their value alone, so a month reads no other month's bills but those.
-        QVector<IssuedNumber> others;
+        // A GST bill number inside a run's range that a bill of another period carries was
+        // issued there, not cancelled here. The numbers the period lacks are looked up by their
+        // series and value, so a month reads no other month's bills but those.
         QDate restart;
-        if (type == QLatin1String("Sale")) {
+        NumbersElsewhere elsewhere;
+        if (type == stored::Sale) {
             const std::optional<data::ShopOptions> options = data::findShopOptions(company);
             if (options && options->ResetBillNumbers)
                 restart = options->ResetBillNumbersFrom;
-            const QVector<qint64> lacking = numbersLacking(numbers);
-            db::queryByKeys(
-                company, lacking,
-                QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
-                               "TransactionType = 'Sale' AND TaxSystem = 'GST' AND "
-                               "CAST(PurchaseBillNo AS REAL) IN (%1)"),
-                [&](const db::Recordset &rs) {
-                    for (int d = 0; d < rs.recordCount(); ++d) {
-                        const QDate date = db::variantDate(rs.at(d, QStringLiteral("EntryDate")));
-                        if (date < period.from || date > period.to)
-                            others.append({numberOf(rs, d), date});
-                    }
-                });
+            elsewhere = [&company, &period](const QString &prefix, const QString &suffix,
+                                            const QVector<qint64> &lacking) {
+                return documentsIssuedHelpers::billsElsewhere(company, period, prefix, suffix,
+                                                              lacking);
+            };
         }
-        for (const NumberRun &run : numberRuns(numbers, others, restart)) {
+        for (const NumberRun &run : numberRuns(numbers, restart, elsewhere)) {
             GridRow row;
             row.cells = {nature, StripSpecialChars(run.from), StripSpecialChars(run.to),
                          QString::number(run.total), QString::number(run.total - run.issued)};

@@ -291,6 +291,12 @@ void PeriodReportForm::showSection(widgets::Grid *grid, const SectionGrid &secti
 {
     layOut(grid, section.columns, totalsLine, true);
     fill(grid, section.rows);
+    if (!section.totals.isEmpty()) {
+        QStringList totals;
+        for (const std::optional<data::Money> &total : section.totals)
+            totals << (total ? total->toText() : QString());
+        grid->setGivenTotals(totals);
+    }
 }
 
 void PeriodReportForm::PadGrid()

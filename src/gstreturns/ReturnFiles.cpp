@@ -1,5 +1,6 @@
 #include "gstreturns/ReturnFiles.h"
 
+#include "data/CompanyRecord.h"
 #include "gstreturns/ReturnLookups.h"
 #include "platform/db/Database.h"
 
@@ -50,14 +51,12 @@ QString placeCode(const QString &place)
 
 QString shopStateCode(db::Database &company)
 {
-    const db::Recordset rs = company.query(
-        QStringLiteral("SELECT StateCode, GSTNo FROM Company ORDER BY rowid LIMIT 1"));
-    if (rs.isEmpty())
-        return QString();
-    const QString code = twoDigitStateCode(rs.text(QStringLiteral("StateCode")).trimmed());
-    if (!placeOfSupply(code).isEmpty())
-        return code;
-    return rs.text(QStringLiteral("GSTNo")).trimmed().left(2);
+    const data::CompanyRecord shop = data::loadCompanyRecord(company);
+    const QString registered = shop.GSTNo.trimmed().left(2);
+    if (!placeOfSupply(registered).isEmpty())
+        return registered;
+    const QString code = twoDigitStateCode(shop.StateCode.trimmed());
+    return placeOfSupply(code).isEmpty() ? QString() : code;
 }
 
 QString hsnDigits(const QString &code)

@@ -35,8 +35,8 @@ QString chargedPlace(bool chargedIgst, const QString &partyState, const QString 
                      const QString &shopState);
 // The two digits of a place of supply text ("07-Delhi" gives "07").
 QString placeCode(const QString &place);
-// The shop's own GST state code: the company's state code, else its GST number's first two
-// digits.
+// The shop's own GST state code: the first two digits of its GST number, else its state code;
+// empty when neither names a place of supply.
 QString shopStateCode(db::Database &company);
 
 // An HSN code as the tool takes it: its digits only.

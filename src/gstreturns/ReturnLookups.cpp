@@ -148,7 +148,9 @@ DocumentNumber documentNumber(const QString &text)
         n.series = text;
         return n;
     }
-    n.series = text.left(start) + QChar(0x1f) + text.mid(end);
+    n.prefix = text.left(start);
+    n.suffix = text.mid(end);
+    n.series = n.prefix + QChar(0x1f) + n.suffix;
     n.number = number;
     n.numbered = true;
     return n;
@@ -171,7 +173,7 @@ QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade)
     documents.reserve(numbersInOrderMade.size());
     for (const QString &text : numbersInOrderMade)
         documents.append({text, QDate()});
-    return numberRuns(documents, {}, QDate());
+    return numberRuns(documents, QDate(), {});
 }
 
 namespace documentRuns {
@@ -184,38 +186,42 @@ QDate financialYearStart(const QDate &day)
     return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
 }
 
-// The stretch of numbering a document belongs to: its financial year and whether it was made
-// on or after the day the numbers started again.
-using Era = std::pair<QDate, bool>;
-
-Era eraOf(const QDate &date, const QDate &restart)
+// Whether a document was made on or after the day the numbers started again.
+bool afterRestart(const QDate &date, const QDate &restart)
 {
-    return {financialYearStart(date), restart.isValid() && date.isValid() && date >= restart};
+    return restart.isValid() && date.isValid() && date >= restart;
 }
+
+// The stretch of numbering a document belongs to: its financial year and its side of the
+// restart, as "yyyyMMdd" + side.
+QString eraKey(const QDate &date, const QDate &restart)
+{
+    return financialYearStart(date).toString(QStringLiteral("yyyyMMdd")) +
+           QLatin1Char(afterRestart(date, restart) ? '1' : '0');
+}
+
+// Runs lacking more numbers than a shop issues in years are not looked up.
+constexpr qint64 WidestLookedUp = 1000000;
 
 struct Run
 {
-    QString series;
+    DocumentNumber series; // the series' prefix and suffix
+    bool after = false;    // made after the restart
     bool numbered = false;
     std::map<qint64, QString> numbers; // a numbered run's numbers and their texts
     QString text;                      // an unnumbered run's
     qint64 unnumbered = 0;             // its documents
     qint64 last = 0;                   // the number made last
-    QSet<QString> eras;                // as "yyyyMMdd" + side
+    QSet<QString> eras;
 
     qint64 low() const { return numbers.begin()->first; }
     qint64 high() const { return numbers.rbegin()->first; }
 };
 
-QString eraKey(const Era &era)
-{
-    return era.first.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(era.second ? '1' : '0');
-}
-
 bool overlapApart(const Run &a, const Run &b)
 {
-    if (!a.numbered || !b.numbered || a.series != b.series || a.high() < b.low() ||
-        b.high() < a.low())
+    if (!a.numbered || !b.numbered || a.series.series != b.series.series || a.after != b.after ||
+        a.high() < b.low() || b.high() < a.low())
         return false;
     for (const auto &[number, text] : b.numbers) {
         if (a.numbers.count(number))
@@ -224,18 +230,34 @@ bool overlapApart(const Run &a, const Run &b)
     return true;
 }
 
+// The numbers inside a run's range that none of its documents carry.
+void addLacking(const Run &run, std::set<qint64> &lacking)
+{
+    if (!run.numbered || run.high() - run.low() > WidestLookedUp)
+        return;
+    auto carried = run.numbers.begin();
+    for (qint64 n = run.low() + 1; n < run.high(); ++n) {
+        while (carried->first < n)
+            ++carried;
+        if (carried->first != n)
+            lacking.insert(n);
+    }
+}
+
 } // namespace documentRuns
 
-QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
-                              const QVector<IssuedNumber> &others, const QDate &restart)
+QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade, const QDate &restart,
+                              const NumbersElsewhere &elsewhere)
 {
     using namespace documentRuns;
     QVector<Run> runs;
-    QHash<QString, int> open; // the run each series is adding to
+    QHash<QString, int> open; // the run each series is adding to, on each side of the restart
     for (const IssuedNumber &d : inOrderMade) {
         const DocumentNumber n = documentNumber(d.text);
-        const QString era = eraKey(eraOf(d.date, restart));
-        const auto at = open.constFind(n.series);
+        const bool after = afterRestart(d.date, restart);
+        const QString era = eraKey(d.date, restart);
+        const QString side = n.series + QChar(0x1e) + QLatin1Char(after ? '1' : '0');
+        const auto at = open.constFind(side);
         if (at != open.cend()) {
             Run &run = runs[*at];
             if (!n.numbered) {
@@ -250,9 +272,10 @@ QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
                 continue;
             }
         }
-        open.insert(n.series, int(runs.size()));
+        open.insert(side, int(runs.size()));
         Run run;
-        run.series = n.series;
+        run.series = n;
+        run.after = after;
         run.numbered = n.numbered;
         if (n.numbered)
             run.numbers.emplace(n.number, n.text);
@@ -277,12 +300,27 @@ QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
             }
         }
     }
-    // The numbers the documents of other periods carry, by series, with their eras.
-    QHash<QString, QVector<std::pair<qint64, QString>>> elsewhere;
-    for (const IssuedNumber &d : others) {
-        const DocumentNumber n = documentNumber(d.text);
-        if (n.numbered)
-            elsewhere[n.series].append({n.number, eraKey(eraOf(d.date, restart))});
+    // The numbers the runs lack, looked up once for each series, and the eras of the
+    // documents of other periods that carry them.
+    QHash<QString, QVector<std::pair<qint64, QString>>> carriedElsewhere;
+    if (elsewhere) {
+        std::map<QString, std::pair<DocumentNumber, std::set<qint64>>> lacking;
+        for (const Run &r : runs) {
+            auto &series = lacking[r.series.series];
+            series.first = r.series;
+            addLacking(r, series.second);
+        }
+        for (const auto &[name, series] : lacking) {
+            if (series.second.empty())
+                continue;
+            const QVector<qint64> numbers(series.second.begin(), series.second.end());
+            for (const IssuedNumber &d :
+                 elsewhere(series.first.prefix, series.first.suffix, numbers)) {
+                const DocumentNumber n = documentNumber(d.text);
+                if (n.numbered && n.series == name)
+                    carriedElsewhere[name].append({n.number, eraKey(d.date, restart)});
+            }
+        }
     }
     QVector<NumberRun> out;
     out.reserve(runs.size());
@@ -292,7 +330,7 @@ QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
             continue;
         }
         std::set<qint64> splits;
-        for (const auto &[number, era] : elsewhere.value(r.series)) {
+        for (const auto &[number, era] : carriedElsewhere.value(r.series.series)) {
             if (number > r.low() && number < r.high() && !r.numbers.count(number) &&
                 r.eras.contains(era))
                 splits.insert(number);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // Lookups and export text helpers of the returns.
 namespace gstreturns {
 
@@ -34,6 +36,7 @@ struct DocumentNumber
 {
     QString text;
     QString series;
+    QString prefix, suffix; // a numbered text's parts before and after its number
     qint64 number = 0;
     bool numbered = false;
 };
@@ -54,21 +57,25 @@ struct NumberRun
 };
 QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade);
 
-// The same for a period's documents with their dates, knowing documents of the same kind dated
-// outside the period that carry numbers of its range (`others`) and the day the numbers
-// started again (`restart`, none when invalid). Two runs of one series whose ranges overlap but
-// that share no number are one run: runs overlap only where a number repeats. A run is split at a
-// number inside its range that a document of `others` carries, of the same financial year (1 April
-// to 31 March) and the same side of `restart` as one of the run's documents: that number was issued
-// in another period, not cancelled in this one. Each piece runs from its lowest to its highest
-// number.
+// The same for a period's documents with their dates, knowing the day the numbers started
+// again (`restart`, none when invalid). A document is on the side of the restart its date is
+// on, and a run holds the documents of one side: a document dated before the restart but made
+// after it goes on with the numbers before it. Two runs of one series and one side whose ranges
+// overlap but that share no number are one run: runs overlap only where a number repeats.
+// `elsewhere` is asked, once for each series, for the documents of other periods that carry
+// numbers inside a run's range that none of its documents carry. A run is split at such a
+// number when that document is of the same financial year (1 April to 31 March) and the same
+// side of `restart` as the run: that number was issued in another period, not cancelled in
+// this one. Each piece runs from its lowest to its highest number.
 struct IssuedNumber
 {
     QString text;
     QDate date;
 };
-QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
-                              const QVector<IssuedNumber> &others, const QDate &restart);
+using NumbersElsewhere = std::function<QVector<IssuedNumber>(
+    const QString &prefix, const QString &suffix, const QVector<qint64> &numbers)>;
+QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade, const QDate &restart,
+                              const NumbersElsewhere &elsewhere);
 
 // The first, the last, or "first To last" bill number of the documents of one type in a
 // period (both days included), in numerical order of the bill numbers; a bill number is

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 // What a return section hands to its window's grid: the columns, and the rows as the texts
 // each cell stores (formats apply only when a cell is drawn) with the row tag, the voucher
@@ -34,6 +38,10 @@ struct SectionGrid
 {
     QVector<GridColumn> columns;
     QVector<GridRow> rows;
+    // The totals line of a section whose rows do not simply add up (a document's value on each
+    // of its rows, rates): a total for each column, none where the line shows nothing. Empty:
+    // the line adds up the number columns.
+    QVector<std::optional<data::Money>> totals;
 };
 
 // A box under a grid: its caption and its sum in paise, shown as "#,##0.00".

@@ -7,6 +7,7 @@
 #include "gstreturns/ReturnFiles.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/SectionSupport.h"
+#include "gstreturns/Templates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 
@@ -16,6 +17,8 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace gstreturns {
@@ -301,7 +304,41 @@ bool inShopState(const QString &place, const QString &shopState)
     return !shopState.isEmpty() && placeCode(place) == shopState;
 }
 
+// The same of a note as its search finds it: a shop that names no state of its own files a
+// note where its bill goes, so one that charged no integrated tax nets into b2cs, as a bill
+// that charged none is filed there.
+bool noteInShopState(bool chargedIgst, const QString &place, const QString &shopState)
+{
+    return shopState.isEmpty() ? !chargedIgst : inShopState(place, shopState);
+}
+
 } // namespace sectionFiles
+
+namespace sectionTotals {
+
+// The totals line of a section, from the rows its file holds: each grid column set beside a
+// column of the file shows the summary its workbook writes of that column (an invoice's or a
+// note's value once, the amounts summed), every other column none (rates add up to nothing).
+QVector<std::optional<data::Money>> ofFile(const SectionGrid &grid, const QString &fileName,
+                                           const QVector<QStringList> &fileRows,
+                                           std::initializer_list<std::pair<int, int>> gridToFile)
+{
+    QVector<std::optional<data::Money>> totals(grid.columns.size());
+    const TemplateLayout *layout = templateLayout(fileName);
+    if (!layout)
+        return totals;
+    const QVector<data::Money> summary = templateSummary(*layout, fileRows);
+    for (const auto &[gridColumn, fileColumn] : gridToFile) {
+        for (int i = 0; i < layout->summary.size(); ++i) {
+            if (layout->summary[i].column == fileColumn &&
+                layout->summary[i].kind != SummaryItem::DistinctCount)
+                totals[gridColumn] = summary.value(i);
+        }
+    }
+    return totals;
+}
+
+} // namespace sectionTotals
 
 SectionGrid notesToUnregistered(db::Database &company, const Period &period, const NoteTypes &types)
 {
@@ -329,11 +366,11 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
         const bool abroad = number(rs, "OnExport") != 0;
         GridRow row;
         row.tag = rs.id(QStringLiteral("VoucherID"));
-        const QString place = abroad
-                                  ? QString()
-                                  : chargedPlace(notes.igstNotes.contains(row.tag),
-                                                 field(rs, "StateCode"), field(rs, "GSTIN"), shop);
-        if (!abroad && sectionFiles::inShopState(place, shop))
+        const bool igst = notes.igstNotes.contains(row.tag);
+        const QString place =
+            abroad ? QString()
+                   : chargedPlace(igst, field(rs, "StateCode"), field(rs, "GSTIN"), shop);
+        if (!abroad && sectionFiles::noteInShopState(igst, place, shop))
             continue;
         const char *urType = !abroad ? "B2CL" : withIgst.contains(row.tag) ? "EXPWP" : "EXPWOP";
         row.cells = {QLatin1String(urType),
@@ -351,6 +388,10 @@ SectionGrid notesToUnregistered(db::Database &company, const Period &period, con
                      QStringLiteral("N")};
         grid.rows << row;
     }
+    // Value, Taxable Amt and Cess Amt as cdnur.csv holds them.
+    grid.totals = sectionTotals::ofFile(grid, QStringLiteral("cdnur.csv"),
+                                        notesToUnregisteredCells(company, grid.rows),
+                                        {{8, 5}, {10, 7}, {11, 8}});
     return grid;
 }
 
@@ -393,6 +434,10 @@ SectionGrid notesToRegistered(db::Database &company, const Period &period, const
                      QStringLiteral("N")};
         grid.rows << row;
     }
+    // Value, Taxable Amt and Cess Amt as cdnr.csv holds them.
+    grid.totals = sectionTotals::ofFile(grid, QStringLiteral("cdnr.csv"),
+                                        notesToRegisteredCells(company, grid.rows),
+                                        {{8, 7}, {10, 9}, {11, 10}});
     return grid;
 }
 
@@ -468,6 +513,9 @@ SectionGrid exportSales(db::Database &company, const Period &period, const QVect
                      field(rs, "AdditionalTaxAmount")};
         grid.rows << row;
     }
+    // Value, Taxable Amt and the cess as exp.csv holds them.
+    grid.totals = sectionTotals::ofFile(grid, QStringLiteral("exp.csv"),
+                                        exportInvoiceCells(grid.rows), {{3, 3}, {8, 8}, {9, 9}});
     return grid;
 }
 
@@ -675,9 +723,10 @@ db::Recordset withNotes(db::Database &company, const Period &period, const db::R
         if (number(notes, "OnExport") != 0)
             continue;
         const qint64 voucher = notes.id(QStringLiteral("VoucherID"));
-        const QString place = chargedPlace(unregistered.igstNotes.contains(voucher),
-                                           field(notes, "StateCode"), field(notes, "GSTIN"), shop);
-        if (!sectionFiles::inShopState(place, shop))
+        const bool igst = unregistered.igstNotes.contains(voucher);
+        const QString place =
+            chargedPlace(igst, field(notes, "StateCode"), field(notes, "GSTIN"), shop);
+        if (!sectionFiles::noteInShopState(igst, place, shop))
             continue;
         const auto value = [&notes](const char *name) { return notes.value(QLatin1String(name)); };
         const QVariant state = placeCode(place);
@@ -729,19 +778,6 @@ SectionResult b2cSmallSupplies(db::Database &company, const Period &period,
     result.totals = boxes(b2cSmallTotalCaptions(),
                           {sums.taxable, sums.igst, sums.cgst, sums.sgst, sums.cess, sums.tax()});
     return result;
-}
-
-QVector<qint64> columnTotals(const SectionGrid &grid)
-{
-    QVector<qint64> totals(grid.columns.size(), 0);
-    for (const GridRow &row : grid.rows) {
-        for (int c = 0; c < grid.columns.size(); ++c) {
-            double v = 0;
-            if (grid.columns[c].numeric && readsAsNumber(row.cells.value(c).trimmed(), &v))
-                totals[c] += toPaise(v, Rounding::HalfEven);
-        }
-    }
-    return totals;
 }
 
 namespace sectionFiles {

@@ -26,6 +26,9 @@ struct NoteTypes
     QStringList transactionTypes() const;
 };
 
+// The three sections below list a row per tax line and give their own totals line: a
+// document's value once and the amounts, as the section's file holds them; no total of rates.
+//
 // Credit and debit notes and returns to parties without a GST number (sheet cdnur).
 SectionGrid notesToUnregistered(db::Database &company, const Period &period,
                                 const NoteTypes &types);
@@ -65,10 +68,6 @@ SectionResult b2cLargeInvoices(const SaleLineGroups &groups);
 // b2cs nets in the notes to unregistered parties in the shop's own state, as its file does.
 SectionResult b2cSmallSupplies(db::Database &company, const Period &period,
                                const SaleLineGroups &groups);
-
-// The totals line of a grid: for each numeric column the sum of its cells read as
-// numbers, each rounded to the paisa first; 0 for the other columns.
-QVector<qint64> columnTotals(const SectionGrid &grid);
 
 // The rows of a section's files (its CSV file, its workbook sheet) from the listed rows, in
 // the rows' order (a sort of the grid carries over), as the government's offline tool takes

@@ -203,39 +203,6 @@ bool writeCsv(const QString &path, const QString &heading, const QVector<QString
     return true;
 }
 
-QStringList summaryValues(const TemplateLayout &layout, const QVector<QStringList> &rows)
-{
-    QStringList values;
-    for (const SummaryItem &item : layout.summary) {
-        QSet<QString> seen;
-        ExactSum sum;
-        for (const QStringList &row : rows) {
-            const QString cell = row.value(item.column);
-            switch (item.kind) {
-            case SummaryItem::DistinctCount:
-                if (!cell.isEmpty())
-                    seen.insert(cell);
-                break;
-            case SummaryItem::DistinctSum:
-                if (seen.contains(row.value(item.keyColumn)))
-                    break;
-                seen.insert(row.value(item.keyColumn));
-                [[fallthrough]];
-            case SummaryItem::Sum: {
-                // The cells are plain numbers of at most 15 digits: a double holds them.
-                double v = 0;
-                if (readsAsNumber(cell.trimmed(), &v))
-                    sum.addNumber(v);
-                break;
-            }
-            }
-        }
-        values << (item.kind == SummaryItem::DistinctCount ? QString::number(seen.size())
-                                                           : sum.value().toText());
-    }
-    return values;
-}
-
 void writeWorkbook(const QString &path, const TemplateLayout &layout,
                    const QVector<QStringList> *rows)
 {
@@ -263,6 +230,39 @@ QString freshCopyName(const QString &folder, const QString &fileName)
     for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
         name = base + QLatin1Char('-') + QString::number(n) + ext;
     return dir.filePath(name);
+}
+
+QVector<data::Money> templateSummary(const TemplateLayout &layout, const QVector<QStringList> &rows)
+{
+    QVector<data::Money> values;
+    for (const SummaryItem &item : layout.summary) {
+        QSet<QString> seen;
+        ExactSum sum;
+        for (const QStringList &row : rows) {
+            const QString cell = row.value(item.column);
+            switch (item.kind) {
+            case SummaryItem::DistinctCount:
+                if (!cell.isEmpty())
+                    seen.insert(cell);
+                break;
+            case SummaryItem::DistinctSum:
+                if (seen.contains(row.value(item.keyColumn)))
+                    break;
+                seen.insert(row.value(item.keyColumn));
+                [[fallthrough]];
+            case SummaryItem::Sum: {
+                // The cells are plain numbers of at most 15 digits: a double holds them.
+                double v = 0;
+                if (readsAsNumber(cell.trimmed(), &v))
+                    sum.addNumber(v);
+                break;
+            }
+            }
+        }
+        values << (item.kind == SummaryItem::DistinctCount ? data::Money(qint64(seen.size()))
+                                                           : sum.value());
+    }
+    return values;
 }
 
 void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
@@ -300,13 +300,13 @@ void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
             }
         }
     };
-    QStringList values;
+    QVector<data::Money> values;
     constexpr qsizetype RowsPerRun = 8192;
     const qsizetype runs = std::min<qsizetype>(4, count / RowsPerRun);
     if (runs > 1) {
         std::vector<std::future<void>> later;
         later.push_back(
-            std::async(std::launch::async, [&] { values = summaryValues(layout, *rows); }));
+            std::async(std::launch::async, [&] { values = templateSummary(layout, *rows); }));
         for (qsizetype i = 1; i < runs; ++i)
             later.push_back(std::async(std::launch::async, readNumbers, count * i / runs,
                                        count * (i + 1) / runs));
@@ -314,7 +314,7 @@ void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,
         for (std::future<void> &f : later)
             f.get();
     } else if (rows) {
-        values = summaryValues(layout, *rows);
+        values = templateSummary(layout, *rows);
         readNumbers(0, count);
     }
     if (rows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/xlsx/ExportMessages.h"
 
 #include <QString>
@@ -75,6 +76,11 @@ QString templatesFolder();
 // A new path in `folder` for a copy of `fileName`: its base name, the date and time
 // "ddMMyyyyhhmmss" and its extension, with -2, -3 ... when that name is taken.
 QString freshCopyName(const QString &folder, const QString &fileName);
+// The summary values of a layout's rows, as its workbook sheet writes them over its headings:
+// a count of distinct texts, a sum of amounts (once for each distinct key where the item says
+// so: an invoice's value once, whatever its rates).
+QVector<data::Money> templateSummary(const TemplateLayout &layout,
+                                     const QVector<QStringList> &rows);
 // Writes a layout's title, summary and heading rows (rows 1 to 4) and `rows` from row 5 into
 // a sheet; the summary values are worked out from the rows (none without rows).
 void writeTemplateSheet(xlsx::Sheet &sheet, const TemplateLayout &layout,

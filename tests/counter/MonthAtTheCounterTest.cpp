@@ -605,6 +605,54 @@ TEST_F(MonthAtTheCounter, WhatTheInvoicesChargedIsWhatIsFiled)
     }
 }
 
+// Bill numbers started again on 16 June, and a bill dated back to the 15th afterwards: it
+// takes the number after the highest and goes on with the numbers before the restart. The
+// documents issued window and its file say each run as its bills made it, the bill undone
+// inside the first one cancelled and nothing else; the search says which number repeats.
+TEST_F(MonthAtTheCounter, BillNumbersStartedAgainMidMonthAreEachFiledAsTheirRun)
+{
+    day = QDate(2024, 6, 3);
+    const QString asha = QStringLiteral("ASHA RAO");
+    for (const char *order : {"401", "402", "403", "404", "405", "406", "407"})
+        ASSERT_TRUE(bookOrder(QLatin1String(order), asha, {{"1", "SH", {}}}));
+    bill(5, "401");
+    const qint64 undone = bill(6, "402");
+    bill(7, "403");
+    bill(8, "404");
+    undo(undone);
+    exec(QStringLiteral("UPDATE Options SET ON11 = 1, OD1 = ?"), {QDate(2024, 6, 16)});
+    bill(17, "405");
+    bill(18, "406");
+    const qint64 late = bill(15, "407");
+    QStringList numbers;
+    for (const PrintedBill &b : printed)
+        numbers << b.number;
+    EXPECT_EQ(numbers, (QStringList{"1", "3", "4", "1", "2", "5"}));
+    EXPECT_EQ(printed.value(late).number, QStringLiteral("5"));
+
+    gstreturns::registerReturnsWindows();
+    test::DialogScript dialogs;
+    auto *docs = qobject_cast<PeriodReportForm *>(ui::createWindow("frmGSTDocIssued"));
+    ASSERT_TRUE(docs);
+    docs->dtpFromDate->setDate(June.from);
+    docs->dtpToDate->setDate(June.to);
+    QTest::mouseClick(docs->cmdOK, Qt::LeftButton);
+    const QString nature = QStringLiteral("Invoices for outward supply");
+    EXPECT_EQ(listedRows(docs->Grid),
+              (QVector<QStringList>{{nature, "1", "5", "5", "1"}, {nature, "1", "2", "2", "0"}}));
+    const ToolRecords filed = file("docs.csv", documentsIssuedCells(docs->gridRows()));
+    ASSERT_EQ(filed.rows.size(), 2);
+    EXPECT_EQ(filed.rows[0].value("Sr. No. To"), QStringLiteral("5"));
+    EXPECT_EQ(filed.rows[0].value("Cancelled"), QStringLiteral("1"));
+    EXPECT_EQ(filed.rows[1].value("Sr. No. To"), QStringLiteral("2"));
+    EXPECT_EQ(filed.rows[1].value("Cancelled"), QStringLiteral("0"));
+    // The search says which number the two runs both carry.
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        QStringLiteral("These invoice numbers are used by more than one bill of this period: 1.")));
+    delete docs;
+}
+
 // Ombrel's windows opened on the same month as Ombrel opens them, by name: each lists what
 // its core gives, the registers and the GSTR-1 sections add up to the printed invoices per
 // tax head, their footers to their grids, and a workbook written from its window is the one

@@ -5,6 +5,7 @@
 
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr1Workbook.h"
+#include "gstreturns/ReturnLookups.h"
 #include "gstreturns/Sections.h"
 #include "gstreturns/Templates.h"
 #include "platform/xlsx/Workbook.h"
@@ -301,36 +302,72 @@ TEST_F(ReturnsFixture, DocumentsIssuedRunOverTheBillNumbers)
 // A number that a bill of another period of the same year carries was issued there, not
 // cancelled here: a bill dated back after a later one splits June's run and July's. Numbers
 // of another financial year, or from before the day the numbers started again, split nothing.
+// Numbers of a series ("GST/24-25/0003") are looked up by the series and the number as plain
+// ones are.
 TEST_F(ReturnsFixture, DocumentsIssuedSplitRunsAtNumbersIssuedInOtherPeriods)
 {
     exec("UPDATE Options SET ON11 = 1, OD1 = ?", {QDate(2024, 5, 16)});
-    const auto sale = [this](qint64 id, const char *number, const QDate &date) {
-        document(
-            {id, "Sale", QString::fromLatin1(number), date, 0, {}, "27", 118, {intra(100, 18)}});
+    for (const QString &series : {QString(), QStringLiteral("GST/24-25/")}) {
+        SCOPED_TRACE(series.toStdString());
+        exec("DELETE FROM VAT");
+        exec("DELETE FROM Voucher");
+        const auto number = [&series](int n) {
+            return series.isEmpty() ? QString::number(n)
+                                    : series + QStringLiteral("%1").arg(n, 4, 10, QChar('0'));
+        };
+        const auto sale = [&](qint64 id, int n, const QDate &date) {
+            document({id, "Sale", number(n), date, 0, {}, "27", 118, {intra(100, 18)}});
+        };
+        // In the order made: 7 of the year before, 7 before the restart, then 1 and 2 in June,
+        // 3 on 1 July, 4 dated back to 30 June, 5, 6 and 8 in July (7 undone).
+        sale(1, 7, QDate(2024, 3, 20));
+        sale(2, 7, QDate(2024, 5, 10));
+        sale(3, 1, QDate(2024, 6, 3));
+        sale(4, 2, QDate(2024, 6, 5));
+        sale(5, 3, QDate(2024, 7, 1));
+        sale(6, 4, QDate(2024, 6, 30));
+        sale(7, 5, QDate(2024, 7, 2));
+        sale(8, 6, QDate(2024, 7, 3));
+        sale(9, 8, QDate(2024, 7, 5));
+        const auto rows = [this](const Period &p) {
+            QVector<QStringList> out;
+            for (const GridRow &r : documentsIssued(company(), p).rows)
+                out << r.cells.mid(1);
+            return out;
+        };
+        const auto shown = [&](int n) { return StripSpecialChars(number(n)); };
+        EXPECT_EQ(rows(June), (QVector<QStringList>{{shown(1), shown(2), "2", "0"},
+                                                    {shown(4), shown(4), "1", "0"}}));
+        EXPECT_EQ(
+            rows({QDate(2024, 7, 1), QDate(2024, 7, 31)}),
+            (QVector<QStringList>{{shown(3), shown(3), "1", "0"}, {shown(5), shown(8), "4", "1"}}));
+        // Both months at once: one run, 7 cancelled.
+        EXPECT_EQ(rows({QDate(2024, 6, 1), QDate(2024, 7, 31)}),
+                  (QVector<QStringList>{{shown(1), shown(8), "8", "1"}}));
+    }
+}
+
+// Bill numbers started again on 16 June. A bill is on the side of the restart its date is on:
+// one dated back to the 15th after the restart (numbered after the highest of all) goes on
+// with the numbers before it, and neither run counts the other's numbers cancelled.
+TEST_F(ReturnsFixture, DocumentsIssuedKeepEachSideOfARestartApart)
+{
+    exec("UPDATE Options SET ON11 = 1, OD1 = ?", {QDate(2024, 6, 16)});
+    qint64 id = 0;
+    const auto sale = [&](int number, const QDate &date) {
+        document({++id, "Sale", QString::number(number), date, 0, {}, "27", 118, {intra(100, 18)}});
     };
-    // In the order made: 7 of the year before, 7 before the restart, then 1 and 2 in June, 3
-    // on 1 July, 4 dated back to 30 June, 5, 6 and 8 in July (7 undone).
-    sale(1, "7", QDate(2024, 3, 20));
-    sale(2, "7", QDate(2024, 5, 10));
-    sale(3, "1", QDate(2024, 6, 3));
-    sale(4, "2", QDate(2024, 6, 5));
-    sale(5, "3", QDate(2024, 7, 1));
-    sale(6, "4", QDate(2024, 6, 30));
-    sale(7, "5", QDate(2024, 7, 2));
-    sale(8, "6", QDate(2024, 7, 3));
-    sale(9, "8", QDate(2024, 7, 5));
-    const auto rows = [this](const Period &p) {
-        QVector<QStringList> out;
-        for (const GridRow &r : documentsIssued(company(), p).rows)
-            out << r.cells.mid(1);
-        return out;
-    };
-    EXPECT_EQ(rows(June), (QVector<QStringList>{{"1", "2", "2", "0"}, {"4", "4", "1", "0"}}));
-    EXPECT_EQ(rows({QDate(2024, 7, 1), QDate(2024, 7, 31)}),
-              (QVector<QStringList>{{"3", "3", "1", "0"}, {"5", "8", "4", "1"}}));
-    // Both months at once: one run, 7 cancelled.
-    EXPECT_EQ(rows({QDate(2024, 6, 1), QDate(2024, 7, 31)}),
-              (QVector<QStringList>{{"1", "8", "8", "1"}}));
+    for (int n = 1; n <= 26; ++n) {
+        if (n != 9 && n != 20) // undone
+            sale(n, QDate(2024, 6, 1 + n / 2));
+    }
+    for (int n = 1; n <= 23; ++n)
+        sale(n, QDate(2024, 6, 16 + n / 2));
+    sale(27, QDate(2024, 6, 15));
+    QVector<QStringList> rows;
+    for (const GridRow &r : documentsIssued(company(), June).rows)
+        rows << r.cells.mid(1);
+    EXPECT_EQ(rows, (QVector<QStringList>{{"1", "27", "27", "2"}, {"1", "23", "23", "0"}}));
 }
 
 // Debit and credit notes with their vouchers, a sale return that neither section lists.

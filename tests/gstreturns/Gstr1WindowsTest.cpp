@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace gstreturns;
@@ -415,8 +416,10 @@ struct WindowFile
 // A month of every kind the GSTR-1 files: bills to registered and unregistered buyers in the
 // shop's state (27) and elsewhere, a large interstate bill, 28 % with cess and without, an
 // operator's sale, a nil-rated line, exports with and without tax, notes in and out of the
-// state and on exports, a return, advances. Every GSTR-1 window opened on the month lists,
-// row by row and in its totals, what the file it writes holds.
+// state and on exports (an export and notes at two rates), a return, advances. Every GSTR-1
+// window opened on the month lists, row by row and in its totals, what the file it writes
+// holds: an invoice's or a note's value once on a totals line, whatever its rates, and no
+// total of rates.
 TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
 {
     exec("DELETE FROM VAT");
@@ -471,16 +474,17 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
     bill(104, 4, 5, {inter(300000, 18)});
     bill(105, 5, 4, {intra(500, 18), withCess, intra(300, 28), intra(50, 0)});
     bill(106, 6, 4, {operatorSale});
-    bill(107, 7, 0, {inter(800, 18)},
+    bill(107, 7, 0, {inter(800, 18), inter(200, 12)},
          {{"Station", QStringLiteral("INMAA1")}, {"GRRRNo", QStringLiteral("1234567")}}, exported,
          QStringLiteral("96"));
     bill(108, 8, 0, {intra(600, 0)}, {}, exported, QStringLiteral("96"));
     bill(109, 9, 2, {inter(100, 18)}, {{"BookletNo", QStringLiteral("ADV-1")}});
     note(201, "Credit.Note", "CN/1", 10, {}, "27", {intra(100, 18)});
-    note(202, "Credit.Note", "CN/2", 11, {}, "07", {inter(200, 18)});
+    note(202, "Credit.Note", "CN/2", 11, {}, "07", {inter(200, 18), inter(100, 12)});
     note(203, "Credit.Note", "CN/3", 12, {}, "96", {inter(100, 18)}, exported);
     note(204, "Debit.Note", "DN/1", 13, {}, "96", {intra(40, 0)}, exported);
-    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z5"), "27", {intra(300, 18)});
+    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z5"), "27",
+         {intra(300, 18), intra(100, 5)});
     note(206, "Sale Return", "SR/1", 15, {}, "27", {intra(50, 5)});
     note(501, "Advance Receipt", "AR/1", 16, {}, "27", {intra(1000, 18)});
     note(502, "Advance Receipt", "AR/2", 17, {}, "07", {inter(500, 18)});
@@ -544,21 +548,24 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
          {"GSTIN/UIN of Recipient", "Note Number", "Note Type", "Place Of Supply", "Note Value",
           "Rate"},
          {{10, "Taxable Value"}, {11, "Cess Amount"}},
-         {T{nullptr, 10, "Taxable Value"}, T{nullptr, 11, "Cess Amount"}},
+         {T{nullptr, 8, "Note Value", "Note Number"}, T{nullptr, 10, "Taxable Value"},
+          T{nullptr, 11, "Cess Amount"}},
          3},
         {"frmGSTCDNUR",
          nullptr,
          parts({cell(0), cell(1), noteType(3), cell(7), cell(8), cell(9)}),
          {"UR Type", "Note Number", "Note Type", "Place Of Supply", "Note Value", "Rate"},
          {{10, "Taxable Value"}, {11, "Cess Amount"}},
-         {T{nullptr, 10, "Taxable Value"}, T{nullptr, 11, "Cess Amount"}}},
+         {T{nullptr, 8, "Note Value", "Note Number"}, T{nullptr, 10, "Taxable Value"},
+          T{nullptr, 11, "Cess Amount"}}},
         {"frmGSTExports",
          nullptr,
          parts({cell(0), cell(1), cell(3), cell(4), cell(5), cell(7)}),
          {"Export Type", "Invoice Number", "Invoice Value", "Port Code", "Shipping Bill Number",
           "Rate"},
          {{8, "Taxable Value"}, {9, "Cess Amount"}},
-         {T{nullptr, 8, "Taxable Value"}}},
+         {T{nullptr, 3, "Invoice Value", "Invoice Number"}, T{nullptr, 8, "Taxable Value"},
+          T{nullptr, 9, "Cess Amount"}}},
         {"frmGSTR1c",
          "Detail of Advance Receipts",
          parts({cell(0), cell(1)}),
@@ -590,7 +597,9 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
           {7, "Central Tax Amount"},
           {8, "State/UT Tax Amount"},
           {9, "Cess Amount"}},
-         {T{nullptr, 5, "Taxable Value"}, T{nullptr, 9, "Cess Amount"}}},
+         {T{nullptr, 4, "Total Value"}, T{nullptr, 5, "Taxable Value"},
+          T{nullptr, 6, "Integrated Tax Amount"}, T{nullptr, 7, "Central Tax Amount"},
+          T{nullptr, 8, "State/UT Tax Amount"}, T{nullptr, 9, "Cess Amount"}}},
         {"frmGSTDocIssued",
          nullptr,
          parts({cell(0), cell(1), cell(2), cell(3), cell(4)}),
@@ -689,6 +698,17 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
             EXPECT_EQ(data::Money::fromText(shown.remove(QLatin1Char(','))).toFixed(),
                       fileTotal.toFixed())
                 << (t.box ? t.box : "totals line") << " " << t.heading;
+        }
+        // A totals line adds up nothing the file does not: no rates.
+        if (w->Grid->isTotalsLineShown()) {
+            for (int c = 0; c < w->Grid->columnCount(); ++c) {
+                const bool filed = std::any_of(spec.totals.begin(), spec.totals.end(),
+                                               [c](const T &t) { return !t.box && t.column == c; });
+                if (!filed) {
+                    EXPECT_EQ(w->Grid->totalDisplayText(c), QString())
+                        << w->Grid->columnCaption(c).toStdString();
+                }
+            }
         }
     }
 }

@@ -393,6 +393,8 @@ protected:
         insert("SaleType", {{"SaleTypeID", 9},
                             {"Region", QStringLiteral("Central")},
                             {"TypeOfCentralTransaction", QStringLiteral("Other")}});
+        // The shop names no state of its own: the notes to unregistered parties that charged
+        // integrated tax are filed in cdnur, the others with their bills in b2cs.
         Doc d;
         d = {201,
              "Credit.Note",
@@ -402,7 +404,7 @@ protected:
              {},
              "27",
              173,
-             {intra(100, 18), intra(50, 5)}};
+             {inter(100, 18), inter(50, 5)}};
         d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/17-18 005")},
                           {"OriginalInvoiceDate", QStringLiteral("15/07/2017")}};
         document(d);
@@ -412,7 +414,7 @@ protected:
         d = {203, "Sale Return", "SR 1", QDate(2024, 6, 11), 0, {}, "27", 59, {intra(50, 18)}};
         d.lineExtra = {{"SaleTypeID", 6}};
         document(d);
-        d = {204, "Purchase Return", "PR1", QDate(2024, 6, 30), 0, {}, "27", 59, {intra(50, 18)}};
+        d = {204, "Purchase Return", "PR1", QDate(2024, 6, 30), 0, {}, "27", 59, {inter(50, 18)}};
         document(d);
         d = {205,
              "Credit.Note",
@@ -466,9 +468,18 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
         {"EXPWOP", "DN1", "10-Jun-2024", "D", "", "118", "18", "100", "0"},
         {"EXPWOP", "SR1", "11-Jun-2024", "C", "", "59", "18", "50", "0"}};
     EXPECT_EQ(cells, expected);
-    const QVector<qint64> totals = columnTotals(g);
-    EXPECT_EQ(totals[8], 17050 + 17050 + 11800 + 5900);
-    EXPECT_EQ(totals[10], 30000);
+    // The totals line: each note's value once, the taxable values and cess as the file has
+    // them, no total of rates.
+    ASSERT_EQ(g.totals.size(), g.columns.size());
+    for (int c = 0; c < g.columns.size(); ++c) {
+        if (c == 8 || c == 10 || c == 11)
+            ASSERT_TRUE(g.totals[c].has_value()) << c;
+        else
+            EXPECT_FALSE(g.totals[c].has_value()) << c;
+    }
+    EXPECT_EQ(g.totals[8]->toText(), QStringLiteral("347.5")); // 170.5 + 118 + 59
+    EXPECT_EQ(g.totals[10]->toText(), QStringLiteral("300"));
+    EXPECT_TRUE(g.totals[11]->isZero());
 }
 
 // A note or sale return is an export by the test its bill is classed by: the export sale type
@@ -560,6 +571,8 @@ TEST_F(NoteSections, ExportInvoices)
     EXPECT_EQ(g.rows[1].cells[7], QStringLiteral("18"));
     EXPECT_EQ(g.rows[2].cells[7], QStringLiteral("12"));
     EXPECT_EQ(g.rows[2].cells.mid(4, 2), (QStringList{"", ""}));
+    // "Shipping Bill Dt." shows the invoice's date, with a shipping bill number or without.
+    EXPECT_EQ(g.rows[1].cells[6], QStringLiteral("06-Aug-2024"));
     EXPECT_EQ(g.rows[3].cells[0], QStringLiteral("WPAY")); // a Null IGST amount
     // The file: without a shipping bill number its date stays empty too.
     const QVector<QStringList> cells = exportInvoiceCells(g.rows);
@@ -743,4 +756,40 @@ TEST_F(ReturnsFixture, ThePlaceFollowsTheTaxCharged)
     ASSERT_EQ(interState.rows.size(), 4);
     EXPECT_EQ(interState.rows[0].cells.mid(1), (QStringList{"38", "300000.00", "54000.00"}));
     EXPECT_EQ(interState.rows[1].cells.mid(1), (QStringList{"96", "400.00", "72.00"}));
+}
+
+// The shop's own state is the first two digits of its GST number, else its state code. A
+// shop with neither files a note where its bill goes: a credit note to an unregistered
+// customer that charged no integrated tax nets into b2cs with the bills, one that charged it
+// stays in cdnur.
+TEST_F(ReturnsFixture, TheShopsStateIsItsGstNumbersElseItsStateCode)
+{
+    account(1, QString(), QStringLiteral("27"));
+    document({201, "Sale", "S/201", QDate(2024, 6, 1), 1, {}, {}, 1180, {intra(1000, 18)}});
+    document({301, "Credit.Note", "CN/1", QDate(2024, 6, 2), 0, {}, "27", 118, {intra(100, 18)}});
+    document({302, "Credit.Note", "CN/2", QDate(2024, 6, 3), 0, {}, "07", 236, {inter(200, 18)}});
+    const QString gstin = QStringLiteral("27AAPFC1234D1Z9");
+    const struct
+    {
+        const char *stateCode;
+        QString gstNo;
+    } shops[] = {{"27", {}}, {"", gstin}, {"07", gstin}, {"", {}}};
+    for (const auto &shop : shops) {
+        SCOPED_TRACE(std::string(shop.stateCode) + " " + shop.gstNo.toStdString());
+        exec("DELETE FROM Company");
+        insert("Company", {{"CompanyName", QStringLiteral("Shop")},
+                           {"StateCode", QString::fromLatin1(shop.stateCode)},
+                           {"GSTNo", shop.gstNo}});
+        db::Database &c = company();
+        const SectionResult small = b2cSmallSupplies(c, SalesJune);
+        EXPECT_EQ(column(small.grid, 0), QStringList{"27-Maharashtra"});
+        EXPECT_EQ(column(small.grid, 1), QStringList{"900"});
+        EXPECT_EQ(b2cSmallCells(c, SalesJune),
+                  (QVector<QStringList>{{"OE", "27-Maharashtra", "18", "900", "0", ""}}));
+        const SectionGrid cdnur = notesToUnregistered(c, SalesJune, NoteTypes{});
+        EXPECT_EQ(column(cdnur, 1), QStringList{"CN2"});
+        EXPECT_EQ(notesToUnregisteredCells(c, cdnur.rows),
+                  (QVector<QStringList>{
+                      {"B2CL", "CN2", "03-Jun-2024", "C", "07-Delhi", "236", "18", "200", "0"}}));
+    }
 }

@@ -482,6 +482,15 @@ TEST(Grid, TotalsLineShowsUnderRowsOnly)
     QWidget *line = totalsLine();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(g.totalDisplayText(4), QStringLiteral("3250.50"));
+    // Totals a window gives stand in for the sums (an empty one shows none) until the rows are
+    // cleared.
+    g.setGivenTotals({QString(), QString(), QString(), QString(), QStringLiteral("3000")});
+    EXPECT_EQ(g.totalDisplayText(4), QStringLiteral("3000.00"));
+    EXPECT_EQ(g.columnTotal(4), 3000.0);
+    EXPECT_EQ(g.totalDisplayText(3), QString());
+    g.clearRows();
+    g.addItem(QStringLiteral("1\ta\t2\t1500\t3000"));
+    EXPECT_EQ(g.totalDisplayText(3), QStringLiteral("1500.00"));
     g.setTotalsLineShown(false);
     EXPECT_FALSE(line->isVisible());
 }

@@ -769,6 +769,7 @@ void Grid::removeRow(int row)
 
 void Grid::clearRows()
 {
+    m_givenTotals.reset();
     m_model->clear(false);
 }
 
@@ -776,6 +777,7 @@ void Grid::clearAll()
 {
     m_fit = false;
     m_column = -1;
+    m_givenTotals.reset();
     m_model->clear(true);
 }
 
@@ -1225,16 +1227,29 @@ void Grid::setTotalsLineShown(bool shown)
 
 double Grid::columnTotal(int column) const
 {
-    return m_model->total(column);
+    return m_givenTotals ? gridNumber(m_givenTotals->value(column)) : m_model->total(column);
+}
+
+QString Grid::plainTotal(int column) const
+{
+    return m_givenTotals ? m_givenTotals->value(column) : plainNumber(m_model->total(column));
 }
 
 QString Grid::totalDisplayText(int column) const
 {
     if (columnType(column) != ColumnType::Number)
         return {};
-    const QString plain = plainNumber(columnTotal(column));
+    const QString plain = plainTotal(column);
+    if (plain.isEmpty())
+        return {};
     const QString f = columnFormat(column);
     return f.isEmpty() ? plain : format(plain, f);
+}
+
+void Grid::setGivenTotals(const QStringList &plainTotals)
+{
+    m_givenTotals = plainTotals;
+    updateTotalsLine();
 }
 
 // --- sorting ---------------------------------------------------------------------------
@@ -1279,7 +1294,7 @@ bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber,
     if (withTotals && m_totalsShown && rowCount() > 0) {
         for (int c : shown) {
             if (m_model->columns[c].type == ColumnType::Number)
-                out += plainNumber(columnTotal(c));
+                out += plainTotal(c);
             out += QLatin1Char(',');
         }
         out += QLatin1String("\r\n");

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace widgets {
 
@@ -142,6 +143,10 @@ public:
     void setTotalsLineShown(bool shown);
     double columnTotal(int column) const;
     QString totalDisplayText(int column) const;
+    // The totals of a window whose rows do not simply add up (a document's value on each of
+    // its rows), in place of the sums of the cells: a plain number text per column, an empty
+    // one where the line shows no total. They stand until the rows are cleared.
+    void setGivenTotals(const QStringList &plainTotals);
 
     // The display formatter; an empty one restores standardFormat.
     void setFormatter(Formatter formatter);
@@ -203,6 +208,8 @@ private:
     void restoreCurrent();
     void ensureCurrent();
     void updateTotalsLine();
+    // A number column's total as plain number text: the given one, else the cells' sum.
+    QString plainTotal(int column) const;
     bool emitKeyDown(QKeyEvent *event);
     QString format(const QString &text, const QString &format) const;
 
@@ -210,6 +217,7 @@ private:
     GridDelegate *m_delegate;
     GridTotalsLine *m_totalsLine;
     Formatter m_formatter;
+    std::optional<QStringList> m_givenTotals;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editIndex;
     const QEvent *m_reportedKey = nullptr;
