@@ -11,16 +11,16 @@
 //   (after a day's bills)         classing writes the classes of the month's last day)
 //   documents issued, a month     a bare indexed read of the month's bills
 //   bill-wise register, a month   a bare indexed read of the month's B2B tax lines and bills
-//   the month's B2B, B2C small    a bare indexed read of the month's tax lines
-//   and HSN sections, its GSTR-1
-//   workbook and its GSTR-3B
+//   the month's B2B, B2C small,   a bare indexed read of the month's tax lines
+//   HSN and advance sections, its
+//   GSTR-1 workbook and GSTR-3B
 //   the year's GSTR-1 workbook    a bare indexed read of the year's tax lines
 //
 // The month is March 2025, the last of each company: the same bills, after 1, 11 or 111
 // months of history; the year is April 2024 to March 2025. The shop has one customer in eight
-// from another state; the returns' searches run also for a shop near a state border, with a
-// third of its customers from other states (the "near a border" benchmarks, at 10,000 and
-// 100,000 orders). Every run is warm: each benchmark runs its action and floor once
+// from another state and one bill in fifty on a booklet; the returns' searches run also for a
+// shop near a state border, with a third of its customers from other states (the "near a
+// border" benchmarks). Every run is warm: each benchmark runs its action and floor once
 // untimed, which reads the pages they need into the engine's cache and the system's (the
 // cold form is a form that has read nothing yet, on a warm file).
 // Reported: the action's time, "floor ms", "x floor", "warm floor ms" and "x warm floor"
@@ -382,6 +382,16 @@ void BM_Hsn(benchmark::State &state)
     });
 }
 
+// The two advance sections as their window shows them: the advances received and the tax
+// already paid on them by the period's booklet bills, by place of supply and rate.
+void BM_AdvanceSections(benchmark::State &state)
+{
+    timeReturnsSearch(state, "advance sections", Month, [](db::Database &d) {
+        return int(gstreturns::advanceReceiptsByState(d, Month).grid.rows.size() +
+                   gstreturns::advanceTaxPaidByState(d, Month).rows.size());
+    });
+}
+
 void BM_Gstr3B(benchmark::State &state)
 {
     timeReturnsSearch(state, "GSTR-3B", Month, [](db::Database &d) {
@@ -425,10 +435,13 @@ void registerAll()
                               {"BM_DocumentsIssued", BM_DocumentsIssued},
                               {"BM_BillWiseRegister", BM_BillWiseRegister}};
     // Also for the shop near a border (the second argument).
-    const Action searches[] = {
-        {"BM_B2B", BM_B2B},       {"BM_B2CSmall", BM_B2CSmall},
-        {"BM_Hsn", BM_Hsn},       {"BM_CompleteGstr1Workbook", BM_CompleteGstr1Workbook},
-        {"BM_Gstr3B", BM_Gstr3B}, {"BM_YearGstr1Workbook", BM_YearGstr1Workbook}};
+    const Action searches[] = {{"BM_B2B", BM_B2B},
+                               {"BM_B2CSmall", BM_B2CSmall},
+                               {"BM_Hsn", BM_Hsn},
+                               {"BM_AdvanceSections", BM_AdvanceSections},
+                               {"BM_CompleteGstr1Workbook", BM_CompleteGstr1Workbook},
+                               {"BM_Gstr3B", BM_Gstr3B},
+                               {"BM_YearGstr1Workbook", BM_YearGstr1Workbook}};
     const auto searchesIn = [&searches](int orders, int border) {
         for (const auto &a : searches)
             benchmark::RegisterBenchmark(a.name, a.run)
@@ -446,7 +459,7 @@ void registerAll()
                 ->Unit(benchmark::kMillisecond);
         searchesIn(orders, 0);
     }
-    for (const int orders : {10000, 100000})
+    for (const int orders : {10000, 100000, 1000000})
         searchesIn(orders, 1);
 }
 

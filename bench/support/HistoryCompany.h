@@ -23,7 +23,8 @@
 // A company with years of history at the counter, 300 orders a day up to LastDay (see
 // HistoryDays.h): the first day booked through the stores, the others copied, and every tax
 // line classed, as after the returns of earlier months. A shop in town has one customer in
-// eight from another state, a shop near a state border a third. Making the largest takes
+// eight from another state, a shop near a state border a third; one bill in fifty is on a
+// booklet. Making the largest takes
 // half an hour, so each is kept between runs in the benchmarks' cache folder, outside the
 // source tree: $LORVANE_BENCH_CACHE, else $XDG_CACHE_HOME/lorvane-bench, else
 // ~/.cache/lorvane-bench. A company made from another template's tables and triggers, other
@@ -39,7 +40,7 @@ public:
     static inline const QDate LastDay{2025, 3, 31};
     static constexpr int OrdersPerDay = 300;
     // Raise when the days or the way they are copied change: the kept companies go.
-    static constexpr int DaysVersion = 2;
+    static constexpr int DaysVersion = 3;
 
     enum class Opened { InPlace, OwnCopy };
     enum class Shop { InTown, NearBorder };

@@ -32,8 +32,10 @@
 // later their GST bills, one order in ten delivered in two parts (the second part a day later,
 // one in three of those changed in between: a garment added with the Update click); the money
 // taken at delivery on one order in three; four days after booking a receipt settling the
-// order on most of the others, now and then with a round-off discount. Every figure follows
-// from the order's place in its day, so every day holds the same documents.
+// order on most of the others, now and then with a round-off discount. One bill in fifty of
+// the day is on a booklet: the program that writes booklet bills marks it with the booklet
+// leaf, numbered as the bill's order (the counter writes no booklet numbers itself). Every
+// figure follows from the order's place in its day, so every day holds the same documents.
 //
 // Years of such days are copied with SQL from the first day booked through the stores: each
 // copy takes the first day's rows with keys, numbers, dates, customers and line texts moved on
@@ -277,6 +279,8 @@ inline qint64 historyOrderNo(const Shape &shape, int dayIndex, int order)
 {
     return qint64(dayIndex) * shape.ordersPerDay + order + 1;
 }
+// One bill of the day in this many is on a booklet.
+constexpr int HistoryBillsPerBooklet = 50;
 inline bool historyReceiptAfterwards(int order)
 {
     return order % 3 != 0 && order % 50 != 49;
@@ -350,6 +354,7 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
     }
 
     delivery::DeliveryStore store(d);
+    int billOfDay = 0;
     const auto deliver = [&](int i, const QDate &date, bool firstPiece, bool last) {
         delivery::DeliveryInput in;
         in.orderId = orderIds[i];
@@ -365,7 +370,10 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
             if (firstPiece)
                 break;
         }
-        store.save(in);
+        const qint64 bill = store.save(in);
+        if (billOfDay++ % HistoryBillsPerBooklet == 0)
+            d.execute(QStringLiteral("UPDATE Voucher SET BookletNo = ? WHERE VoucherID = ?"),
+                      {QString::number(historyOrderNo(shape, dayIndex, i)), bill});
     };
     const auto split = [](int i) { return i % 10 == 9; };
     for (int i = 0; i < shape.ordersPerDay; ++i)
@@ -599,6 +607,7 @@ inline void copyDays(db::Database &d, const Shape &shape, const QDate &firstDay,
               .arg(type, shiftedText(QStringLiteral("PurchaseBillNo"), "bills"),
                    shiftedText(QStringLiteral("PurchaseBillNo"), "receipts"))},
          {QStringLiteral("GRRRNo"), shiftedText(QStringLiteral("GRRRNo"), "orders")},
+         {QStringLiteral("BookletNo"), shiftedText(QStringLiteral("BookletNo"), "orders")},
          {QStringLiteral("ON2"), QStringLiteral("CASE WHEN %1 = 'Sale' THEN %2 ELSE s.ON2 END")
                                      .arg(type, shifted(QStringLiteral("ON2"), "vouchers"))},
          {QStringLiteral("AccountID"), account},

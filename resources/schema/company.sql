@@ -944,9 +944,9 @@ CREATE INDEX IF NOT EXISTS ix_Inventory_Type_EntryDate ON Inventory (Transaction
 -- receipts saved for several customers at once, which the repair at every open splits;
 -- only such rows are in the index, so it costs nothing on other saves
 CREATE INDEX IF NOT EXISTS ix_Voucher_UnsplitReceipts ON Voucher (TransactionType) WHERE AccountName IS NULL;
--- the few bills written from booklets, which the returns list apart; only such bills are in
--- the index, so the returns do not read every voucher of every year for them
-CREATE INDEX IF NOT EXISTS ix_Voucher_Booklet ON Voucher (VoucherID) WHERE BookletNo IS NOT NULL AND BookletNo <> '';
+-- the few bills written from booklets, which the returns list apart, by date; only such bills
+-- are in the index, so a period's search reads its own and no voucher of another year
+CREATE INDEX IF NOT EXISTS ix_Voucher_Booklet_EntryDate ON Voucher (EntryDate) WHERE BookletNo IS NOT NULL AND BookletNo <> '';
 -- the lines still to deliver, with what makes them open (the engine checks it again), so
 -- the delivery window lists the open orders without probing every order of the book
 CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15, Qty, ON16, ON17) WHERE ON15 < (Qty - ON16 + ON17);

@@ -385,8 +385,10 @@ void AddVatClassDue(db::Database &database)
 
 namespace {
 
-// Indexes of older files that a longer index of the schema now begins with: they only cost a
-// write on every save. Each goes once its replacement is there.
+// Indexes of older files that another index of the schema now serves: they only cost a write
+// on every save. Most are the beginning of a longer index; the booklet bills by key are in
+// their index by date (a key is the row id, which every index holds). Each goes once its
+// replacement is there.
 struct RetiredIndex
 {
     const char *retired;
@@ -399,6 +401,7 @@ constexpr RetiredIndex RetiredIndexes[] = {
     {"ix_VAT_VoucherID", "ix_VAT_Voucher_Classes"},
     {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
     {"ix_Voucher_Type_EntryDate", "ix_Voucher_Type_EntryDate_Numbers"},
+    {"ix_Voucher_Booklet", "ix_Voucher_Booklet_EntryDate"},
 };
 
 // The index statements of the schema with the name each creates (in lower case), read once

@@ -74,42 +74,53 @@ QVector<TotalBox> boxes(const QStringList &captions, const QVector<qint64> &valu
     return out;
 }
 
-// The rate is the exported one (IGST, else CGST + SGST), so intra-state supplies keep their
-// rate.
+// The rate of a line aliased v is the exported one (IGST, else CGST + SGST), so intra-state
+// supplies keep their rate.
 const char *const ExportedRateOfLine =
-    "CASE WHEN IFNULL(IGSTPercentage, 0) <> 0 THEN IGSTPercentage ELSE "
-    "IFNULL(CGSTPercentage, 0) + IFNULL(SGSTPercentage, 0) END";
+    "CASE WHEN IFNULL(v.IGSTPercentage, 0) <> 0 THEN v.IGSTPercentage ELSE "
+    "IFNULL(v.CGSTPercentage, 0) + IFNULL(v.SGSTPercentage, 0) END";
 
-const char *const AdvanceReceiptLines = "TransactionType = 'Advance Receipt'";
-const char *const TaxPaidLines =
-    "TransactionType = 'Sale' AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE "
-    "BookletNo IS NOT NULL AND BookletNo <> '')";
+// The lines of an advance section as the FROM and WHERE of a statement, the line aliased v,
+// with their parameters: the advance receipts of the period, or the sales of the period's
+// booklet bills (the tax already paid on their advances). Booklet bills are few among a
+// year's bills, so they are found on their own index by date and each one's lines by its key
+// (the unary "+" keeps the engine off the type and date indexes, which would read every sale
+// of the period): a month reads its booklet bills and their lines alone, however many years
+// of them come before it. A sale line is taken when it and its bill are dated in the period.
+struct AdvanceLines
+{
+    QString from;
+    db::Params params;
+};
 
-// The sums of the advance receipts, or of the sales of booklet bills (the lines TaxPaidLines
-// selects), by place of supply and rate: State (the place's two digits), Rate, a (taxable), b
-// (cess), in the order of place and rate. The place follows the tax of the line's document:
-// the party's state when it charged integrated tax, else the shop's. The sales of booklets are
-// found through the bills' keys, since few of a year's bills come from booklets, not by
-// reading every sale of the period: the unary "+" keeps the engine off the type and date
-// indexes.
+AdvanceLines advanceLines(const Period &period, AdvanceSection section)
+{
+    if (section == AdvanceSection::Received)
+        return {QStringLiteral("FROM VAT v WHERE v.EntryDate >= ? AND v.EntryDate < ? AND "
+                               "v.TransactionType = 'Advance Receipt'"),
+                periodParams(period)};
+    return {
+        QStringLiteral("FROM Voucher b INDEXED BY ix_Voucher_Booklet_EntryDate CROSS JOIN "
+                       "VAT v WHERE b.EntryDate >= ? AND b.EntryDate < ? AND b.BookletNo IS "
+                       "NOT NULL AND b.BookletNo <> '' AND v.VoucherID = b.VoucherID AND "
+                       "+v.TransactionType = 'Sale' AND +v.EntryDate >= ? AND +v.EntryDate < ?"),
+        periodParams(period) + periodParams(period)};
+}
+
+// The sums of a section's lines by place of supply and rate: State (the place's two digits),
+// Rate, a (taxable), b (cess), in the order of place and rate. The place follows the tax of
+// the line's document: the party's state when it charged integrated tax on a line of the
+// section, else the shop's.
 db::Recordset stateWise(db::Database &company, const Period &period, AdvanceSection section)
 {
-    const bool taxPaid = section == AdvanceSection::TaxPaid;
-    const QString lines =
-        QStringLiteral("%1 AND %2")
-            .arg(taxPaid ? QStringLiteral("+EntryDate >= ? AND +EntryDate < ?")
-                         : QStringLiteral("EntryDate >= ? AND EntryDate < ?"),
-                 taxPaid ? QStringLiteral("+TransactionType = 'Sale' AND VoucherID IN (SELECT "
-                                          "VoucherID FROM Voucher WHERE BookletNo IS NOT NULL "
-                                          "AND BookletNo <> '')")
-                         : QLatin1String(AdvanceReceiptLines));
+    const AdvanceLines lines = advanceLines(period, section);
     // By document first: whether it charged integrated tax decides the place of all its lines.
     const db::Recordset rs = groupedSums(
         company,
-        QStringLiteral("SELECT VoucherID IN (SELECT VoucherID FROM VAT WHERE %1 AND %2), "
-                       "StateCode, GSTIN, %3, TaxableAmt, AdditionalTaxAmount FROM VAT WHERE %1")
-            .arg(lines, igstLine(), QLatin1String(ExportedRateOfLine)),
-        periodParams(period) + periodParams(period), 4,
+        QStringLiteral("SELECT v.VoucherID IN (SELECT v.VoucherID %1 AND %2), v.StateCode, "
+                       "v.GSTIN, %3, v.TaxableAmt, v.AdditionalTaxAmount %1")
+            .arg(lines.from, igstLine(QStringLiteral("v.")), QLatin1String(ExportedRateOfLine)),
+        lines.params + lines.params, 4,
         {QStringLiteral("igst"), QStringLiteral("StateCode"), QStringLiteral("GSTIN"),
          QStringLiteral("Rate"), QStringLiteral("a"), QStringLiteral("b")});
     const QString shop = shopStateCode(company);
@@ -145,15 +156,18 @@ db::Recordset stateWise(db::Database &company, const Period &period, AdvanceSect
         std::move(out));
 }
 
-db::Recordset detailLines(db::Database &company, const Period &period, const char *lines)
+// A section's lines with their bill's booklet number (Booklet), in the order of date, number
+// and document.
+db::Recordset detailLines(db::Database &company, const Period &period, AdvanceSection section)
 {
+    const AdvanceLines lines = advanceLines(period, section);
     return company.query(
-        QStringLiteral("SELECT v.*, (SELECT BookletNo FROM Voucher vo WHERE vo.VoucherID = "
-                       "v.VoucherID) AS Booklet FROM VAT v WHERE v.EntryDate >= ? AND "
-                       "v.EntryDate < ? AND %1 ORDER BY v.EntryDate, v.VchNo, v.VoucherID, "
+        QStringLiteral("SELECT v.*, %1 AS Booklet %2 ORDER BY v.EntryDate, v.VchNo, v.VoucherID, "
                        "v.rowid")
-            .arg(QLatin1String(lines)),
-        periodParams(period));
+            .arg(section == AdvanceSection::TaxPaid ? QStringLiteral("b.BookletNo")
+                                                    : QStringLiteral("NULL"),
+                 lines.from),
+        lines.params);
 }
 
 } // namespace
@@ -573,7 +587,7 @@ SectionResult advanceReceipts(db::Database &company, const Period &period)
                            amountColumn("SGST Amt", 1500),
                            rateColumn("Add. Tax. %", 800),
                            amountColumn("Add. Tax Amt", 1500)};
-    db::Recordset rs = detailLines(company, period, AdvanceReceiptLines);
+    db::Recordset rs = detailLines(company, period, AdvanceSection::Received);
     LineTaxSums sums;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;
@@ -605,7 +619,7 @@ SectionResult advanceTaxPaid(db::Database &company, const Period &period)
                            amountColumn("SGST Amt", 1500),
                            rateColumn("Add. Tax %", 800),
                            amountColumn("Add. Tax Amt", 1500)};
-    db::Recordset rs = detailLines(company, period, TaxPaidLines);
+    db::Recordset rs = detailLines(company, period, AdvanceSection::TaxPaid);
     qint64 igst = 0, cgst = 0, sgst = 0, cess = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         GridRow row;

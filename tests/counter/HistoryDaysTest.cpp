@@ -175,6 +175,10 @@ TEST_F(HistoryDays, ADayCopiedHoldsWhatTheStoresWriteForIt)
                                        "Remarks <> ''"))
                   .toInt(),
               2);
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(DISTINCT BookletNo) FROM Voucher WHERE "
+                                       "TransactionType = 'Sale' AND BookletNo <> ''"))
+                  .toInt(),
+              3);
     // Bills to customers of other states, registered there (a GST number of their state) and
     // not.
     for (const bool registered : {true, false})

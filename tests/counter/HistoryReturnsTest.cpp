@@ -4,7 +4,8 @@
 // its virtual machine, which grow with every row a statement reads or skips). A search that
 // reads the whole history of a table shows here as a statement doing more in the longer
 // company. The shop has customers in other states, registered there or not, as a town's shop
-// has: a search that looks further for their bills' lines shows here too.
+// has, and a few bills on booklets: a search that looks further for their bills' lines shows
+// here too.
 
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -101,9 +102,9 @@ const std::vector<Search> &monthSearches()
         {"advances",
          [](db::Database &d) {
              advanceReceipts(d, March);
-             advanceTaxPaid(d, March);
+             EXPECT_FALSE(advanceTaxPaid(d, March).grid.rows.isEmpty());
              advanceReceiptsByState(d, March);
-             advanceTaxPaidByState(d, March);
+             EXPECT_FALSE(advanceTaxPaidByState(d, March).rows.isEmpty());
          }},
         {"GSTR-1 workbook", [](db::Database &d) { writeWorkbook(d, March); }},
         {"GSTR-3B",
