@@ -560,6 +560,9 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     std::unique_ptr<Database> db(new Database(raw, path));
+    // From its first read on, as for every later step: another program closing the file (its
+    // last connection copies the log in) or holding it to itself is waited for.
+    sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
     db->m_password = password;
     db->m_key = key;
     registerTextFolding(raw);
@@ -590,7 +593,6 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
     }
     if (fileKey)
         key->keep(*fileKey);
-    sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
     // A file opened to be read through once (a copy checked) keeps the engine's small cache:
     // its pages come and go, and a large cache would only take fresh memory for each.
     if (mode == OpenMode::Reading)
