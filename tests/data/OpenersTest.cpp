@@ -296,3 +296,45 @@ TEST_F(Openers, AnOpenWaitsForTheProgramHoldingTheFile)
     EXPECT_EQ(CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Options")).toInt(), 1);
     ASSERT_TRUE(other->finish());
 }
+
+// A burst of saves beside a reader on an old state of the file grows the company's log; once
+// the reader has ended, the next save cuts it back to at most 4 MiB.
+TEST_F(Openers, TheLogIsCutBackOnceNoReaderHoldsIt)
+{
+    app.createCompany();
+    const QString log = companyDatabaseFile() + QStringLiteral("-wal");
+    constexpr qint64 limit = 4 * 1024 * 1024;
+    const QString address(1000, QLatin1Char('x'));
+    const auto save = [&](int id) {
+        db::Transaction tx(CompanyDb());
+        ExecuteOnCompany(
+            QStringLiteral(
+                "INSERT INTO Account (AccountID, AccountName, Address) VALUES (?, ?, ?)"),
+            {id, QStringLiteral("Customer %1").arg(id), address});
+        tx.commit();
+    };
+    auto reader = CompanyDb().openAnother();
+    // Every company connection keeps its log to the limit when it starts over.
+    for (db::Database *connection : {&CompanyDb(), reader.get()})
+        EXPECT_EQ(connection->scalar(QStringLiteral("PRAGMA journal_size_limit")).toLongLong(),
+                  limit);
+    reader->execute(QStringLiteral("BEGIN"));
+    reader->scalar(QStringLiteral("SELECT count(*) FROM Account"));
+    for (int id = 1; id <= 3000; ++id)
+        save(id);
+    const qint64 beside = QFileInfo(log).size();
+    EXPECT_GT(beside, limit);
+    reader->execute(QStringLiteral("COMMIT"));
+    reader.reset();
+
+    // The save asks for the log to be copied into the file, beside it.
+    save(3001);
+    QElapsedTimer waited;
+    waited.start();
+    qint64 after = QFileInfo(log).size();
+    while (after > limit && waited.elapsed() < 10000) {
+        QThread::msleep(10);
+        after = QFileInfo(log).size();
+    }
+    EXPECT_LE(after, limit) << "the log beside the reader: " << beside << " bytes";
+}
