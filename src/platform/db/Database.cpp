@@ -608,8 +608,11 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         db->close();
         if (code == SQLITE_NOTADB)
             return nullptr;
-        throw DbError(errorNumberFor(rc, msg),
-                      QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
+        const QString description =
+            QStringLiteral("Cannot open database '%1': %2").arg(native, msg);
+        if (code == SQLITE_CORRUPT)
+            throw DamagedDatabase(description, msg);
+        throw DbError(errorNumberFor(rc, msg), description);
     }
     if (fileKey)
         key->keep(*fileKey);
