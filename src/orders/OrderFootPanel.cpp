@@ -190,12 +190,12 @@ QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
              checkBillDiscountAmount(discount,
                                      f->policy().footAtRate(f->currentOrder(), {}).total1);
          }},
-        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false},
-        {txtAdvance, QStringLiteral("Amt. Received"), true},
-        {txtCashAmt, QStringLiteral("Cash Amt."), true},
-        {txtCardAmt, QStringLiteral("Card Amt"), true},
-        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true},
-        {txtChequeAmt, QStringLiteral("Cheque Amt"), true}};
+        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false, {}},
+        {txtAdvance, QStringLiteral("Amt. Received"), true, {}},
+        {txtCashAmt, QStringLiteral("Cash Amt."), true, {}},
+        {txtCardAmt, QStringLiteral("Card Amt"), true, {}},
+        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true, {}},
+        {txtChequeAmt, QStringLiteral("Cheque Amt"), true, {}}};
 }
 
 bool OrderFootPanel::accepted(const AmountBox &a)
