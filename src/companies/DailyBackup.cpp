@@ -1,6 +1,7 @@
 #include "companies/DailyBackup.h"
 
 #include "companies/DataFiles.h"
+#include "data/Databases.h"
 #include "platform/core/ApplicationEnd.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ DailyBackupResult runDailyBackup(const QString &companyName, const QString &data
         r.kind = !r.file.isEmpty() ? DailyBackupResult::Kind::Taken
                  : elsewhere       ? DailyBackupResult::Kind::Elsewhere
                                    : DailyBackupResult::Kind::Stood;
-    } catch (const CompanyFileDamaged &e) {
+    } catch (const data::CompanyFileDamaged &e) {
         r.kind = DailyBackupResult::Kind::Damaged;
         r.number = e.number();
         r.description = e.description();

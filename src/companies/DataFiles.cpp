@@ -8,6 +8,7 @@
 #include "data/Globals.h"
 #include "data/RecordValues.h"
 #include "data/TextHelpers.h"
+#include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
 
@@ -45,8 +46,7 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     // Nothing of ours may hold the file while it is compacted: not a daily copy under way.
     cancelDailyBackup();
     data::CloseCompanyDatabase();
-    data::checkCompanyFileNotEmpty(databaseFile);
-    auto database = db::Database::open(databaseFile, password);
+    auto database = data::openCompanyFile(databaseFile, password);
     // In exclusive locking mode the first write takes the file's exclusive lock and keeps it
     // until the connection closes. Another program that has read the file holds a shared
     // lock, so ours is refused at once instead of waiting.
@@ -106,7 +106,8 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
             database->copyPagesTo(temp, cancelled);
         } catch (const db::DbError &e) {
             if (e.number() == db::err::CorruptDatabase)
-                throw CompanyFileDamaged(e.number(), e.description());
+                throw data::companyFileDamaged(source,
+                                               QStringLiteral("a page of it cannot be read"));
             throw;
         }
         QString result = db::Database::openForReading(temp, password)->quickCheck();
@@ -114,9 +115,7 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
             // The copy holds the file's own pages: the file is asked the same.
             const QString own = database->quickCheck();
             if (own != QLatin1String("ok"))
-                throw CompanyFileDamaged(db::err::CorruptDatabase,
-                                         QStringLiteral("The company file '%1' is damaged: %2")
-                                             .arg(native(source), own));
+                throw data::companyFileDamaged(source, own);
             throw db::DbError(db::err::CorruptDatabase,
                               QStringLiteral("The backup copy is damaged: %1").arg(result));
         }
@@ -213,13 +212,11 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
     return file;
 }
 
-QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
-                        const QString &companyKey, QDateTime *written)
+namespace {
+
+// The newest finished copy in a company's weekday folders, when it is newer than `newest`.
+void newerDailyCopy(const QString &companyFolder, QFileInfo &newest)
 {
-    const QString companyFolder =
-        QFileInfo(dailyWeekdayFolder(backupRoot, companyName, companyKey, QDate::currentDate()))
-            .absolutePath();
-    QFileInfo newest;
     const QFileInfoList weekdays =
         QDir(companyFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &weekday : weekdays)
@@ -228,11 +225,46 @@ QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
             if (!f.fileName().startsWith(LeftoverPrefix) &&
                 (!newest.exists() || f.lastModified() > newest.lastModified()))
                 newest = f;
+}
+
+} // namespace
+
+QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
+                        const QString &companyKey, QDateTime *written)
+{
+    QFileInfo newest;
+    newerDailyCopy(
+        QFileInfo(dailyWeekdayFolder(backupRoot, companyName, companyKey, QDate::currentDate()))
+            .absolutePath(),
+        newest);
     if (!newest.exists())
         return QString();
     if (written)
         *written = newest.lastModified();
     return newest.absoluteFilePath();
+}
+
+QString dailyBackupRoot()
+{
+    return platform::appPath(QStringLiteral("Backup"));
+}
+
+QString lastSoundCopyNote(const QString &dataFolder)
+{
+    // The company's folders are named by its name, "_" and its key.
+    const QString key = QFileInfo(dataFolder).fileName();
+    if (key.isEmpty())
+        return QString();
+    const QString ending = QLatin1Char('_') + key;
+    QFileInfo newest;
+    const QFileInfoList companies =
+        QDir(dailyBackupRoot()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &company : companies)
+        if (company.fileName().endsWith(ending))
+            newerDailyCopy(company.absoluteFilePath(), newest);
+    if (!newest.exists())
+        return QString();
+    return QStringLiteral("The last sound copy is %1.").arg(native(newest.absoluteFilePath()));
 }
 
 BackupKind backupKindOf(const QString &file)

@@ -21,21 +21,14 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 // The backup file of a company: the folder, the company name without punctuation, "_",
 // the date as ddMMyy, "_", the time as hhmm and "bk.bkp".
 QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when);
-// A company file a backup found damaged: a page of it cannot be read, or its copy fails the
-// engine's check and so does the file itself.
-class CompanyFileDamaged : public db::DbError
-{
-public:
-    using db::DbError::DbError;
-};
-
 // Writes a consistent copy of the company database of `sourceFolder` to `backupFile`,
 // replacing a file of that name: the engine copies it page by page, as it stood when the
 // copy began, under a temporary name ("~lorvane.*.tmp") beside the backup, reads the copy back
 // with its quick check, then moves it into place. The company may be open and at work
 // meanwhile. `cancelled`, asked as the pages go, stops the copy (err::Cancelled). On any
-// failure the temporary file is removed and no backup replaced. Throws CompanyFileDamaged,
-// DbError.
+// failure the temporary file is removed and no backup replaced. Throws
+// data::CompanyFileDamaged when the file does not open for damage, a page of it cannot be read,
+// or its copy fails the engine's check and so does the file itself; else DbError.
 void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile,
                            const std::function<bool()> &cancelled = {});
 
@@ -54,7 +47,7 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 // left in the company's weekday folders are removed. While it works it holds the company's
 // backup folder, so that two programs never copy into it at once; a folder another program
 // holds is left alone (an empty text, and `heldElsewhere` set). Returns the file written, or
-// an empty text when the day's copy stood already. Throws CompanyFileDamaged, DbError.
+// an empty text when the day's copy stood already. Throws data::CompanyFileDamaged, DbError.
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
                         const QString &companyName, const QString &companyKey, const QDate &day,
                         const std::function<bool()> &cancelled = {}, bool *heldElsewhere = nullptr);
@@ -62,6 +55,13 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
 // there is none.
 QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, QDateTime *written = nullptr);
+// The application's folder of the daily copies ("Backup").
+QString dailyBackupRoot();
+// "The last sound copy is <path>." for the company of `dataFolder`: the newest of its daily
+// copies under dailyBackupRoot(), whatever name the company had when each was taken (its key,
+// the folder's name, is its own); empty when it has none. A damaged company file says it as
+// the clerk opens the company.
+QString lastSoundCopyNote(const QString &dataFolder);
 
 enum class BackupKind { None, Plain, Compressed };
 // A name ending in "bkp" is a plain copy, one ending in ".bk" a compressed container,

@@ -275,9 +275,9 @@ void frmCompanyMaster::OpenSelectedCompany()
     companies::cancelDailyBackup();
     data::DataPath = item->text(ColPath);
     txtSearch->setText(QDir::toNativeSeparators(data::DataPath));
-    // The opener shows why a database cannot be opened; without it there is nothing to
-    // upgrade or sign in to.
-    if (!data::OpenCompanyDatabase())
+    // The opener shows why a database cannot be opened (a damaged one with its last sound
+    // copy); without it there is nothing to upgrade or sign in to.
+    if (!data::OpenCompanyDatabase(&companies::lastSoundCopyNote))
         return;
     try {
         data::UpgradeCompanyDatabase();

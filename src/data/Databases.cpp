@@ -42,9 +42,12 @@ bool sameFile(const QString &a, const QString &b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
+using Opener = std::shared_ptr<db::Database> (*)(const QString &file, const QString &password);
+
 // Keeps the handle when it is open on the same, still existing file; else opens afresh.
 // On a failure the handle is closed, so nothing keeps working on a previous file.
-void openOn(Handle &h, const QString &file, const QString &password)
+void openOn(Handle &h, const QString &file, const QString &password,
+            Opener open = &db::Database::open)
 {
     if (h.db && h.db->isOpen() && QFileInfo::exists(file) && sameFile(h.db->path(), file))
         return;
@@ -53,7 +56,7 @@ void openOn(Handle &h, const QString &file, const QString &password)
     // handlers, where a checkpoint's thread would key its connection or copy the log into the
     // file with the crypto library cleaned up.
     platform::atApplicationEnd(CloseAllDatabases);
-    h.db = db::Database::open(file, password);
+    h.db = open(file, password);
 }
 
 } // namespace
@@ -98,24 +101,37 @@ void checkCompanyFileNotEmpty(const QString &file)
                               .arg(QDir::toNativeSeparators(file)));
 }
 
+CompanyFileDamaged companyFileDamaged(const QString &file, const QString &why)
+{
+    QString reason = why.trimmed();
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return CompanyFileDamaged(db::err::CorruptDatabase,
+                              QStringLiteral("The company file %1 is damaged: %2.")
+                                  .arg(QDir::toNativeSeparators(file), reason));
+}
+
 std::shared_ptr<db::Database> openCompanyFile(const QString &file)
 {
+    return openCompanyFile(file, platform::Settings::companyPassword());
+}
+
+std::shared_ptr<db::Database> openCompanyFile(const QString &file, const QString &password)
+{
     checkCompanyFileNotEmpty(file);
-    return db::Database::open(file, platform::Settings::companyPassword());
+    try {
+        return db::Database::open(file, password);
+    } catch (const db::DamagedDatabase &e) {
+        throw companyFileDamaged(file, e.reason());
+    }
 }
 
 void openCompany()
 {
-    const QString file = companyDatabaseFile();
-    if (!(g_company.db && g_company.db->isOpen() && sameFile(g_company.db->path(), file))) {
-        try {
-            checkCompanyFileNotEmpty(file);
-        } catch (...) {
-            g_company.db.reset();
-            throw;
-        }
-    }
-    openOn(g_company, file, platform::Settings::companyPassword());
+    openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword(),
+           [](const QString &file, const QString &password) {
+               return openCompanyFile(file, password);
+           });
 }
 
 void openCompanyList()

@@ -35,17 +35,29 @@ bool isPackageDatabaseOpen();
 
 // Opening each handle (kept while it is on the same, existing file); a failure closes the
 // handle and throws DbError. openPackage is false, with nothing open, when "Package.mdb"
-// does not exist. A company file that is missing or empty is refused (see openCompanyFile).
+// does not exist. The company file is opened as openCompanyFile opens it.
 void openCompany();
 void openCompanyList();
 void openSms();
 void openReport();
 bool openPackage();
 
-// A connection of its own to a company file. One that is missing or empty holds no company
-// and is refused, with nothing written to it (the engine would take an empty file for a new
-// database and write one). Throws DbError.
+// A company file that is damaged: "The company file <path> is damaged: <why>." Its opening
+// throws it when the engine cannot read the file's schema, and the day's copy when a page of
+// the file cannot be read.
+class CompanyFileDamaged : public db::DbError
+{
+public:
+    using db::DbError::DbError;
+};
+CompanyFileDamaged companyFileDamaged(const QString &file, const QString &why);
+
+// A connection of its own to a company file, with the company password or the one given. One
+// that is missing or empty holds no company and is refused, with nothing written to it (the
+// engine would take an empty file for a new database and write one). Throws
+// CompanyFileDamaged, DbError.
 std::shared_ptr<db::Database> openCompanyFile(const QString &file);
+std::shared_ptr<db::Database> openCompanyFile(const QString &file, const QString &password);
 void checkCompanyFileNotEmpty(const QString &file);
 
 #ifndef LORVANE_CORE
@@ -54,6 +66,9 @@ void checkCompanyFileNotEmpty(const QString &file);
 // a box with the description under the error number. Each returns whether its handle is
 // open.
 bool OpenCompanyDatabase();
+// The same; a company file found damaged has its box add what `damagedNote` says of the
+// company's folder (the sign-in names the last sound copy there).
+bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder));
 bool OpenCompanyListDatabase();
 bool OpenSmsDatabase();
 bool OpenReportDatabase();

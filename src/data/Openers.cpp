@@ -1,19 +1,30 @@
 #include "data/Databases.h"
 
 #include "data/ErrorReporter.h"
+#include "data/Globals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace data {
 
 bool OpenCompanyDatabase()
 {
+    return OpenCompanyDatabase(nullptr);
+}
+
+bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder))
+{
     try {
         openCompany();
         return true;
+    } catch (const CompanyFileDamaged &e) {
+        const QString note = damagedNote ? damagedNote(DataPath) : QString();
+        ui::informationMessageBox(e.number(), note.isEmpty()
+                                                  ? e.description()
+                                                  : e.description() + QLatin1Char(' ') + note);
     } catch (const db::DbError &e) {
         ui::informationMessageBox(e.number(), e.description());
-        return false;
     }
+    return false;
 }
 
 bool OpenCompanyListDatabase()

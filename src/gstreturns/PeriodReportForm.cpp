@@ -158,6 +158,7 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
         });
         // A failed search shows nothing of the period listed before it.
         if (!listed) {
+            m_listedPeriod = {};
             Grid->clearRows();
             for (QLineEdit *box : std::as_const(m_boxes))
                 box->clear();
@@ -401,6 +402,11 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
         const QString name = templateName(kind);
         if (name.isEmpty())
             return;
+        // Before a search the grid lists nothing of any period: no file is written.
+        if (!m_listedPeriod.from.isValid()) {
+            widgets::Grid::tellNoRowsToExport(this);
+            return;
+        }
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
             ui::message(r.message, ui::Buttons::Ok,

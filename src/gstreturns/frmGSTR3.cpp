@@ -93,8 +93,6 @@ void frmGSTR3::Excel_NilRated1()
 
 void frmGSTR3::exportNilRated(TemplateKind kind)
 {
-    if (Grid->rowCount() == 0)
-        return;
     PeriodReportForm::exportClicked(kind);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "platform/core/AppFolder.h"
+#include "platform/ui/Dialogs.h"
 #include "printing/StagingTables.h"
 
 #include <QFile>
@@ -134,8 +135,7 @@ report::Report OpenReportFile(const QString &fileName, const QString &tableName,
 void PrintReport(const report::Report &r)
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
-        throw report::ReportError(report::err::NoPrinter,
-                                  QStringLiteral("No printer is installed."));
+        throw report::ReportError(report::err::NoPrinter, ui::noPrinterText());
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     PrintReport(r, printer);
 }

@@ -40,6 +40,13 @@ std::optional<QString> refusedReceiptAmount(const QuickReceipt &r)
     return std::nullopt;
 }
 
+// A receipt of nothing received and nothing given.
+bool isZeroReceipt(const QuickReceipt &r)
+{
+    return r.amount.isZero() && r.discount.isZero();
+}
+const QString ZeroReceiptText = QStringLiteral("Amount can not be zero");
+
 } // namespace
 
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r)
@@ -49,9 +56,8 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
         return SaveRefusal{SaveRefusal::DateOutsideYear, outside, QString()};
     if (const auto refused = refusedReceiptAmount(r))
         return SaveRefusal{SaveRefusal::Amount, *refused, QString()};
-    if (r.amount.isZero() && r.discount.isZero())
-        return SaveRefusal{SaveRefusal::ZeroAmount, QStringLiteral("Amount can not be zero"),
-                           QString()};
+    if (isZeroReceipt(r))
+        return SaveRefusal{SaveRefusal::ZeroAmount, ZeroReceiptText, QString()};
     if (r.accountId == 0)
         return SaveRefusal{SaveRefusal::NoCustomer, QStringLiteral("Select a valid account name"),
                            QString()};
@@ -82,6 +88,8 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
 {
     if (const auto refused = refusedReceiptAmount(r))
         refuse(*refused);
+    if (isZeroReceipt(r))
+        refuse(ZeroReceiptText);
     const QString type = receiptType(r.book);
     const QString number = numberText(r.number);
     db::Transaction tx(database);

@@ -55,9 +55,10 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 // Writes the receipt in one transaction: its voucher, the money lines (received, discount),
 // and one adjustment row per bill with an amount. An update replaces every row of the
 // voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an amount that
-// checkQuickReceipt refuses, or an adjustment that is negative, above its bill's balance as
-// read inside the transaction (naming what is left), on another customer's bill, or more than
-// the receipt together, throws ReceiptRefused, nothing written.
+// checkQuickReceipt refuses (amount and discount both 0 included), or an adjustment that is
+// negative, above its bill's balance as read inside the transaction (naming what is left), on
+// another customer's bill, or more than the receipt together, throws ReceiptRefused, nothing
+// written.
 qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // A stored receipt for modification. A customer that no longer exists gives accountId 0.

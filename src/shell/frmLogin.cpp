@@ -1,12 +1,12 @@
 #include "shell/frmLogin.h"
 
 #include "companies/DailyBackup.h"
+#include "companies/DataFiles.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/TextHelpers.h"
-#include "platform/core/AppFolder.h"
 #include "platform/db/Transaction.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -103,9 +103,8 @@ void reportDailyBackup(const companies::DailyBackupResult &r)
 void takeLoginBackup(const QString &companyName, const QString &dataFolder)
 {
     showBackupStatus(QStringLiteral("Taking today's backup of %1...").arg(companyName));
-    companies::startDailyBackup(companyName, dataFolder,
-                                platform::appPath(QStringLiteral("Backup")), QDate::currentDate(),
-                                &reportDailyBackup);
+    companies::startDailyBackup(companyName, dataFolder, companies::dailyBackupRoot(),
+                                QDate::currentDate(), &reportDailyBackup);
 }
 
 namespace {
@@ -193,7 +192,7 @@ frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    data::OpenCompanyDatabase();
+    data::OpenCompanyDatabase(&companies::lastSoundCopyNote);
     showHelpline();
     txtUserName->setFocus();
 }
@@ -573,7 +572,7 @@ void frmLogin::cmdLogin_Click()
         return;
     }
     try {
-        data::OpenCompanyDatabase();
+        data::OpenCompanyDatabase(&companies::lastSoundCopyNote);
         const std::optional<SignedInUser> user = findUser(name, password);
         if (!user) {
             ui::message(QStringLiteral("Access Denied!"), ui::Buttons::Ok, ui::Icon::Exclamation);

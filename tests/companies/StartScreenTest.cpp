@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -385,4 +386,56 @@ TEST_F(StartScreen, F7CompactsTheSelectedCompanyAndKeepsItsDataAndPassword)
     QTest::keyClick(again->LV1, Qt::Key_F7);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Info No. : 91\n")));
     delete again;
+}
+
+// A company file whose schema the engine cannot read is named damaged, in the engine's words,
+// where the clerk opens it (with the last sound copy the day's copies hold) and where F7
+// compacts it.
+TEST_F(StartScreen, ADamagedCompanyFileIsNamedWhereItIsOpened)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString copy = companies::takeDailyBackup(folder, app.path(QStringLiteral("Backup")),
+                                                    QStringLiteral("Alpha"),
+                                                    QStringLiteral("Data 1"), QDate(2024, 6, 3));
+    ASSERT_FALSE(copy.isEmpty());
+    {
+        auto db = db::Database::open(file, password());
+        db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master "
+                                         "WHERE type = 'table' AND name = 'Voucher';"));
+    }
+    // The engine names the first index it finds on the table lost.
+    const auto damaged = [&](const QString &before, const QString &after) {
+        using E = QRegularExpression;
+        return E(E::anchoredPattern(
+            E::escape(before + QStringLiteral("The company file ") +
+                      QDir::toNativeSeparators(file) +
+                      QStringLiteral(" is damaged: malformed database schema (")) +
+            QStringLiteral("ix_Voucher_\\w+") +
+            E::escape(QStringLiteral(") - no such table: main.Voucher.") + after)));
+    };
+    test::DialogScript dialogs;
+    QPointer<frmCompanyMaster> w = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_EQ(w->LV1->topLevelItemCount(), 1);
+
+    QTest::keyClick(w->LV1, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(loginsOpened, 0);
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(damaged(QStringLiteral("Information Message No. : 3049\n"),
+                        QStringLiteral(" The last sound copy is ") +
+                            QDir::toNativeSeparators(copy) + QLatin1Char('.'))
+                    .match(dialogs.lastText())
+                    .hasMatch())
+        << dialogs.lastText().toStdString();
+
+    dialogs.shown.clear();
+    dialogs.answer(ui::Answer::Yes); // refresh this company file
+    QTest::keyClick(w->LV1, Qt::Key_F7);
+    ASSERT_EQ(dialogs.count(), 2);
+    EXPECT_TRUE(damaged(QStringLiteral("Info No. : 3049\n"), QString())
+                    .match(dialogs.lastText())
+                    .hasMatch())
+        << dialogs.lastText().toStdString();
 }

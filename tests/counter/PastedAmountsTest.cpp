@@ -37,13 +37,20 @@ protected:
                             "DefaultJob) VALUES (1, 1, 1, 'Wash', 500, 'Y')"));
     }
 
-    // As the clerk pastes from the clipboard over the box's text.
-    static void paste(QLineEdit *box, const QString &text)
+    // As the clerk pastes from the clipboard over the box's text: by the box's menu, by Ctrl+V
+    // or by Shift+Insert.
+    enum class By { Menu, CtrlV, ShiftInsert };
+    static void paste(QLineEdit *box, const QString &text, By by = By::Menu)
     {
         QGuiApplication::clipboard()->setText(text);
         box->setFocus();
         box->selectAll();
-        box->paste();
+        if (by == By::CtrlV)
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else if (by == By::ShiftInsert)
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            box->paste();
     }
 
     int count(const char *type)
@@ -122,10 +129,11 @@ TEST_F(PastedAmounts, TheOrderFormsAmountReceived)
     expectRefused(form->txtAdvance, form->cmdNew, QStringLiteral("Amt. Received must be a number."),
                   "Order Form");
 
-    // Grouped in the Indian way, or in threes: the number, in the box and in the books.
-    paste(form->txtAdvance, QStringLiteral("1,00,000"));
+    // Grouped in the Indian way, or in threes, pasted by the keys as by the menu: the number,
+    // in the box and in the books.
+    paste(form->txtAdvance, QStringLiteral("1,00,000"), By::CtrlV);
     EXPECT_EQ(form->txtAdvance->text(), QStringLiteral("100000"));
-    paste(form->txtAdvance, QStringLiteral(" 5,000.50\r\n"));
+    paste(form->txtAdvance, QStringLiteral(" 5,000.50\r\n"), By::ShiftInsert);
     EXPECT_EQ(form->txtAdvance->text(), QStringLiteral("5000.50"));
     EXPECT_EQ(form->txtTotalAmount->text(), QStringLiteral("899.50"));
     saveOrderForm(form);

@@ -2,11 +2,18 @@
 #include "data/Globals.h"
 #include "data/Schema.h"
 #include "platform/core/Settings.h"
+#include "platform/db/Transaction.h"
 #include "support/DialogScript.h"
+#include "support/SelfProcess.h"
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +22,19 @@ using namespace data;
 class Openers : public ::testing::Test
 {
 protected:
+    // The other program (OpenersOtherProgram.Run) on company "Data 1", closed here, ready for
+    // its command.
+    std::unique_ptr<test::SelfProcess> otherProgram()
+    {
+        const QString folder = app.createCompany(1);
+        CloseCompanyDatabase();
+        auto other = std::make_unique<test::SelfProcess>(
+            QStringLiteral("OpenersOtherProgram.Run"),
+            test::SelfProcess::companyEnvironment(app.folder(), folder));
+        other->waitFor(QStringLiteral("ready"));
+        return other;
+    }
+
     test::TestApp app;
 };
 
@@ -183,4 +203,138 @@ TEST_F(Openers, ACompanyFileOpensRightOrNotAtAll)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{data::CompanyDatabaseName})
             << c.what;
     }
+}
+
+namespace {
+
+// The rows of Login each program writes, one a round: its own run of numbers.
+constexpr qint64 OpenersFirstProgram = 100000;
+constexpr qint64 OpenersOtherProgram = 200000;
+
+// Opens and closes the company `rounds` times through the program's own opener, saving one
+// row each time; how many rounds failed, with the first failure's words.
+QString openersOpenAndClose(int rounds, qint64 firstRow)
+{
+    int failed = 0;
+    QString first;
+    for (int i = 0; i < rounds; ++i) {
+        try {
+            openCompany();
+            db::Transaction save(CompanyDb());
+            ExecuteOnCompany(QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (?, 1)"),
+                             {firstRow + i});
+            save.commit();
+        } catch (const db::DbError &e) {
+            if (failed++ == 0)
+                first = e.description();
+        }
+        CloseCompanyDatabase();
+    }
+    return failed == 0 ? QStringLiteral("0") : QStringLiteral("%1: %2").arg(failed).arg(first);
+}
+
+} // namespace
+
+// The other program, on the company handed to it: "loop N" opens and closes it N times at
+// once with the first program; "hold" keeps the file to itself for 1.5 s.
+TEST(OpenersOtherProgram, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by the Openers tests of two programs";
+    CloseCompanyDatabase();
+    test::SelfProcess::say(QStringLiteral("ready"));
+    const QStringList command = test::SelfProcess::listen().split(QLatin1Char(' '));
+    if (command.first() == QLatin1String("loop")) {
+        test::SelfProcess::say(QStringLiteral("failed"),
+                               openersOpenAndClose(command.value(1).toInt(), OpenersOtherProgram));
+    } else if (command.first() == QLatin1String("hold")) {
+        // As a compaction holds it: the first write takes the file's lock, kept till the close.
+        openCompany();
+        CompanyDb().executeScript(
+            QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"));
+        test::SelfProcess::say(QStringLiteral("holding"));
+        QThread::msleep(1500);
+        CloseCompanyDatabase();
+    }
+    CloseAllDatabases();
+}
+
+// Two programs open and close one company at the same moment, again and again, each saving
+// as it goes: every open of either succeeds, and every row either saved is in the file.
+TEST_F(Openers, TwoProgramsOpenAndCloseOneCompanyAtOnce)
+{
+    const auto other = otherProgram();
+    constexpr int rounds = 300;
+    other->send(QStringLiteral("loop %1").arg(rounds));
+    EXPECT_EQ(openersOpenAndClose(rounds, OpenersFirstProgram).toStdString(), "0");
+    EXPECT_EQ(other->waitFor(QStringLiteral("failed")).toStdString(), "0");
+    ASSERT_TRUE(other->finish());
+
+    auto afresh = openCompanyFile(companyDatabaseFile());
+    for (const qint64 first : {OpenersFirstProgram, OpenersOtherProgram})
+        EXPECT_EQ(afresh
+                      ->scalar(QStringLiteral("SELECT count(*) FROM Login WHERE LoginNo >= ? AND "
+                                              "LoginNo < ?"),
+                               {first, first + rounds})
+                      .toInt(),
+                  rounds)
+            << first;
+}
+
+// A company another program holds to itself (as a compaction does) opens once that program
+// lets it go, as every later step waits for it, instead of failing at once.
+TEST_F(Openers, AnOpenWaitsForTheProgramHoldingTheFile)
+{
+    const auto other = otherProgram();
+    other->send(QStringLiteral("hold"));
+    other->waitFor(QStringLiteral("holding"));
+    QElapsedTimer waited;
+    waited.start();
+    test::DialogScript dialogs;
+    EXPECT_TRUE(OpenCompanyDatabase()) << dialogs.lastText().toStdString();
+    EXPECT_GE(waited.elapsed(), 1000);
+    EXPECT_EQ(CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Options")).toInt(), 1);
+    ASSERT_TRUE(other->finish());
+}
+
+// A burst of saves beside a reader on an old state of the file grows the company's log; once
+// the reader has ended, the next save cuts it back to at most 4 MiB.
+TEST_F(Openers, TheLogIsCutBackOnceNoReaderHoldsIt)
+{
+    app.createCompany();
+    const QString log = companyDatabaseFile() + QStringLiteral("-wal");
+    constexpr qint64 limit = 4 * 1024 * 1024;
+    const QString address(1000, QLatin1Char('x'));
+    const auto save = [&](int id) {
+        db::Transaction tx(CompanyDb());
+        ExecuteOnCompany(
+            QStringLiteral(
+                "INSERT INTO Account (AccountID, AccountName, Address) VALUES (?, ?, ?)"),
+            {id, QStringLiteral("Customer %1").arg(id), address});
+        tx.commit();
+    };
+    auto reader = CompanyDb().openAnother();
+    // Every company connection keeps its log to the limit when it starts over.
+    for (db::Database *connection : {&CompanyDb(), reader.get()})
+        EXPECT_EQ(connection->scalar(QStringLiteral("PRAGMA journal_size_limit")).toLongLong(),
+                  limit);
+    reader->execute(QStringLiteral("BEGIN"));
+    reader->scalar(QStringLiteral("SELECT count(*) FROM Account"));
+    for (int id = 1; id <= 3000; ++id)
+        save(id);
+    const qint64 beside = QFileInfo(log).size();
+    EXPECT_GT(beside, limit);
+    reader->execute(QStringLiteral("COMMIT"));
+    reader.reset();
+
+    // The save asks for the log to be copied into the file, beside it.
+    save(3001);
+    QElapsedTimer waited;
+    waited.start();
+    qint64 after = QFileInfo(log).size();
+    while (after > limit && waited.elapsed() < 10000) {
+        QThread::msleep(10);
+        after = QFileInfo(log).size();
+    }
+    EXPECT_LE(after, limit) << "the log beside the reader: " << beside << " bytes";
 }

@@ -4,8 +4,10 @@
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -89,8 +91,17 @@ TEST(TextHelpers, KeyFilters)
     edit.setCursorPosition(5);
     QTest::keyClick(&edit, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_LT(edit.cursorPosition(), 5);
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier); // control character 22: dropped
+    QTest::keyClick(&edit, Qt::Key_B, Qt::ControlModifier); // control character 2: dropped
     EXPECT_EQ(edit.text(), QStringLiteral("1.2.3"));
+
+    // Ctrl+V and Shift+Insert paste as the box's menu does: a number as its plain digits.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,250"));
+    for (const auto &[key, modifier] : {std::pair{Qt::Key_V, Qt::ControlModifier},
+                                        std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+        edit.clear();
+        QTest::keyClick(&edit, key, modifier);
+        EXPECT_EQ(edit.text(), QStringLiteral("1250")) << key;
+    }
 }
 
 TEST(TextHelpers, TypedDates)

@@ -614,6 +614,17 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
         owned << w;
         if (spec.caption)
             w->lblHeader1->setText(QString::fromUtf8(spec.caption));
+        // Nothing searched yet: the export says the grid holds no rows and writes nothing.
+        const auto copies = [this] {
+            return QDir(app.path(QStringLiteral("Temp"))).entryList(QDir::Files);
+        };
+        const QStringList before = copies();
+        dialogs.shown.clear();
+        opened.clear();
+        QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No grid rows to export.")});
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(copies(), before);
         june(w);
         dialogs.shown.clear();
         opened.clear();

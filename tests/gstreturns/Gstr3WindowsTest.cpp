@@ -140,10 +140,13 @@ TEST_F(Gstr3Windows, NilRatedExportsWriteNewCopiesAndOtherSectionsExportTheGrid)
 {
     auto *w = open<frmGSTR3>("frmGSTR3");
     w->lblHeader1->setText(QLatin1String(gstr3::NilRated));
-    // Before any search: nothing is written, no message, and the title is GSTR-1.
+    // Before any search the grid holds no rows: nothing is written, the export says so, and
+    // the title is GSTR-1.
     QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No grid rows to export.")});
     EXPECT_EQ(w->lblHeader->text(), QStringLiteral("GSTR-1"));
+    dialogs.shown.clear();
 
     june(w);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);

@@ -1,9 +1,11 @@
 #include "gstreturns/HandOver.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "support/DialogScript.h"
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +97,32 @@ TEST_F(HandOver, ACompanyWithoutANameKeepsTheTitlesShape)
               QStringLiteral("Company =  @ ") + QDir::toNativeSeparators(folder));
     data::CompanyDb().execute(QStringLiteral("DELETE FROM Company"));
     EXPECT_EQ(companyTitle(), QString());
+}
+
+// A handed company whose file the engine cannot read is named damaged, in the engine's words,
+// and nothing is opened.
+TEST_F(HandOver, ADamagedCompanyFileIsNamedAndNotOpened)
+{
+    const QString folder = app.createCompany();
+    data::CompanyDb().executeScript(
+        QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE type = "
+                       "'table' AND name = 'Voucher';"));
+    data::CloseCompanyDatabase();
+    data::DataPath.clear();
+    list(folder);
+    handOver(folder);
+    test::DialogScript dialogs;
+    const StartUpResult r = takeHandOver();
+    EXPECT_FALSE(r.opened);
+    EXPECT_TRUE(data::DataPath.isEmpty());
+    ASSERT_EQ(dialogs.count(), 1);
+    // The engine names the first index it finds on the table lost.
+    using E = QRegularExpression;
+    const E expected(E::anchoredPattern(
+        E::escape(QStringLiteral("Information Message No. : 3049\nThe company file ") +
+                  QDir::toNativeSeparators(QDir(folder).filePath(data::CompanyDatabaseName)) +
+                  QStringLiteral(" is damaged: malformed database schema (")) +
+        QStringLiteral("ix_Voucher_\\w+") +
+        E::escape(QStringLiteral(") - no such table: main.Voucher."))));
+    EXPECT_TRUE(expected.match(dialogs.lastText()).hasMatch()) << dialogs.lastText().toStdString();
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -229,4 +230,22 @@ TEST_F(OrderPrintingForm, YesToThePrintQuestionPrintsTheSavedOrderAsTheOptionsSa
     QTest::mouseClick(form->cmdClose, Qt::LeftButton);
     EXPECT_FALSE(form->fraPrint->isVisible());
     EXPECT_EQ(form->voucherId(), 0);
+}
+
+// With no printer installed a print says so, and that nothing was printed, without sending
+// the clerk to the vendor.
+TEST_F(OrderPrintingForm, APrintWithoutAPrinterSaysNothingWasPrinted)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    form->printPanel()->setDirectPrinter({}); // the default printer, as the program prints
+    QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+    form->optPrint->setChecked(true);
+    test::DialogScript dialogs;
+    QTest::mouseClick(form->cmdPrintBill, Qt::LeftButton);
+    QTest::qWait(50);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.lastText().toStdString(),
+              "Error No. : 482\nNo printer is installed, so nothing was printed.");
+    EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
 }

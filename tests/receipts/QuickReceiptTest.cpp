@@ -370,9 +370,19 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
 
     // The saves refuse such amounts too, with the same words, and write nothing.
     const int vouchers = count("SELECT count(*) FROM Voucher");
-    r.discount = m("-1");
-    EXPECT_EQ(checkQuickReceipt(db(), r)->message, "Discount Amt. cannot be less than 0.");
-    EXPECT_THROW(saveQuickReceipt(db(), r), ReceiptRefused);
+    for (const auto &[amount, discount, message] :
+         {std::tuple{"5", "-1", "Discount Amt. cannot be less than 0."},
+          std::tuple{"0", "0", "Amount can not be zero"}}) {
+        r.amount = m(amount);
+        r.discount = m(discount);
+        EXPECT_EQ(checkQuickReceipt(db(), r)->message, message);
+        try {
+            saveQuickReceipt(db(), r);
+            ADD_FAILURE() << "saved " << amount << " and " << discount;
+        } catch (const ReceiptRefused &refused) {
+            EXPECT_EQ(refused.message(), message);
+        }
+    }
     CombinedReceipt lines;
     lines.date = day(4, 9);
     lines.lines = {{"7", asha, "Asha : Pune", m("5"), ""},

@@ -361,14 +361,23 @@ TEST_F(ShellTest, EveryAmountBoxReadsAPastedNumberAsTyped)
                 continue;
             SCOPED_TRACE(box->objectName().toStdString());
             seen << name + QLatin1Char('.') + box->objectName();
-            for (const auto &[pasted, shown, number] :
-                 {std::tuple{"1,00,000", "100000", true},
-                  std::tuple{" 2,500.50\n", "2500.50", true}, std::tuple{"NaN", "NaN", false}}) {
-                QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
-                box->selectAll();
-                box->paste();
-                EXPECT_EQ(box->text(), QLatin1String(shown)) << pasted;
-                EXPECT_EQ(ui::holdsPastedNonNumber(box), !number) << pasted;
+            // The menu's Paste, and Ctrl+V and Shift+Insert where the box takes keys (one in
+            // an entry area not open yet does not).
+            QList<std::function<void()>> pastes{[box] { box->paste(); }};
+            if (box->isEnabled())
+                pastes << [box] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }
+                       << [box] { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); };
+            for (const auto &paste : std::as_const(pastes)) {
+                for (const auto &[pasted, shown, number] :
+                     {std::tuple{"1,00,000", "100000", true},
+                      std::tuple{" 2,500.50\n", "2500.50", true},
+                      std::tuple{"NaN", "NaN", false}}) {
+                    QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+                    box->selectAll();
+                    paste();
+                    EXPECT_EQ(box->text(), QLatin1String(shown)) << pasted;
+                    EXPECT_EQ(ui::holdsPastedNonNumber(box), !number) << pasted;
+                }
             }
             box->clear();
         }

@@ -33,6 +33,9 @@ constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
 // The log is copied into the file once it holds this many pages (the engine's own default).
 constexpr int kCheckpointPages = 1000;
+// What the log file is cut back to when it starts over: a burst of saves beside a reader on an
+// old state of the file leaves it tens of megabytes long otherwise.
+constexpr qint64 kLogLimit = 4 * 1024 * 1024;
 // Pages are decrypted as they enter the page cache: a cache that holds the working set of
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
@@ -396,8 +399,11 @@ private:
                 if (!connection)
                     connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
                 // What it cannot copy now (a reader still needs it) the next request copies.
+                int logged = 0, copied = 0;
                 sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                          nullptr, nullptr);
+                                          &logged, &copied);
+                if (logged > 0 && copied == logged)
+                    cutLongLog(*connection);
             } catch (const DbError &) {
                 // The file cannot be opened now: the log stays until the next request, or
                 // until the last connection closes, which copies it as it always did.
@@ -406,6 +412,20 @@ private:
         }
         lock.unlock();
         connection.reset();
+    }
+
+    // The whole log is in the file. A log a reader kept from starting over grew long meanwhile;
+    // the limit would cut it only once a later save starts it over: it is started over and cut
+    // now, unless a reader or a writer is at it (nothing waits for them; the next request tries
+    // again). A writer arriving meanwhile waits the moment the cut takes.
+    void cutLongLog(Database &connection)
+    {
+        if (QFileInfo(m_path + QStringLiteral("-wal")).size() <= kLogLimit)
+            return;
+        sqlite3_busy_handler(connection.m_db, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                  nullptr);
+        sqlite3_busy_handler(connection.m_db, waitForFile, &connection.m_waitingSince);
     }
 
     const QString m_path, m_password;
@@ -560,6 +580,9 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     std::unique_ptr<Database> db(new Database(raw, path));
+    // From its first read on, as for every later step: another program closing the file (its
+    // last connection copies the log in) or holding it to itself is waited for.
+    sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
     db->m_password = password;
     db->m_key = key;
     registerTextFolding(raw);
@@ -585,21 +608,25 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         db->close();
         if (code == SQLITE_NOTADB)
             return nullptr;
-        throw DbError(errorNumberFor(rc, msg),
-                      QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
+        const QString description =
+            QStringLiteral("Cannot open database '%1': %2").arg(native, msg);
+        if (code == SQLITE_CORRUPT)
+            throw DamagedDatabase(description, msg);
+        throw DbError(errorNumberFor(rc, msg), description);
     }
     if (fileKey)
         key->keep(*fileKey);
-    sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);
     // A file opened to be read through once (a copy checked) keeps the engine's small cache:
     // its pages come and go, and a large cache would only take fresh memory for each.
     if (mode == OpenMode::Reading)
         return db;
     // Both programs open the same files at once: WAL lets a reader and a writer work side
-    // by side, and FULL sync keeps a saved document through a power cut.
+    // by side, and FULL sync keeps a saved document through a power cut. The log is cut back
+    // to kLogLimit bytes whenever it starts over (see Checkpointer).
     db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-                                     "PRAGMA cache_size=-%1;")
-                          .arg(kPageCacheKiB));
+                                     "PRAGMA cache_size=-%1; PRAGMA journal_size_limit=%2;")
+                          .arg(kPageCacheKiB)
+                          .arg(kLogLimit));
     // A file that cannot keep a log (some shared folders) stays in rollback mode.
     db->m_wal = db->scalar(QStringLiteral("PRAGMA journal_mode"))
                     .toString()

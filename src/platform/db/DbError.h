@@ -42,6 +42,20 @@ private:
     QString m_description;
 };
 
+// A file that opens but whose schema the engine cannot read: it is damaged. reason() holds the
+// engine's own words ("malformed database schema (...) - no such table: main.Voucher").
+class DamagedDatabase : public DbError
+{
+public:
+    DamagedDatabase(const QString &description, const QString &reason)
+        : DbError(err::CorruptDatabase, description), m_reason(reason)
+    {}
+    QString reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
 // Maps an engine result code and message to our error number.
 int errorNumberFor(int sqliteCode, const QString &message);
 

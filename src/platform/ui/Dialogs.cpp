@@ -162,12 +162,20 @@ QString saveFile(const QString &caption, const QString &start, const QString &fi
     return fileDialog(Dialog::Kind::SaveFile, caption, start, filter, parent);
 }
 
+QString noPrinterText()
+{
+    return QStringLiteral("No printer is installed, so nothing was printed.");
+}
+
 QString errorBoxText(int number, const QString &description, bool trailingBlank)
 {
-    QString t = QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n')
-                + description + QStringLiteral("\n\n")
-                + QStringLiteral("If you continuously experience such errors then please "
-                                 "contact your Program vendor.");
+    QString t =
+        QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n') + description;
+    if (description == noPrinterText())
+        return t;
+    t += QStringLiteral("\n\n") +
+         QStringLiteral("If you continuously experience such errors then please "
+                        "contact your Program vendor.");
     if (trailingBlank)
         t += QLatin1Char(' ');
     return t;

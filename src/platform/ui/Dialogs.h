@@ -65,9 +65,13 @@ void showRefusal(const platform::Refusal &refusal, QWidget *parent = nullptr);
 
 // The program's standard boxes.
 // "Error No. : " n, desc, then the advice; trailingBlank adds the blank some handlers show.
+// A print on a computer without a printer (its description noPrinterText()) gets no advice:
+// there is no fault of the program to report.
 void errorBox(int number, const QString &description, bool trailingBlank = false,
               QWidget *parent = nullptr);
 QString errorBoxText(int number, const QString &description, bool trailingBlank = false);
+// What every print says when no printer is installed.
+QString noPrinterText();
 // Start-up and database opening: "Information Message No. : " n, a line break, desc.
 void informationMessageBox(int number, const QString &description, QWidget *parent = nullptr);
 // The start screen's short box: "Info No. : " n, a line break, desc; OK only.

@@ -21,10 +21,24 @@ bool ComboTypeAheadBusy = false;
 
 namespace {
 
+// A filter of a number box: the digits and the point and no letter, ',' or '/'.
+bool takesNumbersOnly(int (*filter)(int))
+{
+    for (const char c : {'0', '5', '9', '.'})
+        if (filter(c) == 0)
+            return false;
+    for (const char c : {'a', 'Z', ',', '/'})
+        if (filter(c) != 0)
+            return false;
+    return true;
+}
+
 class KeyFilter : public QObject
 {
 public:
-    KeyFilter(QObject *parent, int (*filter)(int)) : QObject(parent), m_filter(filter) {}
+    KeyFilter(QObject *parent, int (*filter)(int))
+        : QObject(parent), m_filter(filter), m_readsPastes(takesNumbersOnly(filter))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -40,6 +54,10 @@ protected:
             return false;
         if (key->modifiers() & Qt::AltModifier)
             return false; // accelerators, not typing
+        // Ctrl+V and Shift+Insert paste into a number box as its menu does: the box reads the
+        // text pasted as a number (readPastedNumbers).
+        if (m_readsPastes && key->matches(QKeySequence::Paste))
+            return false;
         if (key->modifiers() & Qt::ControlModifier) {
             // Ctrl+letter is the control character of that letter (Ctrl+V = 22), which the
             // strict filters drop; other Ctrl keys (Ctrl+Left...) only move the cursor.
@@ -59,6 +77,7 @@ protected:
 
 private:
     int (*m_filter)(int);
+    bool m_readsPastes;
 };
 
 } // namespace
@@ -376,17 +395,6 @@ void installKeyFilter(QLineEdit *edit, int (*filter)(int))
 namespace {
 
 const char *const PastedNonNumber = "lorvanePastedNonNumber";
-
-bool takesNumbersOnly(int (*filter)(int))
-{
-    for (const char c : {'0', '5', '9', '.'})
-        if (filter(c) == 0)
-            return false;
-    for (const char c : {'a', 'Z', ',', '/'})
-        if (filter(c) != 0)
-            return false;
-    return true;
-}
 
 // Rewrites a number pasted as its plain digits before the box takes it, so the box's
 // signals carry the number once; typing the filter lets through stands as typed.

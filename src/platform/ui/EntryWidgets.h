@@ -49,7 +49,8 @@ bool AutoSizeComboWidth(QComboBox *combo);
 
 // Installs a key filter (KeyPressYesNo, KeyPressDecimal...) on a text box. Enter, Escape
 // and Tab always pass to the window; Ctrl+letter counts as its control character. A box whose
-// filter takes numbers only reads what is pasted into it too (readPastedNumbers).
+// filter takes numbers only takes the paste keys (Ctrl+V, Shift+Insert) and reads what is
+// pasted into it, by keys or its menu, as typed digits (readPastedNumbers).
 void installKeyFilter(QLineEdit *edit, int (*filter)(int));
 
 // An amount or quantity box, one whose key filter takes the digits and the point and no letter,

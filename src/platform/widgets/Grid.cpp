@@ -1336,11 +1336,16 @@ QString gridFileErrorText(int number, const QString &systemText)
 
 } // namespace
 
+void Grid::tellNoRowsToExport(QWidget *parent)
+{
+    ui::message(QStringLiteral("No grid rows to export."), ui::Buttons::Ok, ui::Icon::Information,
+                QString(), parent);
+}
+
 bool Grid::exportToFolder(const QString &name, const QString &folder)
 {
     if (rowCount() == 0) {
-        ui::message(QStringLiteral("No grid rows to export."), ui::Buttons::Ok,
-                    ui::Icon::Information, QString(), this);
+        tellNoRowsToExport(this);
         return false;
     }
     const QString dir = folder.isEmpty()

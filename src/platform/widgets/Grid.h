@@ -162,6 +162,8 @@ public:
     // error" when the folder does not exist (nothing is written), the question whether to
     // open the file, and the error box. Returns whether a file was written.
     bool exportToFolder(const QString &name, const QString &folder = QString());
+    // What an export says when there are no rows to write: "No grid rows to export.".
+    static void tellNoRowsToExport(QWidget *parent);
 
 signals:
     // A key went down while the grid or its cell editor has the focus, before the grid acts
