@@ -287,7 +287,8 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("05-03-2025"));
     // A date no calendar holds, whole or a day and month in the box's year, whatever month the
     // pickers show: refused, naming it as typed; the box shows the picker's date again and
-    // keeps the focus, by Enter or by a click elsewhere.
+    // keeps the focus, by Enter or by a click elsewhere, also once the box told it has closed.
+    dialogs.boxesTakeFocus = true;
     for (const QDate &shown : {QDate(2024, 2, 10), QDate(2024, 4, 10)}) {
         for (const char *typed : {"31-02-2025", "31-04-2024", "29-02-2023", "31-04"}) {
             for (QLineEdit *box : {w->txtFromDate, w->txtDate}) {
@@ -312,6 +313,7 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
             }
         }
     }
+    dialogs.boxesTakeFocus = false;
     // The box refused takes the next date typed.
     QTest::keyClicks(w->txtDate, QStringLiteral("12-06-2024"));
     QTest::keyClick(w->txtDate, Qt::Key_Return);

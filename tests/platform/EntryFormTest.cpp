@@ -189,6 +189,7 @@ TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
     QObject::connect(save, &QPushButton::clicked, [&] { saved << date->date(); });
     activate(&w);
     test::DialogScript dialogs;
+    dialogs.boxesTakeFocus = true; // as a real box does: the focus comes back to the date box
     const auto iso = [](const QDate &d) { return d.toString(Qt::ISODate).toStdString(); };
     const auto typeOver = [&](const QDate &shown, const char *typed) {
         date->setDate(shown);
