@@ -170,8 +170,9 @@ TEST(EntryForm, ADateFieldTakesAWholeDateTypedWhateverMonthItShows)
 }
 
 // A day and month typed keep the day and month typed over any month shown, and a date no
-// calendar holds is refused, whether the clerk leaves by Enter or by a click elsewhere: the
-// box shows the date it showed and keeps the focus, and the date typed next is taken. A
+// calendar holds is refused, whether the clerk goes on by Enter or by a click elsewhere or in
+// the box: the box shows the date it showed and keeps the focus, and the date typed next is
+// taken. A
 // button's accelerator pressed while a date is being typed acts on the date typed.
 TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
 {
@@ -194,10 +195,14 @@ TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
     const auto typeOver = [&](const QDate &shown, const char *typed) {
         date->setDate(shown);
         date->setFocus(Qt::TabFocusReason);
+        date->setSelectedSection(QDateTimeEdit::DaySection); // where a click may have left it
         QTest::keyClicks(date, QLatin1String(typed));
     };
-    for (const bool byClick : {false, true}) {
-        SCOPED_TRACE(byClick ? "left by a click" : "left by Enter");
+    enum class Then { Enter, ClickElsewhere, ClickInTheBox };
+    for (const auto &[then, how] : {std::pair{Then::Enter, "then Enter"},
+                                    std::pair{Then::ClickElsewhere, "then a click elsewhere"},
+                                    std::pair{Then::ClickInTheBox, "then a click in the box"}}) {
+        SCOPED_TRACE(how);
         for (const test::DateTypedOver &c : test::DatesTypedOverMonths) {
             SCOPED_TRACE(c.typed);
             const int before = dialogs.count();
@@ -207,13 +212,16 @@ TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
             if (refusedAsTyped) {
                 EXPECT_EQ(QApplication::focusWidget(), date);
             }
-            if (byClick)
+            if (then == Then::Enter)
+                QTest::keyClick(date, Qt::Key_Return);
+            else if (then == Then::ClickElsewhere)
                 QTest::mouseClick(next, Qt::LeftButton);
             else
-                QTest::keyClick(date, Qt::Key_Return);
+                QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton);
             if (c.date.isValid()) {
                 EXPECT_EQ(iso(date->date()), iso(c.date));
-                EXPECT_EQ(QApplication::focusWidget(), next);
+                EXPECT_EQ(QApplication::focusWidget(),
+                          then == Then::ClickInTheBox ? static_cast<QWidget *>(date) : next);
                 EXPECT_EQ(dialogs.count(), before);
                 continue;
             }
@@ -225,8 +233,7 @@ TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
             if (!refusedAsTyped) {
                 EXPECT_EQ(QApplication::focusWidget(), date);
             }
-            date->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(date, QStringLiteral("15"));
+            typeOver(c.shown, "15");
             QTest::keyClick(date, Qt::Key_Return);
             EXPECT_EQ(iso(date->date()), iso(QDate(c.shown.year(), c.shown.month(), 15)));
             EXPECT_EQ(QApplication::focusWidget(), next);

@@ -168,6 +168,9 @@ public:
           m_text(edit->findChild<QLineEdit *>(QStringLiteral("qt_spinbox_lineedit")))
     {
         edit->installEventFilter(this);
+        // A click lands in the box's text, which the box hands no other event through.
+        if (m_text)
+            m_text->installEventFilter(this);
         // A date set by the program or picked from the calendar ends what was typed.
         connect(edit, &QDateTimeEdit::dateChanged, this, [this] {
             if (!m_setting)
@@ -176,8 +179,13 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_text) {
+            const bool click = event->type() == QEvent::MouseButtonPress ||
+                               event->type() == QEvent::MouseButtonDblClick;
+            return click && typing() && !finish();
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
             m_typed.clear();
