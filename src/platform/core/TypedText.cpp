@@ -53,7 +53,7 @@ std::optional<DayMonthYear> partsOf(QStringView day, QStringView month, QStringV
     int y = year.toInt();
     if (year.size() == 2 && !fourDigitYearsOnly)
         y += 2000;
-    else if (year.size() != 4)
+    else if (year.size() != 4 || y < 1000)
         return std::nullopt;
     return DayMonthYear{day.toInt(), month.toInt(), y};
 }
