@@ -149,9 +149,10 @@ CompletedDate CompleteDate(const QString &typed, const QDate &defaultDate, int y
                            int yearOfEnd)
 {
     const QString text = typed.left(10);
-    // A whole date typed is taken as typed, its year too; only a part of a date is completed.
-    if (const std::optional<QDate> whole = platform::wholeTypedDate(typed))
-        return {text, whole};
+    // A whole date typed is taken as typed, its year too, and one no calendar holds is no
+    // date; only a part of a date is completed.
+    if (platform::isWholeDateTyped(typed))
+        return {text, platform::wholeTypedDate(typed)};
     int day = defaultDate.day(), month = defaultDate.month(), year = 0;
     const int n = int(text.size());
     auto at = [&](int pos) { return pos <= n && isCompletionSeparator(text.at(pos - 1)); };

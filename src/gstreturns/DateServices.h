@@ -39,7 +39,8 @@ std::optional<QDate> ParseTypedDate(const QString &text);
 // box's default date, a missing or outside year from the financial year (January to March
 // take the end's year, other months the start's). A whole date typed
 // (platform::wholeTypedDate) is taken as typed. `boxText` is the text cut to 10 characters;
-// `date` is empty when the parts make no calendar date.
+// `date` is empty when the parts make no calendar date, or the whole date typed names none
+// ("29-02-2023" stays no date, whatever the financial year).
 struct CompletedDate
 {
     QString boxText;

@@ -8,6 +8,7 @@
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "gstreturns/Templates.h"
+#include "platform/core/TypedText.h"
 #include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -425,8 +426,10 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
     });
 }
 
-void PeriodReportForm::completeBox(QLineEdit *box, QDateEdit *picker, bool from)
+bool PeriodReportForm::completeBox(QLineEdit *box, QDateEdit *picker, bool from,
+                                   Qt::FocusReason reason)
 {
+    std::optional<QString> refused;
     runTrapped([&] {
         db::Database &company = data::CompanyDb();
         const QDate fallback = from ? FirstVoucherDate(company) : LastVoucherDate(company);
@@ -436,8 +439,20 @@ void PeriodReportForm::completeBox(QLineEdit *box, QDateEdit *picker, bool from)
         const CompletedDate done = CompleteDate(box->text(), fallback, startYear, endYear);
         if (done.date)
             picker->setDate(*done.date);
+        else
+            refused = done.boxText;
     });
     box->setText(DateText(picker->date()));
+    // A date no calendar holds is refused while the clerk is at the box; another window or a
+    // calendar taking the focus, or the window going, leaves the box its date without a word.
+    if (!refused || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        !box->isVisible())
+        return true;
+    if (!box->hasFocus())
+        box->setFocus(Qt::NoFocusReason); // given back as it was: nothing else took it
+    box->selectAll();
+    ui::showRefusal(platform::notADate(*refused), this);
+    return false;
 }
 
 bool PeriodReportForm::eventFilter(QObject *watched, QEvent *event)
@@ -449,7 +464,9 @@ bool PeriodReportForm::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
             break;
         case QEvent::FocusOut:
-            completeBox(box, box == txtFromDate ? dtpFromDate : dtpToDate, box == txtFromDate);
+            if (!completeBox(box, box == txtFromDate ? dtpFromDate : dtpToDate, box == txtFromDate,
+                             static_cast<QFocusEvent *>(event)->reason()))
+                return true; // refused: the box keeps the focus
             break;
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);

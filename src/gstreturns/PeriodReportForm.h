@@ -100,7 +100,9 @@ protected:
     virtual void exportClicked(TemplateKind kind);
 
 private:
-    void completeBox(QLineEdit *box, QDateEdit *picker, bool from);
+    // Completes what was typed into a period box as it loses the focus; false when no calendar
+    // holds the date typed and the box keeps the focus.
+    bool completeBox(QLineEdit *box, QDateEdit *picker, bool from, Qt::FocusReason reason);
 
     QVector<QLineEdit *> m_boxes;
     QVector<QLabel *> m_captions;

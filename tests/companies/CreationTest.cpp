@@ -190,8 +190,9 @@ TEST_F(Creation, CompanyFoldersFollowTheDataPath)
         EXPECT_EQ(made.folder, c.folder);
         EXPECT_EQ(made.companyNumber, c.expectedNumber);
         // What creation's window names as the data path is where the folder was made.
-        if (!c.restore)
+        if (!c.restore) {
             EXPECT_EQ(QFileInfo(made.folder).path(), companies::creationRoot(c.root));
+        }
         EXPECT_TRUE(QFileInfo(made.folder).isDir());
         made.remove();
         EXPECT_FALSE(QFileInfo::exists(made.folder));

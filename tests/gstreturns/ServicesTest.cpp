@@ -154,6 +154,10 @@ TEST(ReturnsDates, CompletionOfPartlyTypedDates)
     }
     EXPECT_EQ(CompleteDate(QStringLiteral("15-03-20171"), def, 2017, 2018).boxText,
               QStringLiteral("15-03-2017"));
+    // A whole date no calendar holds stays no date: its year is not put in the financial year's
+    // (29 February 2024 of a year 2023-24).
+    EXPECT_FALSE(CompleteDate(QStringLiteral("29-02-2022"), def, 2023, 2024).date.has_value());
+    EXPECT_FALSE(CompleteDate(QStringLiteral("31-04"), def, 2023, 2024).date.has_value());
 }
 
 // A whole date typed is the date typed, whatever the box's default date and financial year

@@ -285,11 +285,38 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     QTest::keyClick(w->txtFromDate, Qt::Key_Return); // moves on and completes
     EXPECT_EQ(w->dtpFromDate->date(), QDate(2025, 3, 5));
     EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("05-03-2025"));
-    // No date: the box shows the picker's date again.
-    w->txtDate->setFocus();
-    w->txtDate->setText(QStringLiteral("31-02-2025"));
-    w->txtFromDate->setFocus();
-    EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
+    // A date no calendar holds, whole or a day and month in the box's year, whatever month the
+    // pickers show: refused, naming it as typed; the box shows the picker's date again and
+    // keeps the focus, by Enter or by a click elsewhere, also once the box told it has closed.
+    dialogs.boxesTakeFocus = true;
+    for (const QDate &shown : {QDate(2024, 2, 10), QDate(2024, 4, 10)}) {
+        for (const char *typed : {"31-02-2025", "31-04-2024", "29-02-2023", "31-04"}) {
+            for (QLineEdit *box : {w->txtFromDate, w->txtDate}) {
+                SCOPED_TRACE(std::string(typed) + " in " + box->objectName().toStdString());
+                w->dtpFromDate->setDate(shown);
+                w->dtpToDate->setDate(shown);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QLatin1String(typed));
+                const int before = dialogs.count();
+                if (box == w->txtDate)
+                    QTest::mouseClick(w->txtFromDate, Qt::LeftButton);
+                else
+                    QTest::keyClick(box, Qt::Key_Return);
+                ASSERT_EQ(dialogs.count(), before + 1);
+                EXPECT_EQ(dialogs.lastText(),
+                          QLatin1String(typed) + QStringLiteral(" is not a date."));
+                EXPECT_EQ(box->text(), shown.toString(QStringLiteral("dd-MM-yyyy")));
+                EXPECT_EQ(w->dtpFromDate->date(), shown);
+                EXPECT_EQ(w->dtpToDate->date(), shown);
+                EXPECT_EQ(QApplication::focusWidget(), box);
+            }
+        }
+    }
+    dialogs.boxesTakeFocus = false;
+    // The box refused takes the next date typed.
+    QTest::keyClicks(w->txtDate, QStringLiteral("12-06-2024"));
+    QTest::keyClick(w->txtDate, Qt::Key_Return);
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 12));
 
     // A whole date typed stands as typed, over February and outside the financial year too:
@@ -313,6 +340,13 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     w->txtFromDate->setFocus();
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("31-01-2024"));
+    w->dtpToDate->setFocus();
+    w->dtpToDate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w->dtpToDate, QStringLiteral("31-04"));
+    w->txtFromDate->setFocus();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04 is not a date."));
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(QApplication::focusWidget(), w->dtpToDate);
 }
 
 // In every window with a period, Tab and Enter go from the From box to the To box, never to

@@ -169,6 +169,90 @@ TEST(EntryForm, ADateFieldTakesAWholeDateTypedWhateverMonthItShows)
     }
 }
 
+// A day and month typed keep the day and month typed over any month shown, and a date no
+// calendar holds is refused, whether the clerk goes on by Enter or by a click elsewhere or in
+// the box: the box shows the date it showed and keeps the focus, and the date typed next is
+// taken. A
+// button's accelerator pressed while a date is being typed acts on the date typed.
+TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
+{
+    QWidget w;
+    auto *date = new QDateEdit(&w);
+    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    auto *next = new QLineEdit(&w);
+    auto *save = new QPushButton(QStringLiteral("&Save"), &w);
+    auto *layout = new QVBoxLayout(&w);
+    for (QWidget *f : std::initializer_list<QWidget *>{date, next, save})
+        layout->addWidget(f);
+    ui::EntryForm form(&w);
+    form.addAllControls();
+    QList<QDate> saved;
+    QObject::connect(save, &QPushButton::clicked, [&] { saved << date->date(); });
+    activate(&w);
+    test::DialogScript dialogs;
+    dialogs.boxesTakeFocus = true; // as a real box does: the focus comes back to the date box
+    const auto iso = [](const QDate &d) { return d.toString(Qt::ISODate).toStdString(); };
+    const auto typeOver = [&](const QDate &shown, const char *typed) {
+        date->setDate(shown);
+        date->setFocus(Qt::TabFocusReason);
+        date->setSelectedSection(QDateTimeEdit::DaySection); // where a click may have left it
+        QTest::keyClicks(date, QLatin1String(typed));
+    };
+    enum class Then { Enter, ClickElsewhere, ClickInTheBox };
+    for (const auto &[then, how] : {std::pair{Then::Enter, "then Enter"},
+                                    std::pair{Then::ClickElsewhere, "then a click elsewhere"},
+                                    std::pair{Then::ClickInTheBox, "then a click in the box"}}) {
+        SCOPED_TRACE(how);
+        for (const test::DateTypedOver &c : test::DatesTypedOverMonths) {
+            SCOPED_TRACE(c.typed);
+            const int before = dialogs.count();
+            typeOver(c.shown, c.typed);
+            // A whole date is refused at its last key, a part of one as the clerk leaves.
+            const bool refusedAsTyped = dialogs.count() > before;
+            if (refusedAsTyped) {
+                EXPECT_EQ(QApplication::focusWidget(), date);
+            }
+            if (then == Then::Enter)
+                QTest::keyClick(date, Qt::Key_Return);
+            else if (then == Then::ClickElsewhere)
+                QTest::mouseClick(next, Qt::LeftButton);
+            else
+                QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton);
+            if (c.date.isValid()) {
+                EXPECT_EQ(iso(date->date()), iso(c.date));
+                EXPECT_EQ(QApplication::focusWidget(),
+                          then == Then::ClickInTheBox ? static_cast<QWidget *>(date) : next);
+                EXPECT_EQ(dialogs.count(), before);
+                continue;
+            }
+            ASSERT_EQ(dialogs.count(), before + 1);
+            EXPECT_EQ(dialogs.lastText(),
+                      QLatin1String(c.typed) + QStringLiteral(" is not a date."));
+            EXPECT_EQ(iso(date->date()), iso(c.shown));
+            EXPECT_EQ(date->text(), c.shown.toString(QStringLiteral("dd-MM-yyyy")));
+            if (!refusedAsTyped) {
+                EXPECT_EQ(QApplication::focusWidget(), date);
+            }
+            typeOver(c.shown, "15");
+            QTest::keyClick(date, Qt::Key_Return);
+            EXPECT_EQ(iso(date->date()), iso(QDate(c.shown.year(), c.shown.month(), 15)));
+            EXPECT_EQ(QApplication::focusWidget(), next);
+        }
+    }
+
+    typeOver(QDate(2024, 2, 10), "31-01");
+    QTest::keyClick(date, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300); // an accelerator's click comes after its pressed look
+    EXPECT_EQ(saved, QList<QDate>{QDate(2024, 1, 31)});
+    const int before = dialogs.count();
+    typeOver(QDate(2024, 2, 10), "31-04");
+    QTest::keyClick(date, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(dialogs.count(), before + 1);
+    EXPECT_EQ(date->date(), QDate(2024, 2, 10));
+}
+
 TEST(EntryForm, ButtonsFollowTheModeAndCancelAsks)
 {
     Window w;

@@ -16,6 +16,7 @@
 #include "shell/Windows.h"
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
+#include "support/TypedDates.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -290,13 +291,26 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
 
 // Every date box of every window, entry forms and report windows alike, takes a whole date
 // typed as typed while it shows February (whose 29 days the box's own reading of the parts
-// would hold a day of 30 or 31 to); a box in a frame that opens later (the delivery's date)
-// is typed into with its frame open.
-TEST_F(ShellTest, EveryDateBoxTakesAWholeDateTypedOverFebruary)
+// would hold a day of 30 or 31 to), keeps a day and month typed without a year over any month
+// it shows, and refuses a date no calendar holds, keeping its date and the focus; a box in a
+// frame that opens later (the delivery's date) is typed into with its frame open.
+TEST_F(ShellTest, EveryDateBoxTakesTheDateTypedOverAnyMonthAndRefusesNoDate)
 {
     ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
     int boxes = 0;
-    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
+    forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &dialogs) {
+        // A window's own rules may speak as a date is left (a delivery date before the
+        // order's): only the refusals of dates are counted here.
+        const auto refusals = [&] {
+            return dialogs.texts().filter(QStringLiteral(" is not a date."));
+        };
+        // An entry form's boxes open with a new entry (the order's date).
+        if (auto *add = window->findChild<QPushButton *>(QStringLiteral("cmdNew"));
+            add && add->isVisible() && add->isEnabled())
+            QTest::mouseClick(add, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!window)
+            return;
         for (QDateEdit *box : window->findChildren<QDateEdit *>()) {
             if (box->isHidden() || !box->isEnabled() || box->isReadOnly())
                 continue;
@@ -306,20 +320,34 @@ TEST_F(ShellTest, EveryDateBoxTakesAWholeDateTypedOverFebruary)
                     frame->show();
             SCOPED_TRACE(box->objectName().toStdString());
             ++boxes;
-            for (const auto &[typed, date] : {std::pair{"31-01-2024", QDate(2024, 1, 31)},
-                                              std::pair{"30012024", QDate(2024, 1, 30)},
-                                              std::pair{"30/4/2024", QDate(2024, 4, 30)}}) {
-                box->setDate(QDate(2024, 2, 10));
+            for (const test::DateTypedOver &row : test::DatesTypedOverMonths) {
+                SCOPED_TRACE(row.typed);
+                SCOPED_TRACE(row.shown.toString(Qt::ISODate).toStdString());
+                box->setDate(row.shown);
                 box->setFocus();
                 box->setSelectedSection(QDateTimeEdit::DaySection);
-                QTest::keyClicks(box, QLatin1String(typed));
+                const qsizetype before = refusals().size();
+                QTest::keyClicks(box, QLatin1String(row.typed));
+                if (refusals().size() == before)
+                    box->clearFocus();
+                QCoreApplication::processEvents();
+                if (!window)
+                    return;
+                const QDate expected = row.date.isValid() ? row.date : row.shown;
+                EXPECT_EQ(box->date().toString(Qt::ISODate).toStdString(),
+                          expected.toString(Qt::ISODate).toStdString());
+                if (row.date.isValid()) {
+                    EXPECT_EQ(refusals().size(), before);
+                    continue;
+                }
+                ASSERT_EQ(refusals().size(), before + 1);
+                EXPECT_EQ(refusals().last(),
+                          QLatin1String(row.typed) + QStringLiteral(" is not a date."));
+                EXPECT_EQ(QApplication::focusWidget(), box);
                 box->clearFocus();
                 QCoreApplication::processEvents();
                 if (!window)
                     return;
-                EXPECT_EQ(box->date().toString(Qt::ISODate).toStdString(),
-                          date.toString(Qt::ISODate).toStdString())
-                    << typed;
             }
         }
         if (window)

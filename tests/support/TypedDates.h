@@ -30,4 +30,34 @@ inline const WholeTypedDate WholeTypedDates[] = {
     {"30-4-2025", QDate(2025, 4, 30)},  {"31-05-24", QDate(2024, 5, 31)},
     {"310524", QDate(2024, 5, 31)}};
 
+// What a clerk types into a date box over the month it shows (February of a leap year and of
+// another, April's 30 days): a day and month without a year keep the day and month typed and
+// the year shown; a whole date typed is the date typed, also straight after another; a date no
+// calendar holds is refused (an invalid date) and the box keeps the date it showed.
+struct DateTypedOver
+{
+    const char *typed;
+    QDate shown;
+    QDate date; // invalid: refused with "<typed> is not a date."
+};
+
+inline const DateTypedOver DatesTypedOverMonths[] = {
+    {"31-01", QDate(2024, 2, 10), QDate(2024, 1, 31)},
+    {"30-01", QDate(2024, 2, 10), QDate(2024, 1, 30)},
+    {"31-12", QDate(2023, 2, 10), QDate(2023, 12, 31)},
+    {"3101", QDate(2024, 2, 10), QDate(2024, 1, 31)},
+    {"31-01", QDate(2024, 4, 10), QDate(2024, 1, 31)},
+    {"31-01-2024", QDate(2024, 2, 10), QDate(2024, 1, 31)},
+    {"30012024", QDate(2024, 2, 10), QDate(2024, 1, 30)},
+    {"30/4/2024", QDate(2024, 2, 10), QDate(2024, 4, 30)},
+    {"31-01-202431-01-2024", QDate(2024, 2, 10), QDate(2024, 1, 31)},
+    {"29-02", QDate(2024, 4, 10), QDate(2024, 2, 29)},
+    {"29-02", QDate(2023, 2, 10), QDate()},
+    {"31-04", QDate(2024, 2, 10), QDate()},
+    {"31-04", QDate(2024, 4, 10), QDate()},
+    {"31-04-2024", QDate(2024, 2, 10), QDate()},
+    {"31-04-2024", QDate(2024, 4, 10), QDate()},
+    {"29-02-2023", QDate(2023, 2, 10), QDate()},
+};
+
 } // namespace test

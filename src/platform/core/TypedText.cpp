@@ -38,8 +38,14 @@ bool isDateSeparator(QChar c)
            c == QLatin1Char(',');
 }
 
-std::optional<QDate> dateOf(QStringView day, QStringView month, QStringView year,
-                            bool fourDigitYearsOnly)
+struct DayMonthYear
+{
+    int day = 0, month = 0, year = 0;
+};
+
+// The day, month and year of a whole date's shape, whether or not a calendar holds them.
+std::optional<DayMonthYear> partsOf(QStringView day, QStringView month, QStringView year,
+                                    bool fourDigitYearsOnly)
 {
     if (day.isEmpty() || day.size() > 2 || month.isEmpty() || month.size() > 2 ||
         !isAsciiDigits(day) || !isAsciiDigits(month) || !isAsciiDigits(year))
@@ -49,10 +55,73 @@ std::optional<QDate> dateOf(QStringView day, QStringView month, QStringView year
         y += 2000;
     else if (year.size() != 4 || y < 1000)
         return std::nullopt;
-    const QDate date(y, month.toInt(), day.toInt());
-    if (!date.isValid())
+    return DayMonthYear{day.toInt(), month.toInt(), y};
+}
+
+std::optional<DayMonthYear> wholeDateParts(QStringView text, bool fourDigitYearsOnly)
+{
+    text = text.trimmed();
+    if (isAsciiDigits(text)) {
+        if (text.size() == 8 || (text.size() == 6 && !fourDigitYearsOnly))
+            return partsOf(text.left(2), text.mid(2, 2), text.mid(4), fourDigitYearsOnly);
+        return std::nullopt;
+    }
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isDateSeparator(text.at(i))) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (parts.size() != 3)
+        return std::nullopt;
+    return partsOf(parts.at(0), parts.at(1), parts.at(2), fourDigitYearsOnly);
+}
+
+// The date a calendar holds on that day, month and year; years before 1000 are none a shop
+// types.
+std::optional<QDate> calendarDate(int day, int month, int year)
+{
+    const QDate date(year, month, day);
+    if (year < 1000 || !date.isValid())
         return std::nullopt;
     return date;
+}
+
+// The digit goes into the part under way; a part ends once no further digit could make it
+// longer: a day at "4" to "9" or at two digits, a month at "2" to "9" or at two digits, a
+// year at four. A digit that would make a day past 31 or a month past 12 begins the next part.
+void pushDigit(TypedDateParts &parts, QChar digit)
+{
+    const auto pushInto = [&](QString &part, QChar lastOne, int largest) {
+        if (part.isEmpty()) {
+            part = digit;
+            if (digit > lastOne)
+                ++parts.next;
+        } else if ((part + digit).toInt() <= largest) {
+            part += digit;
+            ++parts.next;
+        } else {
+            ++parts.next;
+            pushDigit(parts, digit);
+        }
+    };
+    switch (parts.next) {
+    case 0:
+        pushInto(parts.day, QLatin1Char('3'), 31);
+        break;
+    case 1:
+        pushInto(parts.month, QLatin1Char('1'), 12);
+        break;
+    case 2:
+        parts.year += digit;
+        if (parts.year.size() == 4)
+            parts.next = 3;
+        break;
+    default:
+        break; // the year is whole: nothing more goes in
+    }
 }
 
 } // namespace
@@ -91,23 +160,63 @@ std::optional<QString> plainNumberText(QStringView text, bool minusAllowed)
 
 std::optional<QDate> wholeTypedDate(QStringView text, bool fourDigitYearsOnly)
 {
-    text = text.trimmed();
-    if (isAsciiDigits(text)) {
-        if (text.size() == 8 || (text.size() == 6 && !fourDigitYearsOnly))
-            return dateOf(text.left(2), text.mid(2, 2), text.mid(4), fourDigitYearsOnly);
+    const std::optional<DayMonthYear> parts = wholeDateParts(text, fourDigitYearsOnly);
+    if (!parts)
         return std::nullopt;
-    }
-    QList<QStringView> parts;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || isDateSeparator(text.at(i))) {
-            parts << text.mid(start, i - start);
-            start = i + 1;
+    return calendarDate(parts->day, parts->month, parts->year);
+}
+
+bool isWholeDateTyped(QStringView text, bool fourDigitYearsOnly)
+{
+    return wholeDateParts(text, fourDigitYearsOnly).has_value();
+}
+
+TypedDateParts typedDateParts(QStringView typed, DatePart first)
+{
+    TypedDateParts parts;
+    parts.next = int(first);
+    for (const QChar c : typed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            pushDigit(parts, c);
+        } else if (isDateSeparator(c) && parts.next < 2) {
+            // A separator ends the part under way; after a part that ended by itself, or
+            // before any digit, it stands for that end and goes no further.
+            const QString &under = parts.next == 0 ? parts.day : parts.month;
+            if (!under.isEmpty())
+                ++parts.next;
         }
     }
-    if (parts.size() != 3)
-        return std::nullopt;
-    return dateOf(parts.at(0), parts.at(1), parts.at(2), fourDigitYearsOnly);
+    return parts;
+}
+
+bool endsDateTyping(QStringView typed, DatePart first)
+{
+    if (first == DatePart::Day)
+        return typedDateParts(typed, first).next == 3;
+    return isWholeDateTyped(typed, true);
+}
+
+std::optional<QDate> dateTypedOver(QStringView typed, DatePart first, const QDate &shown)
+{
+    const TypedDateParts parts = typedDateParts(typed, first);
+    if (parts.day.isEmpty() && parts.month.isEmpty() && parts.year.isEmpty())
+        return shown;
+    if (const std::optional<DayMonthYear> whole = wholeDateParts(typed, false))
+        return calendarDate(whole->day, whole->month, whole->year);
+    const int day = parts.day.isEmpty() ? shown.day() : parts.day.toInt();
+    const int month = parts.month.isEmpty() ? shown.month() : parts.month.toInt();
+    int year = shown.year();
+    if (parts.year.size() == 4)
+        year = parts.year.toInt();
+    else if (parts.year.size() == 2)
+        year = 2000 + parts.year.toInt();
+    return calendarDate(day, month, year);
+}
+
+Refusal notADate(const QString &typed)
+{
+    return Refusal(QStringLiteral("%1 is not a date.").arg(typed), QString(),
+                   Severity::Exclamation);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/EntryWidgets.h"
 
 #include "platform/core/TypedText.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QValidator>
 
@@ -172,185 +174,265 @@ private:
 
 namespace {
 
+// Reads what a clerk types into a date box by the one rule of platform::dateTypedOver: the
+// digits and separators typed in a row are the box's own while they are typed, shown as typed
+// over the rest of the date it showed, and become its date when the typing ends (a whole date
+// typed, Enter, Tab, another key, a click, or leaving the box). A date no calendar holds is
+// refused: the box shows its date again and keeps the focus.
 class DateTyping : public QObject
 {
 public:
-    explicit DateTyping(QDateTimeEdit *edit) : QObject(edit), m_edit(edit)
+    explicit DateTyping(QDateTimeEdit *edit)
+        : QObject(edit), m_edit(edit),
+          m_text(edit->findChild<QLineEdit *>(QStringLiteral("qt_spinbox_lineedit")))
     {
         edit->installEventFilter(this);
+        // A click lands in the box's text, which the box hands no other event through.
+        if (m_text)
+            m_text->installEventFilter(this);
+        // A date set by the program or picked from the calendar ends what was typed.
+        connect(edit, &QDateTimeEdit::dateChanged, this, [this] {
+            if (!m_setting)
+                m_typed.clear();
+        });
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_text) {
+            const bool click = event->type() == QEvent::MouseButtonPress ||
+                               event->type() == QEvent::MouseButtonDblClick;
+            return click && typing() && !finish();
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
-        case QEvent::MouseButtonPress:
-            m_typed.clear(); // a part picked with the mouse is typed over as the box says
+            m_typed.clear();
             return false;
         case QEvent::FocusOut:
-            if (m_typedDay != 0)
-                keepTypedDay(false);
-            // A whole date typed is the date, whatever the box made of its parts.
-            takeWholeDate(false);
-            m_typed.clear();
-            m_digitSection = -1;
-            m_typedDay = 0;
-            m_dayDigits.clear();
-            return false;
+            return typing() && !leave(static_cast<QFocusEvent *>(event)->reason());
+        case QEvent::MouseButtonPress:
+            return typing() && !finish();
+        case QEvent::ShortcutOverride: {
+            // A shortcut (a button's accelerator, Escape) acts on the date typed, or not at
+            // all when there is none.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool shortcut = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+                                  (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) ||
+                                  key->key() == Qt::Key_Escape;
+            if (!typing() || !shortcut || isModifier(key->key()))
+                return false;
+            if (key->key() == Qt::Key_Escape) {
+                drop();
+                return false;
+            }
+            if (finish())
+                return false;
+            event->accept(); // no shortcut: the key reaches the box, which ignores it
+            return true;
+        }
         case QEvent::KeyPress:
-            break;
+            return keyPressed(static_cast<QKeyEvent *>(event));
         default:
             return false;
         }
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        const QChar c = text.size() == 1 ? text.at(0) : QChar();
-        const bool separator = c == QLatin1Char('-') || c == QLatin1Char('/') ||
-                               c == QLatin1Char('.') || c == QLatin1Char(',');
-        if (!m_forwarding && (isAsciiDigit(c) || separator)) {
-            m_typed += c;
-            // The key that completes a whole date with its year sets the date: the box's own
-            // reading of the parts may have clamped a day to the month it showed.
-            if (platform::wholeTypedDate(m_typed, true)) {
-                forward(key);
-                takeWholeDate(true);
-                return true;
-            }
-        } else if (!m_forwarding && (c.isPrint() || mendsParts(key->key()))) {
-            m_typed.clear(); // the clerk mends the date part by part
-        }
-        if (c.isDigit()) {
-            const int section = m_edit->currentSectionIndex();
-            if (m_typedDay != 0 && !m_forwarding &&
-                m_edit->currentSection() != QDateTimeEdit::DaySection) {
-                // The box takes the digit first, then the day typed is given back to it.
-                const QDate before = m_edit->date();
-                forward(key);
-                // Only once the box has finished a part: a month's first digit may still
-                // become another month, a year's first digits another year.
-                if (m_edit->currentSectionIndex() != section ||
-                    (section == m_edit->sectionCount() - 1 && m_edit->date() != before))
-                    keepTypedDay(true);
-                return true;
-            }
-            if (m_edit->currentSection() == QDateTimeEdit::DaySection) {
-                if (section != m_digitSection)
-                    m_dayDigits.clear();
-                m_dayDigits += c;
-                const int day = m_dayDigits.toInt();
-                m_typedDay = m_dayDigits.size() <= 2 && day >= 1 && day <= 31 ? day : 0;
-            }
-            m_digitSection = section;
-            return false;
-        }
-        const int typedIn = m_digitSection;
-        m_digitSection = -1;
-        if (!separator)
-            return false;
-        // The part typed last was finished by its digits and the box moved on by itself:
-        // the separator ends that part and goes no further.
-        if (typedIn >= 0 && m_edit->currentSectionIndex() != typedIn)
-            return true;
-        // Otherwise it ends the part under way, as the box's own separator does.
-        const QChar own = ownSeparator();
-        if (own.isNull() || c == own || m_forwarding)
-            return false;
-        m_forwarding = true;
-        QKeyEvent asOwn(QEvent::KeyPress, keyOf(own), key->modifiers(), QString(own));
-        QCoreApplication::sendEvent(m_edit, &asOwn);
-        m_forwarding = false;
-        return true;
     }
 
 private:
-    static bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-    static bool mendsParts(int key)
+    bool typing() const { return !m_typed.isEmpty(); }
+    // Only a box showing day, month and year in that order is read so.
+    bool readsTyping() const
     {
-        switch (key) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return true;
-        default:
+        return m_text && !m_edit->isReadOnly() && m_edit->sectionCount() == 3 &&
+               m_edit->sectionAt(0) == QDateTimeEdit::DaySection &&
+               m_edit->sectionAt(1) == QDateTimeEdit::MonthSection &&
+               m_edit->sectionAt(2) == QDateTimeEdit::YearSection;
+    }
+    static bool isModifier(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+               key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock ||
+               key == Qt::Key_NumLock;
+    }
+    // A digit or one of the separators, typed without Ctrl or Alt.
+    static bool typedKey(const QKeyEvent *key)
+    {
+        if (key->text().size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
+        const QChar c = key->text().at(0);
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+               c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    }
+
+    bool keyPressed(const QKeyEvent *key)
+    {
+        if (!readsTyping())
+            return false;
+        if (typedKey(key)) {
+            if (!typing()) {
+                m_shown = m_edit->date();
+                m_first = startPart();
+            }
+            m_typed += key->text();
+            if (platform::endsDateTyping(m_typed, m_first))
+                finish();
+            else
+                showTyped();
+            return true;
+        }
+        if (!typing() || isModifier(key->key()))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Backspace:
+            m_typed.chop(1);
+            if (typing())
+                showTyped();
+            else
+                drop();
+            return true;
+        case Qt::Key_Escape:
+            drop();
+            return false;
+        default:
+            break;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            return true; // no other character goes into a date
+        // Enter, Tab, the arrows...: the date typed first, then the key, unless it is refused.
+        return !finish();
+    }
+
+    platform::DatePart startPart() const
+    {
+        switch (m_edit->currentSection()) {
+        case QDateTimeEdit::MonthSection:
+            return platform::DatePart::Month;
+        case QDateTimeEdit::YearSection:
+            return platform::DatePart::Year;
+        default:
+            return platform::DatePart::Day;
         }
     }
 
-    // The box takes the key as it would without this filter.
-    void forward(const QKeyEvent *key)
+    // What was typed, over the parts of the date shown that it leaves as they were; the part
+    // the next digit goes into is marked.
+    void showTyped()
     {
-        m_forwarding = true;
-        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-        QCoreApplication::sendEvent(m_edit, &again);
-        m_forwarding = false;
+        const platform::TypedDateParts typed = platform::typedDateParts(m_typed, m_first);
+        const QString *parts[] = {&typed.day, &typed.month, &typed.year};
+        const QString shown[] = {m_shown.toString(QStringLiteral("dd")),
+                                 m_shown.toString(QStringLiteral("MM")),
+                                 m_shown.toString(QStringLiteral("yyyy"))};
+        QString texts[3];
+        for (int i = 0; i < 3; ++i) {
+            // A day or month ended is shown with its two digits, as the box shows it.
+            const QString &part = *parts[i];
+            if (part.isEmpty())
+                texts[i] = shown[i];
+            else if (typed.next > i && i < 2)
+                texts[i] = part.rightJustified(2, QLatin1Char('0'));
+            else
+                texts[i] = part;
+        }
+        const QString separator = ownSeparator();
+        const int next = std::min(typed.next, 2);
+        qsizetype start = 0;
+        for (int i = 0; i < next; ++i)
+            start += texts[i].size() + separator.size();
+        // The box's date stays until the typing ends: its reading of the text (which would
+        // hold a day to the month shown) is left out while the text shows what is typed.
+        const QSignalBlocker quiet(m_text);
+        const QValidator *const reading = m_text->validator();
+        m_text->setValidator(nullptr);
+        m_text->setText(texts[0] + separator + texts[1] + separator + texts[2]);
+        m_text->setValidator(reading);
+        if (parts[next]->isEmpty())
+            m_text->setSelection(int(start), int(texts[next].size()));
+        else
+            m_text->setCursorPosition(int(start + texts[next].size()));
     }
 
-    // The whole date typed since the box took the focus, when there is one: while typing
-    // only once its year has four digits, on leaving the box also with a year of two.
-    void takeWholeDate(bool typingGoesOn)
+    // The date typed, when a calendar and the box hold it.
+    std::optional<QDate> typedDate(const QString &typed) const
     {
-        const std::optional<QDate> typed = platform::wholeTypedDate(m_typed, typingGoesOn);
-        if (!typed || m_edit->date() == *typed)
-            return;
-        const QDateTimeEdit::Section section = m_edit->currentSection();
-        m_edit->setDate(*typed);
-        if (typingGoesOn)
-            m_edit->setSelectedSection(section);
-        m_typedDay = 0; // the day typed is in the date already
+        const std::optional<QDate> date = platform::dateTypedOver(typed, m_first, m_shown);
+        if (!date || *date < m_edit->minimumDate() || *date > m_edit->maximumDate())
+            return std::nullopt;
+        return date;
     }
 
-    // The box holds a day to the month it shows while the day is typed (31 becomes 30 in
-    // April): once the month or year typed after it has that day, the day typed comes back.
-    // Also when the box is left (the year typed last, or Enter after the month).
-    void keepTypedDay(bool typingGoesOn)
+    // Takes what was typed. False when no calendar holds the date: the box shows the date it
+    // showed and keeps the focus, and the clerk is told.
+    bool finish()
     {
-        const QDate date = m_edit->date();
-        if (!date.isValid() || date.day() == m_typedDay || m_typedDay > date.daysInMonth())
-            return;
-        // Setting the date puts the cursor back: the part the box had moved on to stays
-        // selected for the digits that follow.
-        const QDateTimeEdit::Section section = m_edit->currentSection();
-        m_edit->setDate(QDate(date.year(), date.month(), m_typedDay));
-        if (typingGoesOn)
-            m_edit->setSelectedSection(section);
+        const QString typed = std::exchange(m_typed, QString());
+        if (const std::optional<QDate> date = typedDate(typed)) {
+            setDate(*date);
+            return true;
+        }
+        setDate(m_shown);
+        if (!m_edit->hasFocus())
+            m_edit->setFocus(Qt::NoFocusReason); // given back as it was, none the wiser
+        ui::showRefusal(platform::notADate(asTyped(typed)), m_edit->window());
+        return false;
+    }
+
+    // The box loses the focus: to another field, what was typed is taken or refused; to
+    // another window or the box's calendar, or as the box goes, a date typed is taken and
+    // anything else dropped without a word.
+    bool leave(Qt::FocusReason reason)
+    {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            m_edit->isVisible())
+            return finish();
+        setDate(typedDate(std::exchange(m_typed, QString())).value_or(m_shown));
+        return true;
+    }
+
+    void drop()
+    {
+        m_typed.clear();
+        setDate(m_shown);
+    }
+
+    // The date set shows as the box shows dates, with its day selected: what is typed next
+    // begins a date of its own.
+    void setDate(const QDate &date)
+    {
+        m_setting = true;
+        m_edit->setDate(date);
+        m_setting = false;
+        m_edit->setSelectedSection(QDateTimeEdit::DaySection);
+    }
+
+    // The date refused as the clerk typed it, after the parts of the date shown that come
+    // before the part the typing began in.
+    QString asTyped(const QString &typed) const
+    {
+        const QString separator = ownSeparator();
+        QString before;
+        if (m_first != platform::DatePart::Day)
+            before = m_shown.toString(QStringLiteral("dd")) + separator;
+        if (m_first == platform::DatePart::Year)
+            before += m_shown.toString(QStringLiteral("MM")) + separator;
+        return before + typed;
     }
 
     // The separator the box shows between its parts ("-" of "dd-MM-yyyy").
-    QChar ownSeparator() const
+    QString ownSeparator() const
     {
         for (const QChar f : m_edit->displayFormat())
             if (!f.isLetter() && f != QLatin1Char('\''))
-                return f;
-        return {};
-    }
-    static int keyOf(QChar c)
-    {
-        switch (c.unicode()) {
-        case '/':
-            return Qt::Key_Slash;
-        case '.':
-            return Qt::Key_Period;
-        case ',':
-            return Qt::Key_Comma;
-        default:
-            return Qt::Key_Minus;
-        }
+                return QString(f);
+        return QString();
     }
 
     QDateTimeEdit *m_edit;
-    int m_digitSection = -1; // the part the last digit went into, -1 after any other key
-    bool m_forwarding = false;
-    QString m_typed;     // the digits and separators typed in a row since the box took focus
-    QString m_dayDigits; // the digits typed into the day part this time
-    int m_typedDay = 0;  // the day they make, 0 when none was typed since the box took focus
+    QLineEdit *m_text; // the box's own text, which shows the date as it is typed
+    QString m_typed;   // the digits and separators typed in a row, empty when none are
+    platform::DatePart m_first = platform::DatePart::Day; // the part they began in
+    QDate m_shown;                                        // the date shown when they began
+    bool m_setting = false;
 };
 
 } // namespace

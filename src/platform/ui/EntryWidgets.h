@@ -35,14 +35,14 @@ void ComboTypeAhead(QComboBox *combo);
 // completed while `enabled` says so, and Delete and Backspace remove what they remove.
 // Typing gives exactly what was typed, with the completion offered selected.
 void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
-// A date box takes a date typed as a clerk types it: digits alone ("01042026") or with a
-// separator after each part ("01-04-2026", "1/4/2026", "1.4.26"). A whole date typed
-// (platform::wholeTypedDate) is the date, whatever month the box showed: its last key sets it,
-// or leaving the box when its year has two digits. A part of a date is read part by part: a
-// separator typed after a part the box has already finished (and moved on from) is taken as
-// that part's end, not as a move past the next part, and a day typed before its month is kept
-// even when the month the box showed is shorter ("31" while April shows, then "03"). The
-// entry form gives every date field this.
+// A date box takes a date typed as a clerk types it: digits alone ("01042026", "3101") or with
+// a separator after each part ("01-04-2026", "1/4/2026", "31-01"), read by
+// platform::dateTypedOver from the part the typing starts in. What is typed shows as typed
+// over the rest of the date shown and becomes the date when the typing ends: at a whole date's
+// last key (so the next key begins another date), at Enter, Tab, another key or a click, or
+// when the box is left. A date no calendar holds ("31-04", "29-02-2023") is refused with
+// "<as typed> is not a date.": the box shows its date again and keeps the focus. The entry
+// form gives every date field this.
 void acceptTypedDates(QDateTimeEdit *edit);
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
