@@ -334,7 +334,7 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     // A new bill is numbered by its date: the number shown follows the date as the save will.
     connect(dtpDate, &QDateEdit::dateChanged, this, [this] {
         if (fraDelivery->isVisible() && data::NumOrZero(txtVoucherID1->text()) == 0)
-            guarded([&] { showNextBillNo(); });
+            guarded([&] { showNextBillNo(data::loadShopOptions(data::CompanyDb())); });
     });
     txtSearch->installEventFilter(this);
     connect(LV1->list(), &QTreeWidget::itemClicked, this, [this] {
@@ -592,8 +592,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         if (options.GstEnabled) {
             // A saved bill keeps its own number; a new one gets the next.
             if (newDelivery)
-                lblBillNo->setText(
-                    QString::number(nextGstBillNo(company, dtpDate->date(), options)));
+                showNextBillNo(options);
             const Party party = store.party(account);
             lblName->setText(party.name);
             lblGSTNo->setText(party.gstin);
@@ -620,12 +619,11 @@ void frmDeliveryGST::startNewDelivery()
     m_frameShowsBill = false;
 }
 
-void frmDeliveryGST::showNextBillNo()
+void frmDeliveryGST::showNextBillNo(const data::ShopOptions &options)
 {
-    db::Database &company = data::CompanyDb();
-    const data::ShopOptions options = data::loadShopOptions(company);
     if (options.GstEnabled)
-        lblBillNo->setText(QString::number(nextGstBillNo(company, dtpDate->date(), options)));
+        lblBillNo->setText(
+            QString::number(nextGstBillNo(data::CompanyDb(), dtpDate->date(), options)));
 }
 
 void frmDeliveryGST::showNewBillAmount(DeliveryStore &store, qint64 orderId)
@@ -906,7 +904,7 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         if (d.billId)
             lblBillNo->setText(d.billNo);
         else
-            showNextBillNo();
+            showNextBillNo(data::loadShopOptions(data::CompanyDb()));
         showFrameBalances(d.balances);
         m_frameOrderId = d.orderId;
         m_frameShowsBill = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ShopOptions.h"
 #include "delivery/DeliveryBillTable.h"
 #include "delivery/DeliveryStore.h"
 
@@ -132,7 +133,7 @@ private:
     // Empties what a bill shown before filled in the frame, for a new delivery dated today.
     void startNewDelivery();
     // The GST bill number a new delivery gets by the date in the frame.
-    void showNextBillNo();
+    void showNextBillNo(const data::ShopOptions &options);
     // "Bill Amt.": what a new bill of the ticked lines asks for, as the save works it out.
     void showNewBillAmount(delivery::DeliveryStore &store, qint64 orderId);
     void setDocumentButtonsVisible(bool visible);
