@@ -115,4 +115,14 @@ bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
     }
 }
 
+bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
+{
+    if (!AmountAccepted(box, what, mayBeNegative))
+        return false;
+    const Money amount = checkedMoney(box->text(), what, mayBeNegative);
+    if (!box->text().trimmed().isEmpty() && Money::fromText(box->text()) != amount)
+        box->setText(amount.toText());
+    return true;
+}
+
 } // namespace data

@@ -55,4 +55,9 @@ QDate ParseTypedDate(const QString &text, QDateEdit *picker);
 // amount was accepted; an accepted amount stands in the box as plain digits.
 bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = true);
 
+// AmountAccepted for a money box: the amount is read by data::checkedMoney, and an accepted
+// amount stands in the box rounded to the paisa ("1.999" shows "2"), so the box shows what
+// is stored.
+bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = true);
+
 } // namespace data

@@ -431,4 +431,11 @@ Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative)
     return amount;
 }
 
+Money checkedMoney(QStringView text, const QString &what, bool mayBeNegative)
+{
+    const Money amount = checkedAmount(text, what, mayBeNegative).roundedAway(2);
+    checkAmount(amount, what, mayBeNegative);
+    return amount;
+}
+
 } // namespace data

@@ -140,4 +140,10 @@ platform::Refusal notANumber(const QString &what);
 // number is refused as checkAmount refuses it, also when it is too long to hold.
 Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative = false);
 
+// Money typed or pasted into a money box (an amount received, a discount amount, an advance,
+// a receipt line): read and refused as checkedAmount reads it, then rounded to the paisa,
+// halves away from zero, so what the box shows is what is stored. Rates, quantities and
+// percentages keep their decimals and are read with checkedAmount.
+Money checkedMoney(QStringView text, const QString &what, bool mayBeNegative = false);
+
 } // namespace data

@@ -198,3 +198,26 @@ TEST(Money, TypedAmountsAreReadByOneRule)
                  platform::Refusal);
     EXPECT_NO_THROW(data::checkAmount(-data::maxShopAmount(), "Balance", true));
 }
+
+// A money box rounds to the paisa, halves away from zero, and refuses what checkedAmount
+// refuses.
+TEST(Money, MoneyTypedIsRoundedToThePaisa)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"1.999", "2"},      {"0.004", "0"},           {"0.005", "0.01"}, {"635.201", "635.2"},
+        {"-1.125", "-1.13"}, {"1,234.565", "1234.57"}, {"", "0"},         {"12.5", "12.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(
+            data::checkedMoney(QString::fromUtf8(c.typed), "Amount", true).toText().toStdString(),
+            c.value);
+    }
+    EXPECT_THROW(data::checkedMoney(u"NaN", "Amount"), platform::Refusal);
+    EXPECT_THROW(data::checkedMoney(u"-0.5", "Amount"), platform::Refusal);
+}
