@@ -463,10 +463,14 @@ qint64 indexStepsDue(db::Database &database)
         if (have.contains(QString::fromLatin1(r.retired).toLower()) &&
             have.contains(QString::fromLatin1(r.replacement).toLower()))
             ++due;
-    return due;
+    // and the commit of them all
+    return due > 0 ? due + 1 : 0;
 }
 
-void ensureIndexes(db::Database &database, const std::function<void()> &indexBuilt)
+// Tells each index built, and before the one commit of them all, which takes long on a long
+// history and cannot tell how far it has come.
+void ensureIndexes(db::Database &database, const std::function<void()> &indexBuilt,
+                   const std::function<void()> &committing)
 {
     const QSet<QString> had = indexNamesOf(database);
     db::Transaction tx(database);
@@ -492,6 +496,7 @@ void ensureIndexes(db::Database &database, const std::function<void()> &indexBui
             database.execute(QStringLiteral("DROP INDEX IF EXISTS %1")
                                  .arg(db::quoteName(QString::fromLatin1(r.retired))));
     }
+    committing();
     tx.commit();
 }
 
@@ -499,7 +504,8 @@ void ensureIndexes(db::Database &database, const std::function<void()> &indexBui
 
 void EnsureIndexes(db::Database &database)
 {
-    ensureIndexes(database, [] {});
+    ensureIndexes(
+        database, [] {}, [] {});
 }
 
 namespace {
@@ -531,11 +537,18 @@ namespace {
 // One step of the upgrade in its fixed order: the steps of the bar it still has to take on
 // the file, judged from the schema and an index without reading the documents, none exactly
 // when the step would find nothing to do; and the step itself, which checks the file again
-// for itself. A step of several parts tells each part done.
+// for itself. A step of several parts tells each part done; a part that cannot tell how far it
+// has come (one long statement, a commit) says so before it starts.
+struct UpgradeStepTeller
+{
+    std::function<void()> partDone;
+    std::function<void()> busy;
+};
+
 struct UpgradeStep
 {
     std::function<qint64(db::Database &)> due;
-    std::function<void(db::Database &, const std::function<void()> &partDone)> run;
+    std::function<void(db::Database &, const UpgradeStepTeller &)> run;
 };
 
 std::function<qint64(db::Database &)> columnGroupDue(const Group &g)
@@ -548,11 +561,14 @@ std::function<qint64(db::Database &)> newTableDue(const char *table)
     return [table](db::Database &d) { return d.hasTable(QString::fromLatin1(table)) ? 0 : 1; };
 }
 
-// A step of one part.
-std::function<void(db::Database &, const std::function<void()> &)>
+// A step of one part, which cannot tell how far it has come.
+std::function<void(db::Database &, const UpgradeStepTeller &)>
 onePart(const std::function<void(db::Database &)> &step)
 {
-    return [step](db::Database &d, const std::function<void()> &) { step(d); };
+    return [step](db::Database &d, const UpgradeStepTeller &tell) {
+        tell.busy();
+        step(d);
+    };
 }
 
 // The entry-date step leaves the failure of its probe in `failure`.
@@ -583,7 +599,10 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          onePart(AddLineTexts)},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
-        {indexStepsDue, ensureIndexes},
+        {indexStepsDue,
+         [](db::Database &d, const UpgradeStepTeller &tell) {
+             ensureIndexes(d, tell.partDone, tell.busy);
+         }},
     };
 }
 
@@ -618,17 +637,28 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
     if (progress)
         progress->start(QStringLiteral("Upgrading the company file..."), total);
     qint64 done = 0;
+    bool busy = false;
     const auto reach = [&](qint64 to) {
-        if (to == done)
+        if (to == done && !busy)
             return;
         done = to;
+        busy = false;
         if (progress)
             progress->advance(done);
     };
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        // A part beyond the count made at the start waits for the step's end.
         const qint64 end = done + due[i];
-        steps[i].run(database, [&] { reach(std::min(done + 1, end)); });
+        // The step's end tells its last part (the commit of a step of several), so a part
+        // beyond the count made at the start waits for it; a step not due tells nothing.
+        const UpgradeStepTeller tell{[&] { reach(std::max(done, std::min(done + 1, end - 1))); },
+                                     [&] {
+                                         if (end == done)
+                                             return;
+                                         busy = true;
+                                         if (progress)
+                                             progress->busy();
+                                     }};
+        steps[i].run(database, tell);
         reach(end);
     }
     return failure;

@@ -134,7 +134,9 @@ TEST_F(StartScreen, OpeningACompanyUpgradesItAndHandsOverToTheLogin)
 }
 
 // Opening an older company file upgrades it with a bar and its caption in view, over a start
-// screen that goes on painting; a file already up to date opens with nothing shown.
+// screen that goes on painting; a file already up to date opens with nothing shown. The first
+// step (rebuilding the letter-case indexes) cannot tell how far it has come: its bar moves
+// without a figure rather than stand at 0 %.
 TEST_F(StartScreen, TheUpgradeOfAnOlderFileShowsItsBarWhileTheWindowPaints)
 {
     const QString older = makeCompany(app.path(QStringLiteral("Data 1")), QStringLiteral("Alpha"));
@@ -155,6 +157,7 @@ TEST_F(StartScreen, TheUpgradeOfAnOlderFileShowsItsBarWhileTheWindowPaints)
         QTest::keyClick(w->LV1, Qt::Key_Return);
         EXPECT_TRUE(watch.boxSeen);
         EXPECT_EQ(watch.caption, QStringLiteral("Upgrading the company file..."));
+        EXPECT_TRUE(watch.barMoving);
         EXPECT_TRUE(watch.windowPainted);
     }
     settle();

@@ -485,9 +485,11 @@ TEST_F(Upgrade, OpeningReadsNoVoucherWithoutAName)
 }
 
 // An older file tells the bar of its upgrade one step for each step it needs (one for each
-// index built; the indexes of a table made by the upgrade come with that table's step), each
-// further than the last, up to the end; it is then up to date, and the next upgrade, like
-// that of a new file, tells nothing.
+// index built and one for their commit; the indexes of a table made by the upgrade come with
+// that table's step), each further than the last, up to the end; a step that cannot tell how
+// far it has come (one statement, the indexes' commit) says so first, so the bar moves without
+// a figure meanwhile. The file is then up to date, and the next upgrade, like that of a new
+// file, tells nothing.
 TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
 {
     const auto unfolded = [](db::Database &d) {
@@ -526,14 +528,14 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
     {
         const char *name;
         std::function<void(db::Database &)> age;
-        qint64 steps;
+        const char *told; // the figures and busy steps told after the start
     } cases[] = {
-        {"a new file from the template", [](db::Database &) {}, 0},
-        {"letters not folded", unfolded, 1},
-        {"a receipt of two customers", receiptOfTwo, 1},
-        {"two groups of company columns", companyColumns, 2},
-        {"without the kept lists", keptLists, 3},
-        {"without three indexes", threeIndexes, 3},
+        {"a new file from the template", [](db::Database &) {}, ""},
+        {"letters not folded", unfolded, "busy 1"},
+        {"a receipt of two customers", receiptOfTwo, "busy 1"},
+        {"two groups of company columns", companyColumns, "busy 1 busy 2"},
+        {"without the kept lists", keptLists, "busy 1 busy 2 busy 3"},
+        {"without three indexes", threeIndexes, "1 2 3 busy 4"},
         {"all of these",
          [&](db::Database &d) {
              unfolded(d);
@@ -542,7 +544,7 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
              keptLists(d);
              threeIndexes(d);
          },
-         10},
+         "busy 1 busy 2 busy 3 busy 4 busy 5 busy 6 busy 7 8 9 10 busy 11"},
     };
     int number = 1;
     for (const auto &c : cases) {
@@ -552,21 +554,24 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
         ASSERT_TRUE(OpenCompanyDatabase());
         db::Database &d = CompanyDb();
         c.age(d);
-        EXPECT_EQ(upgradeIsDue(d), c.steps > 0);
+        const QStringList told =
+            QString::fromLatin1(c.told).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_EQ(upgradeIsDue(d), !told.isEmpty());
         test::RecordedProgress progress;
         ASSERT_FALSE(upgradeCompanyDatabase(d, &progress).has_value());
-        if (c.steps == 0) {
+        if (told.isEmpty()) {
             EXPECT_TRUE(progress.captions.isEmpty());
-            EXPECT_TRUE(progress.advances.isEmpty());
+            EXPECT_TRUE(progress.told.isEmpty());
         } else {
             EXPECT_EQ(progress.captions, QStringList{QStringLiteral("Upgrading the company file...")});
-            EXPECT_EQ(progress.steps, c.steps);
+            EXPECT_EQ(progress.steps, told.last().toLongLong());
             EXPECT_TRUE(progress.reachedTheEnd()) << progress.advances.size();
+            EXPECT_EQ(progress.told, told);
         }
         EXPECT_FALSE(upgradeIsDue(d));
         test::RecordedProgress again;
         ASSERT_FALSE(upgradeCompanyDatabase(d, &again).has_value());
-        EXPECT_TRUE(again.captions.isEmpty() && again.advances.isEmpty());
+        EXPECT_TRUE(again.captions.isEmpty() && again.told.isEmpty());
         EXPECT_EQ(d.integrityCheck(), QStringLiteral("ok"));
     }
 }

@@ -27,6 +27,13 @@ void RecordedProgress::advance(qint64 done)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     advances << done;
+    told << QString::number(done);
+}
+
+void RecordedProgress::busy()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    told << QStringLiteral("busy");
 }
 
 bool RecordedProgress::reachedTheEnd() const
@@ -91,6 +98,8 @@ void LongWorkWatch::look()
         for (const QLabel *label : box->findChildren<QLabel *>())
             texts << label->text();
         caption = texts.join(QLatin1Char('\n'));
+        const QProgressBar *bar = box->findChild<QProgressBar *>();
+        barMoving = bar->minimum() == 0 && bar->maximum() == 0;
         if (m_whileShown)
             m_whileShown();
         if (m_window) {

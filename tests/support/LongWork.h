@@ -28,10 +28,12 @@ class RecordedProgress : public platform::Progress
 public:
     void start(const QString &caption, qint64 steps) override;
     void advance(qint64 done) override;
+    void busy() override;
 
     QStringList captions; // one for each start
     qint64 steps = 0;     // as last started
     QVector<qint64> advances;
+    QStringList told; // after the start, each figure advanced to, and "busy", in order
 
     // The steps were told one after another, each further than the last, up to the end.
     bool reachedTheEnd() const;
@@ -56,6 +58,7 @@ public:
     int barsShown = 0;          // progress bars shown
     bool boxSeen = false;       // while the file was held
     QString caption;            // the box's text then
+    bool barMoving = false;     // its bar moved without a figure then
     bool windowPainted = false; // `window` painted while the box showed
 
     // Lets the file go now.

@@ -15,6 +15,9 @@ public:
     virtual void start(const QString &caption, qint64 steps) = 0;
     // The steps done so far, up to the steps started with.
     virtual void advance(qint64 done) = 0;
+    // What the work does next cannot tell how far it has come (one long statement, a commit):
+    // until the next advance, the bar moves without a figure rather than stand at the last one.
+    virtual void busy() = 0;
 };
 
 } // namespace platform

@@ -45,6 +45,7 @@ public:
         QString caption;
         qint64 steps = 1;
         qint64 done = 0;
+        bool busy = false; // the bar moves without a figure
     };
 
     void start(const QString &caption, qint64 steps) override
@@ -54,11 +55,18 @@ public:
         m_state.caption = caption;
         m_state.steps = std::max<qint64>(steps, 1);
         m_state.done = 0;
+        m_state.busy = false;
     }
     void advance(qint64 done) override
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_state.done = std::clamp<qint64>(done, 0, m_state.steps);
+        m_state.busy = false;
+    }
+    void busy() override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_state.busy = true;
     }
     State state() const
     {
@@ -95,7 +103,10 @@ public:
     void showState(const SharedProgress::State &s)
     {
         m_caption->setText(s.caption);
-        m_bar->setValue(int(s.done * LongWorkBarSteps / s.steps));
+        // A bar of no range moves to and fro without a figure.
+        m_bar->setRange(0, s.busy ? 0 : LongWorkBarSteps);
+        if (!s.busy)
+            m_bar->setValue(int(s.done * LongWorkBarSteps / s.steps));
     }
 
     void reject() override {}
