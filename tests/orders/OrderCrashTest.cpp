@@ -1,5 +1,6 @@
 // A program killed in the middle of saving, updating or deleting orders leaves every order
-// whole or absent and the file sound. The test runs itself as the child that saves.
+// whole or absent, every order it had saved still there, and the file sound. The test runs
+// itself as the child that saves.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "orders/OrderLines.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -58,7 +60,20 @@ OrderRecord randomOrder(QRandomGenerator &random, qint64 &nextLine)
 
 } // namespace
 
-// The child: saves, updates and deletes orders until it is killed.
+namespace {
+
+// A line the child tells its parent, at once.
+void tellParent(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// The child: saves, updates and deletes orders until it is killed, telling each new order
+// saved ("saved <id>", once it is committed) and each order it begins to delete
+// ("deleting <id>", before it begins).
 TEST(OrderCrash, Child)
 {
     const QString file = qEnvironmentVariable("LORVANE_CRASH_DB");
@@ -69,14 +84,15 @@ TEST(OrderCrash, Child)
     auto db = db::Database::open(file, QString::fromUtf8(password).trimmed());
     QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
     qint64 nextLine = qint64(random.bounded(1000000)) * 100;
-    std::puts("ready");
-    std::fflush(stdout);
+    tellParent("ready");
     for (;;) {
         const qint64 last =
             db::variantNumber(db->scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
         const int op = random.bounded(4);
         if (op == 0 && last > 0) {
-            deleteOrder(*db, 1 + random.bounded(last));
+            const qint64 id = 1 + random.bounded(last);
+            tellParent("deleting " + QByteArray::number(id));
+            deleteOrder(*db, id);
         } else if (op == 1 && last > 0) {
             OrderRecord o = randomOrder(random, nextLine);
             o.voucherId = 1 + random.bounded(last);
@@ -91,11 +107,16 @@ TEST(OrderCrash, Child)
                 // deleted before: no number to update it under
             }
         } else {
-            saveOrder(*db, discountBeforeTaxPolicy(), randomOrder(random, nextLine), true);
+            const SaveResult saved =
+                saveOrder(*db, discountBeforeTaxPolicy(), randomOrder(random, nextLine), true);
+            tellParent("saved " + QByteArray::number(saved.voucherId));
         }
     }
 }
 
+// Each child is killed at a random moment after its first order saved, however long a busy
+// machine took to start it, so every run kills it among its saves; the orders it said it had
+// saved, and did not begin to delete since, are all there afterwards.
 TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
 {
     test::TestApp app;
@@ -103,6 +124,24 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
     const QString file = data::companyDatabaseFile();
     data::CloseCompanyDatabase();
     QRandomGenerator random(20240401);
+    QSet<qint64> saved, deleting;
+    // Reads what the child told, up to `until` (if given); false when it is not told in time.
+    const auto readTold = [&](QProcess &child, const QByteArray &until) {
+        for (;;) {
+            while (!child.canReadLine()) {
+                if (until.isEmpty() || !child.waitForReadyRead(60000))
+                    return until.isEmpty();
+            }
+            const QByteArray line = child.readLine().trimmed();
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2 && parts[0] == "saved")
+                saved.insert(parts[1].toLongLong());
+            else if (parts.size() == 2 && parts[0] == "deleting")
+                deleting.insert(parts[1].toLongLong());
+            if (!until.isEmpty() && line.startsWith(until))
+                return true;
+        }
+    };
     constexpr int runs = 50;
     for (int run = 0; run < runs; ++run) {
         QProcess child;
@@ -114,23 +153,28 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
         ASSERT_TRUE(child.waitForStarted());
         child.write((platform::Settings::companyPassword() + QLatin1Char('\n')).toUtf8());
         // The test runner prints its own lines first.
-        for (bool ready = false; !ready;) {
-            while (!child.canReadLine())
-                ASSERT_TRUE(child.waitForReadyRead(30000))
-                    << child.readAllStandardError().toStdString();
-            ready = child.readLine().trimmed() == "ready";
-        }
-        QThread::msleep(random.bounded(5, 120));
+        ASSERT_TRUE(readTold(child, "ready")) << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(readTold(child, "saved")) << child.readAllStandardError().toStdString();
+        QThread::msleep(random.bounded(0, 120));
         // A child that ended by itself failed: its output says why.
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardOutput().toStdString()
                                                     << child.readAllStandardError().toStdString();
         child.kill();
         child.waitForFinished();
+        readTold(child, {});
     }
 
     auto db = db::Database::open(file, platform::Settings::companyPassword());
     EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
     EXPECT_GT(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
+    ASSERT_FALSE(saved.isEmpty());
+    for (const qint64 id : std::as_const(saved))
+        if (!deleting.contains(id))
+            EXPECT_EQ(
+                db->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id})
+                    .toInt(),
+                1)
+                << "order " << id << " was saved";
     // Whole: each voucher with all its lines, jobs, posting, bill and photo; absent: nothing.
     const auto broken = [&](const QString &sql) { return db->scalar(sql).toInt(); };
     EXPECT_EQ(broken(QStringLiteral(
