@@ -348,6 +348,15 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04 is not a date."));
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
     EXPECT_EQ(QApplication::focusWidget(), w->dtpToDate);
+    // Each part is what stands between the separators: the picker refuses what names no date
+    // at the year's last key, naming all of it.
+    for (const char *typed : {"15-13-2024", "32-01-2024", "15--2024"}) {
+        w->dtpToDate->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(w->dtpToDate, QLatin1String(typed));
+        EXPECT_EQ(dialogs.lastText(), QLatin1String(typed) + QStringLiteral(" is not a date."));
+        EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
+        EXPECT_EQ(QApplication::focusWidget(), w->dtpToDate);
+    }
 }
 
 // In every window with a period, Tab and Enter go from the From box to the To box, never to
