@@ -148,6 +148,8 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     cmdExport->setToolTip(QStringLiteral("Send To Excel"));
     cmdClose->setToolTip(QStringLiteral("Send To Excel"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (!takeTypedDates())
+            return;
         bool listed = false;
         runTrapped([&] {
             const Period asked = period();
@@ -173,8 +175,14 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
                     ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
             });
     });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Csv); });
-    connect(cmdExport, &QPushButton::clicked, this, [this] { exportClicked(TemplateKind::Xlsx); });
+    connect(cmdExcel, &QPushButton::clicked, this, [this] {
+        if (takeTypedDates())
+            exportClicked(TemplateKind::Csv);
+    });
+    connect(cmdExport, &QPushButton::clicked, this, [this] {
+        if (takeTypedDates())
+            exportClicked(TemplateKind::Xlsx);
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         // Inside the main window the sub-window goes with its form.
         if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
@@ -453,6 +461,18 @@ bool PeriodReportForm::completeBox(QLineEdit *box, QDateEdit *picker, bool from,
     box->selectAll();
     ui::showRefusal(platform::notADate(*refused), this);
     return false;
+}
+
+bool PeriodReportForm::takeTypedDates()
+{
+    // An accelerator presses its button without taking the focus from the box typed into.
+    for (QLineEdit *box : {txtFromDate, txtDate}) {
+        QDateEdit *picker = box == txtFromDate ? dtpFromDate : dtpToDate;
+        if (box->text() != DateText(picker->date()) &&
+            !completeBox(box, picker, box == txtFromDate, Qt::OtherFocusReason))
+            return false;
+    }
+    return true;
 }
 
 bool PeriodReportForm::eventFilter(QObject *watched, QEvent *event)

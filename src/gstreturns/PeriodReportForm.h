@@ -99,6 +99,11 @@ protected:
     // it went and opens it, a failed one names the file and the reason.
     virtual void exportClicked(TemplateKind kind);
 
+    // Takes the dates typed into the period boxes and not yet completed, as leaving them
+    // would; false when one is refused (that box keeps the focus). Every search and export
+    // runs this first.
+    bool takeTypedDates();
+
 private:
     // Completes what was typed into a period box as it loses the focus; false when no calendar
     // holds the date typed and the box keeps the focus.

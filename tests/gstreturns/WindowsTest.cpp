@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -347,6 +348,15 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04 is not a date."));
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
     EXPECT_EQ(QApplication::focusWidget(), w->dtpToDate);
+    // Each part is what stands between the separators: the picker refuses what names no date
+    // at the year's last key, naming all of it.
+    for (const char *typed : {"15-13-2024", "32-01-2024", "15--2024"}) {
+        w->dtpToDate->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(w->dtpToDate, QLatin1String(typed));
+        EXPECT_EQ(dialogs.lastText(), QLatin1String(typed) + QStringLiteral(" is not a date."));
+        EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 1, 31));
+        EXPECT_EQ(QApplication::focusWidget(), w->dtpToDate);
+    }
 }
 
 // In every window with a period, Tab and Enter go from the From box to the To box, never to
@@ -387,6 +397,75 @@ TEST_F(ReturnWindows, TheToDateIsTypedIntoTheToBox)
         w->hide();
     }
     EXPECT_GE(windows, 5);
+}
+
+// In every window with a period, OK pressed by its accelerator (which leaves the focus in the
+// box typed into) searches the date typed, not the picker's; a date no calendar holds is
+// refused and nothing runs. An export takes the date typed first as well.
+TEST_F(ReturnWindows, TheAcceleratorSearchesTheDateTyped)
+{
+    const auto pressOK = [](PeriodReportForm *w, QLineEdit *box) {
+        QSignalSpy pressed(w->cmdOK, &QAbstractButton::clicked);
+        QTest::keySequence(box, QKeySequence::mnemonic(w->cmdOK->text())); // Alt+O mostly
+        return pressed.wait(10000);
+    };
+    const auto type = [](QLineEdit *box, const char *typed) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+    };
+    int windows = 0;
+    for (const QString &name : ui::registeredWindows()) {
+        PeriodReportForm *w = nullptr;
+        try {
+            w = open<PeriodReportForm>(name.toLatin1().constData());
+        } catch (const std::exception &) {
+            continue; // the preview opens only over what its opener staged
+        }
+        if (!w)
+            continue;
+        // An accelerator OK shares with another button moves the focus instead of pressing.
+        const QKeySequence accelerator = QKeySequence::mnemonic(w->cmdOK->text());
+        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+        if (std::any_of(buttons.begin(), buttons.end(), [&](const QPushButton *b) {
+                return b != w->cmdOK && !b->isHidden() &&
+                       QKeySequence::mnemonic(b->text()) == accelerator;
+            }))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++windows;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        period(w, QDate(2024, 6, 10), QDate(2024, 6, 20));
+        type(w->txtFromDate, "01-06-2024");
+        ASSERT_TRUE(pressOK(w, w->txtFromDate));
+        EXPECT_EQ(w->listedPeriod().from, QDate(2024, 6, 1));
+        EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
+        EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("01-06-2024"));
+
+        type(w->txtDate, "31-04-2024");
+        const int before = dialogs.count();
+        ASSERT_TRUE(pressOK(w, w->txtDate));
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04-2024 is not a date."));
+        EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
+        EXPECT_EQ(w->txtDate->text(), QStringLiteral("20-06-2024"));
+        EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
+        w->hide();
+    }
+    EXPECT_GE(windows, 5);
+
+    auto *w = open<frmGSTR1>("frmGSTR1");
+    w->show();
+    june(w);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    opened.clear();
+    w->txtDate->setText(QStringLiteral("31-04-2024"));
+    w->cmdExcel->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04-2024 is not a date."));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 30));
 }
 
 TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)

@@ -37,6 +37,11 @@ TEST(TypedText, WholeDatesTyped)
         {"5--3-2024", QDate()},
         {"5-Mar-2024", QDate()},
         {"5-3-0024", QDate()},
+        {"01-01-1900", QDate(1900, 1, 1)},
+        {"31-12-2099", QDate(2099, 12, 31)},
+        {"31-12-1899", QDate()}, // no year a shop types
+        {"01-01-2100", QDate()},
+        {"01012100", QDate()},
         {"", QDate()},
     };
     for (const auto &c : cases) {
@@ -50,7 +55,8 @@ TEST(TypedText, WholeDatesTyped)
 
 // What a date box takes from what is typed into it over the date it shows, by the part the
 // typing starts in: the parts typed over the rest of the date shown, whatever month it shows,
-// a whole date as typed, and nothing (refused) where no calendar holds the date.
+// a whole date as typed, and nothing (refused) where what was typed names no date or no
+// calendar holds it.
 TEST(TypedText, DatesTypedOverTheDateShown)
 {
     using platform::DatePart;
@@ -75,7 +81,20 @@ TEST(TypedText, DatesTypedOverTheDateShown)
         {"15", DatePart::Day, feb24, QDate(2024, 2, 15)},
         {"35", DatePart::Day, feb24, QDate(2024, 5, 3)}, // no day 35: 3, and May
         {"5-3", DatePart::Day, feb24, QDate(2024, 3, 5)},
-        {"5-3-2", DatePart::Day, feb24, QDate(2024, 3, 5)}, // a year begun: the box's
+        {"15-03-", DatePart::Day, feb24, QDate(2024, 3, 15)},
+        // Each part is what stands between separators; a year begun is not finished.
+        {"15-13-2024", DatePart::Day, feb24, QDate()},
+        {"15-13", DatePart::Day, feb24, QDate()},
+        {"32-01-2024", DatePart::Day, feb24, QDate()},
+        {"35-2024", DatePart::Day, feb24, QDate()},
+        {"15--2024", DatePart::Day, feb24, QDate()},
+        {"-03-2025", DatePart::Day, feb24, QDate()},
+        {"15-03-202", DatePart::Day, feb24, QDate()},
+        {"5-3-2", DatePart::Day, feb24, QDate()},
+        {"15-03-20-24", DatePart::Day, feb24, QDate()},
+        {"15-132024", DatePart::Day, feb24, QDate()},
+        {"151-2024", DatePart::Day, feb24, QDate(2024, 1, 15)},
+        {"5-3-1899", DatePart::Day, feb24, QDate()},
         {"1-1-25", DatePart::Day, feb24, QDate(2025, 1, 1)},
         {"311224", DatePart::Day, feb24, QDate(2024, 12, 31)},
         {"31-04-2024", DatePart::Day, feb24, QDate()},
@@ -85,6 +104,7 @@ TEST(TypedText, DatesTypedOverTheDateShown)
         {"4", DatePart::Month, QDate(2024, 1, 31), QDate()},
         {"3", DatePart::Month, QDate(2024, 1, 31), QDate(2024, 3, 31)},
         {"4-2025", DatePart::Month, QDate(2024, 1, 15), QDate(2025, 4, 15)},
+        {"13-2025", DatePart::Month, QDate(2024, 1, 15), QDate()},
         {"31012024", DatePart::Month, feb24, QDate(2024, 1, 31)},
         {"2023", DatePart::Year, QDate(2024, 2, 29), QDate()},
         {"2028", DatePart::Year, QDate(2024, 2, 29), QDate(2028, 2, 29)},
@@ -116,7 +136,11 @@ TEST(TypedText, TypingEndsAtAWholeDate)
         {"31-01-2024", DatePart::Day, "31", "01", "2024", true},
         {"31-04-2024", DatePart::Day, "31", "04", "2024", true},
         {"2024", DatePart::Year, "", "", "2024", false},
-        {"31-01-2024", DatePart::Month, "", "3", "1012", true},
+        {"15-13-2024", DatePart::Day, "15", "13", "2024", true},
+        {"32-01-2024", DatePart::Day, "32", "01", "2024", true},
+        {"32", DatePart::Day, "3", "2", "", false},
+        {"-03-2025", DatePart::Day, "", "03", "2025", true},
+        {"31-01-2024", DatePart::Month, "31", "01", "2024", true},
     };
     for (const auto &c : cases) {
         const QString typed = QString::fromLatin1(c.typed);

@@ -32,8 +32,9 @@ inline const WholeTypedDate WholeTypedDates[] = {
 
 // What a clerk types into a date box over the month it shows (February of a leap year and of
 // another, April's 30 days): a day and month without a year keep the day and month typed and
-// the year shown; a whole date typed is the date typed, also straight after another; a date no
-// calendar holds is refused (an invalid date) and the box keeps the date it showed.
+// the year shown; a whole date typed is the date typed, also straight after another; what names
+// no date or a date no calendar holds is refused (an invalid date) and the box keeps the date
+// it showed ("\b" is a Backspace).
 struct DateTypedOver
 {
     const char *typed;
@@ -58,6 +59,14 @@ inline const DateTypedOver DatesTypedOverMonths[] = {
     {"31-04-2024", QDate(2024, 2, 10), QDate()},
     {"31-04-2024", QDate(2024, 4, 10), QDate()},
     {"29-02-2023", QDate(2023, 2, 10), QDate()},
+    // Each part is what stands between separators: a month of 13 or a day of 32 is no date,
+    // nor is an empty part or a year begun and not finished.
+    {"15-13-2024", QDate(2024, 2, 10), QDate()},
+    {"32-01-2024", QDate(2024, 2, 10), QDate()},
+    {"15--2024", QDate(2024, 2, 10), QDate()},
+    {"15-03-202", QDate(2024, 2, 10), QDate()},
+    // Backspace after a whole date takes back the last character the box shows.
+    {"31-01-2025\b\b\b\b2024", QDate(2024, 2, 10), QDate(2024, 1, 31)},
 };
 
 } // namespace test

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -79,14 +81,19 @@ std::optional<DayMonthYear> wholeDateParts(QStringView text, bool fourDigitYears
     return partsOf(parts.at(0), parts.at(1), parts.at(2), fourDigitYearsOnly);
 }
 
-// The date a calendar holds on that day, month and year; years before 1000 are none a shop
-// types.
+// The date a calendar holds on that day, month and year; a year outside 1900 to 2099 is none a
+// shop types.
 std::optional<QDate> calendarDate(int day, int month, int year)
 {
     const QDate date(year, month, day);
-    if (year < 1000 || !date.isValid())
+    if (year < 1900 || year > 2099 || !date.isValid())
         return std::nullopt;
     return date;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // The digit goes into the part under way; a part ends once no further digit could make it
@@ -173,18 +180,54 @@ bool isWholeDateTyped(QStringView text, bool fourDigitYearsOnly)
 
 TypedDateParts typedDateParts(QStringView typed, DatePart first)
 {
+    // More separators than the parts left after the first: a whole date typed, from its day.
+    const auto separators = std::count_if(typed.begin(), typed.end(), isDateSeparator);
+    if (first != DatePart::Day && separators >= 3 - int(first))
+        first = DatePart::Day;
     TypedDateParts parts;
     parts.next = int(first);
-    for (const QChar c : typed) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            pushDigit(parts, c);
-        } else if (isDateSeparator(c) && parts.next < 2) {
-            // A separator ends the part under way; after a part that ended by itself, or
-            // before any digit, it stands for that end and goes no further.
-            const QString &under = parts.next == 0 ? parts.day : parts.month;
-            if (!under.isEmpty())
-                ++parts.next;
+    const auto under = [&]() -> QString & {
+        return parts.next == 0 ? parts.day : parts.next == 1 ? parts.month : parts.year;
+    };
+    // The part before the one under way ended by itself, and no separator has stood for it.
+    bool ended = false;
+    const qsizetype n = typed.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = typed.at(i);
+        if (!isAsciiDigit(c)) {
+            if (isDateSeparator(c)) {
+                if (ended) {
+                    ended = false; // it stands for that end and goes no further
+                } else if (parts.next < 2 && !under().isEmpty()) {
+                    ++parts.next;
+                } else {
+                    // Nothing between two separators, or before the first, or a part after the
+                    // year: no date.
+                    parts.noDate = true;
+                    if (parts.next < 2)
+                        ++parts.next;
+                }
+            }
+            ++i;
+            continue;
         }
+        qsizetype end = i;
+        while (end < n && isAsciiDigit(typed.at(end)))
+            ++end;
+        const bool betweenSeparators = (i > 0 && isDateSeparator(typed.at(i - 1))) ||
+                                       (end < n && isDateSeparator(typed.at(end)));
+        if (betweenSeparators && end - i <= 2 && parts.next < 2) {
+            // A day or month set off by a separator is what stands there, whatever its value.
+            under() += typed.mid(i, end - i);
+            ended = under().size() >= 2;
+            if (ended)
+                ++parts.next;
+        } else {
+            for (qsizetype k = i; k < end; ++k)
+                pushDigit(parts, typed.at(k));
+            ended = parts.next < 3 && under().isEmpty();
+        }
+        i = end;
     }
     return parts;
 }
@@ -203,6 +246,8 @@ std::optional<QDate> dateTypedOver(QStringView typed, DatePart first, const QDat
         return shown;
     if (const std::optional<DayMonthYear> whole = wholeDateParts(typed, false))
         return calendarDate(whole->day, whole->month, whole->year);
+    if (parts.noDate)
+        return std::nullopt;
     const int day = parts.day.isEmpty() ? shown.day() : parts.day.toInt();
     const int month = parts.month.isEmpty() ? shown.month() : parts.month.toInt();
     int year = shown.year();
@@ -210,6 +255,8 @@ std::optional<QDate> dateTypedOver(QStringView typed, DatePart first, const QDat
         year = parts.year.toInt();
     else if (parts.year.size() == 2)
         year = 2000 + parts.year.toInt();
+    else if (!parts.year.isEmpty())
+        return std::nullopt; // a year begun and not finished
     return calendarDate(day, month, year);
 }
 

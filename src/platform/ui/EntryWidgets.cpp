@@ -280,6 +280,17 @@ private:
                 showTyped();
             return true;
         }
+        if (!typing() && key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier &&
+            platform::isWholeDateTyped(m_text->text())) {
+            // After a whole date, Backspace takes back the last character the box shows: what
+            // is left is typed again from the day.
+            m_shown = m_edit->date();
+            m_first = platform::DatePart::Day;
+            m_typed = m_text->text();
+            m_typed.chop(1);
+            showTyped();
+            return true;
+        }
         if (!typing() || isModifier(key->key()))
             return false;
         switch (key->key()) {
@@ -411,7 +422,8 @@ private:
     {
         const QString separator = ownSeparator();
         QString before;
-        if (m_first != platform::DatePart::Day)
+        // A whole date typed over another part stands by itself.
+        if (m_first != platform::DatePart::Day && !platform::isWholeDateTyped(typed))
             before = m_shown.toString(QStringLiteral("dd")) + separator;
         if (m_first == platform::DatePart::Year)
             before += m_shown.toString(QStringLiteral("MM")) + separator;

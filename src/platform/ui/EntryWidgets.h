@@ -40,7 +40,9 @@ void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
 // platform::dateTypedOver from the part the typing starts in. What is typed shows as typed
 // over the rest of the date shown and becomes the date when the typing ends: at a whole date's
 // last key (so the next key begins another date), at Enter, Tab, another key or a click, or
-// when the box is left. A date no calendar holds ("31-04", "29-02-2023") is refused with
+// when the box is left. Backspace after a whole date takes back the last character the box
+// shows, and the typing goes on from there. What names no date ("15-13-2024", "15--2024",
+// "15-03-202") or a date no calendar holds ("31-04", "29-02-2023") is refused with
 // "<as typed> is not a date.": the box shows its date again and keeps the focus. The entry
 // form gives every date field this.
 void acceptTypedDates(QDateTimeEdit *edit);
