@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QLockFile>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace companies {
@@ -36,6 +38,18 @@ QVariant field(const db::Recordset &rs, const char *name)
 
 } // namespace
 
+QString reportOpening(const QString &report)
+{
+    QStringList lines;
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+        if (lines.size() == 3)
+            break;
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
 void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 {
     const QFileInfo info(databaseFile);
@@ -47,10 +61,10 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     cancelDailyBackup();
     data::CloseCompanyDatabase();
     auto database = data::openCompanyFile(databaseFile, password);
-    // In exclusive locking mode the first write takes the file's exclusive lock and keeps it
-    // until the connection closes. Another program that has read the file holds a shared
-    // lock, so ours is refused at once instead of waiting.
-    database->executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
+    // The first write takes the file's exclusive lock and keeps it until the connection
+    // closes. Another program that has read the file holds a shared lock, so ours is refused
+    // at once instead of waiting.
+    database->holdExclusively();
     sqlite3_busy_timeout(database->handle(), 0);
     try {
         database->executeScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
@@ -67,12 +81,29 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 
     // Compacted in place, as one transaction: on failure the file stays as it was, and a
     // program that opened the file earlier keeps working on the same file afterwards.
-    database->vacuum();
+    const auto damaged = [&](const QString &why) {
+        throw data::CompanyFileDamaged(
+            db::err::CorruptDatabase,
+            data::companyFileDamaged(databaseFile, why).description() +
+                QStringLiteral(" It was not compacted: the file was left as it was."));
+    };
+    try {
+        database->vacuum();
+    } catch (const db::DbError &e) {
+        if (e.number() != db::err::CorruptDatabase)
+            throw;
+        QString report;
+        try {
+            report = database->integrityCheck();
+        } catch (const db::DbError &) {
+        }
+        damaged(report.isEmpty() || report == QLatin1String("ok") ? e.description()
+                                                                  : reportOpening(report));
+    }
     database->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
     const QString result = database->integrityCheck();
     if (result != QLatin1String("ok"))
-        throw db::DbError(db::err::CorruptDatabase,
-                          QStringLiteral("The compacted company file is damaged: %1").arg(result));
+        throw data::companyFileDamaged(databaseFile, reportOpening(result));
 }
 
 QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when)
@@ -214,17 +245,34 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
 
 namespace {
 
-// The newest finished copy in a company's weekday folders, when it is newer than `newest`.
-void newerDailyCopy(const QString &companyFolder, QFileInfo &newest)
+// The finished copies in a company's weekday folders.
+void dailyCopiesIn(const QString &companyFolder, QFileInfoList &copies)
 {
     const QFileInfoList weekdays =
         QDir(companyFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &weekday : weekdays)
         for (const QFileInfo &f :
              QDir(weekday.absoluteFilePath()).entryInfoList({QStringLiteral("*.bkp")}, QDir::Files))
-            if (!f.fileName().startsWith(LeftoverPrefix) &&
-                (!newest.exists() || f.lastModified() > newest.lastModified()))
-                newest = f;
+            if (!f.fileName().startsWith(LeftoverPrefix))
+                copies << f;
+}
+
+// The newest of `copies` that opens with the company's key and reads its schema, read as it
+// lies (a full check of a large copy takes too long here); none when none does.
+QFileInfo newestSoundCopy(QFileInfoList copies)
+{
+    std::stable_sort(copies.begin(), copies.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    const QString password = platform::Settings::companyPassword();
+    for (const QFileInfo &copy : std::as_const(copies)) {
+        try {
+            db::Database::openUnchanged(copy.absoluteFilePath(), password);
+            return copy;
+        } catch (const db::DbError &) {
+        }
+    }
+    return QFileInfo();
 }
 
 } // namespace
@@ -232,12 +280,13 @@ void newerDailyCopy(const QString &companyFolder, QFileInfo &newest)
 QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, QDateTime *written)
 {
-    QFileInfo newest;
-    newerDailyCopy(
+    QFileInfoList copies;
+    dailyCopiesIn(
         QFileInfo(dailyWeekdayFolder(backupRoot, companyName, companyKey, QDate::currentDate()))
             .absolutePath(),
-        newest);
-    if (!newest.exists())
+        copies);
+    const QFileInfo newest = newestSoundCopy(copies);
+    if (newest.filePath().isEmpty())
         return QString();
     if (written)
         *written = newest.lastModified();
@@ -256,13 +305,14 @@ QString lastSoundCopyNote(const QString &dataFolder)
     if (key.isEmpty())
         return QString();
     const QString ending = QLatin1Char('_') + key;
-    QFileInfo newest;
+    QFileInfoList copies;
     const QFileInfoList companies =
         QDir(dailyBackupRoot()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &company : companies)
         if (company.fileName().endsWith(ending))
-            newerDailyCopy(company.absoluteFilePath(), newest);
-    if (!newest.exists())
+            dailyCopiesIn(company.absoluteFilePath(), copies);
+    const QFileInfo newest = newestSoundCopy(copies);
+    if (newest.filePath().isEmpty())
         return QString();
     return QStringLiteral("The last sound copy is %1.").arg(native(newest.absoluteFilePath()));
 }
@@ -317,7 +367,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
             auto database = db::Database::open(temp, password);
             const QString result = database->integrityCheck();
             if (result != QLatin1String("ok"))
-                throw db::DbError(db::err::CorruptDatabase, result);
+                throw db::DbError(db::err::CorruptDatabase, reportOpening(result));
             holdsTables =
                 database->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() > 0;
             if (holdsTables) {

@@ -15,8 +15,12 @@ class clsHuffman;
 // The company handle is closed first; the file is locked for the whole work, and another
 // program holding it refuses the compaction (nothing changes). A compacted copy ("tmp"
 // followed by the name) left beside it by a compaction cut short is removed. On any failure
-// the original stays as it was. Throws DbError.
+// the original stays as it was. A file found damaged (the compaction could not read a page,
+// or its check after finds fault) is named in the damaged-file sentence with the first lines
+// of the engine's report. Throws DbError, data::CompanyFileDamaged.
 void CompactRepairAccessDB(const QString &databaseFile, const QString &password);
+// The first three lines of an engine's check report, on one line.
+QString reportOpening(const QString &report);
 
 // The backup file of a company: the folder, the company name without punctuation, "_",
 // the date as ddMMyy, "_", the time as hhmm and "bk.bkp".
@@ -51,16 +55,17 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
                         const QString &companyName, const QString &companyKey, const QDate &day,
                         const std::function<bool()> &cancelled = {}, bool *heldElsewhere = nullptr);
-// The newest of the company's daily copies, and when it was written; an empty text when
-// there is none.
+// The newest of the company's daily copies that opens with the company's key and reads its
+// schema (opened as it lies: nothing is written to it or left beside it), and when it was
+// written; an empty text when none does.
 QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, QDateTime *written = nullptr);
 // The application's folder of the daily copies ("Backup").
 QString dailyBackupRoot();
 // "The last sound copy is <path>." for the company of `dataFolder`: the newest of its daily
-// copies under dailyBackupRoot(), whatever name the company had when each was taken (its key,
-// the folder's name, is its own); empty when it has none. A damaged company file says it as
-// the clerk opens the company.
+// copies under dailyBackupRoot() that opens as lastDailyBackup opens them, whatever name the
+// company had when each was taken (its key, the folder's name, is its own); empty when none
+// does. A damaged company file says it as the clerk opens the company.
 QString lastSoundCopyNote(const QString &dataFolder);
 
 enum class BackupKind { None, Plain, Compressed };

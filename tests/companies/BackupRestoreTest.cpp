@@ -8,8 +8,10 @@
 #include "companies/frmCompanyMaster.h"
 #include "companies/frmRestore.h"
 #include "platform/core/AppFolder.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QThread>
@@ -551,4 +553,107 @@ TEST_F(BackupRestore, ADailyCopyUnderWayGivesWayToWhatReplacesOrReleasesTheFile)
     EXPECT_EQ(results[0].file, backup);
     EXPECT_TRUE(QFileInfo(backup).isFile());
     EXPECT_TRUE(QDir(QFileInfo(backup).absolutePath()).entryList(QDir::Files).size() == 1);
+}
+
+// The last sound copy is the newest daily copy that opens with the key and reads its schema,
+// looked at without changing it or leaving a file beside it; none when no copy opens.
+TEST_F(BackupRestore, TheLastSoundCopyIsOneThatOpens)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString root = companies::dailyBackupRoot();
+    const QDate monday(2024, 6, 3);
+    const QString sound =
+        companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
+    ASSERT_FALSE(sound.isEmpty());
+    const auto writeCopy = [&](const QDate &day, const QByteArray &bytes) {
+        const QString file =
+            companies::dailyBackupFile(root, QStringLiteral("Alpha"), "Data 1", day);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(monday.daysTo(day) * 60),
+                      QFileDevice::FileModificationTime);
+        return file;
+    };
+    QByteArray noise(8192, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    // Newer than the sound copy: noise, and a copy whose schema lost a table.
+    writeCopy(monday.addDays(1), noise);
+    const QString lost = writeCopy(monday.addDays(2), fileBytes(sound));
+    {
+        auto db = db::Database::open(lost, password());
+        db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master "
+                                         "WHERE type = 'table' AND name = 'Voucher';"));
+    }
+    {
+        QFile touched(lost);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(120),
+                            QFileDevice::FileModificationTime);
+    }
+    const auto everyFile = [&] {
+        QStringList files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            files << f + QLatin1Char(' ') + QString::number(QFileInfo(f).size()) +
+                         QLatin1Char(' ') + QFileInfo(f).lastModified().toString(Qt::ISODateWithMs);
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = everyFile();
+
+    EXPECT_EQ(companies::lastSoundCopyNote(folder),
+              QStringLiteral("The last sound copy is %1.").arg(QDir::toNativeSeparators(sound)));
+    EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
+    EXPECT_EQ(everyFile(), before);
+
+    QFile::remove(sound);
+    EXPECT_EQ(companies::lastSoundCopyNote(folder), QString());
+}
+
+// A backup with a damaged data page is named damaged in a sentence, with at most the first
+// lines of the engine's report, and nothing is restored.
+TEST_F(BackupRestore, ADamagedPageOfABackupIsNamedInASentence)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    {
+        auto db = db::Database::open(file, password());
+        db::Transaction save(*db);
+        for (int id = 1; id <= 3000; ++id)
+            db->execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, Address) "
+                               "VALUES (?, ?, ?)"),
+                {id, QStringLiteral("Customer %1").arg(id), QString(300, QLatin1Char('z'))});
+        save.commit();
+    }
+    const QString backups = app.path(QStringLiteral("Backups"));
+    QDir().mkpath(backups);
+    const QString backup = QDir(backups).filePath(QStringLiteral("alpha_bk.bkp"));
+    companies::backupCompanyDatabase(folder, backup);
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // Pages of the accounts, each damaged: the engine reports each of them.
+    for (qint64 at = f.size() / 2; at < f.size() - 4096; at += 4096 * 3) {
+        f.seek(at);
+        const char byte = f.peek(1).at(0);
+        f.write(QByteArray(1, char(byte ^ 0x5a)));
+    }
+    f.close();
+
+    test::DialogScript dialogs;
+    restoreThroughWindow(dialogs, backup);
+    const QString text = dialogs.lastText();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("The backup file %1 is damaged: ").arg(QDir::toNativeSeparators(backup))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nothing was restored.")));
+    EXPECT_LE(text.count(QLatin1Char('\n')), 4) << text.toStdString();
+    EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
 }

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
 #include "support/DialogScript.h"
 #include "support/SelfProcess.h"
 #include "support/TestApp.h"
@@ -13,7 +14,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -337,4 +341,138 @@ TEST_F(Openers, TheLogIsCutBackOnceNoReaderHoldsIt)
         after = QFileInfo(log).size();
     }
     EXPECT_LE(after, limit) << "the log beside the reader: " << beside << " bytes";
+}
+
+namespace {
+
+QString openersNote(const QString &)
+{
+    return QStringLiteral("The last sound copy is C:/copy.bkp.");
+}
+
+} // namespace
+
+// A company file whose schema cannot be read because it is damaged is named damaged with the
+// last sound copy, whatever page of the schema the damage is on and however the engine finds
+// it; a first page that is no database keeps its words and names the copy too. Every page of a
+// small company file is damaged in turn; a page the open does not read leaves it opening.
+TEST_F(Openers, EveryDamagedSchemaIsNamedDamagedWithTheLastSoundCopy)
+{
+    app.createCompany(1);
+    CloseCompanyDatabase();
+    const QString file = companyDatabaseFile();
+    const QString damaged =
+        QStringLiteral("The company file %1 is damaged: ").arg(QDir::toNativeSeparators(file));
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    const auto write = [&](const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+
+    struct Case
+    {
+        QString what;
+        std::function<void()> damage;
+        bool firstPage = false;
+    };
+    std::vector<Case> cases = {
+        {QStringLiteral("a table an index names is missing"),
+         [&] {
+             auto db = db::Database::open(file, platform::Settings::companyPassword());
+             db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM "
+                                              "sqlite_master WHERE type = 'table' AND name = "
+                                              "'Voucher';"));
+         }},
+        {QStringLiteral("a statement of the schema does not parse"),
+         [&] {
+             auto db = db::Database::open(file, platform::Settings::companyPassword());
+             db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master "
+                                              "SET sql = replace(sql, 'CREATE TABLE', 'CREATE "
+                                              "TABLE Stat Stat') WHERE name = 'Options';"));
+         }},
+    };
+    constexpr qint64 pageSize = 4096;
+    for (qint64 page = 0; page * pageSize < sound.size(); ++page)
+        cases.push_back({QStringLiteral("a byte of page %1 changed").arg(page + 1),
+                         [&, page] { write(openersFlipped(sound, page * pageSize + 904)); },
+                         page == 0});
+
+    int named = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        write(sound);
+        c.damage();
+        test::DialogScript dialogs;
+        const bool opened = OpenCompanyDatabase(&openersNote);
+        CloseCompanyDatabase();
+        if (opened) {
+            EXPECT_EQ(dialogs.count(), 0);
+            continue;
+        }
+        ++named;
+        ASSERT_EQ(dialogs.count(), 1);
+        const QString text = dialogs.lastText();
+        if (c.firstPage)
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Information Message No. : 3031\nThe "
+                                                       "password is wrong or the file")))
+                << text.toStdString();
+        else
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("Information Message No. : 3049\n") + damaged))
+                << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" The last sound copy is C:/copy.bkp.")))
+            << text.toStdString();
+    }
+    // The two schemas made wrong, the first page and the schema's own pages at least.
+    EXPECT_GE(named, 4);
+}
+
+// Where the wait for a file another connection holds gives up, an open and a save say what
+// happened and what to do, naming the file; the error box adds no call to a vendor.
+TEST_F(Openers, AFileHeldPastTheWaitSaysSoAtTheOpenAndAtTheSave)
+{
+    const QString held = QDir(app.createCompany(1)).filePath(data::CompanyDatabaseName);
+    const QString busy = QDir(app.createCompany(2)).filePath(data::CompanyDatabaseName);
+    CloseCompanyDatabase();
+    const QString password = platform::Settings::companyPassword();
+    // One file held to itself by a connection (as a compaction holds it), the other written.
+    auto holder = db::Database::open(held, password);
+    holder->holdExclusively();
+    holder->executeScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
+    auto saver = openCompanyFile(busy);
+    auto writer = db::Database::open(busy, password);
+    writer->executeScript(QStringLiteral("BEGIN IMMEDIATE;"));
+
+    const auto said = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const db::DbError &e) {
+            return QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+        }
+        return QString();
+    };
+    QString opening;
+    std::thread open([&] { opening = said([&] { openCompanyFile(held); }); });
+    const QString saving = said([&] {
+        db::Transaction save(*saver);
+        saver->execute(QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (1, 1)"));
+        save.commit();
+    });
+    open.join();
+    writer->executeScript(QStringLiteral("ROLLBACK;"));
+
+    const QString inUse = QStringLiteral(
+        "3218 The company file %1 is in use elsewhere (another counter, Ombrel, a compaction or a "
+        "copy under way) and was not free within 10 seconds. %2 Try again in a moment.");
+    EXPECT_EQ(opening, inUse.arg(QDir::toNativeSeparators(held),
+                                 QStringLiteral("The company was not opened.")));
+    EXPECT_EQ(saving,
+              inUse.arg(QDir::toNativeSeparators(busy), QStringLiteral("Nothing was saved.")));
+    EXPECT_FALSE(ui::errorBoxText(3218, saving.mid(5)).contains(QLatin1String("vendor")));
+    EXPECT_EQ(saver->scalar(QStringLiteral("SELECT count(*) FROM Login WHERE LoginNo = 1")).toInt(),
+              0);
 }

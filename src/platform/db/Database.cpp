@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -76,6 +77,28 @@ QString notValidPassword(const QString &native)
     return QStringLiteral("The password is wrong or the file '%1' is damaged: it could not be "
                           "opened as a database.")
         .arg(native);
+}
+
+// Where the wait for a file another connection holds gives up: what the clerk is to know
+// and do. `opening`: the wait was the open's, else a step's.
+QString fileInUse(const QString &path, bool opening)
+{
+    return QStringLiteral("The company file %1 is in use elsewhere (another counter, Ombrel, a "
+                          "compaction or a copy under way) and was not free within %2 seconds. "
+                          "%3 Try again in a moment.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(kBusyTimeoutMs / 1000)
+        .arg(opening ? QStringLiteral("The company was not opened.")
+                     : QStringLiteral("Nothing was saved."));
+}
+
+// The schema could not be read because the file is damaged: the engine found a page corrupt,
+// or the schema's own text does not make sense (a table an index names is missing, a
+// statement does not parse).
+bool schemaDamaged(int code, const QString &message)
+{
+    return (code & 0xff) == SQLITE_CORRUPT ||
+           message.startsWith(QLatin1String("malformed database schema"), Qt::CaseInsensitive);
 }
 
 QString engineMessage(sqlite3 *db)
@@ -495,6 +518,22 @@ std::shared_ptr<Database> Database::openForReading(const QString &path, const QS
     return openFile(path, password, OpenMode::Reading);
 }
 
+std::shared_ptr<Database> Database::openUnchanged(const QString &path, const QString &password)
+{
+    return openFile(path, password, OpenMode::Immutable);
+}
+
+void Database::holdExclusively()
+{
+    // The checkpoints' thread would open a connection of its own to the file this one is about
+    // to hold, and wait on this program's own lock until the close; the spare connections
+    // would keep the lock from being taken. From here on each commit copies its log into the
+    // file itself.
+    m_spares = std::make_shared<SpareConnections>();
+    m_checkpointer.reset();
+    executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
+}
+
 std::shared_ptr<Database> Database::openAnother() const
 {
     if (!m_db)
@@ -569,10 +608,18 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
     configureEngineOnce();
     const QString native = QDir::toNativeSeparators(path);
     sqlite3 *raw = nullptr;
-    const int flags = mode == OpenMode::Reading  ? SQLITE_OPEN_READONLY
-                      : mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                 : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    const int flags = mode == OpenMode::Reading     ? SQLITE_OPEN_READONLY
+                      : mode == OpenMode::Immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                      : mode == OpenMode::Create    ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                    : SQLITE_OPEN_READWRITE;
+    // An immutable file is read as it lies: no lock taken, no log or shared memory looked for
+    // or left beside it.
+    const QByteArray name =
+        mode == OpenMode::Immutable
+            ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+                  QByteArrayLiteral("?immutable=1")
+            : QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(raw);
         sqlite3_close_v2(raw);
@@ -608,9 +655,11 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         db->close();
         if (code == SQLITE_NOTADB)
             return nullptr;
+        if (code == SQLITE_BUSY)
+            throw DbError(err::Locked, fileInUse(path, true));
         const QString description =
             QStringLiteral("Cannot open database '%1': %2").arg(native, msg);
-        if (code == SQLITE_CORRUPT)
+        if (schemaDamaged(rc, msg))
             throw DamagedDatabase(description, msg);
         throw DbError(errorNumberFor(rc, msg), description);
     }
@@ -618,15 +667,21 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         key->keep(*fileKey);
     // A file opened to be read through once (a copy checked) keeps the engine's small cache:
     // its pages come and go, and a large cache would only take fresh memory for each.
-    if (mode == OpenMode::Reading)
+    if (mode == OpenMode::Reading || mode == OpenMode::Immutable)
         return db;
     // Both programs open the same files at once: WAL lets a reader and a writer work side
     // by side, and FULL sync keeps a saved document through a power cut. The log is cut back
     // to kLogLimit bytes whenever it starts over (see Checkpointer).
-    db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-                                     "PRAGMA cache_size=-%1; PRAGMA journal_size_limit=%2;")
-                          .arg(kPageCacheKiB)
-                          .arg(kLogLimit));
+    try {
+        db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                                         "PRAGMA cache_size=-%1; PRAGMA journal_size_limit=%2;")
+                              .arg(kPageCacheKiB)
+                              .arg(kLogLimit));
+    } catch (const DbError &e) {
+        if (e.number() == err::Locked)
+            throw DbError(err::Locked, fileInUse(path, true));
+        throw;
+    }
     // A file that cannot keep a log (some shared folders) stays in rollback mode.
     db->m_wal = db->scalar(QStringLiteral("PRAGMA journal_mode"))
                     .toString()
@@ -653,7 +708,15 @@ void Database::setScratchSync(bool scratch)
 [[noreturn]] void Database::fail(int code) const
 {
     const QString msg = engineMessage(m_db);
-    throw DbError(errorNumberFor(code, msg), msg);
+    throw error(code, msg);
+}
+
+DbError Database::error(int code, const QString &message) const
+{
+    // The wait for the file gave up (see waitForFile).
+    if ((code & 0xff) == SQLITE_BUSY)
+        return DbError(err::Locked, fileInUse(m_path, false));
+    return DbError(errorNumberFor(code, message), message);
 }
 
 sqlite3_stmt *Database::prepare(const QString &sql)
@@ -787,7 +850,7 @@ template <typename Step> void Database::run(const QString &sql, const Params &pa
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString msg = engineMessage(m_db);
         sqlite3_finalize(stmt);
-        throw DbError(errorNumberFor(rc, msg), msg);
+        throw error(rc, msg);
     }
     release(sql, stmt);
 }
@@ -892,7 +955,7 @@ void Database::executeScript(const QString &script)
     if (rc != SQLITE_OK) {
         const QString msg = error ? QString::fromUtf8(error) : engineMessage(m_db);
         sqlite3_free(error);
-        throw DbError(errorNumberFor(rc, msg), msg);
+        throw this->error(rc, msg);
     }
 }
 
@@ -972,8 +1035,11 @@ void Database::exportTo(const QString &path, const QString &password)
 
 QString Database::integrityCheck()
 {
-    const QVariant v = scalar(QStringLiteral("PRAGMA integrity_check"));
-    return v.toString();
+    const Recordset rs = query(QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        lines << rs.row(i).value(0).toString();
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString Database::quickCheck()

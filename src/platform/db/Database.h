@@ -44,6 +44,9 @@ public:
     // Opens an existing file for reading only: nothing at all is written to it. Throws as
     // open() does.
     static std::shared_ptr<Database> openForReading(const QString &path, const QString &password);
+    // Opens a file no program changes (a finished copy) as it lies: no lock, nothing written,
+    // no file left beside it. Its schema is read, so a file that opens holds a readable one.
+    static std::shared_ptr<Database> openUnchanged(const QString &path, const QString &password);
 
     // A second connection to the same file with the same password, for reading on another
     // thread while this one goes on. It sees what was committed when it reads, not what an
@@ -81,7 +84,11 @@ public:
     void vacuum();
     // Writes a compacted copy of the whole database into a new file with a password.
     void exportTo(const QString &path, const QString &password);
-    // "ok" when the engine finds the file sound, else its first complaint.
+    // Takes the file to itself from its next read until it closes: every other connection,
+    // of this program or another, waits for it meanwhile. It starts no connection of its own
+    // to the file (its commits copy their log into the file themselves).
+    void holdExclusively();
+    // "ok" when the engine finds the file sound, else its report, a line a complaint.
     QString integrityCheck();
     // The same by the engine's quick check: every page read and the structure of every
     // table and index checked, without comparing the indexes with their tables.
@@ -108,7 +115,7 @@ private:
     Database(sqlite3 *db, const QString &path);
     // After each commit of a connection that keeps a WAL log.
     static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
-    enum class OpenMode { Existing, Create, Reading };
+    enum class OpenMode { Existing, Create, Reading, Immutable };
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
                                               OpenMode mode,
                                               std::shared_ptr<KeyHolder> key = nullptr);
@@ -127,6 +134,8 @@ private:
     void release(const QString &sql, sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const Params &params);
     [[noreturn]] void fail(int code) const;
+    // The error of an engine result on this connection.
+    DbError error(int code, const QString &message) const;
     // Commits from now on without waiting for the disk (scratch), or synced through a
     // power cut (the default); the lighter way only where the file keeps a WAL log.
     void setScratchSync(bool scratch);

@@ -171,7 +171,9 @@ QString errorBoxText(int number, const QString &description, bool trailingBlank)
 {
     QString t =
         QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n') + description;
-    if (description == noPrinterText())
+    // Nothing a vendor could do: no printer, or a file another program held past the wait
+    // (3218: its words say to try again).
+    if (description == noPrinterText() || number == 3218)
         return t;
     t += QStringLiteral("\n\n") +
          QStringLiteral("If you continuously experience such errors then please "
