@@ -24,7 +24,9 @@
 // HistoryDays.h): the first day booked through the stores, the others copied, and every tax
 // line classed, as after the returns of earlier months. A shop in town has one customer in
 // eight from another state, a shop near a state border a third; one bill in fifty is on a
-// booklet. Making the largest takes
+// booklet. The GST bill numbers start again at 1 each April, some years after a prefix
+// ("GST/23-24/0042"), and the shop's option restarts them from the last April. Making the
+// largest takes
 // half an hour, so each is kept between runs in the benchmarks' cache folder, outside the
 // source tree: $LORVANE_BENCH_CACHE, else $XDG_CACHE_HOME/lorvane-bench, else
 // ~/.cache/lorvane-bench. A company made from another template's tables and triggers, other
@@ -40,7 +42,7 @@ public:
     static inline const QDate LastDay{2025, 3, 31};
     static constexpr int OrdersPerDay = 300;
     // Raise when the days or the way they are copied change: the kept companies go.
-    static constexpr int DaysVersion = 3;
+    static constexpr int DaysVersion = 4;
 
     enum class Opened { InPlace, OwnCopy };
     enum class Shop { InTown, NearBorder };
@@ -156,6 +158,7 @@ private:
             std::fprintf(stderr, "\r  %d of %d days, %.0f s", std::min(days, from + DaysAtOnce),
                          days, double(timer.elapsed()) / 1000);
         }
+        numberBillsByYear(d);
         gstreturns::ClassifyVatRows(d);
         d.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
         data::CloseAllDatabases();
@@ -168,6 +171,42 @@ private:
         std::fprintf(stderr, "\n  made in %.0f s, %.0f MiB\n", double(timer.elapsed()) / 1000,
                      double(QFileInfo(QDir(folder).filePath(data::CompanyDatabaseName)).size()) /
                          (1 << 20));
+    }
+
+    // The GST bills numbered afresh from 1 each April (1 April to 31 March), in date order;
+    // the years beginning in an odd year before the last with a prefix of their own, as a shop
+    // that changed its numbering now and then writes them. The option restarts the numbers
+    // from the last April.
+    static void numberBillsByYear(db::Database &d)
+    {
+        const QDate lastApril(LastDay.month() >= 4 ? LastDay.year() : LastDay.year() - 1, 4, 1);
+        db::Transaction tx(d);
+        d.executeScript(QStringLiteral(
+            "CREATE TEMP TABLE BillOrder (Seq INTEGER PRIMARY KEY, ID INTEGER, Year INTEGER);"
+            "CREATE TEMP TABLE BillNo (ID INTEGER PRIMARY KEY, No TEXT);"));
+        d.execute(QStringLiteral("INSERT INTO BillOrder (ID, Year) SELECT VoucherID, "
+                                 "CAST(strftime('%Y', Date, '-3 months') AS INTEGER) AS y FROM "
+                                 "Voucher WHERE TransactionType = 'Sale' AND TaxSystem = 'GST' "
+                                 "ORDER BY y, Date, VoucherID"));
+        d.execute(QStringLiteral(
+                      "INSERT INTO BillNo (ID, No) SELECT b.ID, CASE WHEN b.Year % 2 = 1 AND "
+                      "b.Year < ? THEN printf('GST/%02d-%02d/%04d', b.Year % 100, (b.Year + 1) "
+                      "% 100, b.Seq - f.First + 1) ELSE CAST(b.Seq - f.First + 1 AS TEXT) END "
+                      "FROM BillOrder b JOIN (SELECT Year, min(Seq) AS First FROM BillOrder "
+                      "GROUP BY Year) f ON f.Year = b.Year"),
+                  {lastApril.year()});
+        d.execute(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = (SELECT No FROM BillNo WHERE "
+                                 "ID = Voucher.VoucherID) WHERE VoucherID IN (SELECT ID FROM "
+                                 "BillNo)"));
+        d.execute(QStringLiteral("UPDATE VAT SET PurchaseBillNo = (SELECT No FROM BillNo WHERE ID "
+                                 "= VAT.VoucherID) WHERE TransactionType = 'Sale' AND VoucherID "
+                                 "IN (SELECT ID FROM BillNo)"));
+        d.executeScript(QStringLiteral("DROP TABLE BillOrder; DROP TABLE BillNo;"));
+        data::ShopOptions options = data::loadShopOptions(d);
+        options.ResetBillNumbers = true;
+        options.ResetBillNumbersFrom = lastApril;
+        data::saveShopOptions(d, options);
+        tx.commit();
     }
 
     // The kept company copied page by page, as it stands even while another benchmark has it

@@ -958,8 +958,10 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_TransactionID ON "Transaction" (Transa
 CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
 -- receipt numbers of each book
 CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
--- the highest GST bill number, read inside every delivery's save
-CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo ON Voucher (TransactionType, TaxSystem, CAST(PurchaseBillNo AS REAL));
+-- the highest GST bill number, read inside every delivery's save: by its number, and with the
+-- date of each bill of a number, so that the highest number since a restart date is found by
+-- walking down the numbers above it, without reading the bills since that date
+CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo_Date ON Voucher (TransactionType, TaxSystem, CAST(PurchaseBillNo AS REAL), Date);
 -- GST bill numbers by series and number ("GST/24-25/0042": the text before the digits that
 -- end it, and those digits as a number), which documents issued looks up for the numbers a
 -- period lacks

@@ -402,6 +402,7 @@ constexpr RetiredIndex RetiredIndexes[] = {
     {"ix_VAT_Type_EntryDate", "ix_VAT_Type_EntryDate_Rates"},
     {"ix_Voucher_Type_EntryDate", "ix_Voucher_Type_EntryDate_Numbers"},
     {"ix_Voucher_Booklet", "ix_Voucher_Booklet_EntryDate"},
+    {"ix_Voucher_GstBillNo", "ix_Voucher_GstBillNo_Date"},
 };
 
 // The index statements of the schema with the name each creates (in lower case), read once

@@ -722,13 +722,13 @@ void DeliveryStore::readAndCheck(Plan &plan) const
     }
 }
 
-void DeliveryStore::number(Plan &plan) const
+void DeliveryStore::number(Plan &plan, BillNumber billNumber) const
 {
     if (plan.billId != 0)
         return;
     const data::ShopOptions options = data::loadShopOptions(m_db);
     plan.taxed = options.GstEnabled;
-    if (plan.taxed)
+    if (plan.taxed && billNumber == BillNumber::Drawn)
         plan.billNo = QString::number(nextGstBillNo(m_db, plan.input.details.date, options));
     plan.billId = qint64(db::variantNumber(
                       m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
@@ -920,7 +920,8 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     input.details.date = QDate::currentDate();
     Plan plan(input);
     readAndCheck(plan);
-    number(plan);
+    // The charges ask for no GST bill number.
+    number(plan, BillNumber::Left);
     share(plan);
     return *plan.charges;
 }

@@ -353,8 +353,9 @@ private:
     // The steps of a save, in this order. Reads the order, its ticked lines and the bill saved
     // again, and refuses what may not be saved.
     void readAndCheck(Plan &plan) const;
-    // A new bill's VoucherID and GST bill number, by the delivery's date.
-    void number(Plan &plan) const;
+    // A new bill's VoucherID and, unless left out, its GST bill number by the delivery's date.
+    enum class BillNumber { Drawn, Left };
+    void number(Plan &plan, BillNumber billNumber = BillNumber::Drawn) const;
     // The bill's jobs, tax lines and, for a new bill, its charges.
     void share(Plan &plan) const;
     void write(const Plan &plan);

@@ -6,6 +6,10 @@
 #include "delivery/PendingOrders.h"
 #include "delivery/PendingReport.h"
 
+#include <functional>
+
+#include <sqlite3.h>
+
 using data::Money;
 using namespace delivery;
 using test::DeliveryFixture;
@@ -76,6 +80,135 @@ TEST_F(DeliveryLists, GstBillNumbers)
     exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID <> 2"));
     setOption(QStringLiteral("ON11"), QVariant());
     EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 4, 10)), 18);
+}
+
+// The number the bills of the period since the restart date lead to, found as it always was:
+// their numbers sorted, the highest read as a number, plus 1.
+int numberBySortingThePeriod(db::Database &d, const QDate &from)
+{
+    const db::Recordset rs = d.query(
+        QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'Sale' AND "
+                       "TaxSystem = 'GST' AND Date >= ? ORDER BY CAST(PurchaseBillNo AS REAL) "
+                       "DESC LIMIT 1"),
+        {from});
+    if (rs.isEmpty())
+        return 1;
+    return int((Money::fromText(db::variantText(rs.value(0))) + Money(1)).rounded(0).toDouble());
+}
+
+// Since a restart date the number is found by walking down the numbers of the index: each
+// kind of number the walk could mistake, against the sorted period.
+TEST_F(DeliveryLists, GstBillNumberSinceARestartIsTheHighestOfThePeriod)
+{
+    const struct
+    {
+        const char *number;
+        QDate date;
+    } bills[] = {
+        // an earlier series with higher numbers, one typed by hand far above the others
+        {"1", QDate(2023, 4, 1)},
+        {"2", QDate(2023, 4, 2)},
+        {"480", QDate(2023, 12, 1)},
+        {"90000", QDate(2023, 12, 2)},
+        {"481", QDate(2024, 3, 31)},
+        // prefixed series: one begins with letters (0), one with a number
+        {"GST/24-25/0042", QDate(2024, 4, 1)},
+        {"24-25/0043", QDate(2024, 4, 1)},
+        // the numbering restarted on 1 April 2024; one number of the earlier series carried
+        {"1", QDate(2024, 4, 1)},
+        {"480", QDate(2024, 4, 2)},
+        {" 20", QDate(2024, 4, 3)},
+        {"17/A", QDate(2024, 4, 4)},
+        {"12.5", QDate(2024, 4, 5)},
+        {"", QDate(2024, 4, 6)},
+        {"3", QDate(2024, 4, 7)},
+        {"4", QDate(2024, 5, 2)},
+    };
+    qint64 id = 0;
+    for (const auto &b : bills)
+        bill(++id, QString::fromLatin1(b.number), b.date);
+    // Other documents' numbers are no bill numbers.
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
+                        "PurchaseBillNo, Date) VALUES (100, 'Receipt', 'GST', '99999', "
+                        "'2024-06-01'), (101, 'Sale', 'VAT', '99999', '2024-06-01')"));
+    setOption(QStringLiteral("ON11"), 1);
+
+    const struct
+    {
+        const char *what;
+        QDate from;
+        int expected;
+    } cases[] = {
+        {"from the first bill: the number typed by hand", QDate(2023, 4, 1), 90001},
+        {"the day after the number typed by hand", QDate(2023, 12, 3), 482},
+        {"the earlier series' last day", QDate(2024, 3, 31), 482},
+        {"the restart day: a carried number above the prefixed ones", QDate(2024, 4, 1), 481},
+        {"a number after a space", QDate(2024, 4, 3), 21},
+        {"the number 17/A begins with", QDate(2024, 4, 4), 18},
+        {"a fraction, a half rounded to the even number", QDate(2024, 4, 5), 14},
+        {"an empty number among numbers", QDate(2024, 4, 6), 5},
+        {"after every bill", QDate(2024, 5, 3), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setOption(QStringLiteral("OD1"), c.from);
+        EXPECT_EQ(numberBySortingThePeriod(db(), c.from), c.expected);
+        EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 6, 30)), c.expected);
+    }
+}
+
+int keepStatement(unsigned, void *context, void *statement, void *)
+{
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+    sqlite3_free(sql);
+    return 0;
+}
+
+// The statements `run` makes on the company's connection.
+QStringList statementsOf(db::Database &d, const std::function<void()> &run)
+{
+    QStringList statements;
+    sqlite3_trace_v2(d.handle(), SQLITE_TRACE_STMT, keepStatement, &statements);
+    run();
+    sqlite3_trace_v2(d.handle(), 0, nullptr, nullptr);
+    return statements;
+}
+
+// The next number is read on the index of the numbers and their dates, with or without a
+// restart, with no sort of the bills; the bill's charges draw no number.
+TEST_F(DeliveryLists, GstBillNumberIsReadOnItsIndexAndOnlyWhenSaving)
+{
+    setOption(QStringLiteral("ON8"), 1);
+    setOption(QStringLiteral("ON11"), 1);
+    setOption(QStringLiteral("OD1"), QDate(2024, 4, 1));
+    bill(1, QStringLiteral("7"), QDate(2024, 4, 2));
+    for (const QDate &day : {QDate(2024, 3, 1), QDate(2024, 6, 1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QStringList statements = statementsOf(db(), [&] { nextGstBillNo(db(), day); });
+        bool indexed = false;
+        for (const QString &sql : statements) {
+            if (!sql.contains(QLatin1String("PurchaseBillNo")))
+                continue;
+            const db::Recordset plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            for (int i = 0; i < plan.recordCount(); ++i) {
+                const QString step = plan.at(i, QStringLiteral("detail")).toString();
+                EXPECT_FALSE(step.contains(QLatin1String("TEMP B-TREE"))) << step.toStdString();
+                indexed |= step.contains(QLatin1String("ix_Voucher_GstBillNo_Date"));
+            }
+        }
+        EXPECT_TRUE(indexed);
+    }
+
+    addOrder(2, QStringLiteral("1"), 1, QDate(2024, 6, 1), {line(21, 1)});
+    DeliveryStore store(db());
+    BillCharges charges;
+    const QStringList statements = statementsOf(db(), [&] {
+        charges = store.chargesFor(2, {{21, QStringLiteral("1")}});
+    });
+    EXPECT_EQ(charges.jobs, Money(10));
+    for (const QString &sql : statements)
+        EXPECT_FALSE(sql.contains(QLatin1String("PurchaseBillNo"))) << sql.toStdString();
 }
 
 TEST_F(DeliveryLists, DeliverableQuantitiesFollowTheShop)
