@@ -249,14 +249,29 @@ bool OrderCustomerPanel::customerEnter()
         return true;
     if (name.isEmpty())
         return false;
-    if (m_search->rowCount() > 1)
-        return true;
     bool moveOn = true;
     try {
-        if (const auto c = findCustomerByName(data::CompanyDb(), name)) {
+        db::Database &db = data::CompanyDb();
+        // A name typed whole wins over the names that begin with it.
+        if (const auto c = findCustomerByName(db, name)) {
             m_accountId = c->id;
             showCustomer(*c, false);
             return true;
+        }
+        // A name typed in part: the one customer whose name begins so, as the search list
+        // finds them; several stay in the list to be chosen from.
+        const QVector<qint64> beginning = searchCustomers(db, QStringLiteral("AccountName"), name);
+        if (beginning.size() == 1) {
+            if (const auto c = customerById(db, beginning.first())) {
+                m_accountId = c->id;
+                showCustomer(*c, false);
+                m_search->hide();
+                return true;
+            }
+        }
+        if (beginning.size() > 1) {
+            m_search->showCustomers(beginning);
+            return false;
         }
         const QString rule = readOrderOptions(data::CompanyDb()).unmatchedCustomer;
         bool create = rule == QLatin1String("Create Without Asking");

@@ -201,16 +201,17 @@ QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
                                      f->policy().footAtRate(f->currentOrder(), {}).total1);
          }},
         {txtServiceTaxAmt, QStringLiteral("Service Tax"), false, {}},
-        {txtAdvance, QStringLiteral("Amt. Received"), true, {}},
-        {txtCashAmt, QStringLiteral("Cash Amt."), true, {}},
-        {txtCardAmt, QStringLiteral("Card Amt"), true, {}},
-        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true, {}},
-        {txtChequeAmt, QStringLiteral("Cheque Amt"), true, {}}};
+        {txtAdvance, QStringLiteral("Amt. Received"), true, {}, true},
+        {txtCashAmt, QStringLiteral("Cash Amt."), true, {}, true},
+        {txtCardAmt, QStringLiteral("Card Amt"), true, {}, true},
+        {txtWalletAmt, QStringLiteral("e-Wallet Amt"), true, {}, true},
+        {txtChequeAmt, QStringLiteral("Cheque Amt"), true, {}, true}};
 }
 
 bool OrderFootPanel::accepted(const AmountBox &a)
 {
-    if (!data::AmountAccepted(a.box, a.caption, a.mayBeNegative))
+    if (!(a.money ? data::MoneyAccepted(a.box, a.caption, a.mayBeNegative)
+                  : data::AmountAccepted(a.box, a.caption, a.mayBeNegative)))
         return false;
     if (!a.rule)
         return true;

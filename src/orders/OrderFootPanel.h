@@ -57,6 +57,7 @@ private:
         QString caption;
         bool mayBeNegative;                            // discounts may not be
         std::function<void(const data::Money &)> rule; // the core's own check of the amount
+        bool money = false;                            // read to the paisa (data::MoneyAccepted)
     };
     QList<AmountBox> amountBoxes() const;
     // The amount within bounds and its rule kept; otherwise the refusal is shown and the box

@@ -565,6 +565,13 @@ void OrderFormWindow::saveEntry()
         ui::showRefusal(refusal, this);
         return;
     }
+    try {
+        checkOrderDeliveryDate(order);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        dtpDeliveryDate->setFocus();
+        return;
+    }
     if (!m_foot->amountsAccepted())
         return;
     const bool stored = m_save ? m_save(currentOrder()) : save(currentOrder());

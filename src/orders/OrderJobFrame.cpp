@@ -7,6 +7,7 @@
 #include "orders/OrderLinesPanel.h"
 #include "orders/OrderLookups.h"
 #include "orders/OrderPopups.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/Grid.h"
@@ -311,6 +312,8 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
             QList<JobRow> all = rows();
             f->policy().recompute(all[row], f->taxMode());
             putRow(row, all.at(row));
+            if (!discountAccepted(all.at(row)))
+                return;
             LynxGrid1->setCurrentCell(row, nextEntryColumn(col));
         } else if (col == keys.rowEnd) {
             LynxGrid1->commitEdit();
@@ -334,6 +337,23 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
         JobGridTotals();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
+    }
+}
+
+bool OrderJobFrame::discountAccepted(const JobRow &row)
+{
+    const int col = LynxGrid1->currentColumn();
+    if (col != ColDiscountPercent && col != ColDiscount)
+        return true;
+    try {
+        data::checkedAmount(row[col], QLatin1String(col == ColDiscount ? "Disc." : "D.%"), false);
+        const JobLine job = jobLineOf(row);
+        checkLineDiscount(job.value, job.discountPercent, job.discount);
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, f);
+        LynxGrid1->setFocus(); // the cell stays current for the figure to be typed again
+        return false;
     }
 }
 

@@ -59,6 +59,9 @@ private:
     int rowEndColumn() const;
     // Where Enter in "Qty", "Rate" or "D.%" moves on to.
     int nextEntryColumn(int column) const;
+    // A job's discount within its value (checkLineDiscount) when Enter leaves its "D.%" or
+    // "Disc."; otherwise the refusal is shown and the cell stays current.
+    bool discountAccepted(const orders::JobRow &row);
     void refuseDuplicate(const QString &jobName, int row);
 
     OrderFormWindow *f;

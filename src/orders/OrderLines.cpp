@@ -69,6 +69,12 @@ void checkJobRow(const JobRow &row, const QString &item)
         checkLineAmount(row[a.column], a.caption, item, a.mayBeNegative);
 }
 
+// A discount of a line or of a job, past its percentage and its amount checks.
+void checkJobDiscount(const JobLine &job)
+{
+    checkLineDiscount(job.value, job.discountPercent, job.discount);
+}
+
 [[noreturn]] void refusePieces(const QString &item)
 {
     throw platform::Refusal(QStringLiteral("Qty of %1 must be more than 0.").arg(item), QString(),
@@ -76,6 +82,16 @@ void checkJobRow(const JobRow &row, const QString &item)
 }
 
 } // namespace
+
+void checkLineDiscount(const Money &basic, const Money &percent, const Money &discount)
+{
+    if (percent > Money(100))
+        throw platform::Refusal(QStringLiteral("Disc % cannot be more than 100."), QString(),
+                                platform::Severity::Exclamation);
+    if (discount > Money() && discount > basic)
+        throw platform::Refusal(QStringLiteral("Disc. cannot be more than the Basic Amt."),
+                                QString(), platform::Severity::Exclamation);
+}
 
 void checkLineQuantity(const LineEntry &e)
 {
@@ -96,6 +112,12 @@ void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
     checkLineFigures(e.itemName, e.basicAmount, e.discountRate, e.discountAmt, e.subtotal);
     for (const JobRow &row : grid)
         checkJobRow(row, e.itemName);
+    // Only the jobs the line keeps: a row of no pieces is dropped when the line is added.
+    for (const JobRow &row : grid)
+        if (!Money::fromText(row[ColQty]).isZero())
+            checkJobDiscount(jobLineOf(row));
+    checkLineDiscount(Money::fromText(e.basicAmount), Money::fromText(e.discountRate),
+                      Money::fromText(e.discountAmt).roundedAway(2));
 }
 
 void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
@@ -116,6 +138,9 @@ void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
         for (const LineAmount &a : JobRowAmounts)
             check(Money::fromText(row[a.column]), a.caption, a.mayBeNegative);
     }
+    for (const JobLine &job : g.jobs)
+        checkJobDiscount(job);
+    checkLineDiscount(g.basicAmount, g.discountRate, g.discountAmt.roundedAway(2));
 }
 
 namespace {
@@ -242,7 +267,7 @@ GarmentLine garmentLineOf(const LineEntry &e, const QList<JobRow> &grid)
     g.remarks = e.remarks;
     g.basicAmount = Money::fromText(e.basicAmount);
     g.discountRate = Money::fromText(e.discountRate);
-    g.discountAmt = Money::fromText(e.discountAmt);
+    g.discountAmt = Money::fromText(e.discountAmt).roundedAway(2); // money: to the paisa
     g.subtotal = Money::fromText(e.subtotal);
     g.noOfTags = Money::fromText(e.noOfTags);
     g.transactionId = idOf(e.transactionId);

@@ -127,13 +127,21 @@ QStringList jobListRow(const GarmentLine &line, const JobLine &job);
 // A cell read as a number and written back as plain number text ("" and "abc" give "0").
 QString numberText(const QString &text);
 
+// Refuses (platform::Refusal) a discount of a garment line, or of a job on its value, above
+// 100 % ("Disc % cannot be more than 100.") or above the amount it is taken from ("Disc. cannot
+// be more than the Basic Amt."): an amount of 0 or less takes no discount, so no line's or
+// job's net amount goes below 0.
+void checkLineDiscount(const data::Money &basic, const data::Money &percent,
+                       const data::Money &discount);
+
 // Refuses (platform::Refusal, "Qty of Shirt must be more than 0.") a garment line's pieces
 // that are not a number, or are 0 or less: as typed in the entry, and as the line holds them.
 void checkLineQuantity(const LineEntry &entry);
 void checkLineQuantity(const GarmentLine &line);
 
 // Refuse (platform::Refusal, naming the amount and the item) an amount of a garment line or
-// of one of its jobs that no shop can hold, and a negative discount: the line in the entry
+// of one of its jobs that no shop can hold, a negative discount and one above its amount
+// (checkLineDiscount): the line in the entry
 // with its job grid rows when Add Item takes it, the lines of the lists when the order is
 // saved. The pieces are checked as above first.
 void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);

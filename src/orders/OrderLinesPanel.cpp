@@ -205,8 +205,12 @@ void OrderLinesPanel::wire()
           std::tuple{txtDiscountRate, captions.discountRate, false},
           std::tuple{txtDiscountAmt, captions.discountAmt, false},
           std::tuple{txtSubtotal, captions.subtotal, true}})
-        form->onEnter(box, [box, caption = QLatin1String(text), mayBeNegative] {
-            return data::AmountAccepted(box, caption, mayBeNegative);
+        form->onEnter(box, [this, box, caption = QLatin1String(text), mayBeNegative] {
+            if (box == txtDiscountAmt)
+                return data::MoneyAccepted(box, caption, mayBeNegative) && discountAccepted(box);
+            if (!data::AmountAccepted(box, caption, mayBeNegative))
+                return false;
+            return box != txtDiscountRate || discountAccepted(box);
         });
     for (QTreeWidget *list : {LV1, LV3}) {
         list->installEventFilter(this);
@@ -333,6 +337,24 @@ void OrderLinesPanel::lineDiscount()
     txtSubtotal->setText(line.subtotal.toFixed());
 }
 
+bool OrderLinesPanel::discountAccepted(QLineEdit *box)
+{
+    // The discount amount as the box now shows it (to the paisa) makes the net amount.
+    if (box == txtDiscountAmt)
+        discountAmtTyped();
+    try {
+        checkLineDiscount(Money::fromText(txtBasicAmount->text()),
+                          Money::fromText(txtDiscountRate->text()),
+                          Money::fromText(txtDiscountAmt->text()).roundedAway(2));
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, f);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+}
+
 void OrderLinesPanel::discountAmtTyped()
 {
     const LineFigures line = lineFromDiscountAmount(Money::fromText(txtBasicAmount->text()),
@@ -377,15 +399,16 @@ bool OrderLinesPanel::addItem()
             txtItemName->setFocus();
             return false;
         }
+        // The boxes as they stand: what is no plain number is refused below, never read as 0.
         LineEntry e{txtQty->text(),
                     QString::number(m_itemId),
                     txtItemName->text(),
                     cboColour->currentText(),
                     cboRemarks->currentText(),
                     txtBasicAmount->text(),
-                    Money::fromText(txtDiscountRate->text()).toText(),
-                    Money::fromText(txtDiscountAmt->text()).toText(),
-                    Money::fromText(txtSubtotal->text()).toText(),
+                    txtDiscountRate->text(),
+                    txtDiscountAmt->text(),
+                    txtSubtotal->text(),
                     item->noOfTags.toText(),
                     QString()};
         const QList<JobRow> jobs = f->jobRows();
@@ -396,6 +419,17 @@ bool OrderLinesPanel::addItem()
             txtQty->setFocus();
             return false;
         }
+        // The line's discount boxes refuse as they do at Enter, keeping the focus.
+        if (f->policy().formControls().lineDiscount) {
+            const LineCaptions captions = f->policy().lineCaptions();
+            if (!data::AmountAccepted(txtDiscountRate, QLatin1String(captions.discountRate),
+                                      false) ||
+                !data::MoneyAccepted(txtDiscountAmt, QLatin1String(captions.discountAmt), false) ||
+                !discountAccepted(txtDiscountAmt))
+                return false;
+            e.discountRate = txtDiscountRate->text();
+            e.discountAmt = txtDiscountAmt->text();
+        }
         try {
             checkLineEntry(e, jobs);
         } catch (const platform::Refusal &refusal) {
@@ -403,6 +437,10 @@ bool OrderLinesPanel::addItem()
             txtBasicAmount->setFocus();
             return false;
         }
+        // Read as the checks read them: plain digits, the discount to the paisa.
+        for (QString *amount : {&e.basicAmount, &e.discountRate, &e.subtotal})
+            *amount = data::checkedAmount(*amount, QString(), true).toText();
+        e.discountAmt = data::checkedMoney(e.discountAmt, QString()).toText();
         m_noOfTags = item->noOfTags;
         // Every line gets its own id, also one added without the job frame.
         e.transactionId = QString::number(ensureTransactionId());

@@ -76,6 +76,9 @@ private:
     bool deliveredLineKept(qint64 transactionId, const orders::GarmentLine *changed);
     void lineDiscount();
     void discountAmtTyped();
+    // The line's discount within its percentage and its amount (checkLineDiscount); otherwise
+    // the refusal is shown and `box` keeps the focus.
+    bool discountAccepted(QLineEdit *box);
     void fitLineColumns(int room);
 
     OrderFormWindow *f;

@@ -112,6 +112,13 @@ void checkOrderNumber(const OrderRecord &r)
                                 platform::Severity::Information);
 }
 
+void checkOrderDeliveryDate(const OrderRecord &r)
+{
+    if (r.date.isValid() && r.deliveryDate.isValid() && r.deliveryDate < r.date)
+        throw platform::Refusal(QStringLiteral("Delivery Date can not be less than order date"),
+                                QString(), platform::Severity::Information);
+}
+
 void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r)
 {
     checkOrderAmounts(policy, r, policy.foot(r));
@@ -171,7 +178,12 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
     checkOrderHasItems(in);
     if (!numberWasProposed && policy.requiresOrderNumber())
         checkOrderNumber(in);
+    checkOrderDeliveryDate(in);
     OrderRecord r = in;
+    // Money received is kept to the paisa, as its boxes show it.
+    for (Money *amount :
+         {&r.received, &r.payment.cash, &r.payment.card, &r.payment.wallet, &r.payment.cheque})
+        *amount = amount->roundedAway(2);
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
     // What the foot relies on (a tax rate of the options) is read inside the transaction.

@@ -34,6 +34,9 @@ OrderFoot orderFoot(const OrderFormPolicy &policy, const OrderRecord &record);
 void checkOrderParty(const OrderRecord &record);
 void checkOrderHasItems(const OrderRecord &record);
 void checkOrderNumber(const OrderRecord &record);
+// Refuses a delivery date before the order's date ("Delivery Date can not be less than order
+// date").
+void checkOrderDeliveryDate(const OrderRecord &record);
 
 // Refuses ("No Rights") a new order to a position whose "Add" right on "Purchase" is "N": the
 // order form's New and the Save of a new order ask it, whatever buttons show.

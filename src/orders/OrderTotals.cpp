@@ -32,8 +32,11 @@ OrderFoot orderTotals(const QList<GarmentLine> &lines, const Money &discountPerc
 
 Money PaymentSplit::received() const
 {
-    return Money::fromText(cash) + Money::fromText(card) + Money::fromText(wallet) +
-           Money::fromText(cheque);
+    // each amount as its box keeps it, to the paisa
+    Money sum;
+    for (const QString *amount : {&cash, &card, &wallet, &cheque})
+        sum += Money::fromText(*amount).roundedAway(2);
+    return sum;
 }
 
 bool PaymentSplit::locksReceived() const

@@ -130,6 +130,9 @@ TEST(OrderTotals, PaymentSplit)
     PaymentSplit split{QStringLiteral("100"), QStringLiteral("50.5"), {}, {}};
     EXPECT_EQ(split.received().toText(), QStringLiteral("150.5"));
     EXPECT_TRUE(split.locksReceived());
+    // each amount to the paisa, as its box keeps it: 1.00 + 1.00, not 2.01
+    split = {QStringLiteral("1.004"), QStringLiteral("1.004"), {}, {}};
+    EXPECT_EQ(split.received().toText(), QStringLiteral("2"));
     split = {QStringLiteral("12abc"), {}, {}, {}};
     EXPECT_EQ(split.received().toText(), QStringLiteral("12"));
     split = {};

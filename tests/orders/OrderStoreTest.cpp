@@ -326,6 +326,18 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
          "Discount Amt cannot be more than the Total Amt."},
         {"a paisa above the total", [](OrderRecord &o) { o.typedDiscount = money("637.21"); },
          "Discount Amt cannot be more than the Total Amt."},
+        // A job's discount beyond its value would give it a negative taxable value and tax.
+        {"a job's discount above 100 %",
+         [](OrderRecord &o) { o.lines[0].jobs[0].discountPercent = money("150"); },
+         "Disc % cannot be more than 100."},
+        {"a job's discount above its value",
+         [](OrderRecord &o) {
+             JobLine &job = o.lines[0].jobs[0];
+             job.discount = job.value + money("0.01");
+         },
+         "Disc. cannot be more than the Basic Amt."},
+        {"a delivery before the order", [](OrderRecord &o) { o.deliveryDate = o.date.addDays(-1); },
+         "Delivery Date can not be less than order date"},
         {"a line of no pieces", [](OrderRecord &o) { o.lines[1].qty = Money(); },
          "Qty of Shirt must be more than 0."},
         {"a line of less than none", [](OrderRecord &o) { o.lines[0].qty = money("-1"); },

@@ -773,3 +773,155 @@ TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 }
+
+// A line's discount is no more than the line in every form: the line's "D. %" above 100 or its
+// "Disc." above its amount (the job grid's "D.%" where the line has no discount of its own) is
+// refused at Enter, the box keeping the focus, and again at Add, so no line goes below 0. A
+// text that is no plain number is refused, never read as a part of it; money typed is kept to
+// the paisa.
+TEST_F(VariantForm, EveryFormRefusesALineDiscountAboveTheLine)
+{
+    const QString aboveAll = QStringLiteral("Disc % cannot be more than 100.");
+    const QString aboveLine = QStringLiteral("Disc. cannot be more than the Basic Amt.");
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookShirts(form);
+        const auto addRefused = [&](const QString &refusal) {
+            test::DialogScript dialogs;
+            QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{refusal});
+            EXPECT_EQ(form->LV1->topLevelItemCount(), 0);
+        };
+        if (!form->txtDiscountRate->isVisible()) {
+            // The form that discounts each job before its tax.
+            widgets::Grid *grid = form->LynxGrid1;
+            grid->setCurrentCell(0, orders::ColDiscountPercent);
+            {
+                test::DialogScript dialogs;
+                typeInGrid(QStringLiteral("150"));
+                EXPECT_EQ(dialogs.texts(), QStringList{aboveAll});
+                EXPECT_EQ(grid->currentColumn(), orders::ColDiscountPercent);
+            }
+            QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+            addRefused(aboveAll);
+            form->cboRemarks->setFocus();
+            enter(form->cboRemarks);
+            grid->setCurrentCell(0, orders::ColDiscountPercent);
+            typeInGrid(QStringLiteral("10"));
+            QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+            const QString percentNoNumber = QStringLiteral("Disc. % must be a number.");
+            const struct
+            {
+                QLineEdit *box;
+                const char *typed;
+                QString refusal;
+            } refused[] = {
+                {form->txtDiscountRate, "150", aboveAll},
+                {form->txtDiscountRate, "NaN", percentNoNumber},
+                {form->txtDiscountRate, "12,50", percentNoNumber},
+                {form->txtDiscountAmt, "500", aboveLine},
+            };
+            for (const auto &r : refused) {
+                SCOPED_TRACE(r.typed);
+                form->txtDiscountRate->clear();
+                r.box->setFocus();
+                r.box->setText(QLatin1String(r.typed));
+                {
+                    test::DialogScript dialogs;
+                    dialogs.boxesTakeFocus = true;
+                    enter(r.box);
+                    EXPECT_EQ(dialogs.texts(), QStringList{r.refusal});
+                    EXPECT_TRUE(r.box->hasFocus());
+                }
+                addRefused(r.refusal);
+            }
+            form->txtDiscountRate->clear();
+            form->txtDiscountAmt->setFocus();
+            form->txtDiscountAmt->setText(QStringLiteral("1.999"));
+            enter(form->txtDiscountAmt);
+            EXPECT_EQ(form->txtDiscountAmt->text(), QStringLiteral("2"));
+        }
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        form->txtAdvance->setText(QStringLiteral("1.999"));
+        {
+            test::DialogScript dialogs;
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Advance FROM Voucher")), QStringLiteral("2"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(Subtotal) > 0 FROM \"Transaction\"")),
+                  QStringLiteral("1"));
+        if (form->txtDiscountRate->isVisible())
+            EXPECT_EQ(scalar(QStringLiteral("SELECT DiscountAmt FROM \"Transaction\"")),
+                      QStringLiteral("2"));
+        exec(QStringLiteral("DELETE FROM Voucher"));
+        exec(QStringLiteral("DELETE FROM \"Transaction\""));
+        delete form;
+    }
+}
+
+// Save refuses a delivery date before the order's date in every form, however the dates were
+// typed, with the focus on the delivery date; nothing is stored.
+TEST_F(VariantForm, EveryFormRefusesADeliveryDateBeforeTheOrder)
+{
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openWithShirts(window);
+        ASSERT_NE(form, nullptr);
+        form->dtpDeliveryDate->setDate(QDate(2026, 12, 17));
+        form->dtpDate->setDate(QDate(2026, 12, 25));
+        {
+            test::DialogScript dialogs;
+            dialogs.boxesTakeFocus = true;
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Delivery Date can not be less than order date")});
+        }
+        EXPECT_TRUE(form->dtpDeliveryDate->hasFocus());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+        delete form;
+    }
+}
+
+// Enter on a customer name typed in part takes the one customer whose name begins so; a name
+// typed whole wins over the longer ones; several that begin so are listed; only a name no
+// customer's begins with is offered as a new customer.
+TEST_F(VariantForm, ACustomerNameTypedInPartTakesTheCustomerWhoseNameBeginsSo)
+{
+    exec(QStringLiteral("UPDATE Options SET OT5 = 'Ask me before creating'"));
+    exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES "
+                        "(2, 'Meena Stores', 0, 'D'), (3, 'ABC', 0, 'D')"));
+    const struct
+    {
+        const char *typed;
+        qint64 customer; // 0: none chosen
+        const char *shown;
+        int listed;
+        int asked;
+    } cases[] = {
+        {"meen", 2, "Meena Stores", 0, 0},
+        {"abc", 3, "ABC", 0, 0},
+        {"ab", 0, "ab", 2, 0},
+        {"Zed", 0, "Zed", 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        OrderFormWindow *form = openForm("frmOrderForm");
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        type(form->txtAccountName, QLatin1String(c.typed));
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::No);
+        enter(form->txtAccountName);
+        EXPECT_EQ(dialogs.count(), c.asked);
+        EXPECT_EQ(form->currentOrder().accountId, c.customer);
+        EXPECT_EQ(form->txtAccountName->text(), QLatin1String(c.shown));
+        if (c.listed)
+            EXPECT_EQ(form->LV4->rowCount(), c.listed);
+        delete form;
+    }
+}

@@ -234,6 +234,69 @@ TEST_F(VariantStore, ChecksRefuseWhatCannotBeSaved)
     EXPECT_NO_THROW(checkOrderNumberIsFree(db(), again));
 }
 
+// No line of either form is stored with a discount above it, nor an order delivered before
+// its date; a discount of the whole line, a delivery on the order's day and money typed to a
+// part of a paisa are stored, the money to the paisa.
+TEST_F(VariantStore, ALineDiscountAboveTheLineOrAnEarlyDeliveryIsRefused)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(OrderRecord &)> change;
+        const char *refusal; // none: stored
+    } cases[] = {
+        // the saree's line: 300 (with its tax in the GST form) less 10 %
+        {"above 100 %", [](OrderRecord &o) { o.lines[1].discountRate = money("150"); },
+         "Disc % cannot be more than 100."},
+        {"above the line",
+         [](OrderRecord &o) {
+             o.lines[1].discountRate = Money();
+             o.lines[1].discountAmt = o.lines[1].basicAmount + money("0.01");
+         },
+         "Disc. cannot be more than the Basic Amt."},
+        {"on a line of nothing",
+         [](OrderRecord &o) {
+             o.lines[1].basicAmount = Money();
+             o.lines[1].discountAmt = money("1");
+         },
+         "Disc. cannot be more than the Basic Amt."},
+        {"a delivery the day before", [](OrderRecord &o) { o.deliveryDate = o.date.addDays(-1); },
+         "Delivery Date can not be less than order date"},
+        {"the whole line",
+         [](OrderRecord &o) {
+             o.lines[1].discountRate = money("100");
+             o.lines[1].discountAmt = o.lines[1].basicAmount;
+             o.lines[1].subtotal = Money();
+             o.deliveryDate = o.date;
+             o.received = money("1.999");
+             o.payment.cash = money("60.005");
+             o.payment.card = money("39.994");
+         },
+         nullptr},
+    };
+    for (VariantForm form : {VariantForm::TaxOnGross, VariantForm::WithoutGst}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            OrderRecord o = order(form);
+            c.change(o);
+            if (!c.refusal) {
+                const qint64 id = save(o, form).voucherId;
+                EXPECT_EQ(voucherText("Advance || '/' || CashAmt || '/' || CardAmt", id),
+                          QStringLiteral("2.0/60.01/39.99"));
+                deleteOrder(db(), id);
+                continue;
+            }
+            try {
+                save(o, form);
+                ADD_FAILURE() << "saved";
+            } catch (const platform::Refusal &r) {
+                EXPECT_EQ(r.text, QLatin1String(c.refusal));
+            }
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Voucher")).isNull());
+        }
+    }
+}
+
 TEST_F(VariantStore, TheNextNumberFollowsTheOrderSavedLast)
 {
     struct Case
