@@ -1,8 +1,9 @@
 // The compaction of a company ("Refresh" on the start screen: the file held to itself,
 // compacted in place, its log copied in, checked) beside, in the same iterations, its floor:
 // a bare VACUUM and integrity check of a copy of the same file on a connection of its own,
-// opened and keyed beforehand ("vacuum and check ms"). The goal is the compaction within 1.5
-// times it ("x vacuum and check"). Arg: customers saved, every other one then deleted, so
+// opened and keyed beforehand ("vacuum and check ms"), and the same with the connection's close,
+// which copies the vacuumed log into the file ("vacuum, check and close ms"). The goal is the
+// compaction within 1.5 times it ("x vacuum and check", "x vacuum, check and close"). Arg: customers saved, every other one then deleted, so
 // each compaction has the same room to win back (30,000 make some 6 MiB).
 #define SQLITE_HAS_CODEC 1
 
@@ -109,7 +110,7 @@ void BM_Compaction(benchmark::State &state)
     LooseCompany &c = company(int(state.range(0)));
     const QString compacted = c.out("compacted.mdb"), bare = c.out("bare.mdb");
     const QString password = platform::Settings::companyPassword();
-    double compactionS = 0, bareS = 0, mib = 0;
+    double compactionS = 0, bareS = 0, bareClosedS = 0, mib = 0;
     QElapsedTimer t;
     for (auto _ : state) {
         copyFile(c.file(), compacted);
@@ -125,7 +126,11 @@ void BM_Compaction(benchmark::State &state)
         const int rc =
             sqlite3_exec(own, "VACUUM; PRAGMA integrity_check;", nullptr, nullptr, nullptr);
         const double vacuum = seconds(t);
+        // Closing the last connection copies the vacuumed pages from the log into the file,
+        // which the compaction does before its check: the floor with the same work done.
+        t.start();
         sqlite3_close_v2(own);
+        const double close = seconds(t);
         if (rc != SQLITE_OK) {
             state.SkipWithError("the bare vacuum failed");
             return;
@@ -133,10 +138,13 @@ void BM_Compaction(benchmark::State &state)
         state.SetIterationTime(compaction);
         compactionS += compaction;
         bareS += vacuum;
+        bareClosedS += vacuum + close;
     }
     state.SetLabel(QStringLiteral("%1 MiB").arg(mib, 0, 'f', 1).toStdString());
     state.counters["vacuum and check ms"] = 1e3 * bareS / double(state.iterations());
     state.counters["x vacuum and check"] = compactionS / bareS;
+    state.counters["vacuum, check and close ms"] = 1e3 * bareClosedS / double(state.iterations());
+    state.counters["x vacuum, check and close"] = compactionS / bareClosedS;
 }
 BENCHMARK(BM_Compaction)
     ->ArgName("customers")
