@@ -493,6 +493,8 @@ TEST_F(DeliveryWindow, TheDeliveryDateIsTakenAsTypedAndTheBillNumberShownIsSaved
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
                         "PurchaseBillNo, Date) VALUES (500, 'Sale', 'GST', '7', ?)"),
          {QDate(2025, 3, 20)});
+    // Booked before every date typed below, so that none is before its order.
+    exec(QStringLiteral("UPDATE Voucher SET Date = ? WHERE VoucherID = 10"), {QDate(2024, 1, 2)});
     const struct
     {
         QDate shown;
@@ -695,7 +697,7 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
         test::DialogScript dialogs;
         saree.cmdDone->click();
         EXPECT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral("Only 83.20 is left to pay on this bill: another "
+                  QStringList{QStringLiteral("Only 83.20 is left to pay on this order: another "
                                              "counter took 100.00 meanwhile.")});
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 10")).toDouble(),
@@ -721,7 +723,7 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
 TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
 {
     const QString took = QStringLiteral(
-        "Only 133.20 is left to pay on this bill: another counter took 50.00 meanwhile.");
+        "Only 133.20 is left to pay on this order: another counter took 50.00 meanwhile.");
     const struct
     {
         bool quick;
@@ -730,14 +732,14 @@ TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
         QString said;
         const char *discount = "";
     } cases[] = {
-        {false, false, "183.21", QStringLiteral("Only 183.20 is left to pay on this bill.")},
+        {false, false, "183.21", QStringLiteral("Only 183.20 is left to pay on this order.")},
         {false, true, "183.20", took},
         {true, true, nullptr, took},
         {false, false, "180",
-         QStringLiteral("Only 173.20 is left to pay on this bill after the discount of 10.00."),
+         QStringLiteral("Only 173.20 is left to pay on this order after the discount of 10.00."),
          "10"},
         {false, true, "130",
-         QStringLiteral("Only 123.20 is left to pay on this bill after the discount of 10.00: "
+         QStringLiteral("Only 123.20 is left to pay on this order after the discount of 10.00: "
                         "another counter took 50.00 meanwhile."),
          "10"},
     };
