@@ -738,7 +738,7 @@ void DeliveryStore::checkDate(const Plan &plan) const
     const QString outside = data::financialYearMessage(m_db, date);
     if (!outside.isEmpty())
         throw DeliveryRefused(outside);
-    if (!date.isValid() || (plan.orderDate.isValid() && date < plan.orderDate))
+    if (date.isValid() && plan.orderDate.isValid() && date < plan.orderDate)
         throw DeliveryRefused(QStringLiteral("The bill can not be dated before its order (%1).")
                                   .arg(plan.orderDate.toString(QStringLiteral("dd-MM-yyyy"))));
 }

@@ -194,7 +194,7 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
         !outside.isEmpty())
         throw platform::Refusal(outside);
     const QDate orderDate = order.date(QStringLiteral("Date"));
-    if (!d.details.date.isValid() || (orderDate.isValid() && d.details.date < orderDate))
+    if (d.details.date.isValid() && orderDate.isValid() && d.details.date < orderDate)
         throw platform::Refusal(QStringLiteral("The bill can not be dated before its order (%1).")
                                     .arg(orderDate.toString(QStringLiteral("dd-MM-yyyy"))));
     // Each line as it stands now: another counter may have delivered it (here, or pieces of it
