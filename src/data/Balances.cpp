@@ -255,10 +255,13 @@ Money CustomerBalances::billBalance(qint64 orderId) const
 }
 
 QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown,
-                         const Money &discount)
+                         const Money &discount, const QString &noun)
 {
+    if (discount > amountToCollect(balance))
+        return QStringLiteral("The discount of %1 is more than the %2 left to pay on this %3.")
+            .arg(discount.toFixed(), amountToCollect(balance).toFixed(), noun);
     const Money left = amountToCollect(balance - discount);
-    QString only = QStringLiteral("Only %1 is left to pay on this bill").arg(left.toFixed());
+    QString only = QStringLiteral("Only %1 is left to pay on this %2").arg(left.toFixed(), noun);
     if (!discount.isZero())
         only += QStringLiteral(" after the discount of %1").arg(discount.toFixed());
     if (!shown || *shown <= balance)

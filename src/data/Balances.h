@@ -66,9 +66,12 @@ private:
 // the window showed more (`shown`, the balance it read), what another counter took meanwhile:
 // "Only 120.00 is left to pay on this bill: another counter took 80.00 meanwhile." With a
 // discount given beside the money, what may still be received after it: "Only 2117.44 is left
-// to pay on this bill after the discount of 10.00."
+// to pay on this bill after the discount of 10.00." A discount that alone passes what is left
+// is named: "The discount of 200.00 is more than the 160.00 left to pay on this order." The
+// noun names what the balance is of: the delivery windows' limit is the order's.
 QString leftToPayRefusal(const Money &balance, const std::optional<Money> &shown,
-                         const Money &discount = Money());
+                         const Money &discount = Money(),
+                         const QString &noun = QStringLiteral("bill"));
 
 // What quick delivery puts into the amount received for a balance (at most what is left to
 // pay on the bill, which the caller has taken into it): the balance when the customer owes

@@ -4,6 +4,7 @@
 #include "delivery/GstBillNumber.h"
 
 #include "data/Balances.h"
+#include "data/FinancialYear.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
@@ -493,10 +494,14 @@ SavedBill DeliveryStore::savedBill(qint64 billId) const
     return b;
 }
 
-Balances DeliveryStore::frameBalances(qint64 orderId, bool secondBook) const
+Balances DeliveryStore::frameBalances(qint64 orderId) const
 {
-    const qint64 account = qint64(db::variantNumber(m_db.scalar(
-        QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId})));
+    const db::Recordset order = m_db.query(
+        QStringLiteral("SELECT AccountID, TransactionType FROM Voucher WHERE VoucherID = ?"),
+        {orderId});
+    const qint64 account = order.isEmpty() ? 0 : order.id(QStringLiteral("AccountID"));
+    const bool secondBook =
+        !order.isEmpty() && order.text(QStringLiteral("TransactionType")) == MyOrderType;
     const data::CustomerBalances balances(m_db);
     const Money customer = balances.asOn(account, QDate(), secondBook);
     const Money due = balances.billBalance(orderId);
@@ -552,10 +557,13 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
         out.party = bill.party;
         out.taxRows = bill.taxRows;
         out.billAmount = bill.asked.amount();
+        // The ledger balance as the bill prints it: every entry of the bill's book up to and
+        // including the bill.
         const data::CustomerBalances balances(m_db);
-        const Money before = balances.beforeVoucher(out.order.accountId, out.billId);
-        const Money due = balances.billBalance(out.orderId);
-        out.balances = {(before - due).rounded(2), due};
+        out.balances = {
+            balances.asOfVoucher(out.order.accountId, bill.details.date, out.billId, out.secondBook)
+                .rounded(2),
+            balances.billBalance(out.orderId)};
         return out;
     }
 
@@ -576,7 +584,7 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
                        l.photoPath};
     }
     out.party = party(out.order.accountId);
-    out.balances = frameBalances(out.orderId, out.secondBook);
+    out.balances = frameBalances(out.orderId);
     return out;
 }
 
@@ -591,6 +599,7 @@ struct DeliveryStore::Plan
     Money discount;
     // The order's row.
     QString vchNo;
+    QDate orderDate;
     qint64 accountId = 0;
     QString accountName;
     bool secondBookOrder = false;
@@ -615,7 +624,7 @@ void DeliveryStore::readAndCheck(Plan &plan) const
     plan.discount = checkedDiscount(input.details.discount);
 
     const db::Recordset order = m_db.query(
-        QStringLiteral("SELECT VchNo, AccountID, AccountName, TransactionType FROM Voucher "
+        QStringLiteral("SELECT VchNo, AccountID, AccountName, TransactionType, Date FROM Voucher "
                        "WHERE VoucherID = ?"),
         {input.orderId});
     const QString orderType =
@@ -626,6 +635,7 @@ void DeliveryStore::readAndCheck(Plan &plan) const
     plan.accountId = order.id(QStringLiteral("AccountID"));
     plan.accountName = order.text(QStringLiteral("AccountName"));
     plan.secondBookOrder = orderType == MyOrderType;
+    plan.orderDate = order.date(QStringLiteral("Date"));
 
     // Each ticked line as it stands now: another counter may have delivered its pieces since
     // the window listed them, on a bill or whole.
@@ -718,8 +728,19 @@ void DeliveryStore::readAndCheck(Plan &plan) const
                 left,
                 input.shownBalance ? std::optional<Money>(*input.shownBalance + plan.ownMoney)
                                    : std::nullopt,
-                plan.discount));
+                plan.discount, QStringLiteral("order")));
     }
+}
+
+void DeliveryStore::checkDate(const Plan &plan) const
+{
+    const QDate date = plan.input.details.date;
+    const QString outside = data::financialYearMessage(m_db, date);
+    if (!outside.isEmpty())
+        throw DeliveryRefused(outside);
+    if (date.isValid() && plan.orderDate.isValid() && date < plan.orderDate)
+        throw DeliveryRefused(QStringLiteral("The bill can not be dated before its order (%1).")
+                                  .arg(plan.orderDate.toString(QStringLiteral("dd-MM-yyyy"))));
 }
 
 void DeliveryStore::number(Plan &plan, BillNumber billNumber) const
@@ -792,7 +813,8 @@ void DeliveryStore::write(const Plan &plan)
          igst.toDouble(),
          cess.toDouble()});
 
-    const QString receiptType = receiptTypeOf(input.secondBook);
+    // The money goes to the book of the order, whatever book the window shows.
+    const QString receiptType = receiptTypeOf(plan.secondBookOrder);
     auto post = [&](const Money &amount, const QString &narration) {
         if (amount.isZero())
             return;
@@ -903,8 +925,16 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     db::Transaction tx(m_db);
     Plan plan(input);
     readAndCheck(plan);
+    checkDate(plan);
     number(plan);
     share(plan);
+    // The bill asks for what the frame showed, or another counter billed the order meanwhile.
+    if (input.billId == 0 && input.shownBillAmount &&
+        plan.charges->amount().rounded(2) != input.shownBillAmount->rounded(2))
+        throw DeliveryRefused(QStringLiteral("This bill now asks %1, not the %2 shown: another "
+                                             "counter billed this order meanwhile.")
+                                  .arg(plan.charges->amount().rounded(2).toFixed(),
+                                       input.shownBillAmount->rounded(2).toFixed()));
     write(plan);
     tx.commit();
     return plan.billId;
@@ -924,6 +954,96 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     number(plan, BillNumber::Left);
     share(plan);
     return *plan.charges;
+}
+
+namespace {
+
+// A bill as the shop knows it: its GST number, or its voucher number without one.
+QString billName(const db::Recordset &bill, qint64 billId)
+{
+    const QString number = bill.text(QStringLiteral("PurchaseBillNo"));
+    return number.isEmpty() ? QString::number(billId) : number;
+}
+
+} // namespace
+
+BillDeletion DeliveryStore::deletion(qint64 billId) const
+{
+    const db::Recordset bill =
+        m_db.query(QStringLiteral("SELECT b.ON2, b.PurchaseBillNo, b.Date, b.TotalAmount, "
+                                  "b.BillSundryAmount, o.VchNo FROM Voucher b "
+                                  "LEFT JOIN Voucher o ON o.VoucherID = b.ON2 "
+                                  "WHERE b.VoucherID = ? AND b.TransactionType = ?"),
+                   {billId, SaleType});
+    if (bill.isEmpty())
+        throw DeliveryRefused(QStringLiteral("This bill has been deleted meanwhile."));
+    BillDeletion d;
+    d.billId = billId;
+    d.orderId = qint64(bill.number(QStringLiteral("ON2")));
+    d.billName = billName(bill, billId);
+    d.date = bill.date(QStringLiteral("Date"));
+    d.received = storedMoney(bill.value(QStringLiteral("TotalAmount")));
+    d.discount = storedMoney(bill.value(QStringLiteral("BillSundryAmount")));
+    d.orderNo = bill.text(QStringLiteral("VchNo"));
+    const qint64 latest = latestBill(d.orderId);
+    if (latest != billId) {
+        const db::Recordset later = m_db.query(
+            QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {latest});
+        throw DeliveryRefused(
+            QStringLiteral("Delete bill %1 of this order first.").arg(billName(later, latest)));
+    }
+    return d;
+}
+
+QString BillDeletion::question() const
+{
+    return QStringLiteral("Delete bill %1 of %2, with %3 received and %4 discount? Its pieces go "
+                          "back to order %5.")
+        .arg(billName, date.toString(QStringLiteral("dd-MM-yyyy")), received.toFixed(),
+             discount.toFixed(), orderNo);
+}
+
+void DeliveryStore::undoBill(qint64 billId)
+{
+    db::Transaction tx(m_db);
+    const BillDeletion d = deletion(billId);
+    for (const BillPiece &p : piecesOf(billId)) {
+        m_db.execute(QStringLiteral("UPDATE [Transaction] SET ON15 = MAX(ON15 - ?, 0) "
+                                    "WHERE VoucherID = ? AND TransactionID = ?"),
+                     {p.pieces.toDouble(), d.orderId, p.transactionId});
+        // The line's delivery details go back to the bill before it that delivered the line.
+        const db::Recordset before = m_db.query(
+            QStringLiteral("SELECT v.VoucherID, v.Date, v.OT2, v.OT3, v.OT4, v.TotalAmount, "
+                           "v.BillSundryAmount FROM BillPieces p "
+                           "JOIN Voucher v ON v.VoucherID = p.VoucherID AND v.TransactionType = ? "
+                           "AND v.ON2 = p.OrderID "
+                           "WHERE p.OrderID = ? AND p.TransactionID = ? AND p.VoucherID < ? "
+                           "ORDER BY p.VoucherID DESC LIMIT 1"),
+            {SaleType, d.orderId, p.transactionId, billId});
+        if (before.isEmpty()) {
+            m_db.execute(QStringLiteral("UPDATE [Transaction] SET DeliveredOn = NULL, OT2 = '', "
+                                        "OT3 = '', OT4 = '', OT5 = '', OT6 = '', OM1 = '', "
+                                        "ON2 = 0 WHERE VoucherID = ? AND TransactionID = ?"),
+                         {d.orderId, p.transactionId});
+            continue;
+        }
+        m_db.execute(
+            QStringLiteral("UPDATE [Transaction] SET DeliveredOn = ?, OT2 = ?, OT3 = ?, OT4 = ?, "
+                           "OT5 = ?, OT6 = ?, OM1 = '', ON2 = ? "
+                           "WHERE VoucherID = ? AND TransactionID = ?"),
+            {before.value(1), before.text(QStringLiteral("OT2")),
+             before.text(QStringLiteral("OT3")), before.text(QStringLiteral("OT4")),
+             typedAgain(storedMoney(before.value(QStringLiteral("TotalAmount")))),
+             typedAgain(storedMoney(before.value(QStringLiteral("BillSundryAmount")))),
+             before.value(0), d.orderId, p.transactionId});
+    }
+    m_db.execute(QStringLiteral("DELETE FROM VAT WHERE VoucherID = ?"), {billId});
+    m_db.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ? AND ON2 = ?"),
+                 {billId, d.orderId});
+    m_db.execute(QStringLiteral("DELETE FROM BillPieces WHERE VoucherID = ?"), {billId});
+    m_db.execute(QStringLiteral("DELETE FROM BillShares WHERE VoucherID = ?"), {billId});
+    m_db.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {billId});
+    tx.commit();
 }
 
 void DeliveryStore::undo(qint64 orderId)

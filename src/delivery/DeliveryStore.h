@@ -132,6 +132,7 @@ struct LineDelivery
 {
     qint64 transactionId = 0;
     QString toBe;
+    bool operator==(const LineDelivery &) const = default;
 };
 
 // One delivery to save. A new bill takes the "To be" pieces of its lines; a bill saved
@@ -146,6 +147,8 @@ struct DeliveryInput
     // What the frame showed was still to pay on the order's bill (Balances::order), so that a
     // refusal of money beyond the balance can say whether another counter took some meanwhile.
     std::optional<data::Money> shownBalance;
+    // The "Bill Amt." the frame showed for a new bill: the save refuses another amount.
+    std::optional<data::Money> shownBillAmount;
 };
 
 struct Balances
@@ -264,6 +267,21 @@ struct LoadedDelivery
     data::Money billAmount;
 };
 
+// A bill as its deletion names it.
+struct BillDeletion
+{
+    qint64 billId = 0;
+    qint64 orderId = 0;
+    QString billName; // its GST number, or its voucher number without one
+    QDate date;
+    data::Money received;
+    data::Money discount;
+    QString orderNo;
+    // "Delete bill 10 of 14-12-2026, with 188.80 received and 5.00 discount? Its pieces go back
+    // to order 7."
+    QString question() const;
+};
+
 // The checks of what is typed in the delivery frame and the line list, which the save makes
 // again. Each throws platform::Refusal.
 // Money received may be negative (money handed back); neither may pass what a shop holds.
@@ -312,8 +330,8 @@ public:
     SavedBill savedBill(qint64 billId) const;
 
     // Ledger balance without this order and the order's balance, for the delivery frame:
-    // the customer's whole balance in the book less what is due on the order.
-    Balances frameBalances(qint64 orderId, bool secondBook) const;
+    // the customer's whole balance in the order's book less what is due on the order.
+    Balances frameBalances(qint64 orderId) const;
     // The order's latest bill (the last one written), or 0.
     qint64 latestBill(qint64 orderId) const;
 
@@ -343,6 +361,16 @@ public:
     // would refuse are refused alike.
     BillCharges chargesFor(qint64 orderId, const QVector<LineDelivery> &lines) const;
 
+    // The bill to delete, with what its deletion takes away; refuses (DeliveryRefused) a bill
+    // that is gone and a bill after which the order has another: "Delete bill 11 of this order
+    // first." (each bill's pieces are a slice after those of the bills before it).
+    BillDeletion deletion(qint64 billId) const;
+    // Undoes the order's latest bill alone in one transaction, refusing as `deletion` does:
+    // its pieces go back to the order, its lines' delivery details back to the bill before it
+    // that delivered them (or none), and the bill, its postings, tax lines, pieces and shares
+    // are deleted. Receipts that adjusted the order stay.
+    void undoBill(qint64 billId);
+
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
     // are cleared (ON15 and the bill link back to 0), the bills, their postings, tax lines
     // and pieces deleted.
@@ -353,6 +381,8 @@ private:
     // The steps of a save, in this order. Reads the order, its ticked lines and the bill saved
     // again, and refuses what may not be saved.
     void readAndCheck(Plan &plan) const;
+    // The bill's date: within the company's financial year and not before its order.
+    void checkDate(const Plan &plan) const;
     // A new bill's VoucherID and, unless left out, its GST bill number by the delivery's date.
     enum class BillNumber { Drawn, Left };
     void number(Plan &plan, BillNumber billNumber = BillNumber::Drawn) const;

@@ -328,6 +328,12 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
         m_form->addTextBox(box);
     for (QLineEdit *box : {txtAmountReceived, txtDiscount})
         m_form->filterKeys(box, data::KeyPressDecimal);
+    // The discount is the frame's last box: Enter moves on to Done, and Enter there presses it.
+    m_form->onEnter(txtDiscount, [this] {
+        cmdDone->setFocus();
+        return false;
+    });
+    m_form->addField(cmdDone);
 
     connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchPrompt(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });
@@ -565,13 +571,14 @@ void frmDeliveryGST::cmdUpdate_Click()
         db::Database &company = data::CompanyDb();
         DeliveryStore store(company);
         const qint64 orderId = qint64(data::NumOrZero(txtVoucherID->text()));
-        const Balances b = store.frameBalances(orderId, secondBook());
+        const Balances b = store.frameBalances(orderId);
         // A new delivery starts from nothing of a bill shown before, whichever way its frame
         // was left, and without the saved bill's buttons; what was typed for it stays.
         const bool newDelivery = data::NumOrZero(txtVoucherID1->text()) == 0;
         if (newDelivery && m_frameShowsBill)
             startNewDelivery();
         if (newDelivery) {
+            notBeforeOrder(store, orderId);
             cmdDelete->hide();
             setDocumentButtonsVisible(false);
         }
@@ -606,6 +613,13 @@ void frmDeliveryGST::cmdUpdate_Click()
     });
 }
 
+void frmDeliveryGST::notBeforeOrder(DeliveryStore &store, qint64 orderId)
+{
+    const QVector<OrderSummary> order = store.orderSummaries({orderId});
+    if (!order.isEmpty() && dtpDate->date() < order.first().date)
+        dtpDate->setDate(order.first().date);
+}
+
 void frmDeliveryGST::startNewDelivery()
 {
     for (QLineEdit *box : {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount})
@@ -629,8 +643,12 @@ void frmDeliveryGST::showNextBillNo(const data::ShopOptions &options)
 void frmDeliveryGST::showNewBillAmount(DeliveryStore &store, qint64 orderId)
 {
     // Lines the save would refuse ask for nothing yet: the save says why.
+    m_frameBillAmount.reset();
+    m_billAmountLines = tickedLines();
     try {
-        lblBillAmt->setText(money(store.chargesFor(orderId, tickedLines()).amount()));
+        const Money amount = store.chargesFor(orderId, m_billAmountLines).amount();
+        lblBillAmt->setText(money(amount));
+        m_frameBillAmount = amount;
     } catch (const DeliveryRefused &) {
         lblBillAmt->clear();
     } catch (const platform::Refusal &) {
@@ -751,12 +769,21 @@ void frmDeliveryGST::cmdDone_Click()
     DeliveryStore store(data::CompanyDb());
     // Another order chosen above the open frame: its balances replace those shown.
     if (in.orderId != m_frameOrderId &&
-        !guarded([&] { showFrameBalances(store.frameBalances(in.orderId, in.secondBook)); }))
+        !guarded([&] { showFrameBalances(store.frameBalances(in.orderId)); }))
+        return;
+    // Other lines or pieces chosen since "Bill Amt." was worked out: it shows what they ask.
+    if (in.billId == 0 && (in.orderId != m_frameOrderId || lines != m_billAmountLines) &&
+        !guarded([&] { showNewBillAmount(store, in.orderId); }))
         return;
     in.shownBalance = m_frameOrderBalance;
+    in.shownBillAmount = m_frameBillAmount;
     qint64 bill = 0;
-    if (!guarded([&] { bill = store.save(in); }))
+    if (!guarded([&] { bill = store.save(in); })) {
+        // What the bill asks for now, should another counter have billed the order.
+        if (in.billId == 0)
+            guarded([&] { showNewBillAmount(store, in.orderId); });
         return;
+    }
     m_frameOrderId = in.orderId;
     m_frameShowsBill = true;
     // The frame shows the bill as saved, which the store computed from the lines as they are.
@@ -772,8 +799,9 @@ void frmDeliveryGST::cmdDone_Click()
     int mode = -1;
     guarded([&] { mode = data::loadShopOptions().ReceiptPrintMode; });
     if (mode == 5) {
-        // The frame stays open on this bill; its pieces are in the lines already, so a
-        // further "Done" saves the same bill without adding them again.
+        // The frame stays open on this bill, with its balances as saved; its pieces are in
+        // the lines already, so a further "Done" saves the same bill without adding them again.
+        guarded([&] { showFrameBalances(store.load(bill).balances); });
         for (int i = 0; i < LV2->topLevelItemCount(); ++i)
             LV2->topLevelItem(i)->setText(ColToBe, QString());
         setDocumentButtonsVisible(true);
@@ -824,12 +852,15 @@ void frmDeliveryGST::cmdDelete_Click()
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    if (ui::message(QStringLiteral("Are you sure to Delete Delivery of This Order..?"),
-                    ui::Buttons::YesNo) != ui::Answer::Yes)
+    // The bill shown alone, and only the order's latest: each bill's pieces follow those of
+    // the bills before it.
+    const qint64 billId = qint64(data::NumOrZero(txtVoucherID1->text()));
+    BillDeletion bill;
+    if (!guarded([&] { bill = DeliveryStore(data::CompanyDb()).deletion(billId); }))
         return;
-    if (!guarded([&] {
-            DeliveryStore(data::CompanyDb()).undo(qint64(data::NumOrZero(txtVoucherID->text())));
-        }))
+    if (ui::message(bill.question(), ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    if (!guarded([&] { DeliveryStore(data::CompanyDb()).undoBill(billId); }))
         return;
     ui::message(QStringLiteral("Deleted Successfully"));
     close();
@@ -900,6 +931,8 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         lblStateCode->setText(d.party.stateCode);
         lblPartyType->setText(d.party.partyType);
         showTaxRows(d.taxRows);
+        if (!d.billId)
+            notBeforeOrder(store, d.orderId);
         // An order without a bill is a new delivery: the number it will get is shown.
         if (d.billId)
             lblBillNo->setText(d.billNo);
@@ -972,7 +1005,9 @@ bool frmDeliveryGST::eventFilter(QObject *watched, QEvent *event)
 void frmDeliveryGST::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F9) {
-        switchBook();
+        // The open frame delivers its order in that order's book: the book stays.
+        if (!fraDelivery->isVisible())
+            switchBook();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -132,6 +132,9 @@ private:
     void resetForNextDelivery();
     // Empties what a bill shown before filled in the frame, for a new delivery dated today.
     void startNewDelivery();
+    // A new bill's date is not before its order's: the frame opens on the order's date when
+    // that is later than the date it holds.
+    void notBeforeOrder(delivery::DeliveryStore &store, qint64 orderId);
     // The GST bill number a new delivery gets by the date in the frame.
     void showNextBillNo(const data::ShopOptions &options);
     // "Bill Amt.": what a new bill of the ticked lines asks for, as the save works it out.
@@ -147,6 +150,9 @@ private:
     QVector<qint64> m_pendingIds;
     qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
     data::Money m_frameOrderBalance; // what the frame shows is left to pay on its order
+    // The "Bill Amt." the frame shows for a new bill, when it could be worked out.
+    std::optional<data::Money> m_frameBillAmount;
+    QVector<delivery::LineDelivery> m_billAmountLines; // the lines it was worked out for
     // The frame's details are a bill's, opened or saved: a new delivery starts without them.
     bool m_frameShowsBill = false;
 };

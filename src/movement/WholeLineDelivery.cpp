@@ -1,6 +1,7 @@
 #include "movement/WholeLineDelivery.h"
 
 #include "data/Balances.h"
+#include "data/FinancialYear.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -182,11 +183,20 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
     const Money discount = data::checkedAmount(d.details.discount, QStringLiteral("Discount"));
 
     db::Transaction tx(m_db);
-    const db::Recordset order = m_db.query(
-        QStringLiteral("SELECT VchNo, AccountID, AccountName FROM Voucher WHERE VoucherID = ?"),
-        {d.orderId});
+    const db::Recordset order =
+        m_db.query(QStringLiteral("SELECT VchNo, AccountID, AccountName, Date FROM Voucher "
+                                  "WHERE VoucherID = ?"),
+                   {d.orderId});
     if (order.isEmpty())
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
+    // The delivery is dated within the company's year and not before its order.
+    if (const QString outside = data::financialYearMessage(m_db, d.details.date);
+        !outside.isEmpty())
+        throw platform::Refusal(outside);
+    const QDate orderDate = order.date(QStringLiteral("Date"));
+    if (d.details.date.isValid() && orderDate.isValid() && d.details.date < orderDate)
+        throw platform::Refusal(QStringLiteral("The bill can not be dated before its order (%1).")
+                                    .arg(orderDate.toString(QStringLiteral("dd-MM-yyyy"))));
     // Each line as it stands now: another counter may have delivered it (here, or pieces of it
     // on a bill), or undone it, since the list was filled.
     for (const WholeLineTick &line : d.lines) {
@@ -255,7 +265,7 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
                 left,
                 d.shownBalance ? std::optional<Money>(*d.shownBalance + earlierMoney)
                                : std::nullopt,
-                discount));
+                discount, QStringLiteral("order")));
     }
 
     if (!received.isZero() || !discount.isZero()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FinancialYear.h"
 #include "data/Money.h"
 #include "platform/db/Recordset.h"
 
@@ -48,9 +49,9 @@ QString balanceLabel(const QString &lead, const data::Money &balance);
 // The number a typed text begins with, as a whole number for the numeric columns.
 QString numberText(const QString &typed);
 
-// When the date lies outside the company's financial year, the message that says so;
-// empty when it is inside (both bounds included) or no year is recorded.
-QString financialYearMessage(db::Database &database, const QDate &date);
+// When the date lies outside the company's financial year, the message that says so, as
+// every dated document of the counter says it.
+using data::financialYearMessage;
 
 // The customers offered by the receipt window (AccountID, AccountName, City), by name.
 db::Recordset receiptAccounts(db::Database &database);

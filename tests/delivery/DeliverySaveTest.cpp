@@ -284,7 +284,8 @@ TEST_F(Delivery, RefusedDeliveriesWriteNothing)
     EXPECT_EQ(lineColumn(102, "ON15"), 0);
 }
 
-TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheSecondBookPostsMyReceipt)
+// The money of a bill goes to the book of its order, whichever book the window shows.
+TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheMoneyGoesToTheBookOfTheOrder)
 {
     addOrder(30, QStringLiteral("7"), 3, QDate(2024, 6, 3),
              {{301,
@@ -296,17 +297,30 @@ TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheSecondBookPostsMyReceipt)
     const qint64 quiet = store.save(deliveryOf(10, {101}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {quiet}), 0);
 
-    DeliveryInput mine = deliveryOf(30, {301}, QStringLiteral("-50"));
-    mine.secondBook = true;
-    const qint64 bill = store.save(mine);
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT TranType || ':' || Amount FROM Tran WHERE VoucherID = ?"),
-               {bill})
-            .toString(),
-        "My Receipt:-50.0");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TransactionType FROM VAT WHERE VoucherID = ?"), {bill})
-                  .toString(),
-              "Sale");
+    const struct
+    {
+        qint64 order, line;
+        bool windowShowsSecondBook;
+        const char *posted;
+    } cases[] = {
+        {30, 301, false, "My Receipt:-50.0"},
+        {10, 102, true, "Receipt:-50.0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        DeliveryInput in = deliveryOf(c.order, {c.line}, QStringLiteral("-50"));
+        in.secondBook = c.windowShowsSecondBook;
+        const qint64 bill = store.save(in);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT TranType || ':' || Amount FROM Tran WHERE VoucherID = ?"),
+                   {bill})
+                .toString(),
+            QLatin1String(c.posted));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT TransactionType FROM VAT WHERE VoucherID = ?"), {bill})
+                .toString(),
+            "Sale");
+    }
 }
 
 TEST_F(Delivery, UndoClearsEveryDeliveryOfTheOrderOnly)
@@ -406,13 +420,13 @@ TEST_F(Delivery, FrameBalancesTakeTheMoneyOfTheDeliveryOffTheOrder)
         40, QStringLiteral("44"), 1, QDate(2024, 6, 4),
         {{401, QStringLiteral("Tie"), 1, {{QStringLiteral("Wash"), QString(), 1, 50, 0, 0, 0}}}});
     DeliveryStore store(db());
-    Balances b = store.frameBalances(10, false);
+    Balances b = store.frameBalances(10);
     EXPECT_EQ(b.order, 221);
     EXPECT_EQ(b.ledger, 50);
     EXPECT_EQ(formatBalance(b.ledger), QStringLiteral("50.00 Dr."));
 
     store.save(deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("1")));
-    b = store.frameBalances(10, false);
+    b = store.frameBalances(10);
     EXPECT_EQ(b.order, 120);
     EXPECT_EQ(b.ledger, 50);
 }
@@ -484,13 +498,13 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
 {
     // Order 10 owes 221; a receipt at another counter may have settled part of it, before the
     // frame showed the balance or after.
-    const QString only = QStringLiteral("Only %1 is left to pay on this bill.");
+    const QString only = QStringLiteral("Only %1 is left to pay on this order.");
     const QString took =
-        QStringLiteral("Only %1 is left to pay on this bill: another counter took %2 meanwhile.");
+        QStringLiteral("Only %1 is left to pay on this order: another counter took %2 meanwhile.");
     // With a discount, what may still be received after it.
-    const QString onlyAfter = QStringLiteral("Only %1 is left to pay on this bill after the "
+    const QString onlyAfter = QStringLiteral("Only %1 is left to pay on this order after the "
                                              "discount of %2.");
-    const QString tookAfter = QStringLiteral("Only %1 is left to pay on this bill after the "
+    const QString tookAfter = QStringLiteral("Only %1 is left to pay on this order after the "
                                              "discount of %2: another counter took %3 meanwhile.");
     const struct
     {
@@ -505,7 +519,11 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
         {101, 221, "120.01", "", took.arg("120.00", "101.00")},
         {101, 120, "120.01", "", only.arg("120.00")}, // the frame showed it so
         {101, 221, "100", "20", {}},
-        {221, 221, "", "0.01", tookAfter.arg("0.00", "0.01", "221.00")},
+        {221, 221, "", "0.01",
+         QStringLiteral("The discount of 0.01 is more than the 0.00 left to pay on this order.")},
+        {0, 221, "", "221.01",
+         QStringLiteral("The discount of 221.01 is more than the 221.00 left to pay on this "
+                        "order.")},
         {101, 221, "110", "10.01", tookAfter.arg("109.99", "10.01", "101.00")},
         {221, 221, "-20", "", {}}, // money handed back
         {250, 221, "", "", {}},    // nothing taken
@@ -595,4 +613,70 @@ TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)
     // Money handed back is a negative amount received.
     DeliveryInput back = deliveryOf(10, {101}, QStringLiteral("-20"));
     EXPECT_NO_THROW(store.save(back));
+}
+
+// A bill is dated within the company's year and not before its order (order 10 of 01-06-2024),
+// new or saved again; nothing is written otherwise.
+TEST_F(Delivery, ABillIsDatedWithinTheYearAndNotBeforeItsOrder)
+{
+    const QString outside =
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                       "Date must be within 01-04-2024 and 31-03-2025");
+    const QString beforeOrder =
+        QStringLiteral("The bill can not be dated before its order (01-06-2024).");
+    const struct
+    {
+        QDate date;
+        QVariant yearEnd;
+        QString refusal; // empty: saved
+    } cases[] = {
+        {QDate(2024, 3, 31), QDate(2025, 3, 31), outside},
+        {QDate(2024, 5, 31), QDate(2025, 3, 31), beforeOrder},
+        {QDate(2024, 6, 1), QDate(2025, 3, 31), {}},
+        {QDate(2025, 3, 31), QDate(2025, 3, 31), {}},
+        {QDate(2025, 4, 1), QDate(2025, 3, 31), outside},
+        {QDate(2205, 4, 1), QDate(2025, 3, 31), outside},
+        {QDate(2030, 1, 1), QString(), {}}, // a year without an end
+    };
+    DeliveryStore store(db());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        store.undo(10);
+        exec(QStringLiteral("DELETE FROM FinancialYear"));
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+             {QDate(2024, 4, 1), c.yearEnd});
+        DeliveryInput in = deliveryOf(10, {101}, QStringLiteral("10"));
+        in.details.date = c.date;
+        if (c.refusal.isEmpty()) {
+            EXPECT_NO_THROW(store.save(in));
+            continue;
+        }
+        try {
+            store.save(in);
+            ADD_FAILURE() << "saved";
+        } catch (const DeliveryRefused &e) {
+            EXPECT_EQ(e.text(), c.refusal);
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = "
+                                       "'Sale'")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE ON2 = 10")), 0);
+    }
+
+    // Saved again on a day after the year: refused, the bill kept as it was.
+    store.undo(10);
+    exec(QStringLiteral("UPDATE FinancialYear SET EndDate = ?"), {QDate(2025, 3, 31)});
+    DeliveryInput in = deliveryOf(10, {101}, QStringLiteral("10"));
+    in.billId = store.save(in);
+    in.lines = {{101, QString()}};
+    in.details.date = QDate(2025, 4, 2);
+    try {
+        store.save(in);
+        ADD_FAILURE() << "saved";
+    } catch (const DeliveryRefused &e) {
+        EXPECT_EQ(e.text(), outside);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {in.billId})
+                  .toDate(),
+              QDate(2024, 6, 10));
 }

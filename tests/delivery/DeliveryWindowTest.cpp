@@ -493,6 +493,8 @@ TEST_F(DeliveryWindow, TheDeliveryDateIsTakenAsTypedAndTheBillNumberShownIsSaved
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
                         "PurchaseBillNo, Date) VALUES (500, 'Sale', 'GST', '7', ?)"),
          {QDate(2025, 3, 20)});
+    // Booked before every date typed below, so that none is before its order.
+    exec(QStringLiteral("UPDATE Voucher SET Date = ? WHERE VoucherID = 10"), {QDate(2024, 1, 2)});
     const struct
     {
         QDate shown;
@@ -604,12 +606,16 @@ TEST_F(DeliveryWindow, WithTheDocumentOptionASecondDoneSavesTheSameBillAgain)
     const QString bill = w.txtVoucherID1->text();
     ASSERT_FALSE(bill.isEmpty());
     EXPECT_TRUE(w.fraDelivery->isVisible());
+    // The balances as saved: 183.20 was due before the 100 taken.
+    EXPECT_EQ(w.lblOrderBal->text(), QStringLiteral("83.20 Dr."));
+    EXPECT_EQ(w.lblLedgerBal->text(), QStringLiteral("83.20 Dr."));
     EXPECT_TRUE(w.cmdPrint->isVisible());
     EXPECT_TRUE(w.cmdWhatsapp->isVisible());
 
     w.txtAmountReceived->setText(QStringLiteral("183.20"));
     w.cmdDone->click();
     EXPECT_EQ(w.txtVoucherID1->text(), bill);
+    EXPECT_EQ(w.lblOrderBal->text(), QStringLiteral("0.00 Dr."));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
                   .toInt(),
               1);
@@ -695,7 +701,7 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
         test::DialogScript dialogs;
         saree.cmdDone->click();
         EXPECT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral("Only 83.20 is left to pay on this bill: another "
+                  QStringList{QStringLiteral("Only 83.20 is left to pay on this order: another "
                                              "counter took 100.00 meanwhile.")});
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 10")).toDouble(),
@@ -721,7 +727,7 @@ TEST_F(DeliveryWindow, TwoWindowsTakingMoneyOnOneOrderTakeNoMoreThanItOwes)
 TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
 {
     const QString took = QStringLiteral(
-        "Only 133.20 is left to pay on this bill: another counter took 50.00 meanwhile.");
+        "Only 133.20 is left to pay on this order: another counter took 50.00 meanwhile.");
     const struct
     {
         bool quick;
@@ -730,14 +736,14 @@ TEST_F(DeliveryWindow, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
         QString said;
         const char *discount = "";
     } cases[] = {
-        {false, false, "183.21", QStringLiteral("Only 183.20 is left to pay on this bill.")},
+        {false, false, "183.21", QStringLiteral("Only 183.20 is left to pay on this order.")},
         {false, true, "183.20", took},
         {true, true, nullptr, took},
         {false, false, "180",
-         QStringLiteral("Only 173.20 is left to pay on this bill after the discount of 10.00."),
+         QStringLiteral("Only 173.20 is left to pay on this order after the discount of 10.00."),
          "10"},
         {false, true, "130",
-         QStringLiteral("Only 123.20 is left to pay on this bill after the discount of 10.00: "
+         QStringLiteral("Only 123.20 is left to pay on this order after the discount of 10.00: "
                         "another counter took 50.00 meanwhile."),
          "10"},
     };
@@ -909,5 +915,259 @@ TEST_F(DeliveryWindow, QuickDeliveryFillsAnAmountTheSaveTakes)
         EXPECT_EQ(w.lblOrderBal->text(), QLatin1String(c.orderBalance));
         EXPECT_EQ(w.txtAmountReceived->text(), QLatin1String(c.received));
         EXPECT_EQ(w.txtDeliveredTo->text(), QStringLiteral("Asha Rao"));
+    }
+}
+
+// F9 switches the book of the order list only while no delivery frame is open: the frame's
+// bill and money go to its order's book.
+TEST_F(DeliveryWindow, F9WaitsWhileTheFrameIsOpenAndTheMoneyGoesToTheOrdersBook)
+{
+    frmDeliveryGST w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    ASSERT_TRUE(w.fraDelivery->isVisible());
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(w.lblHeader->text(), QStringLiteral("DELIVERY FORM"));
+    w.txtAmountReceived->setText(QStringLiteral("160"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(TranType || ':' || Amount) FROM Tran "
+                                    "WHERE ON2 = 10 AND ShortNarration = 'Delivery'"))
+                  .toString(),
+              QStringLiteral("Receipt:160.0"));
+    EXPECT_EQ(data::OrderBalanceDue(10), data::Money::fromText(u"23.20"));
+    // With the frame closed F9 switches the list's book.
+    w.closeDeliveryFrame();
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(w.lblHeader->text(), QStringLiteral("MY DELIVERY FORM"));
+}
+
+// A bill reopened from the Delivery Book shows the ledger balance its print shows: every entry
+// of its book up to and including it.
+TEST_F(DeliveryWindow, AReopenedBillShowsTheLedgerBalanceItPrints)
+{
+    // Asha owes nothing else: order 10 settled with 178.20 and 5.00 discount. Her second-book
+    // order 30 of 100 took 40 with its bill.
+    addOrder(30, QStringLiteral("7"), 1, QDate(2024, 6, 3),
+             {{301,
+               QStringLiteral("Kurta"),
+               1,
+               {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 100, 0, 0, 0}}}},
+             0, delivery::MyOrderType);
+    delivery::DeliveryStore store(db());
+    const qint64 settled =
+        store.save(deliveryOf(10, {101, 102}, QStringLiteral("178.20"), QStringLiteral("5")));
+    const qint64 mine = store.save(deliveryOf(30, {301}, QStringLiteral("40")));
+    const struct
+    {
+        qint64 bill;
+        const char *ledger, *order;
+    } cases[] = {{settled, "0.00 Dr.", "0.00 Dr."}, {mine, "60.00 Dr.", "60.00 Dr."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bill);
+        frmDeliveryGST *w = openedFromTheBook(c.bill);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->lblLedgerBal->text(), QLatin1String(c.ledger));
+        EXPECT_EQ(w->lblOrderBal->text(), QLatin1String(c.order));
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// Delete on a reopened bill undoes that bill alone, and only the order's latest: its question
+// names what it removes, and an earlier bill names the later one to delete first.
+TEST_F(DeliveryWindow, DeleteUndoesTheOrdersLatestBillAlone)
+{
+    delivery::DeliveryStore store(db());
+    delivery::DeliveryInput first = deliveryOf(10, {101}, QStringLiteral("50"));
+    first.lines = {{101, QStringLiteral("1")}};
+    first.details.deliveredTo = QStringLiteral("Asha");
+    const qint64 bill1 = store.save(first);
+    delivery::DeliveryInput second =
+        deliveryOf(10, {101, 102}, QStringLiteral("20"), QStringLiteral("5"));
+    second.details.date = QDate(2024, 6, 12);
+    second.details.deliveredTo = QStringLiteral("Driver");
+    const qint64 bill2 = store.save(second);
+    ASSERT_EQ(billNoOf(bill2), QStringLiteral("2"));
+    const auto sales = [&] {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+            .toInt();
+    };
+    const auto lineOf = [&](qint64 transactionId) {
+        return scalar(QStringLiteral("SELECT ON15 || ':' || CAST(ON2 AS INTEGER) || ':' || "
+                                     "IFNULL(DeliveredOn, '') "
+                                     "|| ':' || OT2 FROM [Transaction] WHERE TransactionID = ?"),
+                      {transactionId})
+            .toString();
+    };
+
+    frmDeliveryGST *w = openedFromTheBook(bill1);
+    ASSERT_TRUE(w);
+    {
+        test::DialogScript dialogs;
+        w->cmdDelete->click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Delete bill 2 of this order first.")});
+    }
+    EXPECT_EQ(sales(), 2);
+    w->close();
+    QApplication::processEvents();
+
+    w = openedFromTheBook(bill2);
+    ASSERT_TRUE(w);
+    QPointer<frmDeliveryGST> alive(w);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::No);
+        w->cmdDelete->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                       "Delete bill 2 of 12-06-2024, with 20.00 received and 5.00 "
+                                       "discount? Its pieces go back to order 42.")});
+    }
+    EXPECT_EQ(sales(), 2);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        w->cmdDelete->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Deleted Successfully"));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    // Bill 1 stays with its piece and money; the line's details are bill 1's again.
+    EXPECT_EQ(sales(), 1);
+    EXPECT_EQ(lineOf(101), QStringLiteral("1.0:%1:2024-06-10:Asha").arg(bill1));
+    EXPECT_EQ(lineOf(102), QStringLiteral("0.0:0::"));
+    for (const char *table : {"Tran", "VAT", "BillPieces", "BillShares"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?")
+                             .arg(QLatin1String(table)),
+                         {bill2})
+                      .toInt(),
+                  0)
+            << table;
+    EXPECT_EQ(data::OrderBalanceDue(10), data::Money::fromText(u"133.20"));
+
+    // Now the latest, bill 1 goes too.
+    w = openedFromTheBook(bill1);
+    ASSERT_TRUE(w);
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        w->cmdDelete->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Deleted Successfully"));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(sales(), 0);
+    EXPECT_EQ(lineOf(101), QStringLiteral("0.0:0::"));
+    EXPECT_EQ(data::OrderBalanceDue(10), data::Money::fromText(u"183.20"));
+}
+
+// "Bill Amt." is what Done bills: when the bill would ask another amount by the time Done is
+// pressed, Done refuses, names both and shows the new one.
+TEST_F(DeliveryWindow, DoneRefusesABillAmountOtherThanTheOneShown)
+{
+    frmDeliveryGST w;
+    w.show();
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    ASSERT_EQ(w.lblBillAmt->text(), QStringLiteral("283.20"));
+    // The order's bill discount moved on, as another counter's bill of the order would move
+    // this bill's share of it.
+    exec(QStringLiteral("UPDATE Voucher SET Discount = 0.01 WHERE VoucherID = 10"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("This bill now asks 283.19, not the 283.20 shown: "
+                                             "another counter billed this order meanwhile.")});
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(w.lblBillAmt->text(), QStringLiteral("283.19"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    }
+}
+
+// Enter moves from the discount, the frame's last box, to Done, and Enter on Done presses it.
+TEST_F(DeliveryWindow, EnterFromTheDiscountReachesDone)
+{
+    frmDeliveryGST w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.chkSelectAll->click();
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.cmdUpdate->click();
+    w.txtDiscount->setFocus();
+    QTest::keyClicks(w.txtDiscount, QStringLiteral("5"));
+    QTest::keyClick(w.txtDiscount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdDone);
+    test::DialogScript dialogs;
+    QTest::keyClick(w.cmdDone, Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillSundryAmount FROM Voucher WHERE TransactionType = "
+                                    "'Sale'"))
+                  .toDouble(),
+              5);
+}
+
+// The frame opens on today, or on its order's date when that is later; Done refuses a day
+// outside the company's year with the receipt window's words, typed or quick delivery alike.
+TEST_F(DeliveryWindow, TheBillIsDatedWithinTheYearAndNotBeforeItsOrder)
+{
+    const QDate later = QDate::currentDate().addDays(3);
+    addOrder(20, QStringLiteral("43"), 2, later,
+             {{201,
+               QStringLiteral("Coat"),
+               1,
+               {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 100, 0, 9, 9}}}});
+    {
+        frmDeliveryGST w;
+        w.show();
+        w.ModifyFields(20);
+        EXPECT_EQ(w.dtpDate->date(), later);
+    }
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+         {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick);
+        setOption(QStringLiteral("ON7"), quick ? 1 : 0);
+        frmDeliveryGST w;
+        w.show();
+        w.chkSelectAll->click();
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        ASSERT_EQ(w.txtVoucherID->text(), QStringLiteral("10"));
+        w.cmdUpdate->click();
+        EXPECT_EQ(w.dtpDate->date(), QDate::currentDate());
+        {
+            test::DialogScript dialogs;
+            w.cmdDone->click();
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral(
+                          "The selected Date does not fall within current Financial Year "
+                          "Limits.\rDate must be within 01-04-2024 and 31-03-2025")});
+        }
+        w.dtpDate->setDate(QDate(2024, 5, 31));
+        {
+            test::DialogScript dialogs;
+            w.cmdDone->click();
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral(
+                          "The bill can not be dated before its order (01-06-2024).")});
+        }
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                .toInt(),
+            0);
     }
 }

@@ -232,6 +232,7 @@ TEST_F(SaveHooks, TheMovementWindowsSendTheirMessages)
     deliver->show();
     ASSERT_TRUE(deliver->chkSendSMS->isChecked());
     deliver->ModifyFields(10);
+    deliver->dtpDate->setDate(QDate(2024, 6, 10)); // a day of the company's year
     deliver->txtDeliveredTo->setText(QStringLiteral("Neighbour & son"));
     {
         test::DialogScript dialogs;

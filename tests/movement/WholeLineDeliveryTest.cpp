@@ -214,6 +214,47 @@ TEST_F(WholeLine, ARefusedDeliveryWritesNothing)
     }
 }
 
+// The delivery is dated within the company's year and not before its order (01-06-2024).
+TEST_F(WholeLine, TheDeliveryIsDatedWithinTheYearAndNotBeforeItsOrder)
+{
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+         {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+    const QString outside =
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                       "Date must be within 01-04-2024 and 31-03-2025");
+    const struct
+    {
+        QDate date;
+        QString refusal; // empty: saved
+    } cases[] = {
+        {QDate(2024, 3, 31), outside},
+        {QDate(2024, 5, 31),
+         QStringLiteral("The bill can not be dated before its order (01-06-2024).")},
+        {QDate(2025, 4, 1), outside},
+        {QDate(2024, 6, 1), {}},
+    };
+    WholeLineDeliveryStore store(db());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        const QStringList lines = rowsOf(QStringLiteral("Transaction"));
+        WholeLineDelivery d = delivery(7, {{101, true}}, QStringLiteral("50"), {});
+        d.details.date = c.date;
+        if (c.refusal.isEmpty()) {
+            EXPECT_NE(store.deliver(d).receiptId, 0);
+            continue;
+        }
+        try {
+            store.deliver(d);
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, c.refusal);
+        }
+        EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), lines);
+        EXPECT_EQ(rowsOf(QStringLiteral("Tran")), QStringList());
+    }
+}
+
 TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
 {
     // Documents that tie themselves to order 7 as well, or look like its receipt.
@@ -317,12 +358,12 @@ TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
     } cases[] = {
         {0, "130", "", ""},
         {0, "125", "5", ""},
-        {0, "125", "5.01", "Only 124.99 is left to pay on this bill after the discount of 5.01."},
+        {0, "125", "5.01", "Only 124.99 is left to pay on this order after the discount of 5.01."},
         {10, "120.5", "",
-         "Only 120.00 is left to pay on this bill: another counter took 10.00 meanwhile."},
-        {130, "", "1",
-         "Only 0.00 is left to pay on this bill after the discount of 1.00: another counter took "
-         "130.00 meanwhile."},
+         "Only 120.00 is left to pay on this order: another counter took 10.00 meanwhile."},
+        {130, "", "1", "The discount of 1.00 is more than the 0.00 left to pay on this order."},
+        {0, "", "130.01",
+         "The discount of 130.01 is more than the 130.00 left to pay on this order."},
         {140, "", "", ""}, // nothing taken: nothing to refuse
     };
     for (const auto &c : cases) {
@@ -557,7 +598,7 @@ TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
     auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
     w->show();
     const QString took = QStringLiteral(
-        "Only 100.00 is left to pay on this bill: another counter took 30.00 meanwhile.");
+        "Only 100.00 is left to pay on this order: another counter took 30.00 meanwhile.");
     const struct
     {
         bool quick;
@@ -566,14 +607,14 @@ TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
         QString said;
         const char *discount = "";
     } cases[] = {
-        {false, false, "130.01", QStringLiteral("Only 130.00 is left to pay on this bill.")},
+        {false, false, "130.01", QStringLiteral("Only 130.00 is left to pay on this order.")},
         {false, true, "130", took},
         {true, true, nullptr, took},
         {false, false, "125",
-         QStringLiteral("Only 120.00 is left to pay on this bill after the discount of 10.00."),
+         QStringLiteral("Only 120.00 is left to pay on this order after the discount of 10.00."),
          "10"},
         {false, true, "100",
-         QStringLiteral("Only 90.00 is left to pay on this bill after the discount of 10.00: "
+         QStringLiteral("Only 90.00 is left to pay on this order after the discount of 10.00: "
                         "another counter took 30.00 meanwhile."),
          "10"},
         {true, false, nullptr, QStringLiteral("Orders Delivered Successfully")},

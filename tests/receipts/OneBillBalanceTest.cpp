@@ -272,8 +272,9 @@ TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
     // saved, and each counter saves on a connection of its own.
     enum class Turn { ReceiptFirst, DeliveryFirst, AtOnce };
     // Each window showed 177 to pay: the one that saves second is told the other took it.
+    // The delivery's limit is the order's balance, the receipt's the bill's.
     const QString refusal = QStringLiteral(
-        "Only 0.00 is left to pay on this bill: another counter took 177.00 meanwhile.");
+        "Only 0.00 is left to pay on this %1: another counter took 177.00 meanwhile.");
     const Turn turns[] = {Turn::ReceiptFirst, Turn::DeliveryFirst, Turn::AtOnce, Turn::AtOnce,
                           Turn::AtOnce,       Turn::AtOnce,        Turn::AtOnce, Turn::AtOnce};
     int round = 0;
@@ -330,7 +331,8 @@ TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
         }
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         EXPECT_NE(receiptSaved, deliverySaved);
-        EXPECT_EQ((receiptSaved ? deliveryRefused : receiptRefused), refusal);
+        EXPECT_EQ((receiptSaved ? deliveryRefused : receiptRefused),
+                  refusal.arg(receiptSaved ? QStringLiteral("order") : QStringLiteral("bill")));
         EXPECT_EQ(data::CustomerBalances(db()).billBalance(order), Money());
         EXPECT_EQ(data::CustomerBalance(asha), Money());
     }
