@@ -289,6 +289,18 @@ TEST_F(ReturnsFixture, DocumentsIssuedRunOverTheBillNumbers)
     }
     EXPECT_EQ(documentsIssued(company(), June).rows.value(0).cells,
               (QStringList{"Invoices for outward supply", "1", "49", "49", "2"}));
+    // A bill of another tax system is not of the GST numbering: it neither fills 17 nor
+    // stretches the run.
+    for (const int number : {17, 60}) {
+        Doc d{200 + number, "Sale", QString::number(number), QDate(2024, 6, 9), 0, {},
+              "27",         118,    {intra(100, 18)}};
+        d.voucherExtra = {{"TaxSystem", QStringLiteral("VAT")}};
+        document(d);
+    }
+    EXPECT_EQ(documentsIssued(company(), June).rows.value(0).cells,
+              (QStringList{"Invoices for outward supply", "1", "49", "49", "2"}));
+    exec("DELETE FROM VAT WHERE VoucherID > 200");
+    exec("DELETE FROM Voucher WHERE VoucherID > 200");
     // The same numbers again from the 20th: a second run.
     sale(101, 1, 20);
     sale(102, 2, 21);
@@ -567,6 +579,7 @@ protected:
     void SetUp() override
     {
         ReturnsFixture::SetUp();
+        exec("DELETE FROM Company");
         insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
         account(1, Registered27, QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
