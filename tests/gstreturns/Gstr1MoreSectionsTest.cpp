@@ -493,9 +493,10 @@ TEST_F(Advances, ReceiptsByPlaceOfSupplyAndExportedRate)
     ASSERT_EQ(r.grid.rows.size(), 4);
     // "7" and "07" are one place; intra-state advances keep their rate (CGST + SGST).
     EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"07-Delhi", "18", "3000", "5"}));
-    EXPECT_EQ(r.grid.rows[1].cells, (QStringList{"27-Maharashtra", "12", "500", "0"}));
-    EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"27-Maharashtra", "18", "1000", "10"}));
-    EXPECT_EQ(r.grid.rows[3].cells, (QStringList{"33-Tamil Nadu", "5", "0", "0"}));
+    // The advance of 0 charged CGST and SGST: it is placed in the shop's own state.
+    EXPECT_EQ(r.grid.rows[1].cells, (QStringList{"27-Maharashtra", "5", "0", "0"}));
+    EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"27-Maharashtra", "12", "500", "0"}));
+    EXPECT_EQ(r.grid.rows[3].cells, (QStringList{"27-Maharashtra", "18", "1000", "10"}));
     EXPECT_EQ(paiseOf(r.totals), (QVector<qint64>{450000, 1500}));
     // The file: the advance of 0 is left out, the cess written as 0 where there is none.
     const QVector<QStringList> expected = {{"07-Delhi", "18", "3000", "5"},
