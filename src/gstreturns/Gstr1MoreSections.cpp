@@ -409,12 +409,16 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
         }
         // Our own documents by their numbers (a sale by its GST bill number, not its order's
         // number): a row per run of numbers, whose numbers no document carries (an undone
-        // bill) are the cancelled ones.
+        // bill) are the cancelled ones. The sales are the bills the GST numbering counts (of
+        // the GST tax system), as the look-up of other periods takes them.
+        const bool sale = type == stored::Sale;
         const db::Recordset docs = company.query(
             QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
-                           "TransactionType = ? AND EntryDate >= ? AND EntryDate < ? ORDER BY "
-                           "VoucherID"),
-            db::Params{type} + periodParams(period));
+                           "TransactionType = ? AND EntryDate >= ? AND EntryDate < ?%1 ORDER BY "
+                           "VoucherID")
+                .arg(sale ? QStringLiteral(" AND TaxSystem = ?") : QString()),
+            db::Params{type} + periodParams(period) +
+                (sale ? db::Params{QStringLiteral("GST")} : db::Params{}));
         QVector<IssuedNumber> numbers;
         numbers.reserve(docs.recordCount());
         for (int d = 0; d < docs.recordCount(); ++d)
@@ -481,10 +485,11 @@ QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period)
     return out;
 }
 
-QString repeatedInvoiceNumbersNote(const QStringList &numbers)
+namespace {
+
+// Numbers in numerical order, consecutive numbers of one series as one "first-last".
+QString runsText(const QStringList &numbers)
 {
-    if (numbers.isEmpty())
-        return QString();
     // Consecutive numbers of one series as one "first-last".
     QStringList shown;
     DocumentNumber first, last;
@@ -503,11 +508,54 @@ QString repeatedInvoiceNumbersNote(const QStringList &numbers)
         first = last = n;
     }
     close();
+    return shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString repeatedInvoiceNumbersNote(const QStringList &numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
     return QStringLiteral("These invoice numbers are used by more than one bill of this period: "
                           "%1. The offline tool takes one invoice of each number and refuses or "
                           "drops the others: GST invoice numbers must not repeat within a "
                           "financial year.")
-        .arg(shown.join(QStringLiteral(", ")));
+        .arg(runsText(numbers));
+}
+
+QStringList repeatedNoteNumbers(const QVector<GridRow> &rows, int numberColumn)
+{
+    QHash<qint64, QString> numberOf; // each note's number, from its first row that shows it
+    for (const GridRow &row : rows) {
+        const QString number = row.cells.value(numberColumn).trimmed();
+        if (row.tag != 0 && !number.isEmpty() && !numberOf.contains(row.tag))
+            numberOf.insert(row.tag, number);
+    }
+    QHash<QString, int> notes;
+    for (const QString &number : std::as_const(numberOf))
+        ++notes[number];
+    QVector<DocumentNumber> repeated;
+    for (auto it = notes.cbegin(); it != notes.cend(); ++it) {
+        if (it.value() > 1)
+            repeated << documentNumber(it.key());
+    }
+    std::sort(repeated.begin(), repeated.end());
+    QStringList out;
+    for (const DocumentNumber &n : repeated)
+        out << n.text;
+    return out;
+}
+
+QString repeatedNoteNumbersNote(const QStringList &numbers)
+{
+    if (numbers.isEmpty())
+        return QString();
+    return QStringLiteral("These note numbers are used by more than one note of this period: "
+                          "%1. The offline tool takes one note of each number and refuses or "
+                          "drops the others: note numbers must not repeat within a financial "
+                          "year.")
+        .arg(runsText(numbers));
 }
 
 SectionResult noteDetails(db::Database &company, const Period &period, NoteSection section)

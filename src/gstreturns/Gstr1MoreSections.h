@@ -51,6 +51,12 @@ QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period);
 // What a search or an export of such a period says: which numbers repeat (runs of consecutive
 // numbers as "1-23"); empty when none does.
 QString repeatedInvoiceNumbersNote(const QStringList &numbers);
+// The note numbers that more than one note of a listed note section carries (the cells of
+// `numberColumn`; a note's later rows may leave it empty), in numerical order: note numbers,
+// like invoice numbers, must not repeat.
+QStringList repeatedNoteNumbers(const QVector<GridRow> &rows, int numberColumn);
+// What a search or an export of such a period says; empty when no number repeats.
+QString repeatedNoteNumbersNote(const QStringList &numbers);
 
 // Every tax line of the period's debit or credit notes, with the seven footer totals. The
 // "Difference Value" of a line is its note's value (the taxable value, taxes and cess of the

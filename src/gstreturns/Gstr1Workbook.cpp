@@ -265,6 +265,7 @@ void writeCompleteTemplate(const QString &path)
 
 ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
 {
+    checkShopCanFile(company);
     ExportResult result;
     const QString name = QString::fromLatin1(CompleteWorkbookTemplate);
     if (!QFileInfo::exists(QDir(templatesFolder()).filePath(name))) {

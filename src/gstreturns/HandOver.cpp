@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/ReportsHandOver.h"
+#include "data/Upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,12 @@ StartUpResult takeHandOver()
     data::DataPath = folder;
     if (!data::OpenCompanyDatabase()) { // the opener has shown why
         data::DataPath.clear();
+        return result;
+    }
+    if (data::upgradeIsDue(data::CompanyDb())) {
+        data::CloseCompanyDatabase();
+        data::DataPath.clear();
+        result.message = NotUpgradedYet;
         return result;
     }
     result.opened = true;

@@ -9,6 +9,9 @@ namespace gstreturns {
 inline const QString DatabasePathNotFound =
     QStringLiteral("Database Path is not found. Run this exe file from ERP software itself. ");
 
+inline const QString NotUpgradedYet =
+    QStringLiteral("Open this company in Lorvane once, then start Ombrel from there.");
+
 struct StartUpResult
 {
     bool opened = false;
@@ -19,7 +22,9 @@ struct StartUpResult
 // Opens the company list, takes the folder of the first hand-over row and clears the row
 // (the hand-over is one-time), sets DataPath and opens the company database there. Without
 // a row, with an empty folder or a folder without a company database, nothing is opened and
-// `message` is the not-found text.
+// `message` is the not-found text. A company file this version's upgrade has not seen yet is
+// closed again, with NotUpgradedYet as `message` (the returns read its new columns and
+// indexes).
 StartUpResult takeHandOver();
 
 // The main window's title for the open company.

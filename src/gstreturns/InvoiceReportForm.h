@@ -23,6 +23,7 @@ public:
     QLabel *Label1 = nullptr; // the section's title under lblHeader
 
 protected:
+    bool preparesReturn() const override { return true; }
     void okClicked() override;
     // Called from the derived constructor, once the section's columns can be asked for.
     void open();

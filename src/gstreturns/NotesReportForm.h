@@ -23,6 +23,9 @@ public:
     QCheckBox *chkCrNote = nullptr;
     QCheckBox *chkSaleRet = nullptr;
     QCheckBox *chkPrchRet = nullptr;
+
+protected:
+    bool preparesReturn() const override { return true; }
 };
 
 } // namespace gstreturns

@@ -5,6 +5,7 @@
 #include "gstreturns/DateServices.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/ReturnLookups.h"
 #include "gstreturns/ReturnsWindowsSupport.h"
 #include "gstreturns/Templates.h"
@@ -155,6 +156,8 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
             const Period asked = period();
             // A reversed period is refused before any section reads it.
             data::checkPeriod(asked.from, asked.to);
+            if (preparesReturn())
+                checkShopCanFile(data::CompanyDb());
             m_listedPeriod = asked;
             okClicked();
             listed = true;
@@ -167,13 +170,11 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
                 box->clear();
             return;
         }
-        if (checksInvoiceNumbers())
-            runTrapped([this] {
-                const QString repeated = repeatedInvoiceNumbersNote(
-                    repeatedInvoiceNumbers(data::CompanyDb(), m_listedPeriod));
-                if (!repeated.isEmpty())
-                    ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
-            });
+        runTrapped([this] {
+            const QString repeated = repeatedNumbersNote();
+            if (!repeated.isEmpty())
+                ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
+        });
     });
     connect(cmdExcel, &QPushButton::clicked, this, [this] {
         if (takeTypedDates())
@@ -346,8 +347,14 @@ QLabel *PeriodReportForm::addSubtitle(const QString &text, const QString &object
     label->setStyleSheet(lblHeader1->styleSheet());
     label->move(lblHeader1->pos());
     label->adjustSize();
-    // A subtitle longer than the room before the period boxes moves them right, as far as
-    // the buttons leave room, so that it is read whole.
+    keepPeriodBoxesClearOf(label);
+    return label;
+}
+
+void PeriodReportForm::keepPeriodBoxesClearOf(const QLabel *label)
+{
+    // A title longer than the room before the period boxes moves them right, as far as the
+    // buttons leave room, so that it is read whole.
     const int gap = px(120);
     const int shift = std::min(label->geometry().right() + gap - txtFromDate->x(),
                                cmdOK->x() - gap - (dtpToDate->x() + dtpToDate->width()));
@@ -355,7 +362,6 @@ QLabel *PeriodReportForm::addSubtitle(const QString &text, const QString &object
         for (QWidget *w : std::initializer_list<QWidget *>{txtFromDate, dtpFromDate, m_fromCaption,
                                                            txtDate, dtpToDate, m_toCaption})
             w->move(w->x() + shift, w->y());
-    return label;
 }
 
 void PeriodReportForm::setTotals(const QVector<TotalBox> &totals)
@@ -401,21 +407,39 @@ void PeriodReportForm::exportGridAs(const QString &name)
     cmdExport->hide();
 }
 
+QString PeriodReportForm::repeatedNumbersNote() const
+{
+    if (!checksInvoiceNumbers())
+        return QString();
+    return repeatedInvoiceNumbersNote(repeatedInvoiceNumbers(data::CompanyDb(), m_listedPeriod));
+}
+
+bool PeriodReportForm::readyToExport()
+{
+    // Before a search the grid lists nothing of any period (whatever empty rows it shows): no
+    // file is written.
+    if (!m_listedPeriod.from.isValid()) {
+        widgets::Grid::tellNoRowsToExport(this);
+        return false;
+    }
+    if (preparesReturn())
+        checkShopCanFile(data::CompanyDb());
+    return true;
+}
+
 void PeriodReportForm::exportClicked(TemplateKind kind)
 {
     if (!m_gridExport.isEmpty()) {
-        runTrapped([this] { Grid->exportToFolder(m_gridExport); });
+        runTrapped([this] {
+            if (readyToExport())
+                Grid->exportToFolder(m_gridExport);
+        });
         return;
     }
     runTrapped([this, kind] {
         const QString name = templateName(kind);
-        if (name.isEmpty())
+        if (name.isEmpty() || !readyToExport())
             return;
-        // Before a search the grid lists nothing of any period: no file is written.
-        if (!m_listedPeriod.from.isValid()) {
-            widgets::Grid::tellNoRowsToExport(this);
-            return;
-        }
         const ExportResult r = exportTemplate(name, templateCells(kind));
         if (!r.written) {
             ui::message(r.message, ui::Buttons::Ok,
@@ -424,9 +448,7 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
         }
         m_lastExport = r.path;
         QStringList notes{exportNote()};
-        if (checksInvoiceNumbers())
-            notes << repeatedInvoiceNumbersNote(
-                repeatedInvoiceNumbers(data::CompanyDb(), listedPeriod()));
+        notes << repeatedNumbersNote();
         notes.removeAll(QString());
         ui::message(exportWrittenMessage(r.path, notes.join(QStringLiteral("\n\n"))),
                     ui::Buttons::Ok, ui::Icon::Information);

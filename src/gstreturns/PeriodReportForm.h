@@ -63,9 +63,18 @@ protected:
     virtual QVector<QStringList> templateCells(TemplateKind kind) const = 0;
     // What a finished export adds to its message, from the cells just made (none by default).
     virtual QString exportNote() const { return QString(); }
+    // Whether the window prepares a return to file (GSTR-1 and its sections, GSTR-3B, GSTR-3):
+    // its search and exports are refused for a shop whose state is not known.
+    virtual bool preparesReturn() const { return false; }
+    // Whether an export may go on: a search has listed a period (else "No grid rows to
+    // export." is said), and a return's shop has its state. Throws the refusal.
+    bool readyToExport();
     // Whether the section files invoices by their numbers: its search and its exports then say
     // which invoice numbers of the period more than one bill carries.
     virtual bool checksInvoiceNumbers() const { return false; }
+    // What the search and the exports say of the document numbers the tool will refuse
+    // (repeated invoice numbers where checksInvoiceNumbers(); empty when none).
+    virtual QString repeatedNumbersNote() const;
 
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.
@@ -89,6 +98,8 @@ protected:
     void showEmptyTotals(const QStringList &captions);
     // A second title line in the place of lblHeader1 (which is hidden), in its type.
     QLabel *addSubtitle(const QString &text, const QString &objectName);
+    // Moves the period boxes right of a title that reaches them, as far as the buttons allow.
+    void keepPeriodBoxesClearOf(const QLabel *label);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
     QVector<QLabel *> totalLabels() const { return m_captions; }
     void addRows(const QVector<GridRow> &rows);

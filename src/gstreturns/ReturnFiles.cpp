@@ -2,6 +2,7 @@
 
 #include "data/CompanyRecord.h"
 #include "gstreturns/ReturnLookups.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 
 namespace gstreturns {
@@ -57,6 +58,14 @@ QString shopStateCode(db::Database &company)
         return registered;
     const QString code = twoDigitStateCode(shop.StateCode.trimmed());
     return placeOfSupply(code).isEmpty() ? QString() : code;
+}
+
+void checkShopCanFile(db::Database &company)
+{
+    if (shopStateCode(company).isEmpty())
+        throw platform::Refusal(
+            QStringLiteral("The company's GSTIN and State Code are not set: set them in Company "
+                           "Details before preparing returns."));
 }
 
 QString hsnDigits(const QString &code)

@@ -38,6 +38,9 @@ QString placeCode(const QString &place);
 // The shop's own GST state code: the first two digits of its GST number, else its state code;
 // empty when neither names a place of supply.
 QString shopStateCode(db::Database &company);
+// Refuses (platform::Refusal) to prepare a return for a shop whose state is not known: the
+// place of every supply and its tax heads follow from it.
+void checkShopCanFile(db::Database &company);
 
 // An HSN code as the tool takes it: its digits only.
 QString hsnDigits(const QString &code);

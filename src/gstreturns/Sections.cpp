@@ -519,9 +519,34 @@ SectionGrid exportSales(db::Database &company, const Period &period, const QVect
     return grid;
 }
 
+namespace {
+
+// The value of the documents a file holds, each counted once as the tool keys it: the figure
+// of its workbook's summary ("Total Invoice Value").
+qint64 fileDocumentsValue(const QString &fileName, const QVector<QStringList> &rows)
+{
+    const TemplateLayout *layout = templateLayout(fileName);
+    if (!layout)
+        return 0;
+    const QVector<data::Money> summary = templateSummary(*layout, rows);
+    for (int i = 0; i < layout->summary.size(); ++i) {
+        if (layout->summary[i].kind == SummaryItem::DistinctSum)
+            return qint64(
+                std::llround((summary.value(i) * data::Money(100)).roundedAway(0).toDouble()));
+    }
+    return 0;
+}
+
+} // namespace
+
 SectionResult b2bInvoices(db::Database &company, const Period &period)
 {
-    return b2bInvoices(groupSaleLines(company, period, SaleLineGroups::B2b));
+    SectionResult result = b2bInvoices(groupSaleLines(company, period, SaleLineGroups::B2b));
+    // "Total Bills Amount" as the file's summary counts the bills.
+    if (!result.totals.isEmpty())
+        result.totals[0].paise = fileDocumentsValue(
+            QStringLiteral("b2b.csv"), b2bCells(company, result.grid.rows, TemplateKind::Xlsx));
+    return result;
 }
 
 namespace b2bListing {
@@ -642,7 +667,12 @@ SectionResult b2bInvoices(const SaleLineGroups &groups)
 
 SectionResult b2cLargeInvoices(db::Database &company, const Period &period)
 {
-    return b2cLargeInvoices(groupSaleLines(company, period, SaleLineGroups::B2cLarge));
+    SectionResult result =
+        b2cLargeInvoices(groupSaleLines(company, period, SaleLineGroups::B2cLarge));
+    if (!result.totals.isEmpty())
+        result.totals[0].paise = fileDocumentsValue(QStringLiteral("b2cl.csv"),
+                                                    b2cLargeCells(company, result.grid.rows));
+    return result;
 }
 
 SectionResult b2cLargeInvoices(const SaleLineGroups &groups)

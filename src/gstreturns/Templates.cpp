@@ -43,8 +43,8 @@ QVector<TemplateLayout> makeLayouts()
          {3, 9, 10},
          {8},
          {{QStringLiteral("No. of Recipients"), 0, S::DistinctCount},
-          {QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
-          {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, 1},
+          {QStringLiteral("No. of Invoices"), 1, S::DistinctCount, {0, 1}},
+          {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, {0, 1}},
           {QStringLiteral("Total Taxable Value"), 9, S::Sum},
           {QStringLiteral("Total Cess"), 10, S::Sum}}},
         {QStringLiteral("b2cl.csv"),
@@ -56,7 +56,7 @@ QVector<TemplateLayout> makeLayouts()
          {2, 5, 6},
          {4},
          {{QStringLiteral("No. of Invoices"), 0, S::DistinctCount},
-          {QStringLiteral("Total Invoice Value"), 2, S::DistinctSum, 0},
+          {QStringLiteral("Total Invoice Value"), 2, S::DistinctSum, {0}},
           {QStringLiteral("Total Taxable Value"), 5, S::Sum},
           {QStringLiteral("Total Cess"), 6, S::Sum}}},
         {QStringLiteral("b2cs.csv"),
@@ -77,8 +77,8 @@ QVector<TemplateLayout> makeLayouts()
          {7, 9, 10},
          {8},
          {{QStringLiteral("No. of Recipients"), 0, S::DistinctCount},
-          {QStringLiteral("No. of Notes"), 1, S::DistinctCount},
-          {QStringLiteral("Total Note Value"), 7, S::DistinctSum, 1},
+          {QStringLiteral("No. of Notes"), 1, S::DistinctCount, {0, 1}},
+          {QStringLiteral("Total Note Value"), 7, S::DistinctSum, {0, 1}},
           {QStringLiteral("Total Taxable Value"), 9, S::Sum},
           {QStringLiteral("Total Cess"), 10, S::Sum}}},
         {QStringLiteral("cdnur.csv"),
@@ -90,7 +90,7 @@ QVector<TemplateLayout> makeLayouts()
          {5, 7, 8},
          {6},
          {{QStringLiteral("No. of Notes"), 1, S::DistinctCount},
-          {QStringLiteral("Total Note Value"), 5, S::DistinctSum, 1},
+          {QStringLiteral("Total Note Value"), 5, S::DistinctSum, {1}},
           {QStringLiteral("Total Taxable Value"), 7, S::Sum},
           {QStringLiteral("Total Cess"), 8, S::Sum}}},
         {QStringLiteral("exp.csv"),
@@ -102,7 +102,7 @@ QVector<TemplateLayout> makeLayouts()
          {3, 8, 9},
          {7},
          {{QStringLiteral("No. of Invoices"), 1, S::DistinctCount},
-          {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, 1},
+          {QStringLiteral("Total Invoice Value"), 3, S::DistinctSum, {1}},
           {QStringLiteral("No. of Shipping Bill"), 5, S::DistinctCount},
           {QStringLiteral("Total Taxable Value"), 8, S::Sum},
           {QStringLiteral("Total Cess"), 9, S::Sum}}},
@@ -240,15 +240,19 @@ QVector<data::Money> templateSummary(const TemplateLayout &layout, const QVector
         ExactSum sum;
         for (const QStringList &row : rows) {
             const QString cell = row.value(item.column);
+            // The document's key: the texts of the key columns, each set apart.
+            QString key;
+            for (const int c : item.key)
+                key += row.value(c) + QChar(u'\x1f');
             switch (item.kind) {
             case SummaryItem::DistinctCount:
                 if (!cell.isEmpty())
-                    seen.insert(cell);
+                    seen.insert(item.key.isEmpty() ? cell : key);
                 break;
             case SummaryItem::DistinctSum:
-                if (seen.contains(row.value(item.keyColumn)))
+                if (seen.contains(key))
                     break;
-                seen.insert(row.value(item.keyColumn));
+                seen.insert(key);
                 [[fallthrough]];
             case SummaryItem::Sum: {
                 // The cells are plain numbers of at most 15 digits: a double holds them.

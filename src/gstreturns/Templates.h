@@ -25,7 +25,10 @@ struct SummaryItem
     QString label;
     int column = 0; // the template column, from 0, the label stands over
     Kind kind = Sum;
-    int keyColumn = -1; // DistinctSum: one value per distinct key (an invoice's value once)
+    // The columns whose texts together name one document as the tool keys it (b2b and cdnr:
+    // the recipient and the number; the other sections: the number). DistinctCount counts
+    // the keys (its own column when none is given), DistinctSum takes one value per key.
+    QVector<int> key = {};
 };
 
 struct TemplateLayout

@@ -1,6 +1,7 @@
 #include "gstreturns/frmGSTCDNR.h"
 
 #include "data/Databases.h"
+#include "gstreturns/Gstr1MoreSections.h"
 
 #include <QLabel>
 
@@ -27,6 +28,11 @@ QString frmGSTCDNR::templateName(TemplateKind kind) const
 QVector<QStringList> frmGSTCDNR::templateCells(TemplateKind) const
 {
     return notesToRegisteredCells(data::CompanyDb(), gridRows());
+}
+
+QString frmGSTCDNR::repeatedNumbersNote() const
+{
+    return repeatedNoteNumbersNote(repeatedNoteNumbers(gridRows(), 3));
 }
 
 } // namespace gstreturns

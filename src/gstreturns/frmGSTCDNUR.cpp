@@ -1,6 +1,7 @@
 #include "gstreturns/frmGSTCDNUR.h"
 
 #include "data/Databases.h"
+#include "gstreturns/Gstr1MoreSections.h"
 
 #include <QLabel>
 
@@ -27,6 +28,11 @@ QString frmGSTCDNUR::templateName(TemplateKind kind) const
 QVector<QStringList> frmGSTCDNUR::templateCells(TemplateKind) const
 {
     return notesToUnregisteredCells(data::CompanyDb(), gridRows());
+}
+
+QString frmGSTCDNUR::repeatedNumbersNote() const
+{
+    return repeatedNoteNumbersNote(repeatedNoteNumbers(gridRows(), 1));
 }
 
 } // namespace gstreturns

@@ -13,6 +13,7 @@ public:
     Q_INVOKABLE void SetGrid_GSTRegister() override;
 
 protected:
+    QString repeatedNumbersNote() const override;
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
 };

@@ -26,6 +26,7 @@ public:
     QString lastWorkbookPath() const { return m_lastWorkbook; }
 
 protected:
+    bool preparesReturn() const override { return true; }
     void okClicked() override;
     QString templateName(TemplateKind) const override { return QString(); }
     QVector<QStringList> templateCells(TemplateKind) const override { return {}; }

@@ -11,6 +11,7 @@ frmGSTExports::frmGSTExports(QWidget *parent) : PeriodReportForm(parent)
     lblHeader->setText(QStringLiteral("LIST OF EXPORT INVOICES"));
     lblHeader->adjustSize();
     lblHeader1->hide();
+    keepPeriodBoxesClearOf(lblHeader);
 }
 
 void frmGSTExports::SetGrid_GSTRegister()

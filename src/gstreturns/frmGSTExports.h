@@ -14,6 +14,7 @@ public:
     Q_INVOKABLE void SetGrid_GSTRegister();
 
 protected:
+    bool preparesReturn() const override { return true; }
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
     bool checksInvoiceNumbers() const override { return true; }

@@ -17,6 +17,7 @@ public:
     Q_INVOKABLE QString GetUQC(const QString &unitName) const;
 
 protected:
+    bool preparesReturn() const override { return true; }
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
     QString exportNote() const override;

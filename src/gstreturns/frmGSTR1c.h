@@ -24,6 +24,7 @@ public:
     QLabel *Label3 = nullptr; // "Taxable Amount"
 
 protected:
+    bool preparesReturn() const override { return true; }
     void okClicked() override;
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;

@@ -57,6 +57,13 @@ void frmGSTR3::SetGrid_NilRated()
 
 void frmGSTR3::exportClicked(TemplateKind kind)
 {
+    bool ready = false;
+    runTrapped([&] { ready = readyToExport(); });
+    if (!ready) {
+        if (isNilRated())
+            setTitle(QStringLiteral("GSTR-1"));
+        return;
+    }
     if (kind == TemplateKind::Csv)
         cmdExcel_Click();
     else

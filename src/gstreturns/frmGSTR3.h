@@ -28,6 +28,7 @@ public:
     Q_INVOKABLE void Excel_NilRated1();
 
 protected:
+    bool preparesReturn() const override { return true; }
     void exportClicked(TemplateKind kind) override;
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;

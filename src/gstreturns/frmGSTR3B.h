@@ -28,6 +28,7 @@ public:
     QPushButton *cmdPrint1 = nullptr;
 
 protected:
+    bool preparesReturn() const override { return true; }
     QString templateName(TemplateKind) const override { return {}; }
     QVector<QStringList> templateCells(TemplateKind) const override { return {}; }
 };

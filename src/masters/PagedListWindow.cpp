@@ -10,6 +10,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/ExportNotice.h"
+#include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
 #include "platform/xlsx/Workbook.h"
 
@@ -134,8 +135,10 @@ void PagedListWindow::SearchList()
 
 void PagedListWindow::cmdSendToExcel_Click()
 {
-    if (pagedList->rowCount() == 0)
+    if (pagedList->rowCount() == 0) {
+        widgets::Grid::tellNoRowsToExport(this);
         return;
+    }
     QVector<QStringList> shown;
     for (int r = 0; r < pagedList->rowCount(); ++r)
         shown << pagedList->rowTexts(r);
@@ -144,7 +147,7 @@ void PagedListWindow::cmdSendToExcel_Click()
         writeListWorkbook(path, exportTitle1(), exportTitle2(), pagedList->headings(), shown,
                           exportNumberColumns());
     } catch (const xlsx::Error &e) {
-        widgets::showFailedExport(path, e.message());
+        widgets::showFailedExport(path, e.reason());
         return;
     }
     m_lastExport = path;

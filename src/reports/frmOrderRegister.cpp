@@ -256,8 +256,10 @@ void frmOrderRegister::cmdPrint_Click()
 {
     if (Grid->rowCount() == 0)
         return;
-    const QString title =
-        periodText(QStringLiteral("ORDER REGISTER FROM "), QStringLiteral(" TO "));
+    // Each register under its own title: the book the rows were searched in.
+    const QString book = searched().header.trimmed().isEmpty() ? QStringLiteral("ORDER REGISTER")
+                                                               : searched().header.trimmed();
+    const QString title = periodText(book + QStringLiteral(" FROM "), QStringLiteral(" TO "));
     const auto day = [](const QDate &date) { return dayText(date); };
     const Register &reg = m_register;
     QList<printing::StagingRow> rows;

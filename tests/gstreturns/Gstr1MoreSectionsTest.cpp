@@ -289,6 +289,18 @@ TEST_F(ReturnsFixture, DocumentsIssuedRunOverTheBillNumbers)
     }
     EXPECT_EQ(documentsIssued(company(), June).rows.value(0).cells,
               (QStringList{"Invoices for outward supply", "1", "49", "49", "2"}));
+    // A bill of another tax system is not of the GST numbering: it neither fills 17 nor
+    // stretches the run.
+    for (const int number : {17, 60}) {
+        Doc d{200 + number, "Sale", QString::number(number), QDate(2024, 6, 9), 0, {},
+              "27",         118,    {intra(100, 18)}};
+        d.voucherExtra = {{"TaxSystem", QStringLiteral("VAT")}};
+        document(d);
+    }
+    EXPECT_EQ(documentsIssued(company(), June).rows.value(0).cells,
+              (QStringList{"Invoices for outward supply", "1", "49", "49", "2"}));
+    exec("DELETE FROM VAT WHERE VoucherID > 200");
+    exec("DELETE FROM Voucher WHERE VoucherID > 200");
     // The same numbers again from the 20th: a second run.
     sale(101, 1, 20);
     sale(102, 2, 21);
@@ -481,9 +493,10 @@ TEST_F(Advances, ReceiptsByPlaceOfSupplyAndExportedRate)
     ASSERT_EQ(r.grid.rows.size(), 4);
     // "7" and "07" are one place; intra-state advances keep their rate (CGST + SGST).
     EXPECT_EQ(r.grid.rows[0].cells, (QStringList{"07-Delhi", "18", "3000", "5"}));
-    EXPECT_EQ(r.grid.rows[1].cells, (QStringList{"27-Maharashtra", "12", "500", "0"}));
-    EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"27-Maharashtra", "18", "1000", "10"}));
-    EXPECT_EQ(r.grid.rows[3].cells, (QStringList{"33-Tamil Nadu", "5", "0", "0"}));
+    // The advance of 0 charged CGST and SGST: it is placed in the shop's own state.
+    EXPECT_EQ(r.grid.rows[1].cells, (QStringList{"27-Maharashtra", "5", "0", "0"}));
+    EXPECT_EQ(r.grid.rows[2].cells, (QStringList{"27-Maharashtra", "12", "500", "0"}));
+    EXPECT_EQ(r.grid.rows[3].cells, (QStringList{"27-Maharashtra", "18", "1000", "10"}));
     EXPECT_EQ(paiseOf(r.totals), (QVector<qint64>{450000, 1500}));
     // The file: the advance of 0 is left out, the cess written as 0 where there is none.
     const QVector<QStringList> expected = {{"07-Delhi", "18", "3000", "5"},
@@ -567,6 +580,7 @@ protected:
     void SetUp() override
     {
         ReturnsFixture::SetUp();
+        exec("DELETE FROM Company");
         insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
         account(1, Registered27, QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));

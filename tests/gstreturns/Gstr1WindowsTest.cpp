@@ -156,8 +156,9 @@ TEST_F(Gstr1Windows, AdvanceSectionsListByStateAndExportTheirTemplates)
     ASSERT_EQ(receipts->Grid->columnCount(), 4);
     ASSERT_EQ(receipts->Grid->rowCount(), 29);
     EXPECT_EQ(receipts->Grid->cellText(0, 0), QStringLiteral("07-Delhi"));
-    EXPECT_EQ(receipts->Grid->cellText(1, 2), QStringLiteral("1000"));
-    EXPECT_EQ(receipts->Grid->cellText(2, 0), QStringLiteral("33-Tamil Nadu"));
+    // The advance of 0 charged CGST and SGST: it is placed in the shop's own state.
+    EXPECT_EQ(receipts->Grid->cellText(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(receipts->Grid->cellText(2, 0), QStringLiteral("27-Maharashtra"));
     EXPECT_TRUE(receipts->Label2->text().isEmpty());
     EXPECT_EQ(receipts->Label3->text(), QStringLiteral("Taxable Amount"));
     EXPECT_EQ(box(receipts, 2), QStringLiteral("1,500.00"));
@@ -424,6 +425,7 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
 {
     exec("DELETE FROM VAT");
     exec("DELETE FROM Voucher");
+    exec("DELETE FROM Company");
     insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
     insert("SaleType", {{"SaleTypeID", 6},
                         {"Region", QStringLiteral("Central")},

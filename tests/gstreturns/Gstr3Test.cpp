@@ -252,6 +252,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     EXPECT_EQ(cells(r.exemptInward, 0).mid(1), (QStringList{"700", "0"}));
 
     // The print's staging rows: one per 3.1 row, the other tables as lines.
+    exec("DELETE FROM Company");
     exec("INSERT INTO Company (CompanyName, GSTNo, email) VALUES ('Laundry', '27LAUND0000L1Z1', "
          "NULL)");
     const QList<printing::StagingRow> staged = gstr3bStagingRows(company(), r);
@@ -664,6 +665,7 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
 
 TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
 {
+    exec("DELETE FROM Company");
     exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1Z1')");
     account(8, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
     exec("INSERT INTO VATSlab (VATSlabID, TaxCategory) VALUES (1, 'Services')");

@@ -222,6 +222,7 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
         QDir().mkpath(app.path(QStringLiteral("Reports")));
         return app.path(QStringLiteral("Reports/GSTR3B.rpt"));
     }()));
+    exec("DELETE FROM Company");
     exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1Z1')");
     auto *w = open<frmGSTR3B>("frmGSTR3B");
     ASSERT_TRUE(w);

@@ -126,3 +126,21 @@ TEST_F(HandOver, ADamagedCompanyFileIsNamedAndNotOpened)
         E::escape(QStringLiteral(") - no such table: main.Voucher."))));
     EXPECT_TRUE(expected.match(dialogs.lastText()).hasMatch()) << dialogs.lastText().toStdString();
 }
+
+// A company file the upgrade has not seen yet (here it lacks an index the returns read) is
+// not opened: the clerk is told to open it in Lorvane first.
+TEST_F(HandOver, ACompanyFileNotUpgradedIsNotOpened)
+{
+    const QString folder = app.createCompany();
+    data::CompanyDb().execute(QStringLiteral("DROP INDEX ix_Voucher_Booklet_EntryDate"));
+    data::CloseCompanyDatabase();
+    data::DataPath.clear();
+    list(folder);
+    handOver(folder);
+    const StartUpResult r = takeHandOver();
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.message,
+              QStringLiteral("Open this company in Lorvane once, then start Ombrel from there."));
+    EXPECT_TRUE(data::DataPath.isEmpty());
+    EXPECT_FALSE(data::isCompanyDatabaseOpen());
+}

@@ -102,6 +102,7 @@ protected:
     void SetUp() override
     {
         ReturnsFixture::SetUp();
+        exec("DELETE FROM Company");
         insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
         insert("SaleType", {{"SaleTypeID", 6},
                             {"Region", QStringLiteral("Central")},

@@ -26,6 +26,10 @@ protected:
         insert("FinancialYear",
                {{"StartDate", QDate(2024, 4, 1)}, {"EndDate", QDate(2025, 3, 31)}});
         ASSERT_TRUE(gstreturns::writeTemplates(app.path(QStringLiteral("gst returns"))));
+        // A shop that files returns has its GSTIN (and so its state, 27).
+        exec("DELETE FROM Company");
+        insert("Company", {{"CompanyName", QStringLiteral("Laundry")},
+                           {"GSTNo", QStringLiteral("27LAUND0000L1Z1")}});
     }
 
     db::Database &company() { return data::CompanyDb(); }

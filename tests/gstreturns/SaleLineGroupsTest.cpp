@@ -121,6 +121,7 @@ protected:
     void SetUp() override
     {
         ReturnsFixture::SetUp();
+        exec("DELETE FROM Company");
         exec("INSERT INTO Company (CompanyName, StateCode) VALUES ('Shop', '27')");
         account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));

@@ -677,6 +677,7 @@ TEST_F(NoteSections, EveryShippedCsvTemplateHasTheToolsHeadingLine)
 // lacks (28, 38, 96) show their names.
 TEST_F(ReturnsFixture, ThePlaceFollowsTheTaxCharged)
 {
+    exec("DELETE FROM Company");
     insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
     const QString registered28 = QStringLiteral("28AAAAA0000A1Z5");
     account(1, Registered07, QStringLiteral("7"));

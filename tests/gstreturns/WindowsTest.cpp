@@ -471,6 +471,7 @@ TEST_F(ReturnWindows, TheAcceleratorSearchesTheDateTyped)
 TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)
 {
     const QString folder = data::DataPath;
+    exec("DELETE FROM Company");
     exec("INSERT INTO Company (CompanyName) VALUES ('Laundry')");
     ASSERT_TRUE(data::OpenCompanyListDatabase());
     data::CompanyListDb().execute(
@@ -555,17 +556,153 @@ TEST_F(ReturnWindows, ASubtitleIsNeverCoveredByThePeriodBoxes)
         std::unique_ptr<QWidget> w(ui::createWindow(name));
         if (!w)
             continue;
-        auto *subtitle = w->findChild<QLabel *>(QStringLiteral("Label1"));
         auto *from = w->findChild<QLineEdit *>(QStringLiteral("txtFromDate"));
-        if (!subtitle || !from || subtitle->parentWidget() != from->parentWidget())
+        if (!from)
             continue;
         SCOPED_TRACE(name.toStdString());
-        EXPECT_FALSE(subtitle->geometry().intersects(from->geometry()))
-            << subtitle->text().toStdString();
+        bool checked = false;
+        // The subtitle, and the export invoices' long title.
+        for (const char *label : {"Label1", "lblHeader"}) {
+            if (QLatin1String(label) == QLatin1String("lblHeader") &&
+                name != QLatin1String("frmGSTExports"))
+                continue;
+            auto *title = w->findChild<QLabel *>(QLatin1String(label));
+            if (!title || title->isHidden() || title->parentWidget() != from->parentWidget())
+                continue;
+            checked = true;
+            EXPECT_FALSE(title->geometry().intersects(from->geometry()))
+                << title->text().toStdString();
+        }
+        if (!checked)
+            continue;
         auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdOK"));
         auto *to = w->findChild<QDateEdit *>(QStringLiteral("dtpToDate"));
         if (ok && to) { // the boxes still end before the buttons
             EXPECT_LT(to->geometry().right(), ok->x());
         }
+    }
+}
+
+// An export answers "No grid rows to export." until a search has listed a period, whatever
+// empty rows the window opens with, and writes no file.
+TEST_F(ReturnWindows, NothingIsExportedBeforeASearch)
+{
+    for (const char *name : {"frmGSTSummary", "frmGSTR3", "frmGSTR1", "frmGSTRegister"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<PeriodReportForm>(name);
+        june(w);
+        const int before = dialogs.count();
+        QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("No grid rows to export."));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// A shop that names neither its GSTIN nor its state code cannot prepare a return: every
+// return's search says what is missing and where it is set, and nothing is listed or
+// written; the registers and the GST summary still list.
+TEST_F(ReturnWindows, AShopWithoutGstinOrStateIsRefusedTheReturns)
+{
+    exec("DELETE FROM Company");
+    insert("Company", {{"CompanyName", QStringLiteral("Laundry")}});
+    const QString refusal = QStringLiteral("The company's GSTIN and State Code are not set: set "
+                                           "them in Company Details before preparing returns.");
+    for (const char *name : {"frmGSTR1", "frmGSTR1A", "frmGSTR1b", "frmGSTR1c", "frmGSTCDNR",
+                             "frmGSTCDNUR", "frmGSTExports", "frmGSTHSNReport", "frmGSTDocIssued",
+                             "frmGSTR3B", "frmGSTR3", "frmGSTExcelWorkbook"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<PeriodReportForm>(name);
+        june(w);
+        int before = dialogs.count();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(), refusal);
+        EXPECT_EQ(w->Grid->cellText(0, 0), QString());
+        if (w->cmdExcel->isVisibleTo(w)) {
+            before = dialogs.count();
+            QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+            if (dialogs.count() > before)
+                EXPECT_EQ(dialogs.lastText(), QStringLiteral("No grid rows to export."));
+        }
+    }
+    EXPECT_TRUE(opened.isEmpty());
+
+    for (const char *name : {"frmGSTSummary", "frmGSTRegister"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<PeriodReportForm>(name);
+        june(w);
+        const int before = dialogs.count();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(dialogs.count(), before);
+        EXPECT_NE(w->Grid->cellText(0, 0), QString());
+    }
+}
+
+// A number used twice: the b2b footer counts the bills as the file's summary does, keyed by
+// the recipient's GSTIN and the number, and the search names the repeated number.
+TEST_F(ReturnWindows, TheB2BFooterCountsBillsAsTheFileSummaryDoes)
+{
+    account(3, QStringLiteral("29ABCDE1234F1Z5"), QStringLiteral("29"));
+    // The same number again to the same party (the tool keeps one), and to another party.
+    document({103, "Sale", "GST/24-25/0101", QDate(2024, 6, 5), 1, {}, {}, 590, {intra(500, 18)}});
+    document(
+        {104, "Sale", "GST/24-25/0101", QDate(2024, 6, 6), 3, {}, {}, 1180, {inter(1000, 18)}});
+    auto *w = open<frmGSTR1>("frmGSTR1");
+    june(w);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_GE(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("GST24250101")))
+        << dialogs.lastText().toStdString();
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    const SheetContents sheet = readFirstSheet(opened[0]);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.cells.value("B3"), QStringLiteral("2"));
+    EXPECT_EQ(sheet.cells.value("D3"), QStringLiteral("2570")); // 1390 + 1180
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("txtV1"))->text(),
+              QStringLiteral("2,570.00"));
+}
+
+// Note numbers used twice, by two parties' notes or by a credit note and a sale return, are
+// named at the search as repeated invoice numbers are.
+TEST_F(ReturnWindows, RepeatedNoteNumbersAreNamedAtTheSearch)
+{
+    const struct
+    {
+        const char *window;
+        QString gstin1, gstin2;
+        const char *type2;
+    } cases[] = {
+        {"frmGSTCDNR", QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("29PQRSX1234F1Z5"),
+         "Credit.Note"},
+        {"frmGSTCDNUR", QString(), QString(), "Sale Return"},
+    };
+    qint64 id = 300;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        exec("DELETE FROM VAT WHERE VoucherID >= 300");
+        exec("DELETE FROM Voucher WHERE VoucherID >= 300");
+        document({++id,
+                  "Credit.Note",
+                  "N1",
+                  QDate(2024, 6, 20),
+                  0,
+                  c.gstin1,
+                  "29",
+                  118,
+                  {inter(100, 18)}});
+        document(
+            {++id, c.type2, "N1", QDate(2024, 6, 21), 0, c.gstin2, "29", 236, {inter(200, 18)}});
+        auto *w = open<PeriodReportForm>(c.window);
+        june(w);
+        const int before = dialogs.count();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(dialogs.count(), before + 1);
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("These note numbers are used by more than one note of this "
+                                 "period: N1. The offline tool takes one note of each number and "
+                                 "refuses or drops the others: note numbers must not repeat "
+                                 "within a financial year."));
     }
 }

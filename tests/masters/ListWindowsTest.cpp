@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,10 +204,33 @@ TEST_F(ListWindows, PrintWritesThePageShownIntoAWorkbookAndOpensIt)
     EXPECT_FALSE(sheet.cells.contains("J3"));  // the key column is not copied
     EXPECT_TRUE(sheet.allBold);
 
-    // An empty list copies nothing.
+    // A folder that cannot take the file: the message names the path once, with the reason.
+    ASSERT_TRUE(QDir(app.path("Temp")).removeRecursively());
+    {
+        QFile blocker(app.path("Temp"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    {
+        test::DialogScript dialogs;
+        w->cmdSendToExcel_Click();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        const QString text = dialogs.texts().at(0);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The file ") +
+                                    QDir::toNativeSeparators(app.path("Temp/ADDRESS BOOK "))))
+            << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("ADDRESS BOOK")), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(" could not be written: "))) << text.toStdString();
+    }
+    EXPECT_EQ(shellActions.size(), 1);
+
+    // An empty list copies nothing, and says so.
     w->txtSearch->setText("nobody");
     w->cmdOK_Click();
-    w->cmdSendToExcel_Click();
+    {
+        test::DialogScript dialogs;
+        w->cmdSendToExcel_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No grid rows to export.")});
+    }
     EXPECT_EQ(shellActions.size(), 1);
 }
 

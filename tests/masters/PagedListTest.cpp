@@ -165,3 +165,30 @@ TEST(PagedListWidget, TheWholeListLeavesTheCountersAndOpensRowsByKey)
     QTest::keyClick(list.list(), Qt::Key_Space);
     EXPECT_EQ(opened, QStringList({"4", "4"}));
 }
+
+// Every fill, a page or the whole list, widens each column to its widest value, so a long
+// town or name is shown whole.
+TEST(PagedListWidget, EveryFillWidensTheColumnsToTheirWidestValue)
+{
+    const QString longest = QStringLiteral("KORAMANGALA 8TH BLOCK, THIRUVANANTHAPURAM");
+    const PagedList::RowFetcher fetch = [&](int first, int n) {
+        QVector<QStringList> rows;
+        for (int i = first; i < first + n; ++i)
+            rows << QStringList{QString::number(i + 1), i == 24 ? longest : QStringLiteral("A")};
+        return rows;
+    };
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole list" : "a page");
+        PagedList list;
+        list.setColumns({"ID", "Town"}, {40, 60});
+        list.setPageSize(30);
+        list.show();
+        list.setResult(30, fetch);
+        if (whole)
+            list.fillWholeList();
+        else
+            list.fillListPage(0);
+        const QTreeWidget *tree = list.list();
+        EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance(longest));
+    }
+}

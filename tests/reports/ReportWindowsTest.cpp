@@ -213,6 +213,21 @@ TEST_F(ReportWindows, RegisterPrintsThroughItsReportFileOrTheBuiltInDesign)
     EXPECT_EQ(staged(QStringLiteral("C1")), QStringLiteral("Sparkle Dry Cleaners"));
     EXPECT_TRUE(viewerText().contains(QStringLiteral("ORDER REGISTER FROM 01-05-2024")));
 
+    // Each register prints under its own title, as the shell opens it.
+    auto *header = w->findChild<QLabel *>(QStringLiteral("lblHeader"));
+    ASSERT_TRUE(header);
+    for (const char *book : {"DELIVERY REGISTER", "DUE REGISTER"}) {
+        header->setText(QLatin1String(book));
+        w->cmdOK->click();
+        exec(QStringLiteral("DELETE FROM Printing"));
+        test::DialogScript dialogs;
+        w->cmdPrint->click();
+        EXPECT_EQ(staged(QStringLiteral("T16")),
+                  QLatin1String(book) + QStringLiteral(" FROM 01-05-2024 TO 31-05-2024"));
+    }
+    header->setText(QStringLiteral("ORDER REGISTER"));
+    w->cmdOK->click();
+
     // With the shop's own report file the rows go to the company list instead.
     QFile file(app.path(QStringLiteral("Order Register.rpt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

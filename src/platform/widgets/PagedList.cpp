@@ -162,6 +162,7 @@ void PagedList::fillWholeList()
     m_list->clear();
     if (m_count > 0 && m_fetch)
         addRows(m_fetch(0, m_count));
+    ui::widenColumnsToCells(m_list);
     emit filled();
 }
 

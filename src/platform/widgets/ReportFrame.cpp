@@ -277,7 +277,7 @@ bool ReportFrame::exportWorkbook(const QString &base, const QStringList &titles,
             sheet.setRow(3 + r, 0, rows.at(r));
         book.save();
     } catch (const xlsx::Error &e) {
-        showFailedExport(path, e.message());
+        showFailedExport(path, e.reason());
         return false;
     }
     m_lastExport = path;
