@@ -5,9 +5,12 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/Money.h"
 #include "data/RecordValues.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
+#include "platform/core/TypedText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -30,6 +33,8 @@
 namespace {
 
 const QString OptionsCaption = QStringLiteral("OPTIONS");
+const QString DaysToDeliveryCaption = QStringLiteral("Days to delivery");
+const QString ServiceTaxCaption = QStringLiteral("Service Tax %");
 const QDate StartDate(2018, 4, 1);
 const char LoadedText[] = "loadedText"; // as stored
 const char ShownText[] = "shownText";   // as the box shows it
@@ -451,13 +456,16 @@ data::ShopOptions frmOptions::SaveOptions() const
     o.PartyLastPrice = txtPartyLastPrice->text() == QLatin1String("Y");
     o.ItemValuationPrice = chosenText(cboItemValuationPrice);
     o.CustomerSearchField = chosenText(cboDefaultSearch);
-    o.DaysToDelivery = int(data::NumOrZero(txtON1->text()));
+    o.DaysToDelivery = data::checkedWholeNumber(txtON1->text(), DaysToDeliveryCaption, 0, 365);
     o.GraceDays = data::record::entered(txtBillFooter2->text());
     o.ItemSearchField = chosenText(cboBillFooter3);
     o.BillFooter4 = data::record::entered(txtBillFooter4->text());
     o.PrintOrderDirect = chkPrint->isChecked();
     o.JobsOfItemOnly = chkShowJobs->isChecked();
-    o.ServiceTaxPercent = data::Money::fromText(txtServiceTaxPercentage->text());
+    // The percentage keeps its decimals as typed.
+    data::checkedPercentage(txtServiceTaxPercentage->text(), ServiceTaxCaption);
+    o.ServiceTaxPercent = data::Money::fromText(
+        platform::plainNumberText(txtServiceTaxPercentage->text(), false).value_or(QString()));
     o.ManualRemarksColour = chkManually->isChecked();
     o.SundayOff = chkSundayOff->isChecked();
     o.SmsUrlPart1 = multiLineText(txtSMSAPI);
@@ -499,6 +507,9 @@ void frmOptions::cmdUpdate_Click()
             ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
             return;
         }
+        if (!data::WholeNumberAccepted(txtON1, DaysToDeliveryCaption, 0, 365) ||
+            !data::PercentAccepted(txtServiceTaxPercentage, ServiceTaxCaption))
+            return;
         const data::ShopOptions options = SaveOptions();
         const QString warning = admin::billNumberRestartWarning(options);
         if (!warning.isEmpty() && ui::message(warning, ui::Buttons::YesNo, ui::Icon::Exclamation,
@@ -507,6 +518,9 @@ void frmOptions::cmdUpdate_Click()
             return;
         }
         data::saveShopOptions(data::CompanyDb(), options); // one statement
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

@@ -12,6 +12,7 @@
 #include "data/RecordValues.h"
 #include "data/Upgrade.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 
 #include <QDir>
@@ -58,8 +59,27 @@ QString countryCodeOf(const QString &countryEntry)
     return code;
 }
 
+void checkFinancialYear(const QDate &start, const QDate &end)
+{
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    if (!(end > start))
+        throw platform::Refusal(
+            QStringLiteral("The financial year must close after it starts (%1).")
+                .arg(start.toString(format)),
+            QString(), platform::Severity::Exclamation);
+    // 1 March of the next year less a day is the end of February, 28 or 29 alike.
+    const QDate latest = start.month() == 2 && start.day() == 29 ? QDate(start.year() + 1, 2, 28)
+                                                                 : start.addYears(1).addDays(-1);
+    if (end > latest)
+        throw platform::Refusal(QStringLiteral("A financial year is at most 12 months: starting on "
+                                               "%1, it closes by %2.")
+                                    .arg(start.toString(format), latest.toString(format)),
+                                QString(), platform::Severity::Exclamation);
+}
+
 void SaveFields(db::Database &database, const CompanyFields &f)
 {
+    checkFinancialYear(f.StartDate, f.EndDate);
     const QStringList &countries = countryEntries();
     const QString entry = countries.value(f.CountryIndex);
     db::Transaction transaction(database);
@@ -96,6 +116,7 @@ void SaveFields(db::Database &database, const CompanyFields &f)
 CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPath,
                              const QString &userName, const QString &password)
 {
+    checkFinancialYear(fields.StartDate, fields.EndDate);
     const QString templateFile = data::templateFile();
     if (!QFileInfo(templateFile).isFile())
         throw db::DbError(platform::fileerr::FileNotFound,

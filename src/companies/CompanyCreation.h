@@ -44,9 +44,15 @@ struct CompanyFields
 QString isdCodeOf(const QString &countryEntry);
 QString countryCodeOf(const QString &countryEntry);
 
+// A company's financial year closes after it starts and at most 12 months on: by the day
+// before the same date a year later (a start of 29 February closes by 28 February). Throws
+// platform::Refusal otherwise, naming the latest or earliest end allowed.
+void checkFinancialYear(const QDate &start, const QDate &end);
+
 // Writes the first Company row and the first FinancialYear row (adding them when the
 // tables are empty), in one transaction. Empty fields are written as empty text; DealsIn
-// is always written empty. Throws DbError.
+// is always written empty. Throws DbError; a year checkFinancialYear refuses throws its
+// refusal, nothing written (createCompany too, before anything is made).
 void SaveFields(db::Database &database, const CompanyFields &fields);
 
 // Raised when a step has already shown its own box (the database openers do).

@@ -1,4 +1,5 @@
 #include "companies/frmCreateCompany.h"
+#include "platform/core/Refusal.h"
 
 #include "companies/CompanyDetails.h"
 #include "companies/CompanyLists.h"
@@ -303,6 +304,13 @@ void frmCreateCompany::cmdAdd_Click()
         ui::message(QStringLiteral("Fill up Company Name"), ui::Buttons::Ok, ui::Icon::Information,
                     QString(), this);
         txtCompanyName->setFocus();
+        return;
+    }
+    try {
+        companies::checkFinancialYear(dtpStartDate->date(), dtpEndDate->date());
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        dtpEndDate->setFocus();
         return;
     }
     if (isDetailsMode()) {

@@ -125,4 +125,32 @@ bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
     return true;
 }
 
+namespace {
+
+template <typename Read> bool boxAccepted(QLineEdit *box, Read read)
+{
+    try {
+        read(box->text());
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, box->window());
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+}
+
+} // namespace
+
+bool PercentAccepted(QLineEdit *box, const QString &what)
+{
+    return boxAccepted(box, [&](const QString &text) { checkedPercentage(text, what); });
+}
+
+bool WholeNumberAccepted(QLineEdit *box, const QString &what, int low, int high)
+{
+    return boxAccepted(box,
+                       [&](const QString &text) { checkedWholeNumber(text, what, low, high); });
+}
+
 } // namespace data

@@ -60,4 +60,10 @@ bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = tr
 // is stored.
 bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = true);
 
+// A tax percentage typed in `box` (data::checkedPercentage) or a whole number from `low` to
+// `high` (data::checkedWholeNumber): a refusal is shown and the box keeps the focus with its
+// text selected. Whether the box was accepted.
+bool PercentAccepted(QLineEdit *box, const QString &what);
+bool WholeNumberAccepted(QLineEdit *box, const QString &what, int low, int high);
+
 } // namespace data

@@ -4,6 +4,7 @@
 #include "platform/core/Refusal.h"
 #include "platform/core/TypedText.h"
 
+#include <QRegularExpression>
 #include <QtNumeric>
 
 #include <cmath>
@@ -436,6 +437,51 @@ Money checkedMoney(QStringView text, const QString &what, bool mayBeNegative)
     const Money amount = checkedAmount(text, what, mayBeNegative).roundedAway(2);
     checkAmount(amount, what, mayBeNegative);
     return amount;
+}
+
+namespace {
+
+platform::Refusal exclamation(const QString &text)
+{
+    return platform::Refusal(text, QString(), platform::Severity::Exclamation);
+}
+
+} // namespace
+
+void checkPercentage(double percent, const QString &what)
+{
+    if (!(percent >= 0 && percent <= 100))
+        throw exclamation(QStringLiteral("%1 must be a number from 0 to 100.").arg(what));
+}
+
+double checkedPercentage(QStringView text, const QString &what)
+{
+    const std::optional<QString> number = platform::plainNumberText(text, false);
+    if (!number)
+        checkPercentage(-1, what);
+    const double percent = number->isEmpty() ? 0 : number->toDouble();
+    checkPercentage(percent, what);
+    return percent;
+}
+
+void checkWholeNumber(qint64 number, const QString &what, int low, int high)
+{
+    if (number < low || number > high)
+        throw exclamation(QStringLiteral("%1 must be a whole number from %2 to %3.")
+                              .arg(what)
+                              .arg(low)
+                              .arg(high));
+}
+
+int checkedWholeNumber(QStringView text, const QString &what, int low, int high)
+{
+    const QString trimmed = text.trimmed().toString();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{0,9}$"));
+    if (!digits.match(trimmed).hasMatch())
+        checkWholeNumber(qint64(low) - 1, what, low, high);
+    const qint64 number = trimmed.isEmpty() ? 0 : trimmed.toLongLong();
+    checkWholeNumber(number, what, low, high);
+    return int(number);
 }
 
 } // namespace data

@@ -146,4 +146,16 @@ Money checkedAmount(QStringView text, const QString &what, bool mayBeNegative = 
 // percentages keep their decimals and are read with checkedAmount.
 Money checkedMoney(QStringView text, const QString &what, bool mayBeNegative = false);
 
+// A tax percentage (a job's SGST, CGST, IGST or additional tax, the service tax): a number
+// from 0 to 100, refused otherwise as "<what> must be a number from 0 to 100.".
+void checkPercentage(double percent, const QString &what);
+// A typed percentage, by the rule of the amount boxes without a minus (an empty text is 0),
+// refused by checkPercentage's words when it is no such number or out of range.
+double checkedPercentage(QStringView text, const QString &what);
+
+// A whole number from `low` to `high`, refused otherwise as "<what> must be a whole number
+// from <low> to <high>."; checkedWholeNumber reads it typed (an empty text is 0).
+void checkWholeNumber(qint64 number, const QString &what, int low, int high);
+int checkedWholeNumber(QStringView text, const QString &what, int low, int high);
+
 } // namespace data

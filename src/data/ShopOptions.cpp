@@ -1,6 +1,7 @@
 #include "data/ShopOptions.h"
 
 #include "data/Databases.h"
+#include "data/Money.h"
 #include "data/RecordValues.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -112,6 +113,8 @@ ShopOptions loadShopOptions()
 
 void saveShopOptions(db::Database &database, const ShopOptions &o)
 {
+    checkWholeNumber(o.DaysToDelivery, QStringLiteral("Days to delivery"), 0, 365);
+    checkPercentage(o.ServiceTaxPercent.toDouble(), QStringLiteral("Service Tax %"));
     const db::NamedValues columns{
         {QStringLiteral("ON1"), double(o.DaysToDelivery)},
         {QStringLiteral("ON2"), o.ServiceTaxPercent.toDouble()},

@@ -81,7 +81,9 @@ std::optional<ShopOptions> findShopOptions(db::Database &database);
 ShopOptions loadShopOptions();
 
 // Writes every field but the read-only ones into the first Options row, in one statement,
-// every value bound. No row throws the no-current-record error; nothing is inserted.
+// every value bound. No row throws the no-current-record error; nothing is inserted. Days to
+// delivery outside 0 to 365, or a service tax percentage outside 0 to 100, throws
+// platform::Refusal naming it; nothing is written.
 void saveShopOptions(db::Database &database, const ShopOptions &options);
 
 } // namespace data

@@ -115,12 +115,12 @@ QString typedAgain(const Money &amount)
 
 Money checkedReceived(QStringView text)
 {
-    return data::checkedAmount(text, QStringLiteral("Amount Received"), true);
+    return data::checkedMoney(text, QStringLiteral("Amount Received"), true);
 }
 
 Money checkedDiscount(QStringView text)
 {
-    return data::checkedAmount(text, QStringLiteral("Discount"));
+    return data::checkedMoney(text, QStringLiteral("Discount"));
 }
 
 Money checkedPieces(QStringView toBe, const Money &balance, const QString &item)

@@ -284,7 +284,8 @@ struct BillDeletion
 
 // The checks of what is typed in the delivery frame and the line list, which the save makes
 // again. Each throws platform::Refusal.
-// Money received may be negative (money handed back); neither may pass what a shop holds.
+// Money received may be negative (money handed back); neither may pass what a shop holds. Both
+// are read rounded to the paisa, halves away from zero ("1.999" is 2).
 data::Money checkedReceived(QStringView text);
 data::Money checkedDiscount(QStringView text);
 // The pieces of a line to hand over now: a number above 0 and no more than the balance.

@@ -758,8 +758,8 @@ void frmDeliveryGST::cmdDone_Click()
     }
     // Amounts that are no number, or that no shop can hold, are refused here, with the box
     // to mend them; money received may be negative (handed back), a discount not.
-    if (!data::AmountAccepted(txtAmountReceived, QStringLiteral("Amount Received")) ||
-        !data::AmountAccepted(txtDiscount, QStringLiteral("Discount"), false))
+    if (!data::MoneyAccepted(txtAmountReceived, QStringLiteral("Amount Received")) ||
+        !data::MoneyAccepted(txtDiscount, QStringLiteral("Discount"), false))
         return;
     in.secondBook = secondBook();
     in.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),

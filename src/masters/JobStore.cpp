@@ -2,6 +2,8 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "data/Money.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -12,6 +14,14 @@ namespace {
 QString flag(bool on)
 {
     return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void checkRates(const JobRecord &job)
+{
+    data::checkPercentage(job.sgst, QStringLiteral("SGST %"));
+    data::checkPercentage(job.cgst, QStringLiteral("CGST %"));
+    data::checkPercentage(job.igst, QStringLiteral("IGST %"));
+    data::checkPercentage(job.additionalTax, QStringLiteral("Addl Tax %"));
 }
 
 } // namespace
@@ -29,6 +39,7 @@ db::Recordset jobRow(qint64 jobId)
 
 qint64 addJob(const JobRecord &job)
 {
+    checkRates(job);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     const qint64 id = data::NextId(QStringLiteral("Job"), QStringLiteral("JobID"));
@@ -42,6 +53,7 @@ qint64 addJob(const JobRecord &job)
 
 void updateJob(const JobRecord &job)
 {
+    checkRates(job);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     if (db.execute(QStringLiteral("UPDATE Job SET JobName = ?, JobShortName = ?, OT3 = ?, OT1 = ?, "

@@ -25,7 +25,9 @@ struct JobRecord
 db::Recordset jobRows();
 // One job's row; empty when there is none.
 db::Recordset jobRow(qint64 jobId);
-// Stores a new job under the next JobID and returns it.
+// Stores a new job under the next JobID and returns it. A tax percentage outside 0 to 100
+// throws platform::Refusal naming it by its caption ("SGST %", "CGST %", "IGST %",
+// "Addl Tax %"), nothing written; so does updateJob.
 qint64 addJob(const JobRecord &job);
 // Rewrites the job and its name and short name on the rate card and in every order's job
 // lines. A JobID without a row throws 3021 and changes nothing.

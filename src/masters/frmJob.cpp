@@ -1,6 +1,7 @@
 #include "masters/frmJob.h"
 
 #include "data/EntryWidgets.h"
+#include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "masters/JobStore.h"
 #include "masters/MasterHelpers.h"
@@ -188,14 +189,39 @@ JobRecord fieldsOf(const frmJob &w)
     job.jobShortName = w.txtJobShortName->text();
     job.hsnCode = w.txtHSNCode->text();
     job.printInFootnote = w.chkPrintJobName->isChecked();
-    job.sgst = typedNumber(w.txtSGSTPercentage->text());
-    job.cgst = typedNumber(w.txtCGSTPercentage->text());
-    job.igst = typedNumber(w.txtIGSTPercentage->text());
-    job.additionalTax = typedNumber(w.txtAdditionalTaxPercentage->text());
+    for (const auto &[box, rate] : w.rateBoxes())
+        job.*rate = data::checkedPercentage(box->text(), w.captionOf(box));
     return job;
 }
 
 } // namespace
+
+std::vector<std::pair<QLineEdit *, double JobRecord::*>> frmJob::rateBoxes() const
+{
+    return {{txtSGSTPercentage, &JobRecord::sgst},
+            {txtCGSTPercentage, &JobRecord::cgst},
+            {txtIGSTPercentage, &JobRecord::igst},
+            {txtAdditionalTaxPercentage, &JobRecord::additionalTax}};
+}
+
+QString frmJob::captionOf(const QLineEdit *box) const
+{
+    if (box == txtSGSTPercentage)
+        return QStringLiteral("SGST %");
+    if (box == txtCGSTPercentage)
+        return QStringLiteral("CGST %");
+    if (box == txtIGSTPercentage)
+        return QStringLiteral("IGST %");
+    return QStringLiteral("Addl Tax %");
+}
+
+bool frmJob::fieldsAccepted()
+{
+    for (const auto &[box, rate] : rateBoxes())
+        if (!data::PercentAccepted(box, captionOf(box)))
+            return false;
+    return true;
+}
 
 db::Recordset frmJob::readRow(qint64 key)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "masters/JobStore.h"
 #include "masters/MasterEntryWindow.h"
+
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 
@@ -12,6 +16,10 @@ public:
     explicit frmJob(QWidget *parent = nullptr);
 
     void lv1_DblClick() { openListRow(); }
+
+    // The four tax percentage boxes with the job's rate each one fills, and a box's caption.
+    std::vector<std::pair<QLineEdit *, double masters::JobRecord::*>> rateBoxes() const;
+    QString captionOf(const QLineEdit *box) const;
 
     QLineEdit *txtJobName;
     QLineEdit *txtJobShortName;
@@ -33,6 +41,7 @@ private:
     db::Recordset readRow(qint64 key) override;
     void LoadFields(const db::Recordset &row) override { LoadJobFields(row); }
     QString rowName(const db::Recordset &row) const override;
+    bool fieldsAccepted() override;
     qint64 addRow() override;
     void updateRow() override;
     QString useMessage(qint64 key) override;

@@ -171,6 +171,16 @@ void WholeLineDeliveryStore::deleteReceipts(qint64 orderId, qint64 onlyReceipt)
                  params);
 }
 
+namespace {
+
+// The line keeps the amount as typed unless reading it to the paisa changed it.
+QString asKept(const QString &typed, const Money &kept)
+{
+    return Money::fromText(typed.trimmed()) == kept ? typed : kept.toText();
+}
+
+} // namespace
+
 WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
 {
     WholeLineResult result;
@@ -179,8 +189,8 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
     if (result.delivered == 0)
         throw platform::Refusal(QStringLiteral("No Items are selected to deliver"));
     const Money received =
-        data::checkedAmount(d.details.amountReceived, QStringLiteral("Amount Received"));
-    const Money discount = data::checkedAmount(d.details.discount, QStringLiteral("Discount"));
+        data::checkedMoney(d.details.amountReceived, QStringLiteral("Amount Received"));
+    const Money discount = data::checkedMoney(d.details.discount, QStringLiteral("Discount"));
 
     db::Transaction tx(m_db);
     const db::Recordset order =
@@ -225,7 +235,8 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
                                     "DeliveredOn = ?, OT2 = ?, OT3 = ?, OT4 = ?, OT5 = ?, "
                                     "OT6 = ?, OM1 = ? WHERE VoucherID = ? AND TransactionID = ?"),
                      {d.details.date, d.details.deliveredTo, d.details.mobile, d.details.remarks,
-                      d.details.amountReceived, d.details.discount, d.details.photoPath, d.orderId,
+                      asKept(d.details.amountReceived, received),
+                      asKept(d.details.discount, discount), d.details.photoPath, d.orderId,
                       line.transactionId});
     }
     Money earlierMoney; // the earlier receipt's, which the panel's balance counted

@@ -456,8 +456,8 @@ void frmDelivery::DeliverOrderLines()
         return;
     }
     // An amount that is no number is refused with its box to mend it, as the save would.
-    if (!data::AmountAccepted(txtAmountReceived, QStringLiteral("Amount Received"), false) ||
-        !data::AmountAccepted(txtDiscount, QStringLiteral("Discount"), false))
+    if (!data::MoneyAccepted(txtAmountReceived, QStringLiteral("Amount Received"), false) ||
+        !data::MoneyAccepted(txtDiscount, QStringLiteral("Discount"), false))
         return;
     if (m_panelOrderId == delivery.orderId)
         delivery.shownBalance = m_panelBillBalance;

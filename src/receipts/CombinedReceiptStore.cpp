@@ -1,5 +1,6 @@
 #include "receipts/CombinedReceiptStore.h"
 
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -7,10 +8,18 @@ namespace receipts {
 
 using data::Money;
 
-qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt)
+qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
 {
-    for (const CombinedLine &line : receipt.lines)
+    // Each line is kept rounded to the paisa, halves away from zero; one of 0.00 would post
+    // nothing and still take a receipt number.
+    CombinedReceipt receipt = typed;
+    for (CombinedLine &line : receipt.lines) {
         data::checkAmount(line.amount, QStringLiteral("Receipt Amt"), true);
+        line.amount = line.amount.roundedAway(2);
+        if (line.amount.isZero())
+            throw platform::Refusal(CombinedZeroLineText, QString(),
+                                    platform::Severity::Exclamation);
+    }
     const QString type = receiptType(receipt.book);
     db::Transaction tx(database);
     qint64 id = receipt.voucherId;

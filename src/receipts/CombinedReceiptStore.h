@@ -31,7 +31,10 @@ struct CombinedReceipt
 
 // Saves in one transaction: a new voucher gets the next id; a stored one keeps its id, its
 // row is rewritten in place and its postings replaced. Returns the voucher id. Throws DbError;
-// a line's amount beyond what a shop can hold throws platform::Refusal, nothing written.
+// a line's amount beyond what a shop can hold, or one that rounds to 0.00, throws
+// platform::Refusal (CombinedZeroLineText for the latter), nothing written. Each line's
+// amount is kept rounded to the paisa, halves away from zero.
+inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be zero");
 qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt);
 
 // The voucher with its lines (its postings with DC "C", in stored order). Throws DbError 3021

@@ -40,6 +40,17 @@ std::optional<QString> refusedReceiptAmount(const QuickReceipt &r)
     return std::nullopt;
 }
 
+// The receipt as it is kept: every amount rounded to the paisa, halves away from zero, so
+// what the day list and the print show is what the books hold.
+QuickReceipt toPaisa(QuickReceipt r)
+{
+    r.amount = r.amount.roundedAway(2);
+    r.discount = r.discount.roundedAway(2);
+    for (BillRow &row : r.adjustments)
+        row.adjAmt = row.adjAmt.roundedAway(2);
+    return r;
+}
+
 // A receipt of nothing received and nothing given.
 bool isZeroReceipt(const QuickReceipt &r)
 {
@@ -49,8 +60,9 @@ const QString ZeroReceiptText = QStringLiteral("Amount can not be zero");
 
 } // namespace
 
-std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r)
+std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &typed)
 {
+    const QuickReceipt r = toPaisa(typed);
     const QString outside = financialYearMessage(database, r.date);
     if (!outside.isEmpty())
         return SaveRefusal{SaveRefusal::DateOutsideYear, outside, QString()};
@@ -84,8 +96,9 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
     return std::nullopt;
 }
 
-qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
+qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
 {
+    const QuickReceipt r = toPaisa(typed);
     if (const auto refused = refusedReceiptAmount(r))
         refuse(*refused);
     if (isZeroReceipt(r))
@@ -123,6 +136,7 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
     // Each adjustment is checked against the bill as it stands without this receipt, so a
     // bill can never be paid beyond its amount, nor by a negative payment.
     Money adjusted;
+    Money owed; // on the bills the receipt settles, before it
     for (const BillRow &row : r.adjustments) {
         if (row.adjAmt.isZero())
             continue;
@@ -144,6 +158,7 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
         if (row.adjAmt > before)
             refuse(data::leftToPayRefusal(before, row.refAmt));
         adjusted += row.adjAmt;
+        owed += before;
         database.execute(
             QStringLiteral("INSERT INTO %1 (VoucherID, Date, VchNo, AccountID, AccountName, RefID, "
                            "Method, RefNo, RefAmount, DueDate, ON1, ON2, ON4, DC, "
@@ -157,6 +172,18 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r)
     if (adjusted > r.amount + r.discount)
         refuse(QStringLiteral("Amount can be adjusted upto %1 Only ")
                    .arg((r.amount + r.discount).toText()));
+    // A discount settles what is left to pay on these bills after the money received; money
+    // beyond the bills stays with the customer, a discount beyond them would be a gift.
+    const Money received = r.amount.isNegative() ? Money() : r.amount;
+    const Money left = owed > received ? owed - received : Money();
+    if (r.discount > left)
+        refuse(received.isZero()
+                   ? QStringLiteral("The discount of %1 is more than the %2 left to pay on "
+                                    "these bills.")
+                         .arg(r.discount.toFixed(), left.toFixed())
+                   : QStringLiteral("The discount of %1 is more than the %2 left to pay after "
+                                    "the %3 received.")
+                         .arg(r.discount.toFixed(), left.toFixed(), received.toFixed()));
     tx.commit();
     return id;
 }

@@ -49,7 +49,8 @@ struct SaveRefusal
 
 // The checks before a save, in the window's order. DuplicateNumber is a question ("Do you
 // want to Continue"): the caller may save anyway. Amount: the amount received beyond what a
-// shop can hold, or the discount too, or negative.
+// shop can hold, or the discount too, or negative. Amounts are read rounded to the paisa
+// (halves away from zero), as the save keeps them: one that rounds to 0.00 is zero.
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // Writes the receipt in one transaction: its voucher, the money lines (received, discount),
@@ -57,8 +58,10 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 // voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an amount that
 // checkQuickReceipt refuses (amount and discount both 0 included), or an adjustment that is
 // negative, above its bill's balance as read inside the transaction (naming what is left), on
-// another customer's bill, or more than the receipt together, throws ReceiptRefused, nothing
-// written.
+// another customer's bill, or more than the receipt together, or a discount beyond what is
+// left to pay on the bills adjusted (their balances read inside the transaction, less the
+// amount received), throws ReceiptRefused, nothing written. Every amount is kept rounded to
+// the paisa.
 qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // A stored receipt for modification. A customer that no longer exists gives accountId 0.

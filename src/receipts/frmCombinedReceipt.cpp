@@ -207,7 +207,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
         });
     m_form->onEnter(txtReceiptAmount, [this, entered] {
         entered();
-        return data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt"));
+        return data::MoneyAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt"));
     });
     m_form->onEnter(txtReceiptNo, [this, entered] {
         entered();
@@ -395,8 +395,16 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
 
 void frmCombinedReceipt::AddReceiptLine()
 {
-    if (!data::AmountAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt")))
+    if (!data::MoneyAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt")))
         return;
+    // The box now shows the amount to the paisa: a line of 0.00 would receive nothing.
+    const Money amount = Money::fromText(txtReceiptAmount->text());
+    if (amount.isZero()) {
+        ui::message(CombinedZeroLineText, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+        txtReceiptAmount->setFocus();
+        txtReceiptAmount->selectAll();
+        return;
+    }
     const QString number = txtReceiptNo->text();
     if (refuseNonNumber(number))
         return;
@@ -426,7 +434,7 @@ void frmCombinedReceipt::AddReceiptLine()
     item->setText(ColReceiptNo, number);
     item->setText(ColId, QString::number(data::ComboSelectedId(cboAccountName)));
     item->setText(ColAccount, cboAccountName->currentText());
-    item->setText(ColAmount, Money::fromText(txtReceiptAmount->text()).rounded().toFixed());
+    item->setText(ColAmount, amount.toFixed());
     item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(ColNarration, cboShortNarration->currentText());
     txtReceiptNo->clear();

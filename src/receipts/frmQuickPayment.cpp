@@ -275,9 +275,9 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     ui::onActivated(this, [this] { Form_Activate(); });
     // An amount no shop can hold, or a negative discount, is refused as it is entered.
     m_form->onEnter(txtPaymentAmount,
-                    [this] { return data::AmountAccepted(txtPaymentAmount, ReceiptAmtCaption); });
+                    [this] { return data::MoneyAccepted(txtPaymentAmount, ReceiptAmtCaption); });
     m_form->onEnter(txtDiscountAmount, [this] {
-        if (!data::AmountAccepted(txtDiscountAmount, DiscountAmtCaption, false))
+        if (!data::MoneyAccepted(txtDiscountAmount, DiscountAmtCaption, false))
             return false;
         if (!(moneyOf(txtDiscountAmount->text()) + moneyOf(txtPaymentAmount->text())).isZero())
             LoadOutstandingBills();
@@ -574,8 +574,13 @@ void frmQuickPayment::LoadReceiptAdjustments()
 
 void frmQuickPayment::readGrid()
 {
-    for (int r = 0; r < m_rows.size() && r < GridRef->rowCount(); ++r)
-        m_rows[r].adjAmt = moneyOf(GridRef->cellText(r, ColAdj));
+    // A figure is read back only from a cell that was edited: the cell shows the worked-out
+    // figure to two places, and reading that back would change it.
+    for (int r = 0; r < m_rows.size() && r < GridRef->rowCount(); ++r) {
+        const QString cell = GridRef->cellText(r, ColAdj);
+        if (cell != m_rows[r].adjAmt.toFixed())
+            m_rows[r].adjAmt = moneyOf(cell).roundedAway(2);
+    }
 }
 
 bool frmQuickPayment::cmdContinue_Click()
@@ -740,8 +745,8 @@ void frmQuickPayment::cmdSave_Click()
 {
     if (fraRef->isVisible() && !cmdContinue_Click())
         return;
-    if (!data::AmountAccepted(txtPaymentAmount, ReceiptAmtCaption) ||
-        !data::AmountAccepted(txtDiscountAmount, DiscountAmtCaption, false))
+    if (!data::MoneyAccepted(txtPaymentAmount, ReceiptAmtCaption) ||
+        !data::MoneyAccepted(txtDiscountAmount, DiscountAmtCaption, false))
         return;
     readGrid();
     QuickReceipt r;

@@ -1,6 +1,7 @@
 #include "AdminFixture.h"
 
 #include "admin/frmOptions.h"
+#include "platform/core/Refusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,11 +276,11 @@ TEST_F(Options, ValuesOutsideTheControlsSettleAsTheShopExpects)
     }
 }
 
-TEST_F(Options, NumberBoxesStoreTheirLeadingNumberAndTheResetDateFollowsItsBox)
+TEST_F(Options, NumberBoxesStoreTheirNumberAndTheResetDateFollowsItsBox)
 {
     Window<frmOptions> w;
     EXPECT_EQ(w->dtpDate->date(), QDate(2018, 4, 1)); // the template resets nothing
-    w->txtServiceTaxPercentage->setText(QStringLiteral("12.5 % on all"));
+    w->txtServiceTaxPercentage->setText(QStringLiteral(" 12.5 "));
     w->txtON1->clear();
     w->chkReset->setChecked(true);
     update(w.get());
@@ -289,12 +290,60 @@ TEST_F(Options, NumberBoxesStoreTheirLeadingNumberAndTheResetDateFollowsItsBox)
     EXPECT_EQ(scalar(QStringLiteral("SELECT OD1 FROM Options")).toString(),
               QStringLiteral("2018-04-01"));
 
-    w->txtServiceTaxPercentage->setText(QStringLiteral("abc"));
+    w->txtServiceTaxPercentage->clear();
+    w->txtON1->setText(QStringLiteral("365"));
     w->chkReset->setChecked(false);
     update(w.get());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON2 FROM Options")).toDouble(), 0.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ON1 FROM Options")).toDouble(), 365.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON11 FROM Options")).toDouble(), 0.0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT OD1 FROM Options")).isNull());
+}
+
+// A service tax percentage is a plain number from 0 to 100 and the days to delivery a whole
+// number from 0 to 365: anything else is refused by name, in the window with the focus on
+// its box, and in the store; nothing is written.
+TEST_F(Options, ServiceTaxAndDaysToDeliveryOutsideTheirRangeAreRefused)
+{
+    const QString tax = QStringLiteral("Service Tax % must be a number from 0 to 100.");
+    const QString days = QStringLiteral("Days to delivery must be a whole number from 0 to 365.");
+    Window<frmOptions> w;
+    const QVariantMap before = optionsRow();
+    const struct
+    {
+        QLineEdit *box;
+        const char *typed;
+        QString message;
+    } cases[] = {
+        {w->txtServiceTaxPercentage, "-15", tax},
+        {w->txtServiceTaxPercentage, "150", tax},
+        {w->txtServiceTaxPercentage, "1e3", tax},
+        {w->txtServiceTaxPercentage, "abc", tax},
+        {w->txtON1, "99999999999", days},
+        {w->txtON1, "366", days},
+        {w->txtON1, "-1", days},
+        {w->txtON1, "2.5", days},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString kept = c.box->text();
+        c.box->setText(QString::fromLatin1(c.typed));
+        const int shown = dialogs.count();
+        w->cmdUpdate->click();
+        ASSERT_EQ(dialogs.count(), shown + 1);
+        EXPECT_EQ(dialogs.lastText(), c.message);
+        EXPECT_EQ(w->focusWidget(), c.box);
+        c.box->setText(kept);
+    }
+    EXPECT_EQ(optionsRow(), before);
+
+    data::ShopOptions o = data::loadShopOptions(data::CompanyDb());
+    o.ServiceTaxPercent = data::Money(150);
+    EXPECT_THROW(data::saveShopOptions(data::CompanyDb(), o), platform::Refusal);
+    o.ServiceTaxPercent = data::Money(18);
+    o.DaysToDelivery = -2147483647 - 1;
+    EXPECT_THROW(data::saveShopOptions(data::CompanyDb(), o), platform::Refusal);
+    EXPECT_EQ(optionsRow(), before);
 }
 
 // GST invoice numbers must not repeat within a financial year: bill numbers that start again

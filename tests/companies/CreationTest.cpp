@@ -6,6 +6,8 @@
 #include "companies/frmCreateCompany.h"
 #include "data/Passwords.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/Refusal.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -393,4 +395,76 @@ TEST_F(Creation, TheYearsDatesTakeDatesTypedWithDashesOrDigitsAlone)
         EXPECT_EQ(w->dtpEndDate->date(), c.end);
     }
     EXPECT_EQ(dialogs.count(), 0);
+}
+
+// A financial year closes after it starts and at most 12 months on; otherwise Create and
+// Save refuse with the focus on the closing date, and nothing is made or written.
+TEST_F(Creation, AYearClosingBeforeItStartsOrPastTwelveMonthsIsRefused)
+{
+    const struct
+    {
+        QDate start, end;
+        const char *refusal; // nullptr: a year
+    } years[] = {
+        {QDate(2025, 4, 1), QDate(2026, 3, 31), nullptr},
+        {QDate(2025, 1, 1), QDate(2025, 12, 31), nullptr},
+        {QDate(2024, 2, 29), QDate(2025, 2, 28), nullptr},
+        {QDate(2025, 4, 1), QDate(2025, 9, 30), nullptr},
+        {QDate(2026, 4, 1), QDate(2026, 3, 31),
+         "The financial year must close after it starts (01-04-2026)."},
+        {QDate(2026, 4, 1), QDate(2026, 4, 1),
+         "The financial year must close after it starts (01-04-2026)."},
+        {QDate(2025, 1, 1), QDate(2026, 3, 31),
+         "A financial year is at most 12 months: starting on 01-01-2025, it closes by "
+         "31-12-2025."},
+        {QDate(2024, 2, 29), QDate(2025, 3, 1),
+         "A financial year is at most 12 months: starting on 29-02-2024, it closes by "
+         "28-02-2025."},
+    };
+    for (const auto &y : years) {
+        SCOPED_TRACE(y.end.toString().toStdString());
+        try {
+            companies::checkFinancialYear(y.start, y.end);
+            EXPECT_EQ(y.refusal, nullptr);
+        } catch (const platform::Refusal &refusal) {
+            EXPECT_EQ(refusal.text, QString::fromLatin1(y.refusal ? y.refusal : ""));
+        }
+    }
+
+    test::DialogScript dialogs;
+    QPointer<frmCreateCompany> w = startCreation(dialogs);
+    ASSERT_TRUE(w);
+    showActive(w);
+    w->txtCompanyName->setText(QStringLiteral("Alpha"));
+    for (const auto &y : {years[4], years[6]}) {
+        w->dtpStartDate->setDate(y.start);
+        w->dtpEndDate->setDate(y.end);
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(dialogs.lastText(), QString::fromLatin1(y.refusal));
+        EXPECT_EQ(QApplication::focusWidget(), w->dtpEndDate);
+    }
+    EXPECT_EQ(listRows().recordCount(), 0);
+    ui::closeWindow(w);
+    settle();
+
+    // Company Details likewise.
+    app.createCompany(1);
+    data::ExecuteOnCompany(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Alpha')"));
+    data::ExecuteOnCompany(
+        QStringLiteral("INSERT INTO FinancialYear VALUES ('2024-04-01', '2025-03-31')"));
+    w = qobject_cast<frmCreateCompany *>(companies::showCompanyDetails());
+    ASSERT_TRUE(w);
+    w->dtpEndDate->setDate(QDate(2025, 4, 1));
+    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("A financial year is at most 12 months: starting "
+                                                 "on 01-04-2024, it closes by 31-03-2025."));
+    EXPECT_EQ(data::OpenCompanyRecordset(QStringLiteral("SELECT EndDate FROM FinancialYear"))
+                  .date(QStringLiteral("EndDate")),
+              QDate(2025, 3, 31));
+    ui::closeWindow(w);
+    settle();
 }

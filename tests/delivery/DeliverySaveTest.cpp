@@ -680,3 +680,25 @@ TEST_F(Delivery, ABillIsDatedWithinTheYearAndNotBeforeItsOrder)
                   .toDate(),
               QDate(2024, 6, 10));
 }
+
+// The money typed in the delivery frame is read to the paisa, halves away from zero, as the
+// save keeps it.
+TEST(DeliveryMoney, AmountReceivedAndDiscountAreReadToThePaisa)
+{
+    const struct
+    {
+        const char *typed, *received, *discount;
+    } cases[] = {{"1.999", "2", "2"},
+                 {"0.004", "0", "0"},
+                 {"0.005", "0.01", "0.01"},
+                 {"-2.345", "-2.35", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(delivery::checkedReceived(typed).toText(), QString::fromLatin1(c.received));
+        if (c.discount)
+            EXPECT_EQ(delivery::checkedDiscount(typed).toText(), QString::fromLatin1(c.discount));
+        else
+            EXPECT_THROW(delivery::checkedDiscount(typed), platform::Refusal);
+    }
+}

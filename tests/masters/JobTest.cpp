@@ -1,7 +1,9 @@
 #include "MastersFixture.h"
 
+#include "masters/JobStore.h"
 #include "masters/MastersText.h"
 #include "masters/frmJob.h"
+#include "platform/core/Refusal.h"
 #include "support/OldDatabase.h"
 
 #include <QCheckBox>
@@ -44,8 +46,7 @@ TEST_F(Jobs, AJobIsSavedWithItsRatesAndOpenedAgain)
     w->txtJobShortName->setText("DC");
     w->txtHSNCode->setText("9997'01");
     w->txtSGSTPercentage->setText("12.5");
-    w->txtCGSTPercentage->setText("5%");
-    w->txtIGSTPercentage->setText("abc");
+    w->txtCGSTPercentage->setText("5");
     w->chkPrintJobName->setChecked(true);
     w->cmdAdd_Click();
     EXPECT_EQ(dialogs.texts(), QStringList({"New Job has been Added."}));
@@ -74,6 +75,55 @@ TEST_F(Jobs, AJobIsSavedWithItsRatesAndOpenedAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(openWindows<frmJob>().isEmpty());
     EXPECT_EQ(dialogs.count(), 1);
+}
+
+// A tax percentage is a plain number from 0 to 100: anything else is refused by its caption
+// with the focus on its box, and the store refuses it too; nothing is written.
+TEST_F(Jobs, ATaxPercentageOutsideZeroToHundredIsRefusedByName)
+{
+    auto *w = show(new frmJob);
+    const struct
+    {
+        QLineEdit *box;
+        const char *typed;
+        const char *caption;
+    } cases[] = {
+        {w->txtSGSTPercentage, "-9", "SGST %"},
+        {w->txtSGSTPercentage, "900", "SGST %"},
+        {w->txtCGSTPercentage, "1e3", "CGST %"},
+        {w->txtIGSTPercentage, "9.5.1", "IGST %"},
+        {w->txtIGSTPercentage, "5%", "IGST %"},
+        {w->txtAdditionalTaxPercentage, "100.01", "Addl Tax %"},
+    };
+    w->cmdAdd_Click();
+    w->txtJobName->setText("Wash");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::DialogScript dialogs;
+        c.box->setText(QString::fromLatin1(c.typed));
+        w->cmdAdd_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("%1 must be a number from 0 to 100.")
+                                                   .arg(QLatin1String(c.caption))});
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        c.box->clear();
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM Job").toInt(), 0);
+
+    // The store, for a caller that skips the window.
+    for (double masters::JobRecord::*rate :
+         {&masters::JobRecord::sgst, &masters::JobRecord::cgst, &masters::JobRecord::igst,
+          &masters::JobRecord::additionalTax}) {
+        masters::JobRecord job;
+        job.jobName = "Wash";
+        job.*rate = 90.5;
+        const qint64 id = masters::addJob(job);
+        job.jobId = id;
+        job.*rate = 100.5;
+        EXPECT_THROW(masters::updateJob(job), platform::Refusal);
+        job.*rate = -1;
+        EXPECT_THROW(masters::addJob(job), platform::Refusal);
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM Job WHERE ON1 + ON2 + ON3 + ON4 = 90.5").toInt(), 4);
 }
 
 TEST_F(Jobs, AnUpdateCarriesTheNamesIntoTheRateCardAndTheOrderLines)

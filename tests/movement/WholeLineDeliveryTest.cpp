@@ -181,6 +181,19 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
     }
 }
 
+// Money below the paisa is taken rounded, in the receipt and on the line alike.
+TEST_F(WholeLine, TheMoneyIsTakenToThePaisa)
+{
+    WholeLineDeliveryStore store(db());
+    const movement::WholeLineResult result = store.deliver(
+        delivery(7, {{101, true}, {102, false}}, QStringLiteral("1.999"), QStringLiteral("0.005")));
+    ASSERT_NE(result.receiptId, 0);
+    EXPECT_EQ(
+        postings(result.receiptId),
+        (QStringList{"Delivery|2|Receipt|42|7|C", "Discount on Delivery|0.01|Receipt|42|7|C"}));
+    EXPECT_EQ(line(101).mid(DeliveredDetails.size(), 2), (QStringList{"2", "0.01"}));
+}
+
 TEST_F(WholeLine, ARefusedDeliveryWritesNothing)
 {
     WholeLineDeliveryStore store(db());

@@ -1,5 +1,6 @@
 #include "ReceiptsFixture.h"
 
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "receipts/CombinedReceiptStore.h"
 
@@ -67,6 +68,34 @@ TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
     deleteCombinedReceipt(db(), id);
     EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
     EXPECT_DOUBLE_EQ(customer(ravi), 600);
+}
+
+// Each line is kept to the paisa; a line that rounds to 0.00 is refused, nothing written.
+TEST_F(ReceiptsFixture, CombinedLinesAreKeptToThePaisaAndNoneIsZero)
+{
+    order(asha, "10", day(4, 1), 1000, 0);
+    const struct
+    {
+        const char *amount;
+        const char *stored; // nullptr: refused as zero
+    } cases[] = {
+        {"1.999", "2"}, {"0.005", "0.01"}, {"-2.345", "-2.35"}, {"0", nullptr}, {"0.004", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        const CombinedReceipt r = combined(
+            day(4, 10),
+            {{"7", asha, "Asha : Pune", Money::fromText(QString::fromLatin1(c.amount)), ""}});
+        try {
+            const qint64 id = saveCombinedReceipt(db(), r);
+            ASSERT_NE(c.stored, nullptr);
+            EXPECT_EQ(loadCombinedReceipt(db(), id).lines[0].amount.toText(), c.stored);
+            deleteCombinedReceipt(db(), id);
+        } catch (const platform::Refusal &refusal) {
+            EXPECT_EQ(c.stored, nullptr) << refusal.text.toStdString();
+            EXPECT_EQ(refusal.text, "Amount can not be zero");
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'Receipt'"), 0);
+    }
 }
 
 // Combined vouchers 5 (10 May), 6 (1 May), 7 (12 May); a quick receipt and a second-book

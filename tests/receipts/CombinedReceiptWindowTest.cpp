@@ -198,6 +198,24 @@ TEST_F(CombinedReceiptWindow, SaveChecksTheYearAndTheLines)
     EXPECT_DOUBLE_EQ(customer(asha), 990);
 }
 
+// A line's amount is taken to the paisa as it is added; one of 0.00 is no line.
+TEST_F(CombinedReceiptWindow, ALineIsTakenToThePaisaAndNoneOfZeroIsAdded)
+{
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    for (const char *zero : {"0", "0.004", ""}) {
+        line(QStringLiteral("5"), asha, QLatin1String(zero), QString());
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Amount can not be zero")) << zero;
+        EXPECT_TRUE(w.txtReceiptAmount->hasFocus());
+        EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+    }
+    line(QStringLiteral("5"), asha, QStringLiteral("1.995"), QString());
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(0)[3], QStringLiteral("2.00"));
+    w.cmdSave->click();
+    EXPECT_DOUBLE_EQ(customer(asha), 998);
+}
+
 TEST_F(CombinedReceiptWindow, EnterMarksTheEntryAndCloseAsksBeforeDroppingIt)
 {
     test::DialogScript dialogs;

@@ -467,6 +467,53 @@ TEST_F(QuickPaymentWindow, AnAmountNoShopCanHoldIsRefusedAsItIsEntered)
               0);
 }
 
+// The amounts are read rounded to the paisa as they are entered: the box, the grid and the
+// books then agree; one that rounds to 0.00 is zero, and a discount past what is left to pay
+// on the bills is refused by the save.
+TEST_F(QuickPaymentWindow, AmountsAreTakenToThePaisaAndTheDiscountToWhatIsLeft)
+{
+    const struct
+    {
+        const char *amount;
+        const char *discount;
+        const char *shown;   // the amount box after Enter
+        const char *refusal; // nullptr: saved
+    } cases[] = {
+        {"0.004", "", "0", "Amount can not be zero"},
+        {"100", "1000", "100",
+         "The discount of 1000.00 is more than the 700.00 left to pay after the 100.00 "
+         "received."},
+        {"1.999", "", "2", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        auto w = open();
+        test::DialogScript dialogs;
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+        w->txtPaymentAmount->setText(QString::fromLatin1(c.amount));
+        w->txtPaymentAmount->setFocus();
+        QTest::keyClick(w->txtPaymentAmount, Qt::Key_Return);
+        EXPECT_EQ(w->txtPaymentAmount->text(), QString::fromLatin1(c.shown));
+        w->txtDiscountAmount->setText(QString::fromLatin1(c.discount));
+        w->txtDiscountAmount->setFocus();
+        QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
+        w->txtVchNo->setText(QStringLiteral("1"));
+        w->cmdSave->click();
+        if (c.refusal) {
+            EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.refusal)});
+            expectBalances(500, 300);
+        } else {
+            ASSERT_FALSE(dialogs.texts().isEmpty());
+            EXPECT_EQ(dialogs.texts().first(), QStringLiteral("Receipt Saved Successfully"));
+            expectBalances(498, 300);
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE "
+                                                 "TransactionType = 'Receipt'"))
+                          .toDouble(),
+                      2);
+        }
+    }
+}
+
 // One order of each order form for Ravi: only the discount-before-tax form's order has a
 // bill the receipt grid offers; the other two count in his balance all the same.
 TEST_F(QuickPaymentWindow, OnlyTheDiscountBeforeTaxFormsOrdersAreOfferedBillByBill)

@@ -2,8 +2,8 @@
 
 #include "data/Balances.h"
 #include "data/Databases.h"
-#include "platform/db/Database.h"
 #include "platform/core/Refusal.h"
+#include "platform/db/Database.h"
 #include "printing/AmountInWords.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/ReceiptPrint.h"
@@ -394,6 +394,74 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
         EXPECT_EQ(refusal.text,
                   "Receipt Amt is too large: an amount may not pass 10,000,000,000.00.");
     }
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
+}
+
+// A discount settles what is left to pay on the bills the receipt adjusts after the money
+// received, read inside the save; money beyond the bills stays allowed.
+TEST_F(ReceiptsFixture, DiscountIsRefusedBeyondWhatIsLeftToPay)
+{
+    const qint64 o = order(asha, "10", day(4, 1), 537.20, 0);
+    struct Case
+    {
+        qint64 account;
+        double amount;
+        double discount;
+        const char *refusal; // nullptr: saved
+    } cases[] = {
+        {asha, 100, 1000,
+         "The discount of 1000.00 is more than the 437.20 left to pay after the 100.00 "
+         "received."},
+        {ravi, 0, 50, "The discount of 50.00 is more than the 0.00 left to pay on these bills."},
+        {asha, 600, 0.01,
+         "The discount of 0.01 is more than the 0.00 left to pay after the 600.00 received."},
+        {asha, 0, 537.21,
+         "The discount of 537.21 is more than the 537.20 left to pay on these bills."},
+        {asha, 100, 437.20, nullptr},
+        {asha, 900, 0, nullptr}, // money beyond the bills stays with the customer
+    };
+    for (const Case &c : cases) {
+        const int vouchers = count("SELECT count(*) FROM Voucher");
+        const QuickReceipt r = receipt(c.account, day(4, 5), c.amount, c.discount);
+        try {
+            const qint64 id = saveQuickReceipt(db(), r);
+            EXPECT_EQ(c.refusal, nullptr) << "saved " << c.amount << " and " << c.discount;
+            deleteReceipts(db(), {id});
+        } catch (const ReceiptRefused &refused) {
+            ASSERT_NE(c.refusal, nullptr) << refused.message().toStdString();
+            EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
+        }
+    }
+    EXPECT_DOUBLE_EQ(bill(o), 537.20);
+
+    // A reopened receipt's own rows are set aside: saved again unchanged, it still fits.
+    const qint64 id = saveSpread(asha, day(4, 5), 100, 437.20);
+    EXPECT_EQ(saveQuickReceipt(db(), loadQuickReceipt(db(), id)), id);
+    EXPECT_DOUBLE_EQ(bill(o), 0);
+}
+
+// Amounts below the paisa are kept rounded, halves away from zero; one that rounds to 0.00
+// is zero.
+TEST_F(ReceiptsFixture, AmountsAreKeptToThePaisa)
+{
+    const qint64 o = order(asha, "10", day(4, 1), 10, 0);
+    const qint64 id = saveSpread(asha, day(4, 5), 1.999, 0.005);
+    const QuickReceipt back = loadQuickReceipt(db(), id);
+    EXPECT_EQ(back.amount.toText(), "2");
+    EXPECT_EQ(back.discount.toText(), "0.01");
+    ASSERT_EQ(back.adjustments.size(), 1);
+    EXPECT_EQ(back.adjustments[0].adjAmt.toText(), "2"); // 2.004 spread
+    EXPECT_DOUBLE_EQ(bill(o), 8);
+    EXPECT_EQ(db().scalar("SELECT sum(Amount) FROM Tran WHERE VoucherID = ?", {id}).toDouble(),
+              2.01);
+
+    QuickReceipt tiny = receipt(asha, day(4, 6), 0.004);
+    const auto refusal = checkQuickReceipt(db(), tiny);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->reason, SaveRefusal::ZeroAmount);
+    const int vouchers = count("SELECT count(*) FROM Voucher");
+    EXPECT_THROW(saveQuickReceipt(db(), tiny), ReceiptRefused);
     EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
 }
 
