@@ -622,8 +622,9 @@ TEST_F(ReturnWindows, AShopWithoutGstinOrStateIsRefusedTheReturns)
         if (w->cmdExcel->isVisibleTo(w)) {
             before = dialogs.count();
             QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
-            if (dialogs.count() > before)
+            if (dialogs.count() > before) {
                 EXPECT_EQ(dialogs.lastText(), QStringLiteral("No grid rows to export."));
+            }
         }
     }
     EXPECT_TRUE(opened.isEmpty());

@@ -168,13 +168,15 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
     EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));
     EXPECT_GT(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
     ASSERT_FALSE(saved.isEmpty());
-    for (const qint64 id : std::as_const(saved))
-        if (!deleting.contains(id))
+    for (const qint64 id : std::as_const(saved)) {
+        if (!deleting.contains(id)) {
             EXPECT_EQ(
                 db->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id})
                     .toInt(),
                 1)
                 << "order " << id << " was saved";
+        }
+    }
     // Whole: each voucher with all its lines, jobs, posting, bill and photo; absent: nothing.
     const auto broken = [&](const QString &sql) { return db->scalar(sql).toInt(); };
     EXPECT_EQ(broken(QStringLiteral(

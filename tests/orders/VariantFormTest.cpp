@@ -855,9 +855,10 @@ TEST_F(VariantForm, EveryFormRefusesALineDiscountAboveTheLine)
         EXPECT_EQ(scalar(QStringLiteral("SELECT Advance FROM Voucher")), QStringLiteral("2"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(Subtotal) > 0 FROM \"Transaction\"")),
                   QStringLiteral("1"));
-        if (form->txtDiscountRate->isVisible())
+        if (form->txtDiscountRate->isVisible()) {
             EXPECT_EQ(scalar(QStringLiteral("SELECT DiscountAmt FROM \"Transaction\"")),
                       QStringLiteral("2"));
+        }
         exec(QStringLiteral("DELETE FROM Voucher"));
         exec(QStringLiteral("DELETE FROM \"Transaction\""));
         delete form;
@@ -920,8 +921,9 @@ TEST_F(VariantForm, ACustomerNameTypedInPartTakesTheCustomerWhoseNameBeginsSo)
         EXPECT_EQ(dialogs.count(), c.asked);
         EXPECT_EQ(form->currentOrder().accountId, c.customer);
         EXPECT_EQ(form->txtAccountName->text(), QLatin1String(c.shown));
-        if (c.listed)
+        if (c.listed) {
             EXPECT_EQ(form->LV4->rowCount(), c.listed);
+        }
         delete form;
     }
 }
