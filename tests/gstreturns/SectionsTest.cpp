@@ -393,7 +393,7 @@ protected:
         insert("SaleType", {{"SaleTypeID", 9},
                             {"Region", QStringLiteral("Central")},
                             {"TypeOfCentralTransaction", QStringLiteral("Other")}});
-        // The shop names no state of its own: the notes to unregistered parties that charged
+        // The shop is in 27: the notes to unregistered parties in another state that charged
         // integrated tax are filed in cdnur, the others with their bills in b2cs.
         Doc d;
         d = {201,
@@ -402,7 +402,7 @@ protected:
              QDate(2024, 6, 8),
              0,
              {},
-             "27",
+             "29",
              173,
              {inter(100, 18), inter(50, 5)}};
         d.voucherExtra = {{"OriginalInvoiceNo", QStringLiteral("INV/17-18 005")},
@@ -414,7 +414,7 @@ protected:
         d = {203, "Sale Return", "SR 1", QDate(2024, 6, 11), 0, {}, "27", 59, {intra(50, 18)}};
         d.lineExtra = {{"SaleTypeID", 6}};
         document(d);
-        d = {204, "Purchase Return", "PR1", QDate(2024, 6, 30), 0, {}, "27", 59, {inter(50, 18)}};
+        d = {204, "Purchase Return", "PR1", QDate(2024, 6, 30), 0, {}, "29", 59, {inter(50, 18)}};
         document(d);
         d = {205,
              "Credit.Note",
@@ -444,7 +444,7 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
     // The value is the note's own: 100 + 18 tax and 50 + 2.50 tax.
     EXPECT_EQ(g.rows[0].cells, (QStringList{"B2CL", "CN1", "08-Jun-2024", "C", "INV1718005",
                                             "15-Jul-2017", "04-Correction in Invoice",
-                                            "27-Maharashtra", "170.5", "18", "100", "0", "N"}));
+                                            "29-Karnataka", "170.5", "18", "100", "0", "N"}));
     EXPECT_EQ(g.rows[1].cells[9], QStringLiteral("5"));
     // Notes on exports without integrated tax, with no place of supply, as the file has them.
     EXPECT_EQ(g.rows[2].cells.mid(0, 8), (QStringList{"EXPWOP", "DN1", "10-Jun-2024", "D", "", "",
@@ -463,8 +463,8 @@ TEST_F(NoteSections, NotesToUnregisteredParties)
     // on an export.
     const QVector<QStringList> cells = notesToUnregisteredCells(company(), g.rows);
     const QVector<QStringList> expected = {
-        {"B2CL", "CN1", "08-Jun-2024", "C", "27-Maharashtra", "170.5", "18", "100", "0"},
-        {"B2CL", "CN1", "08-Jun-2024", "C", "27-Maharashtra", "170.5", "5", "50", "0"},
+        {"B2CL", "CN1", "08-Jun-2024", "C", "29-Karnataka", "170.5", "18", "100", "0"},
+        {"B2CL", "CN1", "08-Jun-2024", "C", "29-Karnataka", "170.5", "5", "50", "0"},
         {"EXPWOP", "DN1", "10-Jun-2024", "D", "", "118", "18", "100", "0"},
         {"EXPWOP", "SR1", "11-Jun-2024", "C", "", "59", "18", "50", "0"}};
     EXPECT_EQ(cells, expected);

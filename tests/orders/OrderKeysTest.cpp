@@ -112,8 +112,8 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     ASSERT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
 
-    // Enter on a prefix looks the typed name up as it stands and offers to create it; the
-    // clerk declines, goes Down into the list and takes the match with Enter.
+    // Enter on a prefix that one customer's name begins with takes that customer, asking
+    // nothing.
     enterTo(QStringLiteral("txtAccountName"));
     const QRect series = form->cboSeriesName->geometry();
     const QRect customer = form->txtAccountName->geometry();
@@ -125,19 +125,11 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
     const int mobile = 3;
     EXPECT_GT(list->columnWidth(mobile),
               list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(mobile)) + 8);
-    dialogs.answer(ui::Answer::No);
-    press(Qt::Key_Return);
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Customer Name asha")));
-    EXPECT_EQ(form->accountId(), 0);
-    ASSERT_EQ(focusName(), QStringLiteral("txtAccountName"));
-    press(Qt::Key_Down);
-    EXPECT_EQ(focused(), form->LV4->list());
     press(Qt::Key_Return);
     EXPECT_EQ(form->accountId(), 1);
     EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("ASHA KULKARNI"));
     EXPECT_FALSE(form->fraLV->isVisible());
-    EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.count(), 0) << dialogs.texts().join(u'|').toStdString();
     // The balance beside the caption moves nothing in the header row.
     EXPECT_FALSE(form->lblOPBal->text().isEmpty());
     EXPECT_GE(form->lblOPBal->width(),
@@ -194,7 +186,7 @@ TEST_P(OrderKeys, TwoGarmentsOfTwoJobsAreBookedWithTheKeyboardAlone)
         press(Qt::Key_Return);
     }
     ASSERT_EQ(form->LV1->topLevelItemCount(), 2);
-    EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.count(), 0) << dialogs.texts().join(u'|').toStdString();
 }
 
 // Typing in the colour and remarks boxes gives exactly what was typed, the rest of the first
