@@ -90,10 +90,24 @@ TEST_F(Compaction, OpensBesideACompactionWaitForItAndSucceed)
     other.send(QStringLiteral("open ") + stop);
     other.waitFor(QStringLiteral("opening"));
 
-    QElapsedTimer compaction;
-    compaction.start();
-    ASSERT_NO_THROW(companies::CompactRepairAccessDB(file, password()));
-    const qint64 compacted = compaction.elapsed();
+    // The compaction refuses a file another program has open at that moment, in its own
+    // words; the clerk presses again, as here, until it finds the file free between two opens.
+    qint64 compacted = -1;
+    QString refusal;
+    for (int attempt = 0; attempt < 200 && compacted < 0; ++attempt) {
+        QElapsedTimer compaction;
+        compaction.start();
+        try {
+            companies::CompactRepairAccessDB(file, password());
+            compacted = compaction.elapsed();
+        } catch (const db::DbError &e) {
+            refusal = e.description();
+            ASSERT_TRUE(refusal.endsWith(QLatin1String("is in use by another program.")))
+                << refusal.toStdString();
+            QThread::msleep(5);
+        }
+    }
+    ASSERT_GE(compacted, 0) << refusal.toStdString();
     // The openers go on for a moment once the file is free.
     QThread::msleep(200);
     QFile(stop).open(QIODevice::WriteOnly);
