@@ -195,9 +195,9 @@ SectionGrid hsnSummary(db::Database &company, const Period &period)
 SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
 {
     SectionGrid grid;
-    grid.columns = {column("HSN Code", 1200),
+    grid.columns = {column("HSN Code", 1500),
                     column("Description", 1500),
-                    column("UQC", 4000),
+                    column("UQC", 2000),
                     column("Total Qty", 2000),
                     amountColumn("Total Value", 1500),
                     amountColumn("Taxable Value", 1500),

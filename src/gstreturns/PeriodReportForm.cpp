@@ -351,13 +351,15 @@ QLabel *PeriodReportForm::addSubtitle(const QString &text, const QString &object
     return label;
 }
 
-void PeriodReportForm::keepPeriodBoxesClearOf(const QLabel *label)
+void PeriodReportForm::keepPeriodBoxesClearOf(const QLabel *label, int endBefore)
 {
     // A title longer than the room before the period boxes moves them right, as far as the
     // buttons leave room, so that it is read whole.
     const int gap = px(120);
+    if (endBefore < 0)
+        endBefore = cmdOK->x() - gap;
     const int shift = std::min(label->geometry().right() + gap - txtFromDate->x(),
-                               cmdOK->x() - gap - (dtpToDate->x() + dtpToDate->width()));
+                               endBefore - (dtpToDate->x() + dtpToDate->width()));
     if (shift > 0)
         for (QWidget *w : std::initializer_list<QWidget *>{txtFromDate, dtpFromDate, m_fromCaption,
                                                            txtDate, dtpToDate, m_toCaption})

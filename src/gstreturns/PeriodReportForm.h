@@ -98,8 +98,9 @@ protected:
     void showEmptyTotals(const QStringList &captions);
     // A second title line in the place of lblHeader1 (which is hidden), in its type.
     QLabel *addSubtitle(const QString &text, const QString &objectName);
-    // Moves the period boxes right of a title that reaches them, as far as the buttons allow.
-    void keepPeriodBoxesClearOf(const QLabel *label);
+    // Moves the period boxes right of a title that reaches them, as far as the buttons allow
+    // (or, given, as far as the To box may end: pixels from the header's left).
+    void keepPeriodBoxesClearOf(const QLabel *label, int endBefore = -1);
     QVector<QLineEdit *> totalBoxes() const { return m_boxes; }
     QVector<QLabel *> totalLabels() const { return m_captions; }
     void addRows(const QVector<GridRow> &rows);

@@ -49,12 +49,19 @@ RegisterReportForm::RegisterReportForm(ReturnSide side, const QString &title,
         chkURDC = box("chkURDC", "URD Interstate");
         columns = {{chkB2b, chkB2CS}, {chkB2BC, chkB2CSC}, {chkAdvance, chkURDC}};
     }
-    // The boxes follow the dates; the buttons move right of them.
-    layOutBoxColumns(columns, px(7800));
+    // The buttons sit at the right; the tick boxes follow the dates. A title longer than the
+    // room before the dates moves them, and the tick boxes with them, right as far as the
+    // buttons leave room; only what still reaches the dates is set smaller.
     cmdOK->setGeometry(px(12720), px(165), px(615), px(495));
     cmdExcel->setGeometry(px(13380), px(165), px(855), px(495));
-    fitLabelLeftOf(lblHeader, px(4200));
-    fitLabelLeftOf(lblHeader1, px(3390));
+    const int boxesAfterDates = px(45);
+    const int boxesWidth = layOutBoxColumns(columns, 0);
+    const int datesEndBefore = cmdOK->x() - px(120) - boxesWidth - boxesAfterDates;
+    keepPeriodBoxesClearOf(lblHeader, datesEndBefore);
+    keepPeriodBoxesClearOf(lblHeader1, datesEndBefore);
+    layOutBoxColumns(columns, dtpToDate->geometry().right() + 1 + boxesAfterDates);
+    fitLabelLeftOf(lblHeader, txtFromDate->x() - px(120));
+    fitLabelLeftOf(lblHeader1, txtFromDate->x() - px(120));
 }
 
 ClassBoxes RegisterReportForm::classBoxes() const

@@ -1,12 +1,16 @@
 #include "ReturnsWindowsFixture.h"
 
 #include "gstreturns/MDIForm1.h"
+#include "gstreturns/PeriodReportForm.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/widgets/Grid.h"
 #include "support/CutTexts.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -37,6 +41,38 @@ TEST_F(ReturnsWindowShape, NoCaptionHeadingOrListIsCut)
         const QStringList cut = test::cutTexts(window);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         window->hide();
+    }
+}
+
+// A listed return shows its headings whole, the sorted first one with its arrow too.
+TEST_F(ReturnsWindowShape, AListedReturnShowsItsHeadingsWhole)
+{
+    juneBills();
+    for (const char *name : {"frmGSTHSNReport"}) {
+        SCOPED_TRACE(name);
+        auto *w =
+            qobject_cast<gstreturns::PeriodReportForm *>(ui::createWindow(QLatin1String(name)));
+        ASSERT_NE(w, nullptr);
+        owned << w;
+        w->show();
+        w->txtFromDate->setText(QStringLiteral("01-06-2024"));
+        w->txtDate->setText(QStringLiteral("30-06-2024"));
+        w->cmdOK->click();
+        QCoreApplication::processEvents();
+        ASSERT_GT(w->Grid->rowCount(), 0);
+        const QStringList cut = test::cutTexts(w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        // The sorted column's arrow takes room from its heading.
+        const QHeaderView *header = w->Grid->horizontalHeader();
+        ASSERT_TRUE(header->isSortIndicatorShown());
+        const int sorted = header->sortIndicatorSection();
+        const QString heading =
+            w->Grid->model()->headerData(sorted, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QStyle *style = header->style();
+        const int needed = header->fontMetrics().horizontalAdvance(heading) +
+                           3 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                           style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+        EXPECT_GE(header->sectionSize(sorted), needed) << heading.toStdString();
     }
 }
 

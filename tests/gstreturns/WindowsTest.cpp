@@ -561,10 +561,12 @@ TEST_F(ReturnWindows, ASubtitleIsNeverCoveredByThePeriodBoxes)
             continue;
         SCOPED_TRACE(name.toStdString());
         bool checked = false;
-        // The subtitle, and the export invoices' long title.
-        for (const char *label : {"Label1", "lblHeader"}) {
-            if (QLatin1String(label) == QLatin1String("lblHeader") &&
-                name != QLatin1String("frmGSTExports"))
+        // The subtitle, and the titles of the windows whose long titles move the boxes.
+        const bool longTitles = name == QLatin1String("frmGSTExports") ||
+                                name == QLatin1String("frmGSTRegisterPurchase") ||
+                                name == QLatin1String("frmGSTSelfAuditPurchase");
+        for (const char *label : {"Label1", "lblHeader", "lblHeader1"}) {
+            if (QLatin1String(label) != QLatin1String("Label1") && !longTitles)
                 continue;
             auto *title = w->findChild<QLabel *>(QLatin1String(label));
             if (!title || title->isHidden() || title->parentWidget() != from->parentWidget())
