@@ -95,36 +95,6 @@ bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *rem
     return true;
 }
 
-bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
-{
-    try {
-        if (ui::holdsPastedNonNumber(box))
-            throw notANumber(what);
-        checkedAmount(box->text(), what, mayBeNegative);
-        // Grouped thousands (a figure the program wrote) stand as plain digits, which is how
-        // the window reads the box from here on.
-        if (const auto plain = platform::plainNumberText(box->text(), true);
-            plain && !plain->isEmpty() && *plain != box->text())
-            box->setText(*plain);
-        return true;
-    } catch (const platform::Refusal &refusal) {
-        ui::showRefusal(refusal, box->window());
-        box->setFocus();
-        box->selectAll();
-        return false;
-    }
-}
-
-bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
-{
-    if (!AmountAccepted(box, what, mayBeNegative))
-        return false;
-    const Money amount = checkedMoney(box->text(), what, mayBeNegative);
-    if (!box->text().trimmed().isEmpty() && Money::fromText(box->text()) != amount)
-        box->setText(amount.toText());
-    return true;
-}
-
 namespace {
 
 template <typename Read> bool boxAccepted(QLineEdit *box, Read read)
@@ -141,6 +111,30 @@ template <typename Read> bool boxAccepted(QLineEdit *box, Read read)
 }
 
 } // namespace
+
+bool AmountAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
+{
+    return boxAccepted(box, [&](const QString &text) {
+        if (ui::holdsPastedNonNumber(box))
+            throw notANumber(what);
+        checkedAmount(text, what, mayBeNegative);
+        // Grouped thousands (a figure the program wrote) stand as plain digits, which is how
+        // the window reads the box from here on.
+        if (const auto plain = platform::plainNumberText(text, true);
+            plain && !plain->isEmpty() && *plain != text)
+            box->setText(*plain);
+    });
+}
+
+bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative)
+{
+    if (!AmountAccepted(box, what, mayBeNegative))
+        return false;
+    const Money amount = checkedMoney(box->text(), what, mayBeNegative);
+    if (!box->text().trimmed().isEmpty() && Money::fromText(box->text()) != amount)
+        box->setText(amount.toText());
+    return true;
+}
 
 bool PercentAccepted(QLineEdit *box, const QString &what)
 {

@@ -449,6 +449,25 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
     return grid;
 }
 
+namespace {
+
+// The numbers counted more than once, in numerical order.
+QStringList numbersUsedTwice(const QHash<QString, int> &counts)
+{
+    QVector<DocumentNumber> repeated;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > 1)
+            repeated << documentNumber(it.key());
+    }
+    std::sort(repeated.begin(), repeated.end());
+    QStringList out;
+    for (const DocumentNumber &n : repeated)
+        out << n.text;
+    return out;
+}
+
+} // namespace
+
 QVector<QStringList> documentsIssuedCells(const QVector<GridRow> &rows)
 {
     QVector<QStringList> out;
@@ -473,16 +492,7 @@ QStringList repeatedInvoiceNumbers(db::Database &company, const Period &period)
         if (!number.isEmpty())
             ++bills[number];
     }
-    QVector<DocumentNumber> repeated;
-    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
-        if (it.value() > 1)
-            repeated << documentNumber(it.key());
-    }
-    std::sort(repeated.begin(), repeated.end());
-    QStringList out;
-    for (const DocumentNumber &n : repeated)
-        out << n.text;
-    return out;
+    return numbersUsedTwice(bills);
 }
 
 namespace {
@@ -535,16 +545,7 @@ QStringList repeatedNoteNumbers(const QVector<GridRow> &rows, int numberColumn)
     QHash<QString, int> notes;
     for (const QString &number : std::as_const(numberOf))
         ++notes[number];
-    QVector<DocumentNumber> repeated;
-    for (auto it = notes.cbegin(); it != notes.cend(); ++it) {
-        if (it.value() > 1)
-            repeated << documentNumber(it.key());
-    }
-    std::sort(repeated.begin(), repeated.end());
-    QStringList out;
-    for (const DocumentNumber &n : repeated)
-        out << n.text;
-    return out;
+    return numbersUsedTwice(notes);
 }
 
 QString repeatedNoteNumbersNote(const QStringList &numbers)
