@@ -22,10 +22,12 @@ std::optional<UserRow> firstUser(const db::Recordset &rs)
                    rs.text(QStringLiteral("UserPosition"))};
 }
 
+// A name stored before names were trimmed counts without its blanks as well.
 bool nameTaken(const QString &name)
 {
     return !company()
-                .query(QStringLiteral("SELECT UserID FROM Users WHERE UserName = ? COLLATE NOCASE"),
+                .query(QStringLiteral(
+                           "SELECT UserID FROM Users WHERE trim(UserName) = ? COLLATE NOCASE"),
                        {name})
                 .isEmpty();
 }
@@ -79,8 +81,9 @@ qint64 nextUserId()
     return data::NextId(QStringLiteral("Users"), QStringLiteral("UserID"));
 }
 
-qint64 addUser(const QString &name, const QString &position, const QString &password)
+qint64 addUser(const QString &typedName, const QString &position, const QString &password)
 {
+    const QString name = typedName.trimmed();
     requireFields(name, position);
     if (password.isEmpty())
         throw Refusal(QStringLiteral("Fill up all the required fields."), Caption);
@@ -96,9 +99,10 @@ qint64 addUser(const QString &name, const QString &position, const QString &pass
     return id;
 }
 
-void updateUser(qint64 userId, const QString &openedName, const QString &name,
+void updateUser(qint64 userId, const QString &openedName, const QString &typedName,
                 const QString &position, const QString &newPassword)
 {
+    const QString name = typedName.trimmed();
     requireFields(name, position);
     db::Transaction tx(company());
     const std::optional<UserRow> stored = findUser(userId);
@@ -107,7 +111,7 @@ void updateUser(qint64 userId, const QString &openedName, const QString &name,
                       Caption);
     // A new name must be free; the user's own row counts too, as the staff expect of a
     // rename that only changes letter case.
-    if (name != openedName && nameTaken(name))
+    if (name != openedName.trimmed() && nameTaken(name))
         throw Refusal(QStringLiteral("User Name: ") + name + QStringLiteral(" already exists!"),
                       Caption);
     if (stored->position == SuperUserPosition && position != SuperUserPosition &&

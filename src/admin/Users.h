@@ -29,7 +29,7 @@ std::optional<UserRow> findUser(qint64 userId);
 qint64 nextUserId();
 
 // Each runs in one transaction. They throw Refusal for a rule of the shop and DbError for
-// a database failure; nothing is written then.
+// a database failure; nothing is written then. A name is stored without blanks at its ends.
 qint64 addUser(const QString &name, const QString &position, const QString &password);
 // `openedName` is the name the user had when opened; an empty `newPassword` keeps the
 // stored password.

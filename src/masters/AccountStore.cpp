@@ -4,6 +4,7 @@
 #include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
+#include "platform/db/TextFolding.h"
 #include "platform/db/Transaction.h"
 
 namespace masters {
@@ -16,6 +17,7 @@ const QString OutB2B = QStringLiteral("Out of State B2B Party");
 const QString OutConsumer = QStringLiteral("Out of State Consumer");
 const QString Composite = QStringLiteral("Composite Dealer");
 const QString NotApplicable = QStringLiteral("N.A.");
+const QString OpBalCaption = QStringLiteral("Op.Bal");
 
 QVariant dateOrNull(const QDate &d)
 {
@@ -56,7 +58,8 @@ const QStringList &writtenColumns()
 
 db::Params writtenValues(const AccountRecord &a)
 {
-    return {a.accountName, a.opBal,       a.dc,         a.address,         a.address2,
+    const double opBal = a.opBal.roundedAway().toDouble(); // to the paisa
+    return {a.accountName, opBal,         a.dc,         a.address,         a.address2,
             a.area,        a.city,        a.categoryId, a.categoryName,    a.phone,
             a.mobile1,     a.mobile2,     a.email,      dateOrNull(a.dob), dateOrNull(a.doa),
             a.reference,   a.remarks,     a.occupation, a.deliveryModeId,  a.deliveryModeName,
@@ -104,7 +107,7 @@ std::optional<AccountRecord> loadAccount(qint64 accountId)
     AccountRecord a;
     a.accountId = rs.id("AccountID");
     a.accountName = rs.text("AccountName");
-    a.opBal = rs.number("OpBal");
+    a.opBal = data::Money::fromVariant(rs.value("OpBal"));
     a.dc = rs.text("DC");
     a.dcIsNull = rs.isNull("DC");
     a.address = rs.text("Address");
@@ -135,8 +138,27 @@ std::optional<AccountRecord> loadAccount(qint64 accountId)
     return a;
 }
 
+std::optional<SameNamedCustomer> otherCustomerNamed(const QString &name, qint64 accountId)
+{
+    db::Database &db = data::CompanyDb();
+    if (accountId != 0) {
+        const QVariant own = db.scalar(
+            QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
+        if (!own.isNull() && db::compareFolded(db::variantText(own), name) == 0)
+            return std::nullopt;
+    }
+    const db::Recordset rs = db.query(
+        QStringLiteral("SELECT AccountName, Mobile1 FROM Account WHERE AccountName = ? COLLATE "
+                       "NOCASE AND AccountID <> ? ORDER BY AccountID LIMIT 1"),
+        {name, accountId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return SameNamedCustomer{rs.text("AccountName"), rs.text("Mobile1")};
+}
+
 qint64 addAccount(const AccountRecord &account)
 {
+    data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     const qint64 id = data::NextAccountID();
@@ -155,6 +177,7 @@ qint64 addAccount(const AccountRecord &account)
 
 void updateAccount(const AccountRecord &account)
 {
+    data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
     QStringList sets;
     for (const QString &c : writtenColumns())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@ struct AccountRecord
 {
     qint64 accountId = 0;
     QString accountName;
-    double opBal = 0;
+    data::Money opBal; // to the paisa
     QString dc = QStringLiteral("D");
     QString address, address2, area, city, state;
     QString stateCode; // OT23
@@ -56,8 +57,19 @@ std::optional<AccountRecord> loadAccount(qint64 accountId);
 db::Recordset categoryChoices();
 db::Recordset deliveryModeChoices();
 db::Recordset accountColumnValues(const QString &column);
+// Another customer whose name is `name`, letter case aside as the search lists fold names
+// (the lowest id of them), to be asked about before a customer is added under that name or
+// `accountId` renamed to it. Nothing when `name` is the customer's own stored name.
+struct SameNamedCustomer
+{
+    QString name;
+    QString mobile;
+};
+std::optional<SameNamedCustomer> otherCustomerNamed(const QString &name, qint64 accountId = 0);
+
 // Stores a new customer under the next AccountID, taken inside the saving transaction, and
-// returns that id. New customers carry Tag "Y".
+// returns that id. New customers carry Tag "Y". Both refuse an Op.Bal past the shop's amount
+// cap (platform::Refusal) and store it to the paisa.
 qint64 addAccount(const AccountRecord &account);
 // Rewrites the customer's row; its Tag is kept. No row with that id throws 3021.
 void updateAccount(const AccountRecord &account);

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "data/Money.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -28,7 +29,7 @@ void insertCard(db::Database &db, const ItemRecord &item, const QVector<RateRow>
             QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, ItemName, ItemShortName, "
                            "NoOfTags, JobID, JobName, JobShortName, Rate, DefaultJob) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, item.itemId, item.itemName, item.itemShortName, item.noOfTags, row.jobId,
+            {id, item.itemId, item.itemName, item.itemShortName, double(item.noOfTags), row.jobId,
              row.jobName, job.value(0), row.rate,
              row.defaultJob.isEmpty() ? QStringLiteral("N") : row.defaultJob});
     }
@@ -60,13 +61,14 @@ bool itemNameExists(const QString &name, qint64 exceptItemId)
 
 qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
 {
+    data::checkWholeNumber(item.noOfTags, NoOfTagsCaption, 0, 99);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     ItemRecord stored = item;
     stored.itemId = data::NextId(QStringLiteral("Items"), QStringLiteral("ItemID"));
     db.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
                               "VALUES (?, ?, ?, ?)"),
-               {stored.itemId, stored.itemName, stored.itemShortName, stored.noOfTags});
+               {stored.itemId, stored.itemName, stored.itemShortName, double(stored.noOfTags)});
     insertCard(db, stored, card);
     t.commit();
     return stored.itemId;
@@ -74,11 +76,12 @@ qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
 
 void updateItem(const ItemRecord &item, const QVector<RateRow> &card)
 {
+    data::checkWholeNumber(item.noOfTags, NoOfTagsCaption, 0, 99);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     if (db.execute(QStringLiteral("UPDATE Items SET ItemName = ?, ItemShortName = ?, NoOfTags = ? "
                                   "WHERE ItemID = ?"),
-                   {item.itemName, item.itemShortName, item.noOfTags, item.itemId}) == 0)
+                   {item.itemName, item.itemShortName, double(item.noOfTags), item.itemId}) == 0)
         throw db::noCurrentRecord();
     db.execute(QStringLiteral("DELETE FROM JobRate WHERE ItemID = ?"), {item.itemId});
     insertCard(db, item, card);

@@ -14,7 +14,7 @@ struct ItemRecord
     qint64 itemId = 0;
     QString itemName;
     QString itemShortName;
-    double noOfTags = 1;
+    int noOfTags = 1; // tags per piece, 0 to 99 (0: no tag)
 };
 
 struct RateRow
@@ -33,6 +33,10 @@ db::Recordset jobChoices();
 db::Recordset rateRows(qint64 itemId);
 // Whether another item already has this name (compared regardless of case).
 bool itemNameExists(const QString &name, qint64 exceptItemId = 0);
+
+// "No. of Tags" is a whole number from 0 to 99: the save and the update refuse any other
+// (platform::Refusal, by its caption) and store nothing.
+inline const QString NoOfTagsCaption = QStringLiteral("No. of Tags");
 
 // Stores a new item under the next ItemID with its card and returns the id. The card's
 // rows get consecutive JobRateIDs after the largest one in the table.

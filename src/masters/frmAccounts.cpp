@@ -30,6 +30,24 @@ using namespace masters;
 namespace {
 
 const QString Entry = QStringLiteral("Customer");
+const QString OpBalCaption = QStringLiteral("Op.Bal");
+
+// Names need not be unique, but a second customer of a name is made only when the clerk
+// says so: the one there already is named with his mobile number to tell them apart.
+bool customerNameMayRepeat(QLineEdit *nameBox, qint64 accountId)
+{
+    const QString name = nameBox->text();
+    const std::optional<SameNamedCustomer> other = otherCustomerNamed(name, accountId);
+    if (!other)
+        return true;
+    const QString question = QStringLiteral("A customer named %1 already exists (mobile %2). "
+                                            "Add another %3?")
+                                 .arg(other->name, other->mobile, name);
+    if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+        return true;
+    nameBox->setFocus();
+    return false;
+}
 
 } // namespace
 
@@ -281,7 +299,7 @@ bool frmAccounts::mayDo(const char *action) const
 bool frmAccounts::readyToStore()
 {
     if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
-        return data::AmountAccepted(txtOPBal, QStringLiteral("Op.Bal"));
+        return data::MoneyAccepted(txtOPBal, OpBalCaption);
     if (txtAccountName->text().isEmpty()) {
         ui::info(QStringLiteral("Fill up Account Name"));
         txtAccountName->setFocus();
@@ -329,7 +347,7 @@ bool frmAccounts::LoadAccountFields(const AccountRecord &a)
 
     txtAccountID->setText(QString::number(a.accountId));
     txtAccountName->setText(a.accountName);
-    txtOPBal->setText(plainNumber(a.opBal));
+    txtOPBal->setText(a.opBal.toText());
     // An account without a side is a debit, as the order forms create them.
     const int side = a.dcIsNull ? 0 : cboDC->findText(a.dc);
     if (side < 0) {
@@ -368,7 +386,7 @@ AccountRecord frmAccounts::SaveAccountFields() const
     AccountRecord a;
     a.accountId = txtAccountID->text().toLongLong();
     a.accountName = txtAccountName->text();
-    a.opBal = typedNumber(txtOPBal->text());
+    a.opBal = data::Money::fromText(txtOPBal->text()); // as the box accepted it
     a.dc = cboDC->currentText();
     a.address = cboAddress->currentText();
     a.address2 = cboAddress2->currentText();
@@ -446,8 +464,13 @@ void frmAccounts::cmdAdd_Click()
     if (!mayDo("Add") || !readyToStore())
         return;
     try {
+        if (!customerNameMayRepeat(txtAccountName, 0))
+            return;
         const qint64 id = addAccount(SaveAccountFields());
         txtAccountID->setText(QString::number(id));
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;
@@ -468,7 +491,12 @@ void frmAccounts::cmdUpdate_Click()
     if (!readyToStore())
         return;
     try {
+        if (!customerNameMayRepeat(txtAccountName, txtAccountID->text().toLongLong()))
+            return;
         updateAccount(SaveAccountFields());
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
@@ -290,7 +291,7 @@ ItemRecord frmItems::itemFields() const
     item.itemId = txtItemID->text().toLongLong();
     item.itemName = txtItemName->text();
     item.itemShortName = txtItemShortName->text();
-    item.noOfTags = typedNumber(txtNoOfTags->text());
+    item.noOfTags = data::checkedWholeNumber(txtNoOfTags->text(), NoOfTagsCaption, 0, 99);
     return item;
 }
 
@@ -336,7 +337,12 @@ void frmItems::cmdAdd_Click()
         }
         if (txtNoOfTags->text().isEmpty())
             txtNoOfTags->setText(QStringLiteral("1"));
+        if (!data::WholeNumberAccepted(txtNoOfTags, NoOfTagsCaption, 0, 99))
+            return;
         txtItemID->setText(QString::number(addItem(itemFields(), rateCard())));
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         txtItemID->clear();
         ui::errorBox(e.number(), e.description());
@@ -449,7 +455,12 @@ void frmItems::cmdUpdate_Click()
         }
         if (txtNoOfTags->text().isEmpty())
             txtNoOfTags->setText(QStringLiteral("1"));
+        if (!data::WholeNumberAccepted(txtNoOfTags, NoOfTagsCaption, 0, 99))
+            return;
         updateItem(itemFields(), rateCard());
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

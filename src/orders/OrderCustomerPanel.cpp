@@ -141,6 +141,7 @@ void OrderCustomerPanel::wire()
     lblMobile->installEventFilter(this);
     m_search->LV4->list()->installEventFilter(this);
     form->onEnter(txtAccountName, [this] { return customerEnter(); });
+    connect(txtAccountName, &QLineEdit::textEdited, this, &OrderCustomerPanel::letCustomerGo);
     form->onKey(txtAccountName, Qt::Key_Down, [this] {
         if (m_search->isVisible())
             m_search->focusList();
@@ -168,6 +169,19 @@ void OrderCustomerPanel::clear()
     for (QLabel *label : {lblOPBal, lblDay, lblRemarks, lblMobile, lblInfo})
         label->clear();
     lblRemarks->setAutoFillBackground(false);
+}
+
+void OrderCustomerPanel::letCustomerGo()
+{
+    if (m_accountId == 0)
+        return;
+    // The name typed over is no longer the customer taken: nothing of his stays to be saved
+    // with another name, nor his number for a customer created under the new one.
+    m_accountId = 0;
+    for (QLabel *label : {lblOPBal, lblRemarks, lblMobile, lblInfo})
+        label->clear();
+    lblRemarks->setAutoFillBackground(false);
+    txtMobile->clear();
 }
 
 bool OrderCustomerPanel::eventFilter(QObject *watched, QEvent *event)
@@ -252,11 +266,19 @@ bool OrderCustomerPanel::customerEnter()
     bool moveOn = true;
     try {
         db::Database &db = data::CompanyDb();
-        // A name typed whole wins over the names that begin with it.
-        if (const auto c = findCustomerByName(db, name)) {
-            m_accountId = c->id;
-            showCustomer(*c, false);
-            return true;
+        // A name typed whole wins over the names that begin with it; a name several customers
+        // share is never taken for one of them: they are listed to be chosen from.
+        const QVector<qint64> named = customersNamed(db, name);
+        if (named.size() > 1) {
+            m_search->showCustomers(named);
+            return false;
+        }
+        if (named.size() == 1) {
+            if (const auto c = customerById(db, named.first())) {
+                m_accountId = c->id;
+                showCustomer(*c, false);
+                return true;
+            }
         }
         // A name typed in part: the one customer whose name begins so, as the search list
         // finds them; several stay in the list to be chosen from.

@@ -50,6 +50,8 @@ protected:
 
 private:
     bool customerEnter();
+    // The customer taken is let go once the clerk changes the name in the box.
+    void letCustomerGo();
     void showCustomer(const orders::Customer &c, bool fromList);
     void mobileEnter();
 

@@ -125,12 +125,11 @@ const QStringList &customerSearchFields()
     return fields;
 }
 
-std::optional<Customer> findCustomerByName(db::Database &db, const QString &name)
+QVector<qint64> customersNamed(db::Database &db, const QString &name)
 {
-    return customerFrom(db.query(
-        CustomerColumns + QStringLiteral("WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID "
-                                         "LIMIT 1"),
-        {name}));
+    return db.queryIds(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                                      "COLLATE NOCASE ORDER BY AccountID"),
+                       {name});
 }
 
 std::optional<Customer> customerById(db::Database &db, qint64 id)

@@ -63,8 +63,9 @@ struct Customer
     QString mobile;
     qint64 categoryId = 0;
 };
-// The first customer whose name equals the text, letter case aside.
-std::optional<Customer> findCustomerByName(db::Database &db, const QString &name);
+// The customers whose whole name is the text, letter case aside as the search list folds it,
+// by id: two customers may share a name.
+QVector<qint64> customersNamed(db::Database &db, const QString &name);
 std::optional<Customer> customerById(db::Database &db, qint64 id);
 
 struct CategoryDiscount

@@ -10,13 +10,15 @@
 
 namespace shell {
 
-std::optional<SignedInUser> findUser(const QString &name, const QString &password)
+std::optional<SignedInUser> findUser(const QString &typedName, const QString &password)
 {
+    // Blanks typed around the name are no part of it, nor of a name stored before names
+    // were trimmed.
     db::Database &company = data::CompanyDb();
     const db::Recordset candidates =
         company.query(QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users "
-                                     "WHERE UserName = ? COLLATE NOCASE ORDER BY UserID"),
-                      {name});
+                                     "WHERE trim(UserName) = ? COLLATE NOCASE ORDER BY UserID"),
+                      {typedName.trimmed()});
     if (candidates.recordCount() == 0) {
         data::verifyAgainstDummy(password);
         return std::nullopt;

@@ -16,10 +16,10 @@ struct SignedInUser
     QString position;
 };
 
-// The first Users row (by UserID) whose name matches `name` regardless of letter case and
-// whose password matches `password`; none when nothing matches. The name is a bound value,
-// so any text simply fails to match. A plain stored password is replaced by its hash on a
-// match. A matching row without a position throws DbError 94. Throws DbError.
+// The first Users row (by UserID) whose name matches `name` regardless of letter case and of
+// blanks at either end, and whose password matches `password`; none when nothing matches. The name
+// is a bound value, so any text simply fails to match. A plain stored password is replaced by its
+// hash on a match. A matching row without a position throws DbError 94. Throws DbError.
 std::optional<SignedInUser> findUser(const QString &name, const QString &password);
 
 // Appends the Login row (the largest LoginNo + 1, or 1) and returns its number.

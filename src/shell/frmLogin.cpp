@@ -561,7 +561,7 @@ void frmLogin::openWebsite()
 
 void frmLogin::cmdLogin_Click()
 {
-    const QString name = txtUserName->text();
+    const QString name = txtUserName->text().trimmed();
     const QString password = txtPassword->text();
     if (name.isEmpty()) {
         ui::message(QStringLiteral("Invalid User Name"));

@@ -96,6 +96,52 @@ TEST_F(Users, SavingIsRefusedWithoutEveryFieldOrUnderATakenName)
     EXPECT_EQ(dialogs.count(), 3);
 }
 
+// A user name is stored without the blanks typed at its ends, so the user signs in with the
+// name as it is shown; blanks alone are no name, and a name that differs from a taken one only
+// by them is taken, also one stored with them before.
+TEST_F(Users, NamesAreStoredWithoutBlanksAtTheirEnds)
+{
+    const struct
+    {
+        const char *typed, *stored, *refusal;
+    } cases[] = {
+        {"  RAVI ", "RAVI", nullptr},
+        {"ASHA\t", "ASHA", nullptr},
+        {"   ", nullptr, "Fill up all the required fields."},
+        {" admin ", nullptr, "Username : admin already exists"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window<frmUsers> w;
+        w->cmdAdd->click();
+        w->txtUserName->setText(QLatin1String(c.typed));
+        w->cboPosition->setCurrentIndex(0);
+        w->txtPassword->setText(QStringLiteral("pw"));
+        w->cmdAdd->click();
+        if (c.stored) {
+            EXPECT_EQ(dialogs.lastText(), QStringLiteral("New user has been added."));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = ?"),
+                             {QLatin1String(c.stored)})
+                          .toInt(),
+                      1);
+        } else {
+            EXPECT_EQ(dialogs.lastText(), QLatin1String(c.refusal));
+        }
+    }
+    EXPECT_EQ(users(), 3);
+
+    const qint64 ravi =
+        scalar(QStringLiteral("SELECT UserID FROM Users WHERE UserName = 'RAVI'")).toLongLong();
+    admin::updateUser(ravi, QStringLiteral("RAVI"), QStringLiteral(" RAVI K  "),
+                      QStringLiteral("CLERK"), QString());
+    EXPECT_EQ(stored("UserName", ravi), QStringLiteral("RAVI K"));
+    exec(QStringLiteral("UPDATE Users SET UserName = 'ASHA  ' WHERE UserName = 'ASHA'"));
+    EXPECT_THROW(
+        admin::addUser(QStringLiteral("asha"), QStringLiteral("CLERK"), QStringLiteral("pw")),
+        admin::Refusal);
+    EXPECT_EQ(users(), 3);
+}
+
 TEST_F(Users, WithoutAPositionToGiveNoUserIsMade)
 {
     data::CurrentUserPosition = QStringLiteral("CLERK");

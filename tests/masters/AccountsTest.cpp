@@ -1,8 +1,11 @@
 #include "MastersFixture.h"
 
 #include "data/Globals.h"
+#include "data/Money.h"
+#include "masters/AccountStore.h"
 #include "masters/frmAccounts.h"
 #include "masters/frmCategory.h"
+#include "platform/core/Refusal.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QAbstractItemView>
@@ -360,4 +363,106 @@ TEST_F(Accounts, F3InTheCategoryListBringsTheCategoryMasterAndTheListFollows)
     w->Form_Activate();
     EXPECT_GE(w->cboCategoryName->findText("Platinum"), 0);
     EXPECT_EQ(w->cboCategoryName->currentText(), "Gold"); // the choice made stays
+}
+
+// Names need not be unique, but a customer is saved under a name another customer has (letter
+// case aside) only when the clerk says so, asked with the other's mobile number; No keeps the
+// entry as typed. A customer saved under his own name is asked nothing, even a name he shares.
+TEST_F(Accounts, ANameAnotherCustomerHasIsAskedAboutBeforeItIsSaved)
+{
+    const qint64 asha = addAccount("ASHA", "OpBal, Mobile1", {0, "9876543210"});
+    const qint64 rao = addAccount("ASHA RAO", "OpBal, Mobile1", {0, "9000000004"});
+    const QString asked =
+        "A customer named ASHA already exists (mobile 9876543210). Add another ASHA?";
+    const struct
+    {
+        qint64 opened; // 0: a new customer
+        const char *typed;
+        bool asked;
+        ui::Answer answer;
+        int ashas; // customers named ASHA afterwards, letter case aside
+    } cases[] = {
+        {0, "asha", true, ui::Answer::No, 1},     {0, "asha r", false, ui::Answer::Ok, 1},
+        {rao, "Asha", true, ui::Answer::No, 1},   {0, "ASHA", true, ui::Answer::Yes, 2},
+        {asha, "asha", false, ui::Answer::Ok, 2}, {rao, "asha", true, ui::Answer::Yes, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.opened) + " " + c.typed);
+        data::ModifyMode = c.opened ? 1 : 0;
+        data::ModifyAccountID = c.opened;
+        auto *w = show(new frmAccounts);
+        if (!c.opened)
+            w->cmdAdd_Click();
+        w->txtAccountName->setFocus();
+        w->txtAccountName->selectAll();
+        QTest::keyClicks(w->txtAccountName, QLatin1String(c.typed));
+        QTest::keyClick(w->txtAccountName, Qt::Key_Return);
+        w->txtOPBal->setText("150");
+        test::DialogScript dialogs;
+        if (c.asked)
+            dialogs.answer(c.answer);
+        if (c.opened)
+            w->cmdUpdate_Click();
+        else
+            w->cmdAdd_Click();
+        EXPECT_EQ(dialogs.texts().value(0) == asked, c.asked)
+            << dialogs.texts().join('|').toStdString();
+        if (c.answer == ui::Answer::No) {
+            EXPECT_EQ(dialogs.count(), 1);
+            EXPECT_EQ(w->txtAccountName->text(), QString::fromLatin1(c.typed).toUpper());
+            EXPECT_EQ(w->txtOPBal->text(), "150");
+            EXPECT_TRUE(w->fraCreateAccount->isEnabled());
+            EXPECT_EQ(QApplication::focusWidget(), w->txtAccountName);
+        } else {
+            EXPECT_EQ(dialogs.count(), c.asked ? 2 : 1);
+            expectIdle(w);
+        }
+        EXPECT_EQ(
+            value("SELECT COUNT(*) FROM Account WHERE AccountName = 'ASHA' COLLATE NOCASE").toInt(),
+            c.ashas);
+        w->close();
+    }
+    EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID = ?", {rao}).toString(),
+              "ASHA");
+    data::ModifyMode = 0;
+}
+
+// The opening balance is money: read to the paisa by the one money reader, halves away from
+// zero, so what the box shows is what the customer's balance starts from.
+TEST_F(Accounts, TheOpeningBalanceIsStoredToThePaisa)
+{
+    const struct
+    {
+        const char *typed, *stored;
+    } cases[] = {
+        {"1.999", "2"}, {"12.345", "12.35"}, {"0.004", "0"}, {"1,00,000.555", "100000.56"},
+        {"7", "7"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto *w = show(new frmAccounts);
+        w->cmdAdd_Click();
+        const QString name = QStringLiteral("CUSTOMER %1").arg(++n);
+        w->txtAccountName->setText(name);
+        w->txtOPBal->setText(QLatin1String(c.typed));
+        test::DialogScript dialogs;
+        w->cmdAdd_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList{"New Account has been Added."});
+        EXPECT_EQ(data::Money::fromVariant(
+                      value("SELECT OpBal FROM Account WHERE AccountName = ?", {name}))
+                      .toText(),
+                  QLatin1String(c.stored));
+        w->close();
+    }
+    // The store keeps to the paisa whatever it is given, and refuses past the shop's cap.
+    masters::AccountRecord a;
+    a.accountName = "STORED";
+    a.opBal = data::Money::fromText(u"0.125");
+    const qint64 id = masters::addAccount(a);
+    EXPECT_EQ(data::Money::fromVariant(value("SELECT OpBal FROM Account WHERE AccountID = ?", {id}))
+                  .toText(),
+              "0.13");
+    a.opBal = data::Money::fromText(u"10000000000.01");
+    EXPECT_THROW(masters::addAccount(a), platform::Refusal);
 }

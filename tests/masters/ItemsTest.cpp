@@ -1,8 +1,10 @@
 #include "MastersFixture.h"
 
 #include "data/Globals.h"
+#include "masters/ItemStore.h"
 #include "masters/frmItems.h"
 #include "masters/frmJob.h"
+#include "platform/core/Refusal.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -122,10 +124,63 @@ TEST_F(Items, SavingRefusesAnEmptyOrRepeatedNameAndReadsTheTags)
     EXPECT_EQ(QApplication::focusWidget(), w->txtItemName);
 
     w->txtItemName->setText("Trouser");
-    w->txtNoOfTags->setText("2x");
+    w->txtNoOfTags->setText("2");
     w->cmdAdd_Click();
     EXPECT_EQ(value("SELECT NoOfTags FROM Items WHERE ItemName = 'Trouser'").toDouble(), 2.0);
     EXPECT_EQ(count("JobRate"), 0); // an item may have no job at all
+}
+
+// "No. of Tags" is a whole number of tags per piece from 0 (no tag) to 99: anything else is
+// refused by its caption and nothing is stored, by the window and by the store.
+TEST_F(Items, TheNumberOfTagsIsAWholeNumberFrom0To99)
+{
+    const QString refusal = "No. of Tags must be a whole number from 0 to 99.";
+    const struct
+    {
+        const char *typed;
+        int stored; // -1: refused
+    } cases[] = {
+        {"", 1},     {"0", 0},     {"2", 2},    {" 3 ", 3}, {"99", 99},  {"-2", -1},
+        {"2.5", -1}, {"1000", -1}, {"100", -1}, {"2x", -1}, {"1e1", -1}, {"NaN", -1},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto *w = show(new frmItems);
+        w->cmdAdd_Click();
+        const QString name = QStringLiteral("Item %1").arg(++n);
+        w->txtItemName->setText(name);
+        w->txtNoOfTags->setText(QLatin1String(c.typed));
+        test::DialogScript dialogs;
+        w->cmdAdd_Click();
+        if (c.stored < 0) {
+            EXPECT_EQ(dialogs.texts(), QStringList{refusal});
+            EXPECT_EQ(QApplication::focusWidget(), w->txtNoOfTags);
+            EXPECT_EQ(w->cmdAdd->text(), "&Save"); // the entry stays as typed
+            EXPECT_EQ(value("SELECT COUNT(*) FROM Items WHERE ItemName = ?", {name}).toInt(), 0);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{"New Product has been Added."});
+            EXPECT_EQ(value("SELECT NoOfTags FROM Items WHERE ItemName = ?", {name}).toDouble(),
+                      double(c.stored));
+        }
+    }
+
+    const qint64 shirt = addItem("Shirt", 2);
+    for (const int tags : {-1, 100}) {
+        SCOPED_TRACE(tags);
+        masters::ItemRecord item{0, "Coat", "CT", tags};
+        try {
+            masters::addItem(item, {});
+            ADD_FAILURE() << "added";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, refusal);
+        }
+        item.itemId = shirt;
+        item.itemName = "Shirt";
+        EXPECT_THROW(masters::updateItem(item, {}), platform::Refusal);
+    }
+    EXPECT_EQ(value("SELECT NoOfTags FROM Items WHERE ItemID = ?", {shirt}).toDouble(), 2.0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Items WHERE ItemName = 'Coat'").toInt(), 0);
 }
 
 TEST_F(Items, AnUpdateRewritesTheCardKeepingTheIdsOfStoredRows)

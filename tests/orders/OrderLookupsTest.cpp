@@ -40,14 +40,16 @@ protected:
 
 TEST_F(OrderLookups, CustomersByNameSearchAndCreation)
 {
-    const auto abc = findCustomerByName(db(), QStringLiteral("abc traders"));
+    const QVector<qint64> named = customersNamed(db(), QStringLiteral("abc traders"));
+    ASSERT_EQ(named.size(), 1);
+    const auto abc = customerById(db(), named.first());
     ASSERT_TRUE(abc.has_value());
     EXPECT_EQ(abc->name, QStringLiteral("ABC TRADERS"));
     EXPECT_EQ(abc->mobile, QStringLiteral("98450"));
-    EXPECT_FALSE(findCustomerByName(db(), QStringLiteral("abc")).has_value());
-    EXPECT_FALSE(findCustomerByName(db(), QStringLiteral("abc traders ")).has_value());
+    EXPECT_TRUE(customersNamed(db(), QStringLiteral("abc")).isEmpty());
+    EXPECT_TRUE(customersNamed(db(), QStringLiteral("abc traders ")).isEmpty());
     // Quotes and "%" are only text.
-    EXPECT_EQ(findCustomerByName(db(), QStringLiteral("o'neil 100%"))->id, 3);
+    EXPECT_EQ(customersNamed(db(), QStringLiteral("o'neil 100%")), QVector<qint64>{3});
 
     const auto category = categoryDiscount(db(), abc->categoryId);
     ASSERT_TRUE(category.has_value());

@@ -927,3 +927,82 @@ TEST_F(VariantForm, ACustomerNameTypedInPartTakesTheCustomerWhoseNameBeginsSo)
         delete form;
     }
 }
+
+// Two customers of one name: Enter on that name lists just those two (name, mobile and area
+// to tell them apart) and takes neither until one is picked. A customer taken is let go as soon
+// as the name is typed over: Save then refuses as for no customer, and Enter looks the new
+// text up as a first one. The same in all three order forms.
+TEST_F(VariantForm, ANameTwoCustomersShareIsChosenFromTheListAndANameTypedOverLetsGo)
+{
+    exec(QStringLiteral("UPDATE Options SET OT5 = 'Ask me before creating'"));
+    exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1, Area, OpBal, DC) "
+                        "VALUES (2, 'ASHA', '9876543210', 'KOTHRUD', 0, 'D'), "
+                        "(3, 'Asha', '9123456780', 'AUNDH', 0, 'D'), "
+                        "(4, 'ASHA RAO', '9000000004', 'BANER', 0, 'D')"));
+    const struct
+    {
+        const char *first, *over; // typed and Enter; then typed over it (none: "") and Enter
+        qint64 customer;          // taken at the end (0: none)
+        int listed;               // rows of the search list at the end
+        int asked;                // the question to create a customer
+    } cases[] = {
+        {"asha", "", 0, 2, 0},
+        {"asha rao", "", 4, 0, 0},
+        {"abc t", "zed", 0, 0, 1},
+        {"abc t", "ASHA", 0, 2, 0},
+        {"asha rao", "abc traders", 1, 0, 0},
+    };
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(window) + " " + c.first + " / " + c.over);
+            OrderFormWindow *form = openForm(window);
+            ASSERT_NE(form, nullptr);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            type(form->txtAccountName, QLatin1String(c.first));
+            enter(form->txtAccountName);
+            if (*c.over) {
+                ASSERT_NE(form->accountId(), 0);
+                form->txtAccountName->setFocus();
+                form->txtAccountName->selectAll();
+                QTest::keyClicks(form->txtAccountName, QLatin1String(c.over));
+                EXPECT_EQ(form->accountId(), 0);
+                EXPECT_TRUE(form->lblMobile->text().isEmpty());
+                test::DialogScript refused;
+                QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+                EXPECT_EQ(refused.texts(), QStringList{QStringLiteral("Party Name is not Valid")});
+                EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")),
+                          QStringLiteral("0"));
+            }
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::No);
+            enter(form->txtAccountName);
+            EXPECT_EQ(dialogs.count(), c.asked);
+            EXPECT_EQ(form->accountId(), c.customer);
+            if (c.listed) {
+                ASSERT_TRUE(form->fraLV->isVisible());
+                EXPECT_EQ(form->LV4->rowCount(), c.listed);
+            }
+            delete form;
+        }
+        // The list tells the two apart, and the one picked is the one taken.
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        type(form->txtAccountName, QStringLiteral("ASHA"));
+        enter(form->txtAccountName);
+        QTreeWidget *list = form->LV4->list();
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        const auto row = [&](int r) {
+            const QTreeWidgetItem *i = list->topLevelItem(r);
+            return QStringList{i->text(1), i->text(3), i->text(4)}.join(u'|');
+        };
+        EXPECT_EQ(row(0), QStringLiteral("ASHA|9876543210|KOTHRUD"));
+        EXPECT_EQ(row(1), QStringLiteral("Asha|9123456780|AUNDH"));
+        QTest::keyClick(form->txtAccountName, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(form->accountId(), 3);
+        EXPECT_EQ(form->lblMobile->text(), QStringLiteral("9123456780"));
+        delete form;
+    }
+}

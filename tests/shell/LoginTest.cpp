@@ -168,6 +168,35 @@ TEST_F(Login, NamesMatchRegardlessOfCaseInAnyScript)
     EXPECT_EQ(user->userName, QStringLiteral("élodie"));
 }
 
+// Blanks typed around the name are no part of it, and a user stored with a blank at the end of
+// his name before names were trimmed signs in with the name as it is shown.
+TEST_F(Login, TheNameTypedIsReadWithoutBlanksAtItsEnds)
+{
+    addUser(QStringLiteral("ravi "), QStringLiteral("pw"), shell::SuperUser);
+    const struct
+    {
+        const char *typed, *password, *user;
+    } cases[] = {
+        {" admin", "Secret", "admin"},
+        {"ADMIN\t ", "Secret", "admin"},
+        {"ravi", "pw", "ravi "},
+        {" RAVI  ", "pw", "ravi "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto user = shell::findUser(QLatin1String(c.typed), QLatin1String(c.password));
+        ASSERT_TRUE(user.has_value());
+        EXPECT_EQ(user->userName, QLatin1String(c.user));
+    }
+
+    signIn(QStringLiteral("  admin "), QStringLiteral("Secret"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(login.isNull());
+    EXPECT_EQ(shell::CurrentUserID, 1);
+    EXPECT_TRUE(main->windowTitle().contains(QStringLiteral(" User=admin [SUPER USER] ")))
+        << main->windowTitle().toStdString();
+}
+
 TEST_F(Login, PlainStoredPasswordSignsInAndIsReplacedByItsHash)
 {
     addUser(QStringLiteral("Ravi"), QStringLiteral("Pass1"), QStringLiteral("COUNTER"), false);
