@@ -383,6 +383,8 @@ void OrderLinesPanel::takeAmount(const Money &amount)
 
 bool OrderLinesPanel::addItem()
 {
+    if (!f->continueJobFrame())
+        return false;
     if (txtItemName->text().isEmpty() || m_itemId == 0) {
         ui::message(QStringLiteral("Item Name is not valid"), ui::Buttons::Ok, ui::Icon::Critical);
         txtItemName->setFocus();
