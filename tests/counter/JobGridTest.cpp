@@ -42,15 +42,7 @@ protected:
     void SetUp() override
     {
         CounterFixture::SetUp();
-        exec(QStringLiteral("UPDATE Options SET ON2 = 5")); // the service tax without GST
-        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC, OT23) "
-                            "VALUES (1, 'ASHA RAO', 'Pune', 0, 'D', '27')"));
-        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
-                            "VALUES (1, 'Shirt', 'SH', 1)"));
-        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
-                            "VALUES (1, 'Wash', 'WA', 9, 9, 0, '998712')"));
-        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
-                            "DefaultJob) VALUES (1, 1, 1, 'Wash', 150, 'Y')"));
+        addShirtWashedFor150();
     }
 
     // A new order of one shirt in `window`, its job frame open on the default job.
