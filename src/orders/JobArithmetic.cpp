@@ -203,6 +203,25 @@ void computeKeyRecomputation(JobRow &row, TaxMode mode)
     putTaxOn(row, base, ratesOf(row), mode);
 }
 
+void rateFromTypedValue(JobRow &row)
+{
+    const Money qty = cellNumber(row, ColQty);
+    if (!qty.isZero())
+        put(row, ColRate, cellNumber(row, ColValue) / qty);
+}
+
+void discountFromTypedTaxable(JobRow &row, TaxMode mode)
+{
+    const Money hundred(100);
+    const Money value = cellNumber(row, ColQty) * cellNumber(row, ColRate);
+    Money base = cellNumber(row, ColTaxable);
+    if (mode == TaxMode::Inclusive)
+        base = base * (hundred + sum(ratesOf(row))) / hundred;
+    const Money discount = value - base;
+    put(row, ColDiscount, discount);
+    put(row, ColDiscountPercent, value.isZero() ? Money() : discount * hundred / value);
+}
+
 Money invoicedAmount(const JobRow &row)
 {
     // A job without a taxable value is taxed on its value less its discount, as the delivery

@@ -81,6 +81,13 @@ void computeRateCommit(JobRow &row, const QString &newRate, TaxMode mode);
 // amount rounded to the paisa.
 void computeKeyRecomputation(JobRow &row, TaxMode mode);
 
+// A "Value" typed over: the row's value stands, its rate becomes value / qty (a row of no
+// pieces keeps its rate), so that working the row out from its cells keeps the value.
+void rateFromTypedValue(JobRow &row);
+// A "Taxable" typed: the row's amount after its discount (in the inclusive mode the amount
+// the tax is then taken out of); its "Disc." (value less that amount) and "D.%" follow.
+void discountFromTypedTaxable(JobRow &row, TaxMode mode);
+
 // What a job adds to its tax invoices when it is delivered: its taxable value (its value less
 // its discount where it has none) and its SGST, CGST, IGST and additional tax, each rounded to
 // the paisa, halves to even, as the delivery rounds them. The cells themselves keep every

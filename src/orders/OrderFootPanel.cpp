@@ -199,8 +199,9 @@ QList<OrderFootPanel::AmountBox> OrderFootPanel::amountBoxes() const
              // the total does not depend on a tax rate
              checkBillDiscountAmount(discount,
                                      f->policy().footAtRate(f->currentOrder(), {}).total1);
-         }},
-        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false, {}},
+         },
+         true},
+        {txtServiceTaxAmt, QStringLiteral("Service Tax"), false, {}, true},
         {txtAdvance, QStringLiteral("Amt. Received"), true, {}, true},
         {txtCashAmt, QStringLiteral("Cash Amt."), true, {}, true},
         {txtCardAmt, QStringLiteral("Card Amt"), true, {}, true},

@@ -124,6 +124,17 @@ OrderFoot OrderFormPolicy::footIn(db::Database &, const OrderRecord &order) cons
     return foot(order);
 }
 
+void OrderFormPolicy::workOutTypedCell(JobRow &row, int column, TaxMode mode) const
+{
+    if (column == ColRate)
+        return commitRate(row, row[ColRate], mode);
+    if (column == ColValue)
+        rateFromTypedValue(row);
+    else if (column == ColTaxable)
+        discountFromTypedTaxable(row, mode);
+    recompute(row, mode);
+}
+
 bool OrderFormPolicy::taxFollowsLines(db::Database &) const
 {
     return false;

@@ -132,6 +132,12 @@ public:
                           const JobRates &rates, TaxMode mode, Placement how) const = 0;
     virtual void commitRate(JobRow &row, const QString &newRate, TaxMode mode) const = 0;
     virtual void recompute(JobRow &row, TaxMode mode) const = 0;
+    // A typed cell of the job grid left, however it is left: the row worked out by its rule.
+    // A "Rate" is committed; a "Value" ("Amount") becomes the row's value, a "Taxable" its
+    // amount after the discount (rateFromTypedValue, discountFromTypedTaxable); then, as
+    // after "Qty", "D.%" and "Disc.", the row is worked out from its cells ("Disc." again
+    // from "D.%" where the form discounts before the tax).
+    void workOutTypedCell(JobRow &row, int column, TaxMode mode) const;
 
     // The foot, from the lines and what the order carries besides; footIn reads what the
     // form's foot relies on (a tax rate of the options) from the database given.

@@ -652,6 +652,17 @@ QList<JobRow> OrderFormWindow::jobRows() const
     return m_jobs->rows();
 }
 
+bool OrderFormWindow::continueJobFrame()
+{
+    if (!m_jobs->isVisible())
+        return true;
+    if (!m_jobs->settle())
+        return false;
+    m_jobs->hide();
+    m_linesPanel->takeAmount(m_jobs->total());
+    return true;
+}
+
 void OrderFormWindow::setJobRows(const QList<JobRow> &rows)
 {
     m_jobs->setRows(rows);

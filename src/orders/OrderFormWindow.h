@@ -96,6 +96,9 @@ public:
     OrderLinesPanel *linesPanel() const { return m_linesPanel; }
     OrderPrintPanel *printPanel() const { return m_printPanel; }
     QList<orders::JobRow> jobRows() const;
+    // Add pressed with the job frame open: the frame continued first (its cell's edit
+    // committed and worked out, its total the line's amount); false when the cell refused.
+    bool continueJobFrame();
     void setJobRows(const QList<orders::JobRow> &rows);
     void clearJobFrame();
     bool focusTotalIfLines();

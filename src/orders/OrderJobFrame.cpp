@@ -73,17 +73,14 @@ void OrderJobFrame::wire()
         }
     });
     connect(LynxGrid1, &widgets::Grid::afterEdit, this,
-            [this](int row, int column, QString *newText, bool *) {
-                if (column != ColRate)
-                    return;
-                QList<JobRow> all = rows();
-                f->policy().commitRate(all[row], *newText, f->taxMode());
-                all[row][ColRate] = LynxGrid1->cellText(row, ColRate); // the grid stores it
-                putRow(row, all.at(row));
+            [this](int row, int column, QString *newText, bool *cancel) {
+                *cancel = !typedCellWorkedOut(row, column, newText);
             });
     connect(LV5, &QTreeWidget::itemDoubleClicked, this, &OrderJobFrame::pickFromList);
     LV5->installEventFilter(this);
     connect(cmdContinue, &QPushButton::clicked, this, [this] {
+        if (!settle())
+            return;
         fraJob->hide();
         emit continued(total());
     });
@@ -185,6 +182,66 @@ void OrderJobFrame::putRow(int r, const JobRow &row)
     for (int c = 0; c < JobColumnCount; ++c)
         if (LynxGrid1->cellText(r, c) != row[c])
             LynxGrid1->setCellText(r, c, row[c]);
+}
+
+bool OrderJobFrame::typedCellWorkedOut(int r, int column, QString *newText)
+{
+    if (column == ColJob || r < 0 || r >= LynxGrid1->rowCount())
+        return true;
+    const QString item = f->txtItemName->text();
+    QList<JobRow> all = rows();
+    JobRow &row = all[r];
+    try {
+        data::checkedAmount(*newText,
+                            QStringLiteral("%1 of %2").arg(LynxGrid1->columnCaption(column), item));
+        row[column] = *newText;
+        f->policy().workOutTypedCell(row, column, f->taxMode());
+        // A discount past its bounds is refused at Enter and at Add in its own words; every
+        // other figure the row works out to is 0 or more.
+        const JobLine job = jobLineOf(row);
+        if (column == ColTaxable)
+            checkLineDiscount(job.value, job.discountPercent, job.discount);
+        if (column == ColTaxable || job.discountPercent <= Money(100))
+            checkJobRow(row, item);
+    } catch (const platform::Refusal &refusal) {
+        refuseCell(refusal, r, column);
+        return false;
+    }
+    *newText = row[column];
+    putRow(r, row);
+    lblAmount->setText(jobGridTotal(all));
+    return true;
+}
+
+void OrderJobFrame::refuseCell(const platform::Refusal &refusal, int r, int column)
+{
+    m_cellRefused = true;
+    // After the edit has closed: a box inside it would run while the editor goes. The cell
+    // keeps what it held and becomes current again.
+    QMetaObject::invokeMethod(
+        this,
+        [this, refusal, r, column] {
+            m_cellRefused = false;
+            ui::showRefusal(refusal, f);
+            if (r < LynxGrid1->rowCount())
+                LynxGrid1->setCurrentCell(r, column);
+            LynxGrid1->setFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+bool OrderJobFrame::commitCell()
+{
+    LynxGrid1->commitEdit();
+    return !m_cellRefused;
+}
+
+bool OrderJobFrame::settle()
+{
+    if (!commitCell())
+        return false;
+    JobGridTotals();
+    return true;
 }
 
 void OrderJobFrame::JobGridTotals()
@@ -308,7 +365,8 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
             else
                 LynxGrid1->commitEdit(true);
         } else if (col != keys.rowEnd && keys.recomputing.contains(col)) {
-            LynxGrid1->commitEdit();
+            if (!commitCell())
+                return;
             QList<JobRow> all = rows();
             f->policy().recompute(all[row], f->taxMode());
             putRow(row, all.at(row));
@@ -316,7 +374,8 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
                 return;
             LynxGrid1->setCurrentCell(row, nextEntryColumn(col));
         } else if (col == keys.rowEnd) {
-            LynxGrid1->commitEdit();
+            if (!commitCell())
+                return;
             if (row == LynxGrid1->rowCount() - 1) {
                 LynxGrid1->addItem();
                 LynxGrid1->setCurrentCell(LynxGrid1->rowCount() - 1, ColJob);
@@ -328,9 +387,8 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
             } else {
                 LynxGrid1->setCurrentCell(row + 1, ColJob);
             }
-        } else if (LynxGrid1->isEditing()) {
-            // Any other cell typed into ("Taxable"): the text typed is the cell's.
-            LynxGrid1->commitEdit();
+        } else if (LynxGrid1->isEditing() && !commitCell()) {
+            return; // any other cell typed into ("Taxable"), refused
         }
         // The key's release may reach the cell editor rather than the grid: the total
         // follows here too.

@@ -12,6 +12,9 @@ class OrderFormWindow;
 namespace widgets {
 class Grid;
 }
+namespace platform {
+class Refusal;
+}
 
 // The job frame of a garment line: the job grid (a job per row, priced as the form's policy
 // prices it), the pick list of jobs with the item's rates, the line's total, Continue and
@@ -33,6 +36,9 @@ public:
     // The grid's total as the line's amount ("0" for none).
     data::Money total() const;
     void JobGridTotals();
+    // The cell being typed in left as Continue and Add leave it: its edit committed and worked
+    // out, the grid re-totalled. False when the cell refused what was typed.
+    bool settle();
 
     QFrame *fraJob;
     QLabel *lblAmount;
@@ -63,8 +69,17 @@ private:
     // "Disc."; otherwise the refusal is shown and the cell stays current.
     bool discountAccepted(const orders::JobRow &row);
     void refuseDuplicate(const QString &jobName, int row);
+    // A typed cell left, however (Enter, Tab, a click elsewhere, Continue, Add): a figure below
+    // 0 or past the amount cap is refused by the cell's caption and the cell keeps what it
+    // held; else the row is worked out by the form's rule (workOutTypedCell), `newText` becomes
+    // the cell's worked-out text and the total follows.
+    bool typedCellWorkedOut(int row, int column, QString *newText);
+    void refuseCell(const platform::Refusal &refusal, int row, int column);
+    // Commits the edit of the current cell; false when it was refused.
+    bool commitCell();
 
     OrderFormWindow *f;
     int m_pickRow = 0;
-    bool m_picking = false; // the pick list serves the grid's "Job" cell
+    bool m_picking = false;     // the pick list serves the grid's "Job" cell
+    bool m_cellRefused = false; // a cell's refusal waits to be shown
 };

@@ -27,46 +27,39 @@ namespace {
 struct LineAmount
 {
     int column;
-    const char *caption; // as the entry or the job grid heads it
-    bool mayBeNegative;  // discounts may not be
+    const char *caption; // as the job grid heads it
 };
 
-// The amounts of a job grid row.
+// The figures of a job grid row: each 0 or more and within the shared amount cap.
 const LineAmount JobRowAmounts[] = {
-    {ColRate, "Rate", true},
-    {ColValue, "Value", true},
-    {ColDiscountPercent, "D.%", false},
-    {ColDiscount, "Disc.", false},
-    {ColTaxable, "Taxable", true},
-    {ColTax, "Tax", true},
-    {ColNetAmount, "Net Amt", true},
-    {ColSgstAmount, "SGSTAmt", true},
-    {ColCgstAmount, "CGSTAmt", true},
-    {ColIgstAmount, "IGSTAmt", true},
-    {ColAdditionalTaxAmount, "AdditionalTaxAmt", true},
+    {ColQty, "Qty"},
+    {ColRate, "Rate"},
+    {ColValue, "Value"},
+    {ColDiscountPercent, "D.%"},
+    {ColDiscount, "Disc."},
+    {ColTaxable, "Taxable"},
+    {ColTax, "Tax"},
+    {ColNetAmount, "Net Amt"},
+    {ColSgstAmount, "SGSTAmt"},
+    {ColCgstAmount, "CGSTAmt"},
+    {ColIgstAmount, "IGSTAmt"},
+    {ColAdditionalTaxAmount, "AdditionalTaxAmt"},
 };
 
-void checkLineAmount(const QString &text, const char *caption, const QString &item,
-                     bool mayBeNegative)
+// Every amount of a line and of its jobs is 0 or more: no line, job or bill goes below 0.
+void checkLineAmount(const QString &text, const char *caption, const QString &item)
 {
-    data::checkedAmount(text, QStringLiteral("%1 of %2").arg(QLatin1String(caption), item),
-                        mayBeNegative);
+    data::checkedAmount(text, QStringLiteral("%1 of %2").arg(QLatin1String(caption), item));
 }
 
 // The garment line's own amounts: its amount, discount and amount after the discount.
 void checkLineFigures(const QString &item, const QString &basic, const QString &rate,
                       const QString &discount, const QString &subtotal)
 {
-    checkLineAmount(basic, "Net Amt", item, true);
-    checkLineAmount(rate, "Disc. %", item, false);
-    checkLineAmount(discount, "Disc. Amt", item, false);
-    checkLineAmount(subtotal, "Net Amt", item, true);
-}
-
-void checkJobRow(const JobRow &row, const QString &item)
-{
-    for (const LineAmount &a : JobRowAmounts)
-        checkLineAmount(row[a.column], a.caption, item, a.mayBeNegative);
+    checkLineAmount(basic, "Net Amt", item);
+    checkLineAmount(rate, "Disc. %", item);
+    checkLineAmount(discount, "Disc. Amt", item);
+    checkLineAmount(subtotal, "Net Amt", item);
 }
 
 // A discount of a line or of a job, past its percentage and its amount checks.
@@ -93,6 +86,12 @@ void checkLineDiscount(const Money &basic, const Money &percent, const Money &di
                                 QString(), platform::Severity::Exclamation);
 }
 
+void checkJobRow(const JobRow &row, const QString &item)
+{
+    for (const LineAmount &a : JobRowAmounts)
+        checkLineAmount(row[a.column], a.caption, item);
+}
+
 void checkLineQuantity(const LineEntry &e)
 {
     if (!data::isPlainNumber(e.qty) || Money::fromText(e.qty) <= Money())
@@ -108,39 +107,41 @@ void checkLineQuantity(const GarmentLine &g)
 void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
 {
     checkLineQuantity(e);
-    checkLineAmount(e.qty, "Qty", e.itemName, false);
-    checkLineFigures(e.itemName, e.basicAmount, e.discountRate, e.discountAmt, e.subtotal);
-    for (const JobRow &row : grid)
-        checkJobRow(row, e.itemName);
-    // Only the jobs the line keeps: a row of no pieces is dropped when the line is added.
+    checkLineAmount(e.qty, "Qty", e.itemName);
+    // The discounts first: one past its bound would otherwise be reported as the amounts
+    // below 0 it works out to. Only the jobs the line keeps: a row of no pieces is dropped
+    // when the line is added.
     for (const JobRow &row : grid)
         if (!Money::fromText(row[ColQty]).isZero())
             checkJobDiscount(jobLineOf(row));
     checkLineDiscount(Money::fromText(e.basicAmount), Money::fromText(e.discountRate),
                       Money::fromText(e.discountAmt).roundedAway(2));
+    checkLineFigures(e.itemName, e.basicAmount, e.discountRate, e.discountAmt, e.subtotal);
+    for (const JobRow &row : grid)
+        checkJobRow(row, e.itemName);
 }
 
 void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
 {
-    const auto check = [&](const Money &amount, const char *caption, bool mayBeNegative) {
+    const auto check = [&](const Money &amount, const char *caption) {
         data::checkAmount(amount,
-                          QStringLiteral("%1 of %2").arg(QLatin1String(caption), g.itemName),
-                          mayBeNegative);
+                          QStringLiteral("%1 of %2").arg(QLatin1String(caption), g.itemName));
     };
     checkLineQuantity(g);
-    check(g.qty, "Qty", true);
-    check(g.basicAmount, captions.basicAmount, true);
-    check(g.discountRate, captions.discountRate, false);
-    check(g.discountAmt, captions.discountAmt, false);
-    check(g.subtotal, captions.subtotal, true);
-    for (const JobLine &job : g.jobs) {
-        const JobRow row = jobRowOf(job);
-        for (const LineAmount &a : JobRowAmounts)
-            check(Money::fromText(row[a.column]), a.caption, a.mayBeNegative);
-    }
+    check(g.qty, "Qty");
+    // The discounts first, as at Add.
     for (const JobLine &job : g.jobs)
         checkJobDiscount(job);
     checkLineDiscount(g.basicAmount, g.discountRate, g.discountAmt.roundedAway(2));
+    check(g.basicAmount, captions.basicAmount);
+    check(g.discountRate, captions.discountRate);
+    check(g.discountAmt, captions.discountAmt);
+    check(g.subtotal, captions.subtotal);
+    for (const JobLine &job : g.jobs) {
+        const JobRow row = jobRowOf(job);
+        for (const LineAmount &a : JobRowAmounts)
+            check(Money::fromText(row[a.column]), a.caption);
+    }
 }
 
 namespace {

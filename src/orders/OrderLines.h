@@ -134,13 +134,19 @@ QString numberText(const QString &text);
 void checkLineDiscount(const data::Money &basic, const data::Money &percent,
                        const data::Money &discount);
 
+// Refuses (platform::Refusal, "Rate of SHIRT cannot be less than 0.") a job grid row's figure
+// (Qty, Rate, Value, D.%, Disc., Taxable, Tax, Net Amt, the tax amounts) that is below 0,
+// past the shared amount cap or no plain number. A row of Qty 0 is checked too, though the
+// line drops it.
+void checkJobRow(const JobRow &row, const QString &item);
+
 // Refuses (platform::Refusal, "Qty of Shirt must be more than 0.") a garment line's pieces
 // that are not a number, or are 0 or less: as typed in the entry, and as the line holds them.
 void checkLineQuantity(const LineEntry &entry);
 void checkLineQuantity(const GarmentLine &line);
 
 // Refuse (platform::Refusal, naming the amount and the item) an amount of a garment line or
-// of one of its jobs that no shop can hold, a negative discount and one above its amount
+// of one of its jobs below 0 or that no shop can hold, and a discount above its amount
 // (checkLineDiscount): the line in the entry
 // with its job grid rows when Add Item takes it, the lines of the lists when the order is
 // saved. The pieces are checked as above first.

@@ -200,15 +200,15 @@ void OrderLinesPanel::wire()
     connect(txtDiscountRate, &QLineEdit::textChanged, this, &OrderLinesPanel::lineDiscount);
     connect(txtDiscountAmt, &QLineEdit::textEdited, this, &OrderLinesPanel::discountAmtTyped);
     const LineCaptions captions = f->policy().lineCaptions();
-    for (const auto &[box, text, mayBeNegative] :
-         {std::tuple{txtBasicAmount, captions.basicAmount, true},
-          std::tuple{txtDiscountRate, captions.discountRate, false},
-          std::tuple{txtDiscountAmt, captions.discountAmt, false},
-          std::tuple{txtSubtotal, captions.subtotal, true}})
-        form->onEnter(box, [this, box, caption = QLatin1String(text), mayBeNegative] {
+    // Each amount of a line is 0 or more.
+    for (const auto &[box, text] : {std::pair{txtBasicAmount, captions.basicAmount},
+                                    std::pair{txtDiscountRate, captions.discountRate},
+                                    std::pair{txtDiscountAmt, captions.discountAmt},
+                                    std::pair{txtSubtotal, captions.subtotal}})
+        form->onEnter(box, [this, box, caption = QLatin1String(text)] {
             if (box == txtDiscountAmt)
-                return data::MoneyAccepted(box, caption, mayBeNegative) && discountAccepted(box);
-            if (!data::AmountAccepted(box, caption, mayBeNegative))
+                return data::MoneyAccepted(box, caption, false) && discountAccepted(box);
+            if (!data::AmountAccepted(box, caption, false))
                 return false;
             return box != txtDiscountRate || discountAccepted(box);
         });
@@ -383,6 +383,8 @@ void OrderLinesPanel::takeAmount(const Money &amount)
 
 bool OrderLinesPanel::addItem()
 {
+    if (!f->continueJobFrame())
+        return false;
     if (txtItemName->text().isEmpty() || m_itemId == 0) {
         ui::message(QStringLiteral("Item Name is not valid"), ui::Buttons::Ok, ui::Icon::Critical);
         txtItemName->setFocus();

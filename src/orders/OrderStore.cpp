@@ -157,17 +157,18 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r, cons
         checkGarmentLine(line, captions);
     data::checkAmount(r.typedDiscount, QStringLiteral("Discount Amt"), false);
     checkBillDiscountAmount(foot.discount, foot.total1);
-    data::checkAmount(r.carriedTax, QStringLiteral("Tax Amt."), true);
+    data::checkAmount(r.carriedTax, QStringLiteral("Tax Amt."), false);
     data::checkAmount(r.received, QStringLiteral("Amt. Received"), true);
     data::checkAmount(r.payment.cash, QStringLiteral("Cash Amt."), true);
     data::checkAmount(r.payment.card, QStringLiteral("Card Amt"), true);
     data::checkAmount(r.payment.wallet, QStringLiteral("e-Wallet Amt"), true);
     data::checkAmount(r.payment.cheque, QStringLiteral("Cheque Amt"), true);
-    // Amounts each within bounds can still add up beyond them.
-    data::checkAmount(foot.total1, QStringLiteral("Total Amt"), true);
-    data::checkAmount(foot.discount, QStringLiteral("Discount Amt"), true);
-    data::checkAmount(foot.tax, QStringLiteral("Tax Amt."), true);
-    data::checkAmount(foot.netAmount, QStringLiteral("Net Amount"), true);
+    // Amounts each within bounds can still add up beyond them; the balance alone may fall
+    // below 0 (more received than asked).
+    data::checkAmount(foot.total1, QStringLiteral("Total Amt"));
+    data::checkAmount(foot.discount, QStringLiteral("Discount Amt"));
+    data::checkAmount(foot.tax, QStringLiteral("Tax Amt."));
+    data::checkAmount(foot.netAmount, QStringLiteral("Net Amount"));
     data::checkAmount(foot.balance, QStringLiteral("Bal. Amt."), true);
 }
 

@@ -44,7 +44,7 @@ public:
                 {"Job", 3000, false, "", true, false},
                 {"Qty", 1000, true, "", true, false},
                 {"Rate", tax ? 1200 : 1500, true, "0.00", true, false},
-                // typed over, the value gives way to Qty x Rate at the next key
+                // typed over, the value stands: its rate becomes Value / Qty
                 {tax ? "Value" : "Amount", tax ? 1200 : 1500, true, "0.00", true, false},
                 {"D.%", 1200, true, "0.00", false, true},
                 {"Disc.", 1200, true, "0.00", false, true},

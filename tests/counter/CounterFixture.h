@@ -125,6 +125,21 @@ protected:
                             "('CITY DRY CLEANERS', 'Pune', '27', '27AAPFC1234D1Z9')"));
     }
 
+    // ASHA RAO (account 1) and a shirt ("SH") whose default job is Wash at 150 with 9 % + 9 %
+    // (177), and a 5 % service tax on the form without GST (157.50).
+    void addShirtWashedFor150()
+    {
+        exec(QStringLiteral("UPDATE Options SET ON2 = 5")); // the service tax without GST
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC, OT23) "
+                            "VALUES (1, 'ASHA RAO', 'Pune', 0, 'D', '27')"));
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
+                            "VALUES (1, 'Shirt', 'SH', 1)"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
+                            "VALUES (1, 'Wash', 'WA', 9, 9, 0, '998712')"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (1, 1, 1, 'Wash', 150, 'Y')"));
+    }
+
     template <class W> W *openActive(const char *name)
     {
         auto *w = qobject_cast<W *>(ui::createWindow(QLatin1String(name)));

@@ -315,6 +315,22 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
         {"a job's negative discount",
          [](OrderRecord &o) { o.lines[0].jobs[0].discountPercent = money("-10"); },
          "D.% of Shirt cannot be less than 0."},
+        // No figure of a line, a job or the foot goes below 0 (a "-" typed into the job grid).
+        {"a job's negative rate", [](OrderRecord &o) { o.lines[0].jobs[1].rate = money("-150"); },
+         "Rate of Shirt cannot be less than 0."},
+        {"a job of less than no pieces",
+         [](OrderRecord &o) { o.lines[0].jobs[0].qty = money("-1"); },
+         "Qty of Shirt cannot be less than 0."},
+        {"a job's negative taxable value",
+         [](OrderRecord &o) { o.lines[0].jobs[0].taxable = money("-500"); },
+         "Taxable of Shirt cannot be less than 0."},
+        {"a job's negative net amount",
+         [](OrderRecord &o) { o.lines[0].jobs[0].netAmount = money("-177"); },
+         "Net Amt of Shirt cannot be less than 0."},
+        {"a line's negative amount", [](OrderRecord &o) { o.lines[0].subtotal = money("-354"); },
+         "Net Amt of Shirt cannot be less than 0."},
+        {"a negative tax carried", [](OrderRecord &o) { o.carriedTax = money("-27"); },
+         "Tax Amt. cannot be less than 0."},
         {"a negative bill discount", [](OrderRecord &o) { o.typedDiscount = money("-1"); },
          "Discount Amt cannot be less than 0."},
         {"a negative percentage", [](OrderRecord &o) { o.discountPercent = money("-5"); },
@@ -383,6 +399,32 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
 
 // A typed number is checked inside the save: of two counters typing the same number at once,
 // letter case aside, one stores it and the other is told and stores nothing.
+// An order stored with a job below 0 (before the grid refused a "-") is refused when saved
+// again, naming the figure, until the job is mended; nothing of it changes meanwhile.
+TEST_F(OrderStore, AStoredOrderWithAJobBelowZeroIsRefusedUntilMended)
+{
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    exec(QStringLiteral("UPDATE Details SET Price = -150, Qty1 = -1 WHERE JobID = 2"));
+    auto loaded = loadOrder(db(), policy(), id);
+    ASSERT_TRUE(loaded.has_value());
+    OrderRecord &r = loaded->record;
+    const auto refusal = [&] {
+        try {
+            saveOrder(db(), policy(), r);
+        } catch (const platform::Refusal &refused) {
+            return refused.text;
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(), QStringLiteral("Qty of Shirt cannot be less than 0."));
+    r.lines[0].jobs[1].qty = money("2");
+    EXPECT_EQ(refusal(), QStringLiteral("Rate of Shirt cannot be less than 0."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Price FROM Details WHERE JobID = 2")).toDouble(), -150);
+    r.lines[0].jobs[1].rate = money("20");
+    EXPECT_EQ(refusal(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Price FROM Details WHERE JobID = 2")).toDouble(), 20);
+}
+
 TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
 {
     saveOrder(db(), policy(), order(QStringLiteral("A5")));
