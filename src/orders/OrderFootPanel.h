@@ -34,6 +34,8 @@ public:
     void show(const orders::OrderRecord &order);
     // What the foot holds, into the record.
     void fill(orders::OrderRecord &order) const;
+    // The order was stored with the service tax rate `rate` (0 for none): the foot follows it.
+    void takeStoredRate(const data::Money &rate);
     // Checks every amount typed into the foot; false (the refusal shown) on the first refused.
     bool amountsAccepted();
     void setDiscountPercent(const data::Money &rate);
@@ -67,7 +69,8 @@ private:
     void advanceChanged();
     void serviceTaxChanged();
     bool showsServiceTax() const;
-    // The options' service tax rate, read once per order shown (empty without a rate).
+    // The service tax rate the foot follows (empty without one): a stored order's own, a new
+    // one's the options', read once per order.
     const std::optional<data::Money> &serviceTaxRate();
     orders::OrderFoot currentFoot();
     // The net amount and the balance from the order, formatted "0.00".
@@ -82,4 +85,6 @@ private:
     bool m_busy = false; // a change handler is writing the foot
     bool m_rateRead = false;
     std::optional<data::Money> m_rate;
+    // the rate the order shown was stored with; empty for a new order
+    std::optional<data::Money> m_storedRate;
 };

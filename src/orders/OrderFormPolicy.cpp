@@ -124,7 +124,7 @@ OrderFoot OrderFormPolicy::footIn(db::Database &, const OrderRecord &order) cons
     return foot(order);
 }
 
-bool OrderFormPolicy::taxFollowsLines(db::Database &) const
+bool OrderFormPolicy::taxFollowsLines(db::Database &, const OrderRecord &) const
 {
     return false;
 }
