@@ -11,10 +11,11 @@ namespace orders {
 
 namespace {
 
-// The order's bills, first by date.
+// The order's bills, first by date: found by the order's pieces on them, never on the index of
+// every year's sales.
 const QString BilledOrderBillsSql = QStringLiteral(
     "SELECT b.PurchaseBillNo, b.Date FROM Voucher b WHERE b.VoucherID IN (SELECT VoucherID "
-    "FROM BillPieces WHERE OrderID = ?1) AND b.TransactionType = 'Sale' AND b.ON2 = ?1 "
+    "FROM BillPieces WHERE OrderID = ?1) AND +b.TransactionType = 'Sale' AND b.ON2 = ?1 "
     "ORDER BY b.Date, b.VoucherID");
 
 } // namespace

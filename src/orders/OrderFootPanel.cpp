@@ -321,20 +321,6 @@ void OrderFootPanel::serviceTaxChanged()
     writeNetToPaisa();
 }
 
-void OrderFootPanel::takeStoredRate(const Money &rate)
-{
-    const std::optional<Money> was = serviceTaxRate();
-    m_storedRate = rate;
-    m_rateRead = false;
-    m_rate.reset();
-    // The store took another rate than the foot showed (the options' changed meanwhile): the
-    // foot shows what was stored.
-    if (serviceTaxRate() != was) {
-        OrderTotals();
-        writeNetToPaisa();
-    }
-}
-
 void OrderFootPanel::setDiscountPercent(const Money &rate)
 {
     setText(txtTotalDiscountPercentage, rate.toText());

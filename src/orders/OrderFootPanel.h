@@ -34,8 +34,6 @@ public:
     void show(const orders::OrderRecord &order);
     // What the foot holds, into the record.
     void fill(orders::OrderRecord &order) const;
-    // The order was stored with the service tax rate `rate` (0 for none): the foot follows it.
-    void takeStoredRate(const data::Money &rate);
     // Checks every amount typed into the foot; false (the refusal shown) on the first refused.
     bool amountsAccepted();
     void setDiscountPercent(const data::Money &rate);

@@ -102,7 +102,6 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         order.voucherId = saved.voucherId;
         order.vchNo = saved.vchNo;
         order.serviceTaxRate = saved.serviceTaxRate;
-        m_foot->takeStoredRate(saved.serviceTaxRate);
         m_proposedNo.clear();
         m_voucherId = saved.voucherId;
         txtVchNo->setText(saved.vchNo);

@@ -63,8 +63,8 @@ protected:
 
 TEST_F(BilledParty, AnOldBillKeepsItsPartyAfterTheCustomerChanged)
 {
-    const qint64 zed = billTo(4, 10);
-    const qint64 ravi = billTo(2, 11);
+    const qint64 zed = billTo(4, 20);
+    const qint64 ravi = billTo(2, 30);
     const QString zedNo =
         scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {zed})
             .toString();
