@@ -105,7 +105,11 @@ CREATE TABLE Voucher (
     Subtotal REAL DEFAULT 0,
     MarginDiscountAmount REAL DEFAULT 0,
     PartyID INTEGER DEFAULT 0,
-    PartyName TEXT
+    PartyName TEXT,
+    -- an order's service tax rate as saved (0 for none): the options' until it has a bill, then
+    -- kept; the form without GST works its tax out at it (added to older files by the upgrade,
+    -- which works it out from the stored tax and what it was charged on)
+    ServiceTaxRate REAL DEFAULT 0
 );
 -- registers, balances and the default dates all filter on type and date
 CREATE INDEX IF NOT EXISTS ix_Voucher_TransactionType_Date ON Voucher (TransactionType, Date);

@@ -126,6 +126,13 @@ Group entryDateGroup()
     return g;
 }
 
+Group orderTaxRateGroup()
+{
+    Group g{QStringLiteral("Voucher"), QStringLiteral("ServiceTaxRate"), {}};
+    add(g.columns, Double, {"ServiceTaxRate"});
+    return g;
+}
+
 Group barcodeGroup()
 {
     Group g{QStringLiteral("Barcode"), QStringLiteral("OT5"), {}};
@@ -218,6 +225,23 @@ void AddVatGstColumns(db::Database &database)
 void AddBarcodeColumns(db::Database &database)
 {
     applyGroup(database, barcodeGroup());
+}
+
+void AddOrderTaxRates(db::Database &database)
+{
+    const Group g = orderTaxRateGroup();
+    if (probe(database, g) != Probe::Missing)
+        return;
+    db::Transaction tx(database);
+    addMissing(database, g.table, g.columns);
+    // The rate an older order's tax was worked out at, from the tax and the total after the
+    // bill discount it was charged on; where that total is 0, the options' rate.
+    database.execute(QStringLiteral(
+        "UPDATE Voucher SET ServiceTaxRate = CASE WHEN round(ifnull(Total1, 0) - "
+        "ifnull(Discount, 0), 2) <> 0 THEN round(ifnull(ON2, 0) * 100.0 / (ifnull(Total1, 0) - "
+        "ifnull(Discount, 0)), 6) ELSE ifnull((SELECT ON2 FROM Options ORDER BY rowid LIMIT 1), "
+        "0) END WHERE TransactionType IN ('Order Form', 'My Order')"));
+    tx.commit();
 }
 
 std::optional<db::DbError> AddEntryDateColumns(db::Database &database)
@@ -600,6 +624,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          onePart(AddLineTexts)},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
+        {columnGroupDue(orderTaxRateGroup()), onePart(AddOrderTaxRates)},
         {indexStepsDue,
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);

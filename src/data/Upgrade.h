@@ -49,6 +49,9 @@ void AddAccountColumns(db::Database &database);
 void AddVatGstColumns(db::Database &database);
 // The order number of the tag-checking list kept as text (Barcode.OT5).
 void AddBarcodeColumns(db::Database &database);
+// The service tax rate of each order (Voucher.ServiceTaxRate), worked out for older orders
+// from their tax and the total it was charged on, or the options' rate where that is 0.
+void AddOrderTaxRates(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
 // row's Date into its new EntryDate. A probe that fails for another reason than the
 // missing column is returned, and nothing is added.

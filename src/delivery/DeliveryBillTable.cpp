@@ -89,7 +89,8 @@ QList<printing::StagingRow> billRows(qint64 billId)
     QList<printing::StagingRow> rows;
     for (const BillJob &j : jobs) {
         printing::StagingRow row;
-        row.set(QStringLiteral("T1"), customer.value(QStringLiteral("AccountName")))
+        // The party as billed; its address and numbers as the account holds them now.
+        row.set(QStringLiteral("T1"), bill.party.name)
             .set(QStringLiteral("T2"), customer.value(QStringLiteral("Address")))
             .set(QStringLiteral("T3"), customer.value(QStringLiteral("Address2")))
             .set(QStringLiteral("T4"), customer.value(QStringLiteral("Area")))

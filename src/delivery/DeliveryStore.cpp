@@ -1,5 +1,6 @@
 #include "delivery/DeliveryStore.h"
 
+#include "delivery/BilledParty.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/GstBillNumber.h"
 
@@ -486,7 +487,7 @@ SavedBill DeliveryStore::savedBill(qint64 billId) const
         b.details.discount = typed.text(QStringLiteral("OT6"));
         b.details.photoPath = typed.text(QStringLiteral("OM1"));
     }
-    b.party = party(qint64(v.number(QStringLiteral("AccountID"))));
+    b.party = billedParty(m_db, billId, party(qint64(v.number(QStringLiteral("AccountID")))));
     b.taxRows = billTaxRows(billId);
     b.pieces = piecesOf(billId);
     b.charges = storedCharges(billId);

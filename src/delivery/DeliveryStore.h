@@ -235,7 +235,7 @@ struct SavedBill
     DeliveryDetails details;
     data::Money received;
     data::Money discount;
-    Party party;
+    Party party; // as billed: its name, GST number and state as the bill stores them
     QVector<TaxRow> taxRows;
     QVector<BillPiece> pieces; // in the lines' order
     // As saved; none for a bill saved before they were kept, which asks for its jobs alone.

@@ -5,6 +5,7 @@
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
 #include "gstreturns/ReturnLookups.h"
+#include "gstreturns/SectionSupport.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Rows.h"
 
@@ -337,10 +338,11 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     // period's vouchers and their classes are gone through once.
     db::Recordset rs = company.query(
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
-                       "acc.OT21 AS GSTIN FROM Voucher v "
+                       "%2 AS GSTIN FROM Voucher v "
                        "LEFT JOIN Account acc ON acc.AccountID = v.PartyID WHERE %1 "
                        "ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
-            .arg(bills),
+            .arg(bills, billedParty(QStringLiteral("v.VoucherID"), QStringLiteral("GSTIN"),
+                                    QStringLiteral("acc.OT21"))),
         params);
     QVector<qint64> listed;
     listed.reserve(rs.recordCount());
@@ -467,12 +469,16 @@ SectionGrid selfAuditList(db::Database &company, const Period &period, const Cla
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
                        "v.BasicAmount, v.MarginDiscountAmount, v.ON16, v.IGSTAmount, "
                        "v.CGSTAmount, v.SGSTAmount, v.AdditionalTaxAmount, "
-                       "acc.OT23 AS State, acc.OT21 AS GSTIN, t.Region AS TypeRegion, "
+                       "%3 AS State, %4 AS GSTIN, t.Region AS TypeRegion, "
                        "t.InputTaxCredit AS TypeITC, t.TaxationType AS TypeTaxation "
                        "FROM Voucher v LEFT JOIN Account acc ON acc.AccountID = v.PartyID %1 "
                        "WHERE v.EntryDate >= ? AND v.EntryDate < ? AND v.TransactionType = ? "
                        "AND v.TaxSystem = 'GST'%2 ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
-            .arg(typeJoin, filter.sql),
+            .arg(typeJoin, filter.sql,
+                 billedParty(QStringLiteral("v.VoucherID"), QStringLiteral("StateCode"),
+                             QStringLiteral("acc.OT23")),
+                 billedParty(QStringLiteral("v.VoucherID"), QStringLiteral("GSTIN"),
+                             QStringLiteral("acc.OT21"))),
         params);
     const QHash<qint64, data::Money> values = billValues(
         company,

@@ -199,16 +199,22 @@ template <size_t N> void mergeInto(Groups<N> &into, Groups<N> &from)
 // saves.
 constexpr qint64 OneRunLines = 20000;
 
-// What the sections read of a bill: its number and date, the buyer's GST number and state.
+// What the sections read of a bill: its number and date, the buyer's GST number and state as
+// billed.
 // Bills are found by their whole-number key, as the sections' join finds them.
 QHash<qint64, QVector<QVariant>> billsOf(db::Database &company, const QVector<qint64> &vouchers)
 {
-    QHash<qint64, QVector<QVariant>> bills =
-        db::columnsByKey(company, vouchers,
-                         QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
-                                        "acc.OT21, acc.OT23 FROM Voucher vo "
-                                        "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
-                                        "WHERE vo.VoucherID IN (%1)"));
+    QHash<qint64, QVector<QVariant>> bills = db::columnsByKey(
+        company, vouchers,
+        QStringLiteral("SELECT vo.VoucherID, vo.PurchaseBillNo, vo.EntryDate, "
+                       "%2, %3 FROM Voucher vo "
+                       "LEFT JOIN Account acc ON acc.AccountID = vo.PartyID "
+                       "WHERE vo.VoucherID IN (%1)")
+            .arg(QStringLiteral("%1"),
+                 billedParty(QStringLiteral("vo.VoucherID"), QStringLiteral("GSTIN"),
+                             QStringLiteral("acc.OT21")),
+                 billedParty(QStringLiteral("vo.VoucherID"), QStringLiteral("StateCode"),
+                             QStringLiteral("acc.OT23"))));
     // What a bill saved with its Bill Amount asks for is its value (BillAmount).
     const QHash<qint64, data::Money> asked = storedBillAmounts(company, vouchers);
     for (auto it = bills.begin(); it != bills.end(); ++it) {

@@ -81,6 +81,17 @@ inline QString twoDigitState(const QString &column)
         .arg(column);
 }
 
+// A party's GST number or state as its document was made out to it: from the document's first
+// tax line (a bill keeps its party's name, GST number and state on each), or its account's as
+// it stands today where no tax line says. Looked up by the document's key alone.
+inline QString billedParty(const QString &voucher, const QString &taxLineColumn,
+                           const QString &accountColumn)
+{
+    return QStringLiteral("coalesce((SELECT bp.%2 FROM VAT bp WHERE bp.VoucherID = %1 ORDER BY "
+                          "bp.rowid LIMIT 1), %3)")
+        .arg(voucher, taxLineColumn, accountColumn);
+}
+
 // Whether the bill of a sale line (a row of VAT, not aliased) charged integrated tax, 1 or 0:
 // the line did; or the party is not in the shop's state (the one mark) and another line of
 // the bill did. A party in the shop's state is placed there whatever the bill's other lines

@@ -830,9 +830,14 @@ QHash<qint64, QString> missingPlaces(db::Database &company, const QVector<GridRo
         return places;
     const QString select =
         from == PlaceFrom::Buyer
-            ? QStringLiteral("SELECT vo.VoucherID, acc.OT23, acc.OT21 FROM Voucher vo LEFT JOIN "
+            ? QStringLiteral("SELECT vo.VoucherID, %2, %3 FROM Voucher vo LEFT JOIN "
                              "Account acc ON acc.AccountID = vo.PartyID WHERE vo.VoucherID IN "
                              "(%1)")
+                  .arg(QStringLiteral("%1"),
+                       billedParty(QStringLiteral("vo.VoucherID"), QStringLiteral("StateCode"),
+                                   QStringLiteral("acc.OT23")),
+                       billedParty(QStringLiteral("vo.VoucherID"), QStringLiteral("GSTIN"),
+                                   QStringLiteral("acc.OT21")))
             : QStringLiteral("SELECT VoucherID, StateCode, GSTIN FROM VAT WHERE VoucherID IN "
                              "(%1) ORDER BY rowid");
     db::queryByKeys(company, vouchers, select, [&](const db::Recordset &rs) {

@@ -28,6 +28,7 @@ struct DeliveredLine
         qint64 jobId = 0;
         Money rate;
         Money value;
+        Money sgstPercent, cgstPercent, igstPercent, additionalPercent;
     };
     QList<Job> jobs;
     QStringList billNumbers;
@@ -86,8 +87,8 @@ QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 o
         return lines;
 
     const db::Recordset jobs =
-        db.query(QStringLiteral("SELECT TransactionID, JobID, Price, Amount FROM Details WHERE %1 "
-                                "ORDER BY rowid")
+        db.query(QStringLiteral("SELECT TransactionID, JobID, Price, Amount, ON3, ON5, ON7, ON9 "
+                                "FROM Details WHERE %1 ORDER BY rowid")
                      .arg(where),
                  params);
     for (int i = 0; i < jobs.recordCount(); ++i) {
@@ -95,7 +96,12 @@ QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 o
         const auto line = lineOfId.constFind(qint64(db::variantNumber(r[0])));
         if (line != lineOfId.cend())
             lines[*line].jobs << DeliveredLine::Job{qint64(db::variantNumber(r[1])),
-                                                    storedFigure(r[2]), storedFigure(r[3])};
+                                                    storedFigure(r[2]),
+                                                    storedFigure(r[3]),
+                                                    storedFigure(r[4]),
+                                                    storedFigure(r[5]),
+                                                    storedFigure(r[6]),
+                                                    storedFigure(r[7])};
     }
 
     const db::Recordset bills = db.query(
@@ -159,21 +165,29 @@ QString billsNumbered(const QStringList &numbers)
                             QString(), platform::Severity::Exclamation);
 }
 
+bool chargesAsDelivered(const DeliveredLine::Job &was, const JobLine &now)
+{
+    return now.jobId == was.jobId && sameFigure(now.rate, was.rate) &&
+           sameFigure(now.value, was.value) && sameFigure(now.sgstPercent, was.sgstPercent) &&
+           sameFigure(now.cgstPercent, was.cgstPercent) &&
+           sameFigure(now.igstPercent, was.igstPercent) &&
+           sameFigure(now.additionalPercent, was.additionalPercent);
+}
+
 bool keepsWhatWasCharged(const DeliveredLine &was, const GarmentLine &now)
 {
     if (now.qty < was.pieces || !sameFigure(now.discountRate, was.discountRate) ||
         !sameFigure(now.discountAmt, was.discountAmt) || !sameFigure(now.subtotal, was.subtotal))
         return false;
-    // Every job it had, at its rate and value.
+    // Every job it had, at its rate, value and tax rates, and no other.
+    if (now.jobs.size() != was.jobs.size())
+        return false;
     QList<bool> taken(now.jobs.size(), false);
     for (const DeliveredLine::Job &job : was.jobs) {
         bool found = false;
-        for (int i = 0; i < now.jobs.size() && !found; ++i) {
-            const JobLine &j = now.jobs.at(i);
-            if (!taken.at(i) && j.jobId == job.jobId && sameFigure(j.rate, job.rate) &&
-                sameFigure(j.value, job.value))
+        for (int i = 0; i < now.jobs.size() && !found; ++i)
+            if (!taken.at(i) && chargesAsDelivered(job, now.jobs.at(i)))
                 taken[i] = found = true;
-        }
         if (!found)
             return false;
     }
@@ -216,12 +230,21 @@ void checkBillDiscountKept(db::Database &db, const OrderRecord &r, const OrderFo
         (taxFollowsLines || sameFigure(foot.tax, storedFigure(stored.value(2))));
     if (kept)
         return;
+    const OrderBills bills = orderBills(db, r.voucherId);
+    if (bills.count == 0)
+        return;
+    throw platform::Refusal(
+        QStringLiteral("%1 has %2: its discount cannot change. Undo the %3 first.")
+            .arg(orderCalled(r), bills.text, bills.undone()),
+        QString(), platform::Severity::Exclamation);
+}
+
+OrderBills orderBills(db::Database &db, qint64 voucherId)
+{
     const db::Recordset bills =
         db.query(QStringLiteral("SELECT PurchaseBillNo, Date FROM Voucher WHERE "
                                 "TransactionType = 'Sale' AND ON2 = ? ORDER BY VoucherID"),
-                 {r.voucherId});
-    if (bills.isEmpty())
-        return;
+                 {voucherId});
     QStringList numbers, days;
     for (int i = 0; i < bills.recordCount(); ++i) {
         const QString number = db::variantText(bills.row(i).at(0)).trimmed();
@@ -236,14 +259,17 @@ void checkBillDiscountKept(db::Database &db, const OrderRecord &r, const OrderFo
     if (!days.isEmpty())
         which << (days.size() == 1 ? QStringLiteral("a bill of ") : QStringLiteral("bills of ")) +
                      listed(days);
-    const QString order =
-        r.vchNo.isEmpty() ? QStringLiteral("This order") : QStringLiteral("Order ") + r.vchNo;
-    throw platform::Refusal(
-        QStringLiteral("%1 has %2: its discount cannot change. Undo the %3 first.")
-            .arg(order, which.join(QStringLiteral(" and ")),
-                 bills.recordCount() == 1 ? QStringLiteral("delivery")
-                                          : QStringLiteral("deliveries")),
-        QString(), platform::Severity::Exclamation);
+    return {bills.recordCount(), which.join(QStringLiteral(" and "))};
+}
+
+QString OrderBills::undone() const
+{
+    return count == 1 ? QStringLiteral("delivery") : QStringLiteral("deliveries");
+}
+
+QString orderCalled(const OrderRecord &r)
+{
+    return r.vchNo.isEmpty() ? QStringLiteral("This order") : QStringLiteral("Order ") + r.vchNo;
 }
 
 void checkDeliveredLineKept(db::Database &db, qint64 voucherId, qint64 transactionId,

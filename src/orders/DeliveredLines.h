@@ -27,9 +27,22 @@ void checkDeliveredLinesKept(db::Database &db, qint64 voucherId, const QList<Gar
 // them is printed: "Order 1012 has bill 14: its discount cannot change. Undo the delivery
 // first." The discount is its percentage, or its amount where it has none (with a percentage
 // the amount follows the lines); the tax is its amount where it is typed, not where it follows
-// the lines at the options' rate (`taxFollowsLines`). `foot` is the record's.
+// the lines at the order's service tax rate (`taxFollowsLines`). `foot` is the record's.
 void checkBillDiscountKept(db::Database &db, const OrderRecord &record, const OrderFoot &foot,
                            bool taxFollowsLines);
+
+// The delivery bills of the order `voucherId` as its refusals name them: "bill 14", "bills 14
+// and 15", "a bill of 15-12-2026" (one without a number).
+struct OrderBills
+{
+    int count = 0;
+    QString text;
+    QString undone() const; // "delivery" or "deliveries", as "Undo the ... first." says
+};
+OrderBills orderBills(db::Database &db, qint64 voucherId);
+
+// "Order 1012", or "This order" for one without a number.
+QString orderCalled(const OrderRecord &record);
 
 // The same for one garment line of the order: `changed` is what the line becomes, null when it
 // is deleted.

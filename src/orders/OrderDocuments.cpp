@@ -132,11 +132,14 @@ public:
         }
         return *m_tagDay;
     }
-    // The form's foot, at the service tax rate of the options read here.
+    // The form's foot, at the service tax rate the order was stored with (a new one's at the
+    // options' read here).
     const OrderFoot &foot()
     {
         if (!m_foot)
-            m_foot = m_policy.footAtRate(m_order, serviceTaxPercent(options()));
+            m_foot = m_policy.footAtRate(m_order, serviceTaxPercentOf(m_order, [this] {
+                                             return serviceTaxPercent(options());
+                                         }));
         return *m_foot;
     }
     Masters &masters() { return m_masters; }

@@ -299,7 +299,10 @@ const std::optional<Money> &OrderFootPanel::serviceTaxRate()
     if (!m_rateRead && showsServiceTax() && data::isCompanyDatabaseOpen()) {
         m_rateRead = true;
         try {
-            m_rate = serviceTaxPercent(data::CompanyDb());
+            OrderRecord shown;
+            shown.serviceTaxRate = m_storedRate;
+            m_rate =
+                serviceTaxPercentOf(shown, [] { return serviceTaxPercent(data::CompanyDb()); });
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());
         }
@@ -351,6 +354,7 @@ void OrderFootPanel::clear()
 {
     m_rateRead = false; // a new order takes the options as they stand now
     m_rate.reset();
+    m_storedRate.reset();
     m_carriedTax = Money();
     txtAdvance->setReadOnly(false);
 }
@@ -360,6 +364,7 @@ void OrderFootPanel::show(const OrderRecord &o)
     m_busy = true;
     m_rateRead = false;
     m_rate.reset();
+    m_storedRate = o.serviceTaxRate;
     setText(txtTotalDiscountPercentage, o.discountPercent.toText());
     setText(txtDiscount, o.typedDiscount.toText());
     m_carriedTax = o.carriedTax;
@@ -392,6 +397,7 @@ void OrderFootPanel::fill(OrderRecord &o) const
     o.discountPercent = footNumber(txtTotalDiscountPercentage);
     o.typedDiscount = footNumber(txtDiscount);
     o.carriedTax = showsServiceTax() ? footNumber(txtServiceTaxAmt) : m_carriedTax;
+    o.serviceTaxRate = m_storedRate;
     o.received = footNumber(txtAdvance);
     PaymentRecord &p = o.payment;
     p.cash = footNumber(txtCashAmt);

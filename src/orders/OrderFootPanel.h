@@ -67,7 +67,8 @@ private:
     void advanceChanged();
     void serviceTaxChanged();
     bool showsServiceTax() const;
-    // The options' service tax rate, read once per order shown (empty without a rate).
+    // The service tax rate the foot follows (empty without one): a stored order's own, a new
+    // one's the options', read once per order.
     const std::optional<data::Money> &serviceTaxRate();
     orders::OrderFoot currentFoot();
     // The net amount and the balance from the order, formatted "0.00".
@@ -82,4 +83,6 @@ private:
     bool m_busy = false; // a change handler is writing the foot
     bool m_rateRead = false;
     std::optional<data::Money> m_rate;
+    // the rate the order shown was stored with; empty for a new order
+    std::optional<data::Money> m_storedRate;
 };

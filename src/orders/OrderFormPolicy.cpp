@@ -135,7 +135,7 @@ void OrderFormPolicy::workOutTypedCell(JobRow &row, int column, TaxMode mode) co
     recompute(row, mode);
 }
 
-bool OrderFormPolicy::taxFollowsLines(db::Database &) const
+bool OrderFormPolicy::taxFollowsLines(db::Database &, const OrderRecord &) const
 {
     return false;
 }

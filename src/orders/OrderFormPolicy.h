@@ -148,9 +148,9 @@ public:
     virtual OrderFoot footAtRate(const OrderRecord &order,
                                  const std::optional<data::Money> &serviceTaxRate) const;
 
-    // Whether the order's separate tax follows its lines (the options' service tax rate is in
-    // force) rather than being typed.
-    virtual bool taxFollowsLines(db::Database &db) const;
+    // Whether the order's separate tax follows its lines (at the service tax rate it was
+    // stored with, or a new order's at the options') rather than being typed.
+    virtual bool taxFollowsLines(db::Database &db, const OrderRecord &order) const;
 
     // The Details columns of a job's figures after its quantity, rate and value.
     virtual QList<DetailsField> detailsFields() const = 0;

@@ -101,6 +101,7 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         const SaveResult saved = m_policy.save(data::CompanyDb(), order, keptProposal);
         order.voucherId = saved.voucherId;
         order.vchNo = saved.vchNo;
+        order.serviceTaxRate = saved.serviceTaxRate;
         m_proposedNo.clear();
         m_voucherId = saved.voucherId;
         txtVchNo->setText(saved.vchNo);

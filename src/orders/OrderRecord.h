@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // An order as a form hands it to the save and as the store gives it back: the header, the
 // garment lines each with its jobs, the bill discount, the amount received and its split,
 // and the photos. Every amount and quantity is a Money; the totals are not part of it, the
@@ -91,7 +93,10 @@ struct OrderRecord
     data::Money discountPercent; // the bill discount's percentage
     data::Money typedDiscount;   // the bill discount typed, standing while the percentage is 0
     data::Money carriedTax;      // a tax on the bill stored with an opened order (Voucher.ON2)
-    data::Money received;        // the amount received with the order
+    // The service tax rate the order was stored with (Voucher.ServiceTaxRate, 0 for none: the
+    // tax typed); empty for an order not stored yet, whose tax follows the options' rate.
+    std::optional<data::Money> serviceTaxRate;
+    data::Money received; // the amount received with the order
     PaymentRecord payment;
 
     QString refNo;

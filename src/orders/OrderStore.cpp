@@ -2,6 +2,7 @@
 
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "orders/BilledOrder.h"
 #include "orders/DeliveredLines.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
@@ -187,7 +188,9 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         *amount = amount->roundedAway(2);
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
-    // What the foot relies on (a tax rate of the options) is read inside the transaction.
+    // What the foot relies on (the service tax rate: the options' until the order has a bill,
+    // then the one it was stored with) is read inside the transaction.
+    r.serviceTaxRate = serviceTaxRateToStore(db, r.voucherId);
     checkOrderAmounts(policy, r, policy.footIn(db, r));
     qint64 id = r.voucherId;
     QHash<qint64, QVariantList> carried;
@@ -207,7 +210,9 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         // What was delivered of its lines as it stands now: another counter may have
         // delivered since the form opened the order.
         checkDeliveredLinesKept(db, id, r.lines);
-        checkBillDiscountKept(db, r, policy.footIn(db, r), policy.taxFollowsLines(db));
+        checkBillDiscountKept(db, r, policy.footIn(db, r), policy.taxFollowsLines(db, r));
+        checkOrderDatedBeforeBills(db, r);
+        checkBillSharesLeft(db, r, policy.footIn(db, r));
         const db::Recordset old = db.query(
             QStringLiteral("SELECT TransactionID, %1 FROM \"Transaction\" WHERE VoucherID = ?")
                 .arg(deliveryColumns().join(QStringLiteral(", "))),
@@ -236,7 +241,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
             << r.received.toDouble() << foot.balance.toDouble() << r.narration << r.process
             << pay.cash.toDouble() << pay.card.toDouble() << pay.wallet.toDouble()
             << pay.cheque.toDouble() << pay.cardTransactionNo << pay.walletTransactionNo
-            << pay.chequeNo << pay.chequeDate << policy.markOT2() << policy.markOT3();
+            << pay.chequeNo << pay.chequeDate << policy.markOT2() << policy.markOT3()
+            << r.serviceTaxRate->toDouble();
     QString formColumns;
     for (const VoucherColumn &c : policy.formVoucherColumns(r)) {
         formColumns += QStringLiteral(", ") + QLatin1String(c.column);
@@ -246,7 +252,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
                               "Total1, TotalDiscountPercentage, Discount, ON2, ON3, NetAmount, "
                               "Advance, TotalAmount, LongNarration, OT1, CashAmt, CardAmt, "
                               "WalletAmt, ChequeAmt, CardTransactionNo, WalletTransactionNo, "
-                              "ChequeNo, ChequeDate, OT2, OT3%2) VALUES (%3)")
+                              "ChequeNo, ChequeDate, OT2, OT3, ServiceTaxRate%2) VALUES (%3)")
                    .arg(headerColumns, formColumns, marks(int(voucher.size()))),
                voucher);
 
@@ -358,7 +364,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
                     balance.toDouble(), r.date});
     }
     tx.commit();
-    return {id, r.vchNo};
+    return {id, r.vchNo, *r.serviceTaxRate};
 }
 
 void deleteOrder(db::Database &db, qint64 voucherId)
@@ -392,6 +398,8 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
     r.discountPercent = amountOf(v.value(QStringLiteral("TotalDiscountPercentage")));
     r.typedDiscount = amountOf(v.value(QStringLiteral("Discount")));
     r.carriedTax = amountOf(v.value(QStringLiteral("ON2")));
+    if (!v.isNull(QStringLiteral("ServiceTaxRate")))
+        r.serviceTaxRate = amountOf(v.value(QStringLiteral("ServiceTaxRate")));
     r.received = amountOf(v.value(QStringLiteral("Advance")));
     PaymentRecord &pay = r.payment;
     pay.cash = amountOf(v.value(QStringLiteral("CashAmt")));

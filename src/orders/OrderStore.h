@@ -21,7 +21,8 @@ namespace orders {
 struct SaveResult
 {
     qint64 voucherId = 0;
-    QString vchNo; // the number stored (a proposed number may have moved on meanwhile)
+    QString vchNo;              // the number stored (a proposed number may have moved on meanwhile)
+    data::Money serviceTaxRate; // the service tax rate stored with it (0 for none)
 };
 
 // The order's foot as it is stored and printed, worked out by the form's policy from the

@@ -144,4 +144,14 @@ std::optional<Money> serviceTaxPercent(db::Database &db)
     return serviceTaxPercent(data::findShopOptions(db));
 }
 
+std::optional<Money> serviceTaxPercentOf(const OrderRecord &order,
+                                         const std::function<std::optional<Money>()> &options)
+{
+    if (!order.serviceTaxRate)
+        return options();
+    if (order.serviceTaxRate->isZero())
+        return std::nullopt;
+    return *order.serviceTaxRate;
+}
+
 } // namespace orders

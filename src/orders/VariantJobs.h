@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -97,5 +98,10 @@ OrderFoot variantFoot(const OrderRecord &order, VariantForm form,
 // Null or 0; from options already read, or read from the database.
 std::optional<data::Money> serviceTaxPercent(const std::optional<data::ShopOptions> &options);
 std::optional<data::Money> serviceTaxPercent(db::Database &db);
+// The rate the order's tax follows: the one it was stored with, or for an order not stored
+// yet the options' (`options`, read only then); nothing where it is 0 (the tax typed).
+std::optional<data::Money>
+serviceTaxPercentOf(const OrderRecord &order,
+                    const std::function<std::optional<data::Money>()> &options);
 
 } // namespace orders

@@ -92,11 +92,15 @@ public:
         putVariantJob(row, j);
     }
 
-    // The form that taxes the gross value has no tax on the bill: it reads no rate.
+    // The form that taxes the gross value has no tax on the bill: it reads no rate. A stored
+    // order's tax follows the rate it was stored with, a new one the options'.
     OrderFoot foot(const OrderRecord &o) const override
     {
-        const bool rated = !gross() && data::isCompanyDatabaseOpen();
-        return footAtRate(o, rated ? serviceTaxPercent(data::CompanyDb()) : std::nullopt);
+        return footAtRate(o, gross() ? std::nullopt : serviceTaxPercentOf(o, [] {
+                              return data::isCompanyDatabaseOpen()
+                                         ? serviceTaxPercent(data::CompanyDb())
+                                         : std::nullopt;
+                          }));
     }
     OrderFoot footAtRate(const OrderRecord &o, const std::optional<Money> &rate) const override
     {
@@ -104,11 +108,13 @@ public:
     }
     OrderFoot footIn(db::Database &db, const OrderRecord &o) const override
     {
-        return footAtRate(o, gross() ? std::nullopt : serviceTaxPercent(db));
+        return footAtRate(o, gross() ? std::nullopt : serviceTaxPercentOf(o, [&db] {
+                              return serviceTaxPercent(db);
+                          }));
     }
-    bool taxFollowsLines(db::Database &db) const override
+    bool taxFollowsLines(db::Database &db, const OrderRecord &o) const override
     {
-        return !gross() && serviceTaxPercent(db).has_value();
+        return !gross() && serviceTaxPercentOf(o, [&db] { return serviceTaxPercent(db); });
     }
 
     QList<DetailsField> detailsFields() const override

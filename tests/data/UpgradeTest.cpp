@@ -1,5 +1,6 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Money.h"
 #include "data/Upgrade.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
@@ -59,6 +60,7 @@ const QList<GroupCase> &groups()
                      "AdditionalTaxPercentage1", "AdditionalTaxAmount", "VchNo", "ZeroTaxType"}
              + range("OT", 11, 20)},
         {"tag check", QStringLiteral("Barcode"), {"OT5"}},
+        {"order tax rate", QStringLiteral("Voucher"), {"ServiceTaxRate"}},
         {"entry date", QStringLiteral("Voucher"),
          {"EntryDate", "BookletNo", "HSNCode", "SGSTPercentage", "CGSTPercentage",
           "IGSTPercentage", "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem",
@@ -244,6 +246,37 @@ TEST_F(Upgrade, OlderFilesGetTheBillSharesTableEmpty)
                              "(5, 4, 10)"));
     UpgradeCompanyDatabase();
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM BillShares")).toInt(), 1);
+}
+
+// An older file's orders get the service tax rate they were saved at, worked out from their tax
+// and the total after the bill discount it was charged on, so that the tax the form works out
+// at it is the one stored; where that total is 0, the options' rate. Other documents get none.
+TEST_F(Upgrade, OlderOrdersGetTheServiceTaxRateTheirTaxWasWorkedOutAt)
+{
+    db::Database &d = CompanyDb();
+    test::dropColumns(d, QStringLiteral("Voucher"), {"ServiceTaxRate"});
+    d.execute(QStringLiteral("UPDATE Options SET ON2 = 12.5"));
+    d.execute(QStringLiteral(
+        "INSERT INTO Voucher (VoucherID, TransactionType, Total1, Discount, ON2) VALUES "
+        "(1, 'Order Form', 140, 0, 14), (2, 'My Order', 137.55, 0, 24.76), "
+        "(3, 'Order Form', 150, 10, 7), (4, 'Order Form', 20, 20, 0), "
+        "(5, 'Order Form', 0, 0, 0), (6, 'Order Form', 300, 0, 0), (7, 'Sale', 100, 0, 4)"));
+    UpgradeCompanyDatabase();
+    const db::Recordset rs = d.query(QStringLiteral(
+        "SELECT ServiceTaxRate, Total1 - Discount, ON2 FROM Voucher ORDER BY VoucherID"));
+    const char *rates[] = {"10", "18.000727", "5", "12.5", "12.5", "0", "0"};
+    ASSERT_EQ(rs.recordCount(), 7);
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const data::Money rate = data::Money::fromVariant(rs.row(i).at(0));
+        EXPECT_EQ(rate, data::Money::fromText(QString::fromLatin1(rates[i])));
+        // An order's tax at that rate is the tax stored.
+        const data::Money base = data::Money::fromVariant(rs.row(i).at(1));
+        if (i < 6 && !base.isZero()) {
+            EXPECT_EQ((base * rate / data::Money(100)).rounded(2),
+                      data::Money::fromVariant(rs.row(i).at(2)));
+        }
+    }
 }
 
 // A file made before the order form's colour and remarks lists were kept apart gets them

@@ -603,7 +603,8 @@ TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
 }
 
 // A garment line with pieces delivered keeps what its bills charged: deleting it, cutting its
-// pieces below those delivered, removing or repricing its jobs, changing its discount or net
+// pieces below those delivered, adding, removing or repricing its jobs or changing their tax
+// rates, changing its discount or net
 // amount are refused inside the save, naming the line and its bills, and nothing is written.
 // Its colour changes, and a line with nothing delivered goes, as before.
 TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
@@ -649,6 +650,18 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
              l.discountAmt = money("70.8");
          }},
         {"the net amount", [](GarmentLine &l) { l.subtotal = money("300"); }},
+        // the line's amount kept
+        {"a job added",
+         [](GarmentLine &l) {
+             JobLine more = l.jobs[1];
+             more.jobId = 9;
+             l.jobs << more;
+         }},
+        {"a job's tax rates",
+         [](GarmentLine &l) {
+             l.jobs[0].sgstPercent = money("14");
+             l.jobs[0].cgstPercent = money("14");
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
@@ -690,5 +703,49 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
         EXPECT_EQ(r.text, QStringLiteral("Shirt has pieces delivered on bill 14 and on 09-03-2024 "
                                          "and 12-03-2024: undo those deliveries to change the "
                                          "line."));
+    }
+}
+
+// An order with a bill is dated no later than its first bill, which the refusal names by its
+// number and date, or by its date alone where it has no number; an earlier date, or the bill's
+// own, is taken. Nothing is written when refused.
+TEST_F(OrderStore, AnOrderWithABillIsDatedNoLaterThanItsFirstBill)
+{
+    const qint64 id = saveOrder(db(), policy(), order(QStringLiteral("A12"))).voucherId;
+    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
+                        "Date, ON2) VALUES (41, 'Sale', 'A12', '15', '2024-03-14', ?), "
+                        "(40, 'Sale', 'A12', '14', '2024-03-11', ?)"),
+         {id, id});
+    exec(QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, "
+                        "PiecesBefore) VALUES (40, ?, 7, 1, 0), (41, ?, 7, 1, 1)"),
+         {id, id});
+    const struct
+    {
+        QDate date;
+        const char *billNo; // of the first bill
+        const char *refused;
+    } cases[] = {
+        {QDate(2024, 3, 12), "14", "The order can not be dated after its bill 14 (11-03-2024)."},
+        {QDate(2024, 3, 15), "14", "The order can not be dated after its bill 14 (11-03-2024)."},
+        {QDate(2024, 3, 12), "", "The order can not be dated after its bill of 11-03-2024."},
+        {QDate(2024, 3, 11), "14", nullptr},
+        {QDate(2024, 3, 1), "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + c.billNo);
+        exec(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = ? WHERE VoucherID = 40"),
+             {QString::fromLatin1(c.billNo)});
+        OrderRecord changed = loadOrder(db(), policy(), id)->record;
+        const QDate was = changed.date;
+        changed.date = c.date;
+        changed.deliveryDate = QDate(2024, 3, 20);
+        try {
+            saveOrder(db(), policy(), changed);
+            EXPECT_EQ(c.refused, nullptr) << "saved";
+        } catch (const platform::Refusal &r) {
+            ASSERT_NE(c.refused, nullptr) << r.text.toStdString();
+            EXPECT_EQ(r.text, QLatin1String(c.refused));
+        }
+        EXPECT_EQ(loadOrder(db(), policy(), id)->record.date, c.refused ? was : c.date);
     }
 }

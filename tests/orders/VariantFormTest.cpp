@@ -373,6 +373,63 @@ TEST_F(VariantForm, WithoutGstTheServiceTaxFollowsTheRateOrStandsAsTyped)
     }
 }
 
+// Without GST, an order reopened shows the tax it was stored with, whatever the options' rate is
+// now. Saved again, it keeps the rate it was stored with once it has a bill; without one it
+// takes the options' rate.
+TEST_F(VariantForm, WithoutGstAReopenedOrderShowsItsOwnRateAndKeepsItOnceBilled)
+{
+    const struct
+    {
+        bool billed;
+        const char *tax; // after the update, at the options' 10 %
+        const char *net;
+    } cases[] = {
+        {true, "13.50", "283.50"},
+        {false, "27.00", "297.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.billed ? "billed" : "not billed");
+        exec(QStringLiteral("UPDATE Options SET ON2 = 5"));
+        OrderFormWindow *form = openWithShirts("frmOrderForm");
+        ASSERT_NE(form, nullptr);
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok);
+            dialogs.answer(ui::Answer::No);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        }
+        const QString id = text(QStringLiteral("SELECT VoucherID FROM Voucher"));
+        ASSERT_EQ(scalar(QStringLiteral("SELECT ON2 FROM Voucher")), QStringLiteral("13.5"));
+        if (c.billed) {
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                "PurchaseBillNo, Date, ON2) SELECT 900, 'Sale', '7', '14', Date, "
+                                "VoucherID FROM Voucher WHERE VoucherID = %1")
+                     .arg(id));
+            exec(QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, "
+                                "Pieces, PiecesBefore) VALUES (900, %1, 0, 0, 0)")
+                     .arg(id));
+        }
+        exec(QStringLiteral("UPDATE Options SET ON2 = 10"));
+        form->ModifyFields(id.toLongLong());
+        EXPECT_EQ(form->txtServiceTaxAmt->text(), QStringLiteral("13.50"));
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok);
+            dialogs.answer(ui::Answer::No);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Order Form Saved"));
+        }
+        const QString where = QStringLiteral(" FROM Voucher WHERE VoucherID = ") + id;
+        EXPECT_EQ(text(QStringLiteral("SELECT printf('%.2f', ON2)") + where), QLatin1String(c.tax));
+        EXPECT_EQ(text(QStringLiteral("SELECT printf('%.2f', NetAmount)") + where),
+                  QLatin1String(c.net));
+        delete form;
+        for (const char *table :
+             {"Voucher", "\"Transaction\"", "Details", "BillPieces", "Tran", "Ref"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+}
+
 TEST_F(VariantForm, AJobMayStandInTwoRowsAndEnterOnItsAmountAddsTheNext)
 {
     const struct
@@ -708,10 +765,10 @@ TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
         }
         const QString id = text(QStringLiteral("SELECT VoucherID FROM Voucher"));
         ASSERT_FALSE(id.isEmpty());
-        // Both shirts went home on bill 14.
+        // Both shirts went home on bill 14, on the order's day.
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
-                            "PurchaseBillNo, Date, ON2) VALUES (900, 'Sale', '7', '14', "
-                            "'2024-04-02', %1)")
+                            "PurchaseBillNo, Date, ON2) SELECT 900, 'Sale', '7', '14', Date, "
+                            "VoucherID FROM Voucher WHERE VoucherID = %1")
                  .arg(id));
         exec(QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, "
                             "PiecesBefore) SELECT 900, VoucherID, TransactionID, 2, 0 FROM "

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/Money.h"
+#include "orders/OrderRecord.h"
+#include "orders/OrderTotals.h"
+
+namespace db {
+class Database;
+}
+
+// What an order with a delivery bill keeps of what it was billed with: the service tax rate
+// its tax follows, a date no later than its first bill, and figures that leave its next bill a
+// share of the order's figures of at least 0.
+namespace orders {
+
+// The service tax rate the order `voucherId` is saved with (0 for none): the one it was stored
+// with once it has a bill, else the options' as they stand (a new order's too).
+data::Money serviceTaxRateToStore(db::Database &db, qint64 voucherId);
+
+// Refuses (platform::Refusal) the order `record.voucherId` dated after its first bill: "The
+// order can not be dated after its bill 1 (15-12-2026)." or, for a bill without a number,
+// "The order can not be dated after its bill of 15-12-2026." An earlier date stays allowed.
+void checkOrderDatedBeforeBills(db::Database &db, const OrderRecord &record);
+
+// Refuses (platform::Refusal) the order `record.voucherId` saved with a bill discount or
+// separate tax (`foot`, the record's) below what its bills already took of it, which would
+// leave its later bills a share below 0: "Order RP1 has bill 1, which took more of its tax than
+// the order now leaves. Undo the delivery first."
+void checkBillSharesLeft(db::Database &db, const OrderRecord &record, const OrderFoot &foot);
+
+} // namespace orders
