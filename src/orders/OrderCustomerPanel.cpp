@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 
@@ -132,6 +133,9 @@ void OrderCustomerPanel::wire()
     });
     form->onFocusOut(dtpDeliveryDate, [this] {
         if (dtpDeliveryDate->date() < dtpDate->date()) {
+            // A click that took the focus (Save, whose own check says the same) goes no
+            // further: the clerk is told once.
+            ui::dropTheClickUnderWay();
             ui::message(QStringLiteral("Delivery Date can not be less than order date"),
                         ui::Buttons::Ok, ui::Icon::Information);
             dtpDeliveryDate->setFocus();
