@@ -12,10 +12,10 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
-#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -132,10 +132,11 @@ void OrderCustomerPanel::wire()
                         QLatin1Char(')'));
     });
     form->onFocusOut(dtpDeliveryDate, [this] {
+        // A button taking the focus (Save, whose own check says the same) tells it itself:
+        // the clerk is told once.
+        if (qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            return;
         if (dtpDeliveryDate->date() < dtpDate->date()) {
-            // A click that took the focus (Save, whose own check says the same) goes no
-            // further: the clerk is told once.
-            ui::dropTheClickUnderWay();
             ui::message(QStringLiteral("Delivery Date can not be less than order date"),
                         ui::Buttons::Ok, ui::Icon::Information);
             dtpDeliveryDate->setFocus();

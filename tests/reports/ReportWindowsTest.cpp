@@ -369,11 +369,15 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     EXPECT_EQ(grid.cells.value("B3"), QStringLiteral("Series"));
     EXPECT_EQ(grid.cells.value("A4"), QStringLiteral("01-05-2024"));
 
-    // An empty list exports nothing.
+    // An empty list exports nothing, and says so.
     w->dtpFromDate->setDate(QDate(2024, 7, 1));
     w->dtpToDate->setDate(QDate(2024, 7, 1));
     w->cmdOK->click();
-    w->cmdExcel->click();
+    {
+        test::DialogScript dialogs;
+        w->cmdExcel->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No grid rows to export.")});
+    }
     EXPECT_EQ(opened.size(), 2);
 
     // A folder the workbook cannot go into: the file and the reason are told, nothing opens.
