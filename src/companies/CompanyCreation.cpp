@@ -59,6 +59,12 @@ QString countryCodeOf(const QString &countryEntry)
     return code;
 }
 
+YearBounds financialYearHolding(const QDate &day)
+{
+    const int startYear = day.month() >= 4 ? day.year() : day.year() - 1;
+    return {QDate(startYear, 4, 1), QDate(startYear + 1, 3, 31)};
+}
+
 void checkFinancialYear(const QDate &start, const QDate &end)
 {
     const QString format = QStringLiteral("dd-MM-yyyy");

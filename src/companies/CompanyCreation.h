@@ -44,6 +44,13 @@ struct CompanyFields
 QString isdCodeOf(const QString &countryEntry);
 QString countryCodeOf(const QString &countryEntry);
 
+// The financial year (1 April to 31 March) that holds `day`: a new company's first year.
+struct YearBounds
+{
+    QDate start, end;
+};
+YearBounds financialYearHolding(const QDate &day);
+
 // A company's financial year closes after it starts and at most 12 months on: by the day
 // before the same date a year later (a start of 29 February closes by 28 February). Throws
 // platform::Refusal otherwise, naming the latest or earliest end allowed.

@@ -129,8 +129,10 @@ void frmCreateCompany::buildWindow()
         e->installEventFilter(this);
         return e;
     };
-    dtpStartDate = dateBox(QDate(2019, 4, 1));
-    dtpEndDate = dateBox(QDate(2020, 3, 31));
+    // A new shop's books start in the year it is in, so its first bills fall within it.
+    const companies::YearBounds thisYear = companies::financialYearHolding(QDate::currentDate());
+    dtpStartDate = dateBox(thisYear.start);
+    dtpEndDate = dateBox(thisYear.end);
     txtInstalledBy = line();
     txtInstalledByMobile = line();
     txtUserName = line(15);

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
+#include "platform/widgets/Grid.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -65,7 +66,9 @@ void DeliveryListWindow::openSelected()
 
 void DeliveryListWindow::exportShownRows(const QString &base, const QStringList &titles)
 {
-    if (LV1->rowCount() == 0)
+    if (LV1->rowCount() == 0) {
+        widgets::Grid::tellNoRowsToExport(this);
         return;
+    }
     exportWorkbook(base, titles, shownHeadings(), shownRows());
 }

@@ -20,6 +20,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/widgets/PagedList.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
@@ -562,6 +563,8 @@ void frmDeliveryGST::showSavedBill(const SavedBill &bill)
 
 void frmDeliveryGST::cmdUpdate_Click()
 {
+    if (!ui::endDateTyping(this))
+        return; // the date being typed is refused: nothing runs on the date shown before
     if (LV2->topLevelItemCount() == 0) {
         ui::message(QStringLiteral("No Items to Save"), ui::Buttons::Ok, ui::Icon::Information);
         LV1->list()->setFocus();
@@ -743,6 +746,8 @@ void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
 
 void frmDeliveryGST::cmdDone_Click()
 {
+    if (!ui::endDateTyping(this))
+        return; // the date being typed is refused: nothing runs on the date shown before
     const QVector<LineDelivery> lines = tickedLines();
     if (lines.isEmpty()) {
         ui::message(QStringLiteral("No Items are selected to deliver"), ui::Buttons::Ok,

@@ -143,6 +143,27 @@ int pieceValue(const QString &piece)
     return int(std::nearbyint(v)); // the default rounding mode sends halves to even
 }
 
+// What the typed-date rule of every date box refuses is no date here either, before any
+// completion: a part left empty, a day past 31 or a month past 12 as typed, a year of one or
+// three digits, or one of four outside 1900 to 2099. Nothing typed but separators is not
+// refused (the box keeps its default).
+bool typedPartsNameNoDate(const QString &text)
+{
+    const platform::TypedDateParts parts = platform::typedDateParts(text);
+    if (parts.day.isEmpty() && parts.month.isEmpty() && parts.year.isEmpty())
+        return false;
+    if (parts.noDate || parts.day.toInt() > 31 || parts.month.toInt() > 12)
+        return true;
+    const qsizetype yearDigits = parts.year.size();
+    if (yearDigits == 1 || yearDigits == 3)
+        return true;
+    if (yearDigits == 4) {
+        const int year = parts.year.toInt();
+        return year < 1900 || year > 2099;
+    }
+    return false;
+}
+
 } // namespace
 
 CompletedDate CompleteDate(const QString &typed, const QDate &defaultDate, int yearOfStart,
@@ -153,6 +174,8 @@ CompletedDate CompleteDate(const QString &typed, const QDate &defaultDate, int y
     // date; only a part of a date is completed.
     if (platform::isWholeDateTyped(typed))
         return {text, platform::wholeTypedDate(typed)};
+    if (typedPartsNameNoDate(text))
+        return {text, std::nullopt};
     int day = defaultDate.day(), month = defaultDate.month(), year = 0;
     const int n = int(text.size());
     auto at = [&](int pos) { return pos <= n && isCompletionSeparator(text.at(pos - 1)); };

@@ -37,7 +37,9 @@ std::optional<QDate> ParseTypedDate(const QString &text);
 
 // Completes a partly typed date of a From or To box: missing day and month come from the
 // box's default date, a missing or outside year from the financial year (January to March
-// take the end's year, other months the start's). A whole date typed
+// take the end's year, other months the start's). What names no date by the typed-date rule
+// of every date box (platform::typedDateParts: a part left empty, a day past 31 or a month
+// past 12, a year of one or three digits or outside 1900 to 2099) is no date. A whole date typed
 // (platform::wholeTypedDate) is taken as typed. `boxText` is the text cut to 10 characters;
 // `date` is empty when the parts make no calendar date, or the whole date typed names none
 // ("29-02-2023" stays no date, whatever the financial year).

@@ -17,6 +17,7 @@
 #include "platform/widgets/Grid.h"
 
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -149,41 +150,13 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     cmdExport->setToolTip(QStringLiteral("Send To Excel"));
     cmdClose->setToolTip(QStringLiteral("Send To Excel"));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (!takeTypedDates())
-            return;
-        bool listed = false;
-        runTrapped([&] {
-            const Period asked = period();
-            // A reversed period is refused before any section reads it.
-            data::checkPeriod(asked.from, asked.to);
-            if (preparesReturn())
-                checkShopCanFile(data::CompanyDb());
-            m_listedPeriod = asked;
-            okClicked();
-            listed = true;
-        });
-        // A failed search shows nothing of the period listed before it.
-        if (!listed) {
-            m_listedPeriod = {};
-            Grid->clearRows();
-            for (QLineEdit *box : std::as_const(m_boxes))
-                box->clear();
-            return;
-        }
-        runTrapped([this] {
-            const QString repeated = repeatedNumbersNote();
-            if (!repeated.isEmpty())
-                ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
-        });
-    });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] {
         if (takeTypedDates())
-            exportClicked(TemplateKind::Csv);
+            searchPeriodShown(true);
     });
-    connect(cmdExport, &QPushButton::clicked, this, [this] {
-        if (takeTypedDates())
-            exportClicked(TemplateKind::Xlsx);
-    });
+    connect(cmdExcel, &QPushButton::clicked, this,
+            [this] { exportPeriodShown(TemplateKind::Csv); });
+    connect(cmdExport, &QPushButton::clicked, this,
+            [this] { exportPeriodShown(TemplateKind::Xlsx); });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         // Inside the main window the sub-window goes with its form.
         if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
@@ -409,6 +382,52 @@ void PeriodReportForm::exportGridAs(const QString &name)
     cmdExport->hide();
 }
 
+bool PeriodReportForm::searchPeriodShown(bool tellRepeatedNumbers)
+{
+    bool listed = false;
+    runTrapped([&] {
+        const Period asked = period();
+        // A reversed period is refused before any section reads it.
+        data::checkPeriod(asked.from, asked.to);
+        if (preparesReturn())
+            checkShopCanFile(data::CompanyDb());
+        m_listedPeriod = asked;
+        okClicked();
+        listed = true;
+    });
+    // A failed search shows nothing of the period listed before it.
+    if (!listed) {
+        m_listedPeriod = {};
+        Grid->clearRows();
+        for (QLineEdit *box : std::as_const(m_boxes))
+            box->clear();
+        return false;
+    }
+    if (tellRepeatedNumbers) {
+        runTrapped([this] {
+            const QString repeated = repeatedNumbersNote();
+            if (!repeated.isEmpty())
+                ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
+        });
+    }
+    return true;
+}
+
+void PeriodReportForm::exportPeriodShown(TemplateKind kind)
+{
+    if (!takeTypedDates())
+        return;
+    // The file holds the period the boxes show: one typed or picked since the last search is
+    // searched first (the export's message says what the search would), so the grid shows
+    // what was written. Before any search there is nothing to write.
+    const Period shown = period();
+    if (m_listedPeriod.from.isValid() &&
+        (shown.from != m_listedPeriod.from || shown.to != m_listedPeriod.to) &&
+        !searchPeriodShown(false))
+        return;
+    exportClicked(kind);
+}
+
 QString PeriodReportForm::repeatedNumbersNote() const
 {
     if (!checksInvoiceNumbers())
@@ -442,14 +461,21 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
         const QString name = templateName(kind);
         if (name.isEmpty() || !readyToExport())
             return;
-        const ExportResult r = exportTemplate(name, templateCells(kind));
+        const QVector<QStringList> cells = templateCells(kind);
+        const ExportResult r = exportTemplate(name, cells);
         if (!r.written) {
             ui::message(r.message, ui::Buttons::Ok,
                         r.writeFailed ? ui::Icon::Critical : ui::Icon::Information);
             return;
         }
         m_lastExport = r.path;
-        QStringList notes{exportNote()};
+        QStringList notes;
+        // The tool takes a section's headings alone: the file is written, and the clerk told.
+        if (cells.isEmpty())
+            notes << QFileInfo(r.path).fileName() +
+                         QStringLiteral(" holds no rows of this period; the file has its "
+                                        "headings only.");
+        notes << exportNote();
         notes << repeatedNumbersNote();
         notes.removeAll(QString());
         ui::message(exportWrittenMessage(r.path, notes.join(QStringLiteral("\n\n"))),
@@ -483,6 +509,8 @@ bool PeriodReportForm::completeBox(QLineEdit *box, QDateEdit *picker, bool from,
     if (!box->hasFocus())
         box->setFocus(Qt::NoFocusReason); // given back as it was: nothing else took it
     box->selectAll();
+    if (reason == Qt::MouseFocusReason)
+        ui::dropTheClickUnderWay(); // the button clicked runs nothing and is not left down
     ui::showRefusal(platform::notADate(*refused), this);
     return false;
 }

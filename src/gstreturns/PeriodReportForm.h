@@ -117,6 +117,12 @@ protected:
     bool takeTypedDates();
 
 private:
+    // OK: lists the period the boxes show (false when the search is refused or fails, the grid
+    // then emptied); with `tellRepeatedNumbers`, the repeated invoice numbers are told.
+    bool searchPeriodShown(bool tellRepeatedNumbers);
+    // CSV and xlsx: the typed dates taken, the period shown searched when it is not the one
+    // listed, then the export.
+    void exportPeriodShown(TemplateKind kind);
     // Completes what was typed into a period box as it loses the focus; false when no calendar
     // holds the date typed and the box keeps the focus.
     bool completeBox(QLineEdit *box, QDateEdit *picker, bool from, Qt::FocusReason reason);

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace gstreturns {
 
@@ -117,6 +118,15 @@ void frmGSTR1c::SetGrid_AdvanceReceipt_StateWise()
 void frmGSTR1c::SetGrid_AdvanceTaxPaid_StateWise()
 {
     showGrid(advanceTaxPaidByState(data::CompanyDb(), period()), 0);
+}
+
+void frmGSTR1c::showEvent(QShowEvent *event)
+{
+    const QString section = lblHeader1->text();
+    const bool notes = section == DebitNotes || section == CreditNotes;
+    cmdExcel->setHidden(notes);
+    cmdExport->setHidden(notes);
+    PeriodReportForm::showEvent(event);
 }
 
 QString frmGSTR1c::templateName(TemplateKind kind) const

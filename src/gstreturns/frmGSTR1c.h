@@ -7,7 +7,8 @@ namespace gstreturns {
 // One window for four GSTR-1 sections, chosen by the caption its opener sets on lblHeader1:
 // "Detail of Debit Notes", "Detail of Credit Notes", "Detail of Advance Receipts" and
 // "Invoices on which Tax Already Paid". OK builds the section's grid and footer; the two
-// advance sections export into the at and atadj templates, the note sections export nothing.
+// advance sections export into the at and atadj templates, the note sections export nothing and
+// show no export buttons.
 class frmGSTR1c : public PeriodReportForm
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
 protected:
     bool preparesReturn() const override { return true; }
     void okClicked() override;
+    // The note sections have no template: their export buttons are not shown.
+    void showEvent(QShowEvent *event) override;
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/PagedList.h"
 #include "printing/ReportViewer.h"
@@ -363,6 +364,8 @@ Money frmDelivery::showBalance(qint64 orderId)
 
 void frmDelivery::cmdUpdate_Click()
 {
+    if (!ui::endDateTyping(this))
+        return; // the date being typed is refused: nothing runs on the date shown before
     if (LV2->topLevelItemCount() == 0) {
         ui::message(QStringLiteral("No Items to Save"), ui::Buttons::Ok, ui::Icon::Information);
         LV1->list()->setFocus();
@@ -432,6 +435,8 @@ void frmDelivery::ModifyFields(qint64 voucherId)
 
 void frmDelivery::DeliverOrderLines()
 {
+    if (!ui::endDateTyping(this))
+        return; // the date being typed is refused: nothing runs on the date shown before
     movement::WholeLineDelivery delivery;
     delivery.orderId = orderOnScreen();
     delivery.secondBook = secondBook();

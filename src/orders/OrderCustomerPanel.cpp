@@ -15,6 +15,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -131,6 +132,10 @@ void OrderCustomerPanel::wire()
                         QLatin1Char(')'));
     });
     form->onFocusOut(dtpDeliveryDate, [this] {
+        // A button taking the focus (Save, whose own check says the same) tells it itself:
+        // the clerk is told once.
+        if (qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            return;
         if (dtpDeliveryDate->date() < dtpDate->date()) {
             ui::message(QStringLiteral("Delivery Date can not be less than order date"),
                         ui::Buttons::Ok, ui::Icon::Information);

@@ -17,6 +17,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Grid.h"
@@ -485,7 +486,7 @@ void OrderFormWindow::cmdNew_Click()
     }
     if (cmdNew->text() == ui::caption::New)
         startEntry();
-    else
+    else if (ui::endDateTyping(this)) // a date being typed is taken first, or nothing saved
         saveEntry();
 }
 

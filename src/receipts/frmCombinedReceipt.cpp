@@ -13,6 +13,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "receipts/ReceiptHooks.h"
@@ -634,6 +635,8 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
 
 void frmCombinedReceipt::cmdSave_Click()
 {
+    if (!ui::endDateTyping(this))
+        return; // the date being typed is refused: nothing is saved on the date shown before
     try {
         const QString outside = financialYearMessage(data::CompanyDb(), dtpDate->date());
         if (!outside.isEmpty()) {

@@ -743,6 +743,8 @@ void frmQuickPayment::LVDr_KeyDown()
 
 void frmQuickPayment::cmdSave_Click()
 {
+    if (!ui::endDateTyping(this))
+        return; // the date being typed is refused: nothing is saved on the date shown before
     if (fraRef->isVisible() && !cmdContinue_Click())
         return;
     if (!data::MoneyAccepted(txtPaymentAmount, ReceiptAmtCaption) ||

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/Grid.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 #include "reports/ReportSettings.h"
@@ -129,8 +130,10 @@ bool ReportWindow::printReportFile(const QString &fileName, const QList<printing
 void ReportWindow::exportList(const QString &base, const QStringList &titles,
                               const QStringList &headings, const QVector<QStringList> &rows)
 {
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        widgets::Grid::tellNoRowsToExport(this);
         return;
+    }
     exportWorkbook(base, titles, headings, rows);
 }
 

@@ -54,8 +54,12 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     EXPECT_EQ(w->cboCountry->count(), 234);
     EXPECT_EQ(w->cboCountry->currentIndex(), 95);
     EXPECT_EQ(w->cboCountry->currentText(), QStringLiteral("India   {91}"));
-    EXPECT_EQ(w->dtpStartDate->date(), QDate(2019, 4, 1));
-    EXPECT_EQ(w->dtpEndDate->date(), QDate(2020, 3, 31));
+    // The financial year that holds today.
+    const QDate today = QDate::currentDate();
+    const int startYear = today.month() >= 4 ? today.year() : today.year() - 1;
+    const QDate yearStart(startYear, 4, 1), yearEnd(startYear + 1, 3, 31);
+    EXPECT_EQ(w->dtpStartDate->date(), yearStart);
+    EXPECT_EQ(w->dtpEndDate->date(), yearEnd);
 
     w->txtCompanyName->setFocus();
     QTest::keyClicks(w->txtCompanyName, QStringLiteral("star w'ash [pvt]. ltd."));
@@ -97,7 +101,7 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     EXPECT_EQ(list.text(QStringLiteral("City")), QStringLiteral("Pune"));
     EXPECT_EQ(list.text(QStringLiteral("Mobile")), QStringLiteral("9876543210"));
     EXPECT_EQ(list.text(QStringLiteral("Path")), folder);
-    EXPECT_EQ(list.date(QStringLiteral("StartDate")), QDate(2019, 4, 1));
+    EXPECT_EQ(list.date(QStringLiteral("StartDate")), yearStart);
     EXPECT_FALSE(list.isNull(QStringLiteral("CSTNo")));
 
     const db::Recordset company =
@@ -114,7 +118,7 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     const db::Recordset year =
         data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM FinancialYear"));
     ASSERT_EQ(year.recordCount(), 1);
-    EXPECT_EQ(year.date(QStringLiteral("EndDate")), QDate(2020, 3, 31));
+    EXPECT_EQ(year.date(QStringLiteral("EndDate")), yearEnd);
 
     const db::Recordset users = data::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Users"));
     ASSERT_EQ(users.recordCount(), 1);
@@ -130,7 +134,28 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     auto *start = openWindow<frmCompanyMaster>("frmCompanyMaster");
     ASSERT_EQ(start->LV1->topLevelItemCount(), 1);
     EXPECT_EQ(start->LV1->topLevelItem(0)->text(0), QStringLiteral("Star Wash Pvt. Ltd."));
-    EXPECT_EQ(start->LV1->topLevelItem(0)->text(3), QStringLiteral("01-04-2019"));
+    EXPECT_EQ(start->LV1->topLevelItem(0)->text(3),
+              yearStart.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+// A new company's year is the financial year (1 April to 31 March) that holds the day.
+TEST(CreationYear, TheFinancialYearHoldingTheDay)
+{
+    const struct
+    {
+        QDate day, start, end;
+    } cases[] = {
+        {QDate(2026, 12, 15), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+        {QDate(2026, 4, 1), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+        {QDate(2027, 3, 31), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+        {QDate(2028, 2, 29), QDate(2027, 4, 1), QDate(2028, 3, 31)},
+        {QDate(2027, 1, 1), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+    };
+    for (const auto &c : cases) {
+        const companies::YearBounds year = companies::financialYearHolding(c.day);
+        EXPECT_EQ(year.start, c.start) << c.day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(year.end, c.end) << c.day.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(Creation, AChangedUserGetsTwoParagraphsAndTheNextNumber)

@@ -540,6 +540,44 @@ TEST_F(DeliveryWindow, TheDeliveryDateIsTakenAsTypedAndTheBillNumberShownIsSaved
     }
 }
 
+// Done while a date is still being typed ends the typing first: what names no date is refused,
+// naming it, and nothing is saved on the date the box showed before, whether the click moves
+// the focus (a mouse) or not (the program's click); the button is not left down.
+TEST_F(DeliveryWindow, DoneWhileADateIsTypedSavesNothing)
+{
+    for (const bool byMouse : {true, false}) {
+        for (const char *typed : {"15-03-202", "31-06"}) {
+            SCOPED_TRACE(std::string(typed) + (byMouse ? " by the mouse" : " by the program"));
+            frmDeliveryGST w;
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.chkSelectAll->click();
+            w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+            w.cmdUpdate->click();
+            ASSERT_TRUE(w.fraDelivery->isVisible());
+            const QDate shown = w.dtpDate->date();
+            w.dtpDate->setFocus();
+            w.dtpDate->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(w.dtpDate, QLatin1String(typed));
+            test::DialogScript dialogs;
+            if (byMouse)
+                QTest::mouseClick(w.cmdDone, Qt::LeftButton);
+            else
+                w.cmdDone->click();
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QLatin1String(typed) + QStringLiteral(" is not a date.")});
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE "
+                                            "TransactionType = 'Sale' AND ON2 = 10"))
+                          .toInt(),
+                      0);
+            EXPECT_EQ(w.dtpDate->date(), shown);
+            EXPECT_EQ(QApplication::focusWidget(), w.dtpDate);
+            EXPECT_FALSE(w.cmdDone->isDown());
+        }
+    }
+}
+
 // "Bill Amt." shows what the bill of the pieces chosen asks for before Done, and what a saved
 // bill asks for when it is shown again, also a bill saved before its charges were kept: what
 // its print asks for.

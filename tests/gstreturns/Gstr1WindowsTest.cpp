@@ -112,6 +112,20 @@ TEST_F(Gstr1Windows, PanelOpensTheRealWindowsWithTheirSections)
 
 TEST_F(Gstr1Windows, NoteSectionsListTheirLinesWithTotalsAndExportNothing)
 {
+    // The note sections show no export buttons, which could write nothing; the advance
+    // sections show theirs.
+    {
+        auto *panel = open<frmGSTReport1>("frmGSTReport1");
+        for (const int index : {4, 5, 6, 7}) {
+            frmGSTR1c *w = section(panel, index);
+            w->show();
+            const bool notes = index <= 5;
+            EXPECT_EQ(w->cmdExcel->isHidden(), notes) << index;
+            EXPECT_EQ(w->cmdExport->isHidden(), notes) << index;
+            w->hide();
+        }
+    }
+
     auto *panel = open<frmGSTReport1>("frmGSTReport1");
     frmGSTR1c *debit = section(panel, 4);
     // Opening: the latest voucher's day, an empty grid and empty boxes.
@@ -131,8 +145,6 @@ TEST_F(Gstr1Windows, NoteSectionsListTheirLinesWithTotalsAndExportNothing)
                                box(debit, 5), box(debit, 6), box(debit, 7)};
     EXPECT_EQ(boxes,
               (QStringList{"1,115.00", "1,000.00", "0.00", "57.50", "57.50", "0.00", "115.00"}));
-    QTest::mouseClick(debit->cmdExcel, Qt::LeftButton);
-    QTest::mouseClick(debit->cmdExport, Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(dialogs.count(), 0);
 

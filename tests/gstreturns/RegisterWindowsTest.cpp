@@ -336,8 +336,10 @@ TEST_F(RegisterWindows, GstSummaryBuildsItsRowsAndFooter)
     EXPECT_EQ(box(w, "txtV5"), QString());
     EXPECT_EQ(box(w, "txtV6"), QStringLiteral("209.00"));
 
-    // The local summary is an operation of the window that no control runs.
+    // The local summary is an operation of the window that no control runs; over the period
+    // listed, the export writes it as it stands.
     june(w);
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     ASSERT_TRUE(QMetaObject::invokeMethod(w, "BuildLocalGSTSummary"));
     EXPECT_EQ(w->Grid->cellText(0, 0), QStringLiteral("Input Local"));
     EXPECT_EQ(w->Grid->rowCount(), 17);

@@ -132,16 +132,25 @@ TEST(ReturnsDates, CompletionOfPartlyTypedDates)
         {"1512", QDate(2018, 2, 15)},
         {"15-3-17", QDate(2017, 3, 15)},
         {"15-06-2019", QDate(2019, 6, 15)}, // a whole date stands, outside the year too
-        {"5-3-7", QDate(2018, 3, 5)},
+        {"5-3-7", QDate()},
         {"15-3-2017", QDate(2017, 3, 15)}, // read whole, not as the day alone
         {"15-03-20171", QDate(2017, 3, 15)},
-        {"5-13", QDate(2018, 1, 5)},
-        {"32-3", QDate(2018, 3, 20)},
+        {"5-13", QDate()},
+        {"32-3", QDate()},
         {"31-02-2018", QDate()},
         {"5-12-2017", QDate(2017, 12, 5)},
         {"15-12-2017", QDate(2017, 12, 15)},
         {"0", QDate()},
         {"ab", QDate(2018, 1, 20)},
+        // What the typed-date rule refuses is no date: a day past 31 or a month past 12 as
+        // typed, a part left empty, a year of one or three digits.
+        {"15-03-202", QDate()},
+        {"15-03-2", QDate()},
+        {"1-1-202", QDate()},
+        {"35-2024", QDate()},
+        {"-03-2025", QDate()},
+        {"15--3", QDate()},
+        {"-", QDate(2018, 1, 20)},
     };
     for (const auto &c : cases) {
         const CompletedDate got = CompleteDate(QLatin1String(c.typed), def, 2017, 2018);

@@ -2,6 +2,7 @@
 
 #include "../masters/XlsxReader.h"
 
+#include "WorkbookSheets.h"
 #include "data/Globals.h"
 #include "gstreturns/HandOver.h"
 #include "gstreturns/MDIForm1.h"
@@ -13,18 +14,21 @@
 #include "gstreturns/frmGSTR1.h"
 #include "gstreturns/frmGSTR1b.h"
 #include "gstreturns/frmGSTReport1.h"
+#include "platform/core/TypedText.h"
 #include "platform/report/ViewerWidget.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "shell/Commands.h"
 #include "support/DialogScript.h"
+#include "support/TypedDates.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -466,6 +470,146 @@ TEST_F(ReturnWindows, TheAcceleratorSearchesTheDateTyped)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04-2024 is not a date."));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 30));
+}
+
+// The period boxes refuse what every date box refuses (the shared table's rows; a year left at
+// one or three digits, a day past 31 before a year), naming the whole text, the box keeping its
+// date and the focus; a whole date typed is taken as typed. A day and month alone are completed
+// from the financial year, so those rows are not compared.
+TEST_F(ReturnWindows, ThePeriodBoxesRefuseWhatEveryDateBoxRefuses)
+{
+    auto *w = open<frmGSTR1>("frmGSTR1");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    dialogs.boxesTakeFocus = true;
+    std::vector<test::DateTypedOver> rows(std::begin(test::DatesTypedOverMonths),
+                                          std::end(test::DatesTypedOverMonths));
+    for (const char *typed : {"15-03-2", "1-1-202", "35-2024", "5-13", "-03-2025"})
+        rows.push_back({typed, QDate(2024, 6, 10), QDate()});
+    for (const test::DateTypedOver &row : rows) {
+        for (QLineEdit *box : {w->txtFromDate, w->txtDate}) {
+            SCOPED_TRACE(std::string(row.typed) + " in " + box->objectName().toStdString());
+            period(w, row.shown, row.shown);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(row.typed));
+            const QString text = box->text();
+            const int before = dialogs.count();
+            QTest::keyClick(box, Qt::Key_Return);
+            QDateEdit *picker = box == w->txtFromDate ? w->dtpFromDate : w->dtpToDate;
+            if (!row.date.isValid()) {
+                ASSERT_EQ(dialogs.count(), before + 1);
+                EXPECT_EQ(dialogs.lastText(), text + QStringLiteral(" is not a date."));
+                EXPECT_EQ(picker->date(), row.shown);
+                EXPECT_EQ(box->text(), row.shown.toString(QStringLiteral("dd-MM-yyyy")));
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                continue;
+            }
+            if (platform::isWholeDateTyped(text)) {
+                EXPECT_EQ(dialogs.count(), before);
+                EXPECT_EQ(picker->date(), row.date);
+            }
+        }
+    }
+    dialogs.boxesTakeFocus = false;
+}
+
+// In every period window with a template export, the file holds the period the boxes show: a
+// date typed since the last search is searched first (one message, the grid listing what was
+// written), and the file is the one OK on that period and the export write. A click whose
+// typed date is refused runs nothing and leaves the button drawn released.
+TEST_F(ReturnWindows, AnExportWritesThePeriodTheBoxesShow)
+{
+    const auto contents = [](const QString &path) {
+        if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            return readCsvLines(path).join(QLatin1Char('\n'));
+        const WorkbookContents book = readWorkbook(path);
+        QString all;
+        for (auto sheet = book.sheets.cbegin(); sheet != book.sheets.cend(); ++sheet)
+            for (auto cell = sheet->cbegin(); cell != sheet->cend(); ++cell)
+                all += sheet.key() + QLatin1Char('!') + cell.key() + QLatin1Char('=') +
+                       cell.value() + QLatin1Char('\n');
+        return all;
+    };
+    int exports = 0;
+    for (const QString &name : ui::registeredWindows()) {
+        PeriodReportForm *w = nullptr;
+        try {
+            w = open<PeriodReportForm>(name.toLatin1().constData());
+        } catch (const std::exception &) {
+            continue; // the preview opens only over what its opener staged
+        }
+        if (!w || w->cmdExport->isHidden())
+            continue; // the registers write their grid; the workbook has its own test
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (QPushButton *button : {w->cmdExcel, w->cmdExport}) {
+            SCOPED_TRACE(name.toStdString() + " " + button->text().toStdString());
+            period(w, QDate(2024, 6, 10), QDate(2024, 6, 20));
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            w->txtFromDate->setFocus();
+            w->txtFromDate->selectAll();
+            QTest::keyClicks(w->txtFromDate, QStringLiteral("01-06-2024"));
+            const int dialogsBefore = dialogs.count();
+            const qsizetype openedBefore = opened.size();
+            QTest::mouseClick(button, Qt::LeftButton);
+            if (opened.size() == openedBefore)
+                continue; // no template of this kind
+            ++exports;
+            EXPECT_EQ(dialogs.count(), dialogsBefore + 1);
+            EXPECT_EQ(w->listedPeriod().from, QDate(2024, 6, 1));
+            EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
+            const QString written = contents(opened.last());
+            const int rowsListed = w->Grid->rowCount();
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+            EXPECT_EQ(w->Grid->rowCount(), rowsListed);
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(opened.size(), openedBefore + 2);
+            EXPECT_EQ(written, contents(opened.last()));
+            if (name == QLatin1String("frmGSTR1")) {
+                EXPECT_TRUE(written.contains(QStringLiteral("GST24250101")));
+            }
+
+            w->txtDate->setFocus();
+            w->txtDate->selectAll();
+            QTest::keyClicks(w->txtDate, QStringLiteral("31-04-2024"));
+            const int refusedBefore = dialogs.count();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(dialogs.count(), refusedBefore + 1);
+            EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04-2024 is not a date."));
+            EXPECT_EQ(opened.size(), openedBefore + 2);
+            EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
+            EXPECT_FALSE(button->isDown());
+            QTest::mouseClick(w->cmdOK, Qt::LeftButton); // the box's own date again
+        }
+        w->hide();
+    }
+    EXPECT_GE(exports, 10);
+}
+
+// After a search that listed nothing, a section still writes its headings (the tool takes
+// them alone), and says the file holds no rows of the period.
+TEST_F(ReturnWindows, AnEmptySearchWritesTheHeadingsAndSaysSo)
+{
+    for (const char *name : {"frmGSTR1", "frmGSTExports", "frmGSTCDNR"}) {
+        SCOPED_TRACE(name);
+        auto *w = open<PeriodReportForm>(name);
+        period(w, QDate(2024, 7, 1), QDate(2024, 7, 31));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        dialogs.shown.clear();
+        opened.clear();
+        QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(readCsvLines(opened[0]).size(), 1); // the heading line
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("The file was saved as ") +
+                              QDir::toNativeSeparators(opened[0]) + QStringLiteral(".\n\n") +
+                              QFileInfo(opened[0]).fileName() +
+                              QStringLiteral(" holds no rows of this period; the file has its "
+                                             "headings only.")});
+    }
 }
 
 TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)

@@ -13,8 +13,10 @@
 #include "printing/AmountInWords.h"
 #include "printing/Windows.h"
 #include "printing/frmCRViewer.h"
+#include "support/DialogScript.h"
 #include "support/SelfProcess.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -511,6 +513,43 @@ TEST_F(WholeLine, TheWindowDeliversTheTickedLinesAndStartsAfresh)
     EXPECT_EQ(w->dtpDate->date(), Handed);
     // The saree is still due, so the order stays offered.
     EXPECT_EQ(w->LV1->rowCount(), 1);
+}
+
+// Done while a date is still being typed ends the typing first: what names no date is refused,
+// naming it, and no line is handed over on the date the box showed before, whether the click
+// moves the focus (a mouse) or not (the program's click); the button is not left down.
+TEST_F(WholeLine, DoneWhileADateIsTypedDeliversNothing)
+{
+    for (const bool byMouse : {true, false}) {
+        for (const char *typed : {"15-03-202", "31-06"}) {
+            SCOPED_TRACE(std::string(typed) + (byMouse ? " by the mouse" : " by the program"));
+            auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+            showActive(w);
+            w->chkSelectAll->setChecked(true);
+            w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+            w->cmdUpdate_Click();
+            ASSERT_TRUE(w->fraDelivery->isVisible());
+            w->dtpDate->setDate(Handed);
+            w->dtpDate->setFocus();
+            w->dtpDate->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(w->dtpDate, QLatin1String(typed));
+            {
+                test::DialogScript dialogs;
+                if (byMouse)
+                    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+                else
+                    w->cmdDone->click();
+                EXPECT_EQ(dialogs.texts(),
+                          QStringList{QLatin1String(typed) + QStringLiteral(" is not a date.")});
+            }
+            EXPECT_EQ(line(101).first(), QStringLiteral("Due"));
+            EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
+            EXPECT_EQ(w->dtpDate->date(), Handed);
+            EXPECT_EQ(QApplication::focusWidget(), w->dtpDate);
+            EXPECT_FALSE(w->cmdDone->isDown());
+            closeWindows();
+        }
+    }
 }
 
 TEST_F(WholeLine, ModifyFieldsReloadsADeliveryAndAnotherOrderStartsClean)

@@ -940,6 +940,16 @@ TEST_F(VariantForm, EveryFormRefusesADeliveryDateBeforeTheOrder)
                       QStringList{QStringLiteral("Delivery Date can not be less than order date")});
         }
         EXPECT_TRUE(form->dtpDeliveryDate->hasFocus());
+        // Save clicked from the delivery date box: told once, for the one click.
+        {
+            test::DialogScript dialogs;
+            dialogs.boxesTakeFocus = true;
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Delivery Date can not be less than order date")});
+        }
+        EXPECT_TRUE(form->dtpDeliveryDate->hasFocus());
+        EXPECT_FALSE(form->cmdNew->isDown());
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
         delete form;
     }

@@ -369,11 +369,15 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     EXPECT_EQ(grid.cells.value("B3"), QStringLiteral("Series"));
     EXPECT_EQ(grid.cells.value("A4"), QStringLiteral("01-05-2024"));
 
-    // An empty list exports nothing.
+    // An empty list exports nothing, and says so.
     w->dtpFromDate->setDate(QDate(2024, 7, 1));
     w->dtpToDate->setDate(QDate(2024, 7, 1));
     w->cmdOK->click();
-    w->cmdExcel->click();
+    {
+        test::DialogScript dialogs;
+        w->cmdExcel->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No grid rows to export.")});
+    }
     EXPECT_EQ(opened.size(), 2);
 
     // A folder the workbook cannot go into: the file and the reason are told, nothing opens.
@@ -701,6 +705,39 @@ TEST_F(ReportWindows, EveryWindowOfAPeriodRefusesAFromAfterItsTo)
 
 // A print and an export carry the title and the period of the search whose rows they hold:
 // the period or the customer changed afterwards without OK change nothing on paper.
+// Excel on a list a search left empty writes nothing and says so, in every list window with
+// the export, the delivery lists with their fast search on and off.
+TEST_F(ReportWindows, ExcelOnAnEmptyListSaysThereAreNoRows)
+{
+    registerDeliveryWindows();
+    const struct
+    {
+        const char *name;
+        int fastSearch; // -1: the window has no such box
+    } windows[] = {{"frmOrderRegister", -1}, {"frmOrderList", -1},       {"frmOrderDetails", -1},
+                   {"frmTaxReport", -1},     {"frmReceiptRegister", -1}, {"frmDeliveryList", 0},
+                   {"frmDeliveryList", 1},   {"frmPending", 0},          {"frmPending", 1}};
+    for (const auto &window : windows) {
+        SCOPED_TRACE(std::string(window.name) + " " + std::to_string(window.fastSearch));
+        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(window.name));
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->cmdExcel, nullptr);
+        if (window.fastSearch >= 0)
+            w->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch"))
+                ->setChecked(window.fastSearch == 1);
+        if (w->dtpFromDate)
+            w->dtpFromDate->setDate(QDate(2024, 7, 1));
+        w->dtpToDate->setDate(QDate(2024, 7, 1));
+        const qsizetype before = opened.size();
+        test::DialogScript dialogs;
+        w->cmdOK->click();
+        w->cmdExcel->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No grid rows to export.")});
+        EXPECT_EQ(opened.size(), before);
+        w->close();
+    }
+}
+
 TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
 {
     registerDeliveryWindows();

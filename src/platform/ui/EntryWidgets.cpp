@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QValidator>
 
@@ -240,6 +242,8 @@ protected:
 
 private:
     bool typing() const { return !m_typed.isEmpty(); }
+    // The date typed taken, or refused: false.
+    bool endTyping() { return !typing() || finish(); }
     // Only a box showing day, month and year in that order is read so.
     bool readsTyping() const
     {
@@ -394,8 +398,13 @@ private:
     bool leave(Qt::FocusReason reason)
     {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            m_edit->isVisible())
-            return finish();
+            m_edit->isVisible()) {
+            if (finish())
+                return true;
+            if (reason == Qt::MouseFocusReason)
+                dropTheClickUnderWay(); // the click that took the focus does nothing
+            return false;
+        }
         setDate(typedDate(std::exchange(m_typed, QString())).value_or(m_shown));
         return true;
     }
@@ -439,6 +448,8 @@ private:
         return QString();
     }
 
+    friend bool ui::endDateTyping(QWidget *within);
+
     QDateTimeEdit *m_edit;
     QLineEdit *m_text; // the box's own text, which shows the date as it is typed
     QString m_typed;   // the digits and separators typed in a row, empty when none are
@@ -447,7 +458,76 @@ private:
     bool m_setting = false;
 };
 
+// Swallows the mouse press under way and its release (outside any modal box), then goes. A
+// press under way is delivered before the event loop runs again, so the first turn of the loop
+// outside a modal box ends the wait: a refusal with no click under way drops nothing.
+class ClickDrop : public QObject
+{
+public:
+    ClickDrop() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { expire(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::MouseButtonRelease) ||
+            QApplication::activeModalWidget())
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            if (!m_pressDropped)
+                return false;
+            done();
+            return true;
+        }
+        if (!m_pressDropped) {
+            m_pressDropped = true;
+            return true;
+        }
+        done(); // a new click: the one dropped has ended elsewhere
+        return false;
+    }
+
+private:
+    void expire()
+    {
+        if (QApplication::activeModalWidget()) // the refusal's box is still open
+            QTimer::singleShot(50, this, [this] { expire(); });
+        else
+            done();
+    }
+    void done()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    bool m_pressDropped = false;
+};
+
 } // namespace
+
+void dropTheClickUnderWay()
+{
+    if (qApp)
+        new ClickDrop;
+}
+
+bool endDateTyping(QWidget *within)
+{
+    if (!within)
+        return true;
+    const QList<QDateTimeEdit *> boxes = within->findChildren<QDateTimeEdit *>();
+    for (QDateTimeEdit *box : boxes)
+        for (QObject *child : box->children())
+            if (auto *typing = dynamic_cast<DateTyping *>(child); typing && !typing->endTyping())
+                return false;
+    return true;
+}
 
 void acceptTypedDates(QDateTimeEdit *edit)
 {

@@ -46,6 +46,16 @@ void installTypeAhead(QComboBox *combo, std::function<bool()> enabled);
 // "<as typed> is not a date.": the box shows its date again and keeps the focus. The entry
 // form gives every date field this.
 void acceptTypedDates(QDateTimeEdit *edit);
+// Ends the typing in every date box of `within` as leaving the box would: false when a date
+// typed is refused (told, and the box keeps its date and the focus). An action that reads a
+// date box runs this first, so a button clicked by the program or by a key that leaves the
+// focus in the box acts on the date typed, or not at all.
+bool endDateTyping(QWidget *within);
+// A box that refuses what was typed as a mouse press takes the focus from it calls this: the
+// press and its release go no further, so the widget pressed (a button) runs nothing and is
+// not left drawn down. The clicks inside a modal box shown meanwhile pass; with no press under
+// way, nothing is dropped.
+void dropTheClickUnderWay();
 // Widens the drop-down list to its longest entry (+20 pixels, at most the screen less 20).
 bool AutoSizeComboWidth(QComboBox *combo);
 

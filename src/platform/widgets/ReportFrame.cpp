@@ -103,7 +103,11 @@ ReportFrame::ReportFrame(const Design &design, QWidget *parent)
 
     m_form = new ui::EntryForm(this);
     m_form->setCancelButton(cmdClose);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { runSearch(); });
+    // A date still being typed is taken first, or refused and nothing is searched.
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (ui::endDateTyping(this))
+            runSearch();
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
 }
 
