@@ -448,6 +448,9 @@ void frmAccounts::cmdAdd_Click()
     try {
         const qint64 id = addAccount(SaveAccountFields());
         txtAccountID->setText(QString::number(id));
+    } catch (const platform::Refusal &r) {
+        refuseGstin(r);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;
@@ -455,6 +458,13 @@ void frmAccounts::cmdAdd_Click()
     ui::info(QStringLiteral("New Account has been Added."));
     ClearTextBoxes();
     LockAccountEntry();
+}
+
+void frmAccounts::refuseGstin(const platform::Refusal &refusal)
+{
+    ui::showRefusal(refusal);
+    txtGSTNo->setFocus();
+    txtGSTNo->selectAll();
 }
 
 void frmAccounts::cmdUpdate_Click()
@@ -469,6 +479,9 @@ void frmAccounts::cmdUpdate_Click()
         return;
     try {
         updateAccount(SaveAccountFields());
+    } catch (const platform::Refusal &r) {
+        refuseGstin(r);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;
