@@ -8,8 +8,8 @@
 #include "data/Upgrade.h"
 #include "platform/db/Transaction.h"
 
-
 #include "support/BenchCompany.h"
+#include "support/BenchGstin.h"
 #include "support/DeliveryDone.h"
 #include "support/WidgetBenchMain.h"
 
@@ -39,7 +39,7 @@ struct Company : BenchCompany
         const QString name = benchCustomerName(customer);
         const QString gstin =
             registered(customer)
-                ? QStringLiteral("27ABCDE%1F1Z5").arg(customer, 4, 10, QLatin1Char('0'))
+                ? benchGstin(QStringLiteral("27ABCDE%1F1Z").arg(customer, 4, 10, QLatin1Char('0')))
                 : QString();
         d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
                                  "PurchaseBillNo, Date, EntryDate, LongNarration, AccountID, "
@@ -75,13 +75,13 @@ struct Company : BenchCompany
         db::Database &d = data::CompanyDb();
         db::Transaction tx(d);
         for (int c = 1; c <= Customers; ++c)
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1, OT21, "
-                                     "OT23) VALUES (?, ?, ?, ?, '27')"),
-                      {c, benchCustomerName(c),
-                       QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0')),
-                       registered(c)
-                           ? QStringLiteral("27ABCDE%1F1Z5").arg(c, 4, 10, QLatin1Char('0'))
-                           : QString()});
+            d.execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1, OT21, "
+                               "OT23) VALUES (?, ?, ?, ?, '27')"),
+                {c, benchCustomerName(c), QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0')),
+                 registered(c)
+                     ? benchGstin(QStringLiteral("27ABCDE%1F1Z").arg(c, 4, 10, QLatin1Char('0')))
+                     : QString()});
         qint64 transaction = 0;
         qint64 billId = BigOrder;
         int billNo = 0;

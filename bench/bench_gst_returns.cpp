@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include "support/BenchCompany.h"
+#include "support/BenchGstin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,14 +44,15 @@ struct Company : BenchCompany
         for (int c = 1; c <= Customers; ++c) {
             const bool registered = c % 4 == 0;
             const QString state = c % 3 == 0 ? QStringLiteral("7") : QStringLiteral("27");
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      {c, QStringLiteral("Customer %1").arg(c),
-                       registered
-                           ? state.rightJustified(2, QLatin1Char('0')) +
-                                 QStringLiteral("ABCDE%1F1Z5").arg(c, 4, 10, QLatin1Char('0'))
-                           : QString(),
-                       state});
+            d.execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
+                               "VALUES (?, ?, ?, ?)"),
+                {c, QStringLiteral("Customer %1").arg(c),
+                 registered
+                     ? benchGstin(state.rightJustified(2, QLatin1Char('0')) +
+                                  QStringLiteral("ABCDE%1F1Z").arg(c, 4, 10, QLatin1Char('0')))
+                     : QString(),
+                 state});
         }
         const double rates[] = {5, 12, 18};
         for (int b = 1; b <= Bills; ++b) {

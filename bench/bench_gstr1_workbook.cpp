@@ -26,6 +26,7 @@
 #include <QProcess>
 
 #include "support/BenchCompany.h"
+#include "support/BenchGstin.h"
 #include "support/ColdFile.h"
 
 #include <benchmark/benchmark.h>
@@ -83,8 +84,9 @@ struct Company : BenchCompany
              inter ? 0.0 : rate / 2,
              inter ? 0.0 : tax - half,
              customer % 3 == 0 ? QStringLiteral("7") : QStringLiteral("27"),
-             registered ? QStringLiteral("27ABCDE%1F1Z5").arg(customer, 4, 10, QLatin1Char('0'))
-                        : QString(),
+             registered
+                 ? benchGstin(QStringLiteral("27ABCDE%1F1Z").arg(customer, 4, 10, QLatin1Char('0')))
+                 : QString(),
              total,
              number,
              saleType,
@@ -107,12 +109,14 @@ struct Company : BenchCompany
         for (int c = 1; c <= Customers; ++c) {
             const bool registered = c % 4 == 0;
             const QString state = c % 3 == 0 ? QStringLiteral("7") : QStringLiteral("27");
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
-                                     "VALUES (?, ?, ?, ?)"),
-                      {c, QStringLiteral("Customer %1").arg(c),
-                       registered ? QStringLiteral("27ABCDE%1F1Z5").arg(c, 4, 10, QLatin1Char('0'))
-                                  : QString(),
-                       state});
+            d.execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
+                               "VALUES (?, ?, ?, ?)"),
+                {c, QStringLiteral("Customer %1").arg(c),
+                 registered
+                     ? benchGstin(QStringLiteral("27ABCDE%1F1Z").arg(c, 4, 10, QLatin1Char('0')))
+                     : QString(),
+                 state});
         }
         d.execute(QStringLiteral("INSERT INTO SaleType (SaleTypeID, Region, TaxationType, "
                                  "TypeOfCentralTransaction) VALUES (?, 'Central', 'Taxable', "

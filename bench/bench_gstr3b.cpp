@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include "support/BenchCompany.h"
+#include "support/BenchGstin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,13 +41,16 @@ struct Company : BenchCompany
             "'Registered', 'Import'), (3, 'Local', 'Unregistered Dealer', ''), (4, 'Central', "
             "'Registered', '')"));
         for (int c = 1; c <= Customers; ++c) {
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23, "
-                                     "PartyType) VALUES (?, ?, ?, ?, ?)"),
-                      {c, QStringLiteral("Customer %1").arg(c),
-                       c % 4 == 0 ? QStringLiteral("27ABCDE%1F1Z5").arg(c) : QString(),
-                       c % 3 == 0 ? QStringLiteral("07") : QStringLiteral("27"),
-                       c % 10 == 0 ? QStringLiteral("Composite Dealer")
-                                   : QStringLiteral("Within State Consumer")});
+            d.execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23, "
+                               "PartyType) VALUES (?, ?, ?, ?, ?)"),
+                {c, QStringLiteral("Customer %1").arg(c),
+                 c % 4 == 0
+                     ? benchGstin(QStringLiteral("27ABCDE%1F1Z").arg(c, 4, 10, QLatin1Char('0')))
+                     : QString(),
+                 c % 3 == 0 ? QStringLiteral("07") : QStringLiteral("27"),
+                 c % 10 == 0 ? QStringLiteral("Composite Dealer")
+                             : QStringLiteral("Within State Consumer")});
         }
         qint64 id = 0;
         for (const QDate &start : {QDate(2024, 5, 1), Month.from}) {
@@ -93,7 +97,7 @@ struct Company : BenchCompany
     {
         const int customer = b % Customers + 1;
         const bool inter = customer % 3 == 0;
-        const QString gstin = customer % 4 == 0 ? QStringLiteral("27ABCDE1234F1Z5") : QString();
+        const QString gstin = customer % 4 == 0 ? QStringLiteral("27ABCDE1234F1Z0") : QString();
         const double rates[] = {5, 12, 18};
         double total = 0;
         for (int i = 0; i < 3; ++i) {
@@ -119,7 +123,7 @@ struct Company : BenchCompany
             line(d, id, "Purchase", date, 0, taxable, rate, inter,
                  p % 5 == 0 ? QStringLiteral("N") : QStringLiteral("Y"), type,
                  taxFree ? QStringLiteral("Tax Free") : QStringLiteral("Taxable"),
-                 QStringLiteral("29AAAAA0000A1Z5"));
+                 QStringLiteral("29AAAAA0000A1ZY"));
             total += taxable * (1 + rate / 100);
         }
         voucher(d, id, "Purchase", date, 0, total);

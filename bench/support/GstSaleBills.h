@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "support/BenchGstin.h"
 
 #include <QDate>
 
@@ -18,8 +19,9 @@ inline void addGstCustomers(db::Database &d, int customers)
         d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
                                  "VALUES (?, ?, ?, ?)"),
                   {c, QStringLiteral("Customer %1").arg(c),
-                   c % 4 == 0 ? QStringLiteral("27ABCDE%1F1Z5").arg(c, 4, 10, QLatin1Char('0'))
-                              : QString(),
+                   c % 4 == 0
+                       ? benchGstin(QStringLiteral("27ABCDE%1F1Z").arg(c, 4, 10, QLatin1Char('0')))
+                       : QString(),
                    c % 3 == 0 ? QStringLiteral("7") : QStringLiteral("27")});
 }
 
@@ -73,7 +75,7 @@ inline void addGstPurchaseBills(db::Database &d, int bills, qint64 firstVoucher,
         d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OT21, OT23) "
                                  "VALUES (?, ?, ?, '27')"),
                   {firstAccount + s, QStringLiteral("Supplier %1").arg(s + 1),
-                   QStringLiteral("27AABCS%1M1Z2").arg(s + 1, 4, 10, QLatin1Char('0'))});
+                   benchGstin(QStringLiteral("27AABCS%1M1Z").arg(s + 1, 4, 10, QLatin1Char('0')))});
     for (int b = 0; b < bills; ++b) {
         const qint64 id = firstVoucher + b;
         const qint64 supplier = firstAccount + b % suppliers;
@@ -97,7 +99,8 @@ inline void addGstPurchaseBills(db::Database &d, int bills, qint64 firstVoucher,
                     "TotalAmount, PurchaseBillNo) VALUES (?, 'Purchase', ?, ?, ?, ?, 'Taxable', "
                     "'Local', 'Y', 'GST', '3402', 9, ?, 9, ?, '27', ?, ?, ?)"),
                 {id, date, date, supplier, t, half, half,
-                 QStringLiteral("27AABCS%1M1Z2").arg(b % suppliers + 1, 4, 10, QLatin1Char('0')),
+                 benchGstin(QStringLiteral("27AABCS%1M1Z")
+                                .arg(b % suppliers + 1, 4, 10, QLatin1Char('0'))),
                  total, number});
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "receipts/BillAdjustments.h"
 #include "receipts/QuickReceiptStore.h"
+#include "support/BenchGstin.h"
 
 #include <QDate>
 #include <QStringList>
@@ -221,7 +222,7 @@ inline void setUpShop(const Shape &shape)
     db::Database &d = data::CompanyDb();
     db::Transaction tx(d);
     d.execute(QStringLiteral("INSERT INTO Company (CompanyName, City, StateCode, GSTNo) VALUES "
-                             "(?, 'Pune', '27', '27AAPFC1234D1Z9')"),
+                             "(?, 'Pune', '27', '27AAPFC1234D1ZR')"),
               {QStringLiteral("CITY DRY CLEANERS")});
     data::ShopOptions options = data::loadShopOptions(d);
     options.GstEnabled = true;
@@ -263,9 +264,9 @@ inline void setUpShop(const Shape &shape)
         a.stateCode = QString::fromUtf8(state.code);
         a.mobile1 = QStringLiteral("98%1").arg(id * 7919 % 100000000, 8, 10, QLatin1Char('0'));
         if (historyRegistered(id))
-            a.gstNo = QStringLiteral("%1AAACR%2K1Z7")
-                          .arg(a.stateCode)
-                          .arg(id % 10000, 4, 10, QLatin1Char('0'));
+            a.gstNo = benchGstin(QStringLiteral("%1AAACR%2K1Z")
+                                     .arg(a.stateCode)
+                                     .arg(id % 10000, 4, 10, QLatin1Char('0')));
         if (masters::addAccount(a) != id)
             throw std::runtime_error("the customers must be the shop's first accounts");
     }

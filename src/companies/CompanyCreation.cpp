@@ -10,6 +10,7 @@
 #include "data/Lookups.h"
 #include "data/Passwords.h"
 #include "data/RecordValues.h"
+#include "data/TaxCodes.h"
 #include "data/Upgrade.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Refusal.h"
@@ -90,6 +91,7 @@ void SaveFields(db::Database &database, const CompanyFields &f)
     const QString entry = countries.value(f.CountryIndex);
     db::Transaction transaction(database);
     data::CompanyRecord c = data::loadCompanyRecord(database);
+    data::checkGstinChange(c.GSTNo, f.GSTNo);
     c.CompanyName = text(f.CompanyName);
     c.DealsIn = text(QString());
     c.Address = text(f.Address);
@@ -99,7 +101,7 @@ void SaveFields(db::Database &database, const CompanyFields &f)
     c.Mobile = text(f.Mobile);
     c.email = text(f.email);
     c.WebSite = text(f.WebSite);
-    c.GSTNo = text(f.GSTNo);
+    c.GSTNo = text(data::gstinAsStored(f.GSTNo));
     c.ITPAN = text(f.ITPAN);
     c.ContactPerson = text(f.ContactPerson);
     c.Pincode = text(f.Pincode);
@@ -123,6 +125,7 @@ CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPat
                              const QString &userName, const QString &password)
 {
     checkFinancialYear(fields.StartDate, fields.EndDate);
+    data::checkGstinChange(QString(), fields.GSTNo);
     const QString templateFile = data::templateFile();
     if (!QFileInfo(templateFile).isFile())
         throw db::DbError(platform::fileerr::FileNotFound,

@@ -58,8 +58,10 @@ void checkFinancialYear(const QDate &start, const QDate &end);
 
 // Writes the first Company row and the first FinancialYear row (adding them when the
 // tables are empty), in one transaction. Empty fields are written as empty text; DealsIn
-// is always written empty. Throws DbError; a year checkFinancialYear refuses throws its
-// refusal, nothing written (createCompany too, before anything is made).
+// is always written empty; the GSTIN as data::gstinAsStored() makes it. Throws DbError; a
+// year checkFinancialYear refuses, or a GSTIN other than the stored one that is not a GSTIN
+// (data::checkGstinChange()), throws its refusal, nothing written (createCompany too, before
+// anything is made).
 void SaveFields(db::Database &database, const CompanyFields &fields);
 
 // Raised when a step has already shown its own box (the database openers do).

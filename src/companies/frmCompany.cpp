@@ -7,6 +7,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Lookups.h"
 #include "data/RecordValues.h"
+#include "data/TaxCodes.h"
 #include "data/TextHelpers.h"
 #include "platform/core/FileOps.h"
 #include "platform/db/Rows.h"
@@ -129,10 +130,17 @@ void frmCompany::cmdUpdate_Click()
         data::CompanyRecord company = data::loadCompanyRecord();
         if (!company.Found)
             throw db::noCurrentRecord();
+        data::checkGstinChange(company.GSTNo, txtGSTNo->text());
         QLineEdit *boxes[] = {txtCompanyName, txtAddress, txtAddress2, txtCity, txtGSTNo};
         for (int i = 0; i < 5; ++i)
             company.*Bindings[i].field = data::record::entered(boxes[i]->text());
+        company.GSTNo = data::record::entered(data::gstinAsStored(txtGSTNo->text()));
         data::saveCompanyRecord(data::CompanyDb(), company);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        txtGSTNo->setFocus();
+        txtGSTNo->selectAll();
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
         return;

@@ -349,6 +349,9 @@ void frmCreateCompany::create()
         const companies::CreatedCompany created = companies::createCompany(
             fields(), m_dataPath, txtUserName->text(), txtPassword->text());
         m_companyNumber = created.companyNumber;
+    } catch (const platform::Refusal &refusal) {
+        refuseGstin(refusal);
+        return;
     } catch (const companies::OpenFailure &e) {
         ui::informationMessageBox(e.number(), e.description());
         return;
@@ -434,6 +437,9 @@ void frmCreateCompany::saveDetails()
 {
     try {
         companies::SaveFields(data::CompanyDb(), fields());
+    } catch (const platform::Refusal &refusal) {
+        refuseGstin(refusal);
+        return;
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
         return;
@@ -441,6 +447,14 @@ void frmCreateCompany::saveDetails()
     ui::message(QStringLiteral("Company Info Saved successfully"), ui::Buttons::Ok, ui::Icon::None,
                 QString(), this);
     ui::closeWindow(this);
+}
+
+void frmCreateCompany::refuseGstin(const platform::Refusal &refusal)
+{
+    // The year was checked before: what the save refuses is the GSTIN.
+    ui::showRefusal(refusal, this);
+    txtGSTNo->setFocus();
+    txtGSTNo->selectAll();
 }
 
 void frmCreateCompany::cmdClose_Click()

@@ -11,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace platform {
+class Refusal;
+}
+
 // Creates a company ("&Create Company"), or, after ModifyFields, edits the open company's
 // own details ("&Save Company Info").
 class frmCreateCompany : public QWidget
@@ -68,6 +72,8 @@ private:
     void Form_Load();
     void create();
     void saveDetails();
+    // Shows the save's refusal of the GSTIN typed, its box taking the focus.
+    void refuseGstin(const platform::Refusal &refusal);
     void startDateChanged();
     void showCharacterCount(QLineEdit *field);
     bool isDetailsMode() const;

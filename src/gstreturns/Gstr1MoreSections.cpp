@@ -1,6 +1,7 @@
 #include "gstreturns/Gstr1MoreSections.h"
 
 #include "data/ShopOptions.h"
+#include "data/TaxCodes.h"
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
 #include "gstreturns/FormatValue.h"
@@ -235,14 +236,16 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups)
     return grid;
 }
 
-QVector<QStringList> hsnCells(db::Database &company, const Period &period, qint64 *withoutCode)
+QVector<QStringList> hsnCells(db::Database &company, const Period &period, qint64 *withoutCode,
+                              qint64 *otherLength)
 {
     return hsnCells(company, period, groupSaleLines(company, period, SaleLineGroups::HsnRates),
-                    withoutCode);
+                    withoutCode, otherLength);
 }
 
 QVector<QStringList> hsnCells(db::Database &company, const Period &period,
-                              const SaleLineGroups &groups, qint64 *withoutCode)
+                              const SaleLineGroups &groups, qint64 *withoutCode,
+                              qint64 *otherLength)
 {
     enum { Hsn, Description, Uqc, Quantity, Value, Rate, Taxable, Igst, Cgst, Sgst, Cess };
     // One description per HSN: that of the first line of the first of its codes.
@@ -259,12 +262,17 @@ QVector<QStringList> hsnCells(db::Database &company, const Period &period,
         descriptions.insert(hsn, first ? hsnDescription(plainText(*first)) : QString());
         withLines.insert(hsn, first.has_value());
     }
-    if (withoutCode) {
+    if (withoutCode)
         *withoutCode = 0;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (hsnDigits(field(rs, "HSNCode")).isEmpty())
-                *withoutCode += qint64(rs.number(QStringLiteral("n")));
-        }
+    if (otherLength)
+        *otherLength = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString digits = hsnDigits(field(rs, "HSNCode"));
+        qint64 *count = digits.isEmpty()                 ? withoutCode
+                        : !data::hsnCodeFileable(digits) ? otherLength
+                                                         : nullptr;
+        if (count)
+            *count += qint64(rs.number(QStringLiteral("n")));
     }
     const bool byRate = hsnRowsByRate(period);
     FileRows merged(byRate ? QVector<int>{Hsn, Uqc, Rate} : QVector<int>{Hsn, Description, Uqc},
@@ -303,6 +311,20 @@ QString linesWithoutHsnCodeNote(qint64 lines)
                               "with the code empty, and the offline tool refuses such a row.");
     return QStringLiteral("%1 lines of this period have no HSN code: their HSN row is written "
                           "with the code empty, and the offline tool refuses such a row.")
+        .arg(lines);
+}
+
+QString linesWithOtherHsnLengthNote(qint64 lines)
+{
+    if (lines <= 0)
+        return QString();
+    if (lines == 1)
+        return QStringLiteral("1 line of this period has an HSN code of other than 4, 6 or 8 "
+                              "digits: its HSN row is written with the code as stored, and the "
+                              "offline tool refuses such a row.");
+    return QStringLiteral("%1 lines of this period have an HSN code of other than 4, 6 or 8 "
+                          "digits: their HSN row is written with the code as stored, and the "
+                          "offline tool refuses such a row.")
         .arg(lines);
 }
 
@@ -557,6 +579,41 @@ QString repeatedNoteNumbersNote(const QStringList &numbers)
                           "drops the others: note numbers must not repeat within a financial "
                           "year.")
         .arg(runsText(numbers));
+}
+
+QStringList rowGstins(const QVector<GridRow> &rows)
+{
+    QStringList gstins;
+    for (const GridRow &row : rows)
+        if (row.tag != 0)
+            gstins << row.cells.value(0);
+    return gstins;
+}
+
+QString refusedGstinsNote(const QStringList &gstins)
+{
+    qint64 refusedRows = 0;
+    QStringList faults;
+    QSet<QString> named;
+    for (const QString &gstin : gstins) {
+        const QString fault =
+            gstin.isEmpty() ? QStringLiteral("A row has no GSTIN.") : data::gstinFault(gstin);
+        if (fault.isEmpty())
+            continue;
+        ++refusedRows;
+        if (!named.contains(gstin)) {
+            named.insert(gstin);
+            faults << fault;
+        }
+    }
+    if (refusedRows == 0)
+        return QString();
+    const QString head =
+        refusedRows == 1
+            ? QStringLiteral("1 row of this period carries a GSTIN the offline tool refuses:")
+            : QStringLiteral("%1 rows of this period carry a GSTIN the offline tool refuses:")
+                  .arg(refusedRows);
+    return head + QLatin1Char('\n') + faults.join(QLatin1Char('\n'));
 }
 
 SectionResult noteDetails(db::Database &company, const Period &period, NoteSection section)

@@ -27,15 +27,19 @@ SectionGrid hsnSummary(db::Database &company, const SaleLineGroups &groups);
 // HSN, description and unit code (periods before), with the HSN's digits, one description
 // per HSN in the tool's characters, and the amounts summed; a row of total value 0 is left
 // out. A code without digits (a Null one) is written empty, as the grid shows it; with
-// `withoutCode`, the number of the period's lines without a code is put there. `groups`
-// needs the hsnRates grouping.
+// `withoutCode`, the number of the period's lines without a code is put there, with
+// `otherLength` that of the lines whose code's digits are not 4, 6 or 8 (written as they are).
+// `groups` needs the hsnRates grouping.
 QVector<QStringList> hsnCells(db::Database &company, const Period &period,
-                              qint64 *withoutCode = nullptr);
+                              qint64 *withoutCode = nullptr, qint64 *otherLength = nullptr);
 QVector<QStringList> hsnCells(db::Database &company, const Period &period,
-                              const SaleLineGroups &groups, qint64 *withoutCode = nullptr);
+                              const SaleLineGroups &groups, qint64 *withoutCode = nullptr,
+                              qint64 *otherLength = nullptr);
 // What a finished export that wrote the hsn rows adds to its message: how many lines of the
 // period have no HSN code (empty when all have one).
 QString linesWithoutHsnCodeNote(qint64 lines);
+// The same of the lines whose HSN code is not 4, 6 or 8 digits (empty when there are none).
+QString linesWithOtherHsnLengthNote(qint64 lines);
 
 // One row per kind of document and run of its numbers issued in the period (sheet docs):
 // nature, first and last number, count and cancelled. A run of GST bill numbers is split at a
@@ -57,6 +61,14 @@ QString repeatedInvoiceNumbersNote(const QStringList &numbers);
 QStringList repeatedNoteNumbers(const QVector<GridRow> &rows, int numberColumn);
 // What a search or an export of such a period says; empty when no number repeats.
 QString repeatedNoteNumbersNote(const QStringList &numbers);
+
+// The GSTINs of a section's rows (b2b, cdnr) as the first cell of each row of a document (a
+// row of tag 0 is none).
+QStringList rowGstins(const QVector<GridRow> &rows);
+// What a search or an export of the b2b or cdnr rows of these GSTINs (one per row) says of
+// those the offline tool refuses (data::gstinFault(), as they are stored): how many rows carry
+// one, and why each is not a GSTIN; empty when every one is.
+QString refusedGstinsNote(const QStringList &gstins);
 
 // Every tax line of the period's debit or credit notes, with the seven footer totals. The
 // "Difference Value" of a line is its note's value (the taxable value, taxes and cess of the

@@ -168,7 +168,7 @@ private:
 
 void completeGstr1Sheets(db::Database *company, const Period &period,
                          const std::function<void(WorkbookSheet &&)> &take, qint64 *withoutHsnCode,
-                         QStringList *repeatedNumbers)
+                         QStringList *repeatedNumbers, qint64 *otherHsnLength)
 {
     // The sheets in their order, with the template each is laid out by.
     enum { B2b, B2cl, B2cs, Cdnr, Cdnur, Exp, At, Atadj, Exemp, Hsn, Docs, SheetCount };
@@ -240,7 +240,7 @@ void completeGstr1Sheets(db::Database *company, const Period &period,
     others->rows[Exemp] = nilRatedCells(nilRatedSupplies(sales).rows);
     for (const int which : {Cdnr, Cdnur, Exp, At, Atadj, Exemp})
         sheet(which, std::move(others->rows[which]));
-    sheet(Hsn, hsnCells(d, period, sales, withoutHsnCode));
+    sheet(Hsn, hsnCells(d, period, sales, withoutHsnCode, otherHsnLength));
     sheet(Docs, std::move(others->rows[Docs]));
     if (repeatedNumbers)
         *repeatedNumbers = std::move(others->repeated);
@@ -275,15 +275,22 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
     const QString temp = platform::appPath(QStringLiteral("Temp"));
     QDir().mkpath(temp);
     const QString target = freshCopyName(temp, name);
-    qint64 withoutHsnCode = 0;
+    qint64 withoutHsnCode = 0, otherHsnLength = 0;
     QStringList repeated;
+    QStringList gstins; // of the b2b and cdnr rows, as written
     try {
         SheetWriter writer(target);
         {
             const WholeFileCache cache(company);
             completeGstr1Sheets(
-                &company, period, [&writer](WorkbookSheet &&s) { writer.add(std::move(s)); },
-                &withoutHsnCode, &repeated);
+                &company, period,
+                [&writer, &gstins](WorkbookSheet &&s) {
+                    if (s.name == QLatin1String("b2b") || s.name == QLatin1String("cdnr"))
+                        for (const QStringList &row : std::as_const(s.rows))
+                            gstins << row.value(0);
+                    writer.add(std::move(s));
+                },
+                &withoutHsnCode, &repeated, &otherHsnLength);
         }
         writer.save();
     } catch (const xlsx::Error &e) {
@@ -294,7 +301,8 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
     result.written = true;
     result.path = target;
     QStringList notes{linesWithoutHsnCodeNote(withoutHsnCode),
-                      repeatedInvoiceNumbersNote(repeated)};
+                      linesWithOtherHsnLengthNote(otherHsnLength),
+                      repeatedInvoiceNumbersNote(repeated), refusedGstinsNote(gstins)};
     notes.removeAll(QString());
     result.note = notes.join(QStringLiteral("\n\n"));
     return result;

@@ -31,10 +31,12 @@ struct WorkbookSheet
 QVector<WorkbookSheet> completeGstr1Sheets(db::Database *company, const Period &period);
 // The same sheets handed to `take` one by one in their order, each as soon as it is made;
 // with `withoutHsnCode`, the number of the period's lines without an HSN code is put there,
-// with `repeatedNumbers` the invoice numbers that repeat (repeatedInvoiceNumbers()).
+// with `repeatedNumbers` the invoice numbers that repeat (repeatedInvoiceNumbers()), with
+// `otherHsnLength` the number of its lines whose HSN code is not 4, 6 or 8 digits.
 void completeGstr1Sheets(db::Database *company, const Period &period,
                          const std::function<void(WorkbookSheet &&)> &take,
-                         qint64 *withoutHsnCode = nullptr, QStringList *repeatedNumbers = nullptr);
+                         qint64 *withoutHsnCode = nullptr, QStringList *repeatedNumbers = nullptr,
+                         qint64 *otherHsnLength = nullptr);
 
 // Writes the empty complete workbook (headings only) to `path`; throws xlsx::Error.
 void writeCompleteTemplate(const QString &path);
@@ -42,7 +44,8 @@ void writeCompleteTemplate(const QString &path);
 // Writes the complete workbook of the period as a new file in "Temp", named after the
 // template with the date and time, through a temporary file. Nothing is written when the
 // template is missing from "gst returns" (`message` says so). A finished workbook's `note`
-// says how many lines of the period have no HSN code and which invoice numbers repeat.
+// says how many lines of the period have no HSN code or one of another length, which invoice
+// numbers repeat and which GSTINs of the b2b and cdnr rows the tool refuses.
 ExportResult writeCompleteGstr1(db::Database &company, const Period &period);
 
 } // namespace gstreturns

@@ -92,21 +92,6 @@ inline QString billedParty(const QString &voucher, const QString &taxLineColumn,
         .arg(voucher, taxLineColumn, accountColumn);
 }
 
-// Whether the bill of a sale line (a row of VAT, not aliased) charged integrated tax, 1 or 0:
-// the line did; or the party is not in the shop's state (the one mark) and another line of
-// the bill did. A party in the shop's state is placed there whatever the bill's other lines
-// charged, so they are looked up only for the lines of parties elsewhere, by the bill's key
-// alone: the unary "+" keeps the engine off the type and date index, on which it would read
-// the sale lines of every year for each line it asks about.
-inline QString saleLineOfIgstBill()
-{
-    return QStringLiteral("CASE WHEN %1 THEN 1 WHEN %2 = ? THEN 0 ELSE EXISTS (SELECT 1 FROM VAT w "
-                          "WHERE w.VoucherID = VAT.VoucherID AND +w.TransactionType = 'Sale' AND "
-                          "%3) END")
-        .arg(igstLine(), twoDigitState(QStringLiteral("StateCode")),
-             igstLine(QStringLiteral("w.")));
-}
-
 // A tax line that charged no tax at a rate of 0 (or that its writer marked zero rated or
 // exempt). Unless it belongs to an export, it is a nil-rated or exempt supply, reported with
 // those alone and never as a rate-0 row among the taxed supplies. True or false, never Null.
@@ -119,6 +104,22 @@ inline QString untaxedLine(const QString &prefix = QString())
                "IFNULL(%1CGSTAmount, 0) = 0 AND IFNULL(%1SGSTAmount, 0) = 0 AND "
                "IFNULL(%1AdditionalTaxAmount, 0) = 0))")
         .arg(prefix);
+}
+
+// Whether the bill of a sale line (a row of VAT, not aliased) charged integrated tax, 1 or 0:
+// the line did; or another line of the bill did, where the line is nil-rated or exempt
+// (untaxedLine()) or the party is not in the shop's state (the one mark). A taxed line of a
+// party in the shop's state is placed there whatever the bill's other lines charged; a nil row
+// goes where its bill goes. The other lines are looked up by the bill's key alone: the unary
+// "+" keeps the engine off the type and date index, on which it would read the sale lines of
+// every year for each line it asks about.
+inline QString saleLineOfIgstBill()
+{
+    return QStringLiteral("CASE WHEN %1 THEN 1 WHEN %2 = ? AND NOT %4 THEN 0 ELSE EXISTS (SELECT 1 "
+                          "FROM VAT w WHERE w.VoucherID = VAT.VoucherID AND +w.TransactionType = "
+                          "'Sale' AND %3) END")
+        .arg(igstLine(), twoDigitState(QStringLiteral("StateCode")), igstLine(QStringLiteral("w.")),
+             untaxedLine());
 }
 
 // The condition that a note or return amends an export, by the test a bill is classed by: its

@@ -32,7 +32,10 @@ QVector<QStringList> frmGSTCDNR::templateCells(TemplateKind) const
 
 QString frmGSTCDNR::repeatedNumbersNote() const
 {
-    return repeatedNoteNumbersNote(repeatedNoteNumbers(gridRows(), 3));
+    QStringList notes{repeatedNoteNumbersNote(repeatedNoteNumbers(gridRows(), 3)),
+                      refusedGstinsNote(rowGstins(gridRows()))};
+    notes.removeAll(QString());
+    return notes.join(QStringLiteral("\n\n"));
 }
 
 } // namespace gstreturns

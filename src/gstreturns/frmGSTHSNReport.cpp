@@ -37,12 +37,15 @@ QString frmGSTHSNReport::templateName(TemplateKind kind) const
 
 QVector<QStringList> frmGSTHSNReport::templateCells(TemplateKind) const
 {
-    return hsnCells(data::CompanyDb(), listedPeriod(), &m_withoutCode);
+    return hsnCells(data::CompanyDb(), listedPeriod(), &m_withoutCode, &m_otherLength);
 }
 
 QString frmGSTHSNReport::exportNote() const
 {
-    return linesWithoutHsnCodeNote(m_withoutCode);
+    QStringList notes{linesWithoutHsnCodeNote(m_withoutCode),
+                      linesWithOtherHsnLengthNote(m_otherLength)};
+    notes.removeAll(QString());
+    return notes.join(QStringLiteral("\n\n"));
 }
 
 } // namespace gstreturns

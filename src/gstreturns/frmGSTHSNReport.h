@@ -24,6 +24,7 @@ protected:
 
 private:
     mutable qint64 m_withoutCode = 0; // the lines without an HSN code of the last cells made
+    mutable qint64 m_otherLength = 0; // those whose code is not 4, 6 or 8 digits
 };
 
 } // namespace gstreturns

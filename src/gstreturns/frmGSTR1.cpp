@@ -1,6 +1,7 @@
 #include "gstreturns/frmGSTR1.h"
 
 #include "data/Databases.h"
+#include "gstreturns/Gstr1MoreSections.h"
 
 namespace gstreturns {
 
@@ -23,6 +24,14 @@ QString frmGSTR1::templateName(TemplateKind kind) const
 QVector<QStringList> frmGSTR1::templateCells(TemplateKind kind) const
 {
     return b2bCells(data::CompanyDb(), gridRows(), kind);
+}
+
+QString frmGSTR1::repeatedNumbersNote() const
+{
+    QStringList notes{InvoiceReportForm::repeatedNumbersNote(),
+                      refusedGstinsNote(rowGstins(gridRows()))};
+    notes.removeAll(QString());
+    return notes.join(QStringLiteral("\n\n"));
 }
 
 } // namespace gstreturns

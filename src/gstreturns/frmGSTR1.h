@@ -18,6 +18,8 @@ protected:
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
     bool checksInvoiceNumbers() const override { return true; }
+    // The repeated invoice numbers, and the GSTINs of the rows the tool refuses.
+    QString repeatedNumbersNote() const override;
 };
 
 } // namespace gstreturns

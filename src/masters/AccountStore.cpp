@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "data/TaxCodes.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 #include "platform/db/TextFolding.h"
@@ -56,9 +57,12 @@ const QStringList &writtenColumns()
     return c;
 }
 
-db::Params writtenValues(const AccountRecord &a)
+db::Params writtenValues(const AccountRecord &account)
 {
-    const double opBal = a.opBal.roundedAway().toDouble(); // to the paisa
+    // The GSTIN in capitals without blanks, as every GSTIN is stored; the balance to the paisa.
+    AccountRecord a = account;
+    a.gstNo = data::gstinAsStored(account.gstNo);
+    const double opBal = a.opBal.roundedAway().toDouble();
     return {a.accountName, opBal,         a.dc,         a.address,         a.address2,
             a.area,        a.city,        a.categoryId, a.categoryName,    a.phone,
             a.mobile1,     a.mobile2,     a.email,      dateOrNull(a.dob), dateOrNull(a.doa),
@@ -161,6 +165,7 @@ qint64 addAccount(const AccountRecord &account)
     data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkGstinChange(QString(), account.gstNo);
     const qint64 id = data::NextAccountID();
     QStringList marks;
     for (int i = 0; i < writtenColumns().size() + 2; ++i)
@@ -185,6 +190,10 @@ void updateAccount(const AccountRecord &account)
     db::Params values = writtenValues(account);
     values << account.accountId;
     db::Transaction t(db);
+    const db::Recordset stored = db.query(
+        QStringLiteral("SELECT OT21 FROM Account WHERE AccountID = ?"), {account.accountId});
+    if (!stored.isEmpty())
+        data::checkGstinChange(stored.text(QStringLiteral("OT21")), account.gstNo);
     if (db.execute(QStringLiteral("UPDATE Account SET %1 WHERE AccountID = ?")
                        .arg(sets.join(QStringLiteral(", "))),
                    values) == 0)

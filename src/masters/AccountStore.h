@@ -69,9 +69,12 @@ std::optional<SameNamedCustomer> otherCustomerNamed(const QString &name, qint64 
 
 // Stores a new customer under the next AccountID, taken inside the saving transaction, and
 // returns that id. New customers carry Tag "Y". Both refuse an Op.Bal past the shop's amount
-// cap (platform::Refusal) and store it to the paisa.
+// cap (platform::Refusal) and store it to the paisa. The GSTIN is stored as
+// data::gstinAsStored() makes it; one that is not a GSTIN throws data::checkGstinChange()'s
+// refusal, nothing written.
 qint64 addAccount(const AccountRecord &account);
-// Rewrites the customer's row; its Tag is kept. No row with that id throws 3021.
+// Rewrites the customer's row; its Tag is kept. No row with that id throws 3021. A GSTIN other
+// than the stored one is checked as addAccount checks it; the stored one is not checked again.
 void updateAccount(const AccountRecord &account);
 
 enum class AccountUse { None, Posting, OrderLine, Voucher };

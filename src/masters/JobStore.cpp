@@ -3,9 +3,12 @@
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "data/TaxCodes.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
+
+#include <cmath>
 
 namespace masters {
 
@@ -16,15 +19,31 @@ QString flag(bool on)
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-void checkRates(const JobRecord &job)
+// A rate to the ten-thousandth of a per cent, so that 2.5 + 2.5 is 5.
+qint64 jobRateUnits(double percent)
 {
+    return std::llround(percent * 10000);
+}
+
+} // namespace
+
+void checkJobFields(const JobRecord &job)
+{
+    data::checkHsnCode(job.hsnCode.trimmed(), QStringLiteral("HSN/SAC Code"));
     data::checkPercentage(job.sgst, QStringLiteral("SGST %"));
     data::checkPercentage(job.cgst, QStringLiteral("CGST %"));
     data::checkPercentage(job.igst, QStringLiteral("IGST %"));
     data::checkPercentage(job.additionalTax, QStringLiteral("Addl Tax %"));
+    const qint64 sgst = jobRateUnits(job.sgst), cgst = jobRateUnits(job.cgst),
+                 igst = jobRateUnits(job.igst);
+    if (sgst != 0 && cgst != 0 && sgst != cgst)
+        throw platform::Refusal(QStringLiteral("CGST % and SGST % must be equal."), QString(),
+                                platform::Severity::Exclamation);
+    if (igst != 0 && (sgst != 0 || cgst != 0) && igst != sgst + cgst)
+        throw platform::Refusal(
+            QStringLiteral("IGST % must be the sum of CGST % and SGST %, or 0."), QString(),
+            platform::Severity::Exclamation);
 }
-
-} // namespace
 
 db::Recordset jobRows()
 {
@@ -39,27 +58,27 @@ db::Recordset jobRow(qint64 jobId)
 
 qint64 addJob(const JobRecord &job)
 {
-    checkRates(job);
+    checkJobFields(job);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     const qint64 id = data::NextId(QStringLiteral("Job"), QStringLiteral("JobID"));
     db.execute(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, OT3, OT1, ON1, ON2, "
                               "ON3, ON4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {id, job.jobName, job.jobShortName, job.hsnCode, flag(job.printInFootnote), job.sgst,
-                job.cgst, job.igst, job.additionalTax});
+               {id, job.jobName, job.jobShortName, job.hsnCode.trimmed(), flag(job.printInFootnote),
+                job.sgst, job.cgst, job.igst, job.additionalTax});
     t.commit();
     return id;
 }
 
 void updateJob(const JobRecord &job)
 {
-    checkRates(job);
+    checkJobFields(job);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     if (db.execute(QStringLiteral("UPDATE Job SET JobName = ?, JobShortName = ?, OT3 = ?, OT1 = ?, "
                                   "ON1 = ?, ON2 = ?, ON3 = ?, ON4 = ? WHERE JobID = ?"),
-                   {job.jobName, job.jobShortName, job.hsnCode, flag(job.printInFootnote), job.sgst,
-                    job.cgst, job.igst, job.additionalTax, job.jobId}) == 0)
+                   {job.jobName, job.jobShortName, job.hsnCode.trimmed(), flag(job.printInFootnote),
+                    job.sgst, job.cgst, job.igst, job.additionalTax, job.jobId}) == 0)
         throw db::noCurrentRecord();
     // The copies follow on every update, whether or not the names changed.
     for (const char *table : {"JobRate", "Details"})

@@ -25,9 +25,13 @@ struct JobRecord
 db::Recordset jobRows();
 // One job's row; empty when there is none.
 db::Recordset jobRow(qint64 jobId);
-// Stores a new job under the next JobID and returns it. A tax percentage outside 0 to 100
-// throws platform::Refusal naming it by its caption ("SGST %", "CGST %", "IGST %",
-// "Addl Tax %"), nothing written; so does updateJob.
+// Refuses a job whose HSN/SAC code, blanks round it aside, is not 4, 6 or 8 digits or empty;
+// whose tax percentage is outside 0 to 100, naming it by its caption ("SGST %", "CGST %",
+// "IGST %", "Addl Tax %"); whose CGST % and SGST %, both set, differ; or whose IGST %, set
+// beside them, is not their sum (0/0/18 passes). In that order, the first refusal thrown.
+void checkJobFields(const JobRecord &job);
+// Stores a new job under the next JobID and returns it, its HSN/SAC code without blanks round
+// it. What checkJobFields() refuses throws its refusal, nothing written; so does updateJob.
 qint64 addJob(const JobRecord &job);
 // Rewrites the job and its name and short name on the rate card and in every order's job
 // lines. A JobID without a row throws 3021 and changes nothing.

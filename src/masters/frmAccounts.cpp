@@ -468,8 +468,8 @@ void frmAccounts::cmdAdd_Click()
             return;
         const qint64 id = addAccount(SaveAccountFields());
         txtAccountID->setText(QString::number(id));
-    } catch (const platform::Refusal &refusal) {
-        ui::showRefusal(refusal, this);
+    } catch (const platform::Refusal &r) {
+        showStoreRefusal(r);
         return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -478,6 +478,16 @@ void frmAccounts::cmdAdd_Click()
     ui::info(QStringLiteral("New Account has been Added."));
     ClearTextBoxes();
     LockAccountEntry();
+}
+
+void frmAccounts::showStoreRefusal(const platform::Refusal &refusal)
+{
+    ui::showRefusal(refusal, this);
+    // The store refuses a GSTIN, or the opening balance past the cap.
+    if (!refusal.text.contains(QLatin1String("GSTIN")))
+        return;
+    txtGSTNo->setFocus();
+    txtGSTNo->selectAll();
 }
 
 void frmAccounts::cmdUpdate_Click()
@@ -494,8 +504,8 @@ void frmAccounts::cmdUpdate_Click()
         if (!customerNameMayRepeat(txtAccountName, txtAccountID->text().toLongLong()))
             return;
         updateAccount(SaveAccountFields());
-    } catch (const platform::Refusal &refusal) {
-        ui::showRefusal(refusal, this);
+    } catch (const platform::Refusal &r) {
+        showStoreRefusal(r);
         return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());

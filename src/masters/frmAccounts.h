@@ -9,6 +9,10 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
+namespace platform {
+class Refusal;
+}
+
 namespace ui {
 class EntryForm;
 }
@@ -85,6 +89,8 @@ private:
     bool mayDo(const char *action) const;
     // A name (and a side) before the customer is stored; says what is missing.
     bool readyToStore();
+    // Shows the store's refusal of the GSTIN typed, the GST No. box taking the focus.
+    void showStoreRefusal(const platform::Refusal &refusal);
 
     ui::EntryForm *m_form;
     bool m_focusAfterF3 = false;

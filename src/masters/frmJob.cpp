@@ -2,6 +2,7 @@
 
 #include "data/EntryWidgets.h"
 #include "data/Money.h"
+#include "data/TaxCodes.h"
 #include "data/TextHelpers.h"
 #include "masters/JobStore.h"
 #include "masters/MasterHelpers.h"
@@ -220,6 +221,21 @@ bool frmJob::fieldsAccepted()
     for (const auto &[box, rate] : rateBoxes())
         if (!data::PercentAccepted(box, captionOf(box)))
             return false;
+    try {
+        checkJobFields(fieldsOf(*this));
+    } catch (const platform::Refusal &r) {
+        ui::showRefusal(r);
+        // The box the refusal names takes the focus.
+        QLineEdit *named = txtCGSTPercentage;
+        if (!data::hsnCodeFileable(txtHSNCode->text().trimmed()) &&
+            !txtHSNCode->text().trimmed().isEmpty())
+            named = txtHSNCode;
+        else if (r.text.startsWith(QLatin1String("IGST")))
+            named = txtIGSTPercentage;
+        named->setFocus();
+        named->selectAll();
+        return false;
+    }
     return true;
 }
 

@@ -72,7 +72,7 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     QTest::keyClick(w->cboState, Qt::Key_Return);
     EXPECT_EQ(w->cboState->currentText(), QStringLiteral("Maharashtra"));
     EXPECT_EQ(w->txtSubName->text(), QStringLiteral("27"));
-    QTest::keyClicks(w->txtGSTNo, QStringLiteral("27AAAAA0000A1Z5"));
+    QTest::keyClicks(w->txtGSTNo, QStringLiteral("27AAAAA0000A1Z2"));
 
     QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
     settle();
@@ -110,7 +110,7 @@ TEST_F(Creation, MakesTheCompanyFromTheTemplateAndHandsOverToTheLogin)
     EXPECT_EQ(company.text(QStringLiteral("ISDCode")), QStringLiteral("India  "));
     EXPECT_EQ(company.text(QStringLiteral("Country")), QStringLiteral("91"));
     EXPECT_EQ(company.number(QStringLiteral("CountryIndex")), 95);
-    EXPECT_EQ(company.text(QStringLiteral("GSTNo")), QStringLiteral("27AAAAA0000A1Z5"));
+    EXPECT_EQ(company.text(QStringLiteral("GSTNo")), QStringLiteral("27AAAAA0000A1Z2"));
     EXPECT_EQ(company.text(QStringLiteral("StateCode")), QStringLiteral("27"));
     EXPECT_FALSE(company.isNull(QStringLiteral("DealsIn")));
     EXPECT_FALSE(company.isNull(QStringLiteral("Area")));

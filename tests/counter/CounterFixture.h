@@ -122,7 +122,7 @@ protected:
                             "BillFooter1 = NULL, BillFooter3 = 'Both', ON8 = 1, ON9 = 1, ON6 = 0"));
         exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
         exec(QStringLiteral("INSERT INTO Company (CompanyName, City, StateCode, GSTNo) VALUES "
-                            "('CITY DRY CLEANERS', 'Pune', '27', '27AAPFC1234D1Z9')"));
+                            "('CITY DRY CLEANERS', 'Pune', '27', '27AAPFC1234D1ZR')"));
     }
 
     // ASHA RAO (account 1) and a shirt ("SH") whose default job is Wash at 150 with 9 % + 9 %

@@ -194,7 +194,7 @@ protected:
                  "(3, 'MEENA IYER', 'Goa', '98452', 0, 'D', '30', NULL, 'Out of State Consumer'), "
                  "(4, 'DELHI TEXTILES', 'Delhi', '98453', 0, 'D', '07', ?, "
                  "'Out of State B2B Party')"),
-             {QStringLiteral("27AAACR5055K1Z7"), QStringLiteral("07AAACD1234E1Z5")});
+             {QStringLiteral("27AAACR5055K1Z7"), QStringLiteral("07AAACD1234E1ZB")});
         exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
                             "(1, 'Shirt', 'SH', 2), (2, 'Saree', 'SR', 1), (3, 'Towel', 'TW', 1), "
                             "(4, 'Jacket', 'JK', 1), (5, 'Curtain', 'CT', 1)"));

@@ -26,14 +26,14 @@ void DeliveryFixture::SetUp()
     app.createCompany();
     exec(QStringLiteral("DELETE FROM Company"));
     exec(QStringLiteral("INSERT INTO Company (CompanyName, Address, City, GSTNo) VALUES "
-                        "('Lotus Dry Cleaners', '12 MG Road', 'Bengaluru', '29AAAAA0000A1Z5')"));
+                        "('Lotus Dry Cleaners', '12 MG Road', 'Bengaluru', '29AAAAA0000A1ZY')"));
     exec(QStringLiteral(
         "INSERT INTO Account (AccountID, AccountName, OpBal, DC, Mobile1, Area, City, OT21, OT22, "
         "OT23, PartyType) VALUES "
         "(1, 'Asha Rao', 0, 'D', '9876500001', 'Indiranagar', 'Bengaluru', '', '', '29', "
         "'Consumer'), "
         "(2, 'Ravi & Sons 100%', 0, 'D', '9123400002', 'Koramangala', 'Bengaluru', "
-        "'29ABCDE1234F1Z5', '1234 5678 9012', '29', 'Registered'), "
+        "'29ABCDE1234F1ZW', '1234 5678 9012', '29', 'Registered'), "
         "(3, 'Élodie Müller', 0, 'D', '9000000003', 'Whitefield', 'Mysuru', '', '', '29', '')"));
 }
 

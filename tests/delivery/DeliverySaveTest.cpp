@@ -376,7 +376,7 @@ TEST_F(Delivery, LoadingAnOrderOrABill)
     EXPECT_EQ(fresh.ticked, (QVector<bool>{true, true}));
     EXPECT_TRUE(fresh.taxRows.isEmpty());
     EXPECT_FALSE(fresh.hasDetails);
-    EXPECT_EQ(fresh.party.gstin, QStringLiteral("29ABCDE1234F1Z5"));
+    EXPECT_EQ(fresh.party.gstin, QStringLiteral("29ABCDE1234F1ZW"));
     EXPECT_EQ(fresh.order.vchNo, QStringLiteral("43"));
 
     const qint64 bill1 = store.save(part(20, 201, QStringLiteral("1")));

@@ -22,7 +22,7 @@ using namespace gstreturns;
 
 namespace {
 
-const QString Registered27 = QStringLiteral("27ABCDE1234F1Z5");
+const QString Registered27 = QStringLiteral("27ABCDE1234F1Z0");
 const Period June{QDate(2024, 6, 1), QDate(2024, 6, 30)};
 
 QVector<qint64> paiseOf(const QVector<TotalBox> &boxes)

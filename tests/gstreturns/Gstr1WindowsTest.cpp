@@ -442,7 +442,7 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
     insert("SaleType", {{"SaleTypeID", 6},
                         {"Region", QStringLiteral("Central")},
                         {"TypeOfCentralTransaction", QStringLiteral("Export")}});
-    account(3, QStringLiteral("07AAAAA0000A1Z5"), QStringLiteral("07"));
+    account(3, QStringLiteral("07AAAAA0000A1Z4"), QStringLiteral("07"));
     account(4, QString(), QStringLiteral("27"));
     account(5, QString(), QStringLiteral("07"));
     const QDate first(2024, 6, 1);
@@ -480,7 +480,7 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
     withCess.cess = 12;
     withCess.cessRate = 12;
     Line operatorSale = intra(400, 18);
-    operatorSale.ecommerce = QStringLiteral("27ECOMM0000E1Z1");
+    operatorSale.ecommerce = QStringLiteral("27ECOMM0000E1Z7");
     const QVariantMap exported{{"SaleTypeID", 6}};
     bill(101, 1, 1, {intra(1000, 18), code712});
     bill(102, 2, 2, {inter(1000, 18)});
@@ -497,7 +497,7 @@ TEST_F(Gstr1Windows, EveryGstr1WindowListsWhatItsFileHolds)
     note(202, "Credit.Note", "CN/2", 11, {}, "07", {inter(200, 18), inter(100, 12)});
     note(203, "Credit.Note", "CN/3", 12, {}, "96", {inter(100, 18)}, exported);
     note(204, "Debit.Note", "DN/1", 13, {}, "96", {intra(40, 0)}, exported);
-    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z5"), "27",
+    note(205, "Credit.Note", "CN/5", 14, QStringLiteral("27ABCDE1234F1Z0"), "27",
          {intra(300, 18), intra(100, 5)});
     note(206, "Sale Return", "SR/1", 15, {}, "27", {intra(50, 5)});
     note(501, "Advance Receipt", "AR/1", 16, {}, "27", {intra(1000, 18)});

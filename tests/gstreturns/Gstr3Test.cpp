@@ -80,7 +80,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     // composition dealer (cess never written); a nil-rated local sale.
     vat({{"Region", Local},
          {"InputTaxCredit", Y},
-         {"GSTIN", "27ABCDE1234F1Z5"},
+         {"GSTIN", "27ABCDE1234F1Z0"},
          {"TaxableAmt", 1000},
          {"CGSTPercentage", 9},
          {"SGSTPercentage", 9},
@@ -253,7 +253,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
 
     // The print's staging rows: one per 3.1 row, the other tables as lines.
     exec("DELETE FROM Company");
-    exec("INSERT INTO Company (CompanyName, GSTNo, email) VALUES ('Laundry', '27LAUND0000L1Z1', "
+    exec("INSERT INTO Company (CompanyName, GSTNo, email) VALUES ('Laundry', '27LAUND0000L1ZQ', "
          "NULL)");
     const QList<printing::StagingRow> staged = gstr3bStagingRows(company(), r);
     ASSERT_EQ(staged.size(), 5);
@@ -270,7 +270,7 @@ TEST_F(Gstr3Sections, Gstr3BFiguresMatchAHandComputation)
     EXPECT_TRUE(first.value("m7").toString().startsWith(QStringLiteral("\r180.00\r18.00\r")));
     EXPECT_FALSE(first.contains("m5"));
     EXPECT_EQ(first.value("c1").toString(), QStringLiteral("Laundry"));
-    EXPECT_EQ(first.value("C8").toString(), QStringLiteral("27LAUND0000L1Z1"));
+    EXPECT_EQ(first.value("C8").toString(), QStringLiteral("27LAUND0000L1ZQ"));
     EXPECT_TRUE(first.value("c7").isNull());
     EXPECT_FALSE(first.value("C10").isNull()); // the spare column: an empty text
     EXPECT_EQ(first.value("C10").toString(), QString());
@@ -392,7 +392,7 @@ TEST_F(Gstr3Sections, TurnoverCountsSaleDocumentsAndSubtractsEachOnce)
 
 TEST_F(Gstr3Sections, SupplySectionsGroupByRateAndStateAndPadTheirRows)
 {
-    const QString R = QStringLiteral("29AAAAA0000A1Z5");
+    const QString R = QStringLiteral("29AAAAA0000A1ZY");
     vat({{"Region", "Central"},
          {"GSTIN", R},
          {"StateCode", "29"},
@@ -600,7 +600,8 @@ TEST_F(Gstr3Sections, Gstr3BPutsEachSupplyAndItsNotesInOneRow)
 }
 
 // A nil-rated line is inter-state when its bill charged integrated tax on another line,
-// whatever its own region says; a bill of nil-rated lines alone is inside the state. The notes
+// whatever its own region or its party's state says; a bill of nil-rated lines alone is inside
+// the state. The notes
 // on nil-rated supplies net in (a credit note taken off), those on exports do not.
 TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
 {
@@ -616,6 +617,20 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
          {"TaxableAmt", 40}});
     vat({{"VoucherID", 2},
          {"Region", "Central"},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 100},
+         {"IGSTPercentage", 18},
+         {"IGSTAmount", 18}});
+    // Bill 7 charged IGST to a party of the shop's own state: its nil row goes with the bill.
+    vat({{"VoucherID", 7},
+         {"ZeroTaxType", "Exempt"},
+         {"Region", "Local"},
+         {"StateCode", "27"},
+         {"InputTaxCredit", "N"},
+         {"TaxableAmt", 60}});
+    vat({{"VoucherID", 7},
+         {"Region", "Central"},
+         {"StateCode", "27"},
          {"InputTaxCredit", "N"},
          {"TaxableAmt", 100},
          {"IGSTPercentage", 18},
@@ -647,7 +662,7 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
     EXPECT_EQ(cells(g, 0), (QStringList{"Interstate Supplies to Registered person", "", "", ""}));
     EXPECT_EQ(cells(g, 1),
               (QStringList{"Intrastate Supplies to Registered person", "", "250", ""}));
-    EXPECT_EQ(cells(g, 2), (QStringList{"Interstate Supplies to Consumers", "40", "", ""}));
+    EXPECT_EQ(cells(g, 2), (QStringList{"Interstate Supplies to Consumers", "40", "60", ""}));
     EXPECT_EQ(cells(g, 3), (QStringList{"Intrastate Supplies to Consumers", "3", "", ""}));
     // The files take the four described rows, not the fillers.
     const QVector<QStringList> written = nilRatedCells(g.rows);
@@ -666,8 +681,8 @@ TEST_F(Gstr3Sections, NilRatedRowsStayInTheirPlaces)
 TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
 {
     exec("DELETE FROM Company");
-    exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1Z1')");
-    account(8, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+    exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1ZQ')");
+    account(8, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
     exec("INSERT INTO VATSlab (VATSlabID, TaxCategory) VALUES (1, 'Services')");
     exec("INSERT INTO Items (ItemID, ItemName, VatSlabID) VALUES (5, 'Shirt', 1), (6, 'Saree', 0)");
     // The invoice value is that of the bill's tax lines, not the money received its voucher
@@ -716,9 +731,9 @@ TEST_F(Gstr3Sections, ItemWiseListingNumbersLinesAndClassesInvoices)
     EXPECT_EQ(items, (QStringList{"1", "2", "3", "1", "2", "1"}));
     EXPECT_EQ(kinds, (QStringList{"B2CS", "B2CS", "B2CS", "B2CL", "B2CL", "B2B"}));
     const QStringList first = cells(g, 0);
-    EXPECT_EQ(first[2], QStringLiteral("27LAUND0000L1Z1"));
+    EXPECT_EQ(first[2], QStringLiteral("27LAUND0000L1ZQ"));
     EXPECT_EQ(first[3], QStringLiteral("062024"));
-    EXPECT_EQ(first[5], QStringLiteral("27ABCDE1234F1Z5"));
+    EXPECT_EQ(first[5], QStringLiteral("27ABCDE1234F1Z0"));
     EXPECT_EQ(first[7], QStringLiteral("B/1"));
     EXPECT_EQ(first[8], QStringLiteral("10/06/2024"));
     EXPECT_EQ(first[12], QStringLiteral("N"));

@@ -223,7 +223,7 @@ TEST_F(Gstr3Windows, Gstr3BFillsItsGridsAndItsPrintFollowsTheLastSearch)
         return app.path(QStringLiteral("Reports/GSTR3B.rpt"));
     }()));
     exec("DELETE FROM Company");
-    exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1Z1')");
+    exec("INSERT INTO Company (CompanyName, GSTNo) VALUES ('Laundry', '27LAUND0000L1ZQ')");
     auto *w = open<frmGSTR3B>("frmGSTR3B");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lblHeader->text(), QStringLiteral("GSTR-3B"));

@@ -271,7 +271,7 @@ TEST_F(RegisterWindows, Gstr2WindowsPadTheirGridAndFillTheFooter)
     june(w);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     ASSERT_EQ(w->Grid->rowCount(), 2);
-    EXPECT_EQ(w->Grid->cellText(0, 0), QStringLiteral("29AAAAA0000A1Z5"));
+    EXPECT_EQ(w->Grid->cellText(0, 0), QStringLiteral("29AAAAA0000A1ZY"));
     EXPECT_EQ(box(w, "txtV1"), QStringLiteral("1,740.00"));
     EXPECT_EQ(box(w, "txtV7"), QStringLiteral("180.00"));
     w->chkB2BLocal->setChecked(false);

@@ -60,7 +60,7 @@ protected:
     // GST whose rate still makes a column group, and a July bill.
     void sales()
     {
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+        account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
         voucher(101, "Sale", "S/1", QDate(2024, 6, 1), 1, 1390);
         line(101, "Sale", QDate(2024, 6, 1), 1000, {18, 9, 9, 0}, {0, 90, 90, 0}, "Local", "Y",
@@ -86,7 +86,7 @@ protected:
     // from an unregistered dealer (URDC).
     void purchases()
     {
-        account(3, QStringLiteral("29AAAAA0000A1Z5"), QStringLiteral("29"));
+        account(3, QStringLiteral("29AAAAA0000A1ZY"), QStringLiteral("29"));
         account(4, QString(), QStringLiteral("7"));
         insert("PurchaseType", {{"PurchaseTypeID", 1},
                                 {"Region", "Local"},

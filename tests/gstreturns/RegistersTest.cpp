@@ -86,7 +86,7 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
     EXPECT_TRUE(g.columns[33].numeric);
     ASSERT_EQ(tags(g), (QVector<qint64>{101, 102, 103}));
     EXPECT_EQ(g.rows[0].cells,
-              QStringList({"S/1", "01-06-2024", "Party 1", "27ABCDE1234F1Z5", "1390", ""}) +
+              QStringList({"S/1", "01-06-2024", "Party 1", "27ABCDE1234F1Z0", "1390", ""}) +
                   blanks(5) + QStringList({"200", "", "5", "5", ""}) + blanks(10) +
                   QStringList({"1000", "", "90", "90", "", "1200", "190", "1390"}));
     EXPECT_EQ(g.rows[1].cells, QStringList({"S/2", "03-06-2024", "Party 2", "", "1180", ""}) +
@@ -124,7 +124,7 @@ TEST_F(Registers, GroupsOfOneRateSayWhatTellsThemApart)
 // groups and totals, whichever statement read its lines.
 TEST_F(Registers, EveryBillOfABusyMonthCarriesItsOwnFigures)
 {
-    account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+    account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
     constexpr int Bills = 1100;
     const auto taxableOf = [](qint64 bill) { return 100 + bill; };
     const auto halfTaxOf = [](qint64 bill) { return 1 + bill % 50; };
@@ -269,7 +269,7 @@ TEST_F(Registers, LocalRatesGetTheirGroupsAndDaysRunOverTheBillNumbers)
 
 TEST_F(Registers, SelfAuditListCellsAndTheirLookups)
 {
-    account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+    account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
     insert("SaleType", {{"SaleTypeID", 1},
                         {"Region", "Central"},
                         {"InputTaxCredit", "Y"},
@@ -297,7 +297,7 @@ TEST_F(Registers, SelfAuditListCellsAndTheirLookups)
     ASSERT_EQ(g.rows.size(), 2);
     EXPECT_EQ(g.columns[0].width, 800);
     EXPECT_EQ(g.rows[0].cells,
-              QStringList({"S/1", "01-06-2024", "Party 1", "27", "27ABCDE1234F1Z5", "Central", "Y",
+              QStringList({"S/1", "01-06-2024", "Party 1", "27", "27ABCDE1234F1Z0", "Central", "Y",
                            "Taxable", "1000", "0", "90", "90", "0", "1180"}));
     EXPECT_EQ(g.rows[1].cells, QStringList({"S/2", "01-06-2024", "Party 9", "", "", "", "", "", "",
                                             "", "0", "0", "0", ""}));
@@ -307,7 +307,7 @@ TEST_F(Registers, SelfAuditListCellsAndTheirLookups)
 
 TEST(SelfAuditMarks, ContradictionsAreColoured)
 {
-    const QString gst15 = QStringLiteral("27ABCDE1234F1Z5");
+    const QString gst15 = QStringLiteral("27ABCDE1234F1Z0");
     auto row = [](const QString &state, const QString &gstin, const char *region, const char *itc,
                   const char *igst, const char *cgst, const char *sgst) {
         GridRow r;
@@ -404,7 +404,7 @@ TEST_F(Registers, Gstr2PurchaseInvoicesByGroupWithTheirFooter)
     // row only; the interstate URD purchase has no credit.
     EXPECT_EQ(
         all.grid.rows[0].cells,
-        QStringList({"29AAAAA0000A1Z5", "201", "P/1", "02-06-2024", "1705", "5", "500", "0", "12.5",
+        QStringList({"29AAAAA0000A1ZY", "201", "P/1", "02-06-2024", "1705", "5", "500", "0", "12.5",
                      "12.5", "0", "29-Karnataka", "Goods", "0", "12.5", "12.5", "0"}));
     EXPECT_EQ(all.grid.rows[1].cells.mid(4, 3), QStringList({"0", "18", "1000"}));
     EXPECT_EQ(all.grid.rows[2].cells,
@@ -457,7 +457,7 @@ TEST_F(Registers, Gstr2NamesThePlacesTheSalesSectionsName)
 
 TEST_F(Registers, Gstr2NotesAndImports)
 {
-    account(3, QStringLiteral("29AAAAA0000A1Z5"), QStringLiteral("29"));
+    account(3, QStringLiteral("29AAAAA0000A1ZY"), QStringLiteral("29"));
     voucher(401, "Debit.Note", "DN/1", QDate(2024, 6, 10), 3, 1705,
             {{"OriginalInvoiceNo", "P/1"}, {"OriginalInvoiceDate", "02-06-2024"}});
     line(401, "Debit.Note", QDate(2024, 6, 10), 1000, {18, 9, 9, 0}, {0, 90, 90, 0}, "Local", "Y",
@@ -475,11 +475,11 @@ TEST_F(Registers, Gstr2NotesAndImports)
     EXPECT_EQ(notes.grid.columns.size(), 20);
     ASSERT_EQ(tags(notes.grid), (QVector<qint64>{401, 401, 402}));
     EXPECT_EQ(notes.grid.rows[0].cells.mid(0, 9),
-              QStringList({"29AAAAA0000A1Z5", "P/1", "02-06-2024", "29AAAAA0000A1Z5", "401", "DN/1",
+              QStringList({"29AAAAA0000A1ZY", "P/1", "02-06-2024", "29AAAAA0000A1ZY", "401", "DN/1",
                            "10-06-2024", "1705", "5"}));
     EXPECT_EQ(notes.grid.rows[1].cells[7], QStringLiteral("0"));
     EXPECT_EQ(notes.grid.rows[2].cells.mid(0, 5),
-              QStringList({"29AAAAA0000A1Z5", "", "", "29AAAAA0000A1Z5", "402"}));
+              QStringList({"29AAAAA0000A1ZY", "", "", "29AAAAA0000A1ZY", "402"}));
     EXPECT_EQ(notes.grid.rows[2].cells.mid(16), QStringList({"0", "0", "0", "0"}));
     EXPECT_EQ(notes.totals[0].paise, 182300);
     EXPECT_EQ(notes.totals[6].paise, 20500);

@@ -46,7 +46,7 @@ TEST(ReturnFileValues, APlaceOfSupplyIsNeverEmpty)
         {"96", "", "27", "96-Foreign Country"},
         {"97", "", "27", "97-Other Territory"},
         // No state code: the GST number's, else the shop's own.
-        {"", "29AAAAA0000A1Z5", "27", "29-Karnataka"},
+        {"", "29AAAAA0000A1ZY", "27", "29-Karnataka"},
         {"ab", "", "27", "27-Maharashtra"},
         {"", "", "7", "07-Delhi"},
         {"99", "XX", "33", "33-Tamil Nadu"},
@@ -107,10 +107,10 @@ protected:
         insert("SaleType", {{"SaleTypeID", 6},
                             {"Region", QStringLiteral("Central")},
                             {"TypeOfCentralTransaction", QStringLiteral("Export")}});
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+        account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
-        account(3, QStringLiteral("29AAAAA0000A1Z5"), QString()); // no state code
-        account(4, QStringLiteral("37BBBBB1111B1Z5"), QStringLiteral("28"));
+        account(3, QStringLiteral("29AAAAA0000A1ZY"), QString()); // no state code
+        account(4, QStringLiteral("37BBBBB1111B1ZM"), QStringLiteral("28"));
         account(5, QString(), QString());
         // 28 %: 1000 with 12 % cess (120) and 500 without.
         Line withCess = intra(1000, 28), plain = intra(500, 28);
@@ -144,7 +144,7 @@ protected:
              "CN/1",
              QDate(2024, 6, 10),
              0,
-             QStringLiteral("27ABCDE1234F1Z5"),
+             QStringLiteral("27ABCDE1234F1Z0"),
              "27",
              0,
              {withCess, plain}};
@@ -213,11 +213,11 @@ TEST_F(ToolFiles, AnInvoiceOrNoteHasOneRowPerRate)
     const SaleLineGroups sales = groupSaleLines(company(), FilesJune);
     EXPECT_EQ(cellsOf(csv("b2b.csv",
                           b2bCells(company(), b2bInvoices(sales).grid.rows, TemplateKind::Csv))),
-              (QVector<QStringList>{{"27ABCDE1234F1Z5", "B101", "02-Jun-2024", "2040.00",
+              (QVector<QStringList>{{"27ABCDE1234F1Z0", "B101", "02-Jun-2024", "2040.00",
                                      "27-Maharashtra", "N", "Regular", "", "28", "1500", "120"},
-                                    {"29AAAAA0000A1Z5", "B103", "04-Jun-2024", "118.00",
+                                    {"29AAAAA0000A1ZY", "B103", "04-Jun-2024", "118.00",
                                      "29-Karnataka", "N", "Regular", "", "18", "100", "0"},
-                                    {"37BBBBB1111B1Z5", "B104", "05-Jun-2024", "118.00",
+                                    {"37BBBBB1111B1ZM", "B104", "05-Jun-2024", "118.00",
                                      "28-Andhra Pradesh", "N", "Regular", "", "18", "100", "0"}}));
     // The export above 250000 is in exp only, never in b2cl.
     EXPECT_EQ(cellsOf(csv("b2cl.csv", b2cLargeCells(company(), b2cLargeInvoices(sales).grid.rows))),
@@ -233,7 +233,7 @@ TEST_F(ToolFiles, AnInvoiceOrNoteHasOneRowPerRate)
     EXPECT_EQ(cellsOf(csv("cdnr.csv",
                           notesToRegisteredCells(
                               company(), notesToRegistered(company(), FilesJune, notes).rows))),
-              (QVector<QStringList>{{"27ABCDE1234F1Z5", "CN1", "10-Jun-2024", "C", "27-Maharashtra",
+              (QVector<QStringList>{{"27ABCDE1234F1Z0", "CN1", "10-Jun-2024", "C", "27-Maharashtra",
                                      "N", "Regular", "2040.00", "28", "1500", "120"}}));
     EXPECT_EQ(cellsOf(csv("cdnur.csv",
                           notesToUnregisteredCells(

@@ -29,7 +29,7 @@ protected:
         // A shop that files returns has its GSTIN (and so its state, 27).
         exec("DELETE FROM Company");
         insert("Company", {{"CompanyName", QStringLiteral("Laundry")},
-                           {"GSTNo", QStringLiteral("27LAUND0000L1Z1")}});
+                           {"GSTNo", QStringLiteral("27LAUND0000L1ZQ")}});
     }
 
     db::Database &company() { return data::CompanyDb(); }

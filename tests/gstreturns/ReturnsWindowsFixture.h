@@ -27,7 +27,7 @@ protected:
             opened << a.target;
             return true;
         });
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+        account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
     }
     void TearDown() override

@@ -123,7 +123,7 @@ protected:
         ReturnsFixture::SetUp();
         exec("DELETE FROM Company");
         exec("INSERT INTO Company (CompanyName, StateCode) VALUES ('Shop', '27')");
-        account(1, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
+        account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
         account(2, QString(), QStringLiteral("7"));
         insert("Voucher", {{"VoucherID", 1},
                            {"PurchaseBillNo", QStringLiteral("B/1")},
@@ -148,7 +148,7 @@ protected:
         line({{"InputTaxCredit", yes},
               {"CGSTPercentage", 2.5},
               {"SGSTPercentage", 2.5},
-              {"OT3", QStringLiteral("29ECOMM0000E1Z1")}});
+              {"OT3", QStringLiteral("29ECOMM0000E1Z3")}});
         line({{"InputTaxCredit", yes}, {"VoucherID", 3}, {"TaxableAmt", QStringLiteral("12abc")}});
         line({{"InputTaxCredit", yes}, {"VoucherID", 77}, {"OT3", QStringLiteral("")}});
         line({{"InputTaxCredit", yes}, {"VoucherID", null}, {"CGSTPercentage", null}});
@@ -307,7 +307,7 @@ TEST_F(SaleLineGroupsTest, ManySmallAmountsAddUpExactly)
         db::Transaction tx(company());
         for (int i = 0; i < 1000; ++i)
             line({{"StateCode", QStringLiteral("33")},
-                  {"OT3", QStringLiteral("33TENTH0000E1Z1")},
+                  {"OT3", QStringLiteral("33TENTH0000E1ZN")},
                   {"HSNCode", QStringLiteral("TENTH")},
                   {"TaxableAmt", 0.1},
                   {"CGSTAmount", 0.01}});
@@ -322,7 +322,7 @@ TEST_F(SaleLineGroupsTest, ManySmallAmountsAddUpExactly)
         return QVector<QVariant>();
     };
     // Consumers in 33 charged CGST and SGST: a supply in the shop's state.
-    const QVector<QVariant> small = find(all.b2cSmall, 1, QStringLiteral("33TENTH0000E1Z1"));
+    const QVector<QVariant> small = find(all.b2cSmall, 1, QStringLiteral("33TENTH0000E1ZN"));
     ASSERT_FALSE(small.isEmpty());
     EXPECT_EQ(small.at(0).toString(), QStringLiteral("27"));
     EXPECT_EQ(plainText(small.at(2)), QStringLiteral("100"));

@@ -19,8 +19,8 @@
 using namespace gstreturns;
 
 namespace {
-const QString Registered27 = QStringLiteral("27ABCDE1234F1Z5");
-const QString Registered07 = QStringLiteral("07AAAAA0000A1Z5");
+const QString Registered27 = QStringLiteral("27ABCDE1234F1Z0");
+const QString Registered07 = QStringLiteral("07AAAAA0000A1Z4");
 const Period SalesJune{QDate(2024, 6, 1), QDate(2024, 6, 30)};
 } // namespace
 
@@ -38,7 +38,7 @@ protected:
         account(4, QString(), QStringLiteral("7"));
         account(5, QString(), QStringLiteral("07"));
         Line ecommerce = inter(500, 18);
-        ecommerce.ecommerce = QStringLiteral("29ECOMM0000E1Z1");
+        ecommerce.ecommerce = QStringLiteral("29ECOMM0000E1Z3");
         const Doc bills[] = {
             {101,
              "Sale",
@@ -138,7 +138,7 @@ TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
                                "0",
                                "07-Delhi",
                                "",
-                               "29ECOMM0000E1Z1"};
+                               "29ECOMM0000E1Z3"};
     EXPECT_EQ(r.grid.rows[2].cells, delhi);
     // Two HSN codes at one rate set are one row; the last day of the period counts.
     EXPECT_EQ(r.grid.rows[3].cells.mid(4, 6), (QStringList{"472.00", "400", "0", "0", "9", "36"}));
@@ -160,7 +160,7 @@ TEST_F(ReturnSections, B2BListsBillsByRateSetWithTheirTotals)
                                    "27-Maharashtra", "N", "Regular", "", "5", "200", "0"}));
     EXPECT_EQ(csv[1][8], QStringLiteral("18"));
     EXPECT_EQ(csv[2][8], QStringLiteral("18"));
-    EXPECT_EQ(csv[2][7], QStringLiteral("29ECOMM0000E1Z1"));
+    EXPECT_EQ(csv[2][7], QStringLiteral("29ECOMM0000E1Z3"));
     EXPECT_EQ(csv[3][1], QStringLiteral("A"));
     EXPECT_EQ(b2bCells(company(), rows, TemplateKind::Xlsx)[3][1], QString());
 
@@ -204,7 +204,7 @@ TEST(B2bListing, ManyGroupsListAsOneRunWould)
         rows.append({QStringLiteral("2024-06-10"), qlonglong(bill), 18.0, 0.0, 0.0, QVariant(),
                      QVariant(), amount, 1.0, 0.0, 0.0, QVariant(),
                      QStringLiteral("B/%1").arg(bill), QStringLiteral("2024-06-10"), total,
-                     QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27")});
+                     QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27")});
     }
     SaleLineGroups groups;
     groups.b2b = db::Recordset({"EntryDate", "VoucherID", "IGSTPercentage", "CGSTPercentage",
@@ -236,7 +236,7 @@ TEST_F(ReturnSections, ManyB2bRowsMakeTheFileRowsOfOneRun)
             const int bill = r / 3;
             GridRow row;
             row.tag = bill + 1;
-            row.cells = QStringList{"27ABCDE1234F1Z5",
+            row.cells = QStringList{"27ABCDE1234F1Z0",
                                     QString::number(bill + 1),
                                     QStringLiteral("B/%1").arg(bill + 1),
                                     "10-Jun-2024",
@@ -679,7 +679,7 @@ TEST_F(ReturnsFixture, ThePlaceFollowsTheTaxCharged)
 {
     exec("DELETE FROM Company");
     insert("Company", {{"CompanyName", QStringLiteral("Shop")}, {"StateCode", "27"}});
-    const QString registered28 = QStringLiteral("28AAAAA0000A1Z5");
+    const QString registered28 = QStringLiteral("28AAAAA0000A1Z0");
     account(1, Registered07, QStringLiteral("7"));
     account(2, registered28, QStringLiteral("28"));
     account(3, QString(), QStringLiteral("38"));
@@ -769,7 +769,7 @@ TEST_F(ReturnsFixture, TheShopsStateIsItsGstNumbersElseItsStateCode)
     document({201, "Sale", "S/201", QDate(2024, 6, 1), 1, {}, {}, 1180, {intra(1000, 18)}});
     document({301, "Credit.Note", "CN/1", QDate(2024, 6, 2), 0, {}, "27", 118, {intra(100, 18)}});
     document({302, "Credit.Note", "CN/2", QDate(2024, 6, 3), 0, {}, "07", 236, {inter(200, 18)}});
-    const QString gstin = QStringLiteral("27AAPFC1234D1Z9");
+    const QString gstin = QStringLiteral("27AAPFC1234D1ZR");
     const struct
     {
         const char *stateCode;

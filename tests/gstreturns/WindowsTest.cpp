@@ -55,7 +55,7 @@ protected:
                   "CN/5",
                   QDate(2024, 6, 12),
                   0,
-                  QStringLiteral("27ABCDE1234F1Z5"),
+                  QStringLiteral("27ABCDE1234F1Z0"),
                   "27",
                   1162,
                   {intra(1000, 5), intra(100, 12)}});
@@ -141,7 +141,7 @@ TEST_F(ReturnWindows, B2BWindowListsTotalsAndExportsTheShownRows)
     const QStringList lines = readCsvLines(opened[0]);
     ASSERT_EQ(lines.size(), 3); // heading and the two rows, no filler rows
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GSTIN/UIN of Recipient,Invoice Number")));
-    EXPECT_EQ(lines[1], QStringLiteral("27ABCDE1234F1Z5,GST24250101,01-Jun-2024,1390.00,"
+    EXPECT_EQ(lines[1], QStringLiteral("27ABCDE1234F1Z0,GST24250101,01-Jun-2024,1390.00,"
                                        "27-Maharashtra,N,Regular,,5,200,0"));
 
     // After a sort by a heading, the export follows the rows as shown.
@@ -790,7 +790,7 @@ TEST_F(ReturnWindows, AShopWithoutGstinOrStateIsRefusedTheReturns)
 // the recipient's GSTIN and the number, and the search names the repeated number.
 TEST_F(ReturnWindows, TheB2BFooterCountsBillsAsTheFileSummaryDoes)
 {
-    account(3, QStringLiteral("29ABCDE1234F1Z5"), QStringLiteral("29"));
+    account(3, QStringLiteral("29ABCDE1234F1ZW"), QStringLiteral("29"));
     // The same number again to the same party (the tool keeps one), and to another party.
     document({103, "Sale", "GST/24-25/0101", QDate(2024, 6, 5), 1, {}, {}, 590, {intra(500, 18)}});
     document(
@@ -821,7 +821,7 @@ TEST_F(ReturnWindows, RepeatedNoteNumbersAreNamedAtTheSearch)
         QString gstin1, gstin2;
         const char *type2;
     } cases[] = {
-        {"frmGSTCDNR", QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("29PQRSX1234F1Z5"),
+        {"frmGSTCDNR", QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("29PQRSX1234F1ZT"),
          "Credit.Note"},
         {"frmGSTCDNUR", QString(), QString(), "Sale Return"},
     };

@@ -44,9 +44,9 @@ TEST_F(Jobs, AJobIsSavedWithItsRatesAndOpenedAgain)
     EXPECT_EQ(w->txtJobName->text(), "Dry Clean");
     EXPECT_EQ(QApplication::focusWidget(), w->txtJobShortName);
     w->txtJobShortName->setText("DC");
-    w->txtHSNCode->setText("9997'01");
-    w->txtSGSTPercentage->setText("12.5");
-    w->txtCGSTPercentage->setText("5");
+    w->txtHSNCode->setText("999701");
+    w->txtSGSTPercentage->setText("2.5");
+    w->txtCGSTPercentage->setText("2.5");
     w->chkPrintJobName->setChecked(true);
     w->cmdAdd_Click();
     EXPECT_EQ(dialogs.texts(), QStringList({"New Job has been Added."}));
@@ -56,16 +56,16 @@ TEST_F(Jobs, AJobIsSavedWithItsRatesAndOpenedAgain)
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.id("JobID"), 1);
     EXPECT_EQ(rs.text("JobName"), "Dry Clean");
-    EXPECT_EQ(rs.text("OT3"), "9997'01");
+    EXPECT_EQ(rs.text("OT3"), "999701");
     EXPECT_EQ(rs.text("OT1"), "Y");
-    EXPECT_DOUBLE_EQ(rs.number("ON1"), 12.5);
-    EXPECT_DOUBLE_EQ(rs.number("ON2"), 5);
+    EXPECT_DOUBLE_EQ(rs.number("ON1"), 2.5);
+    EXPECT_DOUBLE_EQ(rs.number("ON2"), 2.5);
     EXPECT_DOUBLE_EQ(rs.number("ON3"), 0);
     EXPECT_DOUBLE_EQ(rs.number("ON4"), 0);
 
     openRow(w, 0);
-    EXPECT_EQ(w->txtSGSTPercentage->text(), "12.5");
-    EXPECT_EQ(w->txtCGSTPercentage->text(), "5");
+    EXPECT_EQ(w->txtSGSTPercentage->text(), "2.5");
+    EXPECT_EQ(w->txtCGSTPercentage->text(), "2.5");
     EXPECT_EQ(w->txtIGSTPercentage->text(), "0");
     EXPECT_TRUE(w->chkPrintJobName->isChecked());
     EXPECT_EQ(w->cmdClose->text(), "&Cancel");

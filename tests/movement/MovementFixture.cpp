@@ -13,7 +13,7 @@ void MovementFixture::SetUp()
     exec(QStringLiteral("DELETE FROM Company"));
     exec(QStringLiteral("INSERT INTO Company (CompanyName, Address, City, Mobile, GSTNo) VALUES "
                         "('Lotus Dry Cleaners', '12 MG Road', 'Bengaluru', '9800000000', "
-                        "'29AAAAA0000A1Z5')"));
+                        "'29AAAAA0000A1ZY')"));
     exec(QStringLiteral(
         "INSERT INTO Account (AccountID, AccountName, OpBal, DC, Address, Address2, Area, City, "
         "Phone, Mobile1, Mobile2, CategoryName, Occupation, Email) VALUES "

@@ -178,7 +178,7 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
                                            data::Money::fromText(QString::fromLatin1(c.discount)))
                                               .toText()));
         EXPECT_EQ(staged.text(QStringLiteral("C1")), QStringLiteral("Lotus Dry Cleaners"));
-        EXPECT_EQ(staged.text(QStringLiteral("C8")), QStringLiteral("29AAAAA0000A1Z5"));
+        EXPECT_EQ(staged.text(QStringLiteral("C8")), QStringLiteral("29AAAAA0000A1ZY"));
         EXPECT_EQ(staged.number(QStringLiteral("N1")), double(result.receiptId));
     }
 }

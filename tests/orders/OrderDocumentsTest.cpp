@@ -79,7 +79,7 @@ protected:
                             "WHERE AccountID = 1"));
         exec(QStringLiteral("DELETE FROM Company"));
         exec(QStringLiteral("INSERT INTO Company (CompanyName, City, GSTNo) VALUES ('Sparkle "
-                            "Cleaners', 'Pune', '27ABCDE1234F1Z5')"));
+                            "Cleaners', 'Pune', '27ABCDE1234F1Z0')"));
         exec(QStringLiteral("UPDATE Options SET ON3 = 0, BillFooter2 = '2'"));
         o = order();
         o.voucherId = 40; // as stored
@@ -135,7 +135,7 @@ TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
                   QStringLiteral("SH(2)DC  SH(1.5)DC  "));
         EXPECT_EQ(rows.at(i, QStringLiteral("C15")).toString(), QStringLiteral("40.jpg"));
         EXPECT_EQ(rows.at(i, QStringLiteral("N13")).toDouble(), 250.0); // opening balance only
-        EXPECT_EQ(rows.at(i, QStringLiteral("C5")).toString(), QStringLiteral("27ABCDE1234F1Z5"));
+        EXPECT_EQ(rows.at(i, QStringLiteral("C5")).toString(), QStringLiteral("27ABCDE1234F1Z0"));
     }
     EXPECT_EQ(rows.at(1, QStringLiteral("T19")).toString(), QStringLiteral("PR"));
     EXPECT_EQ(rows.at(0, QStringLiteral("T23")).toString(), QStringLiteral("998712"));
@@ -274,10 +274,10 @@ protected:
         OrderFixture::SetUp();
         exec(QStringLiteral("UPDATE Job SET OT1 = 'Y', ON1 = 9, ON2 = 9 WHERE JobID = 1"));
         exec(QStringLiteral("UPDATE Account SET Phone = '2345', City = 'Pune', OpBal = 250, "
-                            "OT21 = '27AAAPL1234C1Z5' WHERE AccountID = 1"));
+                            "OT21 = '27AAAPL1234C1ZE' WHERE AccountID = 1"));
         exec(QStringLiteral("DELETE FROM Company"));
         exec(QStringLiteral("INSERT INTO Company (CompanyName, City, GSTNo, phone, Mobile, "
-                            "email) VALUES ('Sparkle Cleaners', 'Pune', '27ABCDE1234F1Z5', "
+                            "email) VALUES ('Sparkle Cleaners', 'Pune', '27ABCDE1234F1Z0', "
                             "'020-5550', '98220', 'desk@sparkle.in')"));
         exec(QStringLiteral("UPDATE Options SET ON3 = 0, ON2 = 15, BillFooter2 = '1'"));
         data::OpenCompanyListDatabase();
@@ -307,11 +307,11 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
         {VariantForm::TaxOnGross,
          "18",
          "118",
-         "27ABCDE1234F1Z5",
+         "27ABCDE1234F1Z0",
          "0",
          "333.77",
          true,
-         {"GSTIN : 27ABCDE1234F1Z5", "118.00", "Total : 456.60", "Discount : 22.83",
+         {"GSTIN : 27ABCDE1234F1Z0", "118.00", "Total : 456.60", "Discount : 22.83",
           "Net Amount : 433.77", "Balance : 333.77"},
          {"Service Tax"}},
         {VariantForm::WithoutGst,
@@ -335,7 +335,7 @@ TEST_F(FormDocuments, EachFormsBillCarriesItsOwnFiguresAndPrintsOnItsLayout)
         EXPECT_EQ(rows.at(0, QStringLiteral("C6")).toString(), QLatin1String(c.c6));
         EXPECT_EQ(rows.at(0, QStringLiteral("C7")).toString(), QLatin1String(c.c7));
         EXPECT_EQ(rows.at(2, QStringLiteral("T36")).toString(),
-                  c.balanceBefore ? QStringLiteral("27AAAPL1234C1Z5") : QString());
+                  c.balanceBefore ? QStringLiteral("27AAAPL1234C1ZE") : QString());
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(rows.at(i, QStringLiteral("N1")).toInt(), i + 1);
             EXPECT_EQ(rows.at(i, QStringLiteral("C5")).toString(), QLatin1String(c.companyC5));
