@@ -2,9 +2,11 @@
 
 #include "companies/DataFiles.h"
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "platform/core/ApplicationEnd.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -48,6 +50,19 @@ std::function<void(const std::function<bool()> &)> &gate()
 
 } // namespace
 
+namespace {
+
+void dailyCopyFoundDamage(DailyBackupResult &r, const QString &description,
+                          const QString &backupRoot, const QString &key)
+{
+    r.kind = DailyBackupResult::Kind::Damaged;
+    r.number = db::err::CorruptDatabase;
+    r.description = description;
+    r.lastSoundCopy = lastDailyBackup(backupRoot, r.companyName, key, &r.lastSoundWritten);
+}
+
+} // namespace
+
 DailyBackupResult runDailyBackup(const QString &companyName, const QString &dataFolder,
                                  const QString &backupRoot, const QDate &day,
                                  const std::function<bool()> &cancelled)
@@ -63,14 +78,28 @@ DailyBackupResult runDailyBackup(const QString &companyName, const QString &data
                  : elsewhere       ? DailyBackupResult::Kind::Elsewhere
                                    : DailyBackupResult::Kind::Stood;
     } catch (const data::CompanyFileDamaged &e) {
-        r.kind = DailyBackupResult::Kind::Damaged;
-        r.number = e.number();
-        r.description = e.description();
-        r.lastSoundCopy = lastDailyBackup(backupRoot, companyName, key, &r.lastSoundWritten);
-    } catch (const db::DbError &e) {
+        dailyCopyFoundDamage(r, e.description(), backupRoot, key);
+    } catch (const db::FileInUse &e) {
         r.kind = DailyBackupResult::Kind::Failed;
         r.number = e.number();
-        r.description = e.description();
+        r.description = e.withOutcome(QStringLiteral("No copy was taken today; the next try is "
+                                                     "at the next sign-in."))
+                            .description();
+    } catch (const db::DbError &e) {
+        if (e.number() == db::err::NotValidPassword) {
+            // The program's own key opens its own company: a first page that is no database
+            // is damage.
+            dailyCopyFoundDamage(
+                r,
+                data::companyFileDamaged(QDir(dataFolder).filePath(data::CompanyDatabaseName),
+                                         QStringLiteral("it could not be opened as a database"))
+                    .description(),
+                backupRoot, key);
+        } else {
+            r.kind = DailyBackupResult::Kind::Failed;
+            r.number = e.number();
+            r.description = e.description();
+        }
     } catch (const std::exception &e) {
         r.kind = DailyBackupResult::Kind::Failed;
         r.number = db::err::Generic;

@@ -7,6 +7,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/RecordValues.h"
+#include "data/SoundCopies.h"
 #include "data/TextHelpers.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
@@ -50,7 +51,12 @@ QString reportOpening(const QString &report)
     return lines.join(QStringLiteral("; "));
 }
 
-void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
+namespace {
+
+const QString CompactionLeftFile =
+    QStringLiteral("It was not compacted: the file was left as it was.");
+
+void compactLockedCompanyFile(const QString &databaseFile, const QString &password)
 {
     const QFileInfo info(databaseFile);
     if (!info.isFile())
@@ -60,7 +66,17 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     // Nothing of ours may hold the file while it is compacted: not a daily copy under way.
     cancelDailyBackup();
     data::CloseCompanyDatabase();
-    auto database = data::openCompanyFile(databaseFile, password);
+    // A file found damaged before any work is left as it was.
+    const auto untouched = [&](const data::CompanyFileDamaged &e) {
+        return data::CompanyFileDamaged(e.number(),
+                                        e.description() + QLatin1Char(' ') + CompactionLeftFile);
+    };
+    std::shared_ptr<db::Database> database;
+    try {
+        database = data::openCompanyFile(databaseFile, password);
+    } catch (const data::CompanyFileDamaged &e) {
+        throw untouched(e);
+    }
     // The first write takes the file's exclusive lock and keeps it until the connection
     // closes. Another program that has read the file holds a shared lock, so ours is refused
     // at once instead of waiting.
@@ -82,10 +98,7 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     // Compacted in place, as one transaction: on failure the file stays as it was, and a
     // program that opened the file earlier keeps working on the same file afterwards.
     const auto damaged = [&](const QString &why) {
-        throw data::CompanyFileDamaged(
-            db::err::CorruptDatabase,
-            data::companyFileDamaged(databaseFile, why).description() +
-                QStringLiteral(" It was not compacted: the file was left as it was."));
+        throw untouched(data::companyFileDamaged(databaseFile, why));
     };
     try {
         database->vacuum();
@@ -104,6 +117,27 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     const QString result = database->integrityCheck();
     if (result != QLatin1String("ok"))
         throw data::companyFileDamaged(databaseFile, reportOpening(result));
+}
+
+} // namespace
+
+void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
+{
+    const QString folder = QFileInfo(databaseFile).absolutePath();
+    try {
+        compactLockedCompanyFile(databaseFile, password);
+    } catch (const db::FileInUse &e) {
+        // Another program held the file past the wait: the compaction did nothing.
+        throw e.withOutcome(CompactionLeftFile + QStringLiteral(" Try again in a moment."));
+    } catch (const data::CompanyFileDamaged &e) {
+        throw data::CompanyFileDamaged(e.number(),
+                                       data::withLastSoundCopy(e.description(), folder));
+    } catch (const db::DbError &e) {
+        // A first page that is no database (the program's own key is the company's).
+        if (e.number() != db::err::NotValidPassword)
+            throw;
+        throw db::DbError(e.number(), data::withLastSoundCopy(e.description(), folder));
+    }
 }
 
 QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when)
@@ -185,7 +219,7 @@ QString dailyWeekdayFolder(const QString &backupRoot, const QString &companyName
 
 // The temporary files our copies write (see platform::unusedFileName) with the engine's side
 // files; a copy killed part-way leaves them behind.
-const QString LeftoverPrefix = QStringLiteral("~lorvane.");
+const QString LeftoverPrefix = QString::fromLatin1(data::UnfinishedCopyPrefix);
 
 void removeLeftoverCopies(const QString &companyFolder)
 {
@@ -243,78 +277,20 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
     return file;
 }
 
-namespace {
-
-// The finished copies in a company's weekday folders.
-void dailyCopiesIn(const QString &companyFolder, QFileInfoList &copies)
-{
-    const QFileInfoList weekdays =
-        QDir(companyFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &weekday : weekdays)
-        for (const QFileInfo &f :
-             QDir(weekday.absoluteFilePath()).entryInfoList({QStringLiteral("*.bkp")}, QDir::Files))
-            if (!f.fileName().startsWith(LeftoverPrefix))
-                copies << f;
-}
-
-// The newest of `copies` that opens with the company's key and reads its schema, read as it
-// lies (a full check of a large copy takes too long here); none when none does.
-QFileInfo newestSoundCopy(QFileInfoList copies)
-{
-    std::stable_sort(copies.begin(), copies.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.lastModified() > b.lastModified();
-    });
-    const QString password = platform::Settings::companyPassword();
-    for (const QFileInfo &copy : std::as_const(copies)) {
-        try {
-            db::Database::openUnchanged(copy.absoluteFilePath(), password);
-            return copy;
-        } catch (const db::DbError &) {
-        }
-    }
-    return QFileInfo();
-}
-
-} // namespace
-
 QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, QDateTime *written)
 {
     QFileInfoList copies;
-    dailyCopiesIn(
+    data::dailyCopiesIn(
         QFileInfo(dailyWeekdayFolder(backupRoot, companyName, companyKey, QDate::currentDate()))
             .absolutePath(),
         copies);
-    const QFileInfo newest = newestSoundCopy(copies);
+    const QFileInfo newest = data::newestSoundCopy(copies);
     if (newest.filePath().isEmpty())
         return QString();
     if (written)
         *written = newest.lastModified();
     return newest.absoluteFilePath();
-}
-
-QString dailyBackupRoot()
-{
-    return platform::appPath(QStringLiteral("Backup"));
-}
-
-QString lastSoundCopyNote(const QString &dataFolder)
-{
-    // The company's folders are named by its name, "_" and its key.
-    const QString key = QFileInfo(dataFolder).fileName();
-    if (key.isEmpty())
-        return QString();
-    const QString ending = QLatin1Char('_') + key;
-    QFileInfoList copies;
-    const QFileInfoList companies =
-        QDir(dailyBackupRoot()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &company : companies)
-        if (company.fileName().endsWith(ending))
-            dailyCopiesIn(company.absoluteFilePath(), copies);
-    const QFileInfo newest = newestSoundCopy(copies);
-    if (newest.filePath().isEmpty())
-        return QString();
-    return QStringLiteral("The last sound copy is %1.").arg(native(newest.absoluteFilePath()));
 }
 
 BackupKind backupKindOf(const QString &file)
@@ -325,6 +301,25 @@ BackupKind backupKindOf(const QString &file)
         return BackupKind::Compressed;
     return BackupKind::None;
 }
+
+namespace {
+
+// Why the copy of a backup being restored could not be read, in the engine's words but never
+// naming the temporary copy: the clerk chose the backup, not it.
+QString restoredCopyDamage(const db::DbError &e, const QString &temp)
+{
+    if (e.number() == db::err::NotValidPassword)
+        return QStringLiteral("it could not be opened as a database.");
+    if (const auto *damaged = dynamic_cast<const db::DamagedDatabase *>(&e))
+        return damaged->reason();
+    QString why = e.description();
+    const QString opening = QStringLiteral("Cannot open database '%1': ").arg(native(temp));
+    if (why.startsWith(opening))
+        why = why.mid(opening.size());
+    return why.replace(native(temp), QStringLiteral("the backup"));
+}
+
+} // namespace
 
 RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
                                   clsHuffman &coder)
@@ -375,13 +370,8 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
                 year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
             }
         } catch (const db::DbError &e) {
-            // The engine's reason, without the name of the copy it was read from.
-            QString why = e.description();
-            const QString opening = QStringLiteral("Cannot open database '%1': ").arg(native(temp));
-            if (why.startsWith(opening))
-                why = why.mid(opening.size());
-            throw db::DbError(e.number(),
-                              QStringLiteral("The backup file %1 is damaged: %2").arg(chosen, why));
+            throw db::DbError(e.number(), QStringLiteral("The backup file %1 is damaged: %2")
+                                              .arg(chosen, restoredCopyDamage(e, temp)));
         }
         if (!holdsTables)
             throw empty();

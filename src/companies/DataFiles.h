@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SoundCopies.h"
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
@@ -55,18 +56,14 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
                         const QString &companyName, const QString &companyKey, const QDate &day,
                         const std::function<bool()> &cancelled = {}, bool *heldElsewhere = nullptr);
-// The newest of the company's daily copies that opens with the company's key and reads its
-// schema (opened as it lies: nothing is written to it or left beside it), and when it was
-// written; an empty text when none does.
+// The newest of the company's daily copies that is sound (data::isSoundCopy), and when it was
+// written; an empty text when none is.
 QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, QDateTime *written = nullptr);
-// The application's folder of the daily copies ("Backup").
-QString dailyBackupRoot();
-// "The last sound copy is <path>." for the company of `dataFolder`: the newest of its daily
-// copies under dailyBackupRoot() that opens as lastDailyBackup opens them, whatever name the
-// company had when each was taken (its key, the folder's name, is its own); empty when none
-// does. A damaged company file says it as the clerk opens the company.
-QString lastSoundCopyNote(const QString &dataFolder);
+// The application's folder of the daily copies, and the note naming a company's last sound
+// copy (see data/SoundCopies.h).
+using data::dailyBackupRoot;
+using data::lastSoundCopyNote;
 
 enum class BackupKind { None, Plain, Compressed };
 // A name ending in "bkp" is a plain copy, one ending in ".bk" a compressed container,

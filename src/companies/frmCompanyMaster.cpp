@@ -277,7 +277,7 @@ void frmCompanyMaster::OpenSelectedCompany()
     txtSearch->setText(QDir::toNativeSeparators(data::DataPath));
     // The opener shows why a database cannot be opened (a damaged one with its last sound
     // copy); without it there is nothing to upgrade or sign in to.
-    if (!data::OpenCompanyDatabase(&companies::lastSoundCopyNote))
+    if (!data::OpenCompanyDatabase())
         return;
     try {
         data::UpgradeCompanyDatabase();

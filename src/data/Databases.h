@@ -64,10 +64,10 @@ void checkCompanyFileNotEmpty(const QString &file);
 // The openers of the windows. The company and company-list openers show "Information
 // Message No. : " on a failure, the SMS opener the shared error reporter, the report opener
 // a box with the description under the error number. Each returns whether its handle is
-// open.
+// open. A company file found damaged has its box name the company's last sound copy
+// (data/SoundCopies.h).
 bool OpenCompanyDatabase();
-// The same; a company file found damaged has its box add what `damagedNote` says of the
-// company's folder (the sign-in names the last sound copy there).
+// The same, the box adding what `damagedNote` says of the company's folder.
 bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder));
 bool OpenCompanyListDatabase();
 bool OpenSmsDatabase();

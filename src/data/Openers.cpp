@@ -2,13 +2,14 @@
 
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
+#include "data/SoundCopies.h"
 #include "platform/ui/Dialogs.h"
 
 namespace data {
 
 bool OpenCompanyDatabase()
 {
-    return OpenCompanyDatabase(nullptr);
+    return OpenCompanyDatabase(&lastSoundCopyNote);
 }
 
 bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder))

@@ -192,7 +192,7 @@ frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    data::OpenCompanyDatabase(&companies::lastSoundCopyNote);
+    data::OpenCompanyDatabase();
     showHelpline();
     txtUserName->setFocus();
 }
@@ -572,7 +572,7 @@ void frmLogin::cmdLogin_Click()
         return;
     }
     try {
-        data::OpenCompanyDatabase(&companies::lastSoundCopyNote);
+        data::OpenCompanyDatabase();
         const std::optional<SignedInUser> user = findUser(name, password);
         if (!user) {
             ui::message(QStringLiteral("Access Denied!"), ui::Buttons::Ok, ui::Icon::Exclamation);

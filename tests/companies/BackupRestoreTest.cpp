@@ -608,10 +608,48 @@ TEST_F(BackupRestore, TheLastSoundCopyIsOneThatOpens)
     };
     const QStringList before = everyFile();
 
-    EXPECT_EQ(companies::lastSoundCopyNote(folder),
-              QStringLiteral("The last sound copy is %1.").arg(QDir::toNativeSeparators(sound)));
+    const QString soundNote =
+        QStringLiteral("The last sound copy is %1.").arg(QDir::toNativeSeparators(sound));
+    EXPECT_EQ(companies::lastSoundCopyNote(folder), soundNote);
     EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
     EXPECT_EQ(everyFile(), before);
+
+    // Newest of all, each in turn, files that open with the key but hold no company: what a
+    // disk or power fault leaves (an empty file, a first page alone) and a database of other
+    // tables.
+    const QString other = app.path(QStringLiteral("other.db"));
+    {
+        auto db = db::Database::create(other, password());
+        db->executeScript(QStringLiteral("CREATE TABLE Notes (Line TEXT); INSERT INTO Notes "
+                                         "VALUES ('not a company');"));
+    }
+    const QString onePage = app.path(QStringLiteral("one-page.db"));
+    {
+        auto db = db::Database::create(onePage, password());
+        db->executeScript(QStringLiteral("PRAGMA user_version = 7;"));
+    }
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } hollow[] = {
+        {"an empty file", QByteArray()},
+        {"a first page alone", fileBytes(onePage)},
+        {"a database without the company's tables", fileBytes(other)},
+    };
+    for (const auto &h : hollow) {
+        SCOPED_TRACE(h.what);
+        const QString newest = writeCopy(monday.addDays(5), h.bytes);
+        {
+            QFile touched(newest);
+            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+            touched.setFileTime(QDateTime::currentDateTime().addSecs(600),
+                                QFileDevice::FileModificationTime);
+        }
+        EXPECT_EQ(companies::lastSoundCopyNote(folder), soundNote);
+        EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
+        QFile::remove(newest);
+    }
 
     QFile::remove(sound);
     EXPECT_EQ(companies::lastSoundCopyNote(folder), QString());
@@ -656,4 +694,71 @@ TEST_F(BackupRestore, ADamagedPageOfABackupIsNamedInASentence)
     EXPECT_TRUE(text.contains(QStringLiteral("Nothing was restored.")));
     EXPECT_LE(text.count(QLatin1Char('\n')), 4) << text.toStdString();
     EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
+}
+
+// A first page that is no database (the program's own key opens its own files, so it is
+// damage): the day's copy says the company file is damaged, with the last sound copy, and a
+// restore names the backup chosen, never the copy it reads it from.
+TEST_F(BackupRestore, AFirstPageThatIsNoDatabaseIsNamedDamaged)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString root = app.path(QStringLiteral("Backup"));
+    const QDate monday(2024, 6, 3);
+    const QString sound =
+        companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
+    ASSERT_FALSE(sound.isEmpty());
+    const QString backups = app.path(QStringLiteral("Backups"));
+    QDir().mkpath(backups);
+    const QString plain = QDir(backups).filePath(QStringLiteral("alpha_bk.bkp"));
+    companies::backupCompanyDatabase(folder, plain);
+    const QByteArray whole = fileBytes(plain);
+    const auto flipped = [](QByteArray bytes, std::initializer_list<int> at) {
+        for (const int i : at)
+            bytes[i] = char(~bytes.at(i));
+        return bytes;
+    };
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } firstPages[] = {
+        {"a byte of the first page", flipped(whole, {100})},
+        {"two bytes of the salt", flipped(whole, {3, 9})},
+        {"two bytes at the first page's end", flipped(whole, {1000, 1001})},
+        {"two bytes of the header", flipped(whole, {16, 17})},
+    };
+    for (const auto &p : firstPages) {
+        SCOPED_TRACE(p.what);
+        const QString chosen = QDir(backups).filePath(QStringLiteral("first_bk.bkp"));
+        {
+            QFile f(chosen);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(p.bytes);
+        }
+        test::DialogScript dialogs;
+        restoreThroughWindow(dialogs, chosen);
+        const QString text = dialogs.lastText();
+        EXPECT_TRUE(text.contains(QStringLiteral("The backup file %1 is damaged: ")
+                                      .arg(QDir::toNativeSeparators(chosen))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(data::CompanyDatabaseName.left(12))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Nothing was restored.")));
+        EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
+    }
+
+    {
+        QFile company(file);
+        ASSERT_TRUE(company.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        company.write(flipped(fileBytes(sound), {100}));
+    }
+    const companies::DailyBackupResult r =
+        companies::runDailyBackup(QStringLiteral("Alpha"), folder, root, monday.addDays(1), {});
+    EXPECT_EQ(r.kind, companies::DailyBackupResult::Kind::Damaged);
+    EXPECT_EQ(r.number, db::err::CorruptDatabase);
+    EXPECT_EQ(r.description, QStringLiteral("The company file %1 is damaged: it could not be "
+                                            "opened as a database.")
+                                 .arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(r.lastSoundCopy, sound);
 }

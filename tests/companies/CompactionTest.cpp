@@ -1,5 +1,6 @@
 #include "CompaniesFixture.h"
 
+#include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"
 #include "platform/db/Transaction.h"
 #include "support/SelfProcess.h"
@@ -142,6 +143,10 @@ TEST_F(Compaction, ADamagedPageIsNamedAndTheFileLeftAsItWas)
                               {id, QStringLiteral("Customer %1").arg(id), address});
         save.commit();
     }
+    const QString copy =
+        companies::takeDailyBackup(folder, companies::dailyBackupRoot(), QStringLiteral("Alpha"),
+                                   QStringLiteral("Data 1"), QDate(2024, 6, 3));
+    ASSERT_FALSE(copy.isEmpty());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const qint64 at = f.size() - 3 * 4096 + 1000; // a page of the accounts
@@ -161,9 +166,46 @@ TEST_F(Compaction, ADamagedPageIsNamedAndTheFileLeftAsItWas)
             QStringLiteral("The company file %1 is damaged: ").arg(QDir::toNativeSeparators(file))))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("It was not compacted: the file was left as it "
-                                                 "was.")))
+                                                 "was. The last sound copy is %1.")
+                                      .arg(QDir::toNativeSeparators(copy))))
             << text.toStdString();
         EXPECT_LE(text.count(QLatin1Char('\n')), 0) << text.toStdString();
     }
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+// A compaction or a day's copy that waited for a file another program held past the wait says
+// what became of its own work, not that the company was not opened.
+TEST_F(Compaction, AWaitForTheFileThatGivesUpSaysWhatBecameOfTheWork)
+{
+    const QString folder = app.path(QStringLiteral("Data 1"));
+    const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QByteArray before = fileBytes(file);
+    // Held to itself, as another program's compaction holds it.
+    auto holder = db::Database::open(file, password());
+    holder->holdExclusively();
+    holder->executeScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
+    const QString waited =
+        QStringLiteral("The company file %1 is in use elsewhere (another counter, Ombrel, a "
+                       "compaction or a copy under way) and was not free within 10 seconds. ")
+            .arg(QDir::toNativeSeparators(file));
+
+    try {
+        companies::CompactRepairAccessDB(file, password());
+        FAIL() << "compacted";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.number(), db::err::Locked);
+        EXPECT_EQ(e.description(), waited + QStringLiteral("It was not compacted: the file was "
+                                                           "left as it was. Try again in a "
+                                                           "moment."));
+    }
+
+    const companies::DailyBackupResult r = companies::runDailyBackup(
+        QStringLiteral("Alpha"), folder, companies::dailyBackupRoot(), QDate(2024, 6, 3), {});
+    EXPECT_EQ(r.kind, companies::DailyBackupResult::Kind::Failed);
+    EXPECT_EQ(r.number, db::err::Locked);
+    EXPECT_EQ(r.description, waited + QStringLiteral("No copy was taken today; the next try is "
+                                                     "at the next sign-in."));
+    holder.reset();
     EXPECT_EQ(fileBytes(file), before);
 }

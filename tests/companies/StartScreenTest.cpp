@@ -437,7 +437,10 @@ TEST_F(StartScreen, ADamagedCompanyFileIsNamedWhereItIsOpened)
     dialogs.answer(ui::Answer::Yes); // refresh this company file
     QTest::keyClick(w->LV1, Qt::Key_F7);
     ASSERT_EQ(dialogs.count(), 2);
-    EXPECT_TRUE(damaged(QStringLiteral("Info No. : 3049\n"), QString())
+    EXPECT_TRUE(damaged(QStringLiteral("Info No. : 3049\n"),
+                        QStringLiteral(" It was not compacted: the file was left as it was. The "
+                                       "last sound copy is ") +
+                            QDir::toNativeSeparators(copy) + QLatin1Char('.'))
                     .match(dialogs.lastText())
                     .hasMatch())
         << dialogs.lastText().toStdString();

@@ -359,6 +359,9 @@ QString openersNote(const QString &)
 TEST_F(Openers, EveryDamagedSchemaIsNamedDamagedWithTheLastSoundCopy)
 {
     app.createCompany(1);
+    // Every page of the file in turn, whatever size the engine gave its pages.
+    const qint64 pageSize = CompanyDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    ASSERT_GT(pageSize, 0);
     CloseCompanyDatabase();
     const QString file = companyDatabaseFile();
     const QString damaged =
@@ -395,7 +398,6 @@ TEST_F(Openers, EveryDamagedSchemaIsNamedDamagedWithTheLastSoundCopy)
                                               "TABLE Stat Stat') WHERE name = 'Options';"));
          }},
     };
-    constexpr qint64 pageSize = 4096;
     for (qint64 page = 0; page * pageSize < sound.size(); ++page)
         cases.push_back({QStringLiteral("a byte of page %1 changed").arg(page + 1),
                          [&, page] { write(openersFlipped(sound, page * pageSize + 904)); },

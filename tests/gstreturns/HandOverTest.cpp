@@ -1,10 +1,13 @@
 #include "gstreturns/HandOver.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/SoundCopies.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -104,10 +107,18 @@ TEST_F(HandOver, ACompanyWithoutANameKeepsTheTitlesShape)
 TEST_F(HandOver, ADamagedCompanyFileIsNamedAndNotOpened)
 {
     const QString folder = app.createCompany();
-    data::CompanyDb().executeScript(
+    const QString file = QDir(folder).filePath(data::CompanyDatabaseName);
+    // Lorvane's day's copy of the company, taken while it was sound, in the Backup folder of the
+    // application folder both programs stand in.
+    data::CloseCompanyDatabase();
+    const QString copy = QDir(data::dailyBackupRoot())
+                             .filePath(QStringLiteral("Listed_%1/Mon/Listed_%1_03-06.bkp")
+                                           .arg(QFileInfo(folder).fileName()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    data::openCompanyFile(file)->executeScript(
         QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE type = "
                        "'table' AND name = 'Voucher';"));
-    data::CloseCompanyDatabase();
     data::DataPath.clear();
     list(folder);
     handOver(folder);
@@ -123,7 +134,8 @@ TEST_F(HandOver, ADamagedCompanyFileIsNamedAndNotOpened)
                   QDir::toNativeSeparators(QDir(folder).filePath(data::CompanyDatabaseName)) +
                   QStringLiteral(" is damaged: malformed database schema (")) +
         QStringLiteral("ix_Voucher_\\w+") +
-        E::escape(QStringLiteral(") - no such table: main.Voucher."))));
+        E::escape(QStringLiteral(") - no such table: main.Voucher. The last sound copy is ") +
+                  QDir::toNativeSeparators(copy) + QLatin1Char('.'))));
     EXPECT_TRUE(expected.match(dialogs.lastText()).hasMatch()) << dialogs.lastText().toStdString();
 }
 

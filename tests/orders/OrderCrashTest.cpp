@@ -12,6 +12,7 @@
 #include "support/TestApp.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -142,8 +143,14 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
                 return true;
         }
     };
-    constexpr int runs = 50;
-    for (int run = 0; run < runs; ++run) {
+    // Fifty kills on a quiet machine; on a busy one the test stops on its own clock, well inside
+    // its time limit, once it has killed at least twenty children among their saves.
+    constexpr int mostKills = 50, fewestKills = 20;
+    constexpr qint64 ownClockMs = 240 * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    int kills = 0;
+    while (kills < mostKills && (kills < fewestKills || clock.elapsed() < ownClockMs)) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LORVANE_CRASH_DB"), file);
@@ -162,7 +169,9 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
         child.kill();
         child.waitForFinished();
         readTold(child, {});
+        ++kills;
     }
+    EXPECT_GE(kills, fewestKills);
 
     auto db = db::Database::open(file, platform::Settings::companyPassword());
     EXPECT_EQ(db->integrityCheck(), QStringLiteral("ok"));

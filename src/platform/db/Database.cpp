@@ -79,17 +79,11 @@ QString notValidPassword(const QString &native)
         .arg(native);
 }
 
-// Where the wait for a file another connection holds gives up: what the clerk is to know
-// and do. `opening`: the wait was the open's, else a step's.
-QString fileInUse(const QString &path, bool opening)
+// Where the wait for a file another connection holds gives up, what became of the work.
+QString waitOutcome(bool opening)
 {
-    return QStringLiteral("The company file %1 is in use elsewhere (another counter, Ombrel, a "
-                          "compaction or a copy under way) and was not free within %2 seconds. "
-                          "%3 Try again in a moment.")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(kBusyTimeoutMs / 1000)
-        .arg(opening ? QStringLiteral("The company was not opened.")
-                     : QStringLiteral("Nothing was saved."));
+    return opening ? QStringLiteral("The company was not opened. Try again in a moment.")
+                   : QStringLiteral("Nothing was saved. Try again in a moment.");
 }
 
 // The schema could not be read because the file is damaged: the engine found a page corrupt,
@@ -426,7 +420,7 @@ private:
                 sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                           &logged, &copied);
                 if (logged > 0 && copied == logged)
-                    cutLongLog(*connection);
+                    cutLongLog(*connection, logged);
             } catch (const DbError &) {
                 // The file cannot be opened now: the log stays until the next request, or
                 // until the last connection closes, which copies it as it always did.
@@ -437,14 +431,30 @@ private:
         connection.reset();
     }
 
-    // The whole log is in the file. A log a reader kept from starting over grew long meanwhile;
-    // the limit would cut it only once a later save starts it over: it is started over and cut
-    // now, unless a reader or a writer is at it (nothing waits for them; the next request tries
-    // again). A writer arriving meanwhile waits the moment the cut takes.
-    void cutLongLog(Database &connection)
+    // The whole log of `logged` frames is in the file. A log a reader kept from starting over
+    // grew long meanwhile; the limit would cut it only once a later save starts it over: it is
+    // started over and cut now, unless a reader or a writer is at it (nothing waits for them;
+    // the next request tries again). The cut holds the writer's lock while it copies what was
+    // logged since the pass before it, so it is made only once a pass finds nothing new
+    // logged: while saves go on (a long load), each pass copies what came meanwhile with no
+    // lock held, and the saves are never kept waiting on a long copy. A writer arriving during
+    // the cut waits the moment the cut takes.
+    void cutLongLog(Database &connection, int logged)
     {
         if (QFileInfo(m_path + QStringLiteral("-wal")).size() <= kLogLimit)
             return;
+        int now = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now,
+                                  &copied);
+        if (copied != now)
+            return; // a reader came: the next save's request tries again
+        if (now != logged) {
+            // Saves went on while the last pass copied, and this one copied them: once more,
+            // until a pass finds nothing new.
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = true;
+            return;
+        }
         sqlite3_busy_handler(connection.m_db, nullptr, nullptr);
         sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                   nullptr);
@@ -656,7 +666,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         if (code == SQLITE_NOTADB)
             return nullptr;
         if (code == SQLITE_BUSY)
-            throw DbError(err::Locked, fileInUse(path, true));
+            throw FileInUse(path, waitOutcome(true));
         const QString description =
             QStringLiteral("Cannot open database '%1': %2").arg(native, msg);
         if (schemaDamaged(rc, msg))
@@ -679,7 +689,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                               .arg(kLogLimit));
     } catch (const DbError &e) {
         if (e.number() == err::Locked)
-            throw DbError(err::Locked, fileInUse(path, true));
+            throw FileInUse(path, waitOutcome(true));
         throw;
     }
     // A file that cannot keep a log (some shared folders) stays in rollback mode.
@@ -705,18 +715,30 @@ void Database::setScratchSync(bool scratch)
     m_scratchSync = scratch;
 }
 
+// What the clerk is to know and do: the file, the wait, and `outcome`.
+FileInUse::FileInUse(const QString &path, const QString &outcome)
+    : DbError(err::Locked,
+              QStringLiteral("The company file %1 is in use elsewhere (another counter, Ombrel, a "
+                             "compaction or a copy under way) and was not free within %2 "
+                             "seconds. %3")
+                  .arg(QDir::toNativeSeparators(path))
+                  .arg(kBusyTimeoutMs / 1000)
+                  .arg(outcome)),
+      m_path(path)
+{}
+
 [[noreturn]] void Database::fail(int code) const
 {
     const QString msg = engineMessage(m_db);
-    throw error(code, msg);
+    throwError(code, msg);
 }
 
-DbError Database::error(int code, const QString &message) const
+void Database::throwError(int code, const QString &message) const
 {
     // The wait for the file gave up (see waitForFile).
     if ((code & 0xff) == SQLITE_BUSY)
-        return DbError(err::Locked, fileInUse(m_path, false));
-    return DbError(errorNumberFor(code, message), message);
+        throw FileInUse(m_path, waitOutcome(false));
+    throw DbError(errorNumberFor(code, message), message);
 }
 
 sqlite3_stmt *Database::prepare(const QString &sql)
@@ -850,7 +872,7 @@ template <typename Step> void Database::run(const QString &sql, const Params &pa
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString msg = engineMessage(m_db);
         sqlite3_finalize(stmt);
-        throw error(rc, msg);
+        throwError(rc, msg);
     }
     release(sql, stmt);
 }
@@ -955,7 +977,7 @@ void Database::executeScript(const QString &script)
     if (rc != SQLITE_OK) {
         const QString msg = error ? QString::fromUtf8(error) : engineMessage(m_db);
         sqlite3_free(error);
-        throw this->error(rc, msg);
+        throwError(rc, msg);
     }
 }
 

@@ -134,8 +134,9 @@ private:
     void release(const QString &sql, sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const Params &params);
     [[noreturn]] void fail(int code) const;
-    // The error of an engine result on this connection.
-    DbError error(int code, const QString &message) const;
+    // Throws the error of an engine result on this connection (FileInUse where the wait for
+    // the file gave up).
+    [[noreturn]] void throwError(int code, const QString &message) const;
     // Commits from now on without waiting for the disk (scratch), or synced through a
     // power cut (the default); the lighter way only where the file keeps a WAL log.
     void setScratchSync(bool scratch);

@@ -56,6 +56,21 @@ private:
     QString m_reason;
 };
 
+// The wait for a file another connection holds gave up. The description says so, naming the
+// file, with what became of the work (`outcome`: "The company was not opened.", "Nothing was
+// saved.") and what to do; a caller that knows its work better says it with its own outcome.
+class FileInUse : public DbError
+{
+public:
+    FileInUse(const QString &path, const QString &outcome);
+    QString path() const { return m_path; }
+    // The same wait, told with another outcome (a whole sentence or more).
+    FileInUse withOutcome(const QString &outcome) const { return FileInUse(m_path, outcome); }
+
+private:
+    QString m_path;
+};
+
 // Maps an engine result code and message to our error number.
 int errorNumberFor(int sqliteCode, const QString &message);
 
