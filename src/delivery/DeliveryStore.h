@@ -382,6 +382,13 @@ private:
     // The steps of a save, in this order. Reads the order, its ticked lines and the bill saved
     // again, and refuses what may not be saved.
     void readAndCheck(Plan &plan) const;
+    // The order's row and the money typed; the ticked lines as they stand now; the bill saved
+    // again, refused when it is not the order's or nothing on it changed; the money received
+    // and the discount within what is left to pay on the order.
+    void readOrder(Plan &plan) const;
+    void readTickedLines(Plan &plan) const;
+    void readBillSavedAgain(Plan &plan) const;
+    void checkMoneyLeft(const Plan &plan) const;
     // The bill's date: within the company's financial year and not before its order.
     void checkDate(const Plan &plan) const;
     // A new bill's VoucherID and, unless left out, its GST bill number by the delivery's date.
@@ -389,7 +396,14 @@ private:
     void number(Plan &plan, BillNumber billNumber = BillNumber::Drawn) const;
     // The bill's jobs, tax lines and, for a new bill, its charges.
     void share(Plan &plan) const;
-    void write(const Plan &plan);
+    // A new bill asks for the "Bill Amt." the frame showed.
+    void checkShownAmount(const Plan &plan) const;
+    // The writes: the bill's Voucher row (a bill saved again first loses its rows), its
+    // postings in the order's book, its tax lines, and its shares, pieces and delivered lines.
+    void writeBill(const Plan &plan);
+    void writePostings(const Plan &plan);
+    void writeTaxLines(const Plan &plan);
+    void writeLines(const Plan &plan);
 
     // The jobs of these pieces of the order's lines; with `lineDiscount`, also the share of the
     // lines' discounts these pieces carry.
