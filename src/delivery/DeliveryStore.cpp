@@ -7,6 +7,7 @@
 #include "data/FinancialYear.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
+#include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -167,6 +168,18 @@ QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs)
         rows << row;
     }
     return rows;
+}
+
+void checkBillFigures(const QVector<BillJob> &jobs, const BillCharges &charges)
+{
+    Money items, tax;
+    for (const BillJob &j : jobs) {
+        items += j.taxable;
+        tax += j.tax();
+    }
+    data::checkAmount(items, QStringLiteral("The bill's items"));
+    data::checkAmount(tax + charges.tax, QStringLiteral("The bill's tax"));
+    data::checkAmount(charges.amount(), QStringLiteral("Bill Amt."));
 }
 
 BillCharges chargesAsked(const std::optional<BillCharges> &saved, const QVector<BillJob> &jobs)
@@ -661,6 +674,7 @@ void DeliveryStore::readOrder(Plan &plan) const
     plan.accountName = order.text(QStringLiteral("AccountName"));
     plan.secondBookOrder = orderType == MyOrderType;
     plan.orderDate = order.date(QStringLiteral("Date"));
+    orders::checkStoredOrderLines(m_db, input.orderId);
 }
 
 void DeliveryStore::readTickedLines(Plan &plan) const
@@ -784,6 +798,11 @@ void DeliveryStore::share(Plan &plan) const
     if (plan.input.billId == 0)
         plan.charges = chargesOf(plan.input.orderId, plan.billId, plan.jobs, lineDiscount);
     plan.tax = plan.taxed ? taxRowsOf(plan.jobs) : QVector<TaxRow>();
+}
+
+void DeliveryStore::checkBill(const Plan &plan) const
+{
+    checkBillFigures(plan.jobs, chargesAsked(plan.charges, plan.jobs));
 }
 
 void DeliveryStore::checkShownAmount(const Plan &plan) const
@@ -966,6 +985,7 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     checkDate(plan);
     number(plan);
     share(plan);
+    checkBill(plan);
     checkShownAmount(plan);
     writeBill(plan);
     writePostings(plan);
@@ -988,6 +1008,7 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     // The charges ask for no GST bill number.
     number(plan, BillNumber::Left);
     share(plan);
+    checkBill(plan);
     return *plan.charges;
 }
 

@@ -28,22 +28,23 @@ struct LineAmount
 {
     int column;
     const char *caption; // as the entry or the job grid heads it
-    bool mayBeNegative;  // discounts may not be
+    bool mayBeNegative;
 };
 
-// The amounts of a job grid row.
+// The amounts of a job grid row: none below 0, so no bill of its pieces is.
 const LineAmount JobRowAmounts[] = {
-    {ColRate, "Rate", true},
-    {ColValue, "Value", true},
+    {ColQty, "Qty", false},
+    {ColRate, "Rate", false},
+    {ColValue, "Value", false},
     {ColDiscountPercent, "D.%", false},
     {ColDiscount, "Disc.", false},
-    {ColTaxable, "Taxable", true},
-    {ColTax, "Tax", true},
-    {ColNetAmount, "Net Amt", true},
-    {ColSgstAmount, "SGSTAmt", true},
-    {ColCgstAmount, "CGSTAmt", true},
-    {ColIgstAmount, "IGSTAmt", true},
-    {ColAdditionalTaxAmount, "AdditionalTaxAmt", true},
+    {ColTaxable, "Taxable", false},
+    {ColTax, "Tax", false},
+    {ColNetAmount, "Net Amt", false},
+    {ColSgstAmount, "SGSTAmt", false},
+    {ColCgstAmount, "CGSTAmt", false},
+    {ColIgstAmount, "IGSTAmt", false},
+    {ColAdditionalTaxAmount, "AdditionalTaxAmt", false},
 };
 
 void checkLineAmount(const QString &text, const char *caption, const QString &item,
@@ -129,10 +130,10 @@ void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
     };
     checkLineQuantity(g);
     check(g.qty, "Qty", true);
-    check(g.basicAmount, captions.basicAmount, true);
+    check(g.basicAmount, captions.basicAmount, false);
     check(g.discountRate, captions.discountRate, false);
     check(g.discountAmt, captions.discountAmt, false);
-    check(g.subtotal, captions.subtotal, true);
+    check(g.subtotal, captions.subtotal, false);
     for (const JobLine &job : g.jobs) {
         const JobRow row = jobRowOf(job);
         for (const LineAmount &a : JobRowAmounts)

@@ -140,8 +140,8 @@ void checkLineQuantity(const LineEntry &entry);
 void checkLineQuantity(const GarmentLine &line);
 
 // Refuse (platform::Refusal, naming the amount and the item) an amount of a garment line or
-// of one of its jobs that no shop can hold, a negative discount and one above its amount
-// (checkLineDiscount): the line in the entry
+// of one of its jobs that no shop can hold, a discount above its amount (checkLineDiscount)
+// and, as the lines are stored, any of them below 0: the line in the entry
 // with its job grid rows when Add Item takes it, the lines of the lists when the order is
 // saved. The pieces are checked as above first.
 void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);
