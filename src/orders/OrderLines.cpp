@@ -111,12 +111,14 @@ void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
     checkLineQuantity(e);
     checkLineAmount(e.qty, "Qty", e.itemName, false);
     checkLineFigures(e.itemName, e.basicAmount, e.discountRate, e.discountAmt, e.subtotal);
-    for (const JobRow &row : grid)
-        checkJobRow(row, e.itemName);
-    // Only the jobs the line keeps: a row of no pieces is dropped when the line is added.
+    // The discounts first: one above 100 % would otherwise be reported as the amounts below 0 it
+    // works out to. Only the jobs the line keeps: a row of no pieces is dropped when the line is
+    // added.
     for (const JobRow &row : grid)
         if (!Money::fromText(row[ColQty]).isZero())
             checkJobDiscount(jobLineOf(row));
+    for (const JobRow &row : grid)
+        checkJobRow(row, e.itemName);
     checkLineDiscount(Money::fromText(e.basicAmount), Money::fromText(e.discountRate),
                       Money::fromText(e.discountAmt).roundedAway(2));
 }
@@ -129,6 +131,10 @@ void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
                           mayBeNegative);
     };
     checkLineQuantity(g);
+    // The discounts first, as at Add.
+    for (const JobLine &job : g.jobs)
+        checkJobDiscount(job);
+    checkLineDiscount(g.basicAmount, g.discountRate, g.discountAmt.roundedAway(2));
     check(g.qty, "Qty", true);
     check(g.basicAmount, captions.basicAmount, false);
     check(g.discountRate, captions.discountRate, false);
@@ -139,9 +145,6 @@ void checkGarmentLine(const GarmentLine &g, const LineCaptions &captions)
         for (const LineAmount &a : JobRowAmounts)
             check(Money::fromText(row[a.column]), a.caption, a.mayBeNegative);
     }
-    for (const JobLine &job : g.jobs)
-        checkJobDiscount(job);
-    checkLineDiscount(g.basicAmount, g.discountRate, g.discountAmt.roundedAway(2));
 }
 
 namespace {
