@@ -8,6 +8,7 @@
 #include "data/FinancialYear.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
+#include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -168,6 +169,18 @@ QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs)
         rows << row;
     }
     return rows;
+}
+
+void checkBillFigures(const QVector<BillJob> &jobs, const BillCharges &charges)
+{
+    Money items, tax;
+    for (const BillJob &j : jobs) {
+        items += j.taxable;
+        tax += j.tax();
+    }
+    data::checkAmount(items, QStringLiteral("The bill's items"));
+    data::checkAmount(tax + charges.tax, QStringLiteral("The bill's tax"));
+    data::checkAmount(charges.amount(), QStringLiteral("Bill Amt."));
 }
 
 BillCharges chargesAsked(const std::optional<BillCharges> &saved, const QVector<BillJob> &jobs)
@@ -604,6 +617,14 @@ struct DeliveryStore::Plan
     qint64 accountId = 0;
     QString accountName;
     bool secondBookOrder = false;
+    // Each ticked line as it stands now.
+    struct Line
+    {
+        QString item;
+        Money balance;
+        Money delivered;
+    };
+    QHash<qint64, Line> lines;
     // The bill: the one saved again, or a new one once numbered.
     qint64 billId = 0;
     QString billNo;
@@ -617,6 +638,23 @@ struct DeliveryStore::Plan
 };
 
 void DeliveryStore::readAndCheck(Plan &plan) const
+{
+    readOrder(plan);
+    readTickedLines(plan);
+    plan.billId = plan.input.billId;
+    if (plan.billId != 0) {
+        readBillSavedAgain(plan);
+    } else {
+        for (const LineDelivery &l : plan.input.lines) {
+            const Plan::Line &line = plan.lines[l.transactionId];
+            plan.pieces << BillPiece{
+                l.transactionId, checkedPieces(l.toBe, line.balance, line.item), line.delivered};
+        }
+    }
+    checkMoneyLeft(plan);
+}
+
+void DeliveryStore::readOrder(Plan &plan) const
 {
     const DeliveryInput &input = plan.input;
     if (input.lines.isEmpty())
@@ -637,100 +675,96 @@ void DeliveryStore::readAndCheck(Plan &plan) const
     plan.accountName = order.text(QStringLiteral("AccountName"));
     plan.secondBookOrder = orderType == MyOrderType;
     plan.orderDate = order.date(QStringLiteral("Date"));
+    orders::checkStoredOrderLines(m_db, input.orderId);
+}
 
-    // Each ticked line as it stands now: another counter may have delivered its pieces since
-    // the window listed them, on a bill or whole.
-    struct Line
-    {
-        QString item;
-        Money balance;
-        Money delivered;
-    };
-    QHash<qint64, Line> lines;
-    for (const LineDelivery &l : input.lines) {
+void DeliveryStore::readTickedLines(Plan &plan) const
+{
+    // Another counter may have delivered a line's pieces since the window listed them, on a
+    // bill or whole.
+    for (const LineDelivery &l : plan.input.lines) {
         const db::Recordset rs =
             m_db.query(QStringLiteral("SELECT ItemName, CASE WHEN %1 THEN Qty - ON16 + ON17 - ON15 "
                                       "ELSE 0 END, ON15 FROM [Transaction] t "
                                       "WHERE VoucherID = ? AND TransactionID = ?")
                            .arg(NotHandedOverWhole),
-                       {input.orderId, l.transactionId});
+                       {plan.input.orderId, l.transactionId});
         if (rs.isEmpty())
             throw DeliveryRefused(QStringLiteral("A garment line does not belong to this order."));
-        if (lines.contains(l.transactionId))
+        if (plan.lines.contains(l.transactionId))
             throw DeliveryRefused(QStringLiteral("A garment line is ticked twice."));
-        lines.insert(l.transactionId, {rs.text(QStringLiteral("ItemName")),
-                                       storedMoney(rs.value(1)), storedMoney(rs.value(2))});
+        plan.lines.insert(l.transactionId, {rs.text(QStringLiteral("ItemName")),
+                                            storedMoney(rs.value(1)), storedMoney(rs.value(2))});
     }
+}
 
-    plan.billId = input.billId;
-    if (plan.billId != 0) {
-        // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
-        const db::Recordset bill = m_db.query(
-            QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo, Date, OT2, OT3, OT4, "
-                           "TotalAmount, BillSundryAmount FROM Voucher WHERE VoucherID = ?"),
-            {plan.billId});
-        if (bill.isEmpty() || bill.text(QStringLiteral("TransactionType")) != SaleType ||
-            qint64(bill.number(QStringLiteral("ON2"))) != input.orderId)
-            throw DeliveryRefused(QStringLiteral("The bill shown does not belong to this order."));
-        plan.billNo = bill.text(QStringLiteral("PurchaseBillNo"));
-        plan.pieces = piecesOf(plan.billId);
-        QSet<qint64> own;
-        for (const BillPiece &p : plan.pieces)
-            own.insert(p.transactionId);
-        for (const LineDelivery &l : input.lines)
-            if (!own.contains(l.transactionId))
-                throw DeliveryRefused(
-                    QStringLiteral("%1 was not delivered on this bill, and a saved bill keeps the "
-                                   "pieces it delivered. To deliver it, choose the order in the "
-                                   "list: it goes on a new bill.")
-                        .arg(lines.value(l.transactionId).item));
-        // The photo is kept on the lines the bill delivered last.
-        const QVariant photo = m_db.scalar(
-            QStringLiteral("SELECT OM1 FROM [Transaction] WHERE VoucherID = ? AND ON2 = ? "
-                           "ORDER BY rowid DESC LIMIT 1"),
-            {input.orderId, plan.billId});
-        const DeliveryDetails &d = input.details;
-        if (bill.date(QStringLiteral("Date")) == d.date &&
-            bill.text(QStringLiteral("OT2")) == d.deliveredTo &&
-            bill.text(QStringLiteral("OT3")) == d.mobile &&
-            bill.text(QStringLiteral("OT4")) == d.remarks &&
-            storedMoney(bill.value(QStringLiteral("TotalAmount"))) == plan.received &&
-            storedMoney(bill.value(QStringLiteral("BillSundryAmount"))) == plan.discount &&
-            db::variantText(photo) == d.photoPath)
+void DeliveryStore::readBillSavedAgain(Plan &plan) const
+{
+    const DeliveryInput &input = plan.input;
+    // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
+    const db::Recordset bill = m_db.query(
+        QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo, Date, OT2, OT3, OT4, "
+                       "TotalAmount, BillSundryAmount FROM Voucher WHERE VoucherID = ?"),
+        {plan.billId});
+    if (bill.isEmpty() || bill.text(QStringLiteral("TransactionType")) != SaleType ||
+        qint64(bill.number(QStringLiteral("ON2"))) != input.orderId)
+        throw DeliveryRefused(QStringLiteral("The bill shown does not belong to this order."));
+    plan.billNo = bill.text(QStringLiteral("PurchaseBillNo"));
+    plan.pieces = piecesOf(plan.billId);
+    QSet<qint64> own;
+    for (const BillPiece &p : plan.pieces)
+        own.insert(p.transactionId);
+    for (const LineDelivery &l : input.lines)
+        if (!own.contains(l.transactionId))
             throw DeliveryRefused(
-                plan.billNo.isEmpty()
-                    ? QStringLiteral("Nothing was changed on this delivery.")
-                    : QStringLiteral("Nothing was changed on bill %1.").arg(plan.billNo));
-        plan.taxed = !m_db.scalar(QStringLiteral("SELECT 1 FROM VAT WHERE VoucherID = ? LIMIT 1"),
-                                  {plan.billId})
-                          .isNull();
-        plan.charges = storedCharges(plan.billId);
-        // Counted as the order's balance counts its money: the postings of the order's book.
-        plan.ownMoney = storedMoney(m_db.scalar(
-            QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE VoucherID = ? AND ON2 = ? AND "
-                           "TranType = ?"),
-            {plan.billId, input.orderId, receiptTypeOf(plan.secondBookOrder)}));
-    } else {
-        for (const LineDelivery &l : input.lines) {
-            const Line &line = lines[l.transactionId];
-            plan.pieces << BillPiece{
-                l.transactionId, checkedPieces(l.toBe, line.balance, line.item), line.delivered};
-        }
-    }
+                QStringLiteral("%1 was not delivered on this bill, and a saved bill keeps the "
+                               "pieces it delivered. To deliver it, choose the order in the "
+                               "list: it goes on a new bill.")
+                    .arg(plan.lines.value(l.transactionId).item));
+    // The photo is kept on the lines the bill delivered last.
+    const QVariant photo =
+        m_db.scalar(QStringLiteral("SELECT OM1 FROM [Transaction] WHERE VoucherID = ? AND ON2 = ? "
+                                   "ORDER BY rowid DESC LIMIT 1"),
+                    {input.orderId, plan.billId});
+    const DeliveryDetails &d = input.details;
+    if (bill.date(QStringLiteral("Date")) == d.date &&
+        bill.text(QStringLiteral("OT2")) == d.deliveredTo &&
+        bill.text(QStringLiteral("OT3")) == d.mobile &&
+        bill.text(QStringLiteral("OT4")) == d.remarks &&
+        storedMoney(bill.value(QStringLiteral("TotalAmount"))) == plan.received &&
+        storedMoney(bill.value(QStringLiteral("BillSundryAmount"))) == plan.discount &&
+        db::variantText(photo) == d.photoPath)
+        throw DeliveryRefused(
+            plan.billNo.isEmpty()
+                ? QStringLiteral("Nothing was changed on this delivery.")
+                : QStringLiteral("Nothing was changed on bill %1.").arg(plan.billNo));
+    plan.taxed =
+        !m_db.scalar(QStringLiteral("SELECT 1 FROM VAT WHERE VoucherID = ? LIMIT 1"), {plan.billId})
+             .isNull();
+    plan.charges = storedCharges(plan.billId);
+    // Counted as the order's balance counts its money: the postings of the order's book.
+    plan.ownMoney = storedMoney(m_db.scalar(
+        QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE VoucherID = ? AND ON2 = ? AND "
+                       "TranType = ?"),
+        {plan.billId, input.orderId, receiptTypeOf(plan.secondBookOrder)}));
+}
 
+void DeliveryStore::checkMoneyLeft(const Plan &plan) const
+{
     // The money may not pass what is left to pay on the order's bill as it stands now, the
     // bill saved again without its own money: another counter may have taken some since the
     // frame showed the balance.
     const Money taken = plan.received + plan.discount;
-    if (taken > Money()) {
-        const Money left = data::CustomerBalances(m_db).billBalance(input.orderId) + plan.ownMoney;
-        if (taken > left)
-            throw platform::Refusal(data::leftToPayRefusal(
-                left,
-                input.shownBalance ? std::optional<Money>(*input.shownBalance + plan.ownMoney)
-                                   : std::nullopt,
-                plan.discount, QStringLiteral("order")));
-    }
+    if (taken <= Money())
+        return;
+    const DeliveryInput &input = plan.input;
+    const Money left = data::CustomerBalances(m_db).billBalance(input.orderId) + plan.ownMoney;
+    if (taken > left)
+        throw platform::Refusal(data::leftToPayRefusal(
+            left,
+            input.shownBalance ? std::optional<Money>(*input.shownBalance + plan.ownMoney)
+                               : std::nullopt,
+            plan.discount, QStringLiteral("order")));
 }
 
 void DeliveryStore::checkDate(const Plan &plan) const
@@ -767,7 +801,24 @@ void DeliveryStore::share(Plan &plan) const
     plan.tax = plan.taxed ? taxRowsOf(plan.jobs) : QVector<TaxRow>();
 }
 
-void DeliveryStore::write(const Plan &plan)
+void DeliveryStore::checkBill(const Plan &plan) const
+{
+    checkBillFigures(plan.jobs, chargesAsked(plan.charges, plan.jobs));
+}
+
+void DeliveryStore::checkShownAmount(const Plan &plan) const
+{
+    // The bill asks for what the frame showed, or another counter billed the order meanwhile.
+    const DeliveryInput &input = plan.input;
+    if (input.billId == 0 && input.shownBillAmount &&
+        plan.charges->amount().rounded(2) != input.shownBillAmount->rounded(2))
+        throw DeliveryRefused(QStringLiteral("This bill now asks %1, not the %2 shown: another "
+                                             "counter billed this order meanwhile.")
+                                  .arg(plan.charges->amount().rounded(2).toFixed(),
+                                       input.shownBillAmount->rounded(2).toFixed()));
+}
+
+void DeliveryStore::writeBill(const Plan &plan)
 {
     const DeliveryInput &input = plan.input;
     const qint64 billId = plan.billId;
@@ -777,13 +828,7 @@ void DeliveryStore::write(const Plan &plan)
                              .arg(db::quoteName(QLatin1String(table))),
                          {billId});
     const QVector<TaxRow> &tax = plan.tax;
-    const Money itemsAmount = sumOf(tax, &TaxRow::amount);
-    const Money sgst = sumOf(tax, &TaxRow::sgst);
-    const Money cgst = sumOf(tax, &TaxRow::cgst);
-    const Money igst = sumOf(tax, &TaxRow::igst);
-    const Money cess = sumOf(tax, &TaxRow::cess);
     const QDate date = input.details.date;
-
     m_db.execute(
         QStringLiteral(
             "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, Date, "
@@ -808,12 +853,15 @@ void DeliveryStore::write(const Plan &plan)
          plan.received.toDouble(),
          plan.discount.toDouble(),
          input.orderId,
-         itemsAmount.toDouble(),
-         sgst.toDouble(),
-         cgst.toDouble(),
-         igst.toDouble(),
-         cess.toDouble()});
+         sumOf(tax, &TaxRow::amount).toDouble(),
+         sumOf(tax, &TaxRow::sgst).toDouble(),
+         sumOf(tax, &TaxRow::cgst).toDouble(),
+         sumOf(tax, &TaxRow::igst).toDouble(),
+         sumOf(tax, &TaxRow::cess).toDouble()});
+}
 
+void DeliveryStore::writePostings(const Plan &plan)
+{
     // The money goes to the book of the order, whatever book the window shows.
     const QString receiptType = receiptTypeOf(plan.secondBookOrder);
     auto post = [&](const Money &amount, const QString &narration) {
@@ -822,73 +870,83 @@ void DeliveryStore::write(const Plan &plan)
         m_db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, "
                                     "DC, AccountName, Amount, ShortNarration, ON2) "
                                     "VALUES (?, ?, ?, ?, ?, 'C', ?, ?, ?, ?)"),
-                     {billId, date, receiptType, plan.accountId, data::NumOrZero(plan.vchNo),
-                      plan.accountName, amount.toDouble(), narration, input.orderId});
+                     {plan.billId, plan.input.details.date, receiptType, plan.accountId,
+                      data::NumOrZero(plan.vchNo), plan.accountName, amount.toDouble(), narration,
+                      plan.input.orderId});
     };
     post(plan.received, QStringLiteral("Delivery"));
     post(plan.discount, QStringLiteral("Discount on Delivery"));
+}
 
-    if (!tax.isEmpty()) {
-        const db::Recordset account = m_db.query(
-            QStringLiteral("SELECT AccountName, OT21, OT22, OT23 FROM Account WHERE AccountID = ?"),
-            {plan.accountId});
-        if (account.isEmpty())
-            noRecord(QStringLiteral("The customer's account was not found."));
-        const QString name = account.text(QStringLiteral("AccountName"));
-        const QString gstin = account.text(QStringLiteral("OT21"));
-        // Every tax line carries what the bill asks for: its Bill Amount, or for a bill saved
-        // before charges were kept its total, taxes included.
-        const Money billTotal = plan.charges ? plan.charges->amount().rounded(2)
-                                             : (itemsAmount + sgst + cgst + igst + cess).rounded(2);
-        for (const TaxRow &r : tax) {
-            const bool zero =
-                r.sgst.isZero() && r.cgst.isZero() && r.igst.isZero() && r.cess.isZero();
-            m_db.execute(
-                QStringLiteral(
-                    "INSERT INTO VAT (Date, EntryDate, VoucherID, TransactionType, PartyID, "
-                    "PartyName, AccountID, AccountName, TaxableAmt, SGSTPercentage, SGSTAmount, "
-                    "CGSTPercentage, CGSTAmount, IGSTPercentage, IGSTAmount, "
-                    "AdditionalTaxPercentage, AdditionalTaxAmount, TaxationType, Region, "
-                    "InputTaxCredit, TaxSystem, HSNCode, ZeroTaxType, TaxCategory, StateCode, "
-                    "GSTIN, AdharCardNo, TotalAmount, PurchaseBillNo, VchNo) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Taxable', ?, ?, "
-                    "'GST', ?, ?, 'Services', ?, ?, ?, ?, ?, ?)"),
-                {date,
-                 date,
-                 billId,
-                 SaleType,
-                 plan.accountId,
-                 name,
-                 plan.accountId,
-                 name,
-                 r.amount.toDouble(),
-                 r.sgstRate.toDouble(),
-                 r.sgst.toDouble(),
-                 r.cgstRate.toDouble(),
-                 r.cgst.toDouble(),
-                 r.igstRate.toDouble(),
-                 r.igst.toDouble(),
-                 r.cessRate.toDouble(),
-                 r.cess.toDouble(),
-                 r.igst.isZero() ? QStringLiteral("Local") : QStringLiteral("Central"),
-                 gstin.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"),
-                 r.hsn,
-                 zero ? QStringLiteral("Zero Rated") : QString(""),
-                 account.text(QStringLiteral("OT23")),
-                 gstin,
-                 account.text(QStringLiteral("OT22")),
-                 billTotal.toDouble(),
-                 plan.billNo,
-                 data::NumOrZero(plan.billNo)});
-        }
+void DeliveryStore::writeTaxLines(const Plan &plan)
+{
+    const QVector<TaxRow> &tax = plan.tax;
+    if (tax.isEmpty())
+        return;
+    const db::Recordset account = m_db.query(
+        QStringLiteral("SELECT AccountName, OT21, OT22, OT23 FROM Account WHERE AccountID = ?"),
+        {plan.accountId});
+    if (account.isEmpty())
+        noRecord(QStringLiteral("The customer's account was not found."));
+    const QString name = account.text(QStringLiteral("AccountName"));
+    const QString gstin = account.text(QStringLiteral("OT21"));
+    // Every tax line carries what the bill asks for: its Bill Amount, or for a bill saved
+    // before charges were kept its total, taxes included.
+    const Money billTotal = plan.charges ? plan.charges->amount().rounded(2)
+                                         : (sumOf(tax, &TaxRow::amount) +
+                                            sumOf(tax, &TaxRow::sgst) + sumOf(tax, &TaxRow::cgst) +
+                                            sumOf(tax, &TaxRow::igst) + sumOf(tax, &TaxRow::cess))
+                                               .rounded(2);
+    const QDate date = plan.input.details.date;
+    for (const TaxRow &r : tax) {
+        const bool zero = r.sgst.isZero() && r.cgst.isZero() && r.igst.isZero() && r.cess.isZero();
+        m_db.execute(
+            QStringLiteral(
+                "INSERT INTO VAT (Date, EntryDate, VoucherID, TransactionType, PartyID, "
+                "PartyName, AccountID, AccountName, TaxableAmt, SGSTPercentage, SGSTAmount, "
+                "CGSTPercentage, CGSTAmount, IGSTPercentage, IGSTAmount, "
+                "AdditionalTaxPercentage, AdditionalTaxAmount, TaxationType, Region, "
+                "InputTaxCredit, TaxSystem, HSNCode, ZeroTaxType, TaxCategory, StateCode, "
+                "GSTIN, AdharCardNo, TotalAmount, PurchaseBillNo, VchNo) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Taxable', ?, ?, "
+                "'GST', ?, ?, 'Services', ?, ?, ?, ?, ?, ?)"),
+            {date,
+             date,
+             plan.billId,
+             SaleType,
+             plan.accountId,
+             name,
+             plan.accountId,
+             name,
+             r.amount.toDouble(),
+             r.sgstRate.toDouble(),
+             r.sgst.toDouble(),
+             r.cgstRate.toDouble(),
+             r.cgst.toDouble(),
+             r.igstRate.toDouble(),
+             r.igst.toDouble(),
+             r.cessRate.toDouble(),
+             r.cess.toDouble(),
+             r.igst.isZero() ? QStringLiteral("Local") : QStringLiteral("Central"),
+             gstin.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"),
+             r.hsn,
+             zero ? QStringLiteral("Zero Rated") : QString(""),
+             account.text(QStringLiteral("OT23")),
+             gstin,
+             account.text(QStringLiteral("OT22")),
+             billTotal.toDouble(),
+             plan.billNo,
+             data::NumOrZero(plan.billNo)});
     }
+}
 
-    const db::Params details{date,
-                             input.details.deliveredTo,
-                             input.details.mobile,
-                             input.details.remarks,
-                             input.details.amountReceived,
-                             input.details.discount,
+void DeliveryStore::writeLines(const Plan &plan)
+{
+    const DeliveryInput &input = plan.input;
+    const qint64 billId = plan.billId;
+    const db::Params details{input.details.date,           input.details.deliveredTo,
+                             input.details.mobile,         input.details.remarks,
+                             input.details.amountReceived, input.details.discount,
                              input.details.photoPath};
     if (input.billId != 0) {
         // The delivery columns describe a line's latest delivery: a line a later bill
@@ -899,25 +957,24 @@ void DeliveryStore::write(const Plan &plan)
                                "OT4 = ?, OT5 = ?, OT6 = ?, OM1 = ? "
                                "WHERE VoucherID = ? AND TransactionID = ? AND ON2 = ?"),
                 db::Params(details) << input.orderId << l.transactionId << billId);
-    } else {
-        m_db.execute(QStringLiteral("INSERT OR REPLACE INTO BillShares (VoucherID, OrderID, "
-                                    "JobsAmount, LineDiscount, BillDiscount, TaxAmount, "
-                                    "BillAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {billId, input.orderId, plan.charges->jobs.toDouble(),
-                      plan.charges->lineDiscount.toDouble(), plan.charges->billDiscount.toDouble(),
-                      plan.charges->tax.toDouble(), plan.charges->amount().toDouble()});
-        for (const BillPiece &p : plan.pieces) {
-            m_db.execute(
-                QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, "
-                               "Pieces, PiecesBefore) VALUES (?, ?, ?, ?, ?)"),
-                {billId, input.orderId, p.transactionId, p.pieces.toDouble(), p.before.toDouble()});
-            m_db.execute(
-                QStringLiteral("UPDATE [Transaction] SET DeliveredOn = ?, OT2 = ?, OT3 = ?, "
-                               "OT4 = ?, OT5 = ?, OT6 = ?, OM1 = ?, ON2 = ?, ON15 = ON15 + ? "
-                               "WHERE VoucherID = ? AND TransactionID = ?"),
-                db::Params(details)
-                    << billId << p.pieces.toDouble() << input.orderId << p.transactionId);
-        }
+        return;
+    }
+    m_db.execute(QStringLiteral("INSERT OR REPLACE INTO BillShares (VoucherID, OrderID, "
+                                "JobsAmount, LineDiscount, BillDiscount, TaxAmount, "
+                                "BillAmount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {billId, input.orderId, plan.charges->jobs.toDouble(),
+                  plan.charges->lineDiscount.toDouble(), plan.charges->billDiscount.toDouble(),
+                  plan.charges->tax.toDouble(), plan.charges->amount().toDouble()});
+    for (const BillPiece &p : plan.pieces) {
+        m_db.execute(
+            QStringLiteral("INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, "
+                           "Pieces, PiecesBefore) VALUES (?, ?, ?, ?, ?)"),
+            {billId, input.orderId, p.transactionId, p.pieces.toDouble(), p.before.toDouble()});
+        m_db.execute(QStringLiteral("UPDATE [Transaction] SET DeliveredOn = ?, OT2 = ?, OT3 = ?, "
+                                    "OT4 = ?, OT5 = ?, OT6 = ?, OM1 = ?, ON2 = ?, ON15 = ON15 + ? "
+                                    "WHERE VoucherID = ? AND TransactionID = ?"),
+                     db::Params(details)
+                         << billId << p.pieces.toDouble() << input.orderId << p.transactionId);
     }
 }
 
@@ -929,14 +986,12 @@ qint64 DeliveryStore::save(const DeliveryInput &input)
     checkDate(plan);
     number(plan);
     share(plan);
-    // The bill asks for what the frame showed, or another counter billed the order meanwhile.
-    if (input.billId == 0 && input.shownBillAmount &&
-        plan.charges->amount().rounded(2) != input.shownBillAmount->rounded(2))
-        throw DeliveryRefused(QStringLiteral("This bill now asks %1, not the %2 shown: another "
-                                             "counter billed this order meanwhile.")
-                                  .arg(plan.charges->amount().rounded(2).toFixed(),
-                                       input.shownBillAmount->rounded(2).toFixed()));
-    write(plan);
+    checkBill(plan);
+    checkShownAmount(plan);
+    writeBill(plan);
+    writePostings(plan);
+    writeTaxLines(plan);
+    writeLines(plan);
     tx.commit();
     return plan.billId;
 }
@@ -954,6 +1009,7 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     // The charges ask for no GST bill number.
     number(plan, BillNumber::Left);
     share(plan);
+    checkBill(plan);
     return *plan.charges;
 }
 

@@ -291,6 +291,11 @@ data::Money checkedDiscount(QStringView text);
 // The pieces of a line to hand over now: a number above 0 and no more than the balance.
 data::Money checkedPieces(QStringView toBe, const data::Money &balance, const QString &item);
 
+// Refuses (platform::Refusal) a bill whose items (its jobs' taxable value), tax (its jobs' taxes
+// and its share of the order's separate tax) or amount ("Bill Amt.") fall below 0 or pass what
+// a shop may hold: "Bill Amt. cannot be less than 0."
+void checkBillFigures(const QVector<BillJob> &jobs, const BillCharges &charges);
+
 // Raised when a delivery cannot be saved as asked; the text is the message to show.
 class DeliveryRefused : public std::exception
 {
@@ -382,6 +387,14 @@ private:
     // The steps of a save, in this order. Reads the order, its ticked lines and the bill saved
     // again, and refuses what may not be saved.
     void readAndCheck(Plan &plan) const;
+    // The order's row, refused while a line of it is stored below 0, and the money typed; the
+    // ticked lines as they stand now; the bill saved
+    // again, refused when it is not the order's or nothing on it changed; the money received
+    // and the discount within what is left to pay on the order.
+    void readOrder(Plan &plan) const;
+    void readTickedLines(Plan &plan) const;
+    void readBillSavedAgain(Plan &plan) const;
+    void checkMoneyLeft(const Plan &plan) const;
     // The bill's date: within the company's financial year and not before its order.
     void checkDate(const Plan &plan) const;
     // A new bill's VoucherID and, unless left out, its GST bill number by the delivery's date.
@@ -389,7 +402,16 @@ private:
     void number(Plan &plan, BillNumber billNumber = BillNumber::Drawn) const;
     // The bill's jobs, tax lines and, for a new bill, its charges.
     void share(Plan &plan) const;
-    void write(const Plan &plan);
+    // The bill's figures (checkBillFigures); a new bill asks for the "Bill Amt." the frame
+    // showed.
+    void checkBill(const Plan &plan) const;
+    void checkShownAmount(const Plan &plan) const;
+    // The writes: the bill's Voucher row (a bill saved again first loses its rows), its
+    // postings in the order's book, its tax lines, and its shares, pieces and delivered lines.
+    void writeBill(const Plan &plan);
+    void writePostings(const Plan &plan);
+    void writeTaxLines(const Plan &plan);
+    void writeLines(const Plan &plan);
 
     // The jobs of these pieces of the order's lines; with `lineDiscount`, also the share of the
     // lines' discounts these pieces carry.

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FinancialYear.h"
+#include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -22,6 +23,16 @@ const QString ReceiptTypes = QStringLiteral("TransactionType IN ('Receipt', 'My 
 // A line this delivery may hand over: not handed over here, and no piece of it delivered on a
 // bill of the other delivery.
 const QString DueHere = QStringLiteral("Status = 'Due' AND IFNULL(ON15, 0) <= 0");
+
+const QString SecondBookOrderType = QStringLiteral("My Order");
+
+// Whether the order was booked in the second book, whose receipts are its own.
+bool ofSecondBook(db::Database &database, qint64 orderId)
+{
+    return db::variantText(database.scalar(
+               QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"),
+               {orderId})) == SecondBookOrderType;
+}
 
 // Money goes through the file as doubles: it stands unchanged within half a paisa.
 bool sameMoney(const Money &a, const Money &b)
@@ -90,7 +101,7 @@ QVector<WholeLine> WholeLineDeliveryStore::dueLines(qint64 orderId) const
                                 {orderId}));
 }
 
-LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId, bool secondBook) const
+LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId) const
 {
     const std::optional<OrderListRow> order = orderListRow(m_db, orderId);
     if (!order)
@@ -111,7 +122,7 @@ LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId, bool secondBoo
         return out;
     for (WholeLine &l : out.lines)
         l.ofShownDelivery = l.delivered && l.details == *shown;
-    out.receiptId = receiptOf(orderId, secondBook, *shown);
+    out.receiptId = receiptOf(orderId, ofSecondBook(m_db, orderId), *shown);
     return out;
 }
 
@@ -137,14 +148,17 @@ qint64 WholeLineDeliveryStore::receiptOf(qint64 orderId, bool secondBook,
     return 0;
 }
 
-Money WholeLineDeliveryStore::ledgerBalance(qint64 orderId, bool secondBook) const
+Money WholeLineDeliveryStore::ledgerBalance(qint64 orderId) const
 {
     const db::Recordset order =
-        m_db.query(QStringLiteral("SELECT AccountID FROM Voucher WHERE VoucherID = ?"), {orderId});
+        m_db.query(QStringLiteral("SELECT AccountID, TransactionType FROM Voucher WHERE "
+                                  "VoucherID = ?"),
+                   {orderId});
     if (order.isEmpty())
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
     return data::CustomerBalances(m_db).asOn(order.id(QStringLiteral("AccountID")), QDate(),
-                                             secondBook);
+                                             order.text(QStringLiteral("TransactionType")) ==
+                                                 SecondBookOrderType);
 }
 
 void WholeLineDeliveryStore::markDue(qint64 orderId, qint64 transactionId)
@@ -181,32 +195,43 @@ QString asKept(const QString &typed, const Money &kept)
 
 } // namespace
 
-WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
+// The order a delivery hands over, as it stands inside the delivery's transaction.
+struct WholeLineDeliveryStore::Order
 {
-    WholeLineResult result;
-    for (const WholeLineTick &line : d.lines)
-        result.delivered += line.ticked;
-    if (result.delivered == 0)
-        throw platform::Refusal(QStringLiteral("No Items are selected to deliver"));
-    const Money received =
-        data::checkedMoney(d.details.amountReceived, QStringLiteral("Amount Received"));
-    const Money discount = data::checkedMoney(d.details.discount, QStringLiteral("Discount"));
+    QString vchNo;
+    qint64 accountId = 0;
+    QString accountName;
+    QDate date;
+    // The book the order was booked in: its receipt goes there, whatever the window shows.
+    bool secondBook = false;
+};
 
-    db::Transaction tx(m_db);
+WholeLineDeliveryStore::Order WholeLineDeliveryStore::readOrder(const WholeLineDelivery &d) const
+{
     const db::Recordset order =
-        m_db.query(QStringLiteral("SELECT VchNo, AccountID, AccountName, Date FROM Voucher "
-                                  "WHERE VoucherID = ?"),
+        m_db.query(QStringLiteral("SELECT VchNo, AccountID, AccountName, Date, TransactionType "
+                                  "FROM Voucher WHERE VoucherID = ?"),
                    {d.orderId});
     if (order.isEmpty())
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
+    const Order o{order.text(QStringLiteral("VchNo")), order.id(QStringLiteral("AccountID")),
+                  order.text(QStringLiteral("AccountName")), order.date(QStringLiteral("Date")),
+                  order.text(QStringLiteral("TransactionType")) == SecondBookOrderType};
     // The delivery is dated within the company's year and not before its order.
     if (const QString outside = data::financialYearMessage(m_db, d.details.date);
         !outside.isEmpty())
         throw platform::Refusal(outside);
-    const QDate orderDate = order.date(QStringLiteral("Date"));
-    if (d.details.date.isValid() && orderDate.isValid() && d.details.date < orderDate)
+    if (d.details.date.isValid() && o.date.isValid() && d.details.date < o.date)
         throw platform::Refusal(QStringLiteral("The bill can not be dated before its order (%1).")
-                                    .arg(orderDate.toString(QStringLiteral("dd-MM-yyyy"))));
+                                    .arg(o.date.toString(QStringLiteral("dd-MM-yyyy"))));
+    // An order stored with a figure below 0 is mended before it is handed over.
+    orders::checkStoredOrderLines(m_db, d.orderId);
+    return o;
+}
+
+void WholeLineDeliveryStore::markLines(const WholeLineDelivery &d, const Money &received,
+                                       const Money &discount)
+{
     // Each line as it stands now: another counter may have delivered it (here, or pieces of it
     // on a bill), or undone it, since the list was filled.
     for (const WholeLineTick &line : d.lines) {
@@ -239,33 +264,99 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
                       asKept(d.details.discount, discount), d.details.photoPath, d.orderId,
                       line.transactionId});
     }
+}
+
+std::optional<Money> WholeLineDeliveryStore::replaceEarlierReceipt(const WholeLineDelivery &d,
+                                                                   const Order &order,
+                                                                   const Money &received,
+                                                                   const Money &discount)
+{
+    // The receipt the window holds was replaced or deleted at another counter: a new one
+    // beside that counter's would take the money twice.
+    const db::Recordset held = m_db.query(
+        QStringLiteral("SELECT ON2, TransactionType, Date, TotalAmount, BillSundryAmount "
+                       "FROM Voucher WHERE VoucherID = ?"),
+        {d.earlierReceiptId});
+    if (held.isEmpty())
+        throw platform::Refusal(QStringLiteral("The receipt of this delivery has been changed at "
+                                               "another counter meanwhile. Open the order again."));
+    const bool ours =
+        qint64(held.number(QStringLiteral("ON2"))) == d.orderId &&
+        held.text(QStringLiteral("TransactionType")) == wholeLineReceiptType(order.secondBook);
+    const Money heldReceived = Money::fromVariant(held.value(QStringLiteral("TotalAmount")));
+    const Money heldDiscount = Money::fromVariant(held.value(QStringLiteral("BillSundryAmount")));
+    // Saved again with its date and money as they were, the delivery keeps its receipt.
+    if (ours && held.date(QStringLiteral("Date")) == d.details.date &&
+        sameMoney(heldReceived, received) && sameMoney(heldDiscount, discount))
+        return std::nullopt;
+    deleteReceipts(d.orderId, d.earlierReceiptId);
+    return ours ? heldReceived + heldDiscount : Money();
+}
+
+qint64 WholeLineDeliveryStore::writeReceipt(const WholeLineDelivery &d, const Order &order,
+                                            const Money &received, const Money &discount)
+{
+    const qint64 receiptId =
+        m_db.scalar(QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher"))
+            .toLongLong();
+    const QString type = wholeLineReceiptType(order.secondBook);
+    // Never Null: a receipt without a name is taken for one of several customers and split when
+    // the company is opened.
+    const QString &name = order.accountName;
+    db::insertRow(m_db, QStringLiteral("Voucher"),
+                  {{QStringLiteral("VoucherID"), receiptId},
+                   {QStringLiteral("TransactionType"), type},
+                   {QStringLiteral("VchNo"), order.vchNo},
+                   {QStringLiteral("PurchaseBillNo"), order.vchNo},
+                   {QStringLiteral("Date"), d.details.date},
+                   {QStringLiteral("LongNarration"), DeliveryNarration},
+                   {QStringLiteral("AccountID"), order.accountId},
+                   {QStringLiteral("AccountName"), name},
+                   {QStringLiteral("TotalAmount"), received.toDouble()},
+                   {QStringLiteral("BillSundryAmount"), discount.toDouble()},
+                   {QStringLiteral("ON2"), d.orderId}});
+    const auto posting = [&](const Money &amount, const QString &narration) {
+        if (amount.isZero())
+            return;
+        db::insertRow(m_db, QStringLiteral("Tran"),
+                      {{QStringLiteral("VoucherID"), receiptId},
+                       {QStringLiteral("Date"), d.details.date},
+                       {QStringLiteral("TranType"), type},
+                       {QStringLiteral("AccountID"), order.accountId},
+                       {QStringLiteral("AccountName"), name},
+                       {QStringLiteral("ON1"), Money::fromText(order.vchNo).toDouble()},
+                       {QStringLiteral("DC"), QStringLiteral("C")},
+                       {QStringLiteral("Amount"), amount.toDouble()},
+                       {QStringLiteral("ShortNarration"), narration},
+                       {QStringLiteral("ON2"), d.orderId}});
+    };
+    posting(received, DeliveryNarration);
+    posting(discount, QStringLiteral("Discount on Delivery"));
+    return receiptId;
+}
+
+WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
+{
+    WholeLineResult result;
+    for (const WholeLineTick &line : d.lines)
+        result.delivered += line.ticked;
+    if (result.delivered == 0)
+        throw platform::Refusal(QStringLiteral("No Items are selected to deliver"));
+    const Money received =
+        data::checkedMoney(d.details.amountReceived, QStringLiteral("Amount Received"));
+    const Money discount = data::checkedMoney(d.details.discount, QStringLiteral("Discount"));
+
+    db::Transaction tx(m_db);
+    const Order order = readOrder(d);
+    markLines(d, received, discount);
     Money earlierMoney; // the earlier receipt's, which the panel's balance counted
     if (d.earlierReceiptId != 0) {
-        // The receipt the window holds was replaced or deleted at another counter: a new one
-        // beside that counter's would take the money twice.
-        const db::Recordset held = m_db.query(
-            QStringLiteral("SELECT ON2, TransactionType, Date, TotalAmount, BillSundryAmount "
-                           "FROM Voucher WHERE VoucherID = ?"),
-            {d.earlierReceiptId});
-        if (held.isEmpty())
-            throw platform::Refusal(
-                QStringLiteral("The receipt of this delivery has been changed at another "
-                               "counter meanwhile. Open the order again."));
-        const bool ours =
-            qint64(held.number(QStringLiteral("ON2"))) == d.orderId &&
-            held.text(QStringLiteral("TransactionType")) == wholeLineReceiptType(d.secondBook);
-        // Saved again with its date and money as they were, the delivery keeps its receipt.
-        if (ours && held.date(QStringLiteral("Date")) == d.details.date &&
-            sameMoney(Money::fromVariant(held.value(QStringLiteral("TotalAmount"))), received) &&
-            sameMoney(Money::fromVariant(held.value(QStringLiteral("BillSundryAmount"))),
-                      discount)) {
+        const std::optional<Money> replaced = replaceEarlierReceipt(d, order, received, discount);
+        if (!replaced) {
             tx.commit();
             return result;
         }
-        if (ours)
-            earlierMoney = Money::fromVariant(held.value(QStringLiteral("TotalAmount"))) +
-                           Money::fromVariant(held.value(QStringLiteral("BillSundryAmount")));
-        deleteReceipts(d.orderId, d.earlierReceiptId);
+        earlierMoney = *replaced;
     }
     // The money may not pass what is left to pay on the order, without the receipt replaced.
     const Money taken = received + discount;
@@ -278,47 +369,8 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
                                : std::nullopt,
                 discount, QStringLiteral("order")));
     }
-
-    if (!received.isZero() || !discount.isZero()) {
-        result.receiptId =
-            m_db.scalar(QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher"))
-                .toLongLong();
-        const QString type = wholeLineReceiptType(d.secondBook);
-        const QString vchNo = order.text(QStringLiteral("VchNo"));
-        const qint64 account = order.id(QStringLiteral("AccountID"));
-        // Never Null: a receipt without a name is taken for one of several customers and
-        // split when the company is opened.
-        const QString name = order.text(QStringLiteral("AccountName"));
-        db::insertRow(m_db, QStringLiteral("Voucher"),
-                      {{QStringLiteral("VoucherID"), result.receiptId},
-                       {QStringLiteral("TransactionType"), type},
-                       {QStringLiteral("VchNo"), vchNo},
-                       {QStringLiteral("PurchaseBillNo"), vchNo},
-                       {QStringLiteral("Date"), d.details.date},
-                       {QStringLiteral("LongNarration"), DeliveryNarration},
-                       {QStringLiteral("AccountID"), account},
-                       {QStringLiteral("AccountName"), name},
-                       {QStringLiteral("TotalAmount"), received.toDouble()},
-                       {QStringLiteral("BillSundryAmount"), discount.toDouble()},
-                       {QStringLiteral("ON2"), d.orderId}});
-        const auto posting = [&](const Money &amount, const QString &narration) {
-            db::insertRow(m_db, QStringLiteral("Tran"),
-                          {{QStringLiteral("VoucherID"), result.receiptId},
-                           {QStringLiteral("Date"), d.details.date},
-                           {QStringLiteral("TranType"), type},
-                           {QStringLiteral("AccountID"), account},
-                           {QStringLiteral("AccountName"), name},
-                           {QStringLiteral("ON1"), Money::fromText(vchNo).toDouble()},
-                           {QStringLiteral("DC"), QStringLiteral("C")},
-                           {QStringLiteral("Amount"), amount.toDouble()},
-                           {QStringLiteral("ShortNarration"), narration},
-                           {QStringLiteral("ON2"), d.orderId}});
-        };
-        if (!received.isZero())
-            posting(received, DeliveryNarration);
-        if (!discount.isZero())
-            posting(discount, QStringLiteral("Discount on Delivery"));
-    }
+    if (!received.isZero() || !discount.isZero())
+        result.receiptId = writeReceipt(d, order, received, discount);
     tx.commit();
     return result;
 }

@@ -79,11 +79,11 @@ struct WholeLineTick
     bool ofShownDelivery = false;
 };
 
-// One delivery: the lines of the list, each ticked (delivered) or not.
+// One delivery: the lines of the list, each ticked (delivered) or not. Its receipt goes to the
+// book of the order, whatever book the window shows.
 struct WholeLineDelivery
 {
     qint64 orderId = 0;
-    bool secondBook = false;
     qint64 earlierReceiptId = 0; // the receipt of the delivery the panel shows, or 0
     WholeLineDetails details;
     QVector<WholeLineTick> lines;
@@ -110,14 +110,14 @@ public:
                              const QString &searchText) const;
     // The order's due lines, in stored order.
     QVector<WholeLine> dueLines(qint64 orderId) const;
-    // The order with every line; the receipt is looked for among the book's receipts. A
-    // missing order throws the no-current-record error.
-    LoadedWholeLineOrder load(qint64 orderId, bool secondBook) const;
+    // The order with every line; the receipt is looked for among the receipts of the order's
+    // book. A missing order throws the no-current-record error.
+    LoadedWholeLineOrder load(qint64 orderId) const;
     // The receipt the book's delivery with these details wrote for the order (its date and
     // money), the latest where two match; 0 when it took no money or none is found.
     qint64 receiptOf(qint64 orderId, bool secondBook, const WholeLineDetails &details) const;
-    // The customer's balance in the book over every document, for the panel.
-    data::Money ledgerBalance(qint64 orderId, bool secondBook) const;
+    // The customer's balance in the order's book over every document, for the panel.
+    data::Money ledgerBalance(qint64 orderId) const;
 
     // Delivers in one transaction: the ticked lines listed due, and those of the delivery the
     // panel shows, marked delivered with the details; the lines the list showed delivered and
@@ -130,8 +130,9 @@ public:
     // touched unticked. Refuses, writing nothing, a delivery without a ticked line ("No Items
     // are selected to deliver"), an amount no shop can hold or below 0, a line to hand over
     // that another counter has delivered since (here, or pieces of it on a bill), an earlier
-    // receipt that is gone, and new money received plus discount above what is left to pay
-    // on the order's bill. A missing order throws the no-current-record error.
+    // receipt that is gone, new money received plus discount above what is left to pay on the
+    // order's bill, and an order with a line stored below 0 (orders::checkStoredOrderLines).
+    // The receipt is of the order's book. A missing order throws the no-current-record error.
     WholeLineResult deliver(const WholeLineDelivery &delivery);
 
     // Undoes the order's delivery in one transaction: the lines due again with their details
@@ -139,6 +140,19 @@ public:
     void undo(qint64 orderId, const QVector<qint64> &transactionIds);
 
 private:
+    struct Order;
+    // The steps of a delivery: the order read and checked; the lines marked; the earlier
+    // receipt kept (nothing returned) or removed (returning the money it had taken); the new
+    // receipt written, returning its VoucherID.
+    Order readOrder(const WholeLineDelivery &delivery) const;
+    void markLines(const WholeLineDelivery &delivery, const data::Money &received,
+                   const data::Money &discount);
+    std::optional<data::Money> replaceEarlierReceipt(const WholeLineDelivery &delivery,
+                                                     const Order &order,
+                                                     const data::Money &received,
+                                                     const data::Money &discount);
+    qint64 writeReceipt(const WholeLineDelivery &delivery, const Order &order,
+                        const data::Money &received, const data::Money &discount);
     void markDue(qint64 orderId, qint64 transactionId);
     void deleteReceipts(qint64 orderId, qint64 onlyReceipt);
     db::Database &m_db;

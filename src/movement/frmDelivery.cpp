@@ -354,7 +354,7 @@ void frmDelivery::FillOrderLinesList(qint64 orderId)
 Money frmDelivery::showBalance(qint64 orderId)
 {
     const Money balance =
-        movement::WholeLineDeliveryStore(data::CompanyDb()).ledgerBalance(orderId, secondBook());
+        movement::WholeLineDeliveryStore(data::CompanyDb()).ledgerBalance(orderId);
     m_panelBillBalance = data::CustomerBalances(data::CompanyDb()).billBalance(orderId);
     m_panelOrderId = orderId;
     lblLedgerBal->setText(balance.abs().toFixed() +
@@ -374,6 +374,11 @@ void frmDelivery::cmdUpdate_Click()
     movement::runGuarded([&] {
         const qint64 orderId = orderOnScreen();
         const Money balance = showBalance(orderId);
+        // An order dated later than the date shown is delivered on its own date at the earliest.
+        const std::optional<movement::OrderListRow> order =
+            movement::orderListRow(data::CompanyDb(), orderId);
+        if (order && dtpDate->date() < order->date)
+            dtpDate->setDate(order->date);
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
             // What the save takes: no more than is left to pay on this order.
@@ -400,7 +405,7 @@ void frmDelivery::ModifyFields(qint64 voucherId)
     cmdPrint->setVisible(deliveryRight("Sales", "Print"));
     movement::runGuarded([&] {
         const movement::LoadedWholeLineOrder loaded =
-            movement::WholeLineDeliveryStore(data::CompanyDb()).load(voucherId, secondBook());
+            movement::WholeLineDeliveryStore(data::CompanyDb()).load(voucherId);
         LV1->list()->clear();
         LV2->clear();
         clearDeliveryFields();
@@ -439,7 +444,6 @@ void frmDelivery::DeliverOrderLines()
         return; // the date being typed is refused: nothing runs on the date shown before
     movement::WholeLineDelivery delivery;
     delivery.orderId = orderOnScreen();
-    delivery.secondBook = secondBook();
     delivery.earlierReceiptId = qint64(data::NumOrZero(txtVoucherID1->text()));
     delivery.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
                         txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
@@ -661,7 +665,9 @@ bool frmDelivery::eventFilter(QObject *watched, QEvent *event)
 void frmDelivery::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F9) {
-        switchBook();
+        // The open panel delivers its order in that order's book: the book stays.
+        if (!fraDelivery->isVisible())
+            switchBook();
         return;
     }
     QWidget::keyPressEvent(event);

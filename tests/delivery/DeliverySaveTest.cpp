@@ -702,3 +702,69 @@ TEST(DeliveryMoney, AmountReceivedAndDiscountAreReadToThePaisa)
             EXPECT_THROW(delivery::checkedDiscount(typed), platform::Refusal);
     }
 }
+
+// An order stored with figures below 0, as an older version could store them, is not billed:
+// each of its rows is refused by the line check, naming the figure and the item, whichever
+// line is delivered; an order whose lines are sound but whose separate tax would take the bill
+// below 0 is refused by the bill's own check. Nothing is written, and the frame's "Bill Amt."
+// asks for nothing either.
+TEST_F(Delivery, AnOrderStoredBelowZeroIsNotBilled)
+{
+    const struct
+    {
+        const char *stored; // written over a copy of order 10, whose id is bound
+        qint64 line;        // delivered: 1 the shirt, 2 the saree
+        const char *refusal;
+    } cases[] = {
+        {"UPDATE Details SET Price = -150, Amount = -300, ON13 = -300, ON1 = -54, ON2 = -354, "
+         "ON4 = -27, ON6 = -27, ON12 = 0, ON11 = 0 WHERE VoucherID = ? AND JobName = 'Wash'",
+         1, "Rate of Shirt cannot be less than 0."},
+        {"UPDATE Details SET Qty1 = -1 WHERE VoucherID = ? AND JobName = 'Press'", 2,
+         "Qty of Shirt cannot be less than 0."},
+        {"UPDATE Details SET ON13 = -150 WHERE VoucherID = ? AND JobName = 'Dry clean'", 2,
+         "Taxable of Saree cannot be less than 0."},
+        {"UPDATE Details SET ON4 = -13.5 WHERE VoucherID = ? AND JobName = 'Dry clean'", 1,
+         "SGSTAmt of Saree cannot be less than 0."},
+        {"UPDATE [Transaction] SET BasicAmount = -177, Subtotal = -177 WHERE VoucherID = ? AND "
+         "ItemName = 'Saree'",
+         2, "Net Amt of Saree cannot be less than 0."},
+        {"UPDATE Voucher SET ON2 = -400 WHERE VoucherID = ?", 1,
+         "The bill's tax cannot be less than 0."},
+    };
+    // What a delivery writes, in one row.
+    const QString written = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Voucher) || '|' || (SELECT COUNT(*) FROM Tran) || '|' || "
+        "(SELECT COUNT(*) FROM VAT) || '|' || (SELECT COUNT(*) FROM BillPieces) || '|' || "
+        "(SELECT COUNT(*) FROM BillShares) || '|' || (SELECT TOTAL(ON15) FROM [Transaction])");
+    DeliveryStore store(db());
+    qint64 order = 50;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ++order;
+        const qint64 shirt = order * 10 + 1, saree = order * 10 + 2;
+        addOrder(order, QString::number(order), 1, QDate(2024, 6, 1),
+                 {{shirt,
+                   QStringLiteral("Shirt"),
+                   2,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 2, 50, 10, 9, 9},
+                    {QStringLiteral("Press"), QStringLiteral("9997"), 2, 20, 4, 2.5, 2.5}}},
+                  {saree,
+                   QStringLiteral("Saree"),
+                   1,
+                   {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 150, 0, 9, 9}}}});
+        exec(QLatin1String(c.stored), {order});
+        const DeliveryInput in = deliveryOf(order, {c.line == 1 ? shirt : saree});
+        ASSERT_EQ(in.lines.size(), 1);
+        const QString before = scalar(written).toString();
+        try {
+            store.save(in);
+            ADD_FAILURE() << "billed";
+        } catch (const platform::Refusal &e) {
+            EXPECT_EQ(e.text, QLatin1String(c.refusal));
+        }
+        EXPECT_THROW(store.chargesFor(order, in.lines), platform::Refusal);
+        EXPECT_EQ(scalar(written).toString(), before);
+    }
+    // The sound order beside them is billed as before.
+    EXPECT_NO_THROW(store.save(deliveryOf(10, {101, 102})));
+}

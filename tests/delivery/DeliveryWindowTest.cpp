@@ -1209,3 +1209,37 @@ TEST_F(DeliveryWindow, TheBillIsDatedWithinTheYearAndNotBeforeItsOrder)
             0);
     }
 }
+
+// An order stored with a rate below 0, as an older version could store it, is not billed from
+// the window, quick delivery or not: Done names the figure, the frame asks for no amount, and
+// nothing is written.
+TEST_F(DeliveryWindow, AnOrderStoredBelowZeroIsNotBilled)
+{
+    exec(QStringLiteral("UPDATE Details SET Price = -150, Amount = -300, ON13 = -300, ON1 = -54, "
+                        "ON2 = -354, ON4 = -27, ON6 = -27, ON11 = 0, ON12 = 0 "
+                        "WHERE VoucherID = 10 AND JobName = 'Wash'"));
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick);
+        setOption(QStringLiteral("ON7"), quick ? 1 : 0);
+        frmDeliveryGST w;
+        w.show();
+        w.chkSelectAll->click();
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        ASSERT_EQ(w.txtVoucherID->text(), QStringLiteral("10"));
+        w.cmdUpdate->click();
+        ASSERT_TRUE(w.fraDelivery->isVisible());
+        EXPECT_TRUE(w.lblBillAmt->text().isEmpty());
+        {
+            test::DialogScript dialogs;
+            w.cmdDone->click();
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Rate of Shirt cannot be less than 0.")});
+        }
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))
+                .toInt(),
+            0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM VAT")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TOTAL(ON15) FROM [Transaction]")).toDouble(), 0);
+    }
+}

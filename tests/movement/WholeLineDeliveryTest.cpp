@@ -1,5 +1,6 @@
 #include "MovementFixture.h"
 
+#include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
@@ -9,6 +10,7 @@
 #include "movement/frmDelivery.h"
 #include "platform/core/Refusal.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/widgets/PagedList.h"
 #include "printing/AmountInWords.h"
 #include "printing/Windows.h"
@@ -55,11 +57,10 @@ protected:
 
     WholeLineDelivery delivery(qint64 order, const QList<QPair<qint64, bool>> &lines,
                                const QString &received, const QString &discount,
-                               qint64 earlierReceipt = 0, bool secondBook = false)
+                               qint64 earlierReceipt = 0)
     {
         WholeLineDelivery d;
         d.orderId = order;
-        d.secondBook = secondBook;
         d.earlierReceiptId = earlierReceipt;
         d.details = {Handed,
                      QStringLiteral("Asha's son"),
@@ -289,8 +290,11 @@ TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
     const qint64 first =
         store.deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("100"), {}))
             .receiptId;
-    EXPECT_EQ(store.load(7, false).receiptId, first);
-    EXPECT_EQ(store.load(7, true).receiptId, 0); // the other book's receipts only
+    EXPECT_EQ(store.load(7).receiptId, first);
+    // Only the receipts of the order's book are its own.
+    exec(QStringLiteral("UPDATE Voucher SET TransactionType = 'My Order' WHERE VoucherID = 7"));
+    EXPECT_EQ(store.load(7).receiptId, 0);
+    exec(QStringLiteral("UPDATE Voucher SET TransactionType = 'Order Form' WHERE VoucherID = 7"));
 
     // Delivered again on the receipt held: it is replaced (its key may well be reused).
     const QString receipts = QStringLiteral("ON2 = 7 AND TransactionType = 'Receipt'");
@@ -354,7 +358,7 @@ TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
     // money beside it and is refused. The shirt's receipt stays. (An order booked meanwhile
     // holds the largest key, so the new receipt does not take the old one's.)
     addOrder(20, QStringLiteral("44"), 3, DeliveryDay, {{120, 1, 1}});
-    const qint64 held = WholeLineDeliveryStore(db()).load(7, false).receiptId;
+    const qint64 held = WholeLineDeliveryStore(db()).load(7).receiptId;
     const WholeLineDelivery reopened =
         delivery(7, {{101, true}, {102, true}}, QStringLiteral("45"), {}, held);
     WholeLineDeliveryStore(*first).deliver(reopened);
@@ -450,16 +454,17 @@ TEST_F(WholeLine, AWindowListedBeforeAnotherCounterDeliveredLeavesThatLineAlone)
     EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
 }
 
-TEST_F(WholeLine, TheSecondBookWritesItsOwnReceipts)
+TEST_F(WholeLine, AnOrderOfTheSecondBookWritesItsOwnReceipts)
 {
+    addOrder(8, QStringLiteral("43"), 1, DeliveryDay, {{103, 1, 1}}, QStringLiteral("My Order"));
     const qint64 receipt =
         WholeLineDeliveryStore(db())
-            .deliver(delivery(7, {{101, true}}, QStringLiteral("10"), QStringLiteral("1"), 0, true))
+            .deliver(delivery(8, {{103, true}}, QStringLiteral("10"), QStringLiteral("1")))
             .receiptId;
     EXPECT_EQ(data::VoucherField(receipt, QStringLiteral("TransactionType")).toString(),
               QStringLiteral("My Receipt"));
-    EXPECT_EQ(postings(receipt), QStringList({"Delivery|10|My Receipt|42|7|C",
-                                              "Discount on Delivery|1|My Receipt|42|7|C"}));
+    EXPECT_EQ(postings(receipt), QStringList({"Delivery|10|My Receipt|43|8|C",
+                                              "Discount on Delivery|1|My Receipt|43|8|C"}));
 }
 
 TEST_F(WholeLine, TheWindowDeliversTheTickedLinesAndStartsAfresh)
@@ -694,6 +699,122 @@ TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
     }
 }
 
+// An order stored with figures below 0, as an older version could store them, is not handed
+// over, whichever of its lines is ticked: the line check names the figure and the item, and
+// nothing is written.
+TEST_F(WholeLine, AnOrderStoredBelowZeroIsNotHandedOver)
+{
+    const struct
+    {
+        const char *stored; // over a copy of order 7, whose id is bound
+        qint64 ticked;      // 1 the shirt, 2 the saree
+        const char *refusal;
+    } cases[] = {
+        {"UPDATE Details SET Qty1 = 1, Price = -150, Amount = -150 WHERE VoucherID = ? AND "
+         "ItemID = 1 AND JobName = 'Dry Clean'",
+         1, "Rate of Shirt cannot be less than 0."},
+        {"UPDATE Details SET Qty1 = -1 WHERE VoucherID = ? AND ItemID = 2 AND JobName = 'Press'", 1,
+         "Qty of Saree cannot be less than 0."},
+        {"UPDATE \"Transaction\" SET BasicAmount = -200, DiscountRate = 0, DiscountAmt = 0, "
+         "Subtotal = -200 WHERE VoucherID = ? AND ItemID = 1",
+         2, "Basic Amt of Shirt cannot be less than 0."},
+    };
+    WholeLineDeliveryStore store(db());
+    qint64 order = 20;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ++order;
+        addOrder(order, QString::number(order), 1, DeliveryDay,
+                 {{order * 10 + 1, 1, 2}, {order * 10 + 2, 2, 1}});
+        exec(QLatin1String(c.stored), {order});
+        const QStringList lines = rowsOf(QStringLiteral("Transaction"));
+        try {
+            store.deliver(
+                delivery(order, {{order * 10 + c.ticked, true}}, QStringLiteral("50"), {}));
+            ADD_FAILURE() << "handed over";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, QLatin1String(c.refusal));
+        }
+        EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), lines);
+        EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = ?"), {order}), 0);
+        EXPECT_EQ(rowsOf(QStringLiteral("Tran")), QStringList());
+    }
+    // The sound order beside them is handed over as before.
+    EXPECT_NE(store.deliver(delivery(7, {{101, true}}, QStringLiteral("50"), {})).receiptId, 0);
+}
+
+// The panel delivers its order into that order's book: F9 pressed while it is open leaves the
+// book shown alone, and the receipt, the ledgers and the order's due are those of the order's
+// book, for an order of either book.
+TEST_F(WholeLine, F9WaitsWhileThePanelIsOpenAndTheMoneyGoesToTheOrdersBook)
+{
+    setOption(QStringLiteral("ON6"), 0);
+    addOrder(8, QStringLiteral("43"), 2, DeliveryDay, {{103, 1, 1}}, QStringLiteral("My Order"));
+    const struct
+    {
+        qint64 order, account;
+        const char *vchNo;
+        bool secondBook;
+        const char *receiptType;
+    } cases[] = {{7, 1, "42", false, "Receipt"}, {8, 2, "43", true, "My Receipt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+        w->show();
+        QApplication::setActiveWindow(w);
+        if (c.secondBook)
+            QTest::keyClick(w, Qt::Key_F9); // the panel is closed: the list's book switches
+        const QString header = w->lblHeader->text();
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(orderRow(w, QLatin1String(c.vchNo)));
+        w->cmdUpdate_Click();
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        EXPECT_EQ(w->lblLedgerBal->text(), QStringLiteral("130.00 Dr."));
+        QTest::keyClick(w, Qt::Key_F9);
+        EXPECT_EQ(w->lblHeader->text(), header);
+        EXPECT_TRUE(w->fraDelivery->isVisible());
+        w->dtpDate->setDate(Handed);
+        w->txtAmountReceived->setText(QStringLiteral("130"));
+        {
+            test::DialogScript dialogs;
+            QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{"Orders Delivered Successfully"});
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(TranType || ':' || Amount) "
+                                             "FROM Tran WHERE ON2 = ?"),
+                              {c.order})
+                      .toString(),
+                  QStringLiteral("%1:130.0").arg(QLatin1String(c.receiptType)));
+        const data::CustomerBalances balances(db());
+        EXPECT_EQ(balances.billBalance(c.order), data::Money());
+        EXPECT_EQ(balances.asOn(c.account, QDate(), c.secondBook), data::Money());
+        EXPECT_EQ(balances.asOn(c.account, QDate(), !c.secondBook), data::Money());
+        // With the panel closed F9 switches the list's book again.
+        QTest::keyClick(w, Qt::Key_F9);
+        EXPECT_NE(w->lblHeader->text(), header);
+        ui::closeWindow(w);
+        settle();
+    }
+}
+
+// An order dated later than today is delivered on its own date: the panel opens on it.
+TEST_F(WholeLine, ThePanelOfALaterOrderOpensOnItsDate)
+{
+    setOption(QStringLiteral("ON6"), 0);
+    const QDate later = QDate::currentDate().addDays(3);
+    addOrder(9, QStringLiteral("44"), 2, later, {{104, 1, 1}});
+    auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
+    w->show();
+    w->chkSelectAll->setChecked(true);
+    w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("44")));
+    w->cmdUpdate_Click();
+    EXPECT_EQ(w->dtpDate->date(), later);
+    test::DialogScript dialogs;
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Orders Delivered Successfully"});
+    EXPECT_EQ(line(104).mid(0, 2), (QStringList{"Delivered", later.toString(Qt::ISODate)}));
+}
+
 TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)
 {
     WholeLineDeliveryStore(db()).deliver(
@@ -814,6 +935,8 @@ TEST(WholeLineCounter, Run)
 TEST_F(WholeLine, TheTwoWaysOfDeliveringAtTwoCountersSeeEachOther)
 {
     addOrder(8, QStringLiteral("43"), 2, DeliveryDay, {{103, 1, 2}});
+    // A bill charges the jobs, and its line discount falls on them: they carry the lines' 200.
+    exec(QStringLiteral("UPDATE Details SET Qty1 = 1, Price = 100, Amount = 100"));
     test::SelfProcess counter(QStringLiteral("WholeLineCounter.Run"),
                               test::SelfProcess::companyEnvironment(app.folder(), company));
     delivery::DeliveryStore bills(db());
