@@ -223,9 +223,8 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
     std::mt19937 random(20240401);
     const auto upTo = [&](int n) { return int(random() % unsigned(n)); };
     const QDate yearStart(2024, 4, 1);
-    const auto dayOf = [&](const QDate &notBefore) {
-        return notBefore.addDays(upTo(int(notBefore.daysTo(QDate(2025, 3, 31))) + 1));
-    };
+    // A few weeks, so that most days have several bills.
+    const auto dayOf = [&](const QDate &notBefore) { return notBefore.addDays(upTo(6)); };
     const char *typed[] = {"GST/24-25/17", "17/A", "12.5", " 20", "", "900000", "3", "45"};
     std::map<qint64, qint64> billOf; // each order's bill, 0 when it has none
     std::map<qint64, QDate> orderDate;
@@ -244,7 +243,7 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             const qint64 lineId = scalar(QStringLiteral("SELECT coalesce(max(TransactionID), "
                                                         "0) + 1 FROM \"Transaction\""))
                                       .toLongLong();
-            orderDate[id] = yearStart.addDays(upTo(300));
+            orderDate[id] = yearStart.addDays(upTo(12));
             addOrder(id, QString::number(id), 1, orderDate[id], {line(lineId, 1)});
             DeliveryInput in = deliveryOf(id, {lineId});
             in.details.date = dayOf(orderDate[id]);
@@ -277,7 +276,7 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             }
         }
         if (upTo(5) == 0) {
-            from = yearStart.addDays(upTo(380) - 20);
+            from = yearStart.addDays(upTo(22) - 3);
             setOption(QStringLiteral("OD1"), from);
         }
         SCOPED_TRACE(testing::Message() << "step " << step << ", " << did << ", from "
@@ -289,7 +288,7 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             "max(CAST(PurchaseBillNo AS REAL)) AS Number FROM Voucher WHERE TransactionType = "
             "'Sale' AND TaxSystem = 'GST' AND PurchaseBillNo IS NOT NULL GROUP BY Date ORDER BY "
             "Date)");
-        ASSERT_EQ(scalar(days).toString(), scalar(bills).toString());
+        ASSERT_EQ(scalar(days).toString().toStdString(), scalar(bills).toString().toStdString());
         ASSERT_EQ(nextGstBillNo(db(), QDate(2025, 3, 31)), numberBySortingThePeriod(db(), from));
     }
 }
