@@ -20,8 +20,9 @@
 // time as the run needs them. Reported: the save's time, "off ms" (the floor), "x off", and the
 // lookup the delivery frame makes when it opens or its date changes (the options read, then the
 // number): "lookup ms" warm, the mean of 20, and "cold lookup ms", the first after the company
-// is opened again with its file dropped from the system's cache; "next no", the number the
-// shape leads to after the run (the mean over the repetitions, each of which delivers more).
+// is opened again as the program opens it, with its file dropped from the system's cache;
+// "next no", the number the shape leads to after the run (the mean over the repetitions, each
+// of which delivers more).
 //
 // Choose the size with --benchmark_filter, e.g. "orders:1000000/"; run with repetitions
 // (--benchmark_repetitions=3).
@@ -251,7 +252,8 @@ double frameLookup(const QDate &day)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The first lookup after the company is opened again, its file read from the disk.
+// The first lookup after the company is opened again as the program opens it (the file, then
+// the check for an upgrade due), its file read from the disk.
 double coldFrameLookup(benchmark::State &state, const QDate &day)
 {
     const QString file = data::companyDatabaseFile();
@@ -261,6 +263,7 @@ double coldFrameLookup(benchmark::State &state, const QDate &day)
         state.SkipWithError("the company did not open again");
         return 0;
     }
+    data::UpgradeCompanyDatabase();
     return frameLookup(day);
 }
 
