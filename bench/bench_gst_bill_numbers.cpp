@@ -200,7 +200,9 @@ Shop &shopOf(int orders, Numbering numbering)
         break;
     }
     case Numbering::Running:
-        numberBillsInOrder(d, QDate(1900, 1, 1), QDate(2100, 1, 1), QStringLiteral("Seq"));
+        // The bills on and after the restart (the new series an earlier shape delivered) stay.
+        numberBillsInOrder(d, QDate(1900, 1, 1), AfterTheHistory.addDays(-1),
+                           QStringLiteral("Seq"));
         break;
     }
     shop->numbering = numbering;
