@@ -637,6 +637,69 @@ BEGIN
         AND PurchaseTypeID IN (OLD.PurchaseTypeID, NEW.PurchaseTypeID);
 END;
 
+-- The highest GST bill number of each day (the number as the next number reads it, with the
+-- text of a bill that carries it), so that the next number since a restart date reads the
+-- days from that date on instead of the bills. Only dated bills with a number have a day.
+-- The triggers keep it inside whatever transaction adds, deletes, re-dates or renumbers a
+-- bill; a day whose top bill goes or changes is read again from its bills.
+-- Not a table of the older files: the upgrade adds it and fills it from their bills.
+CREATE TABLE GstBillDays (
+    Date TEXT PRIMARY KEY,
+    Number REAL NOT NULL,
+    BillNo TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS tr_GstBillDays_Came AFTER INSERT ON Voucher
+    WHEN NEW.TransactionType = 'Sale' AND NEW.TaxSystem = 'GST' AND NEW.Date IS NOT NULL
+        AND NEW.PurchaseBillNo IS NOT NULL
+BEGIN
+    INSERT INTO GstBillDays (Date, Number, BillNo)
+        SELECT NEW.Date, CAST(NEW.PurchaseBillNo AS REAL), NEW.PurchaseBillNo
+        WHERE NOT EXISTS (SELECT 1 FROM GstBillDays WHERE Date = NEW.Date);
+    UPDATE GstBillDays SET Number = CAST(NEW.PurchaseBillNo AS REAL), BillNo = NEW.PurchaseBillNo
+        WHERE Date = NEW.Date AND Number < CAST(NEW.PurchaseBillNo AS REAL);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_GstBillDays_Went AFTER DELETE ON Voucher
+    WHEN OLD.TransactionType = 'Sale' AND OLD.TaxSystem = 'GST' AND OLD.Date IS NOT NULL
+        AND OLD.PurchaseBillNo IS NOT NULL
+BEGIN
+    DELETE FROM GstBillDays
+        WHERE Date = OLD.Date AND Number <= CAST(OLD.PurchaseBillNo AS REAL);
+    INSERT INTO GstBillDays (Date, Number, BillNo)
+        SELECT Date, CAST(PurchaseBillNo AS REAL), PurchaseBillNo FROM Voucher
+        WHERE TransactionType = 'Sale' AND +TaxSystem = 'GST' AND Date = OLD.Date
+            AND PurchaseBillNo IS NOT NULL
+            AND NOT EXISTS (SELECT 1 FROM GstBillDays WHERE Date = OLD.Date)
+        ORDER BY CAST(PurchaseBillNo AS REAL) DESC LIMIT 1;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_GstBillDays_Changed AFTER UPDATE OF TransactionType, TaxSystem,
+    Date, PurchaseBillNo ON Voucher
+    WHEN (OLD.TransactionType IS NOT NEW.TransactionType OR OLD.TaxSystem IS NOT NEW.TaxSystem
+            OR OLD.Date IS NOT NEW.Date OR OLD.PurchaseBillNo IS NOT NEW.PurchaseBillNo)
+        AND ((OLD.TransactionType = 'Sale' AND OLD.TaxSystem = 'GST')
+            OR (NEW.TransactionType = 'Sale' AND NEW.TaxSystem = 'GST'))
+BEGIN
+    -- the day the bill left (or where it changed), read again from its bills as they now stand
+    DELETE FROM GstBillDays
+        WHERE OLD.TransactionType = 'Sale' AND OLD.TaxSystem = 'GST' AND Date = OLD.Date
+            AND Number <= CAST(OLD.PurchaseBillNo AS REAL);
+    INSERT INTO GstBillDays (Date, Number, BillNo)
+        SELECT Date, CAST(PurchaseBillNo AS REAL), PurchaseBillNo FROM Voucher
+        WHERE OLD.TransactionType = 'Sale' AND OLD.TaxSystem = 'GST'
+            AND TransactionType = 'Sale' AND +TaxSystem = 'GST' AND Date = OLD.Date
+            AND PurchaseBillNo IS NOT NULL
+            AND NOT EXISTS (SELECT 1 FROM GstBillDays WHERE Date = OLD.Date)
+        ORDER BY CAST(PurchaseBillNo AS REAL) DESC LIMIT 1;
+    -- the day it came to
+    INSERT INTO GstBillDays (Date, Number, BillNo)
+        SELECT NEW.Date, CAST(NEW.PurchaseBillNo AS REAL), NEW.PurchaseBillNo
+        WHERE NEW.TransactionType = 'Sale' AND NEW.TaxSystem = 'GST' AND NEW.Date IS NOT NULL
+            AND NEW.PurchaseBillNo IS NOT NULL
+            AND NOT EXISTS (SELECT 1 FROM GstBillDays WHERE Date = NEW.Date);
+    UPDATE GstBillDays SET Number = CAST(NEW.PurchaseBillNo AS REAL), BillNo = NEW.PurchaseBillNo
+        WHERE NEW.TransactionType = 'Sale' AND NEW.TaxSystem = 'GST' AND Date = NEW.Date
+            AND Number < CAST(NEW.PurchaseBillNo AS REAL);
+END;
+
 -- Tax treatment of a kind of sale.
 CREATE TABLE SaleType (
     SaleTypeID INTEGER PRIMARY KEY,
@@ -962,9 +1025,8 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_TransactionID ON "Transaction" (Transa
 CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
 -- receipt numbers of each book
 CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
--- the highest GST bill number, read inside every delivery's save: by its number, and with the
--- date of each bill of a number, so that the highest number since a restart date is found by
--- walking down the numbers above it, without reading the bills since that date
+-- the highest GST bill number, read inside every delivery's save while the numbering runs on
+-- (since a restart date, GstBillDays holds each day's highest)
 CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo_Date ON Voucher (TransactionType, TaxSystem, CAST(PurchaseBillNo AS REAL), Date);
 -- GST bill numbers by series and number ("GST/24-25/0042": the text before the digits that
 -- end it, and those digits as a number), which documents issued looks up for the numbers a

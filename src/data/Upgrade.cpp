@@ -407,6 +407,20 @@ void AddVatClassDue(db::Database &database)
                              "coalesce(VoucherID, 0) FROM (SELECT DISTINCT VoucherID FROM VAT)")});
 }
 
+void AddGstBillDays(db::Database &database)
+{
+    const QString table = QStringLiteral("GstBillDays");
+    if (database.hasTable(table))
+        return;
+    // Each day's top bill as the triggers keep it: the number the next number reads, and the
+    // text of a bill that carries it.
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO GstBillDays (Date, Number, BillNo) SELECT Date, "
+                             "max(CAST(PurchaseBillNo AS REAL)), PurchaseBillNo FROM Voucher "
+                             "WHERE TransactionType = 'Sale' AND TaxSystem = 'GST' AND Date IS "
+                             "NOT NULL AND PurchaseBillNo IS NOT NULL GROUP BY Date")});
+}
+
 namespace {
 
 // Indexes of older files that another index of the schema now serves: they only cost a write
@@ -623,6 +637,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          },
          onePart(AddLineTexts)},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
+        {newTableDue("GstBillDays"), onePart(AddGstBillDays)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
         {columnGroupDue(orderTaxRateGroup()), onePart(AddOrderTaxRates)},
         {indexStepsDue,

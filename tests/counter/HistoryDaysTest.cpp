@@ -75,8 +75,11 @@ TableRows readTable(db::Database &d, const QString &table)
     // it holds: booked, a text may come and go again before the day ends.
     const QString rows =
         table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2") : QString();
-    const QByteArray sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY rowid")
-                               .arg(db::quoteName(table), rows)
+    // The days of the GST bills are a table by its key, without row ids.
+    const QString order =
+        table == QLatin1String("GstBillDays") ? QStringLiteral("Date") : QStringLiteral("rowid");
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3")
+                               .arg(db::quoteName(table), rows, order)
                                .toUtf8();
     if (sqlite3_prepare_v2(d.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "cannot read " << table.toStdString();

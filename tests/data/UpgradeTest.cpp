@@ -334,6 +334,39 @@ TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
     EXPECT_EQ(lists(), (QStringList{"0:Blue", "0:Red", "1:Stain", "1:Torn"}));
 }
 
+// A file without the days of its GST bills (made before them, or where they went missing)
+// gets each day's highest bill from its bills, and keeps them from then on.
+TEST_F(Upgrade, OlderFilesGetTheDaysOfTheirGstBills)
+{
+    db::Database &d = CompanyDb();
+    d.executeScript(QStringLiteral("DROP TRIGGER tr_GstBillDays_Came; DROP TRIGGER "
+                                   "tr_GstBillDays_Went; DROP TRIGGER tr_GstBillDays_Changed; "
+                                   "DROP TABLE GstBillDays;"));
+    d.execute(QStringLiteral(
+        "INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, PurchaseBillNo, Date) VALUES "
+        "(1, 'Sale', 'GST', '7', '2024-04-01'), (2, 'Sale', 'GST', 'GST/24-25/90', '2024-04-01'), "
+        "(3, 'Sale', 'GST', '12.5', '2024-04-02'), (4, 'Sale', 'GST', NULL, '2024-04-03'), "
+        "(5, 'Sale', 'GST', '', '2024-04-04'), (6, 'Receipt', 'GST', '99', '2024-04-04'), "
+        "(7, 'Sale', 'VAT', '99', '2024-04-04'), (8, 'Sale', 'GST', '5', NULL)"));
+    EXPECT_TRUE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    const auto days = [&] {
+        return d
+            .scalar(QStringLiteral("SELECT group_concat(Date || '=' || Number || ' ' || BillNo, "
+                                   "', ') FROM (SELECT * FROM GstBillDays ORDER BY Date)"))
+            .toString();
+    };
+    EXPECT_EQ(days(), "2024-04-01=7.0 7, 2024-04-02=12.5 12.5, 2024-04-04=0.0 ");
+
+    // Kept from then on; a second upgrade changes nothing.
+    d.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 1"));
+    d.execute(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = '3' WHERE VoucherID = 4"));
+    EXPECT_FALSE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(days(), "2024-04-01=0.0 GST/24-25/90, 2024-04-02=12.5 12.5, 2024-04-03=3.0 3, "
+                      "2024-04-04=0.0 ");
+}
+
 // Every key that a new document or master takes as the largest one plus 1 is read from an
 // index, on a new file and on an older file after its upgrade; the indexes that a longer
 // one now covers are gone from both.

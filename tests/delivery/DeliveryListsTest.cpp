@@ -7,6 +7,9 @@
 #include "delivery/PendingReport.h"
 
 #include <functional>
+#include <map>
+#include <random>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -96,64 +99,197 @@ int numberBySortingThePeriod(db::Database &d, const QDate &from)
     return int((Money::fromText(db::variantText(rs.value(0))) + Money(1)).rounded(0).toDouble());
 }
 
-// Since a restart date the number is found by walking down the numbers of the index: each
-// kind of number the walk could mistake, against the sorted period.
+// Since a restart date the number is the highest of the days from that date on: each shape of
+// numbering a shop reaches, and each kind of number the rule reads, against the sorted period.
 TEST_F(DeliveryLists, GstBillNumberSinceARestartIsTheHighestOfThePeriod)
 {
-    const struct
+    struct Bill
     {
         const char *number;
         QDate date;
-    } bills[] = {
-        // an earlier series with higher numbers, one typed by hand far above the others
-        {"1", QDate(2023, 4, 1)},
-        {"2", QDate(2023, 4, 2)},
-        {"480", QDate(2023, 12, 1)},
-        {"90000", QDate(2023, 12, 2)},
-        {"481", QDate(2024, 3, 31)},
-        // prefixed series: one begins with letters (0), one with a number
-        {"GST/24-25/0042", QDate(2024, 4, 1)},
-        {"24-25/0043", QDate(2024, 4, 1)},
-        // the numbering restarted on 1 April 2024; one number of the earlier series carried
-        {"1", QDate(2024, 4, 1)},
-        {"480", QDate(2024, 4, 2)},
-        {" 20", QDate(2024, 4, 3)},
-        {"17/A", QDate(2024, 4, 4)},
-        {"12.5", QDate(2024, 4, 5)},
-        {"", QDate(2024, 4, 6)},
-        {"3", QDate(2024, 4, 7)},
-        {"4", QDate(2024, 5, 2)},
     };
-    qint64 id = 0;
-    for (const auto &b : bills)
-        bill(++id, QString::fromLatin1(b.number), b.date);
-    // Other documents' numbers are no bill numbers.
-    exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
-                        "PurchaseBillNo, Date) VALUES (100, 'Receipt', 'GST', '99999', "
-                        "'2024-06-01'), (101, 'Sale', 'VAT', '99999', '2024-06-01')"));
-    setOption(QStringLiteral("ON11"), 1);
-
-    const struct
+    struct Case
     {
         const char *what;
         QDate from;
         int expected;
-    } cases[] = {
-        {"from the first bill: the number typed by hand", QDate(2023, 4, 1), 90001},
-        {"the day after the number typed by hand", QDate(2023, 12, 3), 482},
-        {"the earlier series' last day", QDate(2024, 3, 31), 482},
-        {"the restart day: a carried number above the prefixed ones", QDate(2024, 4, 1), 481},
-        {"a number after a space", QDate(2024, 4, 3), 21},
-        {"the number 17/A begins with", QDate(2024, 4, 4), 18},
-        {"a fraction, a half rounded to the even number", QDate(2024, 4, 5), 14},
-        {"an empty number among numbers", QDate(2024, 4, 6), 5},
-        {"after every bill", QDate(2024, 5, 3), 1},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        setOption(QStringLiteral("OD1"), c.from);
-        EXPECT_EQ(numberBySortingThePeriod(db(), c.from), c.expected);
-        EXPECT_EQ(nextGstBillNo(db(), QDate(2024, 6, 30)), c.expected);
+    const struct
+    {
+        const char *shape;
+        std::vector<Bill> bills;
+        std::vector<Case> cases;
+    } shapes[] = {
+        {"kinds of number",
+         {
+             // an earlier series with higher numbers, one typed by hand far above the others
+             {"1", QDate(2023, 4, 1)},
+             {"2", QDate(2023, 4, 2)},
+             {"480", QDate(2023, 12, 1)},
+             {"90000", QDate(2023, 12, 2)},
+             {"481", QDate(2024, 3, 31)},
+             // prefixed series: one begins with letters (0), one with a number
+             {"GST/24-25/0042", QDate(2024, 4, 1)},
+             {"24-25/0043", QDate(2024, 4, 1)},
+             // the numbering restarted on 1 April 2024; one number of the earlier series carried
+             {"1", QDate(2024, 4, 1)},
+             {"480", QDate(2024, 4, 2)},
+             {" 20", QDate(2024, 4, 3)},
+             {"17/A", QDate(2024, 4, 4)},
+             {"12.5", QDate(2024, 4, 5)},
+             {"", QDate(2024, 4, 6)},
+             {"3", QDate(2024, 4, 7)},
+             {"4", QDate(2024, 5, 2)},
+         },
+         {
+             {"from the first bill: the number typed by hand", QDate(2023, 4, 1), 90001},
+             {"the day after the number typed by hand", QDate(2023, 12, 3), 482},
+             {"the earlier series' last day", QDate(2024, 3, 31), 482},
+             {"the restart day: a carried number above the prefixed ones", QDate(2024, 4, 1), 481},
+             {"a number after a space", QDate(2024, 4, 3), 21},
+             {"the number 17/A begins with", QDate(2024, 4, 4), 18},
+             {"a fraction, a half rounded to the even number", QDate(2024, 4, 5), 14},
+             {"an empty number among numbers", QDate(2024, 4, 6), 5},
+             {"after every bill", QDate(2024, 5, 3), 1},
+         }},
+        {"years of running numbers, then the restart moved to this April",
+         {
+             {"1", QDate(2019, 4, 1)},
+             {"400000", QDate(2021, 6, 1)},
+             {"800000", QDate(2024, 3, 31)},
+             {"1", QDate(2024, 4, 1)},
+             {"2", QDate(2024, 4, 1)},
+             {"3", QDate(2024, 4, 2)},
+         },
+         {
+             {"the running numbers", QDate(2019, 4, 1), 800001},
+             {"the new series", QDate(2024, 4, 1), 4},
+             {"the new series' second day", QDate(2024, 4, 2), 4},
+             {"the year's first bill", QDate(2024, 4, 3), 1},
+         }},
+        {"a prefixed year after a plain one",
+         {
+             {"480", QDate(2024, 3, 31)},
+             {"GST/24-25/1", QDate(2024, 4, 1)},
+             {"GST/24-25/17", QDate(2024, 4, 2)},
+             {"GST/24-25/0018", QDate(2025, 3, 31)},
+         },
+         {
+             {"the plain year's last day", QDate(2024, 3, 31), 481},
+             {"the prefixed year", QDate(2024, 4, 1), 1},
+             {"its second day", QDate(2024, 4, 2), 1},
+         }},
+        {"a number typed far above",
+         {
+             {"1", QDate(2024, 4, 1)},
+             {"2", QDate(2024, 4, 2)},
+             {"900000", QDate(2024, 4, 3)},
+             {"3", QDate(2024, 4, 4)},
+         },
+         {
+             {"the number typed is the highest", QDate(2024, 4, 1), 900001},
+             {"the day after it", QDate(2024, 4, 4), 4},
+         }},
+    };
+    setOption(QStringLiteral("ON11"), 1);
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        exec(QStringLiteral("DELETE FROM Voucher"));
+        qint64 id = 0;
+        for (const Bill &b : shape.bills)
+            bill(++id, QString::fromLatin1(b.number), b.date);
+        // Other documents' numbers are no bill numbers.
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, "
+                            "PurchaseBillNo, Date) VALUES (100, 'Receipt', 'GST', '99999', "
+                            "'2024-06-01'), (101, 'Sale', 'VAT', '99999', '2024-06-01')"));
+        for (const Case &c : shape.cases) {
+            SCOPED_TRACE(c.what);
+            setOption(QStringLiteral("OD1"), c.from);
+            EXPECT_EQ(numberBySortingThePeriod(db(), c.from), c.expected);
+            EXPECT_EQ(nextGstBillNo(db(), QDate(2026, 3, 31)), c.expected);
+        }
+    }
+}
+
+// A walk of deliveries saved, bills deleted, saved again on other days and renumbered by hand,
+// with the restart date moved about: after each step every day's highest bill is the one its
+// bills hold, and the next number is the sorted period's.
+TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
+{
+    setOption(QStringLiteral("ON8"), 1);
+    setOption(QStringLiteral("ON11"), 1);
+    setOption(QStringLiteral("OD1"), QDate(2024, 4, 1));
+    DeliveryStore store(db());
+    std::mt19937 random(20240401);
+    const auto upTo = [&](int n) { return int(random() % unsigned(n)); };
+    const QDate yearStart(2024, 4, 1);
+    // A few weeks, so that most days have several bills.
+    const auto dayOf = [&](const QDate &notBefore) { return notBefore.addDays(upTo(6)); };
+    const char *typed[] = {"GST/24-25/17", "17/A", "12.5", " 20", "", "900000", "3", "45"};
+    std::map<qint64, qint64> billOf; // each order's bill, 0 when it has none
+    std::map<qint64, QDate> orderDate;
+    QDate from = yearStart;
+    for (int step = 0; step < 160; ++step) {
+        const int what = upTo(10);
+        std::vector<qint64> billed;
+        for (const auto &[order, bill] : billOf)
+            if (bill != 0)
+                billed.push_back(order);
+        std::string did;
+        if (what < 4 || billed.empty()) {
+            const qint64 id =
+                scalar(QStringLiteral("SELECT coalesce(max(VoucherID), 0) + 1 FROM Voucher"))
+                    .toLongLong();
+            const qint64 lineId = scalar(QStringLiteral("SELECT coalesce(max(TransactionID), "
+                                                        "0) + 1 FROM \"Transaction\""))
+                                      .toLongLong();
+            orderDate[id] = yearStart.addDays(upTo(12));
+            addOrder(id, QString::number(id), 1, orderDate[id], {line(lineId, 1)});
+            DeliveryInput in = deliveryOf(id, {lineId});
+            in.details.date = dayOf(orderDate[id]);
+            billOf[id] = store.save(in);
+            did = "delivered";
+        } else {
+            const qint64 order = billed.at(size_t(upTo(int(billed.size()))));
+            const qint64 bill = billOf[order];
+            if (what < 6) {
+                store.undoBill(bill);
+                billOf[order] = 0;
+                did = "deleted";
+            } else if (what < 8) {
+                const LoadedDelivery loaded = store.load(bill);
+                DeliveryInput again;
+                again.orderId = loaded.orderId;
+                again.billId = loaded.billId;
+                again.details = loaded.details;
+                again.details.date = dayOf(orderDate[order]);
+                for (int i = 0; i < loaded.lines.size(); ++i)
+                    if (loaded.ticked.at(i))
+                        again.lines << LineDelivery{loaded.lines.at(i).transactionId, QString()};
+                if (again.details.date != loaded.details.date)
+                    store.save(again);
+                did = "saved again";
+            } else {
+                exec(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = ? WHERE VoucherID = ?"),
+                     {QString::fromLatin1(typed[upTo(int(std::size(typed)))]), bill});
+                did = "renumbered";
+            }
+        }
+        if (upTo(5) == 0) {
+            from = yearStart.addDays(upTo(22) - 3);
+            setOption(QStringLiteral("OD1"), from);
+        }
+        SCOPED_TRACE(testing::Message() << "step " << step << ", " << did << ", from "
+                                        << from.toString(Qt::ISODate).toStdString());
+        const QString days = QStringLiteral("SELECT group_concat(Date || '=' || Number) FROM "
+                                            "(SELECT Date, Number FROM GstBillDays ORDER BY Date)");
+        const QString bills = QStringLiteral(
+            "SELECT group_concat(Date || '=' || Number) FROM (SELECT Date, "
+            "max(CAST(PurchaseBillNo AS REAL)) AS Number FROM Voucher WHERE TransactionType = "
+            "'Sale' AND TaxSystem = 'GST' AND PurchaseBillNo IS NOT NULL GROUP BY Date ORDER BY "
+            "Date)");
+        ASSERT_EQ(scalar(days).toString().toStdString(), scalar(bills).toString().toStdString());
+        ASSERT_EQ(nextGstBillNo(db(), QDate(2025, 3, 31)), numberBySortingThePeriod(db(), from));
     }
 }
 
@@ -175,29 +311,36 @@ QStringList statementsOf(db::Database &d, const std::function<void()> &run)
     return statements;
 }
 
-// The next number is read on the index of the numbers and their dates, with or without a
-// restart, with no sort of the bills; the bill's charges draw no number.
+// The next number is read with no sort: while the numbering runs on, the top of the index of
+// the numbers; since a restart, the days from the restart date on by their key, and no bill.
+// The bill's charges draw no number.
 TEST_F(DeliveryLists, GstBillNumberIsReadOnItsIndexAndOnlyWhenSaving)
 {
     setOption(QStringLiteral("ON8"), 1);
     setOption(QStringLiteral("ON11"), 1);
     setOption(QStringLiteral("OD1"), QDate(2024, 4, 1));
     bill(1, QStringLiteral("7"), QDate(2024, 4, 2));
-    for (const QDate &day : {QDate(2024, 3, 1), QDate(2024, 6, 1)}) {
-        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        const QStringList statements = statementsOf(db(), [&] { nextGstBillNo(db(), day); });
-        bool indexed = false;
+    const struct
+    {
+        QDate day;
+        const char *read;
+    } cases[] = {
+        {QDate(2024, 3, 1), "Voucher USING INDEX ix_Voucher_GstBillNo_Date"},
+        {QDate(2024, 6, 1), "GstBillDays USING PRIMARY KEY (Date>?)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        const QStringList statements = statementsOf(db(), [&] { nextGstBillNo(db(), c.day); });
+        QStringList steps;
         for (const QString &sql : statements) {
-            if (!sql.contains(QLatin1String("PurchaseBillNo")))
+            if (!sql.contains(QLatin1String("BillNo")))
                 continue;
             const db::Recordset plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-            for (int i = 0; i < plan.recordCount(); ++i) {
-                const QString step = plan.at(i, QStringLiteral("detail")).toString();
-                EXPECT_FALSE(step.contains(QLatin1String("TEMP B-TREE"))) << step.toStdString();
-                indexed |= step.contains(QLatin1String("ix_Voucher_GstBillNo_Date"));
-            }
+            for (int i = 0; i < plan.recordCount(); ++i)
+                steps << plan.at(i, QStringLiteral("detail")).toString();
         }
-        EXPECT_TRUE(indexed);
+        ASSERT_EQ(steps.size(), 1) << steps.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(steps.first().contains(QLatin1String(c.read))) << steps.first().toStdString();
     }
 
     addOrder(2, QStringLiteral("1"), 1, QDate(2024, 6, 1), {line(21, 1)});
