@@ -176,8 +176,6 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
 {
     checkOrderParty(in);
     checkOrderHasItems(in);
-    if (!numberWasProposed && policy.requiresOrderNumber())
-        checkOrderNumber(in);
     checkOrderDeliveryDate(in);
     OrderRecord r = in;
     // Money received is kept to the paisa, as its boxes show it.
@@ -186,6 +184,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         *amount = amount->roundedAway(2);
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
+    data::checkCustomerStillExists(db, r.accountId, r.accountName);
+    checkOrderNumberGiven(db, policy, r);
     // What the foot relies on (a tax rate of the options) is read inside the transaction.
     checkOrderAmounts(policy, r, policy.footIn(db, r));
     qint64 id = r.voucherId;
@@ -203,6 +203,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isNull())
             throw db::DbError(db::err::NoCurrentRecord,
                               QStringLiteral("The order was deleted meanwhile."));
+        checkOrderBookKept(db, r);
         // What was delivered of its lines as it stands now: another counter may have
         // delivered since the form opened the order.
         checkDeliveredLinesKept(db, id, r.lines);
