@@ -185,7 +185,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
     data::checkCustomerStillExists(db, r.accountId, r.accountName);
-    checkOrderNumberGiven(db, policy, r);
+    if (!numberWasProposed) // else the number is taken below
+        checkOrderNumberGiven(db, policy, r);
     // What the foot relies on (a tax rate of the options) is read inside the transaction.
     checkOrderAmounts(policy, r, policy.footIn(db, r));
     qint64 id = r.voucherId;
