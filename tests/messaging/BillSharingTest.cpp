@@ -93,8 +93,6 @@ protected:
         exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName) VALUES (1, 'Dry "
                             "Clean', 'DC')"));
         exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
-        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES (1, "
-                            "'Asha Rao', 0, 'D')"));
         orders::OrderRecord o;
         o.transactionType = QStringLiteral("Order Form");
         o.date = QDate(2024, 6, 10);
