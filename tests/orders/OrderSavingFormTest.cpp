@@ -77,6 +77,16 @@ protected:
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
+    // Save on the order of ABC TRADERS, deleted meanwhile: refused, nothing stored.
+    void expectSaveRefusedForTheGoneCustomer()
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ABC TRADERS is no longer a "
+                                                              "customer: choose the customer "
+                                                              "again.")});
+        EXPECT_EQ(count("Voucher"), 0);
+    }
     int count(const char *table)
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
@@ -489,14 +499,7 @@ TEST_F(OrderSavingForm, ACustomerDeletedInTheMasterIsRefusedAtSave)
     }
     QApplication::setActiveWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    {
-        test::DialogScript dialogs;
-        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ABC TRADERS is no longer a "
-                                                              "customer: choose the customer "
-                                                              "again.")});
-    }
-    EXPECT_EQ(count("Voucher"), 0);
+    expectSaveRefusedForTheGoneCustomer();
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
     EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
 }
@@ -533,14 +536,7 @@ TEST_F(OrderSavingForm, ACustomerDeletedAtAnotherCounterIsRefusedAtSave)
     form->txtVchNo->setText(QStringLiteral("5"));
     counter.send(QStringLiteral("delete 1"));
     EXPECT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("deleted"));
-    {
-        test::DialogScript dialogs;
-        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ABC TRADERS is no longer a "
-                                                              "customer: choose the customer "
-                                                              "again.")});
-    }
-    EXPECT_EQ(count("Voucher"), 0);
+    expectSaveRefusedForTheGoneCustomer();
 
     OrderRecord asha = order();
     asha.accountId = 2;

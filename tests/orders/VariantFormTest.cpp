@@ -93,6 +93,11 @@ protected:
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
         form->txtVchNo->setText(QStringLiteral("7"));
         type(form->txtAccountName, QStringLiteral("abc traders"));
+        enterShirtsAfterCustomer(form);
+    }
+    // Enter on the customer typed, then the two shirts up to the job frame.
+    void enterShirtsAfterCustomer(OrderFormWindow *form)
+    {
         enter(form->txtAccountName);
         type(form->txtQty, QStringLiteral("2"));
         type(form->txtItemName, QStringLiteral("SH"));
@@ -699,12 +704,7 @@ TEST_F(VariantForm, ANewOrderWithoutANumberIsRefusedUnlessNoneIsRequired)
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
         QTest::mouseClick(form->txtAccountName, Qt::LeftButton);
         QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
-        enter(form->txtAccountName);
-        type(form->txtQty, QStringLiteral("2"));
-        type(form->txtItemName, QStringLiteral("SH"));
-        enter(form->txtItemName);
-        form->cboRemarks->setFocus();
-        enter(form->cboRemarks);
+        enterShirtsAfterCustomer(form);
         QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
         QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
         EXPECT_EQ(form->txtVchNo->text(), QString());
