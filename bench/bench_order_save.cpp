@@ -20,6 +20,8 @@ using namespace orders;
 
 namespace {
 
+constexpr int CustomerCount = 2000;
+
 OrderRecord order(qint64 &nextLine)
 {
     OrderRecord o;
@@ -27,7 +29,7 @@ OrderRecord order(qint64 &nextLine)
     o.date = QDate(2024, 6, 1);
     o.deliveryDate = QDate(2024, 6, 3);
     o.seriesId = 1;
-    o.accountId = 1 + nextLine % 2000;
+    o.accountId = 1 + nextLine % CustomerCount;
     o.accountName = QStringLiteral("Customer");
     o.received = data::Money(100);
     for (int i = 0; i < 5; ++i) {
@@ -60,6 +62,11 @@ struct Company
         d.execute(QStringLiteral("INSERT INTO Job (JobID, JobName, OT3) VALUES (1, 'Wash', "
                                  "'9987'), (2, 'Press', '9987'), (3, 'Starch', '9987')"));
         d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
+        // The customers the orders are booked to: the save refuses one the master lacks.
+        d.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < ?) INSERT INTO Account (AccountID, AccountName) "
+                                 "SELECT i, 'Customer' FROM n"),
+                  {CustomerCount});
         db::Transaction tx(d);
         for (int i = 0; i < orders; ++i) {
             OrderRecord o = order(nextLine);

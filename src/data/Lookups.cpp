@@ -1,6 +1,7 @@
 #include "data/Lookups.h"
 
 #include "data/Databases.h"
+#include "platform/core/Refusal.h"
 
 #include <QRegularExpression>
 
@@ -137,6 +138,19 @@ QVariant AccountNameOf(qint64 accountId)
 {
     return asStored(oneColumn(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId,
                               QStringLiteral("AccountName")));
+}
+
+void checkCustomerStillExists(db::Database &database, qint64 accountId, const QString &name)
+{
+    if (database.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {accountId})
+            .isNull())
+        throw platform::Refusal(noLongerCustomerText(name), QString(),
+                                platform::Severity::Exclamation);
+}
+
+QString noLongerCustomerText(const QString &name)
+{
+    return QStringLiteral("%1 is no longer a customer: choose the customer again.").arg(name);
 }
 
 QVariant ItemNameOf(qint64 itemId)

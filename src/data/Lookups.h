@@ -48,6 +48,12 @@ bool RowExists(const QString &table, const QString &key, qint64 id);
 db::Recordset CompanyRow();
 db::Recordset OptionsRow();
 
+// Refuses (platform::Refusal) a document's customer no longer in the master: "ASHA is no
+// longer a customer: choose the customer again." (`name` as the document shows it). A save
+// calls it inside its transaction, so a customer deleted meanwhile never owns the document.
+void checkCustomerStillExists(db::Database &database, qint64 accountId, const QString &name);
+QString noLongerCustomerText(const QString &name);
+
 // Tags of an order: each garment line's Qty times its item's current NoOfTags.
 double TagCount(qint64 voucherId);
 // The job names of a garment line joined by ", ".

@@ -238,6 +238,8 @@ void deleteAccount(qint64 accountId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    // Another counter may have saved a document on the customer since the window asked.
+    checkAccountMayBeDeleted(accountId);
     if (db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId}) == 0)
         throw db::noCurrentRecord();
     t.commit();

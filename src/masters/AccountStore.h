@@ -83,7 +83,8 @@ AccountUse accountUse(qint64 accountId);
 // Refuses a pre-defined account (Tag "N") and one that documents name; no row with that
 // id throws 3021.
 void checkAccountMayBeDeleted(qint64 accountId);
-// Deletes the account; no row with that id throws 3021.
+// Deletes the account after checkAccountMayBeDeleted, made again inside its transaction; no row
+// with that id throws 3021.
 void deleteAccount(qint64 accountId);
 
 } // namespace masters

@@ -40,9 +40,12 @@ bool customerNameMayRepeat(QLineEdit *nameBox, qint64 accountId)
     const std::optional<SameNamedCustomer> other = otherCustomerNamed(name, accountId);
     if (!other)
         return true;
-    const QString question = QStringLiteral("A customer named %1 already exists (mobile %2). "
-                                            "Add another %3?")
-                                 .arg(other->name, other->mobile, name);
+    // The mobile number tells the two apart; a customer without one is named alone.
+    const QString mobile = other->mobile.trimmed().isEmpty()
+                               ? QString()
+                               : QStringLiteral(" (mobile %1)").arg(other->mobile.trimmed());
+    const QString question = QStringLiteral("A customer named %1 already exists%2. Add another %3?")
+                                 .arg(other->name, mobile, name);
     if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
         return true;
     nameBox->setFocus();

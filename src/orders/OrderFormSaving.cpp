@@ -87,11 +87,13 @@ void OrderFormWindow::checkDuplicateNumber()
 bool OrderFormWindow::save(const OrderRecord &entered)
 {
     try {
-        if (m_policy.requiresOrderNumber())
-            checkOrderNumber(entered);
+        checkOrderNumberGiven(data::CompanyDb(), m_policy, entered);
     } catch (const platform::Refusal &refusal) {
         ui::message(refusal.text, ui::Buttons::YesNo, ui::Icon::Information);
         txtVchNo->setFocus();
+        return false;
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
         return false;
     }
     OrderRecord order = entered;

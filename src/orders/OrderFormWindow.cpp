@@ -460,7 +460,8 @@ TaxMode OrderFormWindow::taxMode() const
 
 void OrderFormWindow::switchBook()
 {
-    if (!FormKeysActive || !txtVchNo->text().isEmpty())
+    // A saved order stays in its book, whatever its number box holds.
+    if (!FormKeysActive || m_voucherId != 0 || !txtVchNo->text().isEmpty())
         return;
     formGuarded([this] {
         if (readOrderOptions(data::CompanyDb()).mayChangeBook)

@@ -1,7 +1,10 @@
 #include "orders/OrderNumbering.h"
 
 #include "data/Money.h"
+#include "orders/OrderFormPolicy.h"
+#include "orders/OrderLookups.h"
 #include "orders/OrderRecord.h"
+#include "orders/OrderStore.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 
@@ -105,6 +108,28 @@ void checkOrderNumberIsFree(db::Database &db, const OrderRecord &o)
         return;
     if (orderNumberExists(db, o.transactionType, o.seriesId, o.vchNo))
         throw OrderNumberTaken();
+}
+
+void checkOrderNumberGiven(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &o)
+{
+    if (policy.requiresOrderNumber() ||
+        (o.voucherId == 0 && orderNumberingScheme(db) != QLatin1String("Not Required")))
+        checkOrderNumber(o);
+}
+
+void checkOrderBookKept(db::Database &db, const OrderRecord &o)
+{
+    if (o.voucherId == 0)
+        return;
+    const QString stored =
+        db.scalar(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"),
+                  {o.voucherId})
+            .toString();
+    if (!stored.isEmpty() && stored != o.transactionType)
+        throw platform::Refusal(QStringLiteral("Order No. %1 is saved in %2: it cannot be moved "
+                                               "to %3.")
+                                    .arg(o.vchNo, stored, o.transactionType),
+                                QString(), platform::Severity::Information);
 }
 
 bool orderNumberExists(db::Database &db, const QString &type, qint64 seriesId, const QString &vchNo,

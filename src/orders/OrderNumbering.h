@@ -45,4 +45,15 @@ struct OrderRecord;
 // order and an empty number pass.
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &order);
 
+class OrderFormPolicy;
+// Refuses an order saved without a number ("Order No. is Empty", see checkOrderNumber): in a
+// form that always asks for one, and a new order of any form unless the orders' numbering is
+// "Not Required".
+void checkOrderNumberGiven(db::Database &db, const OrderFormPolicy &policy,
+                           const OrderRecord &order);
+
+// Refuses an update that would move a saved order to the other book: an order stays in the
+// book it was saved in.
+void checkOrderBookKept(db::Database &db, const OrderRecord &order);
+
 } // namespace orders

@@ -178,8 +178,6 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
 {
     checkOrderParty(in);
     checkOrderHasItems(in);
-    if (!numberWasProposed && policy.requiresOrderNumber())
-        checkOrderNumber(in);
     checkOrderDeliveryDate(in);
     OrderRecord r = in;
     // Money received is kept to the paisa, as its boxes show it.
@@ -188,6 +186,9 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         *amount = amount->roundedAway(2);
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
+    data::checkCustomerStillExists(db, r.accountId, r.accountName);
+    if (!numberWasProposed) // else the number is taken below
+        checkOrderNumberGiven(db, policy, r);
     // What the foot relies on (the service tax rate: the options' until the order has a bill,
     // then the one it was stored with) is read inside the transaction.
     r.serviceTaxRate = serviceTaxRateToStore(db, r.voucherId);
@@ -207,6 +208,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isNull())
             throw db::DbError(db::err::NoCurrentRecord,
                               QStringLiteral("The order was deleted meanwhile."));
+        checkOrderBookKept(db, r);
         // What was delivered of its lines as it stands now: another counter may have
         // delivered since the form opened the order.
         checkDeliveredLinesKept(db, id, r.lines);

@@ -1,5 +1,6 @@
 #include "receipts/CombinedReceiptStore.h"
 
+#include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -7,6 +8,25 @@
 namespace receipts {
 
 using data::Money;
+
+namespace {
+
+// What each line relies on, read inside the save: its customer still in the master, and its
+// receipt number free among the receipts of the book it is saved to (the voucher's own lines
+// aside), however the window came to hold it.
+void checkCombinedLinesInside(db::Database &database, const CombinedReceipt &receipt)
+{
+    for (const CombinedLine &line : receipt.lines) {
+        data::checkCustomerStillExists(database, line.accountId,
+                                       line.accountName.section(QStringLiteral(" : "), 0, 0));
+        if (const auto use =
+                receiptNumberUse(database, line.receiptNo, receipt.book, receipt.voucherId))
+            throw platform::Refusal(receiptNumberUsedText(line.receiptNo, *use), QString(),
+                                    platform::Severity::None);
+    }
+}
+
+} // namespace
 
 qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
 {
@@ -22,6 +42,7 @@ qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
     }
     const QString type = receiptType(receipt.book);
     db::Transaction tx(database);
+    checkCombinedLinesInside(database, receipt);
     qint64 id = receipt.voucherId;
     if (id == 0) {
         id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))
@@ -140,7 +161,7 @@ bool isReceiptNumber(const QString &typed)
 }
 
 std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
-                                          std::optional<Book> book)
+                                          std::optional<Book> book, qint64 exceptVoucherId)
 {
     QString sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t WHERE t.ON1 = ?");
     if (!isReceiptNumber(number))
@@ -151,14 +172,21 @@ std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString 
         // a delivery took (which carries the order's number).
         sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t JOIN Voucher v ON "
                              "v.VoucherID = t.VoucherID WHERE t.ON1 = ? AND t.TranType = ?2 "
-                             "AND v.TransactionType = ?2 AND IFNULL(v.ON2, 0) = 0");
-        params << receiptType(*book);
+                             "AND v.TransactionType = ?2 AND IFNULL(v.ON2, 0) = 0 AND "
+                             "t.VoucherID <> ?3");
+        params << receiptType(*book) << exceptVoucherId;
     }
     const db::Recordset rs =
         database.query(sql + QStringLiteral(" ORDER BY t.rowid LIMIT 1"), params);
     if (rs.isEmpty())
         return std::nullopt;
     return NumberUse{rs.text(QStringLiteral("AccountName")), rs.date(QStringLiteral("Date"))};
+}
+
+QString receiptNumberUsedText(const QString &number, const NumberUse &use)
+{
+    return QStringLiteral("Receipt No. : %1 has been entered already\rAccount: %2\rDated: %3")
+        .arg(number, use.accountName, use.date.toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 } // namespace receipts

@@ -32,7 +32,9 @@ struct CombinedReceipt
 // Saves in one transaction: a new voucher gets the next id; a stored one keeps its id, its
 // row is rewritten in place and its postings replaced. Returns the voucher id. Throws DbError;
 // a line's amount beyond what a shop can hold, or one that rounds to 0.00, throws
-// platform::Refusal (CombinedZeroLineText for the latter), nothing written. Each line's
+// platform::Refusal (CombinedZeroLineText for the latter), nothing written. So does, read
+// inside the transaction, a line whose customer is no longer in the master, and a line whose
+// receipt number another receipt of the voucher's book holds (receiptNumberUsedText). Each line's
 // amount is kept rounded to the paisa, halves away from zero.
 inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be zero");
 qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt);
@@ -70,7 +72,11 @@ struct NumberUse
     QString accountName;
     QDate date;
 };
+// Among the book's receipts, those of the voucher `exceptVoucherId` are left out (a stored
+// voucher's own lines, when it is saved again).
 std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
-                                          std::optional<Book> book);
+                                          std::optional<Book> book, qint64 exceptVoucherId = 0);
+// "Receipt No. : 1 has been entered already", with the account and date of the posting.
+QString receiptNumberUsedText(const QString &number, const NumberUse &use);
 
 } // namespace receipts

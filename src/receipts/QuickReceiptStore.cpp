@@ -1,6 +1,7 @@
 #include "receipts/QuickReceiptStore.h"
 
 #include "data/Balances.h"
+#include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -13,19 +14,20 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd-MM-yyyy");
 
-QString accountName(db::Database &database, qint64 accountId)
-{
-    const db::Recordset rs = database.query(
-        QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
-    if (rs.isEmpty())
-        throw db::DbError(db::err::NoCurrentRecord,
-                          QStringLiteral("No current record. (The customer was not found.)"));
-    return rs.text(QStringLiteral("AccountName"));
-}
-
 [[noreturn]] void refuse(const QString &message)
 {
     throw ReceiptRefused(message);
+}
+
+// The customer's name as the master holds it, read inside the save: a customer deleted
+// meanwhile is refused by the name the account list showed.
+QString quickReceiptCustomerName(db::Database &database, const QuickReceipt &r)
+{
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {r.accountId});
+    if (rs.isEmpty())
+        refuse(data::noLongerCustomerText(r.accountText.section(QStringLiteral(" : "), 0, 0)));
+    return rs.text(QStringLiteral("AccountName"));
 }
 
 // The amount received may be any a shop can hold, the discount given no negative one.
@@ -116,7 +118,7 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
                 QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),
                 {id});
     }
-    const QString name = accountName(database, r.accountId);
+    const QString name = quickReceiptCustomerName(database, r);
     database.execute(
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
                        "GRRRNo, Date, AccountID, AccountName, TotalAmount, BillSundryAmount, "

@@ -347,13 +347,6 @@ void frmCombinedReceipt::NextCombinedReceiptNo()
     }
 }
 
-// The message of a receipt number used before, by the posting that uses it.
-static QString usedMessage(const QString &number, const NumberUse &use)
-{
-    return QStringLiteral("Receipt No. : %1 has been entered already\rAccount: %2\rDated: %3")
-        .arg(number, use.accountName, use.date.toString(DateFormat));
-}
-
 bool frmCombinedReceipt::refuseNonNumber(const QString &number)
 {
     if (number.isEmpty() || isReceiptNumber(number))
@@ -375,8 +368,8 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
         // Any posting's number counts here; Add Item looks at the book's receipts only.
         if (voucherId == 0) {
             if (const auto use = receiptNumberUse(data::CompanyDb(), number, std::nullopt)) {
-                ui::message(usedMessage(number, *use), ui::Buttons::Ok, ui::Icon::None, QString(),
-                            this);
+                ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
+                            QString(), this);
                 return false;
             }
         }
@@ -412,8 +405,8 @@ void frmCombinedReceipt::AddReceiptLine()
     try {
         if (voucherId == 0 && !number.isEmpty()) {
             if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {
-                ui::message(usedMessage(number, *use), ui::Buttons::Ok, ui::Icon::None, QString(),
-                            this);
+                ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
+                            QString(), this);
                 txtReceiptNo->setFocus();
                 return;
             }

@@ -424,7 +424,19 @@ TEST_F(Accounts, ANameAnotherCustomerHasIsAskedAboutBeforeItIsSaved)
     }
     EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID = ?", {rao}).toString(),
               "ASHA");
+
+    // A customer without a mobile number is named alone.
+    addAccount("ZED", "OpBal", {0});
     data::ModifyMode = 0;
+    auto *w = show(new frmAccounts);
+    w->cmdAdd_Click();
+    QTest::keyClicks(w->txtAccountName, QLatin1String("zed"));
+    QTest::keyClick(w->txtAccountName, Qt::Key_Return);
+    test::DialogScript dialogs;
+    dialogs.answer(ui::Answer::No);
+    w->cmdAdd_Click();
+    EXPECT_EQ(dialogs.texts().value(0), "A customer named ZED already exists. Add another ZED?");
+    w->close();
 }
 
 // The opening balance is money: read to the paisa by the one money reader, halves away from

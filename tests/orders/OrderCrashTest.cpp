@@ -122,6 +122,8 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
 {
     test::TestApp app;
     app.createCompany();
+    data::CompanyDb().execute(
+        QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'ABC TRADERS')"));
     const QString file = data::companyDatabaseFile();
     data::CloseCompanyDatabase();
     QRandomGenerator random(20240401);

@@ -2,12 +2,16 @@
 #include "data/Globals.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
+#include "masters/AccountStore.h"
+#include "masters/Windows.h"
+#include "masters/frmAccounts.h"
 #include "orders/OrderPrintPanel.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/DialogScript.h"
+#include "support/SelfProcess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -72,6 +76,16 @@ protected:
         form->show();
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    // Save on the order of ABC TRADERS, deleted meanwhile: refused, nothing stored.
+    void expectSaveRefusedForTheGoneCustomer()
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ABC TRADERS is no longer a "
+                                                              "customer: choose the customer "
+                                                              "again.")});
+        EXPECT_EQ(count("Voucher"), 0);
     }
     int count(const char *table)
     {
@@ -452,4 +466,85 @@ TEST_F(OrderSavingForm, ANumberTakenIsToldOnceASave)
         EXPECT_TRUE(form->txtVchNo->hasFocus());
     }
     EXPECT_EQ(count("Voucher"), 1);
+}
+
+// The customer box's F3 opens the customer master; the customer deleted there, back at the
+// form Save refuses the order by the customer's name and stores nothing, the entry kept.
+TEST_F(OrderSavingForm, ACustomerDeletedInTheMasterIsRefusedAtSave)
+{
+    registerMastersWindows();
+    open();
+    enterTwoShirts();
+    form->txtVchNo->setText(QStringLiteral("5"));
+    form->txtAccountName->setFocus();
+    QTest::keyClick(form->txtAccountName, Qt::Key_F3);
+    QWidget *master = ui::openSingleWindow(QStringLiteral("frmAccounts"));
+    ASSERT_NE(master, nullptr);
+    EXPECT_TRUE(master->isVisible());
+    delete master;
+    {
+        // The master opened on the customer from its list, and Delete.
+        data::ModifyMode = 1;
+        data::ModifyAccountID = 1;
+        auto *accounts =
+            qobject_cast<frmAccounts *>(ui::createWindow(QStringLiteral("frmAccounts")));
+        ASSERT_NE(accounts, nullptr);
+        accounts->show();
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Yes);
+        QTest::mouseClick(accounts->cmdDelete, Qt::LeftButton);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Account deleted."));
+        delete accounts;
+        data::ModifyMode = 0;
+    }
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    expectSaveRefusedForTheGoneCustomer();
+    EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+}
+
+// Another counter's customer master, as a program of its own: "delete <id>" deletes the
+// customer as the master does once its window has asked, and says how it went.
+TEST(CustomerMasterCounter, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by OrderSavingForm.ACustomerDeletedAtAnotherCounterIsRefusedAtSave";
+    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
+         command = test::SelfProcess::listen()) {
+        try {
+            masters::deleteAccount(command.section(QLatin1Char(' '), 1).toLongLong());
+            test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("deleted"));
+        } catch (const platform::Refusal &r) {
+            test::SelfProcess::say(QStringLiteral("result"), r.text);
+        }
+    }
+    data::CloseAllDatabases();
+}
+
+// The customer deleted at another counter while the order is entered here: the save refuses
+// it. An order saved here on a customer after the other counter's master found her unused: its
+// delete checks again inside its own transaction and deletes nothing.
+TEST_F(OrderSavingForm, ACustomerDeletedAtAnotherCounterIsRefusedAtSave)
+{
+    exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES "
+                        "(2, 'ASHA', 0, 'D')"));
+    test::SelfProcess counter(QStringLiteral("CustomerMasterCounter.Run"),
+                              test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
+    open();
+    enterTwoShirts();
+    form->txtVchNo->setText(QStringLiteral("5"));
+    counter.send(QStringLiteral("delete 1"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("deleted"));
+    expectSaveRefusedForTheGoneCustomer();
+
+    OrderRecord asha = order();
+    asha.accountId = 2;
+    asha.accountName = QStringLiteral("ASHA");
+    saveOrder(db(), policy(), asha);
+    counter.send(QStringLiteral("delete 2"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("result")),
+              QStringLiteral("This master has been used in transaction and can not be deleted"));
+    EXPECT_EQ(count("Account WHERE AccountID = 2"), 1);
+    EXPECT_TRUE(counter.finish());
 }

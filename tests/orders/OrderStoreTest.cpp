@@ -749,3 +749,93 @@ TEST_F(OrderStore, AnOrderWithABillIsDatedNoLaterThanItsFirstBill)
         EXPECT_EQ(loadOrder(db(), policy(), id)->record.date, c.refused ? was : c.date);
     }
 }
+
+// A new order needs a number in every form unless the orders' numbering needs none; the form
+// that always asks for one refuses it even then. Nothing is stored when refused.
+TEST_F(OrderStore, ANewOrderWithoutANumberIsRefusedUnlessNoneIsRequired)
+{
+    struct Case
+    {
+        const char *scheme;
+        const OrderFormPolicy &form;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Automatic", discountBeforeTaxPolicy(), true},
+        {"Automatic", taxOnGrossPolicy(), true},
+        {"Manual", withoutGstPolicy(), true},
+        {"Not Required", discountBeforeTaxPolicy(), true},
+        {"Not Required", taxOnGrossPolicy(), false},
+        {"Not Required", withoutGstPolicy(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + " " + c.form.formName().toStdString());
+        exec(QStringLiteral("DELETE FROM Voucher"));
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Purchase = ?"),
+             {QString::fromLatin1(c.scheme)});
+        if (c.refused) {
+            try {
+                saveOrder(db(), c.form, order(QString()));
+                ADD_FAILURE() << "saved without a number";
+            } catch (const platform::Refusal &r) {
+                EXPECT_EQ(r.text, QStringLiteral("Order No. is Empty"));
+            }
+        } else {
+            EXPECT_NO_THROW(saveOrder(db(), c.form, order(QString())));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(),
+                  c.refused ? 0 : 1);
+    }
+}
+
+// A saved order stays in the book it was saved in: an update into the other book is refused
+// and the order stays as stored.
+TEST_F(OrderStore, AnUpdateCannotMoveTheOrderToTheOtherBook)
+{
+    exec(QStringLiteral("UPDATE VoucherNumbering SET Purchase = 'Not Required'"));
+    for (const QString &number : {QStringLiteral("12"), QString()}) {
+        SCOPED_TRACE(number.toStdString());
+        const qint64 id = saveOrder(db(), withoutGstPolicy(), order(number)).voucherId;
+        OrderRecord moved = loadOrder(db(), withoutGstPolicy(), id)->record;
+        moved.transactionType = QStringLiteral("My Order");
+        try {
+            saveOrder(db(), withoutGstPolicy(), moved);
+            ADD_FAILURE() << "moved to the other book";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, QStringLiteral("Order No. %1 is saved in Order Form: it cannot be "
+                                             "moved to My Order.")
+                                  .arg(number));
+        }
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id})
+                .toString(),
+            QStringLiteral("Order Form"));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE VoucherID = ?"), {id})
+                .toInt(),
+            2);
+    }
+}
+
+// A customer deleted after the form chose it (at another counter, or in the master) is refused
+// inside the save, new order or update, and nothing is stored or changed: the next customer
+// added never comes to own the order.
+TEST_F(OrderStore, ACustomerDeletedBeforeTheSaveIsRefused)
+{
+    const qint64 kept = saveOrder(db(), policy(), order(QStringLiteral("11"))).voucherId;
+    const OrderRecord stored = loadOrder(db(), policy(), kept)->record;
+    exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
+    for (const OrderRecord &o : {order(QStringLiteral("12")), stored}) {
+        SCOPED_TRACE(o.voucherId);
+        try {
+            saveOrder(db(), policy(), o);
+            ADD_FAILURE() << "saved on a deleted customer";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, o.accountName + QStringLiteral(" is no longer a customer: choose "
+                                                             "the customer again."));
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\"")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 1);
+}

@@ -93,6 +93,11 @@ protected:
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
         form->txtVchNo->setText(QStringLiteral("7"));
         type(form->txtAccountName, QStringLiteral("abc traders"));
+        enterShirtsAfterCustomer(form);
+    }
+    // Enter on the customer typed, then the two shirts up to the job frame.
+    void enterShirtsAfterCustomer(OrderFormWindow *form)
+    {
         enter(form->txtAccountName);
         type(form->txtQty, QStringLiteral("2"));
         type(form->txtItemName, QStringLiteral("SH"));
@@ -718,10 +723,11 @@ TEST_F(VariantForm, EveryFormsLineAmountIsWhatItsJobsMakeIt)
     }
 }
 
-// An order saved without a number (the forms that do not ask one) stages its bill and tags
-// with no barcode picture and no error, ready to print.
+// An order saved without a number (the forms that do not ask one, under numbering that needs
+// none) stages its bill and tags with no barcode picture and no error, ready to print.
 TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
 {
+    exec(QStringLiteral("UPDATE VoucherNumbering SET Purchase = 'Not Required'"));
     for (const char *window : {"frmOrderFormGST", "frmOrderForm"}) {
         SCOPED_TRACE(window);
         OrderFormWindow *form = openForm(window);
@@ -742,6 +748,80 @@ TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
         EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 1);
         EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2")).toString(), QString());
         EXPECT_GT(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        delete form;
+    }
+}
+
+// A new order whose series box was left by a click, no number drawn: every form refuses it
+// at Save and takes the clerk to the number box, nothing stored. Under numbering that needs no
+// number the two forms that do not ask one save it; reopened, F9 leaves it in its book.
+TEST_F(VariantForm, ANewOrderWithoutANumberIsRefusedUnlessNoneIsRequired)
+{
+    const auto bookByClicks = [this](OrderFormWindow *form) {
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        QTest::mouseClick(form->txtAccountName, Qt::LeftButton);
+        QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
+        enterShirtsAfterCustomer(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        EXPECT_EQ(form->txtVchNo->text(), QString());
+    };
+    const char *forms[] = {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"};
+    for (const char *window : forms) {
+        SCOPED_TRACE(window);
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookByClicks(form);
+        {
+            test::DialogScript dialogs;
+            dialogs.boxesTakeFocus = true;
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Order No. is Empty")});
+        }
+        EXPECT_TRUE(form->txtVchNo->hasFocus());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+        delete form;
+    }
+
+    exec(QStringLiteral("UPDATE VoucherNumbering SET Purchase = 'Not Required'"));
+    for (const char *window : forms) {
+        SCOPED_TRACE(window);
+        const bool asksNumber = QLatin1String(window) == QLatin1String("frmOrderFormGST1");
+        OrderFormWindow *form = openForm(window);
+        ASSERT_NE(form, nullptr);
+        bookByClicks(form);
+        {
+            test::DialogScript dialogs;
+            if (!asksNumber) {
+                dialogs.answer(ui::Answer::Ok);
+                dialogs.answer(ui::Answer::No); // no print
+            }
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts().value(0), asksNumber ? QStringLiteral("Order No. is Empty")
+                                                           : QStringLiteral("Order Form Saved"));
+        }
+        if (asksNumber) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
+            delete form;
+            continue;
+        }
+        const qint64 id = data::CompanyDb()
+                              .scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"))
+                              .toLongLong();
+        ASSERT_TRUE(QMetaObject::invokeMethod(form, "ModifyFields", Q_ARG(qint64, id)));
+        QTest::keyClick(form, Qt::Key_F9);
+        EXPECT_EQ(form->lblHeader->text(), QStringLiteral("ORDER FORM"));
+        {
+            test::DialogScript dialogs;
+            dialogs.answer(ui::Answer::Ok);
+            dialogs.answer(ui::Answer::No);
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Order Form Saved"));
+        }
+        const db::Recordset stored = data::CompanyDb().query(
+            QStringLiteral("SELECT TransactionType, VchNo FROM Voucher WHERE VoucherID = ?"), {id});
+        EXPECT_EQ(stored.text(QStringLiteral("TransactionType")), QStringLiteral("Order Form"));
+        EXPECT_EQ(stored.text(QStringLiteral("VchNo")), QString());
         delete form;
     }
 }

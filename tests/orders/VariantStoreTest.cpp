@@ -315,6 +315,8 @@ TEST_F(VariantStore, TheNextNumberFollowsTheOrderSavedLast)
         // an empty number: the highest plain number of the book and series plus 1
         {"", QStringLiteral("18")},
     };
+    // An order without a number is one saved under numbering that needs none.
+    exec(QStringLiteral("UPDATE VoucherNumbering SET Purchase = 'Not Required'"));
     EXPECT_EQ(proposedOrderNo(db(), QStringLiteral("Order Form"), 1), QStringLiteral("1"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.last);

@@ -271,6 +271,55 @@ TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
     EXPECT_EQ(w.txtVchNo->focusPolicy(), Qt::ClickFocus);
 }
 
+// A line numbered in one book and the voucher switched to the other by F9: the lines stay, and
+// the save checks each line's number among the receipts of the book it saves to, refusing the
+// number that book holds by its words; nothing is stored and the lines are kept to change.
+TEST_F(CombinedReceiptWindow, TheSaveChecksEachNumberInTheBookItSavesTo)
+{
+    test::DialogScript dialogs;
+    saveSpread(asha, day(6, 3), 40, 0, Book::Second); // My Receipt 1
+    frmCombinedReceipt &w = *open();
+    line(QString(), asha, QStringLiteral("25"), QStringLiteral("Cash"));
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts(0)[0], QStringLiteral("1")); // drawn in RECEIPT
+    QTest::keyClick(w.dtpDate, Qt::Key_F9);
+    ASSERT_EQ(w.lblHeader->text(), QStringLiteral("MY RECEIPT"));
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
+    const int vouchers = count("SELECT count(*) FROM Voucher");
+    w.cmdSave->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Receipt No. : 1 has been entered "
+                                                          "already\rAccount: Asha\rDated: "
+                                                          "03-06-2024")});
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
+
+    // Back in RECEIPT, where 1 is free, it saves.
+    QTest::keyClick(w.dtpDate, Qt::Key_F9);
+    ASSERT_EQ(w.lblHeader->text(), QStringLiteral("RECEIPT"));
+    w.cmdSave->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Receipt Transaction Saved"));
+    EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'Receipt' AND ON1 = 1"), 1);
+}
+
+// A line's customer deleted before the save (at another counter) is refused by the name the
+// line shows; nothing is stored.
+TEST_F(CombinedReceiptWindow, ALineWhoseCustomerIsGoneIsRefusedAtSave)
+{
+    test::DialogScript dialogs;
+    exec("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) VALUES (9, 'Meena', "
+         "'Goa', 0, 'D')");
+    frmCombinedReceipt &w = *open();
+    line(QString(), asha, QStringLiteral("25"), QString());
+    line(QString(), 9, QStringLiteral("30"), QString());
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 2);
+    exec("DELETE FROM Account WHERE AccountID = 9");
+    w.cmdSave->click();
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Meena is no longer a customer: choose the customer again."));
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE TransactionType = 'Receipt'"), 0);
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
+}
+
 TEST_F(CombinedReceiptWindow, EnterAndTabInTheAccountShowItsBalanceAndMoveOn)
 {
     test::DialogScript dialogs;

@@ -476,6 +476,30 @@ TEST_F(ReceiptsFixture, ReopenedReceiptOfACustomerSinceDeletedChoosesNobody)
     EXPECT_EQ(checkQuickReceipt(db(), back)->reason, SaveRefusal::NoCustomer);
 }
 
+// The customer deleted after the window chose her (at another counter) is refused inside the
+// save by the name the list showed, new receipt or update; nothing is written or changed.
+TEST_F(ReceiptsFixture, ACustomerDeletedBeforeTheSaveIsRefused)
+{
+    const QuickReceipt kept = receipt(ravi, day(4, 6), 100);
+    const qint64 stored = saveQuickReceipt(db(), kept);
+    QuickReceipt update = kept;
+    update.voucherId = stored;
+    const int trans = count("SELECT count(*) FROM Tran");
+    exec("DELETE FROM Account WHERE AccountID = ?", {ravi});
+    for (const QuickReceipt &r : {receipt(ravi, day(4, 7), 50), update}) {
+        SCOPED_TRACE(r.voucherId);
+        try {
+            saveQuickReceipt(db(), r);
+            ADD_FAILURE() << "saved on a deleted customer";
+        } catch (const ReceiptRefused &refused) {
+            EXPECT_EQ(refused.message(),
+                      QStringLiteral("Ravi is no longer a customer: choose the customer again."));
+        }
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {stored}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Tran"), trans);
+}
+
 TEST(ReceiptBalance, LabelShowsDrForZeroAndAbove)
 {
     const QString lead = QStringLiteral("Bal. =  ");
