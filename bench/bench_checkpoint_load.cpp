@@ -1,9 +1,11 @@
 // A long load in one program, as the making of a company of years of history or the one-time
 // upgrade of a large file writes it: gigabytes committed in parts of tens of megabytes, the
-// program's own checkpoints copying the log into the file beside it. Each part is followed by
-// a search's small write and its read, as a search that classes what it reads does. Timed:
-// the longest part and the longest search beside the load, against a part's bare write of the
-// same size on a connection without a log (its floor), and how many steps gave up waiting for
+// program's own checkpoints copying the log into the file beside it. In the second case a reader
+// of the program holds its view of the file over the first gigabytes, so the log grows long, and
+// lets go while the load goes on: the checkpoints then copy a long log beside the saves. Each part
+// is followed by a search's small write and its read, as a search that classes what it reads does.
+// Timed: the longest part and the longest search beside the load, against a part's bare write of
+// the same size on a connection without a log (its floor), and how many steps gave up waiting for
 // the file ("in use elsewhere"), which must be none: nothing else has the file open.
 #include "data/Databases.h"
 #include "platform/db/Transaction.h"
@@ -39,6 +41,7 @@ void checkpointLoadPart(db::Database &d, int &nextId, int mib)
 void BM_LongLoadBesideItsOwnCheckpoints(benchmark::State &state)
 {
     const int totalMiB = int(state.range(0));
+    const int pinnedMiB = int(state.range(1));
     qint64 longestPart = 0, longestSearch = 0, floorPart = 0;
     int gaveUp = 0;
     for (auto _ : state) {
@@ -62,7 +65,17 @@ void BM_LongLoadBesideItsOwnCheckpoints(benchmark::State &state)
             floorPart = took.elapsed();
         }
         int search = 1;
+        std::shared_ptr<db::Database> reader;
+        if (pinnedMiB > 0) {
+            reader = d.openAnother();
+            reader->execute(QStringLiteral("BEGIN"));
+            reader->scalar(QStringLiteral("SELECT count(*) FROM Account"));
+        }
         for (int written = 0; written < totalMiB; written += CheckpointLoadPartMiB) {
+            if (reader && written >= pinnedMiB) {
+                reader->execute(QStringLiteral("COMMIT"));
+                reader.reset();
+            }
             QElapsedTimer took;
             took.start();
             try {

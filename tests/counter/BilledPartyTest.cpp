@@ -75,7 +75,7 @@ TEST_F(BilledParty, AnOldBillKeepsItsPartyAfterTheCustomerChanged)
     // ZED STORES is renamed, registered in Maharashtra and moves; Ravi's GST number is taken
     // off and he moves to Maharashtra too.
     exec(QStringLiteral("UPDATE Account SET AccountName = 'ZED RENAMED', OT21 = "
-                        "'27ABCDE1234F1Z5', OT23 = '27', PartyType = 'Registered', Address = "
+                        "'27ABCDE1234F1Z0', OT23 = '27', PartyType = 'Registered', Address = "
                         "'2 New Street', Mobile1 = '9000000044' WHERE AccountID = 4"));
     exec(QStringLiteral("UPDATE Account SET AccountName = 'Ravi Traders', OT21 = '', OT23 = "
                         "'27' WHERE AccountID = 2"));
@@ -86,24 +86,24 @@ TEST_F(BilledParty, AnOldBillKeepsItsPartyAfterTheCustomerChanged)
     EXPECT_EQ(reprinted(zed, columns),
               (QStringList{"ZED STORES", "ZED STORES", "", "29", "2 New Street", "9000000044"}));
     EXPECT_EQ(reprinted(ravi, columns).mid(0, 4),
-              (QStringList{"Ravi & Sons 100%", "Ravi & Sons 100%", "29ABCDE1234F1Z5", "29"}));
+              (QStringList{"Ravi & Sons 100%", "Ravi & Sons 100%", "29ABCDE1234F1ZW", "29"}));
 
     // The bill-wise register: bill no, date, party, GST no.
     const gstreturns::SectionGrid bills =
         gstreturns::billWiseRegister(db(), BilledPartyJune, gstreturns::ClassBoxes{});
     EXPECT_EQ(rowOf(bills, 0, zedNo).mid(2, 2), (QStringList{"ZED STORES", ""}));
     EXPECT_EQ(rowOf(bills, 0, raviNo).mid(2, 2),
-              (QStringList{"Ravi & Sons 100%", "29ABCDE1234F1Z5"}));
+              (QStringList{"Ravi & Sons 100%", "29ABCDE1234F1ZW"}));
     // The self-audit list: bill no, date, party, state, GST no.
     const gstreturns::SectionGrid audit = gstreturns::selfAuditList(
         db(), BilledPartyJune, gstreturns::ClassBoxes{gstreturns::ReturnSide::Sale, {}});
     EXPECT_EQ(rowOf(audit, 0, zedNo).mid(2, 3), (QStringList{"ZED STORES", "29", ""}));
     EXPECT_EQ(rowOf(audit, 0, raviNo).mid(2, 3),
-              (QStringList{"Ravi & Sons 100%", "29", "29ABCDE1234F1Z5"}));
+              (QStringList{"Ravi & Sons 100%", "29", "29ABCDE1234F1ZW"}));
     // The b2b sheet files Ravi's bill under the GST number it was made out to.
     const gstreturns::SectionResult b2b = gstreturns::b2bInvoices(db(), BilledPartyJune);
     ASSERT_EQ(b2b.grid.rows.size(), 1);
-    EXPECT_TRUE(b2b.grid.rows.first().cells.contains(QStringLiteral("29ABCDE1234F1Z5")))
+    EXPECT_TRUE(b2b.grid.rows.first().cells.contains(QStringLiteral("29ABCDE1234F1ZW")))
         << b2b.grid.rows.first().cells.join(QLatin1Char('|')).toStdString();
 }
 
