@@ -112,7 +112,11 @@ void BM_LongLoadBesideItsOwnCheckpoints(benchmark::State &state)
     state.counters["longest_search_ms"] = double(longestSearch);
     state.counters["gave_up"] = gaveUp;
 }
-BENCHMARK(BM_LongLoadBesideItsOwnCheckpoints)->Arg(3072)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongLoadBesideItsOwnCheckpoints)
+    ->Args({3072, 0})
+    ->Args({3072, 2048})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
