@@ -700,6 +700,62 @@ BEGIN
             AND Number < CAST(NEW.PurchaseBillNo AS REAL);
 END;
 
+-- The highest of each year's days (a year is the first four characters of the date), so that
+-- a restart date years back reads the days of its own year and a row for each later year,
+-- not every day since. Kept by the triggers below from the days as the triggers above write
+-- them; a year whose top day goes or falls is read again from its days.
+-- Not a table of the older files: the upgrade adds it and fills it from the days.
+CREATE TABLE GstBillYears (
+    Year TEXT PRIMARY KEY,
+    Number REAL NOT NULL,
+    BillNo TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS tr_GstBillYears_Came AFTER INSERT ON GstBillDays
+BEGIN
+    INSERT INTO GstBillYears (Year, Number, BillNo)
+        SELECT substr(NEW.Date, 1, 4), NEW.Number, NEW.BillNo
+        WHERE NOT EXISTS (SELECT 1 FROM GstBillYears WHERE Year = substr(NEW.Date, 1, 4));
+    UPDATE GstBillYears SET Number = NEW.Number, BillNo = NEW.BillNo
+        WHERE Year = substr(NEW.Date, 1, 4) AND Number < NEW.Number;
+END;
+-- A day's top raised, as every bill numbered above the day's top does: the year is raised too.
+CREATE TRIGGER IF NOT EXISTS tr_GstBillYears_Raised AFTER UPDATE ON GstBillDays
+    WHEN NEW.Date IS OLD.Date AND NEW.Number >= OLD.Number
+BEGIN
+    UPDATE GstBillYears SET Number = NEW.Number, BillNo = NEW.BillNo
+        WHERE Year = substr(NEW.Date, 1, 4) AND Number < NEW.Number;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_GstBillYears_Went AFTER DELETE ON GstBillDays
+BEGIN
+    DELETE FROM GstBillYears WHERE Year = substr(OLD.Date, 1, 4) AND Number <= OLD.Number;
+    INSERT INTO GstBillYears (Year, Number, BillNo)
+        SELECT substr(Date, 1, 4), Number, BillNo FROM GstBillDays
+        WHERE Date >= substr(OLD.Date, 1, 4)
+            AND Date < substr(OLD.Date, 1, 3) || char(unicode(substr(OLD.Date, 4, 1)) + 1)
+            AND substr(Date, 1, 4) = substr(OLD.Date, 1, 4)
+            AND NOT EXISTS (SELECT 1 FROM GstBillYears WHERE Year = substr(OLD.Date, 1, 4))
+        ORDER BY Number DESC LIMIT 1;
+END;
+-- A day lowered or re-dated (nothing the triggers above do, but the year stays right): the
+-- year it left is read again, the year it came to raised.
+CREATE TRIGGER IF NOT EXISTS tr_GstBillYears_Changed AFTER UPDATE ON GstBillDays
+    WHEN NEW.Date IS NOT OLD.Date OR NEW.Number < OLD.Number
+BEGIN
+    DELETE FROM GstBillYears WHERE Year = substr(OLD.Date, 1, 4) AND Number <= OLD.Number;
+    INSERT INTO GstBillYears (Year, Number, BillNo)
+        SELECT substr(Date, 1, 4), Number, BillNo FROM GstBillDays
+        WHERE Date >= substr(OLD.Date, 1, 4)
+            AND Date < substr(OLD.Date, 1, 3) || char(unicode(substr(OLD.Date, 4, 1)) + 1)
+            AND substr(Date, 1, 4) = substr(OLD.Date, 1, 4)
+            AND NOT EXISTS (SELECT 1 FROM GstBillYears WHERE Year = substr(OLD.Date, 1, 4))
+        ORDER BY Number DESC LIMIT 1;
+    INSERT INTO GstBillYears (Year, Number, BillNo)
+        SELECT substr(NEW.Date, 1, 4), NEW.Number, NEW.BillNo
+        WHERE NOT EXISTS (SELECT 1 FROM GstBillYears WHERE Year = substr(NEW.Date, 1, 4));
+    UPDATE GstBillYears SET Number = NEW.Number, BillNo = NEW.BillNo
+        WHERE Year = substr(NEW.Date, 1, 4) AND Number < NEW.Number;
+END;
+
 -- Tax treatment of a kind of sale.
 CREATE TABLE SaleType (
     SaleTypeID INTEGER PRIMARY KEY,

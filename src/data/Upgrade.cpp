@@ -413,12 +413,25 @@ void AddGstBillDays(db::Database &database)
     if (database.hasTable(table))
         return;
     // Each day's top bill as the triggers keep it: the number the next number reads, and the
-    // text of a bill that carries it.
+    // text of a bill that carries it. The years are kept from the days by triggers that went
+    // with a lost table of days: they are made again from the new days.
     addTable(database, companySchemaCode(), table,
-             {QStringLiteral("INSERT INTO GstBillDays (Date, Number, BillNo) SELECT Date, "
+             {QStringLiteral("DROP TABLE IF EXISTS GstBillYears"),
+              QStringLiteral("INSERT INTO GstBillDays (Date, Number, BillNo) SELECT Date, "
                              "max(CAST(PurchaseBillNo AS REAL)), PurchaseBillNo FROM Voucher "
                              "WHERE TransactionType = 'Sale' AND TaxSystem = 'GST' AND Date IS "
                              "NOT NULL AND PurchaseBillNo IS NOT NULL GROUP BY Date")});
+}
+
+void AddGstBillYears(db::Database &database)
+{
+    const QString table = QStringLiteral("GstBillYears");
+    if (database.hasTable(table))
+        return;
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO GstBillYears (Year, Number, BillNo) SELECT "
+                             "substr(Date, 1, 4), max(Number), BillNo FROM GstBillDays GROUP BY "
+                             "substr(Date, 1, 4)")});
 }
 
 namespace {
@@ -638,6 +651,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          onePart(AddLineTexts)},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
         {newTableDue("GstBillDays"), onePart(AddGstBillDays)},
+        {newTableDue("GstBillYears"), onePart(AddGstBillYears)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
         {columnGroupDue(orderTaxRateGroup()), onePart(AddOrderTaxRates)},
         {indexStepsDue,

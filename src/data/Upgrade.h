@@ -72,6 +72,9 @@ void AddVatClassDue(db::Database &database);
 // The table of the highest GST bill number of each day, with the triggers that keep it, added
 // to a file that lacks it (made before it, or where it went missing) and filled from its bills.
 void AddGstBillDays(db::Database &database);
+// The table of the highest of each year's days, with its triggers, added to a file that lacks it
+// (made before it, or whose days were made again) and filled from the days.
+void AddGstBillYears(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out. Indexes that

@@ -18,9 +18,10 @@ int nextGstBillNo(db::Database &database, const QDate &deliveryDate,
     const bool restarted = from.isValid() && deliveryDate >= from;
 
     // Read inside the delivery's save. While the numbering runs on: the top of the index of the
-    // bills' numbers. Since a restart date: the highest of the days from that date on, each
-    // day's top bill kept by the schema's triggers, so neither the bills before the date nor
-    // those since it are read.
+    // bills' numbers. Since a restart date: the highest of the days from that date to the end
+    // of its year and of the years after it, each day's and each year's top bill kept by the
+    // schema's triggers, so neither the bills before the date nor those since it are read, and
+    // a restart years back reads a row a year.
     db::Params params;
     QString sql;
     if (!restarted) {
@@ -28,6 +29,13 @@ int nextGstBillNo(db::Database &database, const QDate &deliveryDate,
         sql = QStringLiteral("SELECT PurchaseBillNo FROM Voucher INDEXED BY "
                              "ix_Voucher_GstBillNo_Date WHERE TransactionType = ?1 AND TaxSystem "
                              "= ?2 ORDER BY CAST(PurchaseBillNo AS REAL) DESC LIMIT 1");
+    } else if (from.year() >= 1000 && from.year() < 9999) {
+        // A year is the date's first four characters: the dates from `from` on are those of
+        // its year from `from` on and those of every later year.
+        params << from << QString::number(from.year() + 1) << QString::number(from.year());
+        sql = QStringLiteral("SELECT BillNo, max(Number) FROM (SELECT BillNo, Number FROM "
+                             "GstBillDays WHERE Date >= ?1 AND Date < ?2 UNION ALL SELECT BillNo, "
+                             "Number FROM GstBillYears WHERE Year > ?3)");
     } else {
         params << from;
         sql = QStringLiteral("SELECT BillNo, max(Number) FROM GstBillDays WHERE Date >= ?1");

@@ -335,36 +335,62 @@ TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
 }
 
 // A file without the days of its GST bills (made before them, or where they went missing)
-// gets each day's highest bill from its bills, and keeps them from then on.
+// gets each day's and each year's highest bill from its bills, and one with the days but
+// without the years gets the years from its days; both keep them from then on.
 TEST_F(Upgrade, OlderFilesGetTheDaysOfTheirGstBills)
 {
     db::Database &d = CompanyDb();
-    d.executeScript(QStringLiteral("DROP TRIGGER tr_GstBillDays_Came; DROP TRIGGER "
-                                   "tr_GstBillDays_Went; DROP TRIGGER tr_GstBillDays_Changed; "
-                                   "DROP TABLE GstBillDays;"));
-    d.execute(QStringLiteral(
-        "INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, PurchaseBillNo, Date) VALUES "
-        "(1, 'Sale', 'GST', '7', '2024-04-01'), (2, 'Sale', 'GST', 'GST/24-25/90', '2024-04-01'), "
-        "(3, 'Sale', 'GST', '12.5', '2024-04-02'), (4, 'Sale', 'GST', NULL, '2024-04-03'), "
-        "(5, 'Sale', 'GST', '', '2024-04-04'), (6, 'Receipt', 'GST', '99', '2024-04-04'), "
-        "(7, 'Sale', 'VAT', '99', '2024-04-04'), (8, 'Sale', 'GST', '5', NULL)"));
-    EXPECT_TRUE(upgradeIsDue(d));
-    UpgradeCompanyDatabase();
-    const auto days = [&] {
+    const auto listed = [&](const char *table, const char *key) {
         return d
-            .scalar(QStringLiteral("SELECT group_concat(Date || '=' || Number || ' ' || BillNo, "
-                                   "', ') FROM (SELECT * FROM GstBillDays ORDER BY Date)"))
+            .scalar(QStringLiteral("SELECT group_concat(%2 || '=' || Number || ' ' || BillNo, "
+                                   "', ') FROM (SELECT * FROM %1 ORDER BY %2)")
+                        .arg(QLatin1String(table), QLatin1String(key)))
             .toString();
     };
-    EXPECT_EQ(days(), "2024-04-01=7.0 7, 2024-04-02=12.5 12.5, 2024-04-04=0.0 ");
+    const auto days = [&] { return listed("GstBillDays", "Date"); };
+    const auto years = [&] { return listed("GstBillYears", "Year"); };
+    const struct
+    {
+        const char *lost;
+        const char *drop;
+    } files[] = {
+        {"the days and the years' triggers",
+         "DROP TRIGGER tr_GstBillDays_Came; DROP TRIGGER tr_GstBillDays_Went; DROP TRIGGER "
+         "tr_GstBillDays_Changed; DROP TABLE GstBillDays; DELETE FROM GstBillYears;"},
+        {"the days and the years",
+         "DROP TRIGGER tr_GstBillDays_Came; DROP TRIGGER tr_GstBillDays_Went; DROP TRIGGER "
+         "tr_GstBillDays_Changed; DROP TABLE GstBillDays; DROP TABLE GstBillYears;"},
+        {"the years",
+         "DROP TRIGGER tr_GstBillYears_Came; DROP TRIGGER tr_GstBillYears_Raised; DROP TRIGGER "
+         "tr_GstBillYears_Went; DROP TRIGGER tr_GstBillYears_Changed; DROP TABLE GstBillYears;"},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.lost);
+        d.executeScript(QStringLiteral("DELETE FROM Voucher;"));
+        d.execute(QStringLiteral(
+            "INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, PurchaseBillNo, Date) "
+            "VALUES (1, 'Sale', 'GST', '7', '2024-04-01'), (2, 'Sale', 'GST', 'GST/24-25/90', "
+            "'2024-04-01'), (3, 'Sale', 'GST', '12.5', '2024-04-02'), (4, 'Sale', 'GST', NULL, "
+            "'2024-04-03'), (5, 'Sale', 'GST', '', '2024-04-04'), (6, 'Receipt', 'GST', '99', "
+            "'2024-04-04'), (7, 'Sale', 'VAT', '99', '2024-04-04'), (8, 'Sale', 'GST', '5', "
+            "NULL), (9, 'Sale', 'GST', '2', '2025-01-02')"));
+        d.executeScript(QString::fromLatin1(file.drop));
+        EXPECT_TRUE(upgradeIsDue(d));
+        UpgradeCompanyDatabase();
+        EXPECT_EQ(days(), "2024-04-01=7.0 7, 2024-04-02=12.5 12.5, 2024-04-04=0.0 , "
+                          "2025-01-02=2.0 2");
+        EXPECT_EQ(years(), "2024=12.5 12.5, 2025=2.0 2");
 
-    // Kept from then on; a second upgrade changes nothing.
-    d.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 1"));
-    d.execute(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = '3' WHERE VoucherID = 4"));
-    EXPECT_FALSE(upgradeIsDue(d));
-    UpgradeCompanyDatabase();
-    EXPECT_EQ(days(), "2024-04-01=0.0 GST/24-25/90, 2024-04-02=12.5 12.5, 2024-04-03=3.0 3, "
-                      "2024-04-04=0.0 ");
+        // Kept from then on; a second upgrade changes nothing.
+        d.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID IN (1, 3)"));
+        d.execute(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = '3' WHERE VoucherID = 4"));
+        d.execute(QStringLiteral("UPDATE Voucher SET Date = '2025-01-03' WHERE VoucherID = 2"));
+        EXPECT_FALSE(upgradeIsDue(d));
+        UpgradeCompanyDatabase();
+        EXPECT_EQ(days(), "2024-04-03=3.0 3, 2024-04-04=0.0 , 2025-01-02=2.0 2, "
+                          "2025-01-03=0.0 GST/24-25/90");
+        EXPECT_EQ(years(), "2024=3.0 3, 2025=2.0 2");
+    }
 }
 
 // Every key that a new document or master takes as the largest one plus 1 is read from an

@@ -212,23 +212,24 @@ TEST_F(DeliveryLists, GstBillNumberSinceARestartIsTheHighestOfThePeriod)
 }
 
 // A walk of deliveries saved, bills deleted, saved again on other days and renumbered by hand,
-// with the restart date moved about: after each step every day's highest bill is the one its
-// bills hold, and the next number is the sorted period's.
+// over the turn of a year, with the restart date moved about: after each step every day's and
+// every year's highest bill is the one its bills hold, and the next number is the sorted
+// period's.
 TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
 {
     setOption(QStringLiteral("ON8"), 1);
     setOption(QStringLiteral("ON11"), 1);
-    setOption(QStringLiteral("OD1"), QDate(2024, 4, 1));
+    setOption(QStringLiteral("OD1"), QDate(2024, 12, 24));
     DeliveryStore store(db());
     std::mt19937 random(20240401);
     const auto upTo = [&](int n) { return int(random() % unsigned(n)); };
-    const QDate yearStart(2024, 4, 1);
+    const QDate firstDay(2024, 12, 24);
     // A few weeks, so that most days have several bills.
     const auto dayOf = [&](const QDate &notBefore) { return notBefore.addDays(upTo(6)); };
     const char *typed[] = {"GST/24-25/17", "17/A", "12.5", " 20", "", "900000", "3", "45"};
     std::map<qint64, qint64> billOf; // each order's bill, 0 when it has none
     std::map<qint64, QDate> orderDate;
-    QDate from = yearStart;
+    QDate from = firstDay;
     for (int step = 0; step < 160; ++step) {
         const int what = upTo(10);
         std::vector<qint64> billed;
@@ -243,7 +244,7 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             const qint64 lineId = scalar(QStringLiteral("SELECT coalesce(max(TransactionID), "
                                                         "0) + 1 FROM \"Transaction\""))
                                       .toLongLong();
-            orderDate[id] = yearStart.addDays(upTo(12));
+            orderDate[id] = firstDay.addDays(upTo(12));
             addOrder(id, QString::number(id), 1, orderDate[id], {line(lineId, 1)});
             DeliveryInput in = deliveryOf(id, {lineId});
             in.details.date = dayOf(orderDate[id]);
@@ -276,7 +277,7 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             }
         }
         if (upTo(5) == 0) {
-            from = yearStart.addDays(upTo(22) - 3);
+            from = firstDay.addDays(upTo(22) - 3);
             setOption(QStringLiteral("OD1"), from);
         }
         SCOPED_TRACE(testing::Message() << "step " << step << ", " << did << ", from "
@@ -289,6 +290,15 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             "'Sale' AND TaxSystem = 'GST' AND PurchaseBillNo IS NOT NULL GROUP BY Date ORDER BY "
             "Date)");
         ASSERT_EQ(scalar(days).toString().toStdString(), scalar(bills).toString().toStdString());
+        const QString years = QStringLiteral("SELECT group_concat(Year || '=' || Number) FROM "
+                                             "(SELECT Year, Number FROM GstBillYears ORDER BY Year)");
+        const QString billYears = QStringLiteral(
+            "SELECT group_concat(Year || '=' || Number) FROM (SELECT substr(Date, 1, 4) AS Year, "
+            "max(CAST(PurchaseBillNo AS REAL)) AS Number FROM Voucher WHERE TransactionType = "
+            "'Sale' AND TaxSystem = 'GST' AND PurchaseBillNo IS NOT NULL GROUP BY Year ORDER BY "
+            "Year)");
+        ASSERT_EQ(scalar(years).toString().toStdString(),
+                  scalar(billYears).toString().toStdString());
         ASSERT_EQ(nextGstBillNo(db(), QDate(2025, 3, 31)), numberBySortingThePeriod(db(), from));
     }
 }
@@ -312,7 +322,8 @@ QStringList statementsOf(db::Database &d, const std::function<void()> &run)
 }
 
 // The next number is read with no sort: while the numbering runs on, the top of the index of
-// the numbers; since a restart, the days from the restart date on by their key, and no bill.
+// the numbers; since a restart, the days of the restart's year from its date on and the later
+// years, each by its key, and no bill.
 // The bill's charges draw no number.
 TEST_F(DeliveryLists, GstBillNumberIsReadOnItsIndexAndOnlyWhenSaving)
 {
@@ -323,24 +334,39 @@ TEST_F(DeliveryLists, GstBillNumberIsReadOnItsIndexAndOnlyWhenSaving)
     const struct
     {
         QDate day;
-        const char *read;
+        QStringList reads;
     } cases[] = {
-        {QDate(2024, 3, 1), "Voucher USING INDEX ix_Voucher_GstBillNo_Date"},
-        {QDate(2024, 6, 1), "GstBillDays USING PRIMARY KEY (Date>?)"},
+        {QDate(2024, 3, 1),
+         {"SEARCH Voucher USING INDEX ix_Voucher_GstBillNo_Date (TransactionType=? AND "
+          "TaxSystem=?)"}},
+        {QDate(2024, 6, 1),
+         {"SEARCH GstBillDays USING PRIMARY KEY (Date>? AND Date<?)",
+          "SEARCH GstBillYears USING PRIMARY KEY (Year>?)"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
         const QStringList statements = statementsOf(db(), [&] { nextGstBillNo(db(), c.day); });
-        QStringList steps;
+        // Each table read (a search or a scan, not of the union's own rows) and any sort.
+        QStringList reads;
+        QString plans;
         for (const QString &sql : statements) {
             if (!sql.contains(QLatin1String("BillNo")))
                 continue;
             const db::Recordset plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-            for (int i = 0; i < plan.recordCount(); ++i)
-                steps << plan.at(i, QStringLiteral("detail")).toString();
+            for (int i = 0; i < plan.recordCount(); ++i) {
+                QString step = plan.at(i, QStringLiteral("detail")).toString();
+                plans += step + QLatin1Char('\n');
+                if (step.contains(QLatin1String("TEMP")))
+                    reads << step;
+                else if ((step.startsWith(QLatin1String("SCAN")) ||
+                          step.startsWith(QLatin1String("SEARCH"))) &&
+                         !step.contains(QLatin1String("SUBQUERY"), Qt::CaseInsensitive))
+                    reads << step.replace(QLatin1String(" TABLE "), QLatin1String(" "));
+            }
         }
-        ASSERT_EQ(steps.size(), 1) << steps.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(steps.first().contains(QLatin1String(c.read))) << steps.first().toStdString();
+        EXPECT_EQ(reads.join(QLatin1Char('\n')).toStdString(),
+                  c.reads.join(QLatin1Char('\n')).toStdString())
+            << plans.toStdString();
     }
 
     addOrder(2, QStringLiteral("1"), 1, QDate(2024, 6, 1), {line(21, 1)});
