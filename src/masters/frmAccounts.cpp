@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/TaxCodes.h"
 #include "data/TextHelpers.h"
 #include "masters/MasterHelpers.h"
 #include "masters/MastersText.h"
@@ -486,8 +487,10 @@ void frmAccounts::cmdAdd_Click()
 void frmAccounts::showStoreRefusal(const platform::Refusal &refusal)
 {
     ui::showRefusal(refusal, this);
-    // The store refuses a GSTIN, or the opening balance past the cap.
-    if (!refusal.text.contains(QLatin1String("GSTIN")))
+    // The store refuses a GSTIN, or the opening balance past the cap: the GSTIN box takes the
+    // focus when the refusal is its GSTIN's.
+    const QString gstinRefused = data::gstinFault(data::gstinAsStored(txtGSTNo->text()));
+    if (gstinRefused.isEmpty() || refusal.text != gstinRefused)
         return;
     txtGSTNo->setFocus();
     txtGSTNo->selectAll();

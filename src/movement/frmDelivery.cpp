@@ -196,6 +196,10 @@ frmDelivery::frmDelivery(QWidget *parent) : QWidget(parent)
     for (QLineEdit *amount : {txtAmountReceived, txtDiscount})
         m_form->filterKeys(amount, data::KeyPressDecimal);
 
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate &date) {
+        if (!m_choosingDate)
+            m_keptDate = date;
+    });
     connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchCaption(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });
     txtSearch->installEventFilter(this);
@@ -292,11 +296,20 @@ void frmDelivery::FillOrderPickList(int page)
     });
 }
 
+void frmDelivery::showChosenDate(const QDate &date)
+{
+    m_choosingDate = true;
+    dtpDate->setDate(date);
+    m_choosingDate = false;
+}
+
 void frmDelivery::clearDeliveryFields()
 {
     for (QLineEdit *box :
          {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount, txtVoucherID1})
         box->clear();
+    // The date the clerk left stands; one the window chose for the last order does not.
+    showChosenDate(m_keptDate);
     lblPhotoPath->clear();
     ShowDeliveryPhoto(QString());
 }
@@ -378,7 +391,7 @@ void frmDelivery::cmdUpdate_Click()
         const std::optional<movement::OrderListRow> order =
             movement::orderListRow(data::CompanyDb(), orderId);
         if (order && dtpDate->date() < order->date)
-            dtpDate->setDate(order->date);
+            showChosenDate(order->date);
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
             // What the save takes: no more than is left to pay on this order.
@@ -419,7 +432,7 @@ void frmDelivery::ModifyFields(qint64 voucherId)
             // With several delivered lines the last one's details stand.
             anyDelivered = true;
             const movement::WholeLineDetails &d = l.details;
-            dtpDate->setDate(d.date.isValid() ? d.date : QDate::currentDate());
+            showChosenDate(d.date.isValid() ? d.date : QDate::currentDate());
             txtDeliveredTo->setText(d.deliveredTo);
             txtMobile->setText(d.mobile);
             txtRemarks->setText(d.remarks);

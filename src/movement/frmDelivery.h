@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QCheckBox;
@@ -103,6 +104,9 @@ private:
     bool secondBook() const;
     qint64 orderOnScreen() const;
     void clearDeliveryFields();
+    // Shows a date the window chose (an order's own, a reopened delivery's), which the next
+    // order does not keep.
+    void showChosenDate(const QDate &date);
     // Shows the customer's balance and keeps what is left to pay on the order's bill, as the
     // panel opens on the order.
     data::Money showBalance(qint64 orderId);
@@ -111,4 +115,8 @@ private:
     ui::EntryForm *m_form;
     qint64 m_panelOrderId = 0;      // the order the panel was opened on
     data::Money m_panelBillBalance; // what was left to pay on its bill then
+    // The delivery date the clerk left in the box (today when the window opens), which the
+    // next order keeps; a date the window chose stands for its own order only.
+    QDate m_keptDate = QDate::currentDate();
+    bool m_choosingDate = false;
 };

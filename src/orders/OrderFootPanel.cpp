@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
+#include "orders/BilledOrder.h"
 #include "orders/OrderFormWindow.h"
 #include "orders/OrderPopups.h"
 #include "orders/OrderStore.h"
@@ -299,8 +300,9 @@ const std::optional<Money> &OrderFootPanel::serviceTaxRate()
     if (!m_rateRead && showsServiceTax() && data::isCompanyDatabaseOpen()) {
         m_rateRead = true;
         try {
+            // What the save will charge: an order is shown at the rate it will be stored with.
             OrderRecord shown;
-            shown.serviceTaxRate = m_storedRate;
+            shown.serviceTaxRate = rateToStore();
             m_rate =
                 serviceTaxPercentOf(shown, [] { return serviceTaxPercent(data::CompanyDb()); });
         } catch (const db::DbError &e) {
@@ -308,6 +310,14 @@ const std::optional<Money> &OrderFootPanel::serviceTaxRate()
         }
     }
     return m_rate;
+}
+
+std::optional<Money> OrderFootPanel::rateToStore()
+{
+    // The options' rate until the order has a bill, then the one it was stored with.
+    if (!m_rateToStore && data::isCompanyDatabaseOpen())
+        m_rateToStore = serviceTaxRateToStore(data::CompanyDb(), m_orderId);
+    return m_rateToStore;
 }
 
 OrderFoot OrderFootPanel::currentFoot()
@@ -354,7 +364,8 @@ void OrderFootPanel::clear()
 {
     m_rateRead = false; // a new order takes the options as they stand now
     m_rate.reset();
-    m_storedRate.reset();
+    m_orderId = 0;
+    m_rateToStore.reset();
     m_carriedTax = Money();
     txtAdvance->setReadOnly(false);
 }
@@ -364,7 +375,13 @@ void OrderFootPanel::show(const OrderRecord &o)
     m_busy = true;
     m_rateRead = false;
     m_rate.reset();
-    m_storedRate = o.serviceTaxRate;
+    m_orderId = o.voucherId;
+    m_rateToStore.reset();
+    try {
+        rateToStore();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
     setText(txtTotalDiscountPercentage, o.discountPercent.toText());
     setText(txtDiscount, o.typedDiscount.toText());
     m_carriedTax = o.carriedTax;
@@ -397,7 +414,7 @@ void OrderFootPanel::fill(OrderRecord &o) const
     o.discountPercent = footNumber(txtTotalDiscountPercentage);
     o.typedDiscount = footNumber(txtDiscount);
     o.carriedTax = showsServiceTax() ? footNumber(txtServiceTaxAmt) : m_carriedTax;
-    o.serviceTaxRate = m_storedRate;
+    o.serviceTaxRate = m_rateToStore;
     o.received = footNumber(txtAdvance);
     PaymentRecord &p = o.payment;
     p.cash = footNumber(txtCashAmt);

@@ -83,6 +83,9 @@ private:
     bool m_busy = false; // a change handler is writing the foot
     bool m_rateRead = false;
     std::optional<data::Money> m_rate;
-    // the rate the order shown was stored with; empty for a new order
-    std::optional<data::Money> m_storedRate;
+    // the order shown (0 for a new one), and the service tax rate its save will store, read
+    // once for it (a new order's when the foot first needs it)
+    qint64 m_orderId = 0;
+    std::optional<data::Money> m_rateToStore;
+    std::optional<data::Money> rateToStore();
 };

@@ -798,7 +798,7 @@ TEST_F(WholeLine, F9WaitsWhileThePanelIsOpenAndTheMoneyGoesToTheOrdersBook)
 }
 
 // An order dated later than today is delivered on its own date: the panel opens on it.
-TEST_F(WholeLine, ThePanelOfALaterOrderOpensOnItsDate)
+TEST_F(WholeLine, ThePanelOfALaterOrderOpensOnItsDateAndTheNextOrderOnToday)
 {
     setOption(QStringLiteral("ON6"), 0);
     const QDate later = QDate::currentDate().addDays(3);
@@ -813,6 +813,19 @@ TEST_F(WholeLine, ThePanelOfALaterOrderOpensOnItsDate)
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{"Orders Delivered Successfully"});
     EXPECT_EQ(line(104).mid(0, 2), (QStringList{"Delivered", later.toString(Qt::ISODate)}));
+
+    // The next order starts on the date the clerk left (today here), not on the later order's
+    // date the window chose; nor on the date of an old delivery opened again.
+    const QDate today = QDate::currentDate();
+    w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+    w->cmdUpdate_Click();
+    EXPECT_EQ(w->dtpDate->date(), today);
+    w->ModifyFields(9);
+    EXPECT_EQ(w->dtpDate->date(), later);
+    w->FillOrderPickList(0);
+    w->LV1->list()->setCurrentItem(orderRow(w, QStringLiteral("42")));
+    w->cmdUpdate_Click();
+    EXPECT_EQ(w->dtpDate->date(), today);
 }
 
 TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)

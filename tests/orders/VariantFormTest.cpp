@@ -378,10 +378,10 @@ TEST_F(VariantForm, WithoutGstTheServiceTaxFollowsTheRateOrStandsAsTyped)
     }
 }
 
-// Without GST, an order reopened shows the tax it was stored with, whatever the options' rate is
-// now. Saved again, it keeps the rate it was stored with once it has a bill; without one it
-// takes the options' rate.
-TEST_F(VariantForm, WithoutGstAReopenedOrderShowsItsOwnRateAndKeepsItOnceBilled)
+// Without GST, an order saved again keeps the rate it was stored with once it has a bill;
+// without one it takes the options' rate as they stand now. Reopened, it shows the tax and net
+// its save will store.
+TEST_F(VariantForm, WithoutGstAReopenedOrderShowsTheRateItsSaveKeepsOnceBilled)
 {
     const struct
     {
@@ -416,7 +416,9 @@ TEST_F(VariantForm, WithoutGstAReopenedOrderShowsItsOwnRateAndKeepsItOnceBilled)
         }
         exec(QStringLiteral("UPDATE Options SET ON2 = 10"));
         form->ModifyFields(id.toLongLong());
-        EXPECT_EQ(form->txtServiceTaxAmt->text(), QStringLiteral("13.50"));
+        EXPECT_EQ(form->txtServiceTaxAmt->text(), QLatin1String(c.tax));
+        EXPECT_EQ(data::Money::fromText(form->txtNetAmount->text()).toFixed(),
+                  QLatin1String(c.net));
         {
             test::DialogScript dialogs;
             dialogs.answer(ui::Answer::Ok);
