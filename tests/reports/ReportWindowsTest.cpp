@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -815,6 +816,96 @@ TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
         EXPECT_TRUE(period.endsWith(QStringLiteral("31-05-2024"))) << period.toStdString();
         EXPECT_FALSE(period.contains(QStringLiteral("-06-2024"))) << period.toStdString();
     }
+}
+
+// OK while a date is being typed into a period box (no Enter, no Tab) ends the typing first, in
+// every registered window on the report frame, in each of its boxes: the date typed is searched,
+// and one that names no date is refused, naming it, and searches nothing (what is listed stays
+// the last search's), the box keeping its date and the focus. By the mouse and by the program's
+// click alike.
+TEST_F(ReportWindows, OKSearchesTheDateBeingTypedOrNothing)
+{
+    registerDeliveryWindows();
+    const std::map<QString, std::function<void(QWidget *)>> choices = {
+        {QStringLiteral("frmOrderList"),
+         [](QWidget *w) {
+             qobject_cast<frmOrderList *>(w)->cboSearch->setCurrentText(QStringLiteral("City"));
+         }},
+        {QStringLiteral("frmCustomerStatement"),
+         [this](QWidget *w) {
+             QComboBox *accounts = qobject_cast<frmCustomerStatement *>(w)->cboAccountName;
+             accounts->setCurrentIndex(data::ComboIndexOfId(accounts, asha));
+         }},
+        {QStringLiteral("frmLedger"),
+         [](QWidget *w) { // OK is offered once an account is picked and after a date changes
+             auto *ledger = qobject_cast<frmLedger *>(w);
+             QTest::keyClicks(ledger->txtAccountName, QStringLiteral("as"));
+             QTest::keyClick(ledger->lvwTemp, Qt::Key_Return);
+         }},
+    };
+    int windows = 0;
+    for (const QString &name : ui::registeredWindows()) {
+        QWidget *window = nullptr;
+        try {
+            test::DialogScript opening; // what other windows say as they open is not the point
+            window = ui::createWindow(name);
+        } catch (const std::exception &) {
+            continue; // the preview opens only over what its opener staged
+        }
+        auto *w = qobject_cast<widgets::ReportFrame *>(window);
+        if (!w || !w->dtpToDate) {
+            delete window;
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        ++windows;
+        ASSERT_NO_FATAL_FAILURE(showActive(w));
+        setMay(w);
+        if (const auto choice = choices.find(name); choice != choices.end())
+            choice->second(w);
+        for (QDateEdit *box : {w->dtpFromDate, w->dtpToDate}) {
+            if (!box)
+                continue; // a window of one day
+            const auto searched = [&] {
+                return box == w->dtpFromDate ? w->searched().from : w->searched().to;
+            };
+            const auto type = [&](const char *typed) {
+                box->setFocus();
+                box->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(box, QLatin1String(typed));
+            };
+            for (const bool byMouse : {true, false}) {
+                SCOPED_TRACE(box->objectName().toStdString() +
+                             (byMouse ? " by the mouse" : " by the program"));
+                const auto clickOK = [&] {
+                    ASSERT_TRUE(w->cmdOK->isEnabled());
+                    if (byMouse)
+                        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+                    else
+                        w->cmdOK->click();
+                };
+                test::DialogScript dialogs;
+                setMay(w);
+                type("10-05-24"); // a year of two digits may go on: the typing is under way
+                clickOK();
+                EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
+                EXPECT_EQ(box->date(), may(10));
+                EXPECT_EQ(searched(), may(10));
+
+                setMay(w); // the ledger offers OK again
+                const QDate shown = box->date();
+                type("31-04-24");
+                clickOK();
+                EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("31-04-24 is not a date.")});
+                EXPECT_EQ(searched(), may(10));
+                EXPECT_EQ(box->date(), shown);
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_FALSE(w->cmdOK->isDown());
+            }
+        }
+        w->close();
+    }
+    EXPECT_GE(windows, 12);
 }
 
 // A figure printed is the rows' own: a list cell or a total box typed over after the fill
