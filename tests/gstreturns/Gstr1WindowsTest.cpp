@@ -17,6 +17,7 @@
 #include "platform/widgets/Grid.h"
 #include "support/DialogScript.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -325,6 +326,71 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
     EXPECT_TRUE(dialogs.lastText().startsWith(
         QStringLiteral("Complete_GSTR1.xlsx File does not exist at Path: ")));
     EXPECT_EQ(opened.size(), 2);
+}
+
+// "Create Excel Workbook Now" clicked while a date is being typed into a period box writes the
+// period typed: the file is the one the pickers set to that period write. A date that names no
+// date is refused, naming it, and writes nothing, the box showing its picker's date again and
+// keeping the focus. By the mouse and by the program's click alike.
+TEST_F(Gstr1Windows, WorkbookWindowWritesThePeriodBeingTyped)
+{
+    auto *w = open<frmGSTExcelWorkbook>("frmGSTExcelWorkbook");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto written = [&] {
+        w->cmdOK->click();
+        return readWorkbook(opened.last()).sheets;
+    };
+    june(w);
+    const auto wholeJune = written();
+    ASSERT_EQ(wholeJune.value(QStringLiteral("b2b")).value(QStringLiteral("B5")),
+              QStringLiteral("GST24250101"));
+    const struct
+    {
+        QLineEdit *box;
+        QDate from, to; // the pickers before the typing
+        const char *typed;
+    } rows[] = {{w->txtFromDate, QDate(2024, 6, 10), QDate(2024, 6, 30), "01-06-2024"},
+                {w->txtDate, QDate(2024, 6, 1), QDate(2024, 6, 10), "30-06-2024"}};
+    for (const auto &row : rows) {
+        period(w, row.from, row.to);
+        EXPECT_NE(written(), wholeJune); // the pickers' own period is another file
+        for (const bool byMouse : {true, false}) {
+            SCOPED_TRACE(row.box->objectName().toStdString() +
+                         (byMouse ? " by the mouse" : " by the program"));
+            const auto clickOK = [&] {
+                if (byMouse)
+                    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+                else
+                    w->cmdOK->click();
+            };
+            const auto type = [&](const char *typed) {
+                row.box->setFocus();
+                row.box->selectAll();
+                QTest::keyClicks(row.box, QLatin1String(typed));
+            };
+            period(w, row.from, row.to);
+            type(row.typed);
+            const qsizetype before = opened.size();
+            clickOK();
+            ASSERT_EQ(opened.size(), before + 1);
+            EXPECT_EQ(readWorkbook(opened.last()).sheets, wholeJune);
+
+            period(w, row.from, row.to);
+            const QString shown = row.box->text();
+            type("31-04-2024");
+            dialogs.shown.clear();
+            clickOK();
+            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("31-04-2024 is not a date.")});
+            EXPECT_EQ(opened.size(), before + 1);
+            EXPECT_EQ(w->dtpFromDate->date(), row.from);
+            EXPECT_EQ(w->dtpToDate->date(), row.to);
+            EXPECT_EQ(row.box->text(), shown);
+            EXPECT_EQ(QApplication::focusWidget(), row.box);
+            EXPECT_FALSE(w->cmdOK->isDown());
+        }
+    }
 }
 
 // Bill numbers started again inside June: the windows that file invoices by their numbers,
