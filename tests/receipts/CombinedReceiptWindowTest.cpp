@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         ReceiptsFixture::SetUp();
-        data::CurrentUserPosition = QStringLiteral("Clerk");
-        ui::clearWindowRegistry();
-        registerReceiptsWindows();
+        registerReceiptWindowsForClerk();
         shirts = order(asha, QStringLiteral("11"), day(6, 1), 1000, 0);
         coats = order(ravi, QStringLiteral("12"), day(6, 2), 600, 0);
     }

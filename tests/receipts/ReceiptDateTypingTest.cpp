@@ -1,10 +1,6 @@
 #include "ReceiptsFixture.h"
 
-#include "data/Globals.h"
-#include "masters/Windows.h"
 #include "platform/ui/WindowRegistry.h"
-#include "printing/Windows.h"
-#include "receipts/Windows.h"
 #include "receipts/frmCombinedReceipt.h"
 #include "receipts/frmQuickPayment.h"
 #include "support/DialogScript.h"
@@ -30,19 +26,10 @@ protected:
     void SetUp() override
     {
         ReceiptsFixture::SetUp();
-        data::CurrentUserPosition = QStringLiteral("Clerk");
-        ui::clearWindowRegistry();
-        registerPrintingWindows();
-        registerReceiptsWindows();
-        registerMastersWindows();
+        registerReceiptWindowsForClerk();
         order(asha, QStringLiteral("11"), day(6, 1), 500, 0);
     }
-    void TearDown() override
-    {
-        for (const char *single : {"frmCRViewer", "frmAccounts"})
-            delete ui::openSingleWindow(QLatin1String(single));
-        ui::clearWindowRegistry();
-    }
+    void TearDown() override { ui::clearWindowRegistry(); }
 
     // The controls the test types into and clicks.
     struct Entered

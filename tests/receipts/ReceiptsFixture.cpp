@@ -2,7 +2,10 @@
 
 #include "data/Balances.h"
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receipts/Windows.h"
 
 using namespace receipts;
 using data::Money;
@@ -21,6 +24,13 @@ void ReceiptsFixture::SetUp()
     exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Automatic'"));
     exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) VALUES "
                         "(1, 'Asha', 'Pune', 0, 'D'), (2, 'Ravi', 'Nashik', 0, 'D')"));
+}
+
+void ReceiptsFixture::registerReceiptWindowsForClerk()
+{
+    data::CurrentUserPosition = QStringLiteral("Clerk");
+    ui::clearWindowRegistry();
+    registerReceiptsWindows();
 }
 
 db::Database &ReceiptsFixture::db()

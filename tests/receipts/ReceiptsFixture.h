@@ -15,6 +15,9 @@ class ReceiptsFixture : public ::testing::Test
 protected:
     void SetUp() override;
 
+    // Signed in as a clerk, with the receipt windows registered and no others.
+    void registerReceiptWindowsForClerk();
+
     db::Database &db();
     void exec(const QString &sql, const db::Params &params = {});
     // Returns the order's VoucherID (its bill's RefID).
