@@ -295,28 +295,28 @@ bool OrderFootPanel::showsServiceTax() const
     return f->policy().formControls().serviceTaxBox;
 }
 
-const std::optional<Money> &OrderFootPanel::serviceTaxRate()
+std::optional<Money> OrderFootPanel::serviceTaxRate()
 {
-    if (!m_rateRead && showsServiceTax() && data::isCompanyDatabaseOpen()) {
-        m_rateRead = true;
-        try {
-            // What the save will charge: an order is shown at the rate it will be stored with.
-            OrderRecord shown;
-            shown.serviceTaxRate = rateToStore();
-            m_rate =
-                serviceTaxPercentOf(shown, [] { return serviceTaxPercent(data::CompanyDb()); });
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
-    }
-    return m_rate;
+    // What the save will charge: an order is shown at the rate it will be stored with.
+    if (!showsServiceTax())
+        return std::nullopt;
+    const std::optional<Money> rate = rateToStore();
+    if (!rate || rate->isZero())
+        return std::nullopt;
+    return rate;
 }
 
 std::optional<Money> OrderFootPanel::rateToStore()
 {
     // The options' rate until the order has a bill, then the one it was stored with.
-    if (!m_rateToStore && data::isCompanyDatabaseOpen())
-        m_rateToStore = serviceTaxRateToStore(data::CompanyDb(), m_orderId);
+    if (!m_rateRead && data::isCompanyDatabaseOpen()) {
+        m_rateRead = true;
+        try {
+            m_rateToStore = serviceTaxRateToStore(data::CompanyDb(), m_orderId);
+        } catch (const db::DbError &e) {
+            ui::errorBox(e.number(), e.description());
+        }
+    }
     return m_rateToStore;
 }
 
@@ -362,9 +362,8 @@ void OrderFootPanel::PaymentTotal()
 
 void OrderFootPanel::clear()
 {
-    m_rateRead = false; // a new order takes the options as they stand now
-    m_rate.reset();
-    m_orderId = 0;
+    m_orderId = 0; // a new order takes the options as they stand now
+    m_rateRead = false;
     m_rateToStore.reset();
     m_carriedTax = Money();
     txtAdvance->setReadOnly(false);
@@ -373,15 +372,10 @@ void OrderFootPanel::clear()
 void OrderFootPanel::show(const OrderRecord &o)
 {
     m_busy = true;
-    m_rateRead = false;
-    m_rate.reset();
     m_orderId = o.voucherId;
+    m_rateRead = false;
     m_rateToStore.reset();
-    try {
-        rateToStore();
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
-    }
+    rateToStore();
     setText(txtTotalDiscountPercentage, o.discountPercent.toText());
     setText(txtDiscount, o.typedDiscount.toText());
     m_carriedTax = o.carriedTax;

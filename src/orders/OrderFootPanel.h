@@ -67,9 +67,9 @@ private:
     void advanceChanged();
     void serviceTaxChanged();
     bool showsServiceTax() const;
-    // The service tax rate the foot follows (empty without one): a stored order's own, a new
-    // one's the options', read once per order.
-    const std::optional<data::Money> &serviceTaxRate();
+    // The service tax rate the foot follows (empty without one): the rate the order's save
+    // will store (rateToStore()), where the form shows service tax.
+    std::optional<data::Money> serviceTaxRate();
     orders::OrderFoot currentFoot();
     // The net amount and the balance from the order, formatted "0.00".
     void writeNetToPaisa();
@@ -81,11 +81,11 @@ private:
     // the tax on the bill an opened order was stored with, where the form shows no box for it
     data::Money m_carriedTax;
     bool m_busy = false; // a change handler is writing the foot
-    bool m_rateRead = false;
-    std::optional<data::Money> m_rate;
     // the order shown (0 for a new one), and the service tax rate its save will store, read
-    // once for it (a new order's when the foot first needs it)
+    // once for it (a stored order's when it is shown, a new one's when the foot first needs it;
+    // a failed read is not tried again for that order)
     qint64 m_orderId = 0;
+    bool m_rateRead = false;
     std::optional<data::Money> m_rateToStore;
     std::optional<data::Money> rateToStore();
 };
