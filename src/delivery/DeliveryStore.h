@@ -288,8 +288,9 @@ struct BillDeletion
 // are read rounded to the paisa, halves away from zero ("1.999" is 2).
 data::Money checkedReceived(QStringView text);
 data::Money checkedDiscount(QStringView text);
-// The pieces of a line to hand over now: a number above 0 and no more than the balance.
-data::Money checkedPieces(QStringView toBe, const data::Money &balance, const QString &item);
+// The pieces of a line to hand over now, by data::checkedPieces; more than the balance is told
+// as pieces another counter delivered meanwhile.
+data::Money piecesToDeliver(QStringView toBe, const data::Money &balance, const QString &item);
 
 // Refuses (platform::Refusal) a bill whose items (its jobs' taxable value), tax (its jobs' taxes
 // and its share of the order's separate tax) or amount ("Bill Amt.") fall below 0 or pass what

@@ -583,17 +583,18 @@ TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)
     {
         const char *toBe;
         bool refused;
-    } pieces[] = {{"1", false}, {"1.5", false}, {" 2 ", false}, {"", true},    {"abc", true},
-                  {"1x", true}, {"0", true},    {"-1", true},   {"2.01", true}};
+    } pieces[] = {{"1", false}, {"1.5", true}, {" 2 ", false}, {"", true},    {"abc", true},
+                  {"1x", true}, {"0", true},   {"-1", true},   {"2.01", true}};
     for (const auto &c : pieces) {
         SCOPED_TRACE(c.toBe);
         if (c.refused)
             EXPECT_THROW(
-                checkedPieces(QString::fromLatin1(c.toBe), Money(2), QStringLiteral("Shirt")),
+                piecesToDeliver(QString::fromLatin1(c.toBe), Money(2), QStringLiteral("Shirt")),
                 platform::Refusal);
         else
-            EXPECT_EQ(checkedPieces(QString::fromLatin1(c.toBe), Money(2), QStringLiteral("Shirt")),
-                      Money::fromText(QString::fromLatin1(c.toBe)));
+            EXPECT_EQ(
+                piecesToDeliver(QString::fromLatin1(c.toBe), Money(2), QStringLiteral("Shirt")),
+                Money::fromText(QString::fromLatin1(c.toBe)));
     }
     const struct
     {
