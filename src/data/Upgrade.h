@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/db/DbError.h"
 
 #include <QStringList>
@@ -50,8 +51,17 @@ void AddVatGstColumns(db::Database &database);
 // The order number of the tag-checking list kept as text (Barcode.OT5).
 void AddBarcodeColumns(db::Database &database);
 // The service tax rate of each order (Voucher.ServiceTaxRate), worked out for older orders
-// from their tax and the total it was charged on, or the options' rate where that is 0.
+// from their tax and the total it was charged on (recoveredServiceTaxRate), or the options'
+// rate where that is 0.
 void AddOrderTaxRates(db::Database &database);
+// The rate a tax of `tax` on `base` was worked out at: the fewest decimals (0 to 4) at which
+// the tax worked out again is the tax given to the paisa (14.5 for 12.32 on 85, where the tax
+// over its base is 14.494118), else to six decimals.
+data::Money recoveredServiceTaxRate(const data::Money &base, const data::Money &tax);
+// Once per file (its row in UpgradeSteps): the rates an earlier upgrade worked out to six
+// decimals from a rounded tax (14.494118 for 14.5) to the fewest decimals, on a file that
+// already had its rates; the orders whose rate was saved since are left as they are.
+void RecoverServiceTaxRates(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
 // row's Date into its new EntryDate. A probe that fails for another reason than the
 // missing column is returned, and nothing is added.
