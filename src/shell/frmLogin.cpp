@@ -572,7 +572,8 @@ void frmLogin::cmdLogin_Click()
         return;
     }
     try {
-        data::OpenCompanyDatabase();
+        if (!data::OpenCompanyDatabase())
+            return; // the opener has shown why
         const std::optional<SignedInUser> user = findUser(name, password);
         if (!user) {
             ui::message(QStringLiteral("Access Denied!"), ui::Buttons::Ok, ui::Icon::Exclamation);
@@ -596,6 +597,9 @@ void frmLogin::cmdLogin_Click()
                 0, main, [name = company.companyName] { takeLoginBackup(name, data::DataPath); });
         }
         close();
+    } catch (const data::CompanyFileDamaged &e) {
+        ui::errorBox(e.number(),
+                     e.withOutcome(QStringLiteral("Nobody was signed in.")).description());
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
