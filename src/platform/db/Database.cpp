@@ -745,10 +745,16 @@ void Database::throwError(int code, const QString &message, Work work) const
     if ((code & 0xff) == SQLITE_BUSY)
         throw FileInUse(m_path, waitOutcome(false));
     // A page of an open file that cannot be read (its check fails, its contents make no sense):
-    // the file is damaged, whichever statement met it.
-    if (m_damageTeller && ((code & 0xff) == SQLITE_NOTADB || schemaDamaged(code, message)))
-        m_damageTeller(message, work == Work::Writing ? QStringLiteral("Nothing was saved.")
-                                                      : QStringLiteral("Nothing was listed."));
+    // the file is damaged, whichever statement met it. A page the cipher refuses comes back as
+    // the engine's bare error, without words of its own.
+    if (m_damageTeller) {
+        const bool bare = (code & 0xff) == SQLITE_ERROR &&
+                          message == QString::fromUtf8(sqlite3_errstr(SQLITE_ERROR));
+        if (bare || (code & 0xff) == SQLITE_NOTADB || schemaDamaged(code, message))
+            m_damageTeller(bare ? QStringLiteral("a page of it cannot be read") : message,
+                           work == Work::Writing ? QStringLiteral("Nothing was saved.")
+                                                 : QStringLiteral("Nothing was listed."));
+    }
     throw DbError(errorNumberFor(code, message), message);
 }
 
