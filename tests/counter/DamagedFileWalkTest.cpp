@@ -415,14 +415,17 @@ TEST_F(DamagedFileWalk, EveryPlaceNamesTheDamageTheLastSoundCopyAndWhatBecameOfI
             };
             EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), sayingItAll))
                 << told.join(QStringLiteral(" / ")).toStdString();
-            for (const QString &text : told)
-                if (text.contains(QLatin1String("malformed")) ||
-                    text.contains(QLatin1String("not a database")) ||
-                    text.contains(QLatin1String("damaged")) ||
-                    text.contains(QLatin1String("cannot be read")) ||
-                    text.contains(QLatin1String("SQL logic error")))
+            for (const QString &text : told) {
+                const bool ofTheDamage = text.contains(QLatin1String("malformed")) ||
+                                         text.contains(QLatin1String("not a database")) ||
+                                         text.contains(QLatin1String("damaged")) ||
+                                         text.contains(QLatin1String("cannot be read")) ||
+                                         text.contains(QLatin1String("SQL logic error"));
+                if (ofTheDamage) {
                     EXPECT_TRUE(text.contains(sentence) && text.contains(note))
                         << text.toStdString();
+                }
+            }
         }
     }
 }
