@@ -763,20 +763,39 @@ struct UpgradeStepTeller
     std::function<void()> busy;
 };
 
+// Due while the file lacks a table of the schema, which the step adds.
+struct NewTableDue
+{
+    const char *table;
+    qint64 operator()(db::Database &d) const
+    {
+        return d.hasTable(QString::fromLatin1(table)) ? 0 : 1;
+    }
+};
+
+NewTableDue newTableDue(const char *table)
+{
+    return NewTableDue{table};
+}
+
 struct UpgradeStep
 {
-    std::function<qint64(db::Database &)> due;
-    std::function<void(db::Database &, const UpgradeStepTeller &)> run;
+    using Due = std::function<qint64(db::Database &)>;
+    using Run = std::function<void(db::Database &, const UpgradeStepTeller &)>;
+    UpgradeStep(Due d, Run r, const char *adds = nullptr)
+        : due(std::move(d)), run(std::move(r)), addsTable(adds)
+    {}
+    // A step due while a table is missing adds that table: a file older than it lacks it.
+    UpgradeStep(NewTableDue d, Run r) : due(d), run(std::move(r)), addsTable(d.table) {}
+
+    Due due;
+    Run run;
+    const char *addsTable; // the table of the schema it adds to an older file, if any
 };
 
 std::function<qint64(db::Database &)> columnGroupDue(const Group &g)
 {
     return [g](db::Database &d) { return probe(d, g) == Probe::Missing ? 1 : 0; };
-}
-
-std::function<qint64(db::Database &)> newTableDue(const char *table)
-{
-    return [table](db::Database &d) { return d.hasTable(QString::fromLatin1(table)) ? 0 : 1; };
 }
 
 // A step of one part, which cannot tell how far it has come.
@@ -814,7 +833,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
                         ? 0
                         : 1;
          },
-         onePart(AddLineTexts)},
+         onePart(AddLineTexts), "LineTexts"},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
         {newTableDue("GstBillDays"), onePart(AddGstBillDays)},
         {newTableDue("GstBillYears"), onePart(AddGstBillYears)},
@@ -832,6 +851,25 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
 }
 
 } // namespace
+
+QStringList companyTablesOfEveryFile()
+{
+    QSet<QString> added;
+    std::optional<db::DbError> unused;
+    for (const UpgradeStep &step : upgradeSteps(unused))
+        if (step.addsTable)
+            added.insert(QString::fromLatin1(step.addsTable).toLower());
+    const QRegularExpression table(
+        QStringLiteral("\\bCREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (auto it = table.globalMatch(companySchemaCode()); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!added.contains(name.toLower()) && !tables.contains(name, Qt::CaseInsensitive))
+            tables << name;
+    }
+    return tables;
+}
 
 bool upgradeIsDue(db::Database &database)
 {

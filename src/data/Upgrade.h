@@ -34,6 +34,9 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
 // history, indexes built, the receipt repair), judged from its schema and an index without
 // reading its documents. False on a file already upgraded.
 bool upgradeIsDue(db::Database &database);
+// The tables of the company schema that every company file holds, however old: those no step
+// of the upgrade adds to an older file.
+QStringList companyTablesOfEveryFile();
 // The columns of the company list's Path row.
 void upgradeCompanyListDatabase(db::Database &database);
 #ifndef LORVANE_CORE
