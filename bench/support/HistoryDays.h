@@ -493,6 +493,13 @@ inline QString accountColumn(const QString &column, const QString &accountColumn
                           "WHERE a.AccountID = %3) END")
         .arg(column, accountColumn, customerOf(QStringLiteral("AccountID")));
 }
+// The same for a column a bill keeps as billed: an empty text where the account holds none.
+inline QString billedColumn(const QString &column, const QString &accountColumn)
+{
+    return QStringLiteral("CASE WHEN s.%1 IS NULL THEN NULL ELSE coalesce((SELECT a.%2 FROM "
+                          "Account a WHERE a.AccountID = %3), '') END")
+        .arg(column, accountColumn, customerOf(QStringLiteral("AccountID")));
+}
 // The word `n` of a vocabulary table, the index taken modulo its size.
 inline QString word(const char *table, const QString &n)
 {
@@ -615,7 +622,17 @@ inline void copyDays(db::Database &d, const Shape &shape, const QDate &firstDay,
          {QStringLiteral("AccountName"), name},
          {QStringLiteral("PartyID"), customerOf(QStringLiteral("PartyID"))},
          {QStringLiteral("PartyName"),
-          nameOf(QStringLiteral("PartyName"), QStringLiteral("PartyID"))}});
+          nameOf(QStringLiteral("PartyName"), QStringLiteral("PartyID"))},
+         // A bill's party as billed: its customer's as the delivery took them, empty for none.
+         {QStringLiteral("GSTIN"), billedColumn(QStringLiteral("GSTIN"), QStringLiteral("OT21"))},
+         {QStringLiteral("StateCode"),
+          billedColumn(QStringLiteral("StateCode"), QStringLiteral("OT23"))},
+         {QStringLiteral("AdharCardNo"),
+          billedColumn(QStringLiteral("AdharCardNo"), QStringLiteral("OT22"))},
+         {QStringLiteral("PartyType"),
+          billedColumn(QStringLiteral("PartyType"), QStringLiteral("PartyType"))},
+         {QStringLiteral("ITPAN"),
+          billedColumn(QStringLiteral("ITPAN"), QStringLiteral("ITPAN"))}});
     const QVector<Column> lineColumns{
         {QStringLiteral("VoucherID"), voucher},
         {QStringLiteral("TransactionID"), line},

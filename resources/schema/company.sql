@@ -105,7 +105,22 @@ CREATE TABLE Voucher (
     Subtotal REAL DEFAULT 0,
     MarginDiscountAmount REAL DEFAULT 0,
     PartyID INTEGER DEFAULT 0,
+    -- a delivery bill's party as billed: taken from the account at the bill's first save with
+    -- GSTIN, StateCode and AdharCardNo above, and copied from here when it is saved again, so
+    -- its print, registers and returns name one party whatever the account becomes (PartyType
+    -- and ITPAN added to older files by the upgrade, which fills their bills' party from their
+    -- first tax line, else from the account)
     PartyName TEXT,
+    PartyType TEXT,
+    ITPAN TEXT,
+    -- a GST bill's run of numbers: the date bill numbers started again that its number was
+    -- drawn after, Null while they run on; written at its first save and kept, so the
+    -- documents issued of a month stay as filed whatever the options become (added to older
+    -- files by the upgrade, which fills it from the options as they stand)
+    NumberedFrom TEXT,
+    -- the shop's heading a delivery bill printed at its first save (BillHeadings; added to
+    -- older files by the upgrade, which gives their bills the company's heading as it stands)
+    HeadingID INTEGER,
     -- an order's service tax rate as saved (0 for none): the options' until it has a bill, then
     -- kept; the form without GST works its tax out at it (added to older files by the upgrade,
     -- which works it out from the stored tax and what it was charged on)
@@ -140,6 +155,9 @@ CREATE TABLE "Transaction" (
     NoOfTags REAL DEFAULT 0,
     ON3 REAL DEFAULT 0,
     Status TEXT,
+    -- the item's short name as the line was saved with the item, as its bills print it (added
+    -- to older files by the upgrade, which fills it from the items as they stand)
+    ItemShortName TEXT,
     -- garment counts: delivered, sent to the store, brought back. Delivery and transfers
     -- add to them, and a Null counter would hide the line from the transfer windows.
     ON15 REAL DEFAULT 0,
@@ -183,6 +201,10 @@ CREATE TABLE Details (
     Colour TEXT,
     Remarks TEXT,
     JobID INTEGER DEFAULT 0,
+    -- the job's names and HSN/SAC code (OT3, below) as the row was saved with the job: written
+    -- from the job master when the job is put on the line and kept after, so the line's bills
+    -- print and file what the order charged (the upgrade fills empty ones of older files from
+    -- the jobs as they stand)
     JobName TEXT,
     JobShortName TEXT,
     Qty1 REAL DEFAULT 0,
@@ -368,6 +390,23 @@ CREATE TABLE BillShares (
     BillAmount REAL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS ix_BillShares_OrderID ON BillShares (OrderID);
+
+-- The shop's headings its delivery bills printed, each once: a bill takes the heading of the
+-- company's row as it stands at its first save (Voucher.HeadingID, a new row when the company's
+-- details changed since the last one) and prints it ever after. Not a table of the older files:
+-- the upgrade adds it with the company's heading as it stands, which their bills print.
+CREATE TABLE BillHeadings (
+    HeadingID INTEGER PRIMARY KEY,
+    CompanyName TEXT,
+    Address TEXT,
+    Address2 TEXT,
+    City TEXT,
+    Phone TEXT,
+    Mobile TEXT,
+    Email TEXT,
+    GSTNo TEXT,
+    CSTNo TEXT
+);
 
 -- The colours (Kind 0) and remarks (Kind 1) typed on garment lines, each once with the
 -- number of lines that carry it: the order form's lists read these few rows, not every line

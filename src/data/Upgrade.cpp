@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
+#include "data/ShopOptions.h"
 #include "platform/core/Progress.h"
 #include "platform/db/RowView.h"
 #include "platform/db/Transaction.h"
@@ -131,6 +132,23 @@ Group orderTaxRateGroup()
 {
     Group g{QStringLiteral("Voucher"), QStringLiteral("ServiceTaxRate"), {}};
     add(g.columns, Double, {"ServiceTaxRate"});
+    return g;
+}
+
+// What a garment line keeps of its item as saved with it.
+Group lineNamesGroup()
+{
+    Group g{QStringLiteral("Transaction"), QStringLiteral("ItemShortName"), {}};
+    add(g.columns, Text, {"ItemShortName"});
+    return g;
+}
+
+// What a delivery bill keeps of its party, its run of numbers and its heading as saved.
+Group billsAsBilledGroup()
+{
+    Group g{QStringLiteral("Voucher"), QStringLiteral("HeadingID"), {}};
+    add(g.columns, Text, {"PartyType", "ITPAN", "NumberedFrom"});
+    add(g.columns, QStringLiteral("INTEGER"), {"HeadingID"});
     return g;
 }
 
@@ -490,6 +508,83 @@ void AddGstBillYears(db::Database &database)
                              "substr(Date, 1, 4)")});
 }
 
+void AddLineNames(db::Database &database)
+{
+    const Group g = lineNamesGroup();
+    if (probe(database, g) != Probe::Missing)
+        return;
+    db::Transaction tx(database);
+    addMissing(database, g.table, g.columns);
+    // What the lines' bills printed until now: the names and codes of the masters as they
+    // stand, where the rows kept none.
+    database.execute(QStringLiteral(
+        "UPDATE \"Transaction\" SET ItemShortName = (SELECT i.ItemShortName FROM Items i WHERE "
+        "i.ItemID = \"Transaction\".ItemID)"));
+    database.execute(QStringLiteral(
+        "UPDATE Details SET JobName = coalesce(nullif(JobName, ''), (SELECT j.JobName FROM Job j "
+        "WHERE j.JobID = Details.JobID), JobName), JobShortName = coalesce(nullif(JobShortName, "
+        "''), (SELECT j.JobShortName FROM Job j WHERE j.JobID = Details.JobID), JobShortName), "
+        "OT3 = coalesce(nullif(OT3, ''), (SELECT j.OT3 FROM Job j WHERE j.JobID = "
+        "Details.JobID), OT3) WHERE ifnull(JobName, '') = '' OR ifnull(JobShortName, '') = '' "
+        "OR ifnull(OT3, '') = ''"));
+    tx.commit();
+}
+
+void AddBillsAsBilled(db::Database &database)
+{
+    const Group g = billsAsBilledGroup();
+    if (probe(database, g) != Probe::Missing)
+        return;
+    db::Transaction tx(database);
+    addMissing(database, g.table, g.columns);
+    const QString code = companySchemaCode();
+    if (!database.hasTable(QStringLiteral("BillHeadings")))
+        database.execute(createTableStatement(code, QStringLiteral("BillHeadings")));
+    // The company's heading as it stands, which the bills printed until now.
+    database.execute(QStringLiteral(
+        "INSERT INTO BillHeadings (HeadingID, CompanyName, Address, Address2, City, Phone, "
+        "Mobile, Email, GSTNo, CSTNo) SELECT coalesce((SELECT max(HeadingID) FROM "
+        "BillHeadings), 0) + 1, CompanyName, Address, Address2, City, phone, Mobile, email, "
+        "GSTNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
+    const QVariant heading = database.scalar(QStringLiteral("SELECT max(HeadingID) FROM "
+                                                            "BillHeadings"));
+    // Each bill's party as its print and the returns read it until now: from its first tax
+    // line, else from the account; the name it stored where it has no tax line.
+    const QString firstLine =
+        QStringLiteral("(SELECT t.%1 FROM VAT t WHERE t.VoucherID = Voucher.VoucherID ORDER BY "
+                       "t.rowid LIMIT 1)");
+    const QString account =
+        QStringLiteral("(SELECT a.%1 FROM Account a WHERE a.AccountID = Voucher.AccountID)");
+    // A party's column without a value is kept as an empty text, never read again from the
+    // account.
+    const QString name = QStringLiteral("coalesce(%1, PartyName, AccountName, %2, '')")
+                             .arg(firstLine.arg(QStringLiteral("PartyName")),
+                                  account.arg(QStringLiteral("AccountName")));
+    const auto billed = [&](const char *line, const char *ofAccount) {
+        return QStringLiteral("coalesce(%1, %2, '')")
+            .arg(firstLine.arg(QLatin1String(line)), account.arg(QLatin1String(ofAccount)));
+    };
+    const auto ofAccount = [&](const char *column) {
+        return QStringLiteral("coalesce(%1, '')").arg(account.arg(QLatin1String(column)));
+    };
+    database.execute(
+        QStringLiteral("UPDATE Voucher SET PartyName = %1, AccountName = %1, GSTIN = %2, "
+                       "StateCode = %3, AdharCardNo = %4, PartyType = %5, ITPAN = %6, "
+                       "HeadingID = ? WHERE TransactionType = 'Sale'")
+            .arg(name, billed("GSTIN", "OT21"), billed("StateCode", "OT23"),
+                 billed("AdharCardNo", "OT22"), ofAccount("PartyType"), ofAccount("ITPAN")),
+        {heading});
+    // Each GST bill's run as the documents issued tell it until now: after the restart date of
+    // the options as they stand from that date on.
+    if (const std::optional<ShopOptions> options = findShopOptions(database);
+        options && options->ResetBillNumbers && options->ResetBillNumbersFrom.isValid())
+        database.execute(QStringLiteral("UPDATE Voucher SET NumberedFrom = ?1 WHERE "
+                                        "TransactionType = 'Sale' AND TaxSystem = 'GST' AND "
+                                        "EntryDate >= ?1"),
+                         {options->ResetBillNumbersFrom});
+    tx.commit();
+}
+
 void RecoverServiceTaxRates(db::Database &database)
 {
     if (upgradeStepTaken(database, ServiceTaxRatesStep))
@@ -744,6 +839,8 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {newTableDue("GstBillYears"), onePart(AddGstBillYears)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
         {columnGroupDue(orderTaxRateGroup()), onePart(AddOrderTaxRates)},
+        {columnGroupDue(lineNamesGroup()), onePart(AddLineNames)},
+        {columnGroupDue(billsAsBilledGroup()), onePart(AddBillsAsBilled)},
         {[](db::Database &d) { return upgradeStepTaken(d, ServiceTaxRatesStep) ? 0 : 1; },
          onePart(RecoverServiceTaxRates)},
         {indexStepsDue,

@@ -65,6 +65,15 @@ data::Money recoveredServiceTaxRate(const data::Money &base, const data::Money &
 // decimals from a rounded tax (14.494118 for 14.5) to the fewest decimals, on a file that
 // already had its rates; the orders whose rate was saved since are left as they are.
 void RecoverServiceTaxRates(db::Database &database);
+// The item's short name of each garment line (Transaction.ItemShortName), from the items as
+// they stand; and each job line's names and HSN/SAC code where it kept none, from the jobs as
+// they stand: what its bills printed until then.
+void AddLineNames(db::Database &database);
+// What a delivery bill keeps as it was billed: its party's type and PAN beside its name, GSTIN,
+// state and Aadhaar number, filled for older bills from their first tax line, else from the
+// account; its run of bill numbers (Voucher.NumberedFrom), from the options' restart date as it
+// stands; and its heading, the company's as it stands (BillHeadings, Voucher.HeadingID).
+void AddBillsAsBilled(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
 // row's Date into its new EntryDate. A probe that fails for another reason than the
 // missing column is returned, and nothing is added.

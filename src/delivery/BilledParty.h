@@ -8,9 +8,10 @@ class Database;
 
 namespace delivery {
 
-// The party of the delivery bill `billId` as it was billed: the name the bill stored, and the
-// name, GST number and state its tax lines carry where it has any; what the bill does not keep
-// (the party's type, mobile number) is the account's as it stands, `account`.
+// The party of the delivery bill `billId` as it was billed: the name, GSTIN, state, type,
+// Aadhaar number and PAN its Voucher row keeps (a bill saved before they were all kept: its
+// first tax line's, else the account's); how to reach the party (the mobile number) is the
+// account's as it stands, `account`.
 Party billedParty(db::Database &db, qint64 billId, Party account);
 
 } // namespace delivery

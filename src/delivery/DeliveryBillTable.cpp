@@ -49,7 +49,12 @@ QList<printing::StagingRow> billRows(qint64 billId)
         throw db::DbError(
             db::err::NoCurrentRecord,
             QStringLiteral("No current record. (The customer's account was not found.)"));
-    const db::Recordset shop = data::CompanyRow();
+    // The shop's heading as the bill printed it at its first save; the company's row as it
+    // stands for a bill without one.
+    const db::Recordset shop = bill.headingId != 0
+                                   ? data::RowOf(QStringLiteral("BillHeadings"),
+                                                 QStringLiteral("HeadingID"), bill.headingId)
+                                   : data::CompanyRow();
     if (shop.isEmpty())
         throw db::DbError(db::err::NoCurrentRecord,
                           QStringLiteral("No current record. (The company's row was not found.)"));
@@ -89,7 +94,8 @@ QList<printing::StagingRow> billRows(qint64 billId)
     QList<printing::StagingRow> rows;
     for (const BillJob &j : jobs) {
         printing::StagingRow row;
-        // The party as billed; its address and numbers as the account holds them now.
+        // The party as billed; how to reach it (its address, numbers and e-mail) as the
+        // account holds it now.
         row.set(QStringLiteral("T1"), bill.party.name)
             .set(QStringLiteral("T2"), customer.value(QStringLiteral("Address")))
             .set(QStringLiteral("T3"), customer.value(QStringLiteral("Address2")))
@@ -124,9 +130,9 @@ QList<printing::StagingRow> billRows(qint64 billId)
             .set(QStringLiteral("T34"),
                  generalNumber(Money::fromVariant(order.value(QStringLiteral("ON3")))))
             .set(QStringLiteral("T35"), ledgerBalance)
-            .set(QStringLiteral("T36"), customer.text(QStringLiteral("ITPAN")))
-            .set(QStringLiteral("T37"), customer.text(QStringLiteral("OT22")))
-            .set(QStringLiteral("T38"), j.jobHsn)
+            .set(QStringLiteral("T36"), bill.party.pan)
+            .set(QStringLiteral("T37"), bill.party.aadhaar)
+            .set(QStringLiteral("T38"), j.hsn)
             .set(QStringLiteral("T39"), j.itemShortName)
             .set(QStringLiteral("T40"), vchNo)
             .set(QStringLiteral("T41"), order.text(QStringLiteral("SeriesName")))
@@ -158,10 +164,8 @@ QList<printing::StagingRow> billRows(qint64 billId)
             .set(QStringLiteral("C13"),
                  charges.tax.isZero() ? QString() : formatAmount(charges.tax))
             .set(QStringLiteral("C14"), formatAmount(charges.amount()));
-        const char *shopColumns[] = {"CompanyName", "Address", "Address2", "City", "Phone",
-                                     "Mobile",      "Email",   "GSTNo",    "CSTNo"};
-        for (int c = 0; c < 9; ++c)
-            row.set(QStringLiteral("C%1").arg(c + 1), shop.value(QLatin1String(shopColumns[c])));
+        for (int c = 0; c < BillHeadingColumns.size(); ++c)
+            row.set(QStringLiteral("C%1").arg(c + 1), shop.value(BillHeadingColumns.at(c)));
         row.set(QStringLiteral("C15"), picture);
         rows << row;
     }

@@ -250,18 +250,20 @@ QVector<OrderSummary> DeliveryStore::orderSummaries(const QVector<qint64> &ids) 
 
 Party DeliveryStore::party(qint64 accountId) const
 {
-    const db::Recordset rs =
-        m_db.query(QStringLiteral("SELECT AccountName, OT21, OT23, PartyType, Mobile1 FROM Account "
-                                  "WHERE AccountID = ?"),
-                   {accountId});
+    const db::Recordset rs = m_db.query(
+        QStringLiteral("SELECT AccountName, OT21, OT23, PartyType, Mobile1, OT22, ITPAN FROM "
+                       "Account WHERE AccountID = ?"),
+        {accountId});
     if (rs.isEmpty())
         noRecord(QStringLiteral("The customer's account was not found."));
-    return {accountId,
-            rs.text(QStringLiteral("AccountName")),
-            rs.text(QStringLiteral("OT21")),
-            rs.text(QStringLiteral("OT23")),
-            rs.text(QStringLiteral("PartyType")),
-            rs.text(QStringLiteral("Mobile1"))};
+    // Stored as texts, a Null as an empty one: what the bill keeps is never read again from
+    // the account.
+    const auto text = [&rs](const char *column) {
+        const QString t = rs.text(QLatin1String(column));
+        return t.isNull() ? QStringLiteral("") : t;
+    };
+    return {accountId,         text("AccountName"), text("OT21"), text("OT23"),
+            text("PartyType"), text("Mobile1"),     text("OT22"), text("ITPAN")};
 }
 
 QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> &pieces,
@@ -272,9 +274,8 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
         *lineDiscount = Money();
     for (const BillPiece &p : pieces) {
         const db::Recordset line = m_db.query(
-            QStringLiteral("SELECT t.Qty, t.ItemName, t.Remarks, t.Colour, i.ItemShortName, "
+            QStringLiteral("SELECT t.Qty, t.ItemName, t.Remarks, t.Colour, t.ItemShortName, "
                            "t.DiscountAmt FROM [Transaction] t "
-                           "LEFT JOIN Items i ON i.ItemID = t.Itemid "
                            "WHERE t.VoucherID = ? AND t.TransactionID = ?"),
             {orderId, p.transactionId});
         if (line.isEmpty())
@@ -287,14 +288,12 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
             const Money whole = storedMoney(line.value(5));
             *lineDiscount += shareOf(whole, to, booked) - shareOf(whole, from, booked);
         }
+        // The job's names and code as the order's row was saved with them, never the job
+        // master's as it stands.
         const db::Recordset jobs = m_db.query(
-            // A job line stored without an HSN/SAC code (an order of a form that kept none)
-            // takes the job master's, as its printed line does.
-            QStringLiteral("SELECT d.JobID, COALESCE(NULLIF(d.OT3, ''), j.OT3), d.Price, "
-                           "d.NoOfTags, d.ON11, d.ON3, d.ON5, d.ON7, d.ON9, d.Amount, d.ON12, "
-                           "d.ON13, d.ON4, d.ON6, d.ON8, d.ON10, "
-                           "j.JobShortName, j.JobName, j.OT3 "
-                           "FROM Details d LEFT JOIN Job j ON j.JobID = d.JobID "
+            QStringLiteral("SELECT d.JobID, d.OT3, d.Price, d.NoOfTags, d.ON11, d.ON3, d.ON5, "
+                           "d.ON7, d.ON9, d.Amount, d.ON12, d.ON13, d.ON4, d.ON6, d.ON8, d.ON10, "
+                           "d.JobShortName, d.JobName FROM Details d "
                            "WHERE d.VoucherID = ? AND d.TransactionID = ? ORDER BY d.rowid"),
             {orderId, p.transactionId});
         for (int i = 0; i < jobs.recordCount(); ++i) {
@@ -334,7 +333,6 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
             j.cess = share(storedMoney(r[15]));
             j.jobShortName = db::variantText(r[16]);
             j.jobName = db::variantText(r[17]);
-            j.jobHsn = db::variantText(r[18]);
             out << j;
         }
     }
@@ -467,8 +465,8 @@ SavedBill DeliveryStore::savedBill(qint64 billId) const
 {
     const db::Recordset v =
         m_db.query(QStringLiteral("SELECT ON2, PurchaseBillNo, Date, OT2, OT3, OT4, TotalAmount, "
-                                  "BillSundryAmount, AccountID FROM Voucher WHERE VoucherID = ? "
-                                  "AND TransactionType = ?"),
+                                  "BillSundryAmount, AccountID, HeadingID FROM Voucher WHERE "
+                                  "VoucherID = ? AND TransactionType = ?"),
                    {billId, SaleType});
     if (v.isEmpty())
         noRecord(QStringLiteral("The delivery bill was not found."));
@@ -497,6 +495,7 @@ SavedBill DeliveryStore::savedBill(qint64 billId) const
         b.details.photoPath = typed.text(QStringLiteral("OM1"));
     }
     b.party = billedParty(m_db, billId, party(qint64(v.number(QStringLiteral("AccountID")))));
+    b.headingId = qint64(v.number(QStringLiteral("HeadingID")));
     b.taxRows = billTaxRows(billId);
     b.pieces = piecesOf(billId);
     b.charges = storedCharges(billId);
@@ -611,8 +610,10 @@ struct DeliveryStore::Plan
     QString vchNo;
     QDate orderDate;
     qint64 accountId = 0;
-    QString accountName;
     bool secondBookOrder = false;
+    // The bill's party: the account's as it stands for a new bill, as billed for a bill saved
+    // again.
+    Party party;
     // Each ticked line as it stands now.
     struct Line
     {
@@ -625,6 +626,10 @@ struct DeliveryStore::Plan
     qint64 billId = 0;
     QString billNo;
     bool taxed = false;
+    // The restart date its GST number was drawn after (none while the numbering runs on), and
+    // the shop's heading it prints: a new bill's as they stand, kept by a bill saved again.
+    QDate numberedFrom;
+    QVariant headingId;
     QVector<BillPiece> pieces;
     std::optional<BillCharges> charges;
     // What the bill saved again had taken, which the frame's balance counted.
@@ -658,17 +663,16 @@ void DeliveryStore::readOrder(Plan &plan) const
     plan.received = checkedReceived(input.details.amountReceived);
     plan.discount = checkedDiscount(input.details.discount);
 
-    const db::Recordset order = m_db.query(
-        QStringLiteral("SELECT VchNo, AccountID, AccountName, TransactionType, Date FROM Voucher "
-                       "WHERE VoucherID = ?"),
-        {input.orderId});
+    const db::Recordset order =
+        m_db.query(QStringLiteral("SELECT VchNo, AccountID, TransactionType, Date FROM Voucher "
+                                  "WHERE VoucherID = ?"),
+                   {input.orderId});
     const QString orderType =
         order.isEmpty() ? QString() : order.text(QStringLiteral("TransactionType"));
     if (orderType != OrderFormType && orderType != MyOrderType)
         throw DeliveryRefused(QStringLiteral("The order to deliver was not found."));
     plan.vchNo = order.text(QStringLiteral("VchNo"));
     plan.accountId = order.id(QStringLiteral("AccountID"));
-    plan.accountName = order.text(QStringLiteral("AccountName"));
     plan.secondBookOrder = orderType == MyOrderType;
     plan.orderDate = order.date(QStringLiteral("Date"));
     orders::checkStoredOrder(m_db, input.orderId);
@@ -704,12 +708,17 @@ void DeliveryStore::readBillSavedAgain(Plan &plan) const
     // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
     const db::Recordset bill = m_db.query(
         QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo, Date, OT2, OT3, OT4, "
-                       "TotalAmount, BillSundryAmount FROM Voucher WHERE VoucherID = ?"),
+                       "TotalAmount, BillSundryAmount, NumberedFrom, HeadingID FROM Voucher "
+                       "WHERE VoucherID = ?"),
         {plan.billId});
     if (bill.isEmpty() || bill.text(QStringLiteral("TransactionType")) != SaleType ||
         qint64(bill.number(QStringLiteral("ON2"))) != input.orderId)
         throw DeliveryRefused(QStringLiteral("The bill shown does not belong to this order."));
     plan.billNo = bill.text(QStringLiteral("PurchaseBillNo"));
+    plan.numberedFrom = bill.date(QStringLiteral("NumberedFrom"));
+    plan.headingId = bill.value(QStringLiteral("HeadingID"));
+    // It goes on being made out to whom it was billed.
+    plan.party = billedParty(m_db, plan.billId, party(plan.accountId));
     plan.pieces = piecesOf(plan.billId);
     QSet<qint64> own;
     for (const BillPiece &p : plan.pieces)
@@ -784,11 +793,52 @@ void DeliveryStore::number(Plan &plan, BillNumber billNumber) const
         return;
     const data::ShopOptions options = data::loadShopOptions(m_db);
     plan.taxed = options.GstEnabled;
-    if (plan.taxed && billNumber == BillNumber::Drawn)
+    if (plan.taxed && billNumber == BillNumber::Drawn) {
         plan.billNo = QString::number(nextGstBillNo(m_db, plan.input.details.date, options));
+        plan.numberedFrom = gstBillRun(plan.input.details.date, options);
+    }
     plan.billId = qint64(db::variantNumber(
                       m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
                   1;
+    // Made out to the customer as he stands, under the shop's heading as it stands.
+    if (billNumber == BillNumber::Drawn) {
+        plan.party = party(plan.accountId);
+        plan.headingId = headingNow();
+    }
+}
+
+QVariant DeliveryStore::headingNow() const
+{
+    const db::Recordset company = m_db.query(
+        QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, email, GSTNo, "
+                       "CSTNo FROM Company ORDER BY rowid LIMIT 1"));
+    if (company.isEmpty())
+        return QVariant();
+    db::Params heading;
+    for (int c = 0; c < BillHeadingColumns.size(); ++c)
+        heading << company.value(c);
+    const QString same = [] {
+        QStringList terms;
+        for (const QString &c : BillHeadingColumns)
+            terms << QStringLiteral("%1 IS ?").arg(c);
+        return terms.join(QStringLiteral(" AND "));
+    }();
+    const QVariant found = m_db.scalar(
+        QStringLiteral("SELECT HeadingID FROM BillHeadings WHERE %1 ORDER BY HeadingID DESC "
+                       "LIMIT 1")
+            .arg(same),
+        heading);
+    if (!found.isNull())
+        return found;
+    const qint64 id = qint64(db::variantNumber(
+                          m_db.scalar(QStringLiteral("SELECT max(HeadingID) FROM BillHeadings")))) +
+                      1;
+    m_db.execute(QStringLiteral("INSERT INTO BillHeadings (HeadingID, %1) VALUES (?, %2)")
+                     .arg(BillHeadingColumns.join(QStringLiteral(", ")),
+                          QStringList(BillHeadingColumns.size(), QStringLiteral("?"))
+                              .join(QStringLiteral(", "))),
+                 db::Params{id} + heading);
+    return id;
 }
 
 void DeliveryStore::share(Plan &plan) const
@@ -833,10 +883,11 @@ void DeliveryStore::writeBill(const Plan &plan)
         QStringLiteral(
             "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, Date, "
             "EntryDate, LongNarration, OT2, OT3, OT4, AccountID, AccountName, PartyID, PartyName, "
+            "GSTIN, StateCode, AdharCardNo, PartyType, ITPAN, NumberedFrom, HeadingID, "
             "TotalAmount, BillSundryAmount, ON2, TaxSystem, ItemsAmount, SGSTAmount, CGSTAmount, "
             "IGSTAmount, AdditionalTaxAmount) "
-            "VALUES (?, ?, ?, ?, ?, ?, 'Delivery', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'GST', ?, ?, ?, "
-            "?, ?)"),
+            "VALUES (?, ?, ?, ?, ?, ?, 'Delivery', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, 'GST', ?, ?, ?, ?, ?)"),
         {billId,
          SaleType,
          plan.vchNo,
@@ -847,9 +898,16 @@ void DeliveryStore::writeBill(const Plan &plan)
          input.details.mobile,
          input.details.remarks,
          plan.accountId,
-         plan.accountName,
+         plan.party.name,
          plan.accountId,
-         plan.accountName,
+         plan.party.name,
+         plan.party.gstin,
+         plan.party.stateCode,
+         plan.party.aadhaar,
+         plan.party.partyType,
+         plan.party.pan,
+         plan.numberedFrom.isValid() ? QVariant(plan.numberedFrom) : QVariant(),
+         plan.headingId,
          plan.received.toDouble(),
          plan.discount.toDouble(),
          input.orderId,
@@ -871,7 +929,7 @@ void DeliveryStore::writePostings(const Plan &plan)
                                     "DC, AccountName, Amount, ShortNarration, ON2) "
                                     "VALUES (?, ?, ?, ?, ?, 'C', ?, ?, ?, ?)"),
                      {plan.billId, plan.input.details.date, receiptType, plan.accountId,
-                      data::NumOrZero(plan.vchNo), plan.accountName, amount.toDouble(), narration,
+                      data::NumOrZero(plan.vchNo), plan.party.name, amount.toDouble(), narration,
                       plan.input.orderId});
     };
     post(plan.received, QStringLiteral("Delivery"));
@@ -883,13 +941,9 @@ void DeliveryStore::writeTaxLines(const Plan &plan)
     const QVector<TaxRow> &tax = plan.tax;
     if (tax.isEmpty())
         return;
-    const db::Recordset account = m_db.query(
-        QStringLiteral("SELECT AccountName, OT21, OT22, OT23 FROM Account WHERE AccountID = ?"),
-        {plan.accountId});
-    if (account.isEmpty())
-        noRecord(QStringLiteral("The customer's account was not found."));
-    const QString name = account.text(QStringLiteral("AccountName"));
-    const QString gstin = account.text(QStringLiteral("OT21"));
+    // The party as the bill is made out to it.
+    const QString &name = plan.party.name;
+    const QString &gstin = plan.party.gstin;
     // Every tax line carries what the bill asks for: its Bill Amount, or for a bill saved
     // before charges were kept its total, taxes included.
     const Money billTotal = plan.charges ? plan.charges->amount().rounded(2)
@@ -931,9 +985,9 @@ void DeliveryStore::writeTaxLines(const Plan &plan)
              gstin.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"),
              r.hsn,
              zero ? QStringLiteral("Zero Rated") : QString(""),
-             account.text(QStringLiteral("OT23")),
+             plan.party.stateCode,
              gstin,
-             account.text(QStringLiteral("OT22")),
+             plan.party.aadhaar,
              billTotal.toDouble(),
              plan.billNo,
              data::NumOrZero(plan.billNo)});

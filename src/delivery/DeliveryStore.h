@@ -105,6 +105,9 @@ struct OrderSummary
     QString occupation;
 };
 
+// A bill's party. A bill keeps its name, GSTIN, state, type, Aadhaar number and PAN as it was
+// billed (taken from the account at its first save); how to reach the party (the mobile number
+// here, the address and the other numbers in the print) is the account's as it stands.
 struct Party
 {
     qint64 accountId = 0;
@@ -113,6 +116,8 @@ struct Party
     QString stateCode;
     QString partyType;
     QString mobile1;
+    QString aadhaar;
+    QString pan;
 };
 
 // What is typed in the delivery frame.
@@ -176,14 +181,14 @@ struct BillJob
     QString itemName;
     QString remarks;
     QString colour;
-    QString itemShortName;
-    data::Money booked; // the line's Qty
-    data::Money pieces; // what this bill delivered of the line
+    QString itemShortName; // as the line was saved with its item
+    data::Money booked;    // the line's Qty
+    data::Money pieces;    // what this bill delivered of the line
     qint64 jobId = 0;
-    QString jobShortName; // of the job master
-    QString jobName;      // of the job master
-    QString jobHsn;       // of the job master
-    // As the order saved it with the job, else the job master's: the tax lines group by it.
+    // As the order's row was saved with the job: what the bill prints, and the HSN/SAC code
+    // its tax lines group by.
+    QString jobShortName;
+    QString jobName;
     QString hsn;
     data::Money price;
     data::Money noOfTags;
@@ -235,7 +240,8 @@ struct SavedBill
     DeliveryDetails details;
     data::Money received;
     data::Money discount;
-    Party party; // as billed: its name, GST number and state as the bill stores them
+    Party party;          // as billed
+    qint64 headingId = 0; // the shop's heading it printed at its first save (BillHeadings)
     QVector<TaxRow> taxRows;
     QVector<BillPiece> pieces; // in the lines' order
     // As saved; none for a bill saved before they were kept, which asks for its jobs alone.
@@ -266,6 +272,12 @@ struct LoadedDelivery
     // A bill's: what it asks for.
     data::Money billAmount;
 };
+
+// The columns of a heading the bills print (BillHeadings), in the order of the print's C1 to C9.
+inline const QStringList BillHeadingColumns{
+    QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("Address2"),
+    QStringLiteral("City"),        QStringLiteral("Phone"),   QStringLiteral("Mobile"),
+    QStringLiteral("Email"),       QStringLiteral("GSTNo"),   QStringLiteral("CSTNo")};
 
 // A bill as its deletion names it.
 struct BillDeletion
@@ -359,7 +371,11 @@ public:
     // bill, read again inside the transaction (data::leftToPayRefusal, against the balance the
     // frame showed). A new bill's charges (BillCharges) are worked out inside the transaction
     // and stored with it, and its tax lines carry its Bill Amount as their TotalAmount; a bill
-    // saved again keeps the charges it was saved with. A bill saved again with its date,
+    // saved again keeps the charges it was saved with. A new bill is made out to the customer
+    // as the account stands (Party: into its Voucher row and tax lines), under the company's
+    // heading as it stands (BillHeadings), in the run of GST numbers its number was drawn in
+    // (gstBillRun); a bill saved again keeps all three. Its jobs are billed with the names and
+    // codes the order's rows were saved with. A bill saved again with its date,
     // delivered to, mobile, remarks, money and photo as they stand is not written: "Nothing was
     // changed on bill 14." (DeliveryRefused).
     qint64 save(const DeliveryInput &input);
@@ -407,6 +423,9 @@ private:
     // A new bill's VoucherID and, unless left out, its GST bill number by the delivery's date.
     enum class BillNumber { Drawn, Left };
     void number(Plan &plan, BillNumber billNumber = BillNumber::Drawn) const;
+    // The shop's heading as the company's row stands (BillHeadings), added when it is not kept
+    // yet; none without a company row. Inside the save's transaction.
+    QVariant headingNow() const;
     // The bill's jobs, tax lines and, for a new bill, its charges.
     void share(Plan &plan) const;
     // The bill's figures (checkBillFigures); a new bill asks for the "Bill Amt." the frame

@@ -11,11 +11,17 @@ int nextGstBillNo(db::Database &database, const QDate &deliveryDate)
     return nextGstBillNo(database, deliveryDate, data::loadShopOptions(database));
 }
 
+QDate gstBillRun(const QDate &deliveryDate, const data::ShopOptions &options)
+{
+    const QDate from = options.ResetBillNumbers ? options.ResetBillNumbersFrom : QDate();
+    return from.isValid() && deliveryDate >= from ? from : QDate();
+}
+
 int nextGstBillNo(db::Database &database, const QDate &deliveryDate,
                   const data::ShopOptions &options)
 {
-    const QDate from = options.ResetBillNumbers ? options.ResetBillNumbersFrom : QDate();
-    const bool restarted = from.isValid() && deliveryDate >= from;
+    const QDate from = gstBillRun(deliveryDate, options);
+    const bool restarted = from.isValid();
 
     // Read inside the delivery's save. While the numbering runs on: the top of the index of the
     // bills' numbers. Since a restart date: the highest of the days from that date to the end

@@ -21,4 +21,10 @@ int nextGstBillNo(db::Database &database, const QDate &deliveryDate);
 int nextGstBillNo(db::Database &database, const QDate &deliveryDate,
                   const data::ShopOptions &options);
 
+// The run of numbers a GST bill dated `deliveryDate` is numbered in: the restart date of the
+// options when the numbering restarts from it and the bill is dated on or after it (its number
+// is then counted from that date on, as nextGstBillNo counts it), else none (invalid): the
+// numbering runs on.
+QDate gstBillRun(const QDate &deliveryDate, const data::ShopOptions &options);
+
 } // namespace delivery

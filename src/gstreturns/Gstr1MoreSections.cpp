@@ -1,6 +1,5 @@
 #include "gstreturns/Gstr1MoreSections.h"
 
-#include "data/ShopOptions.h"
 #include "data/TaxCodes.h"
 #include "gstreturns/Amounts.h"
 #include "gstreturns/ExactSums.h"
@@ -408,15 +407,16 @@ QVector<IssuedNumber> billsElsewhere(db::Database &company, const Period &period
         for (const qint64 n : chunk)
             params << n;
         const db::Recordset rs = company.query(
-            QStringLiteral("SELECT PurchaseBillNo, EntryDate FROM Voucher WHERE TransactionType "
-                           "= ? AND TaxSystem = ? AND %1 = ? AND %2 IN (%3)")
+            QStringLiteral("SELECT PurchaseBillNo, EntryDate, NumberedFrom FROM Voucher WHERE "
+                           "TransactionType = ? AND TaxSystem = ? AND %1 = ? AND %2 IN (%3)")
                 .arg(BillNoSeries, BillNoNumber,
                      QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(','))),
             params);
         for (int d = 0; d < rs.recordCount(); ++d) {
             const QDate date = db::variantDate(rs.at(d, QStringLiteral("EntryDate")));
             if (date < period.from || date > period.to)
-                found.append({plainText(rs.at(d, QStringLiteral("PurchaseBillNo"))), date});
+                found.append({plainText(rs.at(d, QStringLiteral("PurchaseBillNo"))), date,
+                              plainText(rs.at(d, QStringLiteral("NumberedFrom")))});
         }
     }
     return found;
@@ -487,36 +487,36 @@ SectionGrid documentsIssued(db::Database &company, const Period &period)
         // Our own documents by their numbers (a sale by its GST bill number, not its order's
         // number): a row per run of numbers, whose numbers no document carries (an undone
         // bill) are the cancelled ones. The sales are the bills the GST numbering counts (of
-        // the GST tax system), as the look-up of other periods takes them.
+        // the GST tax system), as the look-up of other periods takes them, each in the run of
+        // numbering it was numbered in (the restart date it keeps), whatever the options say
+        // now.
         const bool sale = type == stored::Sale;
         const db::Recordset docs = company.query(
-            QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate FROM Voucher WHERE "
-                           "TransactionType = ? AND EntryDate >= ? AND EntryDate < ?%1 ORDER BY "
-                           "VoucherID")
-                .arg(sale ? QStringLiteral(" AND TaxSystem = ?") : QString()),
+            QStringLiteral("SELECT PurchaseBillNo, VchNo, EntryDate, %1 AS Run FROM Voucher "
+                           "WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate < ?%2 "
+                           "ORDER BY VoucherID")
+                .arg(sale ? QStringLiteral("NumberedFrom") : QStringLiteral("NULL"),
+                     sale ? QStringLiteral(" AND TaxSystem = ?") : QString()),
             db::Params{type} + periodParams(period) +
                 (sale ? db::Params{QStringLiteral("GST")} : db::Params{}));
         QVector<IssuedNumber> numbers;
         numbers.reserve(docs.recordCount());
         for (int d = 0; d < docs.recordCount(); ++d)
-            numbers.append(
-                {numberOf(docs, d), db::variantDate(docs.at(d, QStringLiteral("EntryDate")))});
+            numbers.append({numberOf(docs, d),
+                            db::variantDate(docs.at(d, QStringLiteral("EntryDate"))),
+                            plainText(docs.at(d, QStringLiteral("Run")))});
         // A GST bill number inside a run's range that a bill of another period carries was
         // issued there, not cancelled here. The numbers the period lacks are looked up by their
         // series and value, so a month reads no other month's bills but those.
-        QDate restart;
         NumbersElsewhere elsewhere;
         if (type == stored::Sale) {
-            const std::optional<data::ShopOptions> options = data::findShopOptions(company);
-            if (options && options->ResetBillNumbers)
-                restart = options->ResetBillNumbersFrom;
             elsewhere = [&company, &period](const QString &prefix, const QString &suffix,
                                             const QVector<qint64> &lacking) {
                 return documentsIssuedHelpers::billsElsewhere(company, period, prefix, suffix,
                                                               lacking);
             };
         }
-        for (const NumberRun &run : numberRuns(numbers, restart, elsewhere)) {
+        for (const NumberRun &run : numberRuns(numbers, elsewhere)) {
             GridRow row;
             row.cells = {nature, StripSpecialChars(run.from), StripSpecialChars(run.to),
                          QString::number(run.total), QString::number(run.total - run.issued)};

@@ -174,20 +174,25 @@ using InterStateGroups = std::map<std::array<db::Value, 3>, std::array<ExactSum,
 // interStateParams(): Null for a line 3.2 does not list. It lists the taxed sales under GST to
 // buyers without ITC of bills that charged integrated tax (this line did, or, for a party
 // outside the shop's state, another line of the bill did), not an export, a nil-rated line
-// (reported with their own) nor a buyer with no party type or no account. The engine works
-// the terms out one after the other and stops at the first false one: for most lines, whether
-// their bill charged integrated tax.
+// (reported with their own) nor a buyer with no party type or no account. The party type is
+// the one the bill was made out with (an empty one is none), or for a document that keeps
+// none its account's as it stands. The engine works the terms out one after the other and
+// stops at the first false one: for most lines, whether their bill charged integrated tax.
 QString interStateKind()
 {
     return QStringLiteral(
                "CASE WHEN TransactionType = ? AND TaxSystem = ? AND InputTaxCredit = ? AND %1 "
-               "AND NOT %2 AND NOT %3 THEN (SELECT a.PartyType = ? FROM Account a WHERE "
-               "a.AccountID = VAT.PartyID AND a.PartyType IS NOT NULL) END")
+               "AND NOT %2 AND NOT %3 THEN (CASE WHEN (SELECT vo.PartyType FROM Voucher vo "
+               "WHERE vo.VoucherID = VAT.VoucherID) IS NOT NULL THEN (SELECT "
+               "nullif(vo.PartyType, '') = ? FROM Voucher vo WHERE vo.VoucherID = "
+               "VAT.VoucherID) ELSE (SELECT a.PartyType = ? FROM Account a WHERE a.AccountID = "
+               "VAT.PartyID AND a.PartyType IS NOT NULL) END) END")
         .arg(saleLineOfIgstBill(), exportSaleLine(), untaxedLine());
 }
 db::Params interStateParams(const QString &shop)
 {
-    return {Sale, Gst, QStringLiteral("N"), shop, QStringLiteral("Composite Dealer")};
+    const QString composite = QStringLiteral("Composite Dealer");
+    return {Sale, Gst, QStringLiteral("N"), shop, composite, composite};
 }
 
 // Adds a line whose kind (interStateKind()), state and GST number are the columns from

@@ -172,8 +172,8 @@ QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade)
     QVector<IssuedNumber> documents;
     documents.reserve(numbersInOrderMade.size());
     for (const QString &text : numbersInOrderMade)
-        documents.append({text, QDate()});
-    return numberRuns(documents, QDate(), {});
+        documents.append({text, QDate(), QString()});
+    return numberRuns(documents, {});
 }
 
 namespace documentRuns {
@@ -186,18 +186,11 @@ QDate financialYearStart(const QDate &day)
     return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
 }
 
-// Whether a document was made on or after the day the numbers started again.
-bool afterRestart(const QDate &date, const QDate &restart)
+// The stretch of numbering a document belongs to: its financial year and its run of
+// numbering, as "yyyyMMdd" + run.
+QString eraKey(const QDate &date, const QString &run)
 {
-    return restart.isValid() && date.isValid() && date >= restart;
-}
-
-// The stretch of numbering a document belongs to: its financial year and its side of the
-// restart, as "yyyyMMdd" + side.
-QString eraKey(const QDate &date, const QDate &restart)
-{
-    return financialYearStart(date).toString(QStringLiteral("yyyyMMdd")) +
-           QLatin1Char(afterRestart(date, restart) ? '1' : '0');
+    return financialYearStart(date).toString(QStringLiteral("yyyyMMdd")) + QChar(0x1e) + run;
 }
 
 // Runs lacking more numbers than a shop issues in years are not looked up.
@@ -206,7 +199,7 @@ constexpr qint64 WidestLookedUp = 1000000;
 struct Run
 {
     DocumentNumber series; // the series' prefix and suffix
-    bool after = false;    // made after the restart
+    QString run;           // the run of numbering it was numbered in
     bool numbered = false;
     std::map<qint64, QString> numbers; // a numbered run's numbers and their texts
     QString text;                      // an unnumbered run's
@@ -220,7 +213,7 @@ struct Run
 
 bool overlapApart(const Run &a, const Run &b)
 {
-    if (!a.numbered || !b.numbered || a.series.series != b.series.series || a.after != b.after ||
+    if (!a.numbered || !b.numbered || a.series.series != b.series.series || a.run != b.run ||
         a.high() < b.low() || b.high() < a.low())
         return false;
     for (const auto &[number, text] : b.numbers) {
@@ -246,17 +239,16 @@ void addLacking(const Run &run, std::set<qint64> &lacking)
 
 } // namespace documentRuns
 
-QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade, const QDate &restart,
+QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
                               const NumbersElsewhere &elsewhere)
 {
     using namespace documentRuns;
     QVector<Run> runs;
-    QHash<QString, int> open; // the run each series is adding to, on each side of the restart
+    QHash<QString, int> open; // the run each series is adding to, in each run of numbering
     for (const IssuedNumber &d : inOrderMade) {
         const DocumentNumber n = documentNumber(d.text);
-        const bool after = afterRestart(d.date, restart);
-        const QString era = eraKey(d.date, restart);
-        const QString side = n.series + QChar(0x1e) + QLatin1Char(after ? '1' : '0');
+        const QString era = eraKey(d.date, d.run);
+        const QString side = n.series + QChar(0x1e) + d.run;
         const auto at = open.constFind(side);
         if (at != open.cend()) {
             Run &run = runs[*at];
@@ -275,7 +267,7 @@ QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade, const QD
         open.insert(side, int(runs.size()));
         Run run;
         run.series = n;
-        run.after = after;
+        run.run = d.run;
         run.numbered = n.numbered;
         if (n.numbered)
             run.numbers.emplace(n.number, n.text);
@@ -318,7 +310,7 @@ QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade, const QD
                  elsewhere(series.first.prefix, series.first.suffix, numbers)) {
                 const DocumentNumber n = documentNumber(d.text);
                 if (n.numbered && n.series == name)
-                    carriedElsewhere[name].append({n.number, eraKey(d.date, restart)});
+                    carriedElsewhere[name].append({n.number, eraKey(d.date, d.run)});
             }
         }
     }

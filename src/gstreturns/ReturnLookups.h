@@ -57,24 +57,26 @@ struct NumberRun
 };
 QVector<NumberRun> numberRuns(const QVector<QString> &numbersInOrderMade);
 
-// The same for a period's documents with their dates, knowing the day the numbers started
-// again (`restart`, none when invalid). A document is on the side of the restart its date is
-// on, and a run holds the documents of one side: a document dated before the restart but made
-// after it goes on with the numbers before it. Two runs of one series and one side whose ranges
-// overlap but that share no number are one run: runs overlap only where a number repeats.
-// `elsewhere` is asked, once for each series, for the documents of other periods that carry
-// numbers inside a run's range that none of its documents carry. A run is split at such a
-// number when that document is of the same financial year (1 April to 31 March) and the same
-// side of `restart` as the run: that number was issued in another period, not cancelled in
-// this one. Each piece runs from its lowest to its highest number.
+// The same for a period's documents with their dates and the run of numbering each was
+// numbered in (a GST bill's restart date, kept with it: `run`, empty while the numbers run on).
+// A run holds the documents of one series and one run of numbering, in the order made: a
+// document dated before a restart but numbered on with the numbers before it stays with them.
+// Two runs of one series and one run of numbering whose ranges overlap but that share no number
+// are one run: runs overlap only where a number repeats. `elsewhere` is asked, once for each
+// series, for the documents of other periods that carry numbers inside a run's range that none
+// of its documents carry. A run is split at such a number when that document is of the same
+// financial year (1 April to 31 March) and the same run of numbering as the run: that number was
+// issued in another period, not cancelled in this one. Each piece runs from its lowest to its
+// highest number.
 struct IssuedNumber
 {
     QString text;
     QDate date;
+    QString run;
 };
 using NumbersElsewhere = std::function<QVector<IssuedNumber>(
     const QString &prefix, const QString &suffix, const QVector<qint64> &numbers)>;
-QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade, const QDate &restart,
+QVector<NumberRun> numberRuns(const QVector<IssuedNumber> &inOrderMade,
                               const NumbersElsewhere &elsewhere);
 
 // The first, the last, or "first To last" bill number of the documents of one type in a

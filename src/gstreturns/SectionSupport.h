@@ -82,14 +82,17 @@ inline QString twoDigitState(const QString &column)
 }
 
 // A party's GST number or state as its document was made out to it: from the document's first
-// tax line (a bill keeps its party's name, GST number and state on each), or its account's as
-// it stands today where no tax line says. Looked up by the document's key alone.
+// tax line (a bill keeps its party's name, GST number and state on each), else from the
+// document's own row of the same column (a bill keeps its party there too, with or without tax
+// lines), or its account's as it stands today where neither says. `voucher` is the key column of
+// the document's Voucher row in the statement ("v.VoucherID"): the tax line is looked up by it.
 inline QString billedParty(const QString &voucher, const QString &taxLineColumn,
                            const QString &accountColumn)
 {
+    const QString alias = voucher.section(QLatin1Char('.'), 0, 0);
     return QStringLiteral("coalesce((SELECT bp.%2 FROM VAT bp WHERE bp.VoucherID = %1 ORDER BY "
-                          "bp.rowid LIMIT 1), %3)")
-        .arg(voucher, taxLineColumn, accountColumn);
+                          "bp.rowid LIMIT 1), %4.%2, %3)")
+        .arg(voucher, taxLineColumn, accountColumn, alias);
 }
 
 // A tax line that charged no tax at a rate of 0 (or that its writer marked zero rated or

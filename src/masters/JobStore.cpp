@@ -66,11 +66,15 @@ void updateJob(const JobRecord &job)
                    {job.jobName, job.jobShortName, job.hsnCode.trimmed(), flag(job.printInFootnote),
                     job.sgst, job.cgst, job.igst, job.additionalTax, job.jobId}) == 0)
         throw db::noCurrentRecord();
-    // The copies follow on every update, whether or not the names changed.
-    for (const char *table : {"JobRate", "Details"})
-        db.execute(QStringLiteral("UPDATE %1 SET JobName = ?, JobShortName = ? WHERE JobID = ?")
-                       .arg(db::quoteName(QString::fromLatin1(table))),
-                   {job.jobName, job.jobShortName, job.jobId});
+    // The copies follow on every update, whether or not the names changed; a line with pieces
+    // delivered (on a bill or handed over whole) keeps the names and code its bills printed.
+    db.execute(QStringLiteral("UPDATE JobRate SET JobName = ?, JobShortName = ? WHERE JobID = ?"),
+               {job.jobName, job.jobShortName, job.jobId});
+    db.execute(QStringLiteral("UPDATE Details SET JobName = ?, JobShortName = ?, OT3 = ? WHERE "
+                              "JobID = ? AND NOT EXISTS (SELECT 1 FROM \"Transaction\" t WHERE "
+                              "t.VoucherID = Details.VoucherID AND t.TransactionID = "
+                              "Details.TransactionID AND (t.ON15 > 0 OR t.Status = 'Delivered'))"),
+               {job.jobName, job.jobShortName, job.hsnCode.trimmed(), job.jobId});
     t.commit();
 }
 

@@ -34,8 +34,10 @@ void checkJobFields(const JobRecord &job);
 // Stores a new job under the next JobID and returns it, its HSN/SAC code without blanks round
 // it. What checkJobFields() refuses throws its refusal, nothing written; so does updateJob.
 qint64 addJob(const JobRecord &job);
-// Rewrites the job and its name and short name on the rate card and in every order's job
-// lines. A JobID without a row throws 3021 and changes nothing.
+// Rewrites the job, its name and short name on the rate card, and its name, short name and
+// HSN/SAC code in the job lines of the garment lines that have nothing delivered: a line with
+// pieces delivered keeps what its bills printed. A JobID without a row throws 3021 and changes
+// nothing.
 void updateJob(const JobRecord &job);
 
 enum class JobUse { None, Entries, Rates };

@@ -6,6 +6,7 @@
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "data/ShopOptions.h"
+#include "orders/LineNames.h"
 #include "orders/OrderLines.h"
 #include "orders/VariantJobs.h"
 #include "platform/core/AppFolder.h"
@@ -143,6 +144,13 @@ public:
         return *m_foot;
     }
     Masters &masters() { return m_masters; }
+    // The names and codes the saved order's rows carry, by TransactionID.
+    const QHash<qint64, LineNames> &savedNames()
+    {
+        if (!m_saved)
+            m_saved = savedLineNames(data::CompanyDb(), m_order.voucherId);
+        return *m_saved;
+    }
 
 private:
     const OrderRecord &m_order;
@@ -152,6 +160,7 @@ private:
     std::optional<std::optional<data::ShopOptions>> m_options;
     std::optional<data::CompanyRecord> m_company;
     std::optional<QString> m_tagDay;
+    std::optional<QHash<qint64, LineNames>> m_saved;
     Masters m_masters;
 };
 
@@ -299,7 +308,17 @@ QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
     QList<StagingRow> rows;
     QString footnote;
     for (const GarmentLine &g : o.lines) {
-        for (const JobLine &jl : g.jobs) {
+        // The short names and codes the line's rows were saved with, as its bills print them;
+        // the masters' for a line or job not saved yet.
+        // (A job the line had keeps its names when the line is given another item, as the
+        // order's save keeps them; the item's short name is the new item's.)
+        const auto savedLine = sources.savedNames().constFind(g.transactionId);
+        const LineNames *savedRow =
+            savedLine != sources.savedNames().cend() ? &*savedLine : nullptr;
+        const LineNames *saved = savedRow && savedRow->itemId == g.itemId ? savedRow : nullptr;
+        const QList<std::optional<JobNames>> savedJobs = savedJobsOf(savedRow, g.jobs);
+        for (qsizetype k = 0; k < g.jobs.size(); ++k) {
+            const JobLine &jl = g.jobs.at(k);
             const QStringList j = jobListRow(g, jl);
             StagingRow r = whole;
             r.set(QStringLiteral("N1"), int(rows.size()) + 1)
@@ -309,7 +328,9 @@ QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
                 .set(QStringLiteral("T18"), j.value(JColour));
             const db::Recordset &job = masters.job(jl.jobId);
             if (!job.isEmpty()) {
-                const QString shortName = job.text(QStringLiteral("JobShortName"));
+                const std::optional<JobNames> &savedJob = savedJobs.at(k);
+                const QString shortName = savedJob ? db::variantText(savedJob->shortName)
+                                                   : job.text(QStringLiteral("JobShortName"));
                 const QString lineName = jl.jobName;
                 const qint64 mode = printMode;
                 if (mode == 0)
@@ -321,13 +342,15 @@ QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
                 else if (mode == 3)
                     r.set(QStringLiteral("T19"), QString());
                 if (d.referenceAndSummary)
-                    r.set(QStringLiteral("T23"), job.text(QStringLiteral("OT3")));
+                    r.set(QStringLiteral("T23"), savedJob ? db::variantText(savedJob->code)
+                                                          : job.text(QStringLiteral("OT3")));
                 if (job.text(QStringLiteral("OT1")) == QLatin1String("Y")) {
                     const db::Recordset &item = masters.item(g.itemId);
                     if (!item.isEmpty())
-                        footnote += item.text(QStringLiteral("ItemShortName")) + QLatin1Char('(') +
-                                    jl.qty.toText() + QLatin1Char(')') + shortName +
-                                    QStringLiteral("  ");
+                        footnote += (saved ? db::variantText(saved->itemShortName)
+                                           : item.text(QStringLiteral("ItemShortName"))) +
+                                    QLatin1Char('(') + jl.qty.toText() + QLatin1Char(')') +
+                                    shortName + QStringLiteral("  ");
                 }
             }
             r.set(QStringLiteral("N2"), jl.qty.toDouble())

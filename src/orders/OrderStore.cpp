@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "orders/BilledOrder.h"
 #include "orders/DeliveredLines.h"
+#include "orders/LineNames.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
 #include "platform/core/Refusal.h"
@@ -84,6 +85,45 @@ void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
         used.insert(line.transactionId);
     }
 }
+
+// The masters' names of the items and jobs put on an order, each read once inside the save.
+class MasterNames
+{
+public:
+    explicit MasterNames(db::Database &db) : m_db(db) {}
+
+    // Name and short name of an item; none for an item no longer in the master.
+    std::optional<std::pair<QVariant, QVariant>> item(qint64 id)
+    {
+        auto it = m_items.constFind(id);
+        if (it == m_items.cend()) {
+            const db::Recordset rs = m_db.query(
+                QStringLiteral("SELECT ItemName, ItemShortName FROM Items WHERE ItemID = ?"), {id});
+            it = m_items.insert(id, rs.isEmpty()
+                                        ? std::nullopt
+                                        : std::optional(std::pair{rs.value(0), rs.value(1)}));
+        }
+        return *it;
+    }
+    // Name, short name and HSN/SAC code of a job; none for a job no longer in the master.
+    std::optional<JobNames> job(qint64 id)
+    {
+        auto it = m_jobs.constFind(id);
+        if (it == m_jobs.cend()) {
+            const db::Recordset rs = m_db.query(
+                QStringLiteral("SELECT JobName, JobShortName, OT3 FROM Job WHERE JobID = ?"), {id});
+            it = m_jobs.insert(id, rs.isEmpty() ? std::nullopt
+                                                : std::optional(JobNames{
+                                                      id, rs.value(0), rs.value(1), rs.value(2)}));
+        }
+        return *it;
+    }
+
+private:
+    db::Database &m_db;
+    QHash<qint64, std::optional<std::pair<QVariant, QVariant>>> m_items;
+    QHash<qint64, std::optional<JobNames>> m_jobs;
+};
 
 } // namespace
 
@@ -195,6 +235,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
     checkOrderAmounts(policy, r, policy.footIn(db, r));
     qint64 id = r.voucherId;
     QHash<qint64, QVariantList> carried;
+    QHash<qint64, LineNames> stored;
+    QVariant referenceName; // the customer's name on the order's bill reference, as stored
     if (id == 0) {
         id = qint64(db::variantNumber(
                  db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
@@ -223,6 +265,10 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
             QVariantList values = QList<QVariant>(old.row(i).begin() + 1, old.row(i).end());
             carried.insert(qint64(db::variantNumber(old.row(i).value(0))), values);
         }
+        stored = savedLineNames(db, id);
+        referenceName = db.scalar(QStringLiteral("SELECT AccountName FROM Ref WHERE VoucherID = ? "
+                                                 "AND RefID = ? AND AccountID = ? LIMIT 1"),
+                                  {id, id, r.accountId});
         removeOrderRows(db, id);
     }
     keepLineIdsApart(db, id, r);
@@ -258,19 +304,52 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
                    .arg(headerColumns, formColumns, marks(int(voucher.size()))),
                voucher);
 
-    const QString lineSql =
-        QStringLiteral("INSERT INTO \"Transaction\" (%1, Qty, ItemID, ItemName, Colour, Remarks, "
-                       "BasicAmount, DiscountRate, DiscountAmt, Subtotal, NoOfTags, ON3, "
-                       "TransactionID, %2) VALUES (%3)")
-            .arg(headerColumns, deliveryColumns().join(QStringLiteral(", ")),
-                 marks(10 + 12 + int(deliveryColumns().size())));
+    // The names each line and job is stored with: a line of the same item and a job it already
+    // had keep theirs (a delivered line can change neither, checkDeliveredLinesKept); a line put
+    // on the order or given another item, and a job put on a line, take the masters'.
+    MasterNames masters(db);
+    QHash<qint64, LineNames> names;
     for (const GarmentLine &line : std::as_const(r.lines)) {
+        const auto kept = stored.constFind(line.transactionId);
+        const LineNames *had = kept != stored.cend() ? &*kept : nullptr;
+        LineNames named;
+        named.itemId = line.itemId;
+        if (had && had->itemId == line.itemId) {
+            named.itemName = kept->itemName;
+            named.itemShortName = kept->itemShortName;
+        } else if (const auto item = masters.item(line.itemId)) {
+            named.itemName = item->first;
+            named.itemShortName = item->second;
+        } else {
+            named.itemName = line.itemName;
+        }
+        const QList<std::optional<JobNames>> jobsHad = savedJobsOf(had, line.jobs);
+        for (qsizetype k = 0; k < line.jobs.size(); ++k) {
+            const JobLine &job = line.jobs.at(k);
+            if (jobsHad.at(k))
+                named.jobs.append(*jobsHad.at(k));
+            else if (const auto master = masters.job(job.jobId))
+                named.jobs.append(*master);
+            else
+                named.jobs.append({job.jobId, job.jobName, QVariant(), QVariant()});
+        }
+        names.insert(line.transactionId, named);
+    }
+
+    const QString lineSql =
+        QStringLiteral("INSERT INTO \"Transaction\" (%1, Qty, ItemID, ItemName, ItemShortName, "
+                       "Colour, Remarks, BasicAmount, DiscountRate, DiscountAmt, Subtotal, "
+                       "NoOfTags, ON3, TransactionID, %2) VALUES (%3)")
+            .arg(headerColumns, deliveryColumns().join(QStringLiteral(", ")),
+                 marks(10 + 13 + int(deliveryColumns().size())));
+    for (const GarmentLine &line : std::as_const(r.lines)) {
+        const LineNames &named = names[line.transactionId];
         QVariantList values = header;
-        values << line.qty.toDouble() << line.itemId << line.itemName << line.colour << line.remarks
-               << storedAmount(line.basicAmount) << storedAmount(line.discountRate)
-               << storedAmount(line.discountAmt) << storedAmount(line.subtotal)
-               << line.noOfTags.toDouble() << (line.qty * line.noOfTags).toDouble()
-               << line.transactionId;
+        values << line.qty.toDouble() << line.itemId << named.itemName << named.itemShortName
+               << line.colour << line.remarks << storedAmount(line.basicAmount)
+               << storedAmount(line.discountRate) << storedAmount(line.discountAmt)
+               << storedAmount(line.subtotal) << line.noOfTags.toDouble()
+               << (line.qty * line.noOfTags).toDouble() << line.transactionId;
         const auto kept = carried.constFind(line.transactionId);
         if (kept != carried.cend()) {
             values += *kept;
@@ -305,35 +384,30 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         fieldColumns << QStringLiteral("OT3");
     const QString jobSql =
         QStringLiteral("INSERT INTO Details (%1, Qty, ItemID, ItemName, Colour, Remarks, JobID, "
-                       "JobName, Qty1, Price, Amount, BasicAmount, DiscountRate, DiscountAmt, "
-                       "Subtotal, NoOfTags, TransactionID%2) VALUES (%3)")
+                       "JobName, JobShortName, Qty1, Price, Amount, BasicAmount, DiscountRate, "
+                       "DiscountAmt, Subtotal, NoOfTags, TransactionID%2) VALUES (%3)")
             .arg(headerColumns,
                  fieldColumns.isEmpty()
                      ? QString()
                      : QStringLiteral(", ") + fieldColumns.join(QStringLiteral(", ")),
-                 marks(10 + 16 + int(fieldColumns.size())));
-    QHash<qint64, QVariant> hsn; // one lookup per job
+                 marks(10 + 17 + int(fieldColumns.size())));
     for (const GarmentLine &line : std::as_const(r.lines)) {
-        for (const JobLine &job : line.jobs) {
+        const LineNames &named = names[line.transactionId];
+        for (qsizetype k = 0; k < line.jobs.size(); ++k) {
+            const JobLine &job = line.jobs.at(k);
+            const JobNames &jobNamed = named.jobs.at(k);
             QVariantList values = header;
-            values << line.qty.toDouble() << line.itemId << line.itemName << line.colour
-                   << line.remarks << job.jobId << job.jobName << job.qty.toDouble()
-                   << job.rate.toDouble() << jobFigure(job.value, false)
+            values << line.qty.toDouble() << line.itemId << named.itemName << line.colour
+                   << line.remarks << job.jobId << jobNamed.name << jobNamed.shortName
+                   << job.qty.toDouble() << job.rate.toDouble() << jobFigure(job.value, false)
                    << storedAmount(line.basicAmount) << storedAmount(line.discountRate)
                    << storedAmount(line.discountAmt) << storedAmount(line.subtotal)
                    << line.noOfTags.toDouble() << line.transactionId;
             for (int f = 0; f < fields.size(); ++f)
                 values << jobFigure(job.*fields.at(f).amount, percentField.at(f));
-            if (withCode) {
-                auto code = hsn.constFind(job.jobId);
-                if (code == hsn.cend()) {
-                    // A job removed from the master meanwhile keeps no HSN/SAC code.
-                    code = hsn.insert(
-                        job.jobId, db.scalar(QStringLiteral("SELECT OT3 FROM Job WHERE JobID = ?"),
-                                             {job.jobId}));
-                }
-                values << *code;
-            }
+            // A job removed from the master before it was put on the line has no code.
+            if (withCode)
+                values << jobNamed.code;
             db.execute(jobSql, values);
         }
     }
@@ -352,10 +426,13 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
 
     const Money balance = foot.balance;
     if (policy.writesBillReference() && !balance.isZero()) {
-        // The bill carries the customer's name as the master holds it.
-        QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
-                                                 "AccountID = ?"),
-                                  {r.accountId});
+        // The bill carries the customer's name as the master holds it when it is first
+        // written, and keeps it when the order is saved again for the same customer.
+        QVariant name = !referenceName.isNull()
+                            ? referenceName
+                            : db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
+                                                       "AccountID = ?"),
+                                        {r.accountId});
         if (name.isNull())
             name = r.accountName;
         const double refNo = Money::fromText(r.vchNo).toDouble();

@@ -72,7 +72,10 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // what was delivered of a garment line, or change the bill discount or separate tax of an order
 // with a delivery bill, is refused inside the transaction (see checkDeliveredLinesKept and
 // checkBillDiscountKept). Everything the checks above refuse is refused before anything is
-// written.
+// written. A garment line keeps the item's name and short name it was saved with while its item
+// stays, and each job the line had keeps its name, short name and HSN/SAC code (LineNames); a
+// line put on the order or given another item, and a job put on a line, take the masters' as
+// they stand. The order's bill reference keeps the customer's name it was written with.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
                      bool numberWasProposed = false);
 

@@ -6,6 +6,9 @@
 
 #include "CounterFixture.h"
 
+#include "data/Upgrade.h"
+#include "support/OldDatabase.h"
+
 #include "delivery/DeliveryBook.h"
 #include "delivery/PendingOrders.h"
 #include "gstreturns/Classification.h"
@@ -339,8 +342,9 @@ TEST_F(DayAtTheCounter, OneOrderOfEachFormIsDeliveredAndPaid)
 }
 
 // Every order form keeps the job's HSN code with its job lines, and a job line stored without
-// one (an order of the gross-value form saved before) takes the job master's: the delivery
-// frame's and the invoice's tax tables show it, and the HSN summary files it.
+// one (an order of the gross-value form saved by an older version) is given the job master's
+// by the upgrade: the delivery frame's and the invoice's tax tables show it, and the HSN
+// summary files it.
 TEST_F(DayAtTheCounter, EveryFormKeepsItsJobsHsnCodeForTheBillAndTheReturns)
 {
     exec(QStringLiteral("UPDATE Options SET ON2 = 0"));
@@ -361,6 +365,8 @@ TEST_F(DayAtTheCounter, EveryFormKeepsItsJobsHsnCodeForTheBillAndTheReturns)
                   QStringLiteral("998712"))
             << order;
     exec(QStringLiteral("UPDATE Details SET OT3 = NULL WHERE VoucherID = ?"), {older});
+    test::dropColumns(db(), QStringLiteral("Transaction"), {"ItemShortName"});
+    data::UpgradeCompanyDatabase();
 
     for (const char *number : {"302", "304"}) {
         SCOPED_TRACE(number);

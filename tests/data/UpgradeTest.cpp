@@ -80,6 +80,10 @@ const QList<GroupCase> &groups()
              range("OT", 11, 20)},
         {"tag check", QStringLiteral("Barcode"), {"OT5"}},
         {"order tax rate", QStringLiteral("Voucher"), {"ServiceTaxRate"}},
+        {"line names", QStringLiteral("Transaction"), {"ItemShortName"}},
+        {"bills as billed",
+         QStringLiteral("Voucher"),
+         {"HeadingID", "PartyType", "ITPAN", "NumberedFrom"}},
         {"entry date",
          QStringLiteral("Voucher"),
          {"EntryDate",
@@ -295,6 +299,93 @@ TEST_F(Upgrade, OlderFilesGetTheBillSharesTableEmpty)
                              "(5, 4, 10)"));
     UpgradeCompanyDatabase();
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM BillShares")).toInt(), 1);
+}
+
+// An older file's garment lines get the short name of their item as the items stand, and its
+// job lines the names, short names and HSN/SAC codes they lack from the jobs as they stand,
+// which their bills printed; what a row kept stays.
+TEST_F(Upgrade, OlderLinesGetTheNamesAndCodesTheirBillsPrinted)
+{
+    db::Database &d = CompanyDb();
+    test::dropColumns(d, QStringLiteral("Transaction"), {"ItemShortName"});
+    d.executeScript(QStringLiteral(
+        "INSERT INTO Items (ItemID, ItemName, ItemShortName) VALUES (1, 'Shirt', 'SH'), "
+        "(2, 'Saree', 'SR');"
+        "INSERT INTO Job (JobID, JobName, JobShortName, OT3) VALUES (1, 'Dry Clean', 'DC', "
+        "'998713'), (2, 'Press', 'PR', '998714');"
+        "INSERT INTO \"Transaction\" (VoucherID, TransactionID, ItemID, ItemName) VALUES "
+        "(1, 11, 1, 'Shirt'), (1, 12, 2, 'Old Saree'), (1, 13, 9, 'Gone');"
+        "INSERT INTO Details (VoucherID, TransactionID, JobID, JobName, JobShortName, OT3) VALUES "
+        "(1, 11, 1, 'Dry Clean', NULL, NULL), (1, 12, 2, 'Pressing', 'PRS', ''), "
+        "(1, 12, 1, 'Dry Clean', 'D', '998710'), (1, 13, 9, NULL, NULL, NULL);"));
+    EXPECT_TRUE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    const auto listed = [&](const QString &sql) {
+        QStringList rows;
+        const db::Recordset rs = d.query(sql);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (const QVariant &v : rs.row(r))
+                cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            rows << cells.join(QLatin1Char(' '));
+        }
+        return rows;
+    };
+    EXPECT_EQ(listed(QStringLiteral("SELECT TransactionID, ItemName, ItemShortName FROM "
+                                    "\"Transaction\" ORDER BY rowid")),
+              (QStringList{"11 Shirt SH", "12 Old Saree SR", "13 Gone NULL"}));
+    EXPECT_EQ(listed(QStringLiteral("SELECT TransactionID, JobName, JobShortName, OT3 FROM "
+                                    "Details ORDER BY rowid")),
+              (QStringList{"11 Dry Clean DC 998713", "12 Pressing PRS 998714",
+                           "12 Dry Clean D 998710", "13 NULL NULL NULL"}));
+    EXPECT_FALSE(upgradeIsDue(d));
+}
+
+// An older file's bills keep the party they print and file today: from their first tax line
+// (the name, GST number, state and Aadhaar number), else from the account, whose party type and
+// PAN they take; a bill without tax lines keeps the name it stored. They print the company's
+// heading as it stands, and each GST bill dated from the restart date of the options as they
+// stand keeps that date as its run, the others none.
+TEST_F(Upgrade, OlderBillsKeepThePartyHeadingAndRunTheyShowToday)
+{
+    db::Database &d = CompanyDb();
+    test::dropColumns(d, QStringLiteral("Voucher"),
+                      {"HeadingID", "PartyType", "ITPAN", "NumberedFrom"});
+    d.executeScript(QStringLiteral("DROP TABLE BillHeadings;"));
+    d.executeScript(QStringLiteral(
+        "DELETE FROM Company;"
+        "INSERT INTO Company (CompanyName, Address, City, phone, GSTNo) VALUES ('Lotus', "
+        "'1 MG Road', 'Pune', '020', '27AAPFC1234D1ZR');"
+        "UPDATE Options SET ON11 = 1, OD1 = '2024-12-10';"
+        "INSERT INTO Account (AccountID, AccountName, OT21, OT22, OT23, PartyType, ITPAN) VALUES "
+        "(4, 'ZED NOW', '27AAACZ1234F1ZL', 'AAD-NOW', '27', 'Registered', 'PAN4'), "
+        "(5, 'RAVI NOW', '', NULL, '29', NULL, NULL);"
+        "INSERT INTO Voucher (VoucherID, TransactionType, TaxSystem, Date, EntryDate, "
+        "PurchaseBillNo, AccountID, AccountName, PartyName) VALUES "
+        "(1, 'Sale', 'GST', '2024-11-05', '2024-11-05', '1', 4, 'ZED ORDER', 'ZED ORDER'), "
+        "(2, 'Sale', 'GST', '2024-12-12', '2024-12-12', '1', 5, 'RAVI ORDER', 'RAVI ORDER'), "
+        "(3, 'Order Form', NULL, '2024-12-12', '2024-12-12', NULL, 4, 'ZED ORDER', NULL);"
+        "INSERT INTO VAT (VoucherID, PartyName, GSTIN, StateCode, AdharCardNo) VALUES "
+        "(1, 'ZED BILLED', '', '29', 'AAD-BILLED'), (1, 'ZED SECOND LINE', '', '30', '');"));
+    EXPECT_TRUE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    const db::Recordset rs = d.query(QStringLiteral(
+        "SELECT AccountName, PartyName, GSTIN, StateCode, AdharCardNo, PartyType, ITPAN, "
+        "NumberedFrom, h.CompanyName, h.Address, h.City, h.Phone, h.GSTNo FROM Voucher v LEFT "
+        "JOIN BillHeadings h ON h.HeadingID = v.HeadingID ORDER BY VoucherID"));
+    ASSERT_EQ(rs.recordCount(), 3);
+    const auto row = [&](int r) {
+        QStringList cells;
+        for (const QVariant &v : rs.row(r))
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        return cells.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(row(0), "ZED BILLED|ZED BILLED||29|AAD-BILLED|Registered|PAN4|NULL|Lotus|1 MG "
+                      "Road|Pune|020|27AAPFC1234D1ZR");
+    EXPECT_EQ(row(1), "RAVI ORDER|RAVI ORDER||29||||2024-12-10|Lotus|1 MG Road|Pune|020|"
+                      "27AAPFC1234D1ZR");
+    EXPECT_EQ(row(2), "ZED ORDER|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL");
+    EXPECT_FALSE(upgradeIsDue(d));
 }
 
 // An older file's orders get the service tax rate they were saved at, worked out from their tax

@@ -143,6 +143,9 @@ TEST_F(Jobs, ATaxPercentageOutsideZeroToHundredIsRefusedByName)
     EXPECT_EQ(value("SELECT count(*) FROM Job").toInt(), 1);
 }
 
+// The names and code follow into the rate card and the job lines of garment lines with nothing
+// delivered; a line with pieces delivered (on a bill or handed over whole) keeps what its bills
+// printed.
 TEST_F(Jobs, AnUpdateCarriesTheNamesIntoTheRateCardAndTheOrderLines)
 {
     const qint64 wash = addJob("Wash", "W");
@@ -150,9 +153,14 @@ TEST_F(Jobs, AnUpdateCarriesTheNamesIntoTheRateCardAndTheOrderLines)
     const qint64 item = addItem("Shirt");
     addRate(1, item, wash, 20);
     addRate(2, item, press, 10);
-    db().execute("INSERT INTO Details (VoucherID, ItemID, JobID, JobName, JobShortName) VALUES (1, "
-                 "?, ?, 'Wash', 'W')",
-                 {item, wash});
+    db().execute("INSERT INTO \"Transaction\" (VoucherID, TransactionID, ItemID, Qty, ON15, "
+                 "Status) VALUES (1, 1, ?, 2, 0, 'Due'), (1, 2, ?, 2, 1, 'Due'), (1, 3, ?, 2, 0, "
+                 "'Delivered')",
+                 {item, item, item});
+    db().execute("INSERT INTO Details (VoucherID, TransactionID, ItemID, JobID, JobName, "
+                 "JobShortName, OT3) VALUES (1, 1, ?, ?, 'Wash', 'W', '998713'), (1, 2, ?, ?, "
+                 "'Wash', 'W', '998713'), (1, 3, ?, ?, 'Wash', 'W', '998713')",
+                 {item, wash, item, wash, item, wash});
     db().execute("UPDATE Job SET ON1 = NULL WHERE JobID = ?", {wash});
 
     auto *w = show(new frmJob);
@@ -169,9 +177,15 @@ TEST_F(Jobs, AnUpdateCarriesTheNamesIntoTheRateCardAndTheOrderLines)
     EXPECT_EQ(value("SELECT JobName || '/' || JobShortName FROM JobRate WHERE JobID = ?", {wash})
                   .toString(),
               name + "/W'F");
-    EXPECT_EQ(value("SELECT JobName || '/' || JobShortName FROM Details WHERE JobID = ?", {wash})
-                  .toString(),
-              name + "/W'F");
+    const auto line = [&](int transaction) {
+        return value("SELECT JobName || '/' || JobShortName || '/' || OT3 FROM Details WHERE "
+                     "TransactionID = ?",
+                     {transaction})
+            .toString();
+    };
+    EXPECT_EQ(line(1), name + "/W'F/");
+    EXPECT_EQ(line(2), "Wash/W/998713");
+    EXPECT_EQ(line(3), "Wash/W/998713");
     EXPECT_EQ(value("SELECT JobName FROM JobRate WHERE JobID = ?", {press}).toString(), "Press");
 
     // A failing copy leaves the job and the rate card as they were.

@@ -116,6 +116,61 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
 }
 
+// A line and a job put on the order are stored with the masters' names and code; saved again,
+// each row keeps them whatever the masters became, until the line is given another item or
+// another job is put on it. The bill reference keeps the customer's name it was written with.
+TEST_F(OrderStore, RowsKeepTheNamesAndCodesTheyWereSavedWith)
+{
+    exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                        "(2, 'Saree', 'SR', 1)"));
+    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const auto names = [&] {
+        QStringList rows;
+        const db::Recordset lines = db().query(
+            QStringLiteral("SELECT TransactionID, ItemName, ItemShortName FROM \"Transaction\" "
+                           "ORDER BY rowid"));
+        for (int i = 0; i < lines.recordCount(); ++i)
+            rows << lines.row(i).at(0).toString() + QLatin1Char(' ') +
+                        lines.row(i).at(1).toString() + QLatin1Char('/') +
+                        lines.row(i).at(2).toString();
+        const db::Recordset jobs = db().query(QStringLiteral(
+            "SELECT TransactionID, ItemName, JobName, JobShortName, OT3 FROM Details ORDER BY "
+            "rowid"));
+        for (int i = 0; i < jobs.recordCount(); ++i) {
+            QStringList cells;
+            for (const QVariant &v : jobs.row(i))
+                cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            rows << cells.join(QLatin1Char('/'));
+        }
+        rows << scalar(QStringLiteral("SELECT AccountName FROM Ref")).toString();
+        return rows;
+    };
+    const QStringList saved{"7 Shirt/SH",
+                            "8 Shirt/SH",
+                            "7/Shirt/Dry Clean/DC/998712",
+                            "7/Shirt/Press/PR/NULL",
+                            "8/Shirt/Dry Clean/DC/998712",
+                            "ABC TRADERS"};
+    EXPECT_EQ(names(), saved);
+
+    exec(QStringLiteral("UPDATE Items SET ItemName = 'Formal Shirt', ItemShortName = 'FS' WHERE "
+                        "ItemID = 1"));
+    exec(QStringLiteral("UPDATE Job SET JobName = JobName || ' New', JobShortName = 'X', OT3 = "
+                        "'998719'"));
+    exec(QStringLiteral("UPDATE Account SET AccountName = 'ABC RENAMED'"));
+    OrderRecord again = loadOrder(db(), policy(), id)->record;
+    EXPECT_EQ(saveOrder(db(), policy(), again).voucherId, id);
+    EXPECT_EQ(names(), saved);
+
+    // The second line given the saree, a pressing put on it.
+    again.lines[1].itemId = 2;
+    again.lines[1].jobs << orders_test::job("1.5", 2, "Press");
+    saveOrder(db(), policy(), again);
+    EXPECT_EQ(names(), (QStringList{"7 Shirt/SH", "8 Saree/SR", "7/Shirt/Dry Clean/DC/998712",
+                                    "7/Shirt/Press/PR/NULL", "8/Saree/Dry Clean/DC/998712",
+                                    "8/Saree/Press New/X/998719", "ABC TRADERS"}));
+}
+
 TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
 {
     const qint64 a = saveOrder(db(), policy(), order(QStringLiteral("1"))).voucherId;
@@ -662,6 +717,8 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
              l.jobs[0].sgstPercent = money("14");
              l.jobs[0].cgstPercent = money("14");
          }},
+        // its bills print the item it was saved with
+        {"another item", [](GarmentLine &l) { l.itemId += 1; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);

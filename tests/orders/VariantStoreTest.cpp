@@ -22,11 +22,16 @@ protected:
     {
         OrderFixture::SetUp();
         exec(QStringLiteral("UPDATE Job SET ON1 = 9, ON2 = 9 WHERE JobID = 1"));
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                            "(2, 'Saree', 'SR', 2)"));
     }
 
+    // The saree of the saree item: a line is stored with its item's name.
     OrderRecord order(VariantForm form, const QString &vchNo = QStringLiteral("12"))
     {
-        return orders_test::variantOrder(form, vchNo);
+        OrderRecord o = orders_test::variantOrder(form, vchNo);
+        o.lines[1].itemId = 2;
+        return o;
     }
     SaveResult save(const OrderRecord &o, VariantForm form, bool numberWasProposed = false)
     {
