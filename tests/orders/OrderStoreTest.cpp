@@ -476,6 +476,66 @@ TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), rounds + 1);
 }
 
+// Numbers are read without blanks at their ends: " " is no number and " 81 " is 81. A stored
+// order given a new number, or moved to another series, is refused one that another order of
+// the book and series holds, inside the save, as a new order is; its own number or a free one
+// is taken. A number of blanks alone that an older version stored gives the next number still.
+TEST_F(OrderStore, AStoredOrdersNewNumberMustBeFreeAndBlanksAreNoNumber)
+{
+    const auto number = [this](qint64 id) {
+        return scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id})
+            .toString();
+    };
+    const qint64 first = saveOrder(db(), policy(), order(QStringLiteral(" 81 "))).voucherId;
+    EXPECT_EQ(number(first), QStringLiteral("81"));
+    EXPECT_THROW(saveOrder(db(), policy(), order(QStringLiteral("81"))), OrderNumberTaken);
+    try {
+        saveOrder(db(), policy(), order(QStringLiteral(" ")));
+        ADD_FAILURE() << "saved a number of one blank";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Order No. is Empty"));
+    }
+    OrderRecord second = order(QStringLiteral("82"));
+    second.seriesId = 2; // the same number in another series is another number
+    const qint64 other = saveOrder(db(), policy(), second).voucherId;
+    second = order(QStringLiteral("82"));
+    for (GarmentLine &l : second.lines)
+        l.transactionId = 0;
+    saveOrder(db(), policy(), second);
+
+    const struct
+    {
+        const char *typed;
+        qint64 series;
+        const char *stored; // empty: refused, the order as it was
+    } cases[] = {{"82", 1, ""},    {" 82 ", 1, ""},   {"82", 2, ""},
+                 {"81 ", 1, "81"}, {"A81", 1, "A81"}, {"90", 1, "90"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        OrderRecord again = loadOrder(db(), policy(), first)->record;
+        const QString before = number(first);
+        again.vchNo = QLatin1String(c.typed);
+        again.seriesId = c.series;
+        if (*c.stored) {
+            saveOrder(db(), policy(), again);
+            EXPECT_EQ(number(first), QLatin1String(c.stored));
+        } else {
+            EXPECT_THROW(saveOrder(db(), policy(), again), OrderNumberTaken);
+            EXPECT_EQ(number(first), before);
+        }
+    }
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SeriesID FROM Voucher WHERE VoucherID = ?"), {first}).toInt(),
+        1);
+
+    // An older version stored " " as the latest number of series 2: the next is proposed.
+    for (const char *table : {"Voucher", "\"Transaction\"", "Details"})
+        exec(QStringLiteral("UPDATE %1 SET VchNo = ' ' WHERE VoucherID = ?")
+                 .arg(QLatin1String(table)),
+             {other});
+    EXPECT_EQ(nextOrderNo(db(), QStringLiteral("Order Form"), 2), QStringLiteral("1"));
+}
+
 // A garment line handed in without an id gets a fresh one, and its jobs follow it.
 TEST_F(OrderStore, ALineWithoutAnIdGetsOneAndItsJobsFollowIt)
 {
