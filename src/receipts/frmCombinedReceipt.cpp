@@ -659,10 +659,17 @@ void frmCombinedReceipt::cmdSave_Click()
                             item->text(ColAccount), Money::fromText(item->text(ColAmount)),
                             item->text(ColNarration)});
         }
+        qint64 saved = 0;
         {
             BusyCursor busy;
-            saveCombinedReceipt(data::CompanyDb(), r);
+            saved = saveCombinedReceipt(data::CompanyDb(), r);
         }
+        // The message carries the numbers stored: one another counter took meanwhile was drawn
+        // again.
+        const CombinedReceipt stored = loadCombinedReceipt(data::CompanyDb(), saved);
+        for (int i = 0; i < r.lines.size() && i < stored.lines.size(); ++i)
+            if (isReceiptNumber(stored.lines[i].receiptNo))
+                r.lines[i].receiptNo = stored.lines[i].receiptNo;
         QString smsStatus;
         if (combinedReceiptSmsHook())
             smsStatus = combinedReceiptSmsHook()(this, r);

@@ -766,14 +766,15 @@ void frmQuickPayment::cmdSave_Click()
     try {
         if (const auto refusal = checkQuickReceipt(data::CompanyDb(), r)) {
             if (refusal->reason == SaveRefusal::DuplicateNumber) {
-                if (ui::message(refusal->message, ui::Buttons::YesNo, ui::Icon::Question,
-                                refusal->title, this) != ui::Answer::Yes)
-                    return;
+                // The number is the clerk's to change.
+                ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::None, refusal->title,
+                            this);
+                txtVchNo->setFocus();
             } else {
                 ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::Exclamation,
                             refusal->title, this);
-                return;
             }
+            return;
         }
         // A number box out of the tab order is never entered: the first click draws the
         // number, the next one saves with it.
