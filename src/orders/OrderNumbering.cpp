@@ -147,10 +147,17 @@ void checkOrderBookKept(db::Database &db, const OrderRecord &o)
 bool orderNumberExists(db::Database &db, const QString &type, qint64 seriesId, const QString &vchNo,
                        qint64 exceptVoucherId)
 {
-    // Numbers stored with blanks at their ends by older versions are the same numbers.
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND "
-                                     "SeriesID = ? AND TRIM(VchNo) = ? COLLATE NOCASE AND "
-                                     "VoucherID <> ? LIMIT 1"),
+    // Numbers stored with blanks at their ends by older versions are the same numbers. Two
+    // ranges of the book's number index hold every such number: those beginning with the number
+    // (blanks sort below "!"), and those beginning with a blank; so the check reads no more than
+    // the index entries it may match, however many orders the series holds.
+    return !db.scalar(QStringLiteral(
+                          "SELECT 1 FROM Voucher WHERE TransactionType = ?1 AND SeriesID = ?2 AND "
+                          "VchNo COLLATE NOCASE >= ?3 AND VchNo COLLATE NOCASE < ?3 || '!' AND "
+                          "TRIM(VchNo) = ?3 COLLATE NOCASE AND VoucherID <> ?4 UNION ALL "
+                          "SELECT 1 FROM Voucher WHERE TransactionType = ?1 AND SeriesID = ?2 AND "
+                          "VchNo COLLATE NOCASE >= ' ' AND VchNo COLLATE NOCASE < '!' AND "
+                          "TRIM(VchNo) = ?3 COLLATE NOCASE AND VoucherID <> ?4 LIMIT 1"),
                       {type, seriesId, vchNo.trimmed(), exceptVoucherId})
                 .isNull();
 }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <thread>
 
+#include <sqlite3.h>
+
 using namespace orders;
 using data::Money;
 
@@ -215,6 +217,62 @@ TEST_F(OrderStore, NumbersCountPerBookAndSeries)
     EXPECT_FALSE(orderNumberExists(db(), orders, 2, QStringLiteral("A125")));
     EXPECT_FALSE(orderNumberExists(db(), QStringLiteral("My Order"), 1, QStringLiteral("5")));
     EXPECT_FALSE(orderNumberExists(db(), orders, 1, QStringLiteral("5"), 9)); // its own order
+}
+
+namespace {
+int keepOrderStatement(unsigned, void *context, void *statement, void *)
+{
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+    sqlite3_free(sql);
+    return 0;
+}
+} // namespace
+
+// Numbers an older version stored with blanks at their ends are the same numbers; the check
+// reads only the index entries that may match, never every order of the series.
+TEST_F(OrderStore, ANumberStoredWithBlanksIsTakenAndTheCheckReadsItsIndex)
+{
+    const QString orders = QStringLiteral("Order Form");
+    for (int i = 1; i <= 30; ++i) {
+        OrderRecord o = order(QString::number(i));
+        for (GarmentLine &l : o.lines) {
+            l.transactionId = 0;
+            l.jobs.clear();
+        }
+        saveOrder(db(), policy(), o);
+    }
+    // As an older version stored them.
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = 'rc2  ' WHERE VchNo = '2'"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = '  RC7' WHERE VchNo = '7'"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = 'RC2X' WHERE VchNo = '8'"));
+    const struct
+    {
+        const char *number;
+        bool taken;
+    } cases[] = {{"RC2", true}, {" rc2 ", true}, {"RC7", true}, {"rc2x", true}, {"RC2 X", false},
+                 {"RC", false}, {"30", true},    {"31", false}, {"ज़ 1", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        QStringList statements;
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, keepOrderStatement, &statements);
+        EXPECT_EQ(orderNumberExists(db(), orders, 1, QString::fromUtf8(c.number)), c.taken);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        ASSERT_EQ(statements.size(), 1);
+        const db::Recordset plan =
+            db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + statements.first());
+        QStringList reads;
+        for (int i = 0; i < plan.recordCount(); ++i) {
+            QString step = plan.at(i, QStringLiteral("detail")).toString();
+            if (step.startsWith(QLatin1String("SCAN")) || step.startsWith(QLatin1String("SEARCH")))
+                reads << step.replace(QLatin1String(" TABLE "), QLatin1String(" "));
+        }
+        const QString range = QStringLiteral(
+            "SEARCH Voucher USING COVERING INDEX ix_Voucher_Type_Series_VchNo (TransactionType=? "
+            "AND SeriesID=? AND VchNo>? AND VchNo<?)");
+        EXPECT_EQ(reads.join(QLatin1Char('\n')).toStdString(),
+                  QStringList({range, range}).join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)

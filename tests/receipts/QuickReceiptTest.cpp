@@ -455,8 +455,6 @@ TEST_F(ReceiptsFixture, DiscountIsRefusedBeyondWhatIsLeftToPay)
     EXPECT_DOUBLE_EQ(bill(o), 0);
 }
 
-// Amounts below the paisa are kept rounded, halves away from zero; one that rounds to 0.00
-// is zero.
 // Receipt numbers are read without blanks at their ends: " 7 " is 7, in the quick receipt and
 // in a combined receipt's line, and so is the number the book holds.
 TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
@@ -484,6 +482,8 @@ TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
     EXPECT_THROW(saveCombinedReceipt(db(), lines), platform::Refusal);
 }
 
+// Amounts below the paisa are kept rounded, halves away from zero; one that rounds to 0.00
+// is zero.
 TEST_F(ReceiptsFixture, AmountsAreKeptToThePaisa)
 {
     const qint64 o = order(asha, "10", day(4, 1), 10, 0);
