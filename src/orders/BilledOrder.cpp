@@ -118,8 +118,8 @@ void checkBilledOrderKept(db::Database &db, const OrderRecord &r)
     if (r.voucherId == 0)
         return;
     const db::Recordset stored =
-        db.query(QStringLiteral("SELECT AccountID, AccountName, VchNo FROM Voucher WHERE "
-                                "VoucherID = ?"),
+        db.query(QStringLiteral("SELECT AccountID, AccountName, VchNo, SeriesID FROM Voucher "
+                                "WHERE VoucherID = ?"),
                  {r.voucherId});
     if (stored.isEmpty())
         return;
@@ -129,7 +129,8 @@ void checkBilledOrderKept(db::Database &db, const OrderRecord &r)
     if (stored.id(QStringLiteral("AccountID")) != r.accountId ||
         storedName != r.accountName.trimmed())
         what = QStringLiteral("customer");
-    else if (storedNo != r.vchNo.trimmed())
+    // The bill prints the series with the number: another series is another number.
+    else if (storedNo != r.vchNo.trimmed() || stored.id(QStringLiteral("SeriesID")) != r.seriesId)
         what = QStringLiteral("number");
     if (what.isEmpty())
         return;

@@ -45,7 +45,8 @@ struct DocumentOnOrder
 std::optional<DocumentOnOrder> documentOnOrder(db::Database &db, qint64 orderId);
 
 // Refuses (platform::Refusal) an update of the stored order `record.voucherId` that gives it
-// another customer (account or name) or another number while a document stands on it, since
+// another customer (account or name) or another number (or series) while a document stands on
+// it, since
 // that document stays with the customer and number it was made out to: "Order RC2 has bill 1:
 // its customer cannot change. Undo the delivery first." ("its number"). Blanks at the ends of
 // the name and the number are no change.

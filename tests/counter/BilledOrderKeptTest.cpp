@@ -52,6 +52,7 @@ protected:
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC, OT23) "
                             "VALUES (2, 'ZED STORES', 'Pune', 0, 'D', '27'), (3, 'YAK HOUSE', "
                             "'Pune', 0, 'D', '27')"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (2, 'B')"));
     }
     void TearDown() override
     {
@@ -225,8 +226,8 @@ protected:
     }
 };
 
-// The store called with another customer or number for the billed order: refused by name,
-// inside its transaction, every row as it was. The same number with blanks about it is no
+// The store called with another customer or number (or series) for the billed order: refused by
+// name, inside its transaction, every row as it was. The same number with blanks about it is no
 // change.
 TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
 {
@@ -248,6 +249,7 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
                 const char *name;
                 const char *number;
                 const char *refused; // "customer", "number" or the refusal itself
+                qint64 series = 1;
             } attempts[] = {
                 {"typed over", 3, "YAK HOUSE", "RC2", "customer"},
                 {"created", stray, "ZED STORESs", "RC2", "customer"},
@@ -257,6 +259,7 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
                 {"a free number", 2, "ZED STORES", "99", "number"},
                 {"blanks", 2, "ZED STORES", "  ",
                  form.policy.requiresOrderNumber() ? "Order No. is Empty" : "number"},
+                {"another series", 2, "ZED STORES", "RC2", "number", 2},
             };
             for (const auto &a : attempts) {
                 SCOPED_TRACE(a.what);
@@ -264,6 +267,8 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
                 changed.accountId = a.account;
                 changed.accountName = QLatin1String(a.name);
                 changed.vchNo = QLatin1String(a.number);
+                changed.seriesId = a.series;
+                changed.seriesName = a.series == 1 ? QStringLiteral("A") : QStringLiteral("B");
                 const QString refused = QLatin1String(a.refused);
                 try {
                     orders::saveOrder(db(), form.policy, changed);
