@@ -61,6 +61,7 @@ db::Params writtenValues(const AccountRecord &account)
 {
     // The GSTIN in capitals without blanks, as every GSTIN is stored; the balance to the paisa.
     AccountRecord a = account;
+    a.accountName = account.accountName.trimmed(); // " asha " is ASHA
     a.gstNo = data::gstinAsStored(account.gstNo);
     const double opBal = a.opBal.roundedAway().toDouble();
     return {a.accountName, opBal,         a.dc,         a.address,         a.address2,
@@ -142,8 +143,10 @@ std::optional<AccountRecord> loadAccount(qint64 accountId)
     return a;
 }
 
-std::optional<SameNamedCustomer> otherCustomerNamed(const QString &name, qint64 accountId)
+std::optional<SameNamedCustomer> otherCustomerNamed(const QString &typedName, qint64 accountId)
 {
+    // Blanks at the ends are no part of a name, as the name is stored.
+    const QString name = typedName.trimmed();
     db::Database &db = data::CompanyDb();
     if (accountId != 0) {
         const QVariant own = db.scalar(

@@ -57,9 +57,10 @@ std::optional<AccountRecord> loadAccount(qint64 accountId);
 db::Recordset categoryChoices();
 db::Recordset deliveryModeChoices();
 db::Recordset accountColumnValues(const QString &column);
-// Another customer whose name is `name`, letter case aside as the search lists fold names
-// (the lowest id of them), to be asked about before a customer is added under that name or
-// `accountId` renamed to it. Nothing when `name` is the customer's own stored name.
+// Another customer whose name is `name`, letter case and blanks at its ends aside as the
+// search lists fold names (the lowest id of them), to be asked about before a customer is added
+// under that name or `accountId` renamed to it. Nothing when `name` is the customer's own
+// stored name. Names are stored without blanks at their ends.
 struct SameNamedCustomer
 {
     QString name;

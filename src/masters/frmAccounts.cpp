@@ -37,7 +37,7 @@ const QString OpBalCaption = QStringLiteral("Op.Bal");
 // says so: the one there already is named with his mobile number to tell them apart.
 bool customerNameMayRepeat(QLineEdit *nameBox, qint64 accountId)
 {
-    const QString name = nameBox->text();
+    const QString name = nameBox->text().trimmed();
     const std::optional<SameNamedCustomer> other = otherCustomerNamed(name, accountId);
     if (!other)
         return true;
@@ -302,9 +302,11 @@ bool frmAccounts::mayDo(const char *action) const
 
 bool frmAccounts::readyToStore()
 {
-    if (!cboDC->currentText().isEmpty() && !txtAccountName->text().isEmpty())
+    // A name of blanks alone is no name.
+    const bool named = !txtAccountName->text().trimmed().isEmpty();
+    if (!cboDC->currentText().isEmpty() && named)
         return data::MoneyAccepted(txtOPBal, OpBalCaption);
-    if (txtAccountName->text().isEmpty()) {
+    if (!named) {
         ui::info(QStringLiteral("Fill up Account Name"));
         txtAccountName->setFocus();
     }

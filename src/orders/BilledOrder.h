@@ -4,6 +4,8 @@
 #include "orders/OrderRecord.h"
 #include "orders/OrderTotals.h"
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -27,5 +29,27 @@ void checkOrderDatedBeforeBills(db::Database &db, const OrderRecord &record);
 // leave its later bills a share below 0: "Order RP1 has bill 1, which took more of its tax than
 // the order now leaves. Undo the delivery first."
 void checkBillSharesLeft(db::Database &db, const OrderRecord &record, const OrderFoot &foot);
+
+// The first kind of document that stands on the stored order `orderId`, as a refusal names it:
+// its delivery bills ("has bill 1", "has bills 1 and 2", "has a bill of 15-06-2024"), else
+// pieces delivered without a bill, as the whole-line delivery hands them over ("has pieces
+// delivered on 15-06-2024"), else the receipts of a whole-line delivery and those settled
+// against its bill reference ("has receipt 5 against it", "has a receipt of 15-06-2024 against
+// it"); with what undoes it ("Undo the delivery first.", "Delete the receipt first."). Nothing
+// when none stands on it.
+struct DocumentOnOrder
+{
+    QString has;
+    QString undo;
+};
+std::optional<DocumentOnOrder> documentOnOrder(db::Database &db, qint64 orderId);
+
+// Refuses (platform::Refusal) an update of the stored order `record.voucherId` that gives it
+// another customer (account or name) or another number (or series) while a document stands on
+// it, since
+// that document stays with the customer and number it was made out to: "Order RC2 has bill 1:
+// its customer cannot change. Undo the delivery first." ("its number"). Blanks at the ends of
+// the name and the number are no change.
+void checkBilledOrderKept(db::Database &db, const OrderRecord &record);
 
 } // namespace orders

@@ -257,13 +257,25 @@ OrderBills orderBills(db::Database &db, qint64 voucherId)
         else
             days << db::variantDate(bills.row(i).at(1)).toString(QStringLiteral("dd-MM-yyyy"));
     }
+    return {bills.recordCount(), documentsNamed(QStringLiteral("bill"), numbers, days)};
+}
+
+QString listedWithAnd(QStringList items)
+{
+    return listed(std::move(items));
+}
+
+QString documentsNamed(const QString &kind, const QStringList &numbers, const QStringList &days)
+{
     QStringList which;
     if (!numbers.isEmpty())
-        which << billsNumbered(numbers);
+        which << (numbers.size() == 1 ? kind : kind + QLatin1Char('s')) + QLatin1Char(' ') +
+                     listed(numbers);
     if (!days.isEmpty())
-        which << (days.size() == 1 ? QStringLiteral("a bill of ") : QStringLiteral("bills of ")) +
+        which << (days.size() == 1 ? QStringLiteral("a %1 of ").arg(kind)
+                                   : QStringLiteral("%1s of ").arg(kind)) +
                      listed(days);
-    return {bills.recordCount(), which.join(QStringLiteral(" and "))};
+    return which.join(QStringLiteral(" and "));
 }
 
 QString OrderBills::undone() const

@@ -42,6 +42,13 @@ struct OrderBills
 };
 OrderBills orderBills(db::Database &db, qint64 voucherId);
 
+// "14", "14 and 15", "14, 15 and 16".
+QString listedWithAnd(QStringList items);
+// Documents of a kind named as the refusals name them, by their numbers and, for those without
+// one, by their days: "bill 14", "bills 14 and 15", "a bill of 15-12-2026", "bills of 14-12-2026
+// and 15-12-2026", "bill 14 and a bill of 15-12-2026".
+QString documentsNamed(const QString &kind, const QStringList &numbers, const QStringList &days);
+
 // "Order 1012", or "This order" for one without a number.
 QString orderCalled(const OrderRecord &record);
 

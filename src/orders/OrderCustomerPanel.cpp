@@ -167,6 +167,21 @@ void OrderCustomerPanel::setAccount(qint64 id, const QString &name)
     txtAccountName->setText(name);
 }
 
+void OrderCustomerPanel::showStoredCustomer(db::Database &db)
+{
+    // The booking message's {Mobile} and the mobile pop-up read these, as for a customer taken
+    // from the list.
+    const std::optional<Customer> c = customerById(db, m_accountId);
+    lblMobile->setText(c ? c->mobile : QString());
+    txtMobile->setText(lblMobile->text());
+}
+
+void OrderCustomerPanel::keepCustomerAndNumber(bool keep)
+{
+    txtAccountName->setReadOnly(keep);
+    txtVchNo->setReadOnly(keep);
+}
+
 void OrderCustomerPanel::clear()
 {
     m_accountId = 0;
@@ -216,6 +231,8 @@ bool OrderCustomerPanel::eventFilter(QObject *watched, QEvent *event)
 
 void OrderCustomerPanel::customerSearch()
 {
+    if (txtAccountName->isReadOnly())
+        return; // the order keeps its customer: no other is offered
     try {
         m_search->showCustomers(searchCustomers(
             data::CompanyDb(), m_search->cboSearch->currentText(), txtAccountName->text()));
@@ -226,6 +243,10 @@ void OrderCustomerPanel::customerSearch()
 
 void OrderCustomerPanel::pick(const QString &key)
 {
+    if (txtAccountName->isReadOnly()) {
+        m_search->hide();
+        return;
+    }
     try {
         m_accountId = qint64(Money::fromText(key).rounded(0).toDouble());
         if (const auto c = customerById(data::CompanyDb(), m_accountId))
@@ -263,7 +284,8 @@ void OrderCustomerPanel::showCustomer(const Customer &c, bool fromList)
 
 bool OrderCustomerPanel::customerEnter()
 {
-    const QString name = txtAccountName->text();
+    // " asha " is ASHA: blanks at the ends are no part of a name.
+    const QString name = txtAccountName->text().trimmed();
     if (m_accountId != 0)
         return true;
     if (name.isEmpty())
@@ -334,8 +356,8 @@ void OrderCustomerPanel::mobileEnter()
         if (m_accountId != 0) {
             updateCustomerMobile(data::CompanyDb(), m_accountId, txtMobile->text());
         } else {
-            const qint64 created =
-                createQuickCustomer(data::CompanyDb(), txtAccountName->text(), txtMobile->text());
+            const qint64 created = createQuickCustomer(
+                data::CompanyDb(), txtAccountName->text().trimmed(), txtMobile->text());
             if (created == 0) {
                 ui::message(QStringLiteral("Party Name is not Valid"), ui::Buttons::Ok,
                             ui::Icon::Information);

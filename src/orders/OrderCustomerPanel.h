@@ -12,6 +12,9 @@ class QLabel;
 class QLineEdit;
 class OrderFormWindow;
 class OrderSearchList;
+namespace db {
+class Database;
+}
 
 // The order's header: date, series, number, the customer (searched, chosen by Enter or from
 // the list, or created with his mobile number), the delivery date and mode, and what the
@@ -29,6 +32,11 @@ public:
     // The customer chosen (0 while a name is only typed) and his category.
     qint64 accountId() const { return m_accountId; }
     void setAccount(qint64 id, const QString &name);
+    // A stored order shown again: the mobile number of its customer as the master holds it.
+    void showStoredCustomer(db::Database &db);
+    // An order a document stands on keeps its customer and number: their boxes take no typing
+    // and the customer list is not offered.
+    void keepCustomerAndNumber(bool keep);
     const QString &categoryName() const { return m_categoryName; }
     void clear();
 

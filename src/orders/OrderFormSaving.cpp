@@ -6,6 +6,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "orders/BilledOrder.h"
 #include "orders/OrderCustomerPanel.h"
 #include "orders/OrderDocuments.h"
 #include "orders/OrderFootPanel.h"
@@ -54,6 +55,8 @@ void OrderFormWindow::openDispatchedOrder()
 
 void OrderFormWindow::NextOrderNo()
 {
+    if (txtVchNo->isReadOnly())
+        return; // the order keeps its number
     try {
         m_proposedNo = nextOrderNo(data::CompanyDb(), CurrentTransactionType(),
                                    data::ComboSelectedId(cboSeriesName));
@@ -194,6 +197,9 @@ void OrderFormWindow::ShowOrder(const LoadedOrder &loaded)
     m_process = o.process;
     cboSeriesName->setCurrentIndex(data::ComboIndexOfId(cboSeriesName, o.seriesId));
     m_customer->setAccount(o.accountId, o.accountName);
+    m_customer->showStoredCustomer(db);
+    // A bill, a delivery or a receipt made out to the order keeps it on its customer and number.
+    m_customer->keepCustomerAndNumber(documentOnOrder(db, o.voucherId).has_value());
     cboDeliveryModeName->setCurrentIndex(
         data::ComboIndexOfId(cboDeliveryModeName, o.deliveryModeId));
     lblHeader->setText(o.transactionType == QLatin1String("My Order")

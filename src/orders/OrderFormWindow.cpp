@@ -513,6 +513,7 @@ void OrderFormWindow::startEntry()
 {
     formGuarded([this] {
         UnlockOrderEntry();
+        m_customer->keepCustomerAndNumber(false);
         const OrderOptions options = readOrderOptions(data::CompanyDb());
         QDate delivery = dtpDate->date().addDays(options.deliveryDays);
         if (delivery.dayOfWeek() == Qt::Sunday)
@@ -622,6 +623,7 @@ void OrderFormWindow::ClearOrderForm()
     m_proposedNo.clear();
     m_process = QStringLiteral("Order");
     m_customer->clear();
+    m_customer->keepCustomerAndNumber(false);
     m_linesPanel->clear();
     m_jobs->clear();
     m_foot->clear();
@@ -708,9 +710,10 @@ OrderRecord OrderFormWindow::currentOrder() const
     o.date = dtpDate->date();
     o.seriesId = data::ComboSelectedId(cboSeriesName);
     o.seriesName = cboSeriesName->currentText();
-    o.vchNo = txtVchNo->text();
+    // Blanks at the ends are no part of a number or a name: " " is no number.
+    o.vchNo = txtVchNo->text().trimmed();
     o.accountId = m_customer->accountId();
-    o.accountName = txtAccountName->text();
+    o.accountName = txtAccountName->text().trimmed();
     o.categoryName = m_customer->categoryName();
     o.process = m_process;
     o.deliveryDate = dtpDeliveryDate->date();

@@ -131,7 +131,7 @@ QVector<qint64> customersNamed(db::Database &db, const QString &name)
 {
     return db.queryIds(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
                                       "COLLATE NOCASE ORDER BY AccountID"),
-                       {name});
+                       {name.trimmed()});
 }
 
 std::optional<Customer> customerById(db::Database &db, qint64 id)
@@ -169,9 +169,10 @@ QString earlierOrdersLine(db::Database &db, qint64 accountId)
     return line;
 }
 
-qint64 createQuickCustomer(db::Database &db, const QString &name, const QString &mobile)
+qint64 createQuickCustomer(db::Database &db, const QString &typedName, const QString &mobile)
 {
-    if (name.trimmed().isEmpty())
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
         return 0;
     db::Transaction tx(db);
     const qint64 id =

@@ -63,8 +63,8 @@ struct Customer
     QString mobile;
     qint64 categoryId = 0;
 };
-// The customers whose whole name is the text, letter case aside as the search list folds it,
-// by id: two customers may share a name.
+// The customers whose whole name is the text, letter case and blanks at its ends aside as the
+// search list folds it, by id: two customers may share a name.
 QVector<qint64> customersNamed(db::Database &db, const QString &name);
 std::optional<Customer> customerById(db::Database &db, qint64 id);
 
@@ -80,8 +80,8 @@ QString balanceLine(const data::Money &balance);
 // "No. of Orders already done = 3 : Total Value = 1250.00" (standard-book orders only).
 QString earlierOrdersLine(db::Database &db, qint64 accountId);
 
-// A customer created while booking: the name exactly as typed, the mobile number, no
-// category. An empty name (blanks only) creates nothing and gives 0. The new id is the
+// A customer created while booking: the name as typed without blanks at its ends, the mobile
+// number, no category. An empty name (blanks only) creates nothing and gives 0. The new id is the
 // largest + 1, taken inside the insert's transaction.
 qint64 createQuickCustomer(db::Database &db, const QString &name, const QString &mobile);
 void updateCustomerMobile(db::Database &db, qint64 accountId, const QString &mobile);

@@ -49,7 +49,8 @@ QString nextOrderNo(db::Database &db, const QString &type, qint64 seriesId)
     const QVariant stored = latest.value(0);
     if (stored.isNull())
         throw db::DbError(db::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    const QString v = stored.toString();
+    // A number of blanks alone (older versions stored one) is no number.
+    const QString v = stored.toString().trimmed();
 
     if (v.isEmpty()) {
         const db::Recordset all = db.query(
@@ -104,9 +105,20 @@ OrderNumberTaken::OrderNumberTaken()
 
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &o)
 {
-    if (o.voucherId != 0 || o.vchNo.isEmpty())
+    const QString number = o.vchNo.trimmed();
+    if (number.isEmpty())
         return;
-    if (orderNumberExists(db, o.transactionType, o.seriesId, o.vchNo))
+    if (o.voucherId != 0) {
+        // A stored order keeps its own number where it stands; a new one, or its number in
+        // another series, must be free as a new order's is.
+        const db::Recordset stored =
+            db.query(QStringLiteral("SELECT VchNo, SeriesID FROM Voucher WHERE VoucherID = ?"),
+                     {o.voucherId});
+        if (!stored.isEmpty() && stored.text(QStringLiteral("VchNo")).trimmed() == number &&
+            stored.id(QStringLiteral("SeriesID")) == o.seriesId)
+            return;
+    }
+    if (orderNumberExists(db, o.transactionType, o.seriesId, number, o.voucherId))
         throw OrderNumberTaken();
 }
 
@@ -135,10 +147,18 @@ void checkOrderBookKept(db::Database &db, const OrderRecord &o)
 bool orderNumberExists(db::Database &db, const QString &type, qint64 seriesId, const QString &vchNo,
                        qint64 exceptVoucherId)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND "
-                                     "SeriesID = ? AND VchNo = ? COLLATE NOCASE AND VoucherID <> "
-                                     "? LIMIT 1"),
-                      {type, seriesId, vchNo, exceptVoucherId})
+    // Numbers stored with blanks at their ends by older versions are the same numbers. Two
+    // ranges of the book's number index hold every such number: those beginning with the number
+    // (blanks sort below "!"), and those beginning with a blank; so the check reads no more than
+    // the index entries it may match, however many orders the series holds.
+    return !db.scalar(QStringLiteral(
+                          "SELECT 1 FROM Voucher WHERE TransactionType = ?1 AND SeriesID = ?2 AND "
+                          "VchNo COLLATE NOCASE >= ?3 AND VchNo COLLATE NOCASE < ?3 || '!' AND "
+                          "TRIM(VchNo) = ?3 COLLATE NOCASE AND VoucherID <> ?4 UNION ALL "
+                          "SELECT 1 FROM Voucher WHERE TransactionType = ?1 AND SeriesID = ?2 AND "
+                          "VchNo COLLATE NOCASE >= ' ' AND VchNo COLLATE NOCASE < '!' AND "
+                          "TRIM(VchNo) = ?3 COLLATE NOCASE AND VoucherID <> ?4 LIMIT 1"),
+                      {type, seriesId, vchNo.trimmed(), exceptVoucherId})
                 .isNull();
 }
 

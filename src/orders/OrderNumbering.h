@@ -39,10 +39,10 @@ public:
 };
 
 struct OrderRecord;
-// The number check when the number box is left and again inside the save: a new order whose
-// number another order of its book and series already has (letter case aside) is refused
-// with "Order No. Already exists." (OrderNumberTaken: information box, no title). An opened
-// order and an empty number pass.
+// The number check when the number box is left and again inside the save: an order whose
+// number another order of its book and series already has (letter case and blanks at the ends
+// aside) is refused with "Order No. Already exists." (OrderNumberTaken: information box, no
+// title). A stored order keeping its number in its series, and an empty number, pass.
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &order);
 
 class OrderFormPolicy;

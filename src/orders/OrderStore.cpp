@@ -148,7 +148,7 @@ void checkOrderHasItems(const OrderRecord &r)
 
 void checkOrderNumber(const OrderRecord &r)
 {
-    if (r.vchNo.isEmpty())
+    if (r.vchNo.trimmed().isEmpty())
         throw platform::Refusal(QStringLiteral("Order No. is Empty"), QString(),
                                 platform::Severity::Information);
 }
@@ -220,6 +220,9 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
     checkOrderHasItems(in);
     checkOrderDeliveryDate(in);
     OrderRecord r = in;
+    // Blanks at the ends are no part of a number or a name: " " is no number.
+    r.vchNo = r.vchNo.trimmed();
+    r.accountName = r.accountName.trimmed();
     // Money received is kept to the paisa, as its boxes show it.
     for (Money *amount :
          {&r.received, &r.payment.cash, &r.payment.card, &r.payment.wallet, &r.payment.cheque})
@@ -251,6 +254,9 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
             throw db::DbError(db::err::NoCurrentRecord,
                               QStringLiteral("The order was deleted meanwhile."));
         checkOrderBookKept(db, r);
+        // A document made out to the order keeps it on its customer and number.
+        checkBilledOrderKept(db, r);
+        checkOrderNumberIsFree(db, r);
         // What was delivered of its lines as it stands now: another counter may have
         // delivered since the form opened the order.
         checkDeliveredLinesKept(db, id, r.lines);

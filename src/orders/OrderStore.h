@@ -65,17 +65,20 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // `numberWasProposed` a new order takes the next number of its book and series inside the
 // transaction instead of the one the form proposed earlier (when one can still be proposed),
 // so two counters saving at once never store the same number. A form that does not require a
-// number stores an empty one. A new order's number that another order of its book and series
-// holds (letter case aside) is refused ("Order No. Already exists.") inside the transaction,
-// so two counters typing the same number never both store it. A garment line without an id (0), or
-// with one that another order took meanwhile, gets a fresh one. An update that would take back
-// what was delivered of a garment line, or change the bill discount or separate tax of an order
-// with a delivery bill, is refused inside the transaction (see checkDeliveredLinesKept and
-// checkBillDiscountKept). Everything the checks above refuse is refused before anything is
-// written. A garment line keeps the item's name and short name it was saved with while its item
-// stays, and each job the line had keeps its name, short name and HSN/SAC code (LineNames); a
-// line put on the order or given another item, and a job put on a line, take the masters' as
-// they stand. The order's bill reference keeps the customer's name it was written with.
+// number stores an empty one; the number and the customer's name are stored without blanks at
+// their ends. A number that another order of its book and series holds (letter case aside) is
+// refused ("Order No. Already exists.") inside the transaction, for a new order and for a stored
+// one given a new number or series, so two counters typing the same number never both store it.
+// A garment line without an id (0), or with one that another order took meanwhile, gets a fresh
+// one. An update that would take back what was delivered of a garment line, change the bill
+// discount or separate tax of an order with a delivery bill, or give another customer or number
+// to an order a document stands on, is refused inside the transaction (see
+// checkDeliveredLinesKept, checkBillDiscountKept and checkBilledOrderKept). Everything the checks
+// above refuse is refused before anything is written. A garment line keeps the item's name and
+// short name it was saved with while its item stays, and each job the line had keeps its name,
+// short name and HSN/SAC code (LineNames); a line put on the order or given another item, and a
+// job put on a line, take the masters' as they stand. The order's bill reference keeps the
+// customer's name it was written with.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
                      bool numberWasProposed = false);
 

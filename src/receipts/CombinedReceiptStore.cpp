@@ -5,6 +5,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace receipts {
 
 using data::Money;
@@ -13,16 +17,42 @@ namespace {
 
 // What each line relies on, read inside the save: its customer still in the master, and its
 // receipt number free among the receipts of the book it is saved to (the voucher's own lines
-// aside), however the window came to hold it.
-void checkCombinedLinesInside(db::Database &database, const CombinedReceipt &receipt)
+// aside) and among the voucher's other lines, however the window came to hold it. Under
+// "Manual" numbering a taken number is refused; under any other the number is the program's,
+// and a taken one is drawn again: the next above the book's and the voucher's numbers.
+void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
 {
-    for (const CombinedLine &line : receipt.lines) {
+    const bool manual = receiptNumbering(database) == QLatin1String("Manual");
+    qint64 next = 0; // the number drawn last, 0 before the first
+    QSet<qint64> used;
+    for (CombinedLine &line : receipt.lines) {
         data::checkCustomerStillExists(database, line.accountId,
                                        line.accountName.section(QStringLiteral(" : "), 0, 0));
-        if (const auto use =
-                receiptNumberUse(database, line.receiptNo, receipt.book, receipt.voucherId))
+        if (!isReceiptNumber(line.receiptNo))
+            continue;
+        const qint64 number = Money::fromText(line.receiptNo).roundedAway(0).toDouble();
+        const auto use =
+            receiptNumberUse(database, line.receiptNo, receipt.book, receipt.voucherId);
+        if (!use && !used.contains(number)) {
+            used.insert(number);
+            continue;
+        }
+        if (manual && use)
             throw platform::Refusal(receiptNumberUsedText(line.receiptNo, *use), QString(),
                                     platform::Severity::None);
+        if (manual)
+            throw platform::Refusal(CombinedNumberRepeatedText,
+                                    QStringLiteral("Receipt No. already entered"),
+                                    platform::Severity::Information);
+        if (next == 0) {
+            next = nextReceiptNo(database, receipt.book) - 1;
+            for (const CombinedLine &other : std::as_const(receipt.lines))
+                if (isReceiptNumber(other.receiptNo))
+                    next = std::max(
+                        next, qint64(Money::fromText(other.receiptNo).roundedAway(0).toDouble()));
+        }
+        line.receiptNo = QString::number(++next);
+        used.insert(next);
     }
 }
 
@@ -33,7 +63,9 @@ qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
     // Each line is kept rounded to the paisa, halves away from zero; one of 0.00 would post
     // nothing and still take a receipt number.
     CombinedReceipt receipt = typed;
+    receipt.vchNo = receipt.vchNo.trimmed();
     for (CombinedLine &line : receipt.lines) {
+        line.receiptNo = line.receiptNo.trimmed();
         data::checkAmount(line.amount, QStringLiteral("Receipt Amt"), true);
         line.amount = line.amount.roundedAway(2);
         if (line.amount.isZero())

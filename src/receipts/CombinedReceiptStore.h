@@ -33,10 +33,16 @@ struct CombinedReceipt
 // row is rewritten in place and its postings replaced. Returns the voucher id. Throws DbError;
 // a line's amount beyond what a shop can hold, or one that rounds to 0.00, throws
 // platform::Refusal (CombinedZeroLineText for the latter), nothing written. So does, read
-// inside the transaction, a line whose customer is no longer in the master, and a line whose
-// receipt number another receipt of the voucher's book holds (receiptNumberUsedText). Each line's
-// amount is kept rounded to the paisa, halves away from zero.
+// inside the transaction, a line whose customer is no longer in the master. Receipt numbers,
+// read without blanks at their ends, are unique in their book: under "Manual" numbering a line
+// whose number another receipt of the book holds (receiptNumberUsedText) or an earlier line of
+// the voucher holds (CombinedNumberRepeatedText) is refused; under any other it is given the
+// next number of the book instead. Each line's amount is kept rounded to the paisa, halves away
+// from zero.
 inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be zero");
+inline const QString CombinedNumberRepeatedText =
+    QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
+                   "receipt No.");
 qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt);
 
 // The voucher with its lines (its postings with DC "C", in stored order). Throws DbError 3021

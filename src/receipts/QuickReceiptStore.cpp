@@ -5,14 +5,13 @@
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "receipts/CombinedReceiptStore.h"
 
 namespace receipts {
 
 using data::Money;
 
 namespace {
-
-const QString DateFormat = QStringLiteral("dd-MM-yyyy");
 
 [[noreturn]] void refuse(const QString &message)
 {
@@ -60,6 +59,19 @@ bool isZeroReceipt(const QuickReceipt &r)
 }
 const QString ZeroReceiptText = QStringLiteral("Amount can not be zero");
 
+// Receipt numbers are unique in their book, whoever the receipt is for. Under "Manual"
+// numbering the clerk's number stands or is refused (the refusal); under any other the number
+// is the program's, and one taken meanwhile is drawn again at the save.
+std::optional<QString> quickReceiptNumberTaken(db::Database &database, const QuickReceipt &r)
+{
+    if (receiptNumbering(database) != QLatin1String("Manual"))
+        return std::nullopt;
+    const QString number = r.number.trimmed();
+    if (const auto use = receiptNumberUse(database, number, r.book, r.voucherId))
+        return receiptNumberUsedText(number, *use);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &typed)
@@ -78,36 +90,27 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
     const AdjustmentCheck adj = checkAdjustments(r.adjustments, r.amount + r.discount);
     if (!adj.ok())
         return SaveRefusal{SaveRefusal::Adjustment, adj.message, adj.title, adj.row};
-    if (r.voucherId == 0 && !r.number.trimmed().isEmpty()) {
-        const QVariant scheme =
-            database.scalar(QStringLiteral("SELECT Receipt FROM VoucherNumbering"));
-        if (db::variantText(scheme) == QLatin1String("Automatic")) {
-            const db::Recordset found = database.query(
-                QStringLiteral("SELECT Date FROM Voucher WHERE AccountID = ? AND VchNo = ? "
-                               "AND TransactionType = ? ORDER BY VoucherID"),
-                {r.accountId, numberText(r.number), receiptType(r.book)});
-            if (!found.isEmpty())
-                return SaveRefusal{
-                    SaveRefusal::DuplicateNumber,
-                    QStringLiteral("Receipt no. of this party already exists\r"
-                                   "Receipt Date: %1\rDo you want to Continue")
-                        .arg(found.date(QStringLiteral("Date")).toString(DateFormat)),
-                    QString()};
-        }
-    }
+    if (const auto taken = quickReceiptNumberTaken(database, r))
+        return SaveRefusal{SaveRefusal::DuplicateNumber, *taken, QString()};
     return std::nullopt;
 }
 
 qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
 {
-    const QuickReceipt r = toPaisa(typed);
+    QuickReceipt r = toPaisa(typed);
+    r.number = r.number.trimmed();
     if (const auto refused = refusedReceiptAmount(r))
         refuse(*refused);
     if (isZeroReceipt(r))
         refuse(ZeroReceiptText);
     const QString type = receiptType(r.book);
-    const QString number = numberText(r.number);
     db::Transaction tx(database);
+    // The number as it stands now: another counter may have stored it since it was drawn.
+    if (const auto taken = quickReceiptNumberTaken(database, r))
+        refuse(*taken);
+    if (receiptNumberUse(database, r.number, r.book, r.voucherId))
+        r.number = QString::number(nextReceiptNo(database, r.book));
+    const QString number = numberText(r.number);
     qint64 id = r.voucherId;
     if (id == 0) {
         id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))

@@ -47,14 +47,19 @@ struct SaveRefusal
     int row = -1; // Adjustment: the grid row at fault, -1 for the whole
 };
 
-// The checks before a save, in the window's order. DuplicateNumber is a question ("Do you
-// want to Continue"): the caller may save anyway. Amount: the amount received beyond what a
+// The checks before a save, in the window's order. DuplicateNumber: under "Manual" numbering,
+// a number another receipt of the book holds, whoever it is for ("Receipt No. : 1 has been
+// entered already", naming the account and date); under any other numbering the save draws the
+// next number instead. Amount: the amount received beyond what a
 // shop can hold, or the discount too, or negative. Amounts are read rounded to the paisa
 // (halves away from zero), as the save keeps them: one that rounds to 0.00 is zero.
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // Writes the receipt in one transaction: its voucher, the money lines (received, discount),
-// and one adjustment row per bill with an amount. An update replaces every row of the
+// and one adjustment row per bill with an amount. Its number, read without blanks at its ends,
+// is unique in its book: one another receipt of the book holds by then is refused under
+// "Manual" numbering (ReceiptRefused, as checkQuickReceipt words it) and replaced by the
+// book's next number under any other. An update replaces every row of the
 // voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an amount that
 // checkQuickReceipt refuses (amount and discount both 0 included), or an adjustment that is
 // negative, above its bill's balance as read inside the transaction (naming what is left), on

@@ -82,7 +82,8 @@ QString numberText(const QString &typed)
 db::Recordset receiptAccounts(db::Database &database)
 {
     return database.query(
-        QStringLiteral("SELECT AccountID, AccountName, City FROM Account ORDER BY AccountName"));
+        QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
+                       "AccountName"));
 }
 
 } // namespace receipts

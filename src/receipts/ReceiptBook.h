@@ -53,7 +53,8 @@ QString numberText(const QString &typed);
 // every dated document of the counter says it.
 using data::financialYearMessage;
 
-// The customers offered by the receipt window (AccountID, AccountName, City), by name.
+// The customers offered by the receipt windows (AccountID, AccountName, City, Mobile1), by
+// name.
 db::Recordset receiptAccounts(db::Database &database);
 
 } // namespace receipts

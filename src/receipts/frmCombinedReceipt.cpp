@@ -16,6 +16,7 @@
 #include "platform/ui/EntryWidgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
+#include "receipts/ReceiptAccountList.h"
 #include "receipts/ReceiptHooks.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     txtReceiptNo = centredBox(this);
     cboAccountName = new QComboBox(this);
     cboAccountName->setMinimumWidth(300);
+    makeAccountList(cboAccountName);
     txtReceiptAmount = centredBox(this);
     txtReceiptAmount->setObjectName(QStringLiteral("txtReceiptAmount"));
     cboShortNarration = new QComboBox(this);
@@ -484,9 +486,12 @@ void frmCombinedReceipt::ShowBalance()
 
 void frmCombinedReceipt::FillAccountList()
 {
-    data::FillComboWithIds(
-        cboAccountName, [] { return receiptAccounts(data::CompanyDb()); }, false);
-    cboAccountName->setCurrentIndex(-1);
+    try {
+        fillAccountList(cboAccountName, receiptAccounts(data::CompanyDb()), false);
+    } catch (const db::DbError &e) {
+        // A statement that fails leaves the list as it was.
+        ui::message(QString::number(e.number()) + QLatin1Char('\n') + e.description());
+    }
 }
 
 void frmCombinedReceipt::FillShortNarrationList()
@@ -659,10 +664,17 @@ void frmCombinedReceipt::cmdSave_Click()
                             item->text(ColAccount), Money::fromText(item->text(ColAmount)),
                             item->text(ColNarration)});
         }
+        qint64 saved = 0;
         {
             BusyCursor busy;
-            saveCombinedReceipt(data::CompanyDb(), r);
+            saved = saveCombinedReceipt(data::CompanyDb(), r);
         }
+        // The message carries the numbers stored: one another counter took meanwhile was drawn
+        // again.
+        const CombinedReceipt stored = loadCombinedReceipt(data::CompanyDb(), saved);
+        for (int i = 0; i < r.lines.size() && i < stored.lines.size(); ++i)
+            if (isReceiptNumber(stored.lines[i].receiptNo))
+                r.lines[i].receiptNo = stored.lines[i].receiptNo;
         QString smsStatus;
         if (combinedReceiptSmsHook())
             smsStatus = combinedReceiptSmsHook()(this, r);

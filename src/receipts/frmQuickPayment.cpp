@@ -22,6 +22,7 @@
 #include "printing/AmountInWords.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
+#include "receipts/ReceiptAccountList.h"
 #include "receipts/ReceiptHooks.h"
 #include "receipts/ReceiptPrint.h"
 
@@ -94,6 +95,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     txtVchNo = amountBox(this);
     cboAccountName = new QComboBox(this);
     cboAccountName->setMinimumWidth(220);
+    makeAccountList(cboAccountName);
     txtPaymentAmount = amountBox(this);
     txtPaymentAmount->setObjectName(QStringLiteral("txtPaymentAmount"));
     txtDiscountAmount = amountBox(this);
@@ -369,17 +371,7 @@ Book frmQuickPayment::book() const
 
 void frmQuickPayment::FillAccountList()
 {
-    cboAccountName->clear();
-    db::Recordset rs = receiptAccounts(data::CompanyDb());
-    for (; !rs.eof(); rs.moveNext()) {
-        if (rs.value(QStringLiteral("AccountName")).isNull())
-            continue;
-        cboAccountName->addItem(rs.value(QStringLiteral("AccountName")).toString() +
-                                    QStringLiteral(" : ") +
-                                    rs.value(QStringLiteral("City")).toString(),
-                                rs.value(QStringLiteral("AccountID")).toLongLong());
-    }
-    cboAccountName->setCurrentIndex(-1);
+    fillAccountList(cboAccountName, receiptAccounts(data::CompanyDb()), true);
 }
 
 void frmQuickPayment::FillShortNarrationList()
@@ -766,14 +758,15 @@ void frmQuickPayment::cmdSave_Click()
     try {
         if (const auto refusal = checkQuickReceipt(data::CompanyDb(), r)) {
             if (refusal->reason == SaveRefusal::DuplicateNumber) {
-                if (ui::message(refusal->message, ui::Buttons::YesNo, ui::Icon::Question,
-                                refusal->title, this) != ui::Answer::Yes)
-                    return;
+                // The number is the clerk's to change.
+                ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::None, refusal->title,
+                            this);
+                txtVchNo->setFocus();
             } else {
                 ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::Exclamation,
                             refusal->title, this);
-                return;
             }
+            return;
         }
         // A number box out of the tab order is never entered: the first click draws the
         // number, the next one saves with it.

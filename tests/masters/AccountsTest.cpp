@@ -382,8 +382,9 @@ TEST_F(Accounts, ANameAnotherCustomerHasIsAskedAboutBeforeItIsSaved)
         ui::Answer answer;
         int ashas; // customers named ASHA afterwards, letter case aside
     } cases[] = {
-        {0, "asha", true, ui::Answer::No, 1},     {0, "asha r", false, ui::Answer::Ok, 1},
-        {rao, "Asha", true, ui::Answer::No, 1},   {0, "ASHA", true, ui::Answer::Yes, 2},
+        {0, "asha", true, ui::Answer::No, 1},     {0, " asha ", true, ui::Answer::No, 1},
+        {0, "asha r", false, ui::Answer::Ok, 1},  {rao, "Asha", true, ui::Answer::No, 1},
+        {0, " ASHA ", true, ui::Answer::Yes, 2}, // stored without its blanks
         {asha, "asha", false, ui::Answer::Ok, 2}, {rao, "asha", true, ui::Answer::Yes, 3},
     };
     for (const auto &c : cases) {

@@ -105,8 +105,10 @@ TEST_F(SaveHooks, SavingAnOrderSendsTheBookingMessageAndTheBoxTellsTheReply)
                         "'DC'), (2, 'Press', 'PR')"));
     exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
     addTemplate(process::OrderBooking,
-                QStringLiteral("Order {Order No.} for {Customer Name}: {No. of Items} items, "
-                               "{Net Bill Amt} net, {Balance Amt} due, disc {Discount %}%"));
+                QStringLiteral("Order {Order No.} for {Customer Name} ({Mobile}): {No. of Items} "
+                               "items, {Net Bill Amt} net, {Balance Amt} due, disc {Discount %}%"));
+    // The message of an order opened again carries the customer's mobile as the master has it.
+    exec(QStringLiteral("UPDATE Account SET Mobile1 = '98450 12345' WHERE AccountID = 4"));
     orders::OrderRecord o;
     o.transactionType = QStringLiteral("Order Form");
     o.date = QDate(2024, 6, 10);
@@ -134,8 +136,9 @@ TEST_F(SaveHooks, SavingAnOrderSendsTheBookingMessageAndTheBoxTellsTheReply)
     form->show();
     ASSERT_TRUE(form->chkSendSMS->isChecked());
     const QString expected =
-        QStringLiteral("Order 12 for ज़ोया & Sons #1? 1+1 🙂: 2 items, %1 net, "
-                       "%2 due, disc %3%")
+        QStringLiteral(
+            "Order 12 for ज़ोया & Sons #1? 1+1 🙂 (98450 12345): 2 items, %1 net, "
+            "%2 due, disc %3%")
             .arg(form->txtNetAmount->text(), form->txtTotalAmount->text(),
                  form->txtTotalDiscountPercentage->text());
     {
@@ -151,7 +154,7 @@ TEST_F(SaveHooks, SavingAnOrderSendsTheBookingMessageAndTheBoxTellsTheReply)
     EXPECT_EQ(noticesSeen, QStringList{waiting()});
     const QList<QStringList> record = smsRows(QStringLiteral("Printing5"));
     ASSERT_EQ(record.size(), 1);
-    EXPECT_EQ(record[0][2], QStringLiteral("+91 80 2222"));
+    EXPECT_EQ(record[0][2], QStringLiteral("98450 12345"));
     EXPECT_EQ(record[0][3], expected);
 
     // Unticked: the order is saved again and nothing is sent; the record stays.

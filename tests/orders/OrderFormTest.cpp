@@ -209,7 +209,7 @@ TEST_F(OrderForm, AnUnknownNameCreatesTheCustomerWithHisMobile)
 {
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-    type(form->txtAccountName, QStringLiteral("zoë d'souza"));
+    type(form->txtAccountName, QStringLiteral(" zoë d'souza  "));
     EXPECT_EQ(form->LV4->rowCount(), 0);
     enter(form->txtAccountName);
     EXPECT_TRUE(form->fraMobile->isVisible());
@@ -223,6 +223,14 @@ TEST_F(OrderForm, AnUnknownNameCreatesTheCustomerWithHisMobile)
                                                       "Account WHERE AccountID = ?"),
                                        {id}),
               QStringLiteral("zoë d'souza/99001"));
+
+    // Typed again with blanks about it, the name is hers: taken, nobody created.
+    form->ClearOrderForm();
+    type(form->txtAccountName, QStringLiteral("  ZOë D'SOUZA "));
+    enter(form->txtAccountName);
+    EXPECT_EQ(form->accountId(), id);
+    EXPECT_FALSE(form->fraMobile->isVisible());
+    EXPECT_EQ(form->txtAccountName->text(), QStringLiteral("zoë d'souza"));
 }
 
 TEST_F(OrderForm, SavingRefusesAnOrderWithoutCustomerOrLines)

@@ -47,7 +47,8 @@ TEST_F(OrderLookups, CustomersByNameSearchAndCreation)
     EXPECT_EQ(abc->name, QStringLiteral("ABC TRADERS"));
     EXPECT_EQ(abc->mobile, QStringLiteral("98450"));
     EXPECT_TRUE(customersNamed(db(), QStringLiteral("abc")).isEmpty());
-    EXPECT_TRUE(customersNamed(db(), QStringLiteral("abc traders ")).isEmpty());
+    // Blanks at the ends are no part of a name.
+    EXPECT_EQ(customersNamed(db(), QStringLiteral(" abc traders ")), QVector<qint64>{1});
     // Quotes and "%" are only text.
     EXPECT_EQ(customersNamed(db(), QStringLiteral("o'neil 100%")), QVector<qint64>{3});
 
@@ -75,8 +76,10 @@ TEST_F(OrderLookups, CustomersByNameSearchAndCreation)
     EXPECT_EQ(rows.at(0), (QStringList{"2", "Asha", "", "", "", "", "", "", ""}));
     EXPECT_EQ(rows.at(1).at(2), QStringLiteral("MG Road"));
 
-    // Quick creation: the name as typed, the next id, no category; an empty name nothing.
-    const qint64 id = createQuickCustomer(db(), QStringLiteral("mohan lal"), QStringLiteral("9"));
+    // Quick creation: the name as typed without blanks at its ends, the next id, no category;
+    // an empty name nothing.
+    const qint64 id =
+        createQuickCustomer(db(), QStringLiteral("  mohan lal "), QStringLiteral("9"));
     EXPECT_EQ(id, 5);
     const auto created = customerById(db(), id);
     EXPECT_EQ(created->name, QStringLiteral("mohan lal"));

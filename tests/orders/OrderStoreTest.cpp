@@ -16,6 +16,8 @@
 #include <functional>
 #include <thread>
 
+#include <sqlite3.h>
+
 using namespace orders;
 using data::Money;
 
@@ -270,6 +272,62 @@ TEST_F(OrderStore, NumbersCountPerBookAndSeries)
     EXPECT_FALSE(orderNumberExists(db(), orders, 2, QStringLiteral("A125")));
     EXPECT_FALSE(orderNumberExists(db(), QStringLiteral("My Order"), 1, QStringLiteral("5")));
     EXPECT_FALSE(orderNumberExists(db(), orders, 1, QStringLiteral("5"), 9)); // its own order
+}
+
+namespace {
+int keepOrderStatement(unsigned, void *context, void *statement, void *)
+{
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
+    sqlite3_free(sql);
+    return 0;
+}
+} // namespace
+
+// Numbers an older version stored with blanks at their ends are the same numbers; the check
+// reads only the index entries that may match, never every order of the series.
+TEST_F(OrderStore, ANumberStoredWithBlanksIsTakenAndTheCheckReadsItsIndex)
+{
+    const QString orders = QStringLiteral("Order Form");
+    for (int i = 1; i <= 30; ++i) {
+        OrderRecord o = order(QString::number(i));
+        for (GarmentLine &l : o.lines) {
+            l.transactionId = 0;
+            l.jobs.clear();
+        }
+        saveOrder(db(), policy(), o);
+    }
+    // As an older version stored them.
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = 'rc2  ' WHERE VchNo = '2'"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = '  RC7' WHERE VchNo = '7'"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = 'RC2X' WHERE VchNo = '8'"));
+    const struct
+    {
+        const char *number;
+        bool taken;
+    } cases[] = {{"RC2", true}, {" rc2 ", true}, {"RC7", true}, {"rc2x", true}, {"RC2 X", false},
+                 {"RC", false}, {"30", true},    {"31", false}, {"ज़ 1", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        QStringList statements;
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, keepOrderStatement, &statements);
+        EXPECT_EQ(orderNumberExists(db(), orders, 1, QString::fromUtf8(c.number)), c.taken);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        ASSERT_EQ(statements.size(), 1);
+        const db::Recordset plan =
+            db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + statements.first());
+        QStringList reads;
+        for (int i = 0; i < plan.recordCount(); ++i) {
+            QString step = plan.at(i, QStringLiteral("detail")).toString();
+            if (step.startsWith(QLatin1String("SCAN")) || step.startsWith(QLatin1String("SEARCH")))
+                reads << step.replace(QLatin1String(" TABLE "), QLatin1String(" "));
+        }
+        const QString range = QStringLiteral(
+            "SEARCH Voucher USING COVERING INDEX ix_Voucher_Type_Series_VchNo (TransactionType=? "
+            "AND SeriesID=? AND VchNo>? AND VchNo<?)");
+        EXPECT_EQ(reads.join(QLatin1Char('\n')).toStdString(),
+                  QStringList({range, range}).join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)
@@ -529,6 +587,66 @@ TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
                   1);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), rounds + 1);
+}
+
+// Numbers are read without blanks at their ends: " " is no number and " 81 " is 81. A stored
+// order given a new number, or moved to another series, is refused one that another order of
+// the book and series holds, inside the save, as a new order is; its own number or a free one
+// is taken. A number of blanks alone that an older version stored gives the next number still.
+TEST_F(OrderStore, AStoredOrdersNewNumberMustBeFreeAndBlanksAreNoNumber)
+{
+    const auto number = [this](qint64 id) {
+        return scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id})
+            .toString();
+    };
+    const qint64 first = saveOrder(db(), policy(), order(QStringLiteral(" 81 "))).voucherId;
+    EXPECT_EQ(number(first), QStringLiteral("81"));
+    EXPECT_THROW(saveOrder(db(), policy(), order(QStringLiteral("81"))), OrderNumberTaken);
+    try {
+        saveOrder(db(), policy(), order(QStringLiteral(" ")));
+        ADD_FAILURE() << "saved a number of one blank";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Order No. is Empty"));
+    }
+    OrderRecord second = order(QStringLiteral("82"));
+    second.seriesId = 2; // the same number in another series is another number
+    const qint64 other = saveOrder(db(), policy(), second).voucherId;
+    second = order(QStringLiteral("82"));
+    for (GarmentLine &l : second.lines)
+        l.transactionId = 0;
+    saveOrder(db(), policy(), second);
+
+    const struct
+    {
+        const char *typed;
+        qint64 series;
+        const char *stored; // empty: refused, the order as it was
+    } cases[] = {{"82", 1, ""},    {" 82 ", 1, ""},   {"82", 2, ""},
+                 {"81 ", 1, "81"}, {"A81", 1, "A81"}, {"90", 1, "90"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        OrderRecord again = loadOrder(db(), policy(), first)->record;
+        const QString before = number(first);
+        again.vchNo = QLatin1String(c.typed);
+        again.seriesId = c.series;
+        if (*c.stored) {
+            saveOrder(db(), policy(), again);
+            EXPECT_EQ(number(first), QLatin1String(c.stored));
+        } else {
+            EXPECT_THROW(saveOrder(db(), policy(), again), OrderNumberTaken);
+            EXPECT_EQ(number(first), before);
+        }
+    }
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SeriesID FROM Voucher WHERE VoucherID = ?"), {first}).toInt(),
+        1);
+
+    // An older version stored " " as the latest number of series 2: the next is proposed.
+    for (const char *table : {"Voucher", "\"Transaction\"", "Details"})
+        exec(QStringLiteral("UPDATE %1 SET VchNo = ' ' WHERE VoucherID = ?")
+                 .arg(QLatin1String(table)),
+             {other});
+    EXPECT_EQ(nextOrderNo(db(), QStringLiteral("Order Form"), 2), QStringLiteral("1"));
 }
 
 // A garment line handed in without an id gets a fresh one, and its jobs follow it.

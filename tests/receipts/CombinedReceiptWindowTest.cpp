@@ -270,12 +270,14 @@ TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
 }
 
 // A line numbered in one book and the voucher switched to the other by F9: the lines stay, and
-// the save checks each line's number among the receipts of the book it saves to, refusing the
-// number that book holds by its words; nothing is stored and the lines are kept to change.
+// the save checks each line's number among the receipts of the book it saves to. Under manual
+// numbering the number that book holds is refused by its words, nothing is stored and the lines
+// are kept to change; under automatic numbering the save gives the line that book's next number.
 TEST_F(CombinedReceiptWindow, TheSaveChecksEachNumberInTheBookItSavesTo)
 {
     test::DialogScript dialogs;
     saveSpread(asha, day(6, 3), 40, 0, Book::Second); // My Receipt 1
+    exec("UPDATE VoucherNumbering SET Receipt = 'Manual'");
     frmCombinedReceipt &w = *open();
     line(QString(), asha, QStringLiteral("25"), QStringLiteral("Cash"));
     ASSERT_EQ(w.LVDr->topLevelItemCount(), 1);
@@ -291,12 +293,11 @@ TEST_F(CombinedReceiptWindow, TheSaveChecksEachNumberInTheBookItSavesTo)
     EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
 
-    // Back in RECEIPT, where 1 is free, it saves.
-    QTest::keyClick(w.dtpDate, Qt::Key_F9);
-    ASSERT_EQ(w.lblHeader->text(), QStringLiteral("RECEIPT"));
+    exec("UPDATE VoucherNumbering SET Receipt = 'Automatic'");
     w.cmdSave->click();
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Receipt Transaction Saved"));
-    EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'Receipt' AND ON1 = 1"), 1);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("My Receipt Transaction Saved"));
+    EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'My Receipt' AND ON1 = 1"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'My Receipt' AND ON1 = 2"), 1);
 }
 
 // A line's customer deleted before the save (at another counter) is refused by the name the

@@ -10,6 +10,7 @@
 #include "printing/Windows.h"
 #include "printing/frmCRViewer.h"
 #include "receipts/Windows.h"
+#include "receipts/frmCombinedReceipt.h"
 #include "receipts/frmQuickPayment.h"
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace receipts;
@@ -568,4 +570,52 @@ TEST_F(QuickPaymentWindow, OnlyTheDiscountBeforeTaxFormsOrdersAreOfferedBillByBi
         << offered.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1String("22")));
     EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1String("23")));
+}
+
+// Two customers of one name in one city are told apart by the mobile number both receipt
+// windows list in a column of its own; an entry's text, which the receipt stores, is as before.
+TEST_F(QuickPaymentWindow, BothReceiptListsShowEachCustomersMobileInAColumnOfItsOwn)
+{
+    exec("INSERT INTO Account (AccountID, AccountName, City, Mobile1, OpBal, DC) VALUES "
+         "(7, 'ASHA', 'Pune', '90000 00001', 0, 'D'), (8, 'Asha', 'Pune', '90000 00002', 0, "
+         "'D')");
+    auto quick = open();
+    std::unique_ptr<frmCombinedReceipt> combined(
+        qobject_cast<frmCombinedReceipt *>(ui::createWindow(QStringLiteral("frmCombinedReceipt"))));
+    ASSERT_TRUE(combined);
+    combined->show();
+    const struct
+    {
+        QComboBox *list;
+        const char *seven, *eight; // the entries' texts
+    } lists[] = {{quick->cboAccountName, "ASHA : Pune", "Asha : Pune"},
+                 {combined->cboAccountName, "ASHA", "Asha"}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.list->window()->objectName().toStdString());
+        const auto *view = qobject_cast<const QTreeView *>(l.list->view());
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->isColumnHidden(1));
+        EXPECT_GT(view->columnWidth(1), 0);
+        EXPECT_GE(view->minimumWidth(), view->columnWidth(0) + view->columnWidth(1));
+        const int seven = l.list->findData(qint64(7));
+        const int eight = l.list->findData(qint64(8));
+        ASSERT_GE(seven, 0);
+        ASSERT_GE(eight, 0);
+        EXPECT_EQ(l.list->itemText(seven), QLatin1String(l.seven));
+        EXPECT_EQ(l.list->itemText(eight), QLatin1String(l.eight));
+        EXPECT_EQ(l.list->model()->index(seven, 1).data().toString(), "90000 00001");
+        EXPECT_EQ(l.list->model()->index(eight, 1).data().toString(), "90000 00002");
+    }
+
+    // Chosen, the second one's receipt is stored under his name as before.
+    test::DialogScript dialogs;
+    quick->cboAccountName->setCurrentIndex(quick->cboAccountName->findData(qint64(8)));
+    EXPECT_EQ(quick->cboAccountName->currentText(), "Asha : Pune");
+    quick->txtVchNo->setText("1");
+    quick->txtPaymentAmount->setText("10");
+    quick->cmdSave->click();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")))
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT AccountName FROM Voucher WHERE AccountID = 8").toString(),
+              "Asha");
 }

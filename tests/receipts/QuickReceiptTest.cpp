@@ -335,8 +335,8 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
         {day(4, 9), asha, "0", "2e10", 0, SaveRefusal::Amount},
         {day(4, 9), asha, "10000000000", "0", 1, std::nullopt}, // the most a shop holds
         {day(4, 9), 0, "5", "0", 0, SaveRefusal::NoCustomer},
-        {day(4, 9), asha, "5", "0", 0, SaveRefusal::DuplicateNumber},
-        {day(4, 9), ravi, "5", "0", 0, std::nullopt}, // another customer's number
+        // Under automatic numbering a number taken is the save's to draw again.
+        {day(4, 9), asha, "5", "0", 0, std::nullopt},
         {day(4, 9), asha, "0", "5", 1, std::nullopt}, // an update
         {QDate(2024, 4, 1), ravi, "0", "5", 0, std::nullopt},
         {QDate(2025, 3, 31), ravi, "5", "0", 0, std::nullopt},
@@ -364,9 +364,23 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
               "The selected Date does not fall within current Financial Year Limits.\r"
               "Date must be within 01-04-2024 and 31-03-2025");
     r.date = day(4, 9);
-    EXPECT_EQ(checkQuickReceipt(db(), r)->message,
-              "Receipt no. of this party already exists\rReceipt Date: 05-04-2024\r"
-              "Do you want to Continue");
+    // Under manual numbering a number the book holds is refused, whoever it is for.
+    exec("UPDATE VoucherNumbering SET Receipt = 'Manual'");
+    for (const qint64 account : {asha, ravi}) {
+        r.accountId = account;
+        const auto refusal = checkQuickReceipt(db(), r);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->reason, SaveRefusal::DuplicateNumber);
+        EXPECT_EQ(refusal->message,
+                  "Receipt No. : 1 has been entered already\rAccount: Asha\rDated: 05-04-2024");
+    }
+    // The receipt itself, updated.
+    r.voucherId =
+        db().scalar("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Receipt'").toLongLong();
+    r.accountId = asha;
+    EXPECT_FALSE(checkQuickReceipt(db(), r));
+    r.voucherId = 0;
+    exec("UPDATE VoucherNumbering SET Receipt = 'Automatic'");
 
     // The saves refuse such amounts too, with the same words, and write nothing.
     const int vouchers = count("SELECT count(*) FROM Voucher");
@@ -439,6 +453,33 @@ TEST_F(ReceiptsFixture, DiscountIsRefusedBeyondWhatIsLeftToPay)
     const qint64 id = saveSpread(asha, day(4, 5), 100, 437.20);
     EXPECT_EQ(saveQuickReceipt(db(), loadQuickReceipt(db(), id)), id);
     EXPECT_DOUBLE_EQ(bill(o), 0);
+}
+
+// Receipt numbers are read without blanks at their ends: " 7 " is 7, in the quick receipt and
+// in a combined receipt's line, and so is the number the book holds.
+TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
+{
+    exec("UPDATE VoucherNumbering SET Receipt = 'Manual'");
+    QuickReceipt r = receipt(asha, day(4, 5), 100);
+    r.number = " 7 ";
+    const qint64 id = saveQuickReceipt(db(), r);
+    EXPECT_EQ(
+        db().scalar("SELECT PurchaseBillNo || '|' || VchNo FROM Voucher WHERE VoucherID = ?", {id})
+            .toString(),
+        "7|7");
+    r = receipt(ravi, day(4, 5), 50);
+    r.number = "7 ";
+    ASSERT_TRUE(checkQuickReceipt(db(), r));
+    EXPECT_EQ(checkQuickReceipt(db(), r)->reason, SaveRefusal::DuplicateNumber);
+    EXPECT_THROW(saveQuickReceipt(db(), r), ReceiptRefused);
+
+    CombinedReceipt lines;
+    lines.date = day(4, 9);
+    lines.lines = {{" 8 ", ravi, "Ravi", m("5"), ""}};
+    saveCombinedReceipt(db(), lines);
+    EXPECT_TRUE(receiptNumberUse(db(), "8", Book::Standard));
+    lines.lines = {{" 7", ravi, "Ravi", m("5"), ""}};
+    EXPECT_THROW(saveCombinedReceipt(db(), lines), platform::Refusal);
 }
 
 // Amounts below the paisa are kept rounded, halves away from zero; one that rounds to 0.00

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+class QComboBox;
+
+// The receipt windows' list of customers: each entry's text as the window shows it (the text a
+// receipt stores), its AccountID as item data, and the customer's mobile number in a column of
+// its own in the drop-down list, so two customers of one name can be told apart.
+namespace receipts {
+
+// Gives the box its two-column list; once, when the window is built.
+void makeAccountList(QComboBox *combo);
+
+// Fills the list from receiptAccounts' rows (AccountID, AccountName, City, Mobile1), dropping
+// the current choice: "name : city" entries `withCity`, else the name alone. A row without a
+// name is left out.
+void fillAccountList(QComboBox *combo, const db::Recordset &accounts, bool withCity);
+
+} // namespace receipts

@@ -1,0 +1,178 @@
+// Receipt numbers are unique in their book. Two counters, each a program of its own, draw the
+// same number for a quick and a combined receipt; the one saved second finds it taken: under
+// automatic numbering its save draws the book's next number, under manual numbering it is
+// refused, whoever the other receipt is for. No number is ever stored twice in the book.
+#include "ReceiptsFixture.h"
+
+#include "data/Databases.h"
+#include "platform/core/Refusal.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receipts/CombinedReceiptStore.h"
+#include "receipts/frmCombinedReceipt.h"
+#include "receipts/frmQuickPayment.h"
+#include "support/DialogScript.h"
+#include "support/SelfProcess.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace receipts;
+using data::Money;
+
+namespace {
+
+class ReceiptNumbers : public ReceiptsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReceiptsFixture::SetUp();
+        registerReceiptWindowsForClerk();
+        exec(QStringLiteral("UPDATE Options SET ON6 = 0")); // no print after a save
+    }
+    void TearDown() override { ui::clearWindowRegistry(); }
+
+    // The standard book's receipt numbers held by more than one receipt.
+    QStringList repeated()
+    {
+        const db::Recordset rs = db().query(QStringLiteral(
+            "SELECT t.ON1 FROM Tran t JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE "
+            "t.TranType = 'Receipt' AND v.TransactionType = 'Receipt' AND IFNULL(v.ON2, 0) = 0 "
+            "GROUP BY t.ON1 HAVING count(DISTINCT t.VoucherID) > 1"));
+        QStringList numbers;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            numbers << db::variantText(rs.row(i).value(0));
+        return numbers;
+    }
+    // The numbers Ravi's receipts of the book are stored under.
+    QStringList raviNumbers()
+    {
+        const db::Recordset rs = db().query(
+            QStringLiteral("SELECT DISTINCT ON1 FROM Tran WHERE TranType = 'Receipt' AND "
+                           "AccountID = ? ORDER BY ON1"),
+            {ravi});
+        QStringList numbers;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            numbers << Money::fromVariant(rs.row(i).value(0)).toText();
+        return numbers;
+    }
+};
+
+// Another counter: "quick <account> <number>" saves a quick receipt of 10.00 under that number,
+// "combined <account> <number>" a combined receipt of one such line; each says how it went.
+TEST(ReceiptCounter, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by ReceiptNumbers.ACounterFindingItsNumberTakenDrawsAgainOrIsRefused";
+    db::Database &db = data::CompanyDb();
+    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
+         command = test::SelfProcess::listen()) {
+        const QStringList words = command.split(QLatin1Char(' '));
+        const qint64 account = words.value(1).toLongLong();
+        const QString number = words.value(2);
+        const QString name =
+            db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
+                      {account})
+                .toString();
+        try {
+            if (words.first() == QLatin1String("quick")) {
+                QuickReceipt r;
+                r.number = number;
+                r.date = day(6, 10);
+                r.accountId = account;
+                r.accountText = name;
+                r.amount = Money(10);
+                saveQuickReceipt(db, r);
+            } else {
+                CombinedReceipt r;
+                r.date = day(6, 10);
+                r.lines = {{number, account, name, Money(10), QString()}};
+                saveCombinedReceipt(db, r);
+            }
+            test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("saved"));
+        } catch (const ReceiptRefused &r) {
+            test::SelfProcess::say(QStringLiteral("result"), r.message());
+        } catch (const platform::Refusal &r) {
+            test::SelfProcess::say(QStringLiteral("result"), r.text);
+        }
+    }
+    data::CloseAllDatabases();
+}
+
+TEST_F(ReceiptNumbers, ACounterFindingItsNumberTakenDrawsAgainOrIsRefused)
+{
+    test::SelfProcess counter(QStringLiteral("ReceiptCounter.Run"),
+                              test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
+    const struct
+    {
+        const char *scheme;
+        bool quickHere; // this counter takes a quick receipt, the other a combined one
+    } cases[] = {{"Automatic", true}, {"Automatic", false}, {"Manual", true}, {"Manual", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + (c.quickHere ? " quick here" : " combined here"));
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {QLatin1String(c.scheme)});
+        test::DialogScript dialogs;
+        // Ravi's receipt of 25.00 here, its number drawn as the clerk comes to it.
+        std::unique_ptr<QWidget> window(
+            ui::createWindow(c.quickHere ? QStringLiteral("frmQuickPayment")
+                                         : QStringLiteral("frmCombinedReceipt")));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QString drawn;
+        QPushButton *save = nullptr;
+        if (auto *quick = qobject_cast<frmQuickPayment *>(window.get())) {
+            quick->dtpDate->setDate(day(6, 10));
+            quick->txtVchNo->setFocus();
+            drawn = quick->txtVchNo->text();
+            quick->cboAccountName->setCurrentIndex(quick->cboAccountName->findData(ravi));
+            quick->txtPaymentAmount->setText(QStringLiteral("25"));
+            save = quick->cmdSave;
+        } else {
+            auto *combined = qobject_cast<frmCombinedReceipt *>(window.get());
+            ASSERT_TRUE(combined);
+            combined->dtpDate->setDate(day(6, 10));
+            combined->txtReceiptNo->setFocus();
+            drawn = combined->txtReceiptNo->text();
+            combined->cboAccountName->setCurrentIndex(combined->cboAccountName->findData(ravi));
+            combined->txtReceiptAmount->setText(QStringLiteral("25"));
+            combined->cmdAddItemDr->click();
+            ASSERT_EQ(combined->LVDr->topLevelItemCount(), 1);
+            save = combined->cmdSave;
+        }
+        ASSERT_FALSE(drawn.isEmpty());
+        const QStringList before = raviNumbers();
+
+        // The other counter stores the same number for Asha meanwhile.
+        counter.send(QStringLiteral("%1 %2 %3")
+                         .arg(c.quickHere ? QStringLiteral("combined") : QStringLiteral("quick"))
+                         .arg(asha)
+                         .arg(drawn));
+        EXPECT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("saved"));
+
+        save->click();
+        if (QLatin1String(c.scheme) == QLatin1String("Automatic")) {
+            EXPECT_EQ(dialogs.texts().value(0), c.quickHere
+                                                    ? QStringLiteral("Receipt Saved Successfully")
+                                                    : QStringLiteral("Receipt Transaction Saved"));
+            EXPECT_EQ(raviNumbers(), before + QStringList{QString::number(drawn.toInt() + 1)});
+        } else {
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{QStringLiteral("Receipt No. : %1 has been entered already\r"
+                                                 "Account: Asha\rDated: 10-06-2024")
+                                      .arg(drawn)});
+            EXPECT_EQ(raviNumbers(), before);
+        }
+        EXPECT_EQ(repeated(), QStringList());
+    }
+    EXPECT_TRUE(counter.finish());
+}
+
+} // namespace
