@@ -4,6 +4,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "data/Pieces.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
 #include "platform/core/TypedText.h"
@@ -145,6 +146,21 @@ bool WholeNumberAccepted(QLineEdit *box, const QString &what, int low, int high)
 {
     return boxAccepted(box,
                        [&](const QString &text) { checkedWholeNumber(text, what, low, high); });
+}
+
+std::optional<Money> AskPieces(const QString &item, const Money &left, QWidget *parent)
+{
+    QString answer = left.toText();
+    for (;;) {
+        if (!ui::inputBox(QStringLiteral("Enter Delivered Qty"),
+                          QStringLiteral("Total Qty Balance = ") + left.toText(), answer, parent))
+            return std::nullopt;
+        try {
+            return checkedPieces(answer, left, item);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, parent);
+        }
+    }
 }
 
 } // namespace data

@@ -5,10 +5,13 @@
 #include "platform/db/Database.h"
 #include "platform/ui/EntryWidgets.h"
 
+#include "data/Money.h"
+
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -65,5 +68,10 @@ bool MoneyAccepted(QLineEdit *box, const QString &what, bool mayBeNegative = tru
 // text selected. Whether the box was accepted.
 bool PercentAccepted(QLineEdit *box, const QString &what);
 bool WholeNumberAccepted(QLineEdit *box, const QString &what, int low, int high);
+
+// Asks the pieces of a ticked line's `item` to hand over or move, `left` proposed, until an
+// answer data::checkedPieces takes: a refused one is told why and asked again as typed.
+// Nothing when the clerk cancels.
+std::optional<Money> AskPieces(const QString &item, const Money &left, QWidget *parent);
 
 } // namespace data

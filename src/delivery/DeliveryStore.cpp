@@ -6,10 +6,12 @@
 
 #include "data/Balances.h"
 #include "data/FinancialYear.h"
+#include "data/Pieces.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
+#include "platform/core/TypedText.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -125,24 +127,18 @@ Money checkedDiscount(QStringView text)
     return data::checkedMoney(text, QStringLiteral("Discount"));
 }
 
-Money checkedPieces(QStringView toBe, const Money &balance, const QString &item)
+Money piecesToDeliver(QStringView toBe, const Money &balance, const QString &item)
 {
-    if (!data::isPlainNumber(toBe))
-        throw platform::Refusal(
-            QStringLiteral("The pieces of %1 to deliver now must be a number.").arg(item),
-            QString(), platform::Severity::Exclamation);
-    const Money pieces = Money::fromText(toBe);
-    if (pieces <= Money())
-        throw platform::Refusal(
-            QStringLiteral("The pieces of %1 to deliver now must be more than 0.").arg(item),
-            QString(), platform::Severity::Exclamation);
-    if (pieces > balance)
+    // More than is left of a line the window listed: another counter delivered some since.
+    if (const std::optional<QString> number = platform::plainNumberText(toBe, false);
+        number && !number->isEmpty() && Money::fromText(*number) > balance)
         throw platform::Refusal(
             QStringLiteral("Only %1 of %2 left to deliver, not %3: another counter may have "
                            "delivered them meanwhile. Nothing was saved.")
-                .arg(generalNumber(std::max(balance, Money())), item, generalNumber(pieces)),
+                .arg(generalNumber(std::max(balance, Money())), item,
+                     generalNumber(Money::fromText(*number))),
             QString(), platform::Severity::Exclamation);
-    return pieces;
+    return data::checkedPieces(toBe, balance, item);
 }
 
 QVector<TaxRow> taxRowsOf(const QVector<BillJob> &jobs)
@@ -648,7 +644,7 @@ void DeliveryStore::readAndCheck(Plan &plan) const
         for (const LineDelivery &l : plan.input.lines) {
             const Plan::Line &line = plan.lines[l.transactionId];
             plan.pieces << BillPiece{
-                l.transactionId, checkedPieces(l.toBe, line.balance, line.item), line.delivered};
+                l.transactionId, piecesToDeliver(l.toBe, line.balance, line.item), line.delivered};
         }
     }
     checkMoneyLeft(plan);
@@ -675,7 +671,7 @@ void DeliveryStore::readOrder(Plan &plan) const
     plan.accountName = order.text(QStringLiteral("AccountName"));
     plan.secondBookOrder = orderType == MyOrderType;
     plan.orderDate = order.date(QStringLiteral("Date"));
-    orders::checkStoredOrderLines(m_db, input.orderId);
+    orders::checkStoredOrder(m_db, input.orderId);
 }
 
 void DeliveryStore::readTickedLines(Plan &plan) const
@@ -683,18 +679,22 @@ void DeliveryStore::readTickedLines(Plan &plan) const
     // Another counter may have delivered a line's pieces since the window listed them, on a
     // bill or whole.
     for (const LineDelivery &l : plan.input.lines) {
-        const db::Recordset rs =
-            m_db.query(QStringLiteral("SELECT ItemName, CASE WHEN %1 THEN Qty - ON16 + ON17 - ON15 "
-                                      "ELSE 0 END, ON15 FROM [Transaction] t "
-                                      "WHERE VoucherID = ? AND TransactionID = ?")
-                           .arg(NotHandedOverWhole),
-                       {plan.input.orderId, l.transactionId});
+        const db::Recordset rs = m_db.query(
+            QStringLiteral("SELECT ItemName, %1, Qty, ON16, ON17, ON15 FROM [Transaction] t "
+                           "WHERE VoucherID = ? AND TransactionID = ?")
+                .arg(NotHandedOverWhole),
+            {plan.input.orderId, l.transactionId});
         if (rs.isEmpty())
             throw DeliveryRefused(QStringLiteral("A garment line does not belong to this order."));
         if (plan.lines.contains(l.transactionId))
             throw DeliveryRefused(QStringLiteral("A garment line is ticked twice."));
-        plan.lines.insert(l.transactionId, {rs.text(QStringLiteral("ItemName")),
-                                            storedMoney(rs.value(1)), storedMoney(rs.value(2))});
+        // Worked out as the line list works it out, so "all that is left" is the same figure.
+        const Money delivered = storedMoney(rs.value(5));
+        const Money left = storedMoney(rs.value(2)) - storedMoney(rs.value(3)) +
+                           storedMoney(rs.value(4)) - delivered;
+        plan.lines.insert(l.transactionId,
+                          {rs.text(QStringLiteral("ItemName")),
+                           db::variantNumber(rs.value(1)) != 0 ? left : Money(), delivered});
     }
 }
 
@@ -1011,6 +1011,29 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     share(plan);
     checkBill(plan);
     return *plan.charges;
+}
+
+void DeliveryStore::checkWholeLines(qint64 orderId, const QVector<qint64> &transactionIds) const
+{
+    // Each line whole: all its booked pieces, as one bill after the order's bills.
+    QVector<BillPiece> pieces;
+    for (const qint64 id : transactionIds) {
+        const QVariant booked = m_db.scalar(
+            QStringLiteral(
+                "SELECT Qty FROM [Transaction] WHERE VoucherID = ? AND TransactionID = ?"),
+            {orderId, id});
+        if (!booked.isNull())
+            pieces << BillPiece{id, storedMoney(booked), Money()};
+    }
+    if (pieces.isEmpty())
+        return;
+    Money lineDiscount;
+    const QVector<BillJob> jobs = jobsOf(orderId, pieces, &lineDiscount);
+    const qint64 afterEveryBill =
+        qint64(
+            db::variantNumber(m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
+        1;
+    checkBillFigures(jobs, chargesOf(orderId, afterEveryBill, jobs, lineDiscount));
 }
 
 namespace {

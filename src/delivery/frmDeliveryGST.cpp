@@ -499,18 +499,13 @@ void frmDeliveryGST::LV2_DblClick()
     QTreeWidgetItem *item = LV2->currentItem();
     if (!item)
         return;
-    const Money balance = Money::fromText(item->text(ColBalance));
-    QString answer = generalNumber(balance);
-    const bool given =
-        ui::inputBox(QStringLiteral("Enter Delivered Qty"),
-                     QStringLiteral("Total Qty Balance = ") + generalNumber(balance), answer, this);
-    try {
-        if (!given)
-            answer.clear();
-        item->setText(ColToBe, generalNumber(checkedPieces(answer, balance, item->text(ColItem))));
-    } catch (const platform::Refusal &) {
-        ui::message(QStringLiteral("Invalid Input"));
-    }
+    const std::optional<Money> pieces =
+        data::AskPieces(item->text(ColItem), Money::fromText(item->text(ColBalance)), this);
+    // Cancelled: the clerk did not say how many go, so none do.
+    if (!pieces)
+        item->setCheckState(0, Qt::Unchecked);
+    else
+        item->setText(ColToBe, generalNumber(*pieces));
 }
 
 QVector<LineDelivery> frmDeliveryGST::tickedLines() const

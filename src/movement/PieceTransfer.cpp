@@ -1,6 +1,7 @@
 #include "movement/PieceTransfer.h"
 
 #include "data/Lookups.h"
+#include "data/Pieces.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -22,7 +23,6 @@ struct DirectionSql
 {
     const char *openLine;
     const char *move;
-    const char *held; // the pieces a line can move now
 };
 
 DirectionSql sqlOf(Direction direction)
@@ -30,13 +30,40 @@ DirectionSql sqlOf(Direction direction)
     if (direction == Direction::ToStore)
         return {"(ON16 < Qty - ON15) = 1",
                 "UPDATE \"Transaction\" SET ON16 = ROUND(ON16 + MIN(?, (Qty - ON15) - ON16), 9) "
-                "WHERE VoucherID = ? AND TransactionID = ? AND ON16 < Qty - ON15",
-                "SELECT (Qty - ON15) - ON16 FROM \"Transaction\" WHERE VoucherID = ? AND "
-                "TransactionID = ?"};
+                "WHERE VoucherID = ? AND TransactionID = ? AND ON16 < Qty - ON15"};
     return {"(ON16 > ON17) = 1",
             "UPDATE \"Transaction\" SET ON17 = ROUND(ON17 + MIN(?, ON16 - ON17), 9) WHERE "
-            "VoucherID = ? AND TransactionID = ? AND ON16 > ON17",
-            "SELECT ON16 - ON17 FROM \"Transaction\" WHERE VoucherID = ? AND TransactionID = ?"};
+            "VoucherID = ? AND TransactionID = ? AND ON16 > ON17"};
+}
+
+// The pieces a line can move now, worked out as openLines works out its balance; a Null
+// counter, as a line of another order, holds none.
+struct PiecesHeld
+{
+    QString item;
+    Money left;
+};
+
+PiecesHeld piecesHeld(db::Database &database, Direction direction, qint64 voucherId,
+                      qint64 transactionId)
+{
+    const db::Recordset rs =
+        database.query(QStringLiteral("SELECT ItemName, Qty, ON15, ON16, ON17 FROM \"Transaction\" "
+                                      "WHERE VoucherID = ? AND TransactionID = ?"),
+                       {voucherId, transactionId});
+    if (rs.isEmpty())
+        return {};
+    const QVector<QVariant> &r = rs.row(0);
+    const QList<int> counters =
+        direction == Direction::ToStore ? QList<int>{1, 2, 3} : QList<int>{3, 4};
+    for (const int c : counters)
+        if (r[c].isNull())
+            return {db::variantText(r[0]), Money()};
+    const Money left =
+        direction == Direction::ToStore
+            ? Money::fromVariant(r[1]) - Money::fromVariant(r[2]) - Money::fromVariant(r[3])
+            : Money::fromVariant(r[3]) - Money::fromVariant(r[4]);
+    return {db::variantText(r[0]), left};
 }
 
 } // namespace
@@ -127,20 +154,31 @@ QVector<TransferLine> PieceTransferStore::openLines(qint64 orderId) const
 PieceMove PieceTransferStore::move(const QString &position, const QVector<LineMove> &moves)
 {
     checkMayMovePieces(position);
-    const DirectionSql sql = sqlOf(m_direction);
-    const QString statement = QLatin1String(sql.move);
-    const QString held = QLatin1String(sql.held);
+    const QString statement = QLatin1String(sqlOf(m_direction).move);
     int asked = 0;
     PieceMove done;
     db::Transaction tx(m_db);
     for (const LineMove &m : moves) {
-        if (m.pieces <= Money())
-            continue;
-        ++asked;
         // Read in the transaction that moves them: what the line holds now.
-        const Money there = std::max(
-            Money(), Money::fromVariant(m_db.scalar(held, {m.voucherId, m.transactionId})));
-        done.movedElsewhere += m.pieces - std::min(m.pieces, there);
+        const PiecesHeld held = piecesHeld(m_db, m_direction, m.voucherId, m.transactionId);
+        if (held.left <= Money() && m.pieces > Money()) {
+            // Another counter moved all of them since the list was read.
+            ++asked;
+            done.movedElsewhere += m.pieces;
+            continue;
+        }
+        if (m.pieces > held.left)
+            throw platform::Refusal(
+                QStringLiteral("Only %1 of %2 %3, not %4: another counter may have moved them "
+                               "meanwhile. Nothing was moved.")
+                    .arg(held.left.toText(), held.item,
+                         m_direction == Direction::ToStore
+                             ? QStringLiteral("left to send to the store")
+                             : QStringLiteral("left to bring back to the shop"),
+                         m.pieces.toText()),
+                QString(), platform::Severity::Exclamation);
+        data::checkPieces(m.pieces, held.left, held.item);
+        ++asked;
         done.lines +=
             m_db.execute(statement, {m.pieces.toDouble(), m.voucherId, m.transactionId}) > 0;
     }

@@ -74,11 +74,12 @@ public:
     QVector<TransferLine> openLines(qint64 orderId) const;
 
     // Adds the pieces to each line's counter in one transaction, after the position's right.
-    // A line never moves more than it holds when the statement runs, whatever the list
-    // showed (another counter may have moved it meanwhile), and a line that holds nothing
-    // any more, or pieces of 0 or less, move nothing. Returns the lines moved and the pieces
-    // asked for that were not there to move; when lines were asked to move and none could,
-    // refuses (movedElsewhereRefusal).
+    // Each line's pieces are checked (data::checkPieces) against what it holds when the
+    // transaction reads it, whatever the list showed: more than that, a fraction short of all
+    // of it, or 0 refuses the whole move (Refusal, nothing moved). A line that holds nothing
+    // any more (another counter moved it meanwhile) moves nothing. Returns the lines moved and
+    // the pieces asked for that were not there to move; when lines were asked to move and none
+    // could, refuses (movedElsewhereRefusal).
     PieceMove move(const QString &position, const QVector<LineMove> &moves);
 
 private:

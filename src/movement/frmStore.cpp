@@ -8,7 +8,6 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/ShopOptions.h"
-#include "platform/core/TypedText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -254,18 +253,13 @@ void frmStore::LV2_DblClick()
     QTreeWidgetItem *item = LV2->currentItem();
     if (!item)
         return;
-    const Money balance = Money::fromText(item->text(ColBalance));
-    QString answer = balance.toText();
-    const bool given =
-        ui::inputBox(QStringLiteral("Enter Delivered Qty"),
-                     QStringLiteral("Total Qty Balance = ") + balance.toText(), answer, this);
-    // Read as a quantity box reads it: "1,000" is a thousand, "1.2.3" no number.
-    const std::optional<QString> number = platform::plainNumberText(answer, false);
-    const Money pieces = given && number ? Money::fromText(*number) : Money();
-    if (pieces > Money() && pieces <= balance)
-        item->setText(ColToBe, pieces.toText());
+    const std::optional<Money> pieces =
+        data::AskPieces(item->text(ColItem), Money::fromText(item->text(ColBalance)), this);
+    // Cancelled: the clerk did not say how many move, so none do.
+    if (!pieces)
+        item->setCheckState(ColItem, Qt::Unchecked);
     else
-        ui::message(QStringLiteral("Invalid Input"));
+        item->setText(ColToBe, pieces->toText());
 }
 
 void frmStore::MoveLinesToStore()

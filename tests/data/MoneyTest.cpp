@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "data/Pieces.h"
 #include "platform/core/Refusal.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +221,41 @@ TEST(Money, MoneyTypedIsRoundedToThePaisa)
     }
     EXPECT_THROW(data::checkedMoney(u"NaN", "Amount"), platform::Refusal);
     EXPECT_THROW(data::checkedMoney(u"-0.5", "Amount"), platform::Refusal);
+}
+
+// The pieces of a line: a whole number from 1 to what is left, or all that is left; the words
+// of a refusal say which, by what is left.
+TEST(Money, PiecesAreWholeOrAllThatIsLeft)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *left;
+        const char *refusal; // nullptr: taken as typed
+    };
+    const Case cases[] = {
+        {"1", "2", nullptr},
+        {"2.00", "2", nullptr},
+        {"1,000", "1000", nullptr},
+        {"0.5", "0.5", nullptr},
+        {"2", "2.5", nullptr},
+        {"2.5", "2.5", nullptr},
+        {"1.5", "2.5", "Pieces of Linen must be a whole number from 1 to 2, or the 2.5 left."},
+        {"1", "0.5", "Pieces of Linen must be the 0.5 left."},
+        {"0", "0", "No pieces of Linen are left."},
+        {"1", "0", "No pieces of Linen are left."},
+        {"99999999999999999999999", "2", "Pieces of Linen must be a whole number from 1 to 2."},
+        {"1e1", "20", "Pieces of Linen must be a whole number from 1 to 20."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Money left = Money::fromText(QString::fromLatin1(c.left));
+        try {
+            const Money pieces = data::checkedPieces(QString::fromLatin1(c.typed), left, "Linen");
+            EXPECT_FALSE(c.refusal) << "taken as " << pieces.toText().toStdString();
+            EXPECT_EQ(pieces, Money::fromText(QString::fromLatin1(c.typed).remove(u',')));
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text.toStdString(), c.refusal ? c.refusal : "(taken)");
+        }
+    }
 }

@@ -382,9 +382,9 @@ TEST_F(DeliveryLists, GstBillNumberIsReadOnItsIndexAndOnlyWhenSaving)
 
 TEST_F(DeliveryLists, DeliverableQuantitiesFollowTheShop)
 {
-    // Qty 5 with 2 in the store; Qty 2 all in the store; Qty 4 with 2 sent and 1 back.
+    // Qty 5 with 2 in the store; Qty 2 all in the store; Qty 4.5 with 2 sent and 1 back.
     addOrder(1, QStringLiteral("1"), 1, QDate(2024, 6, 1),
-             {line(11, 5, 2), line(12, 2, 2), line(13, 4, 2, 1)});
+             {line(11, 5, 2), line(12, 2, 2), line(13, 4.5, 2, 1)});
     DeliveryStore store(db());
     QVector<OrderLine> lines = store.deliverableLines(1);
     ASSERT_EQ(lines.size(), 2);
@@ -392,14 +392,14 @@ TEST_F(DeliveryLists, DeliverableQuantitiesFollowTheShop)
     EXPECT_EQ(lines.at(0).inShop, 3);
     EXPECT_EQ(lines.at(0).balance, 3);
     EXPECT_EQ(lines.at(0).jobs, QStringLiteral("Wash"));
-    EXPECT_EQ(lines.at(1).inShop, 3);
+    EXPECT_EQ(lines.at(1).inShop, Money::ratio(7, 2));
 
     DeliveryInput in = deliveryOf(1, {11, 13});
-    in.lines[1].toBe = QStringLiteral("1.5"); // a fraction of the balance
+    in.lines[1].toBe = QStringLiteral("2"); // part of the balance
     store.save(in);
     lines = store.deliverableLines(1);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.at(0).delivered, Money::ratio(3, 2));
+    EXPECT_EQ(lines.at(0).delivered, Money(2));
     EXPECT_EQ(lines.at(0).balance, Money::ratio(3, 2));
 
     in = deliveryOf(1, {13});

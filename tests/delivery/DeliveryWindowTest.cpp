@@ -111,14 +111,17 @@ TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
     EXPECT_EQ(w.LV2->topLevelItem(0)->checkState(0), Qt::Checked);
 
     {
-        // Only 1 of the 2 shirts goes now; 3 is more than the balance.
+        // Only 1 of the 2 shirts goes now; 3 is more than the balance, and asked again.
         test::DialogScript dialogs;
         w.LV2->setCurrentItem(w.LV2->topLevelItem(0));
         dialogs.answerText(QStringLiteral("3"));
-        w.LV2_DblClick();
-        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Invalid Input"));
+        dialogs.answer(ui::Answer::Ok);
         dialogs.answerText(QStringLiteral("1"));
         w.LV2_DblClick();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList({"Enter Delivered Qty",
+                               "Pieces of Shirt must be a whole number from 1 to 2.",
+                               "Enter Delivered Qty"}));
         EXPECT_EQ(w.LV2->topLevelItem(0)->text(frmDeliveryGST::ColToBe), QStringLiteral("1"));
     }
 

@@ -118,15 +118,17 @@ TEST_F(PieceTransfer, PiecesGoToTheStoreAndBackInParts)
     {
         Direction direction;
         const char *pieces;
-        int linesMoved;       // -1: refused, none left to move
+        int linesMoved;       // -1: refused
         QStringList counters; // ON15, ON16, ON17 of line 101 after the step
     } steps[] = {
         {Direction::ToStore, "1", 1, {"0", "1", "0"}},
-        {Direction::ToShop, "0.5", 1, {"0", "1", "0.5"}},
-        {Direction::ToStore, "0", 0, {"0", "1", "0.5"}}, // nothing to move
-        {Direction::ToStore, "5", 1, {"0", "3", "0.5"}}, // cut to the 2 left
-        {Direction::ToStore, "1", -1, {"0", "3", "0.5"}},
-        {Direction::ToShop, "2.5", 1, {"0", "3", "3"}},
+        {Direction::ToShop, "1", 1, {"0", "1", "1"}},
+        {Direction::ToStore, "0", -1, {"0", "1", "1"}},   // no pieces
+        {Direction::ToStore, "5", -1, {"0", "1", "1"}},   // more than the 2 left
+        {Direction::ToStore, "1.5", -1, {"0", "1", "1"}}, // neither whole nor all that is left
+        {Direction::ToStore, "2", 1, {"0", "3", "1"}},
+        {Direction::ToStore, "1", -1, {"0", "3", "1"}},
+        {Direction::ToShop, "2", 1, {"0", "3", "3"}},
         {Direction::ToShop, "1", -1, {"0", "3", "3"}},
     };
     for (const Step &s : steps) {
@@ -161,9 +163,19 @@ TEST_F(PieceTransfer, TwoCountersMovingOneLineNeverPassWhatThereIs)
     }
     EXPECT_EQ(counters(101), QStringList({"1", "2", "0"}));
 
-    // One brings a piece back while the other brings both.
+    // One brings a piece back while the other asks both: refused with what is left, which it
+    // then brings.
     EXPECT_EQ(move(Direction::ToShop, 1, 101, QStringLiteral("1"), other.get()), 1);
-    EXPECT_EQ(move(Direction::ToShop, 1, 101, QStringLiteral("2")), 1);
+    try {
+        move(Direction::ToShop, 1, 101, QStringLiteral("2"));
+        ADD_FAILURE() << "brought back more than there was";
+    } catch (const platform::Refusal &r) {
+        EXPECT_EQ(r.text, QStringLiteral("Only 1 of Shirt left to bring back to the shop, not 2: "
+                                         "another counter may have moved them meanwhile. Nothing "
+                                         "was moved."));
+    }
+    EXPECT_EQ(counters(101), QStringList({"1", "2", "1"}));
+    EXPECT_EQ(move(Direction::ToShop, 1, 101, QStringLiteral("1")), 1);
     EXPECT_EQ(counters(101), QStringList({"1", "2", "2"}));
 }
 
@@ -223,24 +235,37 @@ TEST_F(PieceTransfer, TheStoreWindowMovesTheTickedLinesAndListsThemAfresh)
     EXPECT_EQ(column(w->LV2, frmStore::ColJob), QStringList(2, QStringLiteral("Dry Clean, Press")));
     EXPECT_EQ(w->LV2->topLevelItem(0)->text(frmStore::ColNet), QStringLiteral("180.00"));
 
-    // The quantity asked: only more than 0 and at most the balance is taken.
+    // The pieces asked: a whole number from 1 to the balance, asked again until one is given;
+    // Cancel leaves the line unticked.
     w->LV2->setCurrentItem(w->LV2->topLevelItem(0));
-    struct Answer
     {
-        const char *text; // nullptr: cancelled
-        const char *toBe;
-    } answers[] = {{"0", "2"}, {"-1", "2"}, {"", "2"}, {nullptr, "2"}, {"3", "2"}, {"1.5", "1.5"}};
-    for (const Answer &a : answers) {
         test::DialogScript dialogs;
-        a.text ? dialogs.answerText(QLatin1String(a.text)) : dialogs.cancel();
+        for (const char *a : {"0", "-1", "", "3", "1.5"}) {
+            dialogs.answerText(QLatin1String(a));
+            dialogs.answer(ui::Answer::Ok); // the box telling why
+        }
+        dialogs.answerText(QStringLiteral("1"));
         w->LV2_DblClick();
-        EXPECT_EQ(w->LV2->topLevelItem(0)->text(frmStore::ColToBe), QLatin1String(a.toBe));
-        EXPECT_EQ(dialogs.shown.first().title, QStringLiteral("Total Qty Balance = 2"));
-        EXPECT_EQ(dialogs.shown.first().text, QStringLiteral("Enter Delivered Qty"));
-        EXPECT_EQ(dialogs.count(), QByteArray(a.toBe) == "2" ? 2 : 1)
-            << (a.text ? a.text : "cancel");
+        EXPECT_EQ(w->LV2->topLevelItem(0)->text(frmStore::ColToBe), QStringLiteral("1"));
+        ASSERT_EQ(dialogs.count(), 11);
+        for (int i = 0; i < dialogs.count(); ++i)
+            if (i % 2 == 0) {
+                EXPECT_EQ(dialogs.shown[i].title, QStringLiteral("Total Qty Balance = 2"));
+                EXPECT_EQ(dialogs.shown[i].text, QStringLiteral("Enter Delivered Qty"));
+            } else {
+                EXPECT_EQ(dialogs.shown[i].text,
+                          QStringLiteral("Pieces of Shirt must be a whole number from 1 to 2."));
+            }
     }
-    w->LV2->topLevelItem(1)->setCheckState(frmStore::ColItem, Qt::Unchecked);
+    w->LV2->setCurrentItem(w->LV2->topLevelItem(1));
+    {
+        test::DialogScript dialogs;
+        dialogs.cancel();
+        w->LV2_DblClick();
+        EXPECT_EQ(dialogs.count(), 1);
+    }
+    EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(frmStore::ColItem), Qt::Checked);
+    EXPECT_EQ(w->LV2->topLevelItem(1)->checkState(frmStore::ColItem), Qt::Unchecked);
     {
         test::DialogScript dialogs;
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
@@ -248,12 +273,12 @@ TEST_F(PieceTransfer, TheStoreWindowMovesTheTickedLinesAndListsThemAfresh)
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("1 Items Transfered to Store"));
         EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Delivery Successful"));
     }
-    EXPECT_EQ(counters(101), QStringList({"1", "1.5", "0"}));
+    EXPECT_EQ(counters(101), QStringList({"1", "1", "0"}));
     EXPECT_EQ(counters(102), QStringList({"0", "0", "0"}));
     // The lines as the database holds them now, so a second press moves nothing twice; the
     // line left unticked stays so.
-    EXPECT_EQ(column(w->LV2, frmStore::ColBalance), QStringList({"0.5", "2"}));
-    EXPECT_EQ(column(w->LV2, frmStore::ColToBe), QStringList({"0.5", "2"}));
+    EXPECT_EQ(column(w->LV2, frmStore::ColBalance), QStringList({"1", "2"}));
+    EXPECT_EQ(column(w->LV2, frmStore::ColToBe), QStringList({"1", "2"}));
     EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(frmStore::ColItem), Qt::Checked);
     EXPECT_EQ(w->LV2->topLevelItem(1)->checkState(frmStore::ColItem), Qt::Unchecked);
 
@@ -300,11 +325,13 @@ TEST_F(PieceTransfer, AWindowWhoseLinesAnotherCounterMovedSaysSo)
     EXPECT_EQ(w->LV2->topLevelItem(0)->checkState(frmStore::ColItem), Qt::Unchecked);
 }
 
-// A list partly moved meanwhile: what is left moves, and the box says how many of the pieces
-// asked for another counter had moved.
+// A list partly moved meanwhile: a line another counter moved whole is left and the rest
+// moves, the box saying how many of the pieces asked for another counter had moved; a line
+// another counter moved some of is refused with what is left, and moves once listed afresh.
 TEST_F(PieceTransfer, AWindowWhoseListIsPartlyStaleSaysHowManyPiecesWereMovedElsewhere)
 {
-    addOrder(1, QStringLiteral("12"), 1, PieceDay, {{101, 1, 3}, {102, 2, 1}});
+    addOrder(1, QStringLiteral("12"), 1, PieceDay, {{101, 1, 2}, {102, 2, 1}});
+    addOrder(2, QStringLiteral("13"), 1, PieceDay, {{103, 1, 3}});
     auto *w = openWindow<frmStore>(QStringLiteral("frmStore"));
     w->show();
     choose(w, QStringLiteral("12"));
@@ -315,19 +342,38 @@ TEST_F(PieceTransfer, AWindowWhoseListIsPartlyStaleSaysHowManyPiecesWereMovedEls
         test::DialogScript dialogs;
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral("2 Items Transfered to Store\n\nAnother counter had "
+                  QStringList{QStringLiteral("1 Items Transfered to Store\n\nAnother counter had "
                                              "moved 2 of the pieces asked for meanwhile: they "
                                              "were not moved again.")});
     }
-    EXPECT_EQ(counters(101), QStringList({"0", "3", "0"}));
+    EXPECT_EQ(counters(101), QStringList({"0", "2", "0"}));
     EXPECT_EQ(counters(102), QStringList({"0", "1", "0"}));
 
+    choose(w, QStringLiteral("13"));
+    move(Direction::ToStore, 2, 103, QStringLiteral("2"), other.get());
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Only 1 of Shirt left to send to the store, not 3: "
+                                             "another counter may have moved them meanwhile. "
+                                             "Nothing was moved.")});
+    }
+    EXPECT_EQ(counters(103), QStringList({"0", "2", "0"}));
+    EXPECT_EQ(column(w->LV2, frmStore::ColToBe), QStringList{"1"});
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("1 Items Transfered to Store")});
+    }
+    EXPECT_EQ(counters(103), QStringList({"0", "3", "0"}));
+
     // Straight from the store: the pieces it could not move are counted too.
-    addOrder(2, QStringLiteral("13"), 1, PieceDay, {{103, 1, 2}});
+    addOrder(3, QStringLiteral("14"), 1, PieceDay, {{104, 1, 2}});
     const movement::PieceMove moved =
         PieceTransferStore(db(), Direction::ToStore)
             .move(data::CurrentUserPosition,
-                  {{2, 103, data::Money::fromText(u"1.5")}, {1, 102, data::Money::fromText(u"1")}});
+                  {{3, 104, data::Money::fromText(u"2")}, {1, 102, data::Money::fromText(u"1")}});
     EXPECT_EQ(moved.lines, 1);
     EXPECT_EQ(moved.movedElsewhere.toText(), QStringLiteral("1"));
 }
