@@ -68,8 +68,8 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
     txtTotalReceived = addTotal(QStringLiteral("Total Amount Received"));
     txtTotalDiscount = addTotal(QStringLiteral("Total Discount Given"));
     finishControls();
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     Form_Load();
 }
 

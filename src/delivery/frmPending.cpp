@@ -63,8 +63,8 @@ frmPending::frmPending(QWidget *parent)
     chkEnableFastSearch->setChecked(true);
     finishControls();
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillPending(true); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     refreshOnActivation();
     Form_Load();
 }

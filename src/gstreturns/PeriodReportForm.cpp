@@ -149,15 +149,10 @@ PeriodReportForm::PeriodReportForm(QWidget *parent) : QWidget(parent)
     cmdExcel->setToolTip(QStringLiteral("Send To Excel"));
     cmdExport->setToolTip(QStringLiteral("Send To Excel"));
     cmdClose->setToolTip(QStringLiteral("Send To Excel"));
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (takeTypedDates())
-            searchPeriodShown(true);
-    });
-    connect(cmdExcel, &QPushButton::clicked, this,
-            [this] { exportPeriodShown(TemplateKind::Csv); });
-    connect(cmdExport, &QPushButton::clicked, this,
-            [this] { exportPeriodShown(TemplateKind::Xlsx); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
+    onClick(cmdOK, [this] { searchPeriodShown(true); });
+    onClick(cmdExcel, [this] { exportPeriodShown(TemplateKind::Csv); });
+    onClick(cmdExport, [this] { exportPeriodShown(TemplateKind::Xlsx); });
+    onClick(cmdClose, [this] {
         // Inside the main window the sub-window goes with its form.
         if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
             parentWidget()->close();
@@ -378,7 +373,7 @@ void PeriodReportForm::exportGridAs(const QString &name)
 {
     m_gridExport = name;
     cmdExcel->setText(QStringLiteral("Excel"));
-    disconnect(cmdExport, nullptr, this, nullptr);
+    disconnect(cmdExport, &QAbstractButton::clicked, nullptr, nullptr);
     cmdExport->hide();
 }
 
@@ -415,17 +410,24 @@ bool PeriodReportForm::searchPeriodShown(bool tellRepeatedNumbers)
     return true;
 }
 
+void PeriodReportForm::onClick(QAbstractButton *button, std::function<void()> action)
+{
+    ui::onDatedClick(button, std::move(action), [this] { return takeTypedDates(); });
+}
+
+bool PeriodReportForm::periodShownListed()
+{
+    const Period shown = period();
+    return (shown.from == m_listedPeriod.from && shown.to == m_listedPeriod.to) ||
+           searchPeriodShown(false);
+}
+
 void PeriodReportForm::exportPeriodShown(TemplateKind kind)
 {
-    if (!takeTypedDates())
-        return;
     // The file holds the period the boxes show: one typed or picked since the last search is
     // searched first (the export's message says what the search would), so the grid shows
     // what was written. Before any search there is nothing to write.
-    const Period shown = period();
-    if (m_listedPeriod.from.isValid() &&
-        (shown.from != m_listedPeriod.from || shown.to != m_listedPeriod.to) &&
-        !searchPeriodShown(false))
+    if (m_listedPeriod.from.isValid() && !periodShownListed())
         return;
     exportClicked(kind);
 }
@@ -535,7 +537,8 @@ bool PeriodReportForm::takeTypedDates()
             !completeBox(box, picker, box == txtFromDate, Qt::OtherFocusReason))
             return false;
     }
-    return true;
+    // A date typed into a picker after a click on it.
+    return ui::endDateTyping(this);
 }
 
 bool PeriodReportForm::eventFilter(QObject *watched, QEvent *event)

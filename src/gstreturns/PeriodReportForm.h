@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractButton;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -119,6 +122,12 @@ protected:
     // would; false when one is refused (that box keeps the focus). Every search and export
     // runs this first.
     bool takeTypedDates();
+    // Connects a button of the window to its action, which runs once the dates typed are
+    // taken (takeTypedDates), and not at all when one is refused: every button of the window.
+    void onClick(QAbstractButton *button, std::function<void()> action);
+    // Whether the grid lists the period the boxes show: when another period was listed (or
+    // none), the one shown is searched first; false when that search is refused or fails.
+    bool periodShownListed();
 
 private:
     // OK: lists the period the boxes show (false when the search is refused or fails, the grid

@@ -72,7 +72,8 @@ frmGSTExcelWorkbook::frmGSTExcelWorkbook(QWidget *parent) : PeriodReportForm(par
     for (QDateEdit *picker : {dtpFromDate, dtpToDate})
         picker->setToolTip(QStringLiteral("Click to Choose End Date"));
 
-    cmdOK->setText(QStringLiteral("&Create Excel Workbook Now"));
+    // Alt+C is Close's: Create takes Alt+E.
+    cmdOK->setText(QStringLiteral("Create &Excel Workbook Now"));
     QFont okFont = cmdOK->font();
     okFont.setPointSizeF(11.25);
     cmdOK->setFont(okFont);

@@ -48,7 +48,7 @@ frmGSTR3B::frmGSTR3B(QWidget *parent) : PeriodReportForm(parent)
     cmdPrint1->setFont(cmdOK->font());
     cmdPrint1->setStyleSheet(cmdOK->styleSheet());
     cmdPrint1->setGeometry(px(12360), px(165), px(855), px(495));
-    connect(cmdPrint1, &QPushButton::clicked, this, [this] { cmdPrint1_Click(); });
+    onClick(cmdPrint1, [this] { cmdPrint1_Click(); });
 
     // Four grids stacked under the bar, one per table of the return.
     Grid->setGeometry(0, px(840), px(15135), px(2655));
@@ -96,6 +96,9 @@ Gstr3BReturn frmGSTR3B::shownReturn() const
 
 void frmGSTR3B::cmdPrint1_Click()
 {
+    // The return printed is the period the boxes show, searched first when it is not listed.
+    if (!periodShownListed())
+        return;
     runTrapped([this] {
         if (!data::OpenCompanyListDatabase())
             return;

@@ -15,13 +15,10 @@ frmGSTSummary::frmGSTSummary(QWidget *parent) : PeriodReportForm(parent)
     lblHeader->setText(QStringLiteral("GST SUMMARY"));
     lblHeader->adjustSize();
     lblHeader1->hide();
+    // "Online Format" would do nothing: it is not shown.
     exportGridAs(QStringLiteral("gstsummary"));
-    // "Online Format" is shown and does nothing.
-    cmdExport->setText(QStringLiteral("Online Format"));
-    cmdExport->show();
     cmdOK->setGeometry(px(10320), px(165), px(855), px(495));
     cmdExcel->setGeometry(px(11280), px(165), px(975), px(495));
-    cmdExport->setGeometry(px(12360), px(165), px(1815), px(495));
     SetGrid_GSTSummary();
     for (int i = 0; i < 26; ++i)
         Grid->addItem();

@@ -50,10 +50,10 @@ BalanceWindow::BalanceWindow(const Design &design, const QStringList &extraColum
                           QList<int>{0, 200, 110, 100, 90, 90, 90} + extraWidths);
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(optDrBalance, &QRadioButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(optCrBalance, &QRadioButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
+    onClick(optDrBalance, [this] { cmdOK_Click(); });
+    onClick(optCrBalance, [this] { cmdOK_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     connect(pagedList, &widgets::PagedList::rowOpened, this, [this] { lv1_DblClick(); });
     refreshOnActivation();
 }

@@ -46,9 +46,9 @@ JobReportWindow::JobReportWindow(const Design &design, const QStringList &column
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });
     connect(txtSearch1, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     connect(pagedList, &widgets::PagedList::rowOpened, this, [this] { lv1_DblClick(); });
 }
 

@@ -68,7 +68,7 @@ frmCustomerStatement::frmCustomerStatement(QWidget *parent)
         box->setMaximumWidth(100);
     finishControls();
 
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
     for (widgets::PagedList *list : {orderList, receiptList})
         connect(list, &widgets::PagedList::rowOpened, this,
                 [](const QString &key) { openVoucher(key); });

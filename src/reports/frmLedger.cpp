@@ -94,7 +94,7 @@ frmLedger::frmLedger(QWidget *parent)
     connect(txtAccountName, &QLineEdit::textChanged, this, [this] { FillAccountPickList(); });
     connect(lvwTemp, &QTreeWidget::itemDoubleClicked, this, [this] { chooseAccount(); });
     connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { lv1_DblClick(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
     Form_Load();
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
     connect(dtpToDate, &QDateEdit::dateChanged, this, [this] { datesChanged(); });

@@ -104,8 +104,8 @@ frmOrderList::frmOrderList(QWidget *parent)
             if (search())
                 ShowOrderPage(0);
         });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     connect(pagedList, &widgets::PagedList::rowOpened, this, [this] { lv1_DblClick(); });
     connect(pagedList, &widgets::PagedList::filled, this, [this] { showTotals(); });
     Form_Load();

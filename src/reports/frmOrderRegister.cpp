@@ -130,8 +130,8 @@ frmOrderRegister::frmOrderRegister(QWidget *parent)
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { DoSearch(); });
     connect(txtSearch1, &QLineEdit::textChanged, this, [this] { DoSearch(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     connect(Grid, &widgets::Grid::cellDoubleClicked, this, [this] { Grid_DblClick(); });
     connect(Grid, &widgets::Grid::keyDown, this,
             [this](int key, Qt::KeyboardModifiers, bool *suppress) {

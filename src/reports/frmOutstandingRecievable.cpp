@@ -26,7 +26,7 @@ frmOutstandingRecievable::frmOutstandingRecievable(QWidget *parent)
 {
     txtBalance = addTotal(QStringLiteral("Total"));
     finishControls();
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
     Form_Load();
 }
 

@@ -37,7 +37,7 @@ frmOutstandingRecievableSummary::frmOutstandingRecievableSummary(QWidget *parent
     txtCr = addTotal(QStringLiteral("Total Cr. (Date to Date)"));
     txtBalance = addTotal(QStringLiteral("Total Closing Balance"));
     finishControls();
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
     Form_Load();
 }
 

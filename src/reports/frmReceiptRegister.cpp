@@ -59,9 +59,9 @@ frmReceiptRegister::frmReceiptRegister(QWidget *parent)
         if (search())
             FillReceiptPage(0);
     });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     connect(pagedList, &widgets::PagedList::rowOpened, this, [this] { lv1_DblClick(); });
     connect(pagedList, &widgets::PagedList::filled, this, [this] { showTotals(); });
     Form_Load();

@@ -100,8 +100,8 @@ frmSummary::frmSummary(QWidget *parent)
     lists->addWidget(lv2, 2);
     finishControls();
 
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+    onClick(cmdPrint, [this] { cmdPrint_Click(); });
+    onClick(cmdExcel, [this] { cmdExcel_Click(); });
     Form_Load();
 }
 

@@ -281,7 +281,7 @@ TEST_F(Gstr1Windows, WorkbookWindowWritesTheCompleteReturnOfItsPeriod)
 {
     auto *w = open<frmGSTExcelWorkbook>("frmGSTExcelWorkbook");
     EXPECT_FALSE(w->Grid->isVisibleTo(w));
-    EXPECT_EQ(w->cmdOK->text(), QStringLiteral("&Create Excel Workbook Now"));
+    EXPECT_EQ(w->cmdOK->text(), QStringLiteral("Create &Excel Workbook Now"));
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("12-06-2024"));
     june(w);
     // A line without an HSN code stops nothing: its row has the code empty.

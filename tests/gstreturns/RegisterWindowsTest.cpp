@@ -318,9 +318,8 @@ TEST_F(RegisterWindows, GstSummaryBuildsItsRowsAndFooter)
     EXPECT_EQ(w->Grid->columnCount(), 13);
     EXPECT_EQ(w->Grid->rowCount(), 26);
     EXPECT_EQ(box(w, "txtV5"), QString());
-    // "Online Format" is shown and does nothing.
-    EXPECT_EQ(w->cmdExport->text(), QStringLiteral("Online Format"));
-    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    // "Online Format", which would do nothing, is not shown.
+    EXPECT_TRUE(w->cmdExport->isHidden());
 
     june(w);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);

@@ -21,6 +21,7 @@
 #include "platform/widgets/Grid.h"
 #include "shell/Commands.h"
 #include "support/DialogScript.h"
+#include "support/PeriodButtons.h"
 #include "support/TypedDates.h"
 
 #include <QApplication>
@@ -61,6 +62,20 @@ protected:
                   {intra(1000, 5), intra(100, 12)}});
     }
 };
+
+// A written file's cells, sheet by sheet, or its lines.
+QString fileContents(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return readCsvLines(path).join(QLatin1Char('\n'));
+    const WorkbookContents book = readWorkbook(path);
+    QString all;
+    for (auto sheet = book.sheets.cbegin(); sheet != book.sheets.cend(); ++sheet)
+        for (auto cell = sheet->cbegin(); cell != sheet->cend(); ++cell)
+            all += sheet.key() + QLatin1Char('!') + cell.key() + QLatin1Char('=') + cell.value() +
+                   QLatin1Char('\n');
+    return all;
+}
 
 TEST_F(ReturnWindows, PanelButtonsOpenNewInstancesOfTheRealWindows)
 {
@@ -403,74 +418,110 @@ TEST_F(ReturnWindows, TheToDateIsTypedIntoTheToBox)
     EXPECT_GE(windows, 5);
 }
 
-// In every window with a period, OK pressed by its accelerator (which leaves the focus in the
-// box typed into) searches the date typed, not the picker's; a date no calendar holds is
-// refused and nothing runs. An export takes the date typed first as well.
-TEST_F(ReturnWindows, TheAcceleratorSearchesTheDateTyped)
+// Every button of every period window, clicked by the mouse, by the program and by its
+// accelerator while a date is being typed into a period box (each box a test of its own), runs
+// as it runs on that date picked (OK searches it, the exports and GSTR-3B's print search it
+// first, Close closes); a date refused is told and nothing runs, the button drawn released. The
+// buttons are found from the windows, so a button added later is walked too; each has an
+// accelerator of its own.
+class ReturnWindowButtons : public ReturnWindows, public ::testing::WithParamInterface<const char *>
 {
-    const auto pressOK = [](PeriodReportForm *w, QLineEdit *box) {
-        QSignalSpy pressed(w->cmdOK, &QAbstractButton::clicked);
-        QTest::keySequence(box, QKeySequence::mnemonic(w->cmdOK->text())); // Alt+O mostly
-        return pressed.wait(10000);
-    };
-    const auto type = [](QLineEdit *box, const char *typed) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QLatin1String(typed));
-    };
+};
+
+TEST_P(ReturnWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
+{
+    // June 1 to 20 typed over a period of other documents.
+    const test::TypedPeriod typed =
+        GetParam() == std::string("From")
+            ? test::TypedPeriod{QStringLiteral("From"), QDate(2024, 6, 10),
+                                QDate(2024, 6, 20),     QStringLiteral("01-06-2024"),
+                                QDate(2024, 6, 1),      QDate(2024, 6, 20)}
+            : test::TypedPeriod{QStringLiteral("To"), QDate(2024, 6, 1),
+                                QDate(2024, 6, 2),    QStringLiteral("20-06-2024"),
+                                QDate(2024, 6, 1),    QDate(2024, 6, 20)};
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
     int windows = 0;
     for (const QString &name : ui::registeredWindows()) {
-        PeriodReportForm *w = nullptr;
+        std::unique_ptr<QWidget> probe;
         try {
-            w = open<PeriodReportForm>(name.toLatin1().constData());
+            probe.reset(ui::createWindow(name));
         } catch (const std::exception &) {
             continue; // the preview opens only over what its opener staged
         }
-        if (!w)
+        if (!qobject_cast<PeriodReportForm *>(probe.get()))
             continue;
-        // An accelerator OK shares with another button moves the focus instead of pressing.
-        const QKeySequence accelerator = QKeySequence::mnemonic(w->cmdOK->text());
-        const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
-        if (std::any_of(buttons.begin(), buttons.end(), [&](const QPushButton *b) {
-                return b != w->cmdOK && !b->isHidden() &&
-                       QKeySequence::mnemonic(b->text()) == accelerator;
-            }))
-            continue;
+        probe.reset();
         SCOPED_TRACE(name.toStdString());
         ++windows;
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        period(w, QDate(2024, 6, 10), QDate(2024, 6, 20));
-        type(w->txtFromDate, "01-06-2024");
-        ASSERT_TRUE(pressOK(w, w->txtFromDate));
-        EXPECT_EQ(w->listedPeriod().from, QDate(2024, 6, 1));
-        EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
-        EXPECT_EQ(w->txtFromDate->text(), QStringLiteral("01-06-2024"));
-
-        type(w->txtDate, "31-04-2024");
-        const int before = dialogs.count();
-        ASSERT_TRUE(pressOK(w, w->txtDate));
-        ASSERT_EQ(dialogs.count(), before + 1);
-        EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04-2024 is not a date."));
-        EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
-        EXPECT_EQ(w->txtDate->text(), QStringLiteral("20-06-2024"));
-        EXPECT_EQ(QApplication::focusWidget(), w->txtDate);
-        w->hide();
+        qsizetype openedAt = 0;
+        test::PeriodWindowDriver driver;
+        const auto box = [](QWidget *w, const QString &which) {
+            auto *form = static_cast<PeriodReportForm *>(w);
+            return which == QLatin1String("From") ? form->txtFromDate : form->txtDate;
+        };
+        driver.create = [&]() -> QWidget * {
+            QWidget *w = ui::createWindow(name);
+            w->show();
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            return w;
+        };
+        driver.list = [&](QWidget *w, const QDate &from, const QDate &to) {
+            auto *form = static_cast<PeriodReportForm *>(w);
+            period(form, from, to);
+            form->cmdOK->click();
+            data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+            openedAt = opened.size();
+        };
+        driver.pick = [](QWidget *w, const QDate &from, const QDate &to) {
+            period(static_cast<PeriodReportForm *>(w), from, to);
+        };
+        driver.type = [&](QWidget *w, const QString &which, const QString &text) {
+            QLineEdit *typedInto = box(w, which);
+            typedInto->setFocus();
+            typedInto->selectAll();
+            QTest::keyClicks(typedInto, text);
+        };
+        driver.boxWidget = box;
+        driver.boxDate = [](QWidget *w, const QString &which) {
+            auto *form = static_cast<PeriodReportForm *>(w);
+            return (which == QLatin1String("From") ? form->dtpFromDate : form->dtpToDate)->date();
+        };
+        driver.effects = [&](QWidget *window) {
+            QStringList effects;
+            auto *w = qobject_cast<PeriodReportForm *>(window);
+            if (!w || !w->isVisible())
+                effects << QStringLiteral("closed");
+            else
+                effects << w->listedPeriod().from.toString() + QLatin1Char(' ') +
+                               w->listedPeriod().to.toString()
+                        << test::listedTexts(w);
+            for (const QString &path : opened.mid(openedAt))
+                effects << fileContents(path);
+            const db::Recordset printed =
+                data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing"));
+            for (int r = 0; r < printed.recordCount(); ++r)
+                for (const QVariant &value : printed.row(r))
+                    effects << value.toString();
+            return effects;
+        };
+        driver.said = [&] {
+            QStringList said = dialogs.texts();
+            // Each file written has a name of its own.
+            for (const QString &path : std::as_const(opened))
+                said.replaceInStrings(QDir::toNativeSeparators(path), QStringLiteral("<file>"))
+                    .replaceInStrings(QFileInfo(path).fileName(), QStringLiteral("<name>"));
+            return said;
+        };
+        test::walkPeriodButtons(driver, typed, QStringLiteral("31-04-2024"));
+        owned << shown; // the preview
+        shown.clear();
     }
-    EXPECT_GE(windows, 5);
-
-    auto *w = open<frmGSTR1>("frmGSTR1");
-    w->show();
-    june(w);
-    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-    opened.clear();
-    w->txtDate->setText(QStringLiteral("31-04-2024"));
-    w->cmdExcel->click();
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("31-04-2024 is not a date."));
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 6, 30));
+    EXPECT_GE(windows, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(PeriodBoxes, ReturnWindowButtons, ::testing::Values("From", "To"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // The period boxes refuse what every date box refuses (the shared table's rows; a year left at
 // one or three digits, a day past 31 before a year), naming the whole text, the box keeping its
@@ -521,17 +572,6 @@ TEST_F(ReturnWindows, ThePeriodBoxesRefuseWhatEveryDateBoxRefuses)
 // typed date is refused runs nothing and leaves the button drawn released.
 TEST_F(ReturnWindows, AnExportWritesThePeriodTheBoxesShow)
 {
-    const auto contents = [](const QString &path) {
-        if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-            return readCsvLines(path).join(QLatin1Char('\n'));
-        const WorkbookContents book = readWorkbook(path);
-        QString all;
-        for (auto sheet = book.sheets.cbegin(); sheet != book.sheets.cend(); ++sheet)
-            for (auto cell = sheet->cbegin(); cell != sheet->cend(); ++cell)
-                all += sheet.key() + QLatin1Char('!') + cell.key() + QLatin1Char('=') +
-                       cell.value() + QLatin1Char('\n');
-        return all;
-    };
     int exports = 0;
     for (const QString &name : ui::registeredWindows()) {
         PeriodReportForm *w = nullptr;
@@ -561,13 +601,13 @@ TEST_F(ReturnWindows, AnExportWritesThePeriodTheBoxesShow)
             EXPECT_EQ(dialogs.count(), dialogsBefore + 1);
             EXPECT_EQ(w->listedPeriod().from, QDate(2024, 6, 1));
             EXPECT_EQ(w->listedPeriod().to, QDate(2024, 6, 20));
-            const QString written = contents(opened.last());
+            const QString written = fileContents(opened.last());
             const int rowsListed = w->Grid->rowCount();
             QTest::mouseClick(w->cmdOK, Qt::LeftButton);
             EXPECT_EQ(w->Grid->rowCount(), rowsListed);
             QTest::mouseClick(button, Qt::LeftButton);
             ASSERT_EQ(opened.size(), openedBefore + 2);
-            EXPECT_EQ(written, contents(opened.last()));
+            EXPECT_EQ(written, fileContents(opened.last()));
             if (name == QLatin1String("frmGSTR1")) {
                 EXPECT_TRUE(written.contains(QStringLiteral("GST24250101")));
             }

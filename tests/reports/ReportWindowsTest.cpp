@@ -26,6 +26,7 @@
 #include "shell/Commands.h"
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
+#include "support/PeriodButtons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -818,14 +820,33 @@ TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
     }
 }
 
-// OK while a date is being typed into a period box (no Enter, no Tab) ends the typing first, in
-// every registered window on the report frame, in each of its boxes: the date typed is searched,
-// and one that names no date is refused, naming it, and searches nothing (what is listed stays
-// the last search's), the box keeping its date and the focus. By the mouse and by the program's
-// click alike.
-TEST_F(ReportWindows, OKSearchesTheDateBeingTypedOrNothing)
+// Every button of every registered window on the report frame with a period (OK, Print, Excel,
+// Refresh, Close, the options), clicked by the mouse, by the program and by its accelerator
+// while a date is being typed into a period box (no Enter, no Tab; each box a test of its own),
+// runs as it runs on that date picked: the typing is taken first (a print or an export still
+// carries the search whose rows it holds). A date that names no date is refused, naming it, and
+// nothing runs: what is listed stays the last search's, the box keeps its date and the focus,
+// the button is drawn released. The buttons are found from the windows, so a button added later
+// is walked too.
+class ReportWindowButtons : public ReportWindows, public ::testing::WithParamInterface<const char *>
 {
+};
+
+TEST_P(ReportWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
+{
+    // May 10 to 20 typed over a longer period. A year of two digits may go on: the typing is
+    // still under way when the button is clicked.
+    const bool intoFrom = GetParam() == std::string("From");
+    const test::TypedPeriod typed =
+        intoFrom ? test::TypedPeriod{QStringLiteral("From"),     may(1),  may(20),
+                                     QStringLiteral("10-05-24"), may(10), may(20)}
+                 : test::TypedPeriod{QStringLiteral("To"),       may(10), may(31),
+                                     QStringLiteral("20-05-24"), may(10), may(20)};
     registerDeliveryWindows();
+    for (const char *file : {"Summary.rpt", "Balance Details.rpt", "Delivery Book.rpt"})
+        QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/") + QLatin1String(file),
+                    app.path(QLatin1String(file)));
+    data::openCompanyList();
     const std::map<QString, std::function<void(QWidget *)>> choices = {
         {QStringLiteral("frmOrderList"),
          [](QWidget *w) {
@@ -837,76 +858,102 @@ TEST_F(ReportWindows, OKSearchesTheDateBeingTypedOrNothing)
              accounts->setCurrentIndex(data::ComboIndexOfId(accounts, asha));
          }},
         {QStringLiteral("frmLedger"),
-         [](QWidget *w) { // OK is offered once an account is picked and after a date changes
+         [](QWidget *w) {
              auto *ledger = qobject_cast<frmLedger *>(w);
              QTest::keyClicks(ledger->txtAccountName, QStringLiteral("as"));
              QTest::keyClick(ledger->lvwTemp, Qt::Key_Return);
          }},
     };
+    test::DialogScript dialogs;
     int windows = 0;
     for (const QString &name : ui::registeredWindows()) {
-        QWidget *window = nullptr;
+        std::unique_ptr<QWidget> probe;
         try {
-            test::DialogScript opening; // what other windows say as they open is not the point
-            window = ui::createWindow(name);
+            probe.reset(ui::createWindow(name)); // what a window says as it opens is not walked
         } catch (const std::exception &) {
             continue; // the preview opens only over what its opener staged
         }
-        auto *w = qobject_cast<widgets::ReportFrame *>(window);
-        if (!w || !w->dtpToDate) {
-            delete window;
-            continue;
-        }
+        auto *frame = qobject_cast<widgets::ReportFrame *>(probe.get());
+        if (!frame || !frame->dtpToDate || (intoFrom && !frame->dtpFromDate))
+            continue; // a window of one day has no From box
+        probe.reset();
         SCOPED_TRACE(name.toStdString());
         ++windows;
-        ASSERT_NO_FATAL_FAILURE(showActive(w));
-        setMay(w);
-        if (const auto choice = choices.find(name); choice != choices.end())
-            choice->second(w);
-        for (QDateEdit *box : {w->dtpFromDate, w->dtpToDate}) {
-            if (!box)
-                continue; // a window of one day
-            const auto searched = [&] {
-                return box == w->dtpFromDate ? w->searched().from : w->searched().to;
-            };
-            const auto type = [&](const char *typed) {
-                box->setFocus();
-                box->setSelectedSection(QDateTimeEdit::DaySection);
-                QTest::keyClicks(box, QLatin1String(typed));
-            };
-            for (const bool byMouse : {true, false}) {
-                SCOPED_TRACE(box->objectName().toStdString() +
-                             (byMouse ? " by the mouse" : " by the program"));
-                const auto clickOK = [&] {
-                    ASSERT_TRUE(w->cmdOK->isEnabled());
-                    if (byMouse)
-                        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
-                    else
-                        w->cmdOK->click();
-                };
-                test::DialogScript dialogs;
-                setMay(w);
-                type("10-05-24"); // a year of two digits may go on: the typing is under way
-                clickOK();
-                EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
-                EXPECT_EQ(box->date(), may(10));
-                EXPECT_EQ(searched(), may(10));
-
-                setMay(w); // the ledger offers OK again
-                const QDate shown = box->date();
-                type("31-04-24");
-                clickOK();
-                EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("31-04-24 is not a date.")});
-                EXPECT_EQ(searched(), may(10));
-                EXPECT_EQ(box->date(), shown);
-                EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_FALSE(w->cmdOK->isDown());
+        const auto choice = choices.find(name);
+        qsizetype openedAt = 0;
+        const auto picker = [](QWidget *w, const QString &which) {
+            auto *frame = static_cast<widgets::ReportFrame *>(w);
+            return which == QLatin1String("From") ? frame->dtpFromDate : frame->dtpToDate;
+        };
+        test::PeriodWindowDriver driver;
+        // Each date is set through another, so that a date set again is a change (the ledger
+        // offers OK again after one) and ends what was typed.
+        driver.pick = [](QWidget *w, const QDate &from, const QDate &to) {
+            auto *frame = static_cast<widgets::ReportFrame *>(w);
+            for (const auto &[box, date] :
+                 {std::pair{frame->dtpFromDate, from}, {frame->dtpToDate, to}})
+                if (box) {
+                    box->setDate(date.addDays(1));
+                    box->setDate(date);
+                }
+        };
+        driver.create = [&]() -> QWidget * {
+            QWidget *w = ui::createWindow(name);
+            showActive(w);
+            if (choice != choices.end())
+                choice->second(w);
+            return w;
+        };
+        driver.list = [&](QWidget *w, const QDate &from, const QDate &to) {
+            driver.pick(w, from, to);
+            static_cast<widgets::ReportFrame *>(w)->cmdOK->click();
+            driver.pick(w, from, to); // the ledger offers OK again
+            exec(QStringLiteral("DELETE FROM Printing"));
+            data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+            openedAt = opened.size();
+        };
+        driver.type = [&](QWidget *w, const QString &which, const QString &text) {
+            QDateEdit *box = picker(w, which);
+            box->setFocus();
+            box->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(box, text);
+        };
+        driver.boxWidget = picker;
+        driver.boxDate = [&](QWidget *w, const QString &which) { return picker(w, which)->date(); };
+        driver.effects = [&](QWidget *window) {
+            QStringList effects;
+            auto *w = qobject_cast<widgets::ReportFrame *>(window);
+            if (!w || !w->isVisible())
+                effects << QStringLiteral("closed");
+            else
+                effects << w->searched().header << w->searched().from.toString()
+                        << w->searched().to.toString() << test::listedTexts(w);
+            for (db::Database *d : {&db(), &data::CompanyListDb()}) {
+                const db::Recordset printed = d->query(QStringLiteral("SELECT * FROM Printing"));
+                for (int r = 0; r < printed.recordCount(); ++r)
+                    for (const QVariant &value : printed.row(r))
+                        effects << value.toString();
             }
-        }
-        w->close();
+            for (const QString &path : opened.mid(openedAt)) {
+                const SheetContents sheet = readFirstSheet(path);
+                for (auto cell = sheet.cells.cbegin(); cell != sheet.cells.cend(); ++cell)
+                    effects << cell.key() + QLatin1Char('=') + cell.value();
+            }
+            return effects;
+        };
+        driver.said = [&] {
+            QStringList said = dialogs.texts();
+            for (const QString &path : std::as_const(opened))
+                said.replaceInStrings(QDir::toNativeSeparators(path), QStringLiteral("<file>"));
+            return said;
+        };
+        test::walkPeriodButtons(driver, typed, QStringLiteral("31-04-24"));
     }
-    EXPECT_GE(windows, 12);
+    EXPECT_GE(windows, intoFrom ? 11 : 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(PeriodBoxes, ReportWindowButtons, ::testing::Values("From", "To"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // A figure printed is the rows' own: a list cell or a total box typed over after the fill
 // changes nothing on paper.

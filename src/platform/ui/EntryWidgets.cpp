@@ -3,6 +3,7 @@
 #include "platform/core/TypedText.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -515,6 +516,18 @@ void dropTheClickUnderWay()
 {
     if (qApp)
         new ClickDrop;
+}
+
+void onDatedClick(QAbstractButton *button, std::function<void()> action,
+                  std::function<bool()> datesTaken)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, action = std::move(action), datesTaken = std::move(datesTaken)] {
+                         // The click set the button up without drawing it so.
+                         button->repaint();
+                         if (datesTaken ? datesTaken() : endDateTyping(button->window()))
+                             action();
+                     });
 }
 
 bool endDateTyping(QWidget *within)

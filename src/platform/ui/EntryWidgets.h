@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QDateTimeEdit;
@@ -51,6 +52,13 @@ void acceptTypedDates(QDateTimeEdit *edit);
 // date box runs this first, so a button clicked by the program or by a key that leaves the
 // focus in the box acts on the date typed, or not at all.
 bool endDateTyping(QWidget *within);
+// Connects a button of a window with date boxes to its action, which reads them: however the
+// button is clicked (the mouse, its accelerator, the program), the typing is ended first
+// (`datesTaken`; by default endDateTyping of the button's window) and nothing runs when a date
+// typed is refused. The button is drawn released before anything runs, so a box the action or
+// the refusal opens does not leave it drawn down.
+void onDatedClick(QAbstractButton *button, std::function<void()> action,
+                  std::function<bool()> datesTaken = {});
 // A box that refuses what was typed as a mouse press takes the focus from it calls this: the
 // press and its release go no further, so the widget pressed (a button) runs nothing and is
 // not left drawn down. The clicks inside a modal box shown meanwhile pass; with no press under

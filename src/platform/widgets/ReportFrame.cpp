@@ -103,12 +103,13 @@ ReportFrame::ReportFrame(const Design &design, QWidget *parent)
 
     m_form = new ui::EntryForm(this);
     m_form->setCancelButton(cmdClose);
-    // A date still being typed is taken first, or refused and nothing is searched.
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (ui::endDateTyping(this))
-            runSearch();
-    });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
+    onClick(cmdOK, [this] { runSearch(); });
+    onClick(cmdClose, [this] { ui::closeWindow(this); });
+}
+
+void ReportFrame::onClick(QAbstractButton *button, std::function<void()> action)
+{
+    ui::onDatedClick(button, std::move(action), [this] { return ui::endDateTyping(this); });
 }
 
 ReportFrame::~ReportFrame()

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QBoxLayout;
 class QDateEdit;
 class QFrame;
@@ -104,6 +105,10 @@ protected:
     // order a clerk reads them: the period and the search row's fields, then OK and the other
     // buttons; the search row's own buttons, the lists and the footer follow.
     void finishControls();
+
+    // Connects a button of the window to its action: a date still being typed is taken first,
+    // or refused and nothing runs (OK, Print, Excel, Close and the window's own buttons alike).
+    void onClick(QAbstractButton *button, std::function<void()> action);
 
     // OK's work; F9 runs it after switching the book.
     virtual void runSearch() = 0;
