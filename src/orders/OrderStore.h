@@ -67,8 +67,10 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // so two counters saving at once never store the same number. A form that does not require a
 // number stores an empty one. A new order's number that another order of its book and series
 // holds (letter case aside) is refused ("Order No. Already exists.") inside the transaction,
-// so two counters typing the same number never both store it. A garment line without an id (0), or
-// with one that another order took meanwhile, gets a fresh one. An update that would take back
+// so two counters typing the same number never both store it. A new order and each new garment line
+// take keys never given before (a deleted order's or line's is never taken again); a new line whose
+// id is no longer above every line stored or deleted, a line without an id (0) and one whose id
+// another order holds get a fresh one. An update that would take back
 // what was delivered of a garment line, or change the bill discount or separate tax of an order
 // with a delivery bill, is refused inside the transaction (see checkDeliveredLinesKept and
 // checkBillDiscountKept). Everything the checks above refuse is refused before anything is

@@ -519,6 +519,7 @@ void frmCombinedReceipt::ClearEntryFields()
         box->clear();
     lblBalance->clear();
     voucherId = 0;
+    m_opened = {};
 }
 
 void frmCombinedReceipt::DisableNavigation()
@@ -604,6 +605,7 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
         LVDr->clear();
         numberingOnDate();
         voucherId = r.voucherId;
+        m_opened = r.opened;
         lblHeader->setText(r.book == Book::Second ? QStringLiteral("MY RECEIPT")
                                                   : QStringLiteral("RECEIPT"));
         txtVchNo->setText(r.vchNo);
@@ -649,6 +651,7 @@ void frmCombinedReceipt::cmdSave_Click()
         }
         CombinedReceipt r;
         r.voucherId = voucherId;
+        r.opened = m_opened;
         r.book = book();
         r.vchNo = txtVchNo->text();
         r.date = dtpDate->date();

@@ -112,7 +112,14 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
 
     // An order deleted meanwhile is not brought back by an update.
     deleteOrder(db(), first.voucherId);
-    EXPECT_THROW(saveOrder(db(), policy(), changed), db::DbError);
+    try {
+        saveOrder(db(), policy(), changed);
+        ADD_FAILURE() << "a deleted order saved again";
+    } catch (const platform::Refusal &r) {
+        // Handed over without the order as it was opened: named by its kind.
+        EXPECT_EQ(r.text, QStringLiteral("The order is no longer stored: it was deleted or "
+                                         "renumbered meanwhile."));
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
 }
 
