@@ -4,9 +4,10 @@
 // of the program holds its view of the file over the first gigabytes, so the log grows long, and
 // lets go while the load goes on: the checkpoints then copy a long log beside the saves. Each part
 // is followed by a search's small write and its read, as a search that classes what it reads does.
-// Timed: the longest part and the longest search beside the load, against a part's bare write of
-// the same size on a connection without a log (its floor), and how many steps gave up waiting for
-// the file ("in use elsewhere"), which must be none: nothing else has the file open.
+// Timed: the longest part and the longest search beside the load, against the floor: the same
+// part written through the company file's log on the fresh company, before the load (the faster
+// of two). Reported: the log's largest size while the load ran. A step that gave up waiting for
+// the file ("in use elsewhere") fails the run: nothing else has the file open.
 #include "data/Databases.h"
 #include "platform/db/Transaction.h"
 
@@ -17,8 +18,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -38,31 +44,49 @@ void checkpointLoadPart(db::Database &d, int &nextId, int mib)
     tx.commit();
 }
 
+// The largest size the file `log` reached while it was watched.
+class CheckpointLoadLogWatch
+{
+public:
+    explicit CheckpointLoadLogWatch(const QString &log)
+        : m_thread([this, log] {
+              while (!m_stop) {
+                  m_largest = std::max(m_largest.load(), QFileInfo(log).size());
+                  QThread::msleep(5);
+              }
+          })
+    {}
+    ~CheckpointLoadLogWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    qint64 largest() const { return m_largest; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_largest{0};
+    std::thread m_thread;
+};
+
 void BM_LongLoadBesideItsOwnCheckpoints(benchmark::State &state)
 {
     const int totalMiB = int(state.range(0));
     const int pinnedMiB = int(state.range(1));
-    qint64 longestPart = 0, longestSearch = 0, floorPart = 0;
+    qint64 longestPart = 0, longestSearch = 0, floorPart = 0, largestLog = 0;
     int gaveUp = 0;
     for (auto _ : state) {
         BenchCompany company;
         data::OpenCompanyDatabase();
         db::Database &d = data::CompanyDb();
         int nextId = 1000000;
-        // The floor: one part written and committed with no log beside it, on a copy of its own.
-        {
-            auto bare = d.openAnother();
-            bare->executeScript(QStringLiteral("CREATE TEMP TABLE Floor (Id INTEGER, Name TEXT, "
-                                               "Address TEXT);"));
-            const QString address(CheckpointLoadRowBytes, QLatin1Char('x'));
+        // The floor: the same part written through the file's log, with nothing beside it.
+        for (int i = 0; i < 2; ++i) {
             QElapsedTimer took;
             took.start();
-            db::Transaction tx(*bare);
-            for (int i = 0; i < CheckpointLoadPartMiB * 1024 * 1024 / CheckpointLoadRowBytes; ++i)
-                bare->execute(QStringLiteral("INSERT INTO temp.Floor VALUES (?, ?, ?)"),
-                              {i, QStringLiteral("Load %1").arg(i), address});
-            tx.commit();
-            floorPart = took.elapsed();
+            checkpointLoadPart(d, nextId, CheckpointLoadPartMiB);
+            const qint64 part = took.elapsed();
+            floorPart = i == 0 ? part : std::min(floorPart, part);
         }
         int search = 1;
         std::shared_ptr<db::Database> reader;
@@ -71,6 +95,7 @@ void BM_LongLoadBesideItsOwnCheckpoints(benchmark::State &state)
             reader->execute(QStringLiteral("BEGIN"));
             reader->scalar(QStringLiteral("SELECT count(*) FROM Account"));
         }
+        CheckpointLoadLogWatch log(d.path() + QStringLiteral("-wal"));
         for (int written = 0; written < totalMiB; written += CheckpointLoadPartMiB) {
             if (reader && written >= pinnedMiB) {
                 reader->execute(QStringLiteral("COMMIT"));
@@ -99,18 +124,23 @@ void BM_LongLoadBesideItsOwnCheckpoints(benchmark::State &state)
                 ++gaveUp;
             }
             longestSearch = std::max(longestSearch, took.elapsed());
-            std::fprintf(stderr, "\r  %d of %d MiB, longest part %lld ms, search %lld ms",
+            std::fprintf(stderr,
+                         "\r  %d of %d MiB, longest part %lld ms, search %lld ms, log %lld MiB",
                          written + CheckpointLoadPartMiB, totalMiB,
-                         static_cast<long long>(longestPart),
-                         static_cast<long long>(longestSearch));
+                         static_cast<long long>(longestPart), static_cast<long long>(longestSearch),
+                         static_cast<long long>(log.largest() / (1024 * 1024)));
         }
         std::fprintf(stderr, "\n");
+        largestLog = log.largest();
         data::CloseAllDatabases();
     }
     state.counters["longest_part_ms"] = double(longestPart);
     state.counters["floor_part_ms"] = double(floorPart);
     state.counters["longest_search_ms"] = double(longestSearch);
+    state.counters["largest_log_mib"] = double(largestLog) / (1024 * 1024);
     state.counters["gave_up"] = gaveUp;
+    if (gaveUp > 0)
+        state.SkipWithError("a step gave up waiting for the file, which nothing else had open");
 }
 BENCHMARK(BM_LongLoadBesideItsOwnCheckpoints)
     ->Args({3072, 0})

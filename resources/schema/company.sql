@@ -900,6 +900,15 @@ CREATE TABLE Login (
 
 -- ---------------------------------------------------------------- other
 
+-- The one-time steps of the upgrade that work stored figures out again, which the schema
+-- cannot show, by name: each runs once on a file that lacks its row. A new file needs none.
+-- Not a table of the older files: the step that first needs it adds it.
+CREATE TABLE UpgradeSteps (
+    Step TEXT PRIMARY KEY
+);
+-- The service tax rates the first recovery worked out to six decimals, again to the fewest.
+INSERT INTO UpgradeSteps (Step) VALUES ('ServiceTaxRates');
+
 -- The Cash Negative row keeps the tutorial tab that the login shows next.
 CREATE TABLE Warning (
     Event TEXT,

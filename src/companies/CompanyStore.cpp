@@ -155,6 +155,12 @@ bool readCompanyDatabase(const QString &databaseFile, ListedCompany &entry)
             database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
         entry.startDate =
             year.isEmpty() ? QString() : displayDate(year.value(QStringLiteral("StartDate")));
+    } catch (const data::CompanyFileDamaged &e) {
+        // "Cannot be read" says what became of the listing.
+        entry.readable = false;
+        entry.name = QStringLiteral("Cannot be read: ") +
+                     e.withOutcome(QString()).withLastSoundCopy().description();
+        entry.startDate.clear();
     } catch (const db::DbError &e) {
         entry.readable = false;
         entry.name = QStringLiteral("Cannot be read: ") + e.description();

@@ -78,7 +78,9 @@ DailyBackupResult runDailyBackup(const QString &companyName, const QString &data
                  : elsewhere       ? DailyBackupResult::Kind::Elsewhere
                                    : DailyBackupResult::Kind::Stood;
     } catch (const data::CompanyFileDamaged &e) {
-        dailyCopyFoundDamage(r, e.description(), backupRoot, key);
+        // The file named damaged; the result tells what became of the copy, and the copy.
+        dailyCopyFoundDamage(r, data::companyFileDamaged(e.file(), e.reason()).description(),
+                             backupRoot, key);
     } catch (const db::FileInUse &e) {
         r.kind = DailyBackupResult::Kind::Failed;
         r.number = e.number();

@@ -68,8 +68,7 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
     data::CloseCompanyDatabase();
     // A file found damaged before any work is left as it was.
     const auto untouched = [&](const data::CompanyFileDamaged &e) {
-        return data::CompanyFileDamaged(e.number(),
-                                        e.description() + QLatin1Char(' ') + CompactionLeftFile);
+        return e.withOutcome(CompactionLeftFile);
     };
     std::shared_ptr<db::Database> database;
     try {
@@ -86,8 +85,8 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
         database->executeScript(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
     } catch (const db::DbError &) {
         throw db::DbError(db::err::Locked,
-                          QStringLiteral("The company file '%1' is in use by another program.")
-                              .arg(native(databaseFile)));
+                          QStringLiteral("The company file '%1' is in use by another program. %2")
+                              .arg(native(databaseFile), CompactionLeftFile));
     }
     // A copy left by an earlier compaction that was cut short: with the file locked, no
     // compaction can be writing it now.
@@ -110,8 +109,10 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
             report = database->integrityCheck();
         } catch (const db::DbError &) {
         }
-        damaged(report.isEmpty() || report == QLatin1String("ok") ? e.description()
-                                                                  : reportOpening(report));
+        const auto *told = dynamic_cast<const db::DamagedDatabase *>(&e);
+        damaged(report.isEmpty() || report == QLatin1String("ok")
+                    ? (told ? told->reason() : e.description())
+                    : reportOpening(report));
     }
     database->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
     const QString result = database->integrityCheck();
@@ -130,8 +131,7 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
         // Another program held the file past the wait: the compaction did nothing.
         throw e.withOutcome(CompactionLeftFile + QStringLiteral(" Try again in a moment."));
     } catch (const data::CompanyFileDamaged &e) {
-        throw data::CompanyFileDamaged(e.number(),
-                                       data::withLastSoundCopy(e.description(), folder));
+        throw e.withLastSoundCopy();
     } catch (const db::DbError &e) {
         // A first page that is no database (the program's own key is the company's).
         if (e.number() != db::err::NotValidPassword)
@@ -345,13 +345,22 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         else
             platform::copyFileAtomically(backupFile, temp);
 
-        // A file that holds nothing, or what the engine cannot read, is named as such: not by
-        // the first table the reading missed.
-        const QString chosen = native(backupFile);
-        const auto empty = [&chosen] {
-            return db::DbError(
-                db::err::CorruptDatabase,
-                QStringLiteral("The backup file %1 is empty: it holds no company.").arg(chosen));
+        // A file that holds nothing, or what the engine cannot read, is named damaged: not by
+        // the first table the reading missed. A daily copy names its company's last sound one.
+        const auto damaged = [&backupFile](int number, const QString &why) {
+            QString reason = why.trimmed();
+            if (reason.endsWith(QLatin1Char('.')))
+                reason.chop(1);
+            QString text = QStringLiteral("The backup file %1 is damaged: %2.")
+                               .arg(native(backupFile), reason);
+            const QString note = data::lastSoundCopyNoteBeside(backupFile);
+            if (!note.isEmpty())
+                text += QLatin1Char(' ') + note;
+            return db::DbError(number, text);
+        };
+        const auto empty = [&damaged] {
+            return damaged(db::err::CorruptDatabase,
+                           QStringLiteral("it is empty and holds no company"));
         };
         if (QFileInfo(temp).size() == 0)
             throw empty();
@@ -370,8 +379,7 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
                 year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
             }
         } catch (const db::DbError &e) {
-            throw db::DbError(e.number(), QStringLiteral("The backup file %1 is damaged: %2")
-                                              .arg(chosen, restoredCopyDamage(e, temp)));
+            throw damaged(e.number(), restoredCopyDamage(e, temp));
         }
         if (!holdsTables)
             throw empty();

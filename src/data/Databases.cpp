@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Schema.h"
+#include "data/SoundCopies.h"
 #include "platform/core/ApplicationEnd.h"
 #include "platform/core/Settings.h"
 
@@ -93,22 +94,39 @@ bool isPackageDatabaseOpen()
 
 void checkCompanyFileNotEmpty(const QString &file)
 {
+    // What a power cut often leaves of a file being written.
     const QFileInfo info(file);
     if (info.isFile() && info.size() == 0)
-        throw db::DbError(db::err::CorruptDatabase,
-                          QStringLiteral("The company file '%1' is empty: it holds no company, "
-                                         "so it was not opened.")
-                              .arg(QDir::toNativeSeparators(file)));
+        throw CompanyFileDamaged(file, QStringLiteral("it is empty and holds no company"));
 }
 
-CompanyFileDamaged companyFileDamaged(const QString &file, const QString &why)
+namespace {
+
+QString damagedSentence(const QString &file, const QString &why)
 {
     QString reason = why.trimmed();
     if (reason.endsWith(QLatin1Char('.')))
         reason.chop(1);
-    return CompanyFileDamaged(db::err::CorruptDatabase,
-                              QStringLiteral("The company file %1 is damaged: %2.")
-                                  .arg(QDir::toNativeSeparators(file), reason));
+    return QStringLiteral("The company file %1 is damaged: %2.")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
+
+} // namespace
+
+CompanyFileDamaged::CompanyFileDamaged(const QString &file, const QString &why,
+                                       const QString &outcome, const QString &note)
+    : db::DamagedDatabase(why, damagedSentence(file, why), outcome, note), m_file(file)
+{}
+
+CompanyFileDamaged CompanyFileDamaged::withLastSoundCopy() const
+{
+    return CompanyFileDamaged(m_file, reason(), outcome(),
+                              lastSoundCopyNote(QFileInfo(m_file).absolutePath()));
+}
+
+CompanyFileDamaged companyFileDamaged(const QString &file, const QString &why)
+{
+    return CompanyFileDamaged(file, why);
 }
 
 std::shared_ptr<db::Database> openCompanyFile(const QString &file)
@@ -119,11 +137,16 @@ std::shared_ptr<db::Database> openCompanyFile(const QString &file)
 std::shared_ptr<db::Database> openCompanyFile(const QString &file, const QString &password)
 {
     checkCompanyFileNotEmpty(file);
+    std::shared_ptr<db::Database> database;
     try {
-        return db::Database::open(file, password);
+        database = db::Database::open(file, password);
     } catch (const db::DamagedDatabase &e) {
         throw companyFileDamaged(file, e.reason());
     }
+    database->setDamageTeller([file](const QString &reason, const QString &outcome) {
+        throw CompanyFileDamaged(file, reason, outcome).withLastSoundCopy();
+    });
+    return database;
 }
 
 void openCompany()

@@ -42,20 +42,36 @@ void openSms();
 void openReport();
 bool openPackage();
 
-// A company file that is damaged: "The company file <path> is damaged: <why>." Its opening
-// throws it when the engine cannot read the file's schema, and the day's copy when a page of
-// the file cannot be read.
-class CompanyFileDamaged : public db::DbError
+// A company file that is damaged: "The company file <path> is damaged: <why>.", then what
+// became of the work and where the company's last sound copy is, where they are told. Its
+// opening throws it when the file is empty or the engine cannot read its schema, a company
+// connection when a statement meets a page that cannot be read (with the work's outcome and
+// the copy), and the day's copy when a page of the file cannot be read.
+class CompanyFileDamaged : public db::DamagedDatabase
 {
 public:
-    using db::DbError::DbError;
+    CompanyFileDamaged(const QString &file, const QString &why, const QString &outcome = {},
+                       const QString &note = {});
+    QString file() const { return m_file; }
+    // The same damage with another outcome, the note kept.
+    CompanyFileDamaged withOutcome(const QString &outcome) const
+    {
+        return CompanyFileDamaged(m_file, reason(), outcome, note());
+    }
+    // The same with the note that names the company's last sound copy (data/SoundCopies.h),
+    // when it has one.
+    CompanyFileDamaged withLastSoundCopy() const;
+
+private:
+    QString m_file;
 };
 CompanyFileDamaged companyFileDamaged(const QString &file, const QString &why);
 
 // A connection of its own to a company file, with the company password or the one given. One
 // that is missing or empty holds no company and is refused, with nothing written to it (the
-// engine would take an empty file for a new database and write one). Throws
-// CompanyFileDamaged, DbError.
+// engine would take an empty file for a new database and write one). The connection, and those
+// it opens, tell damage met by a statement as CompanyFileDamaged with the last sound copy.
+// Throws CompanyFileDamaged, DbError.
 std::shared_ptr<db::Database> openCompanyFile(const QString &file);
 std::shared_ptr<db::Database> openCompanyFile(const QString &file, const QString &password);
 void checkCompanyFileNotEmpty(const QString &file);

@@ -17,12 +17,18 @@ bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder))
     try {
         openCompany();
         return true;
+    } catch (const CompanyFileDamaged &e) {
+        const QString note = damagedNote ? damagedNote(DataPath) : QString();
+        ui::informationMessageBox(
+            e.number(), CompanyFileDamaged(e.file(), e.reason(),
+                                           QStringLiteral("The company was not opened."), note)
+                            .description());
     } catch (const db::DbError &e) {
-        // A damaged file, or one whose first page is no database (a wrong key looks the same),
-        // names the copy to restore.
-        const bool damaged = dynamic_cast<const CompanyFileDamaged *>(&e) != nullptr ||
-                             e.number() == db::err::NotValidPassword;
-        const QString note = damaged && damagedNote ? damagedNote(DataPath) : QString();
+        // A first page that is no database (a wrong key looks the same) names the copy to
+        // restore too.
+        const QString note = e.number() == db::err::NotValidPassword && damagedNote
+                                 ? damagedNote(DataPath)
+                                 : QString();
         ui::informationMessageBox(e.number(), note.isEmpty()
                                                   ? e.description()
                                                   : e.description() + QLatin1Char(' ') + note);

@@ -19,8 +19,11 @@ inline constexpr const char *UnfinishedCopyPrefix = "~lorvane.";
 void dailyCopiesIn(const QString &companyFolder, QFileInfoList &copies);
 
 // Whether `file` is a sound copy of a company: it opens with the company's key, read as it
-// lies (nothing written to it or left beside it), and its schema holds the company's tables.
-// An empty file, or one of a single page, opens with any key and holds none of them.
+// lies (nothing written to it or left beside it); its size is its page count times its page
+// size; it holds every table of the company's schema that no upgrade step adds (a copy taken
+// before an upgrade is sound); and the company's row reads. That reads the schema and the
+// company's row, a few pages whatever the copy's size: a page of another table that cannot be
+// read is not seen (the day's copy checks every page of the copy it writes).
 bool isSoundCopy(const QString &file);
 
 // The newest of `copies` that is sound; an empty QFileInfo when none is.
@@ -30,6 +33,11 @@ QFileInfo newestSoundCopy(QFileInfoList copies);
 // daily copies under dailyBackupRoot(), whatever name the company had when each was taken (its
 // key, the folder's name, is its own); empty when none is sound.
 QString lastSoundCopyNote(const QString &dataFolder);
+
+// The note for the company one of whose daily copies `copyFile` is (a copy in a weekday folder
+// of a company's folder under dailyBackupRoot()): the newest of its other copies that is
+// sound. Empty for any other file, or when none is sound.
+QString lastSoundCopyNoteBeside(const QString &copyFile);
 
 // `sentence` followed by the note for `dataFolder`, when there is one.
 QString withLastSoundCopy(const QString &sentence, const QString &dataFolder);

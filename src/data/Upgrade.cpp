@@ -5,6 +5,7 @@
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
 #include "platform/core/Progress.h"
+#include "platform/db/RowView.h"
 #include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
@@ -228,6 +229,60 @@ void AddBarcodeColumns(db::Database &database)
     applyGroup(database, barcodeGroup());
 }
 
+Money recoveredServiceTaxRate(const Money &base, const Money &tax)
+{
+    const Money exact = tax * Money(100) / base;
+    for (int places = 0; places <= 4; ++places) {
+        const Money rate = exact.roundedAway(places);
+        if ((base * rate / Money(100)).rounded(2) == tax.rounded(2))
+            return rate;
+    }
+    return exact.roundedAway(6);
+}
+
+namespace {
+
+// The orders whose rate is the one the recovery first worked out from their tax (the tax over
+// the total after the bill discount, to six decimals), with what that came from.
+const QString FirstRecoveredRates = QStringLiteral(
+    "SELECT VoucherID, ifnull(Total1, 0) - ifnull(Discount, 0), ifnull(ON2, 0), ServiceTaxRate "
+    "FROM Voucher WHERE TransactionType IN ('Order Form', 'My Order') AND round(ifnull(Total1, "
+    "0) - ifnull(Discount, 0), 2) <> 0 AND ServiceTaxRate = round(ifnull(ON2, 0) * 100.0 / "
+    "(ifnull(Total1, 0) - ifnull(Discount, 0)), 6)");
+
+// Gives those orders their rate to the fewest decimals (recoveredServiceTaxRate). With
+// `missesOnly`, only the rates of more than four decimals, which miss the rate they were booked
+// at: a rate of four or fewer gives back its tax already, and may be the options' rate an order
+// was saved at since, which the file cannot tell apart.
+void refineRecoveredServiceTaxRates(db::Database &database, bool missesOnly)
+{
+    QVector<QPair<qint64, double>> refined;
+    database.forEachRow(FirstRecoveredRates, {}, [&](const db::RowView &row) {
+        const Money stored = Money::fromVariant(row.value(3).toVariant());
+        if (missesOnly && stored == stored.rounded(4))
+            return;
+        const Money rate = recoveredServiceTaxRate(Money::fromVariant(row.value(1).toVariant()),
+                                                   Money::fromVariant(row.value(2).toVariant()));
+        if (rate != stored)
+            refined.append({row.value(0).toVariant().toLongLong(), rate.toDouble()});
+    });
+    for (const auto &[id, rate] : std::as_const(refined))
+        database.execute(
+            QStringLiteral("UPDATE Voucher SET ServiceTaxRate = ? WHERE VoucherID = ?"),
+            {rate, id});
+}
+
+const QString ServiceTaxRatesStep = QStringLiteral("ServiceTaxRates");
+
+bool upgradeStepTaken(db::Database &database, const QString &step)
+{
+    return database.hasTable(QStringLiteral("UpgradeSteps")) &&
+           !database.scalar(QStringLiteral("SELECT 1 FROM UpgradeSteps WHERE Step = ?"), {step})
+                .isNull();
+}
+
+} // namespace
+
 void AddOrderTaxRates(db::Database &database)
 {
     const Group g = orderTaxRateGroup();
@@ -242,6 +297,7 @@ void AddOrderTaxRates(db::Database &database)
         "ifnull(Discount, 0), 2) <> 0 THEN round(ifnull(ON2, 0) * 100.0 / (ifnull(Total1, 0) - "
         "ifnull(Discount, 0)), 6) ELSE ifnull((SELECT ON2 FROM Options ORDER BY rowid LIMIT 1), "
         "0) END WHERE TransactionType IN ('Order Form', 'My Order')"));
+    refineRecoveredServiceTaxRates(database, false);
     tx.commit();
 }
 
@@ -455,6 +511,21 @@ void AddKeyMarks(db::Database &database)
     addTable(database, companySchemaCode(), table, fill);
 }
 
+void RecoverServiceTaxRates(db::Database &database)
+{
+    if (upgradeStepTaken(database, ServiceTaxRatesStep))
+        return;
+    db::Transaction tx(database);
+    if (!database.hasTable(QStringLiteral("UpgradeSteps")))
+        database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
+    // A file without the column yet got its rates to the fewest decimals as it gained it.
+    if (database.hasColumn(QStringLiteral("Voucher"), QStringLiteral("ServiceTaxRate")))
+        refineRecoveredServiceTaxRates(database, true);
+    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
+                     {ServiceTaxRatesStep});
+    tx.commit();
+}
+
 namespace {
 
 // Indexes of older files that another index of the schema now serves: they only cost a write
@@ -618,20 +689,39 @@ struct UpgradeStepTeller
     std::function<void()> busy;
 };
 
+// Due while the file lacks a table of the schema, which the step adds.
+struct NewTableDue
+{
+    const char *table;
+    qint64 operator()(db::Database &d) const
+    {
+        return d.hasTable(QString::fromLatin1(table)) ? 0 : 1;
+    }
+};
+
+NewTableDue newTableDue(const char *table)
+{
+    return NewTableDue{table};
+}
+
 struct UpgradeStep
 {
-    std::function<qint64(db::Database &)> due;
-    std::function<void(db::Database &, const UpgradeStepTeller &)> run;
+    using Due = std::function<qint64(db::Database &)>;
+    using Run = std::function<void(db::Database &, const UpgradeStepTeller &)>;
+    UpgradeStep(Due d, Run r, const char *adds = nullptr)
+        : due(std::move(d)), run(std::move(r)), addsTable(adds)
+    {}
+    // A step due while a table is missing adds that table: a file older than it lacks it.
+    UpgradeStep(NewTableDue d, Run r) : due(d), run(std::move(r)), addsTable(d.table) {}
+
+    Due due;
+    Run run;
+    const char *addsTable; // the table of the schema it adds to an older file, if any
 };
 
 std::function<qint64(db::Database &)> columnGroupDue(const Group &g)
 {
     return [g](db::Database &d) { return probe(d, g) == Probe::Missing ? 1 : 0; };
-}
-
-std::function<qint64(db::Database &)> newTableDue(const char *table)
-{
-    return [table](db::Database &d) { return d.hasTable(QString::fromLatin1(table)) ? 0 : 1; };
 }
 
 // A step of one part, which cannot tell how far it has come.
@@ -670,12 +760,14 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
                         ? 0
                         : 1;
          },
-         onePart(AddLineTexts)},
+         onePart(AddLineTexts), "LineTexts"},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
         {newTableDue("GstBillDays"), onePart(AddGstBillDays)},
         {newTableDue("GstBillYears"), onePart(AddGstBillYears)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
         {columnGroupDue(orderTaxRateGroup()), onePart(AddOrderTaxRates)},
+        {[](db::Database &d) { return upgradeStepTaken(d, ServiceTaxRatesStep) ? 0 : 1; },
+         onePart(RecoverServiceTaxRates)},
         {indexStepsDue,
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);
@@ -684,6 +776,25 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
 }
 
 } // namespace
+
+QStringList companyTablesOfEveryFile()
+{
+    QSet<QString> added;
+    std::optional<db::DbError> unused;
+    for (const UpgradeStep &step : upgradeSteps(unused))
+        if (step.addsTable)
+            added.insert(QString::fromLatin1(step.addsTable).toLower());
+    const QRegularExpression table(
+        QStringLiteral("\\bCREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (auto it = table.globalMatch(companySchemaCode()); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!added.contains(name.toLower()) && !tables.contains(name, Qt::CaseInsensitive))
+            tables << name;
+    }
+    return tables;
+}
 
 bool upgradeIsDue(db::Database &database)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "platform/db/DbError.h"
 
 #include <QStringList>
@@ -33,6 +34,9 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
 // history, indexes built, the receipt repair), judged from its schema and an index without
 // reading its documents. False on a file already upgraded.
 bool upgradeIsDue(db::Database &database);
+// The tables of the company schema that every company file holds, however old: those no step
+// of the upgrade adds to an older file.
+QStringList companyTablesOfEveryFile();
 // The columns of the company list's Path row.
 void upgradeCompanyListDatabase(db::Database &database);
 #ifndef LORVANE_CORE
@@ -50,8 +54,17 @@ void AddVatGstColumns(db::Database &database);
 // The order number of the tag-checking list kept as text (Barcode.OT5).
 void AddBarcodeColumns(db::Database &database);
 // The service tax rate of each order (Voucher.ServiceTaxRate), worked out for older orders
-// from their tax and the total it was charged on, or the options' rate where that is 0.
+// from their tax and the total it was charged on (recoveredServiceTaxRate), or the options'
+// rate where that is 0.
 void AddOrderTaxRates(db::Database &database);
+// The rate a tax of `tax` on `base` was worked out at: the fewest decimals (0 to 4) at which
+// the tax worked out again is the tax given to the paisa (14.5 for 12.32 on 85, where the tax
+// over its base is 14.494118), else to six decimals.
+data::Money recoveredServiceTaxRate(const data::Money &base, const data::Money &tax);
+// Once per file (its row in UpgradeSteps): the rates an earlier upgrade worked out to six
+// decimals from a rounded tax (14.494118 for 14.5) to the fewest decimals, on a file that
+// already had its rates; the orders whose rate was saved since are left as they are.
+void RecoverServiceTaxRates(db::Database &database);
 // Adds the entry-date columns to Voucher, Transaction, Tran and Details and copies each
 // row's Date into its new EntryDate. A probe that fails for another reason than the
 // missing column is returned, and nothing is added.

@@ -673,7 +673,7 @@ void DeliveryStore::readOrder(Plan &plan) const
     plan.accountName = order.text(QStringLiteral("AccountName"));
     plan.secondBookOrder = orderType == MyOrderType;
     plan.orderDate = order.date(QStringLiteral("Date"));
-    orders::checkStoredOrderLines(m_db, input.orderId);
+    orders::checkStoredOrder(m_db, input.orderId);
 }
 
 void DeliveryStore::readTickedLines(Plan &plan) const
@@ -1013,6 +1013,29 @@ BillCharges DeliveryStore::chargesFor(qint64 orderId, const QVector<LineDelivery
     share(plan);
     checkBill(plan);
     return *plan.charges;
+}
+
+void DeliveryStore::checkWholeLines(qint64 orderId, const QVector<qint64> &transactionIds) const
+{
+    // Each line whole: all its booked pieces, as one bill after the order's bills.
+    QVector<BillPiece> pieces;
+    for (const qint64 id : transactionIds) {
+        const QVariant booked = m_db.scalar(
+            QStringLiteral(
+                "SELECT Qty FROM [Transaction] WHERE VoucherID = ? AND TransactionID = ?"),
+            {orderId, id});
+        if (!booked.isNull())
+            pieces << BillPiece{id, storedMoney(booked), Money()};
+    }
+    if (pieces.isEmpty())
+        return;
+    Money lineDiscount;
+    const QVector<BillJob> jobs = jobsOf(orderId, pieces, &lineDiscount);
+    const qint64 afterEveryBill =
+        qint64(
+            db::variantNumber(m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
+        1;
+    checkBillFigures(jobs, chargesOf(orderId, afterEveryBill, jobs, lineDiscount));
 }
 
 namespace {

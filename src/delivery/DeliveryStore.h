@@ -373,6 +373,12 @@ public:
     // as the order stands now; nothing is written. No line asks for nothing; lines the save
     // would refuse are refused alike.
     BillCharges chargesFor(qint64 orderId, const QVector<LineDelivery> &lines) const;
+    // Refuses (platform::Refusal) the garment lines of the order handed over whole without a
+    // bill (the whole-line delivery) as the save refuses a bill of them (checkBillFigures):
+    // their jobs, their line discounts and their shares of the order's bill discount and
+    // separate tax, after the order's bills, below 0 or past what a shop holds. Ids of no line
+    // of the order add nothing.
+    void checkWholeLines(qint64 orderId, const QVector<qint64> &transactionIds) const;
 
     // The bill to delete, with what its deletion takes away; refuses (DeliveryRefused) a bill
     // that is gone and a bill after which the order has another: "Delete bill 11 of this order
@@ -394,10 +400,10 @@ private:
     // The steps of a save, in this order. Reads the order, its ticked lines and the bill saved
     // again, and refuses what may not be saved.
     void readAndCheck(Plan &plan) const;
-    // The order's row, refused while a line of it is stored below 0, and the money typed; the
-    // ticked lines as they stand now; the bill saved
-    // again, refused when it is not the order's or nothing on it changed; the money received
-    // and the discount within what is left to pay on the order.
+    // The order's row, refused while its lines or its foot are stored below 0
+    // (orders::checkStoredOrder), and the money typed; the ticked lines as they stand now; the
+    // bill saved again, refused when it is not the order's or nothing on it changed; the money
+    // received and the discount within what is left to pay on the order.
     void readOrder(Plan &plan) const;
     void readTickedLines(Plan &plan) const;
     void readBillSavedAgain(Plan &plan) const;

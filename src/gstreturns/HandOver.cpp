@@ -5,6 +5,7 @@
 #include "data/Lookups.h"
 #include "data/ReportsHandOver.h"
 #include "data/Upgrade.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,14 +47,23 @@ StartUpResult takeHandOver()
         data::DataPath.clear();
         return result;
     }
-    if (data::upgradeIsDue(data::CompanyDb())) {
+    try {
+        if (data::upgradeIsDue(data::CompanyDb())) {
+            data::CloseCompanyDatabase();
+            data::DataPath.clear();
+            result.message = NotUpgradedYet;
+            return result;
+        }
+        result.title = companyTitle();
+    } catch (const data::CompanyFileDamaged &e) {
+        // A page the opening did not read, met on the way in.
         data::CloseCompanyDatabase();
         data::DataPath.clear();
-        result.message = NotUpgradedYet;
+        ui::informationMessageBox(
+            e.number(), e.withOutcome(QStringLiteral("The company was not opened.")).description());
         return result;
     }
     result.opened = true;
-    result.title = companyTitle();
     return result;
 }
 

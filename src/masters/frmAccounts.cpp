@@ -475,6 +475,10 @@ void frmAccounts::cmdAdd_Click()
     } catch (const platform::Refusal &r) {
         showStoreRefusal(r);
         return;
+    } catch (const data::CompanyFileDamaged &e) {
+        // Met by the name's check before the save as well as by the save.
+        ui::errorBox(e.number(), e.withOutcome(QStringLiteral("Nothing was saved.")).description());
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;
@@ -512,6 +516,9 @@ void frmAccounts::cmdUpdate_Click()
         updateAccount(SaveAccountFields());
     } catch (const platform::Refusal &r) {
         showStoreRefusal(r);
+        return;
+    } catch (const data::CompanyFileDamaged &e) {
+        ui::errorBox(e.number(), e.withOutcome(QStringLiteral("Nothing was saved.")).description());
         return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());

@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/FinancialYear.h"
 #include "data/Keys.h"
+#include "delivery/DeliveryStore.h"
 #include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
@@ -227,7 +228,7 @@ WholeLineDeliveryStore::Order WholeLineDeliveryStore::readOrder(const WholeLineD
         throw platform::Refusal(QStringLiteral("The bill can not be dated before its order (%1).")
                                     .arg(o.date.toString(QStringLiteral("dd-MM-yyyy"))));
     // An order stored with a figure below 0 is mended before it is handed over.
-    orders::checkStoredOrderLines(m_db, d.orderId);
+    orders::checkStoredOrder(m_db, d.orderId);
     return o;
 }
 
@@ -349,6 +350,13 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
 
     db::Transaction tx(m_db);
     const Order order = readOrder(d);
+    // Handed over without a bill, the lines still charge what a bill of them would: the
+    // bill's own check.
+    QVector<qint64> ticked;
+    for (const WholeLineTick &line : d.lines)
+        if (line.ticked)
+            ticked << line.transactionId;
+    delivery::DeliveryStore(m_db).checkWholeLines(d.orderId, ticked);
     markLines(d, received, discount);
     Money earlierMoney; // the earlier receipt's, which the panel's balance counted
     if (d.earlierReceiptId != 0) {

@@ -135,7 +135,8 @@ public:
     // are selected to deliver"), an amount no shop can hold or below 0, a line to hand over
     // that another counter has delivered since (here, or pieces of it on a bill), an earlier
     // receipt that is gone, new money received plus discount above what is left to pay on the
-    // order's bill, and an order with a line stored below 0 (orders::checkStoredOrderLines).
+    // order's bill, an order with a line or its foot stored below 0 (orders::checkStoredOrder),
+    // and ticked lines that a bill of them would refuse (DeliveryStore::checkWholeLines).
     // The receipt is of the order's book. A missing order throws the no-current-record error.
     WholeLineResult deliver(const WholeLineDelivery &delivery);
 

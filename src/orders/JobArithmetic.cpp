@@ -203,6 +203,18 @@ void computeKeyRecomputation(JobRow &row, TaxMode mode)
     putTaxOn(row, base, ratesOf(row), mode);
 }
 
+bool isTypedMoneyColumn(int column)
+{
+    return column == ColRate || column == ColValue || column == ColDiscount || column == ColTaxable;
+}
+
+void takeTypedCell(JobRow &row, int column, QStringView text, const QString &what)
+{
+    const Money number = isTypedMoneyColumn(column) ? data::checkedMoney(text, what)
+                                                    : data::checkedAmount(text, what);
+    put(row, column, number);
+}
+
 void rateFromTypedValue(JobRow &row)
 {
     const Money qty = cellNumber(row, ColQty);

@@ -81,6 +81,15 @@ void computeRateCommit(JobRow &row, const QString &newRate, TaxMode mode);
 // amount rounded to the paisa.
 void computeKeyRecomputation(JobRow &row, TaxMode mode);
 
+// Whether a cell holds money the clerk may type: "Rate", "Value" ("Amount"), "Disc." and
+// "Taxable". Quantities and percentages are no money.
+bool isTypedMoneyColumn(int column);
+// What was typed or pasted into a cell, put in the row as plain number text: refused as
+// data::checkedAmount refuses it (no plain number, below 0, past the shared cap), by `what`;
+// money read to the paisa as every money box reads it (data::checkedMoney), so no job's
+// figures run past the paisa its bills charge; a quantity or percentage as typed.
+void takeTypedCell(JobRow &row, int column, QStringView text, const QString &what);
+
 // A "Value" typed over: the row's value stands, its rate becomes value / qty (a row of no
 // pieces keeps its rate), so that working the row out from its cells keeps the value.
 void rateFromTypedValue(JobRow &row);

@@ -84,11 +84,12 @@ public:
     }
     bool storesJobFiguresToPaisa() const override { return false; }
     bool storesJobCode() const override { return true; }
-    void completeLoadedJob(JobLine &j, const Money &storedSubtotal) const override
+    void completeLoadedJob(JobLine &j) const override
     {
-        // A job stored without its taxable value shows its amount after the discount.
+        // A job stored without its taxable value (an older version's) is taxed on its own
+        // value less its discount, as its bill charges it; a free job's 0 stays 0.
         if (j.taxable.isZero())
-            j.taxable = (storedSubtotal - j.discount).roundedAway(2);
+            j.taxable = j.value - j.discount;
     }
     QList<VoucherColumn> formVoucherColumns(const OrderRecord &o) const override
     {

@@ -159,8 +159,8 @@ public:
     virtual bool storesJobFiguresToPaisa() const = 0;
     virtual bool storesJobCode() const = 0;
     // A job read back from Details: what its form does not store, worked out from what it
-    // does (`storedSubtotal` is the job's line's amount after its discount).
-    virtual void completeLoadedJob(JobLine &job, const data::Money &storedSubtotal) const = 0;
+    // does, as the job's bill reads it.
+    virtual void completeLoadedJob(JobLine &job) const = 0;
     // The Voucher columns only this form writes (the marks are written by every form).
     virtual QList<VoucherColumn> formVoucherColumns(const OrderRecord &order) const = 0;
     // Whether a balance left on the order is entered as a bill reference (Ref) that the

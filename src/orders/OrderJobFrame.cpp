@@ -192,9 +192,8 @@ bool OrderJobFrame::typedCellWorkedOut(int r, int column, QString *newText)
     QList<JobRow> all = rows();
     JobRow &row = all[r];
     try {
-        data::checkedAmount(*newText,
-                            QStringLiteral("%1 of %2").arg(LynxGrid1->columnCaption(column), item));
-        row[column] = *newText;
+        takeTypedCell(row, column, *newText,
+                      QStringLiteral("%1 of %2").arg(LynxGrid1->columnCaption(column), item));
         f->policy().workOutTypedCell(row, column, f->taxMode());
         // A discount past its bounds is refused at Enter and at Add in its own words; every
         // other figure the row works out to is 0 or more.

@@ -71,8 +71,9 @@ private:
     void refuseDuplicate(const QString &jobName, int row);
     // A typed cell left, however (Enter, Tab, a click elsewhere, Continue, Add): a figure below
     // 0 or past the amount cap is refused by the cell's caption and the cell keeps what it
-    // held; else the row is worked out by the form's rule (workOutTypedCell), `newText` becomes
-    // the cell's worked-out text and the total follows.
+    // held; else money is taken to the paisa (takeTypedCell), the row is worked out by the
+    // form's rule (workOutTypedCell), `newText` becomes the cell's worked-out text and the
+    // total follows.
     bool typedCellWorkedOut(int row, int column, QString *newText);
     void refuseCell(const platform::Refusal &refusal, int row, int column);
     // Commits the edit of the current cell; false when it was refused.

@@ -104,9 +104,19 @@ void checkLineQuantity(const GarmentLine &g)
         refusePieces(g.itemName);
 }
 
+void checkItemTags(const QString &item, const Money &tagsPerPiece)
+{
+    if (tagsPerPiece < Money() || tagsPerPiece > Money(99) ||
+        tagsPerPiece != tagsPerPiece.rounded(0))
+        throw platform::Refusal(
+            QStringLiteral("No. of Tags of %1 must be a whole number from 0 to 99.").arg(item),
+            QString(), platform::Severity::Exclamation);
+}
+
 void checkLineEntry(const LineEntry &e, const QList<JobRow> &grid)
 {
     checkLineQuantity(e);
+    checkItemTags(e.itemName, Money::fromText(e.noOfTags));
     checkLineAmount(e.qty, "Qty", e.itemName);
     // The discounts first: one past its bound would otherwise be reported as the amounts
     // below 0 it works out to. Only the jobs the line keeps: a row of no pieces is dropped

@@ -145,11 +145,16 @@ void checkJobRow(const JobRow &row, const QString &item);
 void checkLineQuantity(const LineEntry &entry);
 void checkLineQuantity(const GarmentLine &line);
 
+// Refuses (platform::Refusal, "No. of Tags of SHIRT must be a whole number from 0 to 99.") an
+// item whose tags per piece, as its master holds them, are not a whole number from 0 to 99: an
+// item an older version stored so is mended in the item master before a line takes it.
+void checkItemTags(const QString &item, const data::Money &tagsPerPiece);
+
 // Refuse (platform::Refusal, naming the amount and the item) an amount of a garment line or
 // of one of its jobs below 0 or that no shop can hold, and a discount above its amount
 // (checkLineDiscount): the line in the entry
-// with its job grid rows when Add Item takes it, the lines of the lists when the order is
-// saved. The pieces are checked as above first.
+// with its job grid rows when Add Item takes it (its item's tags per piece too), the lines of
+// the lists when the order is saved. The pieces are checked as above first.
 void checkLineEntry(const LineEntry &entry, const QList<JobRow> &grid);
 // `captions` are the form's names of the line's amounts (OrderFormPolicy::lineCaptions).
 void checkGarmentLine(const GarmentLine &line, const LineCaptions &captions);

@@ -414,6 +414,14 @@ bool OrderLinesPanel::addItem()
                     item->noOfTags.toText(),
                     QString()};
         const QList<JobRow> jobs = f->jobRows();
+        // An item stored with tags per piece no line may take is mended in its master first.
+        try {
+            checkItemTags(e.itemName, item->noOfTags);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, f);
+            txtItemName->setFocus();
+            return false;
+        }
         try {
             checkLineQuantity(e);
         } catch (const platform::Refusal &refusal) {

@@ -511,8 +511,8 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
     for (const DetailsField &f : fields)
         fieldColumns << QLatin1String(f.column);
     const db::Recordset jobs =
-        db.query(QStringLiteral("SELECT TransactionID, JobID, JobName, Qty1, Price, Amount, "
-                                "Subtotal%1 FROM Details WHERE VoucherID = ? ORDER BY rowid")
+        db.query(QStringLiteral("SELECT TransactionID, JobID, JobName, Qty1, Price, "
+                                "Amount%1 FROM Details WHERE VoucherID = ? ORDER BY rowid")
                      .arg(fieldColumns.isEmpty()
                               ? QString()
                               : QStringLiteral(", ") + fieldColumns.join(QStringLiteral(", "))),
@@ -529,8 +529,8 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
         j.rate = amountOf(row.at(4));
         j.value = amountOf(row.at(5));
         for (int f = 0; f < fields.size(); ++f)
-            j.*fields.at(f).amount = amountOf(row.at(7 + f));
-        policy.completeLoadedJob(j, amountOf(row.at(6)));
+            j.*fields.at(f).amount = amountOf(row.at(6 + f));
+        policy.completeLoadedJob(j);
         r.lines[*line].jobs.append(j);
     }
 

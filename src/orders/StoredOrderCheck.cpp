@@ -1,12 +1,11 @@
 #include "orders/StoredOrderCheck.h"
 
-#include "orders/OrderLines.h"
 #include "orders/OrderStore.h"
 #include "platform/db/Database.h"
 
 namespace orders {
 
-void checkStoredOrderLines(db::Database &db, qint64 orderId)
+void checkStoredOrder(db::Database &db, qint64 orderId)
 {
     const db::Recordset marks =
         db.query(QStringLiteral("SELECT OT2, OT3 FROM Voucher WHERE VoucherID = ?"), {orderId});
@@ -18,9 +17,9 @@ void checkStoredOrderLines(db::Database &db, qint64 orderId)
     const std::optional<LoadedOrder> order = loadOrder(db, *policy, orderId);
     if (!order)
         return;
-    const LineCaptions captions = policy->lineCaptions();
-    for (const GarmentLine &line : order->record.lines)
-        checkGarmentLine(line, captions);
+    // The record holds the foot's stored figures (the discount's percentage and amount, the
+    // separate tax), which the bills share out, as well as its lines.
+    checkOrderAmounts(*policy, order->record, policy->footIn(db, order->record));
 }
 
 } // namespace orders

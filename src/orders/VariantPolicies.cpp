@@ -135,7 +135,7 @@ public:
     bool storesJobFiguresToPaisa() const override { return true; }
     // Every form keeps the job's HSN/SAC code with its line, for the bill's tax table.
     bool storesJobCode() const override { return true; }
-    void completeLoadedJob(JobLine &j, const Money &) const override
+    void completeLoadedJob(JobLine &j) const override
     {
         // No discount of a job's own; without GST no tax either.
         j.taxable = j.value;

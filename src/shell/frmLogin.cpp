@@ -186,14 +186,16 @@ frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
     txtUserName->installEventFilter(this);
     txtPassword->installEventFilter(this);
 
-    // The opening steps.
+    // The opening steps: the company first, which the information area reads; one that does
+    // not open has said why, and nothing more is read from it.
+    const bool opened = data::OpenCompanyDatabase();
     try {
         prepareInformationArea();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
-    data::OpenCompanyDatabase();
-    showHelpline();
+    if (opened)
+        showHelpline();
     txtUserName->setFocus();
 }
 
@@ -497,7 +499,9 @@ void frmLogin::prepareInformationArea()
     GetLabel();
     fraOur->show();
     fraSocial->show();
-    // The tutorial tab cycles from one opening to the next.
+    // The tutorial tab cycles from one opening to the next, kept in the company.
+    if (!data::isCompanyDatabaseOpen())
+        return;
     if (const std::optional<int> tab = shell::takeTutorialTab())
         selectTab(*tab);
 }
@@ -572,7 +576,8 @@ void frmLogin::cmdLogin_Click()
         return;
     }
     try {
-        data::OpenCompanyDatabase();
+        if (!data::OpenCompanyDatabase())
+            return; // the opener has shown why
         const std::optional<SignedInUser> user = findUser(name, password);
         if (!user) {
             ui::message(QStringLiteral("Access Denied!"), ui::Buttons::Ok, ui::Icon::Exclamation);
@@ -596,6 +601,9 @@ void frmLogin::cmdLogin_Click()
                 0, main, [name = company.companyName] { takeLoginBackup(name, data::DataPath); });
         }
         close();
+    } catch (const data::CompanyFileDamaged &e) {
+        ui::errorBox(e.number(),
+                     e.withOutcome(QStringLiteral("Nobody was signed in.")).description());
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

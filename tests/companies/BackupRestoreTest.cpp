@@ -7,6 +7,7 @@
 #include "companies/frmBackup.h"
 #include "companies/frmCompanyMaster.h"
 #include "companies/frmRestore.h"
+#include "data/Upgrade.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Transaction.h"
 
@@ -330,7 +331,7 @@ TEST_F(BackupRestore, NothingIsRestoredFromAWrongOrDamagedFile)
         QString file;
         QString says;
     } broken[] = {
-        {empty, QStringLiteral(" is empty: it holds no company.")},
+        {empty, QStringLiteral(" is damaged: it is empty and holds no company.")},
         {lost, QStringLiteral(" is damaged: malformed database schema")},
     };
     for (const auto &b : broken) {
@@ -555,46 +556,98 @@ TEST_F(BackupRestore, ADailyCopyUnderWayGivesWayToWhatReplacesOrReleasesTheFile)
     EXPECT_TRUE(QDir(QFileInfo(backup).absolutePath()).entryList(QDir::Files).size() == 1);
 }
 
-// The last sound copy is the newest daily copy that opens with the key and reads its schema,
-// looked at without changing it or leaving a file beside it; none when no copy opens.
-TEST_F(BackupRestore, TheLastSoundCopyIsOneThatOpens)
+// The last sound copy is the newest daily copy that opens with the key, is as long as its pages,
+// holds every table of the company that no upgrade adds and reads the company's row; a copy
+// taken before an upgrade is sound. Each is looked at without changing it or leaving a file
+// beside it. Newer copies that hold no company, each in turn, leave the older sound one named;
+// none is named when no copy is sound.
+TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
 {
     const QString folder = app.path(QStringLiteral("Data 1"));
-    makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    // A company file made before the tables the upgrade adds.
+    {
+        auto db = db::Database::open(file, password());
+        for (const char *table : {"BillPieces", "BillShares", "LineTexts", "VatClassDue",
+                                  "GstBillDays", "GstBillYears"}) {
+            db::Recordset triggers = db->query(
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                               "name LIKE ?"),
+                {QStringLiteral("tr_%1_%").arg(QLatin1String(table))});
+            for (; !triggers.eof(); triggers.moveNext())
+                db->execute(QStringLiteral("DROP TRIGGER %1")
+                                .arg(db::quoteName(triggers.text(QStringLiteral("name")))));
+            db->execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(QLatin1String(table))));
+        }
+    }
     const QString root = companies::dailyBackupRoot();
     const QDate monday(2024, 6, 3);
     const QString sound =
         companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
     ASSERT_FALSE(sound.isEmpty());
+    {
+        auto db = data::openCompanyFile(file);
+        ASSERT_FALSE(data::upgradeCompanyDatabase(*db, nullptr));
+    }
+    // A copy of the company as it stands now, and what the engine says of its pages.
+    const QString wholeFile = app.path(QStringLiteral("whole.bkp"));
+    companies::backupCompanyDatabase(folder, wholeFile);
+    const QByteArray whole = fileBytes(wholeFile);
+    qint64 pageSize = 0, companyPage = 0;
+    {
+        auto db = db::Database::openUnchanged(wholeFile, password());
+        pageSize = db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        companyPage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
+                                                "'table' AND name = 'Company'"))
+                          .toLongLong();
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(companyPage, 1);
+
+    int minutes = 0;
     const auto writeCopy = [&](const QDate &day, const QByteArray &bytes) {
-        const QString file =
+        const QString copy =
             companies::dailyBackupFile(root, QStringLiteral("Alpha"), "Data 1", day);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        f.setFileTime(QDateTime::currentDateTime().addSecs(monday.daysTo(day) * 60),
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        {
+            QFile f(copy);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        return copy;
+    };
+    // Newer than every copy before it.
+    const auto touch = [&](const QString &copy) {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(60 * ++minutes),
                       QFileDevice::FileModificationTime);
-        return file;
+    };
+    // A copy of the company changed by `sql` as another program would change it, kept a plain
+    // file as the copies are.
+    const auto changed = [&](const QString &sql) {
+        const QString scratch = app.path(QStringLiteral("changed.db"));
+        QFile::remove(scratch);
+        {
+            QFile f(scratch);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(whole);
+        }
+        {
+            auto db = db::Database::open(scratch, password());
+            db->executeScript(sql);
+            db->executeScript(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+        }
+        return fileBytes(scratch);
     };
     QByteArray noise(8192, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
     // Newer than the sound copy: noise, and a copy whose schema lost a table.
-    writeCopy(monday.addDays(1), noise);
-    const QString lost = writeCopy(monday.addDays(2), fileBytes(sound));
-    {
-        auto db = db::Database::open(lost, password());
-        db->executeScript(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master "
-                                         "WHERE type = 'table' AND name = 'Voucher';"));
-    }
-    {
-        QFile touched(lost);
-        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-        touched.setFileTime(QDateTime::currentDateTime().addSecs(120),
-                            QFileDevice::FileModificationTime);
-    }
+    touch(writeCopy(monday.addDays(1), noise));
+    touch(writeCopy(monday.addDays(2),
+                    changed(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master "
+                                           "WHERE type = 'table' AND name = 'Voucher';"))));
     const auto everyFile = [&] {
         QStringList files;
         QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -614,9 +667,8 @@ TEST_F(BackupRestore, TheLastSoundCopyIsOneThatOpens)
     EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
     EXPECT_EQ(everyFile(), before);
 
-    // Newest of all, each in turn, files that open with the key but hold no company: what a
-    // disk or power fault leaves (an empty file, a first page alone) and a database of other
-    // tables.
+    // Newest of all, each in turn, files that open with the key but hold no company, or not
+    // the whole of it: what a disk or power fault leaves, and what another program makes.
     const QString other = app.path(QStringLiteral("other.db"));
     {
         auto db = db::Database::create(other, password());
@@ -628,6 +680,29 @@ TEST_F(BackupRestore, TheLastSoundCopyIsOneThatOpens)
         auto db = db::Database::create(onePage, password());
         db->executeScript(QStringLiteral("PRAGMA user_version = 7;"));
     }
+    const QString threeTables = app.path(QStringLiteral("three-tables.db"));
+    {
+        auto db = db::Database::create(threeTables, password());
+        db->executeScript(QStringLiteral("CREATE TABLE Voucher (VoucherID INTEGER); CREATE TABLE "
+                                         "Account (AccountID INTEGER); CREATE TABLE Options (ON1 "
+                                         "REAL); PRAGMA journal_mode = DELETE;"));
+    }
+    QString stripped;
+    {
+        auto db = db::Database::openUnchanged(wholeFile, password());
+        db::Recordset tables = db->query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN "
+                           "('Voucher', 'Account', 'Options') AND name NOT LIKE 'sqlite_%'"));
+        stripped = QStringLiteral("PRAGMA foreign_keys = OFF;");
+        for (; !tables.eof(); tables.moveNext())
+            stripped += QStringLiteral(" DROP TABLE %1;")
+                            .arg(db::quoteName(tables.text(QStringLiteral("name"))));
+        stripped += QStringLiteral(" VACUUM;");
+    }
+    QByteArray companyRowDamaged = whole;
+    companyRowDamaged[(companyPage - 1) * pageSize + 100] =
+        char(~companyRowDamaged.at((companyPage - 1) * pageSize + 100));
+    QByteArray pageAdded = whole + whole.right(pageSize);
     const struct
     {
         const char *what;
@@ -636,20 +711,30 @@ TEST_F(BackupRestore, TheLastSoundCopyIsOneThatOpens)
         {"an empty file", QByteArray()},
         {"a first page alone", fileBytes(onePage)},
         {"a database without the company's tables", fileBytes(other)},
+        {"an empty keyed file holding Voucher, Account and Options", fileBytes(threeTables)},
+        {"a copy stripped to Voucher, Account and Options", changed(stripped)},
+        {"a copy whose Company table's schema row was removed",
+         changed(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_master WHERE "
+                                "type = 'table' AND name = 'Company';"))},
+        {"a copy without its company's row", changed(QStringLiteral("DELETE FROM Company;"))},
+        {"a copy whose company's row cannot be read", companyRowDamaged},
+        {"a copy cut short by a page", whole.left(whole.size() - pageSize)},
+        {"a copy with a page added", pageAdded},
     };
     for (const auto &h : hollow) {
         SCOPED_TRACE(h.what);
         const QString newest = writeCopy(monday.addDays(5), h.bytes);
-        {
-            QFile touched(newest);
-            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-            touched.setFileTime(QDateTime::currentDateTime().addSecs(600),
-                                QFileDevice::FileModificationTime);
-        }
+        touch(newest);
         EXPECT_EQ(companies::lastSoundCopyNote(folder), soundNote);
         EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
         QFile::remove(newest);
     }
+
+    // The whole company, newer still, is the last sound copy.
+    const QString newest = writeCopy(monday.addDays(6), whole);
+    touch(newest);
+    EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), newest);
+    QFile::remove(newest);
 
     QFile::remove(sound);
     EXPECT_EQ(companies::lastSoundCopyNote(folder), QString());

@@ -103,7 +103,8 @@ TEST_F(Compaction, OpensBesideACompactionWaitForItAndSucceed)
             compacted = compaction.elapsed();
         } catch (const db::DbError &e) {
             refusal = e.description();
-            ASSERT_TRUE(refusal.endsWith(QLatin1String("is in use by another program.")))
+            ASSERT_TRUE(refusal.endsWith(QLatin1String("is in use by another program. It was not "
+                                                       "compacted: the file was left as it was.")))
                 << refusal.toStdString();
             QThread::msleep(5);
         }

@@ -295,7 +295,8 @@ TEST_F(StartScreen, CompactionWaitsForNoOneAndLosesNoOtherProgramsWrite)
         return db->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt();
     };
 
-    // Another program reading the file: refused, and its later write is kept.
+    // Another program reading the file: refused, saying what became of the file, and its later
+    // write is kept.
     {
         auto other = db::Database::open(file, password());
         other->scalar(QStringLiteral("SELECT count(*) FROM Company"));
@@ -304,6 +305,10 @@ TEST_F(StartScreen, CompactionWaitsForNoOneAndLosesNoOtherProgramsWrite)
             ADD_FAILURE() << "compacted while held";
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.number(), db::err::Locked);
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("The company file '%1' is in use by another program. It was "
+                                     "not compacted: the file was left as it was.")
+                          .arg(QDir::toNativeSeparators(file)));
         }
         other->execute(
             QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'A')"));
@@ -427,7 +432,7 @@ TEST_F(StartScreen, ADamagedCompanyFileIsNamedWhereItIsOpened)
     ASSERT_FALSE(w.isNull());
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(damaged(QStringLiteral("Information Message No. : 3049\n"),
-                        QStringLiteral(" The last sound copy is ") +
+                        QStringLiteral(" The company was not opened. The last sound copy is ") +
                             QDir::toNativeSeparators(copy) + QLatin1Char('.'))
                     .match(dialogs.lastText())
                     .hasMatch())

@@ -2,9 +2,14 @@
 // typed into and left however the clerk leaves it (Enter, Tab, a click on another cell, Space,
 // a click on Continue or on Add) is worked out by its row's rule, and the order's foot, the job
 // rows stored and the bill delivered charge the same; a figure below 0 typed or pasted into a
-// cell is refused by the cell, and no such order or bill is stored.
+// cell is refused by the cell, and no such order or bill is stored; money typed or pasted into
+// a cell is read to the paisa, and the job rows, the bill and the returns agree.
 
 #include "CounterFixture.h"
+
+#include "gstreturns/Gstr1MoreSections.h"
+#include "gstreturns/Gstr3B.h"
+#include "gstreturns/Sections.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,8 +50,9 @@ protected:
         addShirtWashedFor150();
     }
 
-    // A new order of one shirt in `window`, its job frame open on the default job.
-    OrderFormWindow *startOrder(const char *window, const QString &number)
+    // A new order of `pieces` shirts in `window`, its job frame open on the default job.
+    OrderFormWindow *startOrder(const char *window, const QString &number,
+                                const QString &pieces = QStringLiteral("1"))
     {
         auto *form = openActive<OrderFormWindow>(window);
         if (!form)
@@ -56,7 +62,7 @@ protected:
         form->txtVchNo->setText(number);
         type(form->txtAccountName, QStringLiteral("ASHA RAO"));
         enter(form->txtAccountName);
-        type(form->txtQty, QStringLiteral("1"));
+        type(form->txtQty, pieces);
         type(form->txtItemName, QStringLiteral("SH"));
         enter(form->txtItemName);
         form->cboRemarks->setFocus();
@@ -264,4 +270,149 @@ TEST_F(JobGrid, AFigureBelowZeroIsRefusedByTheCellAndNeverReachesTheBill)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE NetAmount < 0 OR "
                                     "ItemsAmount < 0")),
               QVariant(0));
+}
+
+// Money typed or pasted into a money cell of the job grid is read to the paisa, as every money
+// box reads it, in each form: a "Rate", "Value" ("Amount"), "Disc." or "Taxable" of three
+// shirts. The job rows stored, the order's foot, the bill and the day's returns (b2cs, hsn and
+// GSTR-3B, as Ombrel reads them) then agree to the paisa: the stored figures are whole paise,
+// each job's net is its taxable value and taxes, the order and its bill ask for the jobs' nets,
+// and the returns file the jobs' taxable values and taxes. A rate worked out from a value typed
+// keeps its decimals, so that its pieces times it give the value back.
+TEST_F(JobGrid, MoneyInTheGridsCellsIsReadToThePaisaFromTheJobRowsToTheReturns)
+{
+    using data::Money;
+    using namespace orders;
+    exec(QStringLiteral("UPDATE Options SET ON2 = 0")); // no service tax on the bill
+    const struct
+    {
+        const char *window;
+        int column;
+        const char *typed;
+        const char *value; // the job's value, and its net amount (the order's and the bill's)
+        const char *net;
+    } cells[] = {
+        {"frmOrderFormGST1", ColRate, "33.335", "100.02", "118.02"},
+        {"frmOrderFormGST1", ColRate, "0.335", "1.02", "1.20"},
+        {"frmOrderFormGST1", ColRate, "0.004", "0", "0"},
+        {"frmOrderFormGST1", ColDiscount, "100.005", "450", "531"}, // worked out from "D.%"
+        {"frmOrderFormGST1", ColTaxable, "100.005", "450", "118.01"},
+        {"frmOrderFormGST", ColRate, "33.335", "100.02", "118.02"},
+        {"frmOrderFormGST", ColRate, "0.335", "1.02", "1.20"},
+        {"frmOrderFormGST", ColRate, "0.004", "0", "0"},
+        {"frmOrderFormGST", ColValue, "100.005", "100.01", "118.01"},
+        {"frmOrderForm", ColRate, "33.335", "100.02", "100.02"},
+        {"frmOrderForm", ColRate, "0.335", "1.02", "1.02"},
+        {"frmOrderForm", ColRate, "0.004", "0", "0"},
+        {"frmOrderForm", ColValue, "100.005", "100.01", "100.01"},
+    };
+    // A stored figure as its text, which must be whole paise.
+    const auto stored = [](const QVariant &figure) {
+        const Money m = Money::fromVariant(figure);
+        EXPECT_EQ(m.toText(), m.rounded(2).toText()) << "no whole paise";
+        return m.toText();
+    };
+    const auto sum = [](std::initializer_list<QString> figures) {
+        Money total;
+        for (const QString &f : figures)
+            total += Money::fromText(f);
+        return total.toText();
+    };
+    int number = 700, date = 0;
+    for (const auto &cell : cells) {
+        for (const bool paste : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 %3 into column %4")
+                             .arg(QLatin1String(cell.window), QLatin1String(cell.typed),
+                                  paste ? QStringLiteral("pasted") : QStringLiteral("typed"))
+                             .arg(cell.column)
+                             .toStdString());
+            // Each case on a day of its own, whose returns hold its bill alone.
+            day = QDate(2024, 6, ++date);
+            const QString no = QString::number(++number);
+            OrderFormWindow *form = startOrder(cell.window, no, QStringLiteral("3"));
+            ASSERT_TRUE(form);
+            typeIntoCell(form, cell.column, QLatin1String(cell.typed), paste);
+            {
+                test::DialogScript dialogs; // no box
+                leaveAndAdd(form, Leave::ClickContinue);
+                EXPECT_EQ(dialogs.texts(), QStringList());
+            }
+            ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+            saveOrderForm(form);
+            delete form;
+            const QString value = Money::fromText(QString::fromLatin1(cell.value)).toText();
+            const QString net = Money::fromText(QString::fromLatin1(cell.net)).toText();
+
+            // The job row and the order's foot, as stored.
+            const db::Recordset job = db().query(
+                QStringLiteral("SELECT d.Qty1, d.Price, d.Amount, IFNULL(NULLIF(d.ON13, 0), "
+                               "d.Amount - IFNULL(d.ON12, 0)), IFNULL(d.ON4, 0), IFNULL(d.ON6, "
+                               "0), IFNULL(d.ON10, 0), CASE WHEN v.OT2 IS NULL THEN d.Amount "
+                               "ELSE d.ON2 END, v.NetAmount, v.Total1 FROM Details d JOIN "
+                               "Voucher v USING (VoucherID) WHERE v.TransactionType = 'Order "
+                               "Form' AND v.VchNo = ?"),
+                {no});
+            ASSERT_EQ(job.recordCount(), 1);
+            const QString taxable = stored(job.value(3)), sgst = stored(job.value(4)),
+                          cgst = stored(job.value(5)), cess = stored(job.value(6));
+            EXPECT_EQ(stored(job.value(2)), value);
+            // The rate, whatever its decimals, gives the value back.
+            EXPECT_EQ((Money::fromVariant(job.value(0)) * Money::fromVariant(job.value(1)))
+                          .roundedAway(2)
+                          .toText(),
+                      value);
+            EXPECT_EQ(stored(job.value(7)), net);
+            EXPECT_EQ(sum({taxable, sgst, cgst, cess}), net);
+            EXPECT_EQ(stored(job.value(8)), net);
+            EXPECT_EQ(stored(job.value(9)), net);
+
+            // The bill: what it asks for and its tax lines.
+            const qint64 bill = deliver(no);
+            ASSERT_GT(bill, 0);
+            EXPECT_EQ(Money::fromText(frameBillAmount.remove(QLatin1Char(','))).toText(), net);
+            EXPECT_EQ(stored(scalar(
+                          QStringLiteral("SELECT BillAmount FROM BillShares WHERE VoucherID = ?"),
+                          {bill})),
+                      net);
+            const db::Recordset billed = db().query(
+                QStringLiteral("SELECT SUM(TaxableAmt), SUM(SGSTAmount), SUM(CGSTAmount), "
+                               "SUM(IFNULL(AdditionalTaxAmount, 0)) FROM VAT WHERE "
+                               "VoucherID = ?"),
+                {bill});
+            EXPECT_EQ(stored(billed.value(0)), taxable);
+            EXPECT_EQ(stored(billed.value(1)), sgst);
+            EXPECT_EQ(stored(billed.value(2)), cgst);
+            EXPECT_EQ(stored(billed.value(3)), cess);
+
+            // The day's returns, as Ombrel reads them: the GST forms' jobs taxed at 18 %, the
+            // form without GST's nil-rated.
+            const gstreturns::Period period{day, day};
+            const bool taxed = QLatin1String(cell.window) != QLatin1String("frmOrderForm");
+            Money b2csTaxable, hsnTaxable, hsnCgst, hsnSgst;
+            for (const QStringList &row : gstreturns::b2cSmallCells(db(), period)) {
+                EXPECT_EQ(row.value(2), QStringLiteral("18"));
+                b2csTaxable += Money::fromText(row.value(3));
+            }
+            for (const QStringList &row : gstreturns::hsnCells(db(), period)) {
+                hsnTaxable += Money::fromText(row.value(6));
+                hsnCgst += Money::fromText(row.value(8));
+                hsnSgst += Money::fromText(row.value(9));
+            }
+            EXPECT_EQ(b2csTaxable.toText(), taxed ? taxable : QStringLiteral("0"));
+            EXPECT_EQ(hsnTaxable.toText(), taxable);
+            EXPECT_EQ(hsnCgst.toText(), cgst);
+            EXPECT_EQ(hsnSgst.toText(), sgst);
+            const gstreturns::Gstr3BReturn summary = gstreturns::gstr3b(db(), period);
+            const auto row3b = [&summary](int row) {
+                QStringList figures;
+                for (const QString &cell : summary.outward.rows[row].cells.mid(1, 5))
+                    figures << Money::fromText(cell).toText(); // empty: nothing, 0
+                return figures;
+            };
+            const QStringList heads{taxable, QStringLiteral("0"), cgst, sgst, cess};
+            const QStringList nothing(5, QStringLiteral("0"));
+            EXPECT_EQ(row3b(0), taxed ? heads : nothing);                        // (a) taxed
+            EXPECT_EQ(row3b(2).value(0), taxed ? QStringLiteral("0") : taxable); // (c) nil
+        }
+    }
 }

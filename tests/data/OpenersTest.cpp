@@ -1,6 +1,8 @@
+#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Schema.h"
+#include "data/SoundCopies.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -477,4 +479,117 @@ TEST_F(Openers, AFileHeldPastTheWaitSaysSoAtTheOpenAndAtTheSave)
     EXPECT_FALSE(ui::errorBoxText(3218, saving.mid(5)).contains(QLatin1String("vendor")));
     EXPECT_EQ(saver->scalar(QStringLiteral("SELECT count(*) FROM Login WHERE LoginNo = 1")).toInt(),
               0);
+}
+
+// A page that cannot be read, met by a statement on any connection to the company (the
+// program's own, or one opened beside it for a long read), is told as damage: the file, the
+// engine's words, what became of the work (a read lists nothing, a save saves nothing) and the
+// last sound copy.
+TEST_F(Openers, DamageMetByAStatementIsToldOnEveryConnectionOfTheCompany)
+{
+    const QString folder = app.createCompany(1);
+    CompanyDb().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Listed')"));
+    {
+        db::Transaction save(CompanyDb());
+        for (int id = 1; id <= 2000; ++id)
+            CompanyDb().execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, "
+                                               "Address) VALUES (?, ?, ?)"),
+                                {id, QStringLiteral("Customer %1").arg(id), QString(200, 'x')});
+        save.commit();
+    }
+    const qint64 pageSize = CompanyDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    CloseCompanyDatabase();
+    const QString file = companyDatabaseFile();
+    // Yesterday's copy, as the day's copy leaves it.
+    const QString copy = QDir(dailyBackupRoot())
+                             .filePath(QStringLiteral("Listed_%1/Mon/Listed_%1_03-06.bkp")
+                                           .arg(QFileInfo(folder).fileName()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    {
+        // A page of the customers, four fifths into the file.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.size() / pageSize * 4 / 5 * pageSize + pageSize / 2;
+        f.seek(at);
+        const char byte = f.peek(1).at(0);
+        f.write(QByteArray(1, char(~byte)));
+    }
+    const QString damaged =
+        QStringLiteral("The company file %1 is damaged: ").arg(QDir::toNativeSeparators(file));
+    const QString note =
+        QStringLiteral("The last sound copy is %1.").arg(QDir::toNativeSeparators(copy));
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+        const char *outcome;
+    } cases[] = {
+        {"a search", [] { CompanyDb().query(QStringLiteral("SELECT * FROM Account")); },
+         "Nothing was listed."},
+        {"a save that reads first",
+         [] {
+             db::Transaction save(CompanyDb());
+             CompanyDb().scalar(QStringLiteral("SELECT max(length(Address)) FROM Account"));
+             CompanyDb().execute(
+                 QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (1, 1)"));
+             save.commit();
+         },
+         "Nothing was saved."},
+        {"a connection opened beside it",
+         [] { CompanyDb().openAnother()->query(QStringLiteral("SELECT * FROM Account")); },
+         "Nothing was listed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openCompany();
+        try {
+            c.step();
+            ADD_FAILURE() << "the damaged page was read";
+        } catch (const CompanyFileDamaged &e) {
+            EXPECT_EQ(e.number(), db::err::CorruptDatabase);
+            EXPECT_TRUE(e.description().startsWith(damaged)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().endsWith(
+                QStringLiteral(". %1 %2").arg(QLatin1String(c.outcome), note)))
+                << e.description().toStdString();
+        }
+        EXPECT_EQ(CompanyDb()
+                      .scalar(QStringLiteral("SELECT count(*) FROM Login WHERE LoginNo = "
+                                             "1"))
+                      .toInt(),
+                  0);
+        CloseCompanyDatabase();
+    }
+}
+
+// The last page of a long value's chain damaged: the cipher refuses it, and the engine, reading
+// on, says only its bare "SQL logic error": that is told as damage too.
+TEST_F(Openers, APageTheCipherRefusesIsToldAsDamageWhereTheEngineGivesNoWords)
+{
+    app.createCompany(1);
+    CompanyDb().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES ('Listed', 'Pune')"));
+    const qint64 pageSize = CompanyDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    // What the shop deals in, typed at length: a chain of pages at the end of the file.
+    CompanyDb().execute(QStringLiteral("UPDATE Company SET DealsIn = ?"),
+                        {QString(5400, QLatin1Char('d'))});
+    CloseCompanyDatabase();
+    const QString file = companyDatabaseFile();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.size() - pageSize / 2;
+        f.seek(at);
+        const char byte = f.peek(1).at(0);
+        f.write(QByteArray(1, char(~byte)));
+    }
+    try {
+        loadCompanyRecord(*openCompanyFile(file));
+        ADD_FAILURE() << "the damaged page was read";
+    } catch (const CompanyFileDamaged &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The company file %1 is damaged: a page of it "
+                                                  "cannot be read. Nothing was listed.")
+                                       .arg(QDir::toNativeSeparators(file)));
+    }
 }

@@ -1,8 +1,8 @@
+#include "data/Upgrade.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Keys.h"
 #include "data/Money.h"
-#include "data/Upgrade.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
 #include "support/DialogScript.h"
@@ -45,30 +45,71 @@ const QList<GroupCase> &groups()
     static const QList<GroupCase> g = {
         {"company", QStringLiteral("Company"),
          QStringList{"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt", "Area",
-                     "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"}
-             + range("OM", 1, 30) + range("ON", 1, 5)},
+                     "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"} +
+             range("OM", 1, 30) + range("ON", 1, 5)},
         {"company numbers", QStringLiteral("Company"), range("ON", 6, 20)},
-        {"payments", QStringLiteral("Voucher"),
+        {"payments",
+         QStringLiteral("Voucher"),
          {"CashAmt", "CardAmt", "WalletAmt", "ChequeAmt", "CreditAmt", "CardTransactionNo",
           "WalletTransactionNo", "ChequeNo", "ChequeDate", "BankName", "CardNo", "CardAccountID",
           "WalletAccountID", "BankAccountID", "CardExpiryDate"}},
         {"account", QStringLiteral("Account"), {"OT21", "OT22", "OT23", "PartyType"}},
         {"vat", QStringLiteral("VAT"),
-         QStringList{"EntryDate", "HSNCode", "SGSTPercentage", "CGSTPercentage", "IGSTPercentage",
-                     "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem", "TaxPercentage",
-                     "TaxAmount", "StateCode", "GSTIN", "AdharCardNo", "TotalAmount",
-                     "PurchaseBillNo", "TaxCategory", "AdditionalTaxPercentage", "AdditionalTaxOn",
-                     "AdditionalTaxPercentage1", "AdditionalTaxAmount", "VchNo", "ZeroTaxType"}
-             + range("OT", 11, 20)},
+         QStringList{"EntryDate",
+                     "HSNCode",
+                     "SGSTPercentage",
+                     "CGSTPercentage",
+                     "IGSTPercentage",
+                     "SGSTAmount",
+                     "CGSTAmount",
+                     "IGSTAmount",
+                     "TaxSystem",
+                     "TaxPercentage",
+                     "TaxAmount",
+                     "StateCode",
+                     "GSTIN",
+                     "AdharCardNo",
+                     "TotalAmount",
+                     "PurchaseBillNo",
+                     "TaxCategory",
+                     "AdditionalTaxPercentage",
+                     "AdditionalTaxOn",
+                     "AdditionalTaxPercentage1",
+                     "AdditionalTaxAmount",
+                     "VchNo",
+                     "ZeroTaxType"} +
+             range("OT", 11, 20)},
         {"tag check", QStringLiteral("Barcode"), {"OT5"}},
         {"order tax rate", QStringLiteral("Voucher"), {"ServiceTaxRate"}},
-        {"entry date", QStringLiteral("Voucher"),
-         {"EntryDate", "BookletNo", "HSNCode", "SGSTPercentage", "CGSTPercentage",
-          "IGSTPercentage", "SGSTAmount", "CGSTAmount", "IGSTAmount", "TaxSystem",
-          "TaxPercentage", "TaxAmount", "StateCode", "GSTIN", "AdharCardNo", "TaxCategory",
-          "AdditionalTaxPercentage", "AdditionalTaxOn", "AdditionalTaxPercentage1",
-          "AdditionalTaxAmount", "ZeroTaxType", "SubType", "VatAmount", "Subtotal",
-          "MarginDiscountAmount", "PartyID", "PartyName"}},
+        {"entry date",
+         QStringLiteral("Voucher"),
+         {"EntryDate",
+          "BookletNo",
+          "HSNCode",
+          "SGSTPercentage",
+          "CGSTPercentage",
+          "IGSTPercentage",
+          "SGSTAmount",
+          "CGSTAmount",
+          "IGSTAmount",
+          "TaxSystem",
+          "TaxPercentage",
+          "TaxAmount",
+          "StateCode",
+          "GSTIN",
+          "AdharCardNo",
+          "TaxCategory",
+          "AdditionalTaxPercentage",
+          "AdditionalTaxOn",
+          "AdditionalTaxPercentage1",
+          "AdditionalTaxAmount",
+          "ZeroTaxType",
+          "SubType",
+          "VatAmount",
+          "Subtotal",
+          "MarginDiscountAmount",
+          "PartyID",
+          "PartyName"}},
     };
     return g;
 }
@@ -132,16 +173,20 @@ TEST_F(Upgrade, EntryDateIsCopiedFromDateOnAllFourTables)
     const QStringList tables{"Voucher", "Transaction", "Tran", "Details"};
     for (int i = 0; i < tables.size(); ++i) {
         const QString t = db::quoteName(tables[i]);
-        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t), {1, QDate(2024, 4, 1 + i)});
-        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t), {2, QVariant()});
+        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t),
+                  {1, QDate(2024, 4, 1 + i)});
+        d.execute(QStringLiteral("INSERT INTO %1 (VoucherID, Date) VALUES (?, ?)").arg(t),
+                  {2, QVariant()});
     }
     UpgradeCompanyDatabase();
     for (int i = 0; i < tables.size(); ++i) {
         SCOPED_TRACE(tables[i].toStdString());
-        const db::Recordset rs = d.query(
-            QStringLiteral("SELECT EntryDate, SubType FROM %1 ORDER BY VoucherID").arg(db::quoteName(tables[i])));
+        const db::Recordset rs =
+            d.query(QStringLiteral("SELECT EntryDate, SubType FROM %1 ORDER BY VoucherID")
+                        .arg(db::quoteName(tables[i])));
         ASSERT_EQ(rs.recordCount(), 2);
-        EXPECT_EQ(rs.at(0, QStringLiteral("EntryDate")).toString(), QDate(2024, 4, 1 + i).toString(Qt::ISODate));
+        EXPECT_EQ(rs.at(0, QStringLiteral("EntryDate")).toString(),
+                  QDate(2024, 4, 1 + i).toString(Qt::ISODate));
         EXPECT_TRUE(rs.at(0, QStringLiteral("SubType")).isNull());
         EXPECT_TRUE(rs.at(1, QStringLiteral("EntryDate")).isNull());
     }
@@ -151,7 +196,8 @@ TEST_F(Upgrade, AHalfUpgradedDatabaseGetsOnlyItsMissingColumns)
 {
     // The probe column State is missing but ContactPerson is there.
     test::dropColumns(CompanyDb(), QStringLiteral("Company"), {"State", "GSTNo", "ON3"});
-    CompanyDb().execute(QStringLiteral("INSERT INTO Company (ContactPerson) VALUES (?)"), {QStringLiteral("Asha")});
+    CompanyDb().execute(QStringLiteral("INSERT INTO Company (ContactPerson) VALUES (?)"),
+                        {QStringLiteral("Asha")});
     EXPECT_NO_THROW(UpgradeCompanyDatabase());
     for (const char *c : {"State", "GSTNo", "ON3"})
         EXPECT_TRUE(CompanyDb().hasColumn(QStringLiteral("Company"), QString::fromLatin1(c))) << c;
@@ -162,10 +208,11 @@ TEST_F(Upgrade, AHalfUpgradedDatabaseGetsOnlyItsMissingColumns)
 TEST_F(Upgrade, TheCompanyListGainsItsEightyOneColumns)
 {
     ASSERT_TRUE(OpenCompanyListDatabase());
-    const QStringList group = QStringList{"BackupPath"} + range("OT", 1, 20) + range("OM", 1, 20)
-                              + range("OD", 1, 20) + range("ON", 1, 20);
+    const QStringList group = QStringList{"BackupPath"} + range("OT", 1, 20) + range("OM", 1, 20) +
+                              range("OD", 1, 20) + range("ON", 1, 20);
     ASSERT_EQ(group.size(), 81);
-    CompanyListDb().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"), {QStringLiteral("/shop/data")});
+    CompanyListDb().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"),
+                            {QStringLiteral("/shop/data")});
     test::dropColumns(CompanyListDb(), QStringLiteral("Path"), group);
     const int before = CompanyListDb().columns(QStringLiteral("Path")).size();
     UpgradeCompanyListDatabase();
@@ -181,7 +228,8 @@ TEST_F(Upgrade, TheCompanyListGainsItsEightyOneColumns)
 
 TEST_F(Upgrade, AFailingStatementReachesTheCallerAndRollsItsGroupBack)
 {
-    test::dropColumns(CompanyDb(), QStringLiteral("Account"), {"OT21", "OT22", "OT23", "PartyType"});
+    test::dropColumns(CompanyDb(), QStringLiteral("Account"),
+                      {"OT21", "OT22", "OT23", "PartyType"});
     // Account as a view: the probe finds OT21 missing, and the engine refuses to alter a view.
     CompanyDb().execute(QStringLiteral("ALTER TABLE Account RENAME TO Account_gone"));
     CompanyDb().execute(QStringLiteral("CREATE VIEW Account AS SELECT * FROM Account_gone"));
@@ -199,8 +247,9 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     db::Database &d = CompanyDb();
     const auto indexes = [&] {
         QStringList names;
-        const db::Recordset rs = d.query(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+        const db::Recordset rs =
+            d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS "
+                                   "NOT NULL ORDER BY name"));
         for (int r = 0; r < rs.recordCount(); ++r)
             names << rs.at(r, QStringLiteral("name")).toString();
         return names;
@@ -250,33 +299,125 @@ TEST_F(Upgrade, OlderFilesGetTheBillSharesTableEmpty)
 }
 
 // An older file's orders get the service tax rate they were saved at, worked out from their tax
-// and the total after the bill discount it was charged on, so that the tax the form works out
-// at it is the one stored; where that total is 0, the options' rate. Other documents get none.
+// and the total after the bill discount it was charged on: the fewest decimals (0 to 4) at which
+// the tax worked out again is the one stored (14.5 where the tax over its base is 14.494118),
+// else six; where that total is 0, the options' rate. Other documents get none.
 TEST_F(Upgrade, OlderOrdersGetTheServiceTaxRateTheirTaxWasWorkedOutAt)
 {
     db::Database &d = CompanyDb();
     test::dropColumns(d, QStringLiteral("Voucher"), {"ServiceTaxRate"});
     d.execute(QStringLiteral("UPDATE Options SET ON2 = 12.5"));
-    d.execute(QStringLiteral(
-        "INSERT INTO Voucher (VoucherID, TransactionType, Total1, Discount, ON2) VALUES "
-        "(1, 'Order Form', 140, 0, 14), (2, 'My Order', 137.55, 0, 24.76), "
-        "(3, 'Order Form', 150, 10, 7), (4, 'Order Form', 20, 20, 0), "
-        "(5, 'Order Form', 0, 0, 0), (6, 'Order Form', 300, 0, 0), (7, 'Sale', 100, 0, 4)"));
+    const struct
+    {
+        const char *type;
+        const char *total1, *discount, *tax;
+        const char *rate;
+    } orders[] = {
+        {"Order Form", "140", "0", "14", "10"},
+        {"My Order", "137.55", "0", "24.76", "18"},
+        {"Order Form", "150", "10", "7", "5"},
+        {"Order Form", "85", "0", "12.32", "14.5"},       // 12.325 to the even paisa
+        {"Order Form", "100", "15", "12.32", "14.5"},     // the discount off first
+        {"Order Form", "205.5", "0", "29.8", "14.5"},     // 29.7975
+        {"Order Form", "123456.78", "0", "1", "0.00081"}, // no four decimals give 1.00 back
+        {"Order Form", "20", "20", "0", "12.5"},
+        {"Order Form", "0", "0", "0", "12.5"},
+        {"Order Form", "300", "0", "0", "0"},
+        {"Sale", "100", "0", "4", "0"},
+    };
+    qint64 id = 0;
+    for (const auto &o : orders)
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Total1, "
+                                 "Discount, ON2) VALUES (?, ?, ?, ?, ?)"),
+                  {++id, QLatin1String(o.type), QString::fromLatin1(o.total1).toDouble(),
+                   QString::fromLatin1(o.discount).toDouble(),
+                   QString::fromLatin1(o.tax).toDouble()});
     UpgradeCompanyDatabase();
-    const db::Recordset rs = d.query(QStringLiteral(
-        "SELECT ServiceTaxRate, Total1 - Discount, ON2 FROM Voucher ORDER BY VoucherID"));
-    const char *rates[] = {"10", "18.000727", "5", "12.5", "12.5", "0", "0"};
-    ASSERT_EQ(rs.recordCount(), 7);
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        SCOPED_TRACE(i + 1);
-        const data::Money rate = data::Money::fromVariant(rs.row(i).at(0));
-        EXPECT_EQ(rate, data::Money::fromText(QString::fromLatin1(rates[i])));
+    id = 0;
+    for (const auto &o : orders) {
+        SCOPED_TRACE(++id);
+        const data::Money rate = data::Money::fromVariant(d.scalar(
+            QStringLiteral("SELECT ServiceTaxRate FROM Voucher WHERE VoucherID = ?"), {id}));
+        EXPECT_EQ(rate.toText(), QLatin1String(o.rate));
         // An order's tax at that rate is the tax stored.
-        const data::Money base = data::Money::fromVariant(rs.row(i).at(1));
-        if (i < 6 && !base.isZero()) {
+        const data::Money base = data::Money::fromText(QString::fromLatin1(o.total1)) -
+                                 data::Money::fromText(QString::fromLatin1(o.discount));
+        if (QLatin1String(o.type) != QLatin1String("Sale") && !base.isZero()) {
             EXPECT_EQ((base * rate / data::Money(100)).rounded(2),
-                      data::Money::fromVariant(rs.row(i).at(2)));
+                      data::Money::fromText(QString::fromLatin1(o.tax)));
         }
+    }
+}
+
+// A file whose rates an earlier upgrade worked out to six decimals (14.494118 where the order
+// was booked at 14.5, so that a line added later is taxed a paisa off) gets them to the fewest
+// decimals once, whether it lacks the table of steps taken or only its row. Rates of four
+// decimals or fewer give back their tax already and stay, as do the rates saved since (the
+// options' rate, which the tax does not give back to six decimals), those of orders without a
+// base and other documents'. Taken once, the step is not due again.
+TEST_F(Upgrade, AFileAlreadyUpgradedGetsItsRecoveredRatesToTheFewestDecimalsOnce)
+{
+    const struct
+    {
+        const char *total1, *tax, *stored;
+        const char *rate;
+    } orders[] = {
+        {"85", "12.32", "14.494118", "14.5"},
+        {"137.55", "24.76", "18.000727", "18"},
+        {"205.5", "29.8", "14.501217", "14.5"},
+        {"4", "0.49", "12.25", "12.25"},       // gives 0.49 back, as 12.3 would
+        {"85", "12.32", "14.5", "14.5"},       // saved since at the options' 14.5
+        {"85", "10.63", "12.5", "12.5"},       // saved since at 12.5
+        {"85", "12.32", "14.4941", "14.4941"}, // not the first recovery's figure
+        {"123456.78", "1", "0.00081", "0.00081"},
+        {"0", "0", "12.5", "12.5"},
+    };
+    const struct
+    {
+        const char *name;
+        const char *taken; // the file as an earlier version left it
+    } files[] = {{"without the table of steps", "DROP TABLE UpgradeSteps"},
+                 {"without its row", "DELETE FROM UpgradeSteps"}};
+    int number = 1;
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        DataPath = app.path(QStringLiteral("Data %1").arg(++number));
+        app.copyTemplateTo(DataPath);
+        ASSERT_TRUE(OpenCompanyDatabase());
+        db::Database &d = CompanyDb();
+        EXPECT_FALSE(upgradeIsDue(d));
+        d.executeScript(QLatin1String(f.taken));
+        qint64 id = 0;
+        for (const auto &o : orders)
+            d.execute(
+                QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Total1, ON2, "
+                               "ServiceTaxRate) VALUES (?, 'Order Form', ?, ?, ?)"),
+                {++id, QString::fromLatin1(o.total1).toDouble(),
+                 QString::fromLatin1(o.tax).toDouble(), QString::fromLatin1(o.stored).toDouble()});
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Total1, ON2, "
+                                 "ServiceTaxRate) VALUES (99, 'Sale', 85, 12.32, 0)"));
+        EXPECT_TRUE(upgradeIsDue(d));
+        ASSERT_FALSE(upgradeCompanyDatabase(d, nullptr).has_value());
+        const auto rateOf = [&d](qint64 voucher) {
+            return data::Money::fromVariant(
+                       d.scalar(QStringLiteral("SELECT ServiceTaxRate FROM Voucher WHERE "
+                                               "VoucherID = ?"),
+                                {voucher}))
+                .toText();
+        };
+        id = 0;
+        for (const auto &o : orders) {
+            SCOPED_TRACE(o.stored);
+            EXPECT_EQ(rateOf(++id), QLatin1String(o.rate));
+        }
+        EXPECT_EQ(rateOf(99), QStringLiteral("0"));
+        EXPECT_FALSE(upgradeIsDue(d));
+        // Once: a rate put back is left as it stands.
+        d.execute(
+            QStringLiteral("UPDATE Voucher SET ServiceTaxRate = 14.494118 WHERE VoucherID = 1"));
+        ASSERT_FALSE(upgradeCompanyDatabase(d, nullptr).has_value());
+        EXPECT_EQ(rateOf(1), QStringLiteral("14.494118"));
+        EXPECT_EQ(d.integrityCheck(), QStringLiteral("ok"));
     }
 }
 
@@ -326,8 +467,9 @@ TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
     EXPECT_EQ(changes().toLongLong(), before + 1);
     d.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE TransactionID = 6"));
     EXPECT_EQ(changes().toLongLong(), before + 2);
-    d.executeScript(QStringLiteral("DROP TRIGGER tr_LineTexts_Came; DROP TRIGGER tr_LineTexts_Went; "
-                                   "DELETE FROM LineTexts WHERE Kind = 2;"));
+    d.executeScript(
+        QStringLiteral("DROP TRIGGER tr_LineTexts_Came; DROP TRIGGER tr_LineTexts_Went; "
+                       "DELETE FROM LineTexts WHERE Kind = 2;"));
     UpgradeCompanyDatabase();
     EXPECT_EQ(changes(), QVariant(0));
     d.execute(QStringLiteral("UPDATE \"Transaction\" SET Colour = 'Red' WHERE TransactionID = 1"));
@@ -702,7 +844,8 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
             EXPECT_TRUE(progress.captions.isEmpty());
             EXPECT_TRUE(progress.told.isEmpty());
         } else {
-            EXPECT_EQ(progress.captions, QStringList{QStringLiteral("Upgrading the company file...")});
+            EXPECT_EQ(progress.captions,
+                      QStringList{QStringLiteral("Upgrading the company file...")});
             EXPECT_EQ(progress.steps, told.last().toLongLong());
             EXPECT_TRUE(progress.reachedTheEnd()) << progress.advances.size();
             EXPECT_EQ(progress.told, told);

@@ -706,9 +706,10 @@ TEST(DeliveryMoney, AmountReceivedAndDiscountAreReadToThePaisa)
 
 // An order stored with figures below 0, as an older version could store them, is not billed:
 // each of its rows is refused by the line check, naming the figure and the item, whichever
-// line is delivered; an order whose lines are sound but whose separate tax would take the bill
-// below 0 is refused by the bill's own check. Nothing is written, and the frame's "Bill Amt."
-// asks for nothing either.
+// line is delivered, and its separate tax by the check of its foot; an order whose lines and
+// foot are sound but whose share of the bill discount would take the bill below 0 (its total
+// stored far below its lines) is refused by the bill's own check. Nothing is written, and the
+// frame's "Bill Amt." asks for nothing either.
 TEST_F(Delivery, AnOrderStoredBelowZeroIsNotBilled)
 {
     const struct
@@ -729,8 +730,9 @@ TEST_F(Delivery, AnOrderStoredBelowZeroIsNotBilled)
         {"UPDATE [Transaction] SET BasicAmount = -177, Subtotal = -177 WHERE VoucherID = ? AND "
          "ItemName = 'Saree'",
          2, "Net Amt of Saree cannot be less than 0."},
-        {"UPDATE Voucher SET ON2 = -400 WHERE VoucherID = ?", 1,
-         "The bill's tax cannot be less than 0."},
+        {"UPDATE Voucher SET ON2 = -400 WHERE VoucherID = ?", 1, "Tax Amt. cannot be less than 0."},
+        {"UPDATE Voucher SET Total1 = 10, Discount = 100 WHERE VoucherID = ?", 1,
+         "Bill Amt. cannot be less than 0."},
     };
     // What a delivery writes, in one row.
     const QString written = QStringLiteral(

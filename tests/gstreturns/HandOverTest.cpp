@@ -107,6 +107,8 @@ TEST_F(HandOver, ACompanyWithoutANameKeepsTheTitlesShape)
 TEST_F(HandOver, ADamagedCompanyFileIsNamedAndNotOpened)
 {
     const QString folder = app.createCompany();
+    data::CompanyDb().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Listed')"));
     const QString file = QDir(folder).filePath(data::CompanyDatabaseName);
     // Lorvane's day's copy of the company, taken while it was sound, in the Backup folder of the
     // application folder both programs stand in.
@@ -134,7 +136,8 @@ TEST_F(HandOver, ADamagedCompanyFileIsNamedAndNotOpened)
                   QDir::toNativeSeparators(QDir(folder).filePath(data::CompanyDatabaseName)) +
                   QStringLiteral(" is damaged: malformed database schema (")) +
         QStringLiteral("ix_Voucher_\\w+") +
-        E::escape(QStringLiteral(") - no such table: main.Voucher. The last sound copy is ") +
+        E::escape(QStringLiteral(") - no such table: main.Voucher. The company was not opened. "
+                                 "The last sound copy is ") +
                   QDir::toNativeSeparators(copy) + QLatin1Char('.'))));
     EXPECT_TRUE(expected.match(dialogs.lastText()).hasMatch()) << dialogs.lastText().toStdString();
 }

@@ -43,8 +43,9 @@ qint64 MovementFixture::addOrder(qint64 id, const QString &vchNo, qint64 account
                             "'Blue', 'Torn cuff', 200, 10, 20, 180, 'Due', ?, ?, ?)"),
              {l.transactionId, id, date, vchNo, type, account, name, l.qty, l.itemId, item,
               l.delivered, l.sent, l.back});
-        exec(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, ItemID, JobName) "
-                            "VALUES (?, ?, ?, 'Dry Clean'), (?, ?, ?, 'Press')"),
+        // The line's amount is its jobs' (150 and 50), as the order forms store it.
+        exec(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, ItemID, JobName, "
+                            "Amount) VALUES (?, ?, ?, 'Dry Clean', 150), (?, ?, ?, 'Press', 50)"),
              {id, l.transactionId, l.itemId, id, l.transactionId, l.itemId});
         qty += l.qty;
     }

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using movement::WholeLineDelivery;
@@ -744,6 +745,67 @@ TEST_F(WholeLine, AnOrderStoredBelowZeroIsNotHandedOver)
     }
     // The sound order beside them is handed over as before.
     EXPECT_NE(store.deliver(delivery(7, {{101, true}}, QStringLiteral("50"), {})).receiptId, 0);
+}
+
+// An order whose foot was stored below 0 or past its bound (by an older version, or written
+// into the file) is neither billed nor handed over: the check of the stored order covers the
+// foot's fields as well as the lines, in the GST delivery (its save and its "Bill Amt.") and in
+// the whole-line delivery. A foot that passes but whose share would take a bill below 0 (a
+// total stored far below its lines) is refused by the bill's own check, which the whole-line
+// delivery runs too. Nothing is written.
+TEST_F(WholeLine, AnOrderWhoseFootWasStoredBelowZeroIsNeitherBilledNorHandedOver)
+{
+    const struct
+    {
+        const char *stored; // the foot of a copy of order 7 (lines of 180 and 180), id bound
+        const char *refusal;
+    } cases[] = {
+        {"Discount = -10", "Discount Amt cannot be less than 0."},
+        {"TotalDiscountPercentage = -10, Discount = -36", "Disc % cannot be less than 0."},
+        {"TotalDiscountPercentage = 120, Discount = 432", "Disc % cannot be more than 100."},
+        {"Discount = 400", "Discount Amt cannot be more than the Total Amt."},
+        {"ON2 = -5", "Tax Amt. cannot be less than 0."},
+        {"Total1 = 10, Discount = 100", "Bill Amt. cannot be less than 0."},
+    };
+    WholeLineDeliveryStore handOver(db());
+    delivery::DeliveryStore bills(db());
+    const QString written = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Voucher) || '|' || (SELECT COUNT(*) FROM Tran) || '|' || "
+        "(SELECT COUNT(*) FROM VAT) || '|' || (SELECT COUNT(*) FROM BillPieces) || '|' || "
+        "(SELECT TOTAL(ON15) FROM \"Transaction\") || '|' || (SELECT group_concat(Status) FROM "
+        "\"Transaction\")");
+    qint64 order = 30;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ++order;
+        const qint64 shirt = order * 10 + 1, saree = order * 10 + 2;
+        addOrder(order, QString::number(order), 1, DeliveryDay, {{shirt, 1, 2}, {saree, 2, 1}});
+        exec(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?")
+                 .arg(QLatin1String(c.stored)),
+             {order});
+        const QString before = scalar(written).toString();
+        const auto refusal = [](const std::function<void()> &deliver) {
+            try {
+                deliver();
+            } catch (const platform::Refusal &r) {
+                return r.text;
+            }
+            return QStringLiteral("delivered");
+        };
+        EXPECT_EQ(refusal([&] {
+                      handOver.deliver(delivery(order, {{shirt, true}, {saree, true}}, {}, {}));
+                  }),
+                  QLatin1String(c.refusal));
+        delivery::DeliveryInput bill;
+        bill.orderId = order;
+        bill.details.date = Handed;
+        bill.lines = {{shirt, QStringLiteral("2")}, {saree, QStringLiteral("1")}};
+        EXPECT_EQ(refusal([&] { bills.save(bill); }), QLatin1String(c.refusal));
+        EXPECT_EQ(refusal([&] { bills.chargesFor(order, bill.lines); }), QLatin1String(c.refusal));
+        EXPECT_EQ(scalar(written).toString(), before);
+    }
+    // The sound order beside them is handed over as before.
+    EXPECT_NO_THROW(handOver.deliver(delivery(7, {{101, true}, {102, true}}, {}, {})));
 }
 
 // The panel delivers its order into that order's book: F9 pressed while it is open leaves the

@@ -1,4 +1,5 @@
 #include "orders/JobArithmetic.h"
+#include "platform/core/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -319,4 +320,45 @@ TEST(JobArithmetic, TabTextCarriesEveryCell)
     a[ColJob] = QStringLiteral("Dry Clean");
     a[ColNetAmount] = QStringLiteral("118");
     EXPECT_EQ(jobRowFromTabText(jobRowTabText(a)), a);
+}
+
+// A figure typed into a cell: money ("Rate", "Value", "Disc.", "Taxable") to the paisa, halves
+// away from zero, as every money box reads it; quantities and percentages as typed; a text that
+// is no plain number, or a figure below 0, refused by the cell's name and the row left as it was.
+TEST(JobArithmetic, ACellTypedTakesMoneyToThePaisaAndTheRestAsTyped)
+{
+    const struct
+    {
+        int column;
+        const char *typed;
+        const char *cell; // nullptr: refused
+    } cases[] = {
+        {ColRate, "33.335", "33.34"},
+        {ColRate, "0.004", "0"},
+        {ColValue, "100.005", "100.01"},
+        {ColValue, "1,00,000.125", "100000.13"},
+        {ColDiscount, "0.005", "0.01"},
+        {ColTaxable, " 100.004\n", "100"},
+        {ColQty, "2.555", "2.555"},
+        {ColDiscountPercent, "33.335", "33.335"},
+        {ColRate, "", "0"},
+        {ColRate, "-0.004", nullptr},
+        {ColTaxable, "1e2", nullptr},
+        {ColQty, "abc", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.column));
+        JobRow r = row("3", "150", "0", "9", "9", "0");
+        const JobRow before = r;
+        try {
+            takeTypedCell(r, c.column, QString::fromLatin1(c.typed),
+                          QStringLiteral("Rate of Shirt"));
+            ASSERT_NE(c.cell, nullptr) << "taken as " << r[c.column].toStdString();
+            EXPECT_EQ(r[c.column], QLatin1String(c.cell));
+        } catch (const platform::Refusal &refusal) {
+            EXPECT_EQ(c.cell, nullptr) << refusal.text.toStdString();
+            EXPECT_TRUE(refusal.text.startsWith(QLatin1String("Rate of Shirt")));
+            EXPECT_EQ(r, before);
+        }
+    }
 }

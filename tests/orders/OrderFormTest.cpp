@@ -1,6 +1,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "masters/Windows.h"
+#include "orders/OrderFormWindow.h"
 #include "orders/OrderLinesPanel.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
@@ -611,5 +612,53 @@ TEST_F(OrderForm, TheBillDiscountPercentageWritesNetAndBalanceToThePaisa)
         EXPECT_EQ(form->txtDiscount->text(), QLatin1String(c.discount));
         EXPECT_EQ(form->txtNetAmount->text(), QLatin1String(c.net));
         EXPECT_EQ(form->txtTotalAmount->text(), QLatin1String(c.balance));
+    }
+}
+
+// An item stored with tags per piece that no line may take (an older version stored -2 or
+// 2.5, giving the order -4 or 5 tags) is refused when its line is added, in every form, naming
+// the item: the line stays in the entry, the focus on the item. 0 and 99 are taken.
+TEST_F(OrderForm, AnItemStoredWithTagsNoLineMayTakeIsRefusedAtAdd)
+{
+    const struct
+    {
+        const char *stored;
+        const char *totalTags; // of two shirts; empty: refused
+    } cases[] = {{"-2", ""}, {"2.5", ""}, {"100", ""}, {"0", "0"}, {"99", "198"}};
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1: %2")
+                             .arg(QLatin1String(window), QLatin1String(c.stored))
+                             .toStdString());
+            data::CompanyDb().execute(QStringLiteral("UPDATE Items SET NoOfTags = ?"),
+                                      {QString::fromLatin1(c.stored).toDouble()});
+            auto *w = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(window)));
+            ASSERT_NE(w, nullptr);
+            w->show();
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+            type(w->txtQty, QStringLiteral("2"));
+            type(w->txtItemName, QStringLiteral("SH"));
+            enter(w->txtItemName);
+            w->cboRemarks->setFocus();
+            enter(w->cboRemarks);
+            QTest::mouseClick(w->cmdContinue, Qt::LeftButton);
+            test::DialogScript dialogs;
+            QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
+            if (*c.totalTags) {
+                EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
+                EXPECT_EQ(w->LV1->topLevelItemCount(), 1);
+                EXPECT_EQ(w->txtTotalTags->text(), QLatin1String(c.totalTags));
+            } else {
+                EXPECT_EQ(dialogs.texts(),
+                          QStringList{QStringLiteral(
+                              "No. of Tags of Shirt must be a whole number from 0 to 99.")});
+                EXPECT_EQ(w->LV1->topLevelItemCount(), 0);
+                EXPECT_EQ(w->txtItemName->text(), QStringLiteral("Shirt"));
+                EXPECT_EQ(QApplication::focusWidget(), w->txtItemName);
+            }
+            delete w;
+        }
     }
 }

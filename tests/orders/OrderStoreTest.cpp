@@ -846,3 +846,42 @@ TEST_F(OrderStore, ACustomerDeletedBeforeTheSaveIsRefused)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\"")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 1);
 }
+
+// A job row stored without its taxable value (empty or 0, as an older version stored it) is
+// read as its own value less its discount, the figure its bill charges, whatever its line's
+// amount; a free job (its value all discounted, or no value) stays at 0. Saved again, the row
+// stores what was read.
+TEST_F(OrderStore, AJobStoredWithoutItsTaxableIsReadAsItsValueLessItsDiscount)
+{
+    const struct
+    {
+        const char *stored; // Details of the shirts line's Dry Clean: Amount, ON12, ON13
+        const char *taxable;
+    } cases[] = {
+        {"Amount = 300, ON12 = 30, ON13 = 0", "270"},
+        {"Amount = 300, ON12 = 30, ON13 = NULL", "270"},
+        {"Amount = 300, ON12 = 0, ON13 = 0", "300"},
+        {"Amount = 40, ON11 = 100, ON12 = 40, ON13 = 0", "0"},
+        {"Amount = 0, Price = 0, ON12 = 0, ON13 = 0", "0"},
+        {"Amount = 300, ON12 = 30, ON13 = 250", "250"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+        // The line's amount is not the job's: it must not stand in for the job's value.
+        exec(QStringLiteral("UPDATE Details SET Subtotal = 999, %1 WHERE JobID = 1 AND "
+                            "TransactionID = 7")
+                 .arg(QLatin1String(c.stored)));
+        const auto loaded = loadOrder(db(), policy(), id);
+        ASSERT_TRUE(loaded.has_value());
+        const JobLine &job = loaded->record.lines.at(0).jobs.at(0);
+        EXPECT_EQ(job.taxable.toText(), QLatin1String(c.taxable));
+        saveOrder(db(), policy(), loaded->record);
+        EXPECT_EQ(Money::fromVariant(
+                      scalar(QStringLiteral(
+                          "SELECT ON13 FROM Details WHERE JobID = 1 AND TransactionID = 7")))
+                      .toText(),
+                  QLatin1String(c.taxable));
+        deleteOrder(db(), id);
+    }
+}

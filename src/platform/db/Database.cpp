@@ -559,6 +559,7 @@ std::shared_ptr<Database> Database::openAnother() const
     if (!connection)
         connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
     connection->m_checkpointer = m_checkpointer;
+    connection->m_damageTeller = m_damageTeller;
     // Handed back, a connection waits for the next caller with its schema read, unless this
     // one has closed meanwhile or it was left inside a transaction (closing undoes that).
     return std::shared_ptr<Database>(
@@ -655,7 +656,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         rc = sqlite3_key(raw, passphrase.constData(), int(passphrase.size()));
     }
     if (rc != SQLITE_OK)
-        db->fail(sqlite3_errcode(raw));
+        db->fail(sqlite3_errcode(raw), Work::Reading);
 
     // Reading the schema proves the key before anything is written to the file.
     rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -727,17 +728,33 @@ FileInUse::FileInUse(const QString &path, const QString &outcome)
       m_path(path)
 {}
 
-[[noreturn]] void Database::fail(int code) const
+Database::Work Database::workOf(sqlite3_stmt *stmt) const
 {
-    const QString msg = engineMessage(m_db);
-    throwError(code, msg);
+    return m_savepoints > 0 || !sqlite3_stmt_readonly(stmt) ? Work::Writing : Work::Reading;
 }
 
-void Database::throwError(int code, const QString &message) const
+[[noreturn]] void Database::fail(int code, Work work) const
+{
+    const QString msg = engineMessage(m_db);
+    throwError(code, msg, work);
+}
+
+void Database::throwError(int code, const QString &message, Work work) const
 {
     // The wait for the file gave up (see waitForFile).
     if ((code & 0xff) == SQLITE_BUSY)
         throw FileInUse(m_path, waitOutcome(false));
+    // A page of an open file that cannot be read (its check fails, its contents make no sense):
+    // the file is damaged, whichever statement met it. A page the cipher refuses comes back as
+    // the engine's bare error, without words of its own.
+    if (m_damageTeller) {
+        const bool bare = (code & 0xff) == SQLITE_ERROR &&
+                          message == QString::fromUtf8(sqlite3_errstr(SQLITE_ERROR));
+        if (bare || (code & 0xff) == SQLITE_NOTADB || schemaDamaged(code, message))
+            m_damageTeller(bare ? QStringLiteral("a page of it cannot be read") : message,
+                           work == Work::Writing ? QStringLiteral("Nothing was saved.")
+                                                 : QStringLiteral("Nothing was listed."));
+    }
     throw DbError(errorNumberFor(code, message), message);
 }
 
@@ -757,7 +774,12 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        fail(rc);
+        // Not prepared, the statement cannot say whether it writes: its text does.
+        const QString start = sql.trimmed().left(6);
+        const bool reading =
+            m_savepoints == 0 && (start.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+                                  start.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive));
+        fail(rc, reading ? Work::Reading : Work::Writing);
     }
     if (!stmt)
         throw DbError(err::SyntaxError, QStringLiteral("Empty SQL statement."));
@@ -853,7 +875,7 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params)
         }
         if (rc != SQLITE_OK) {
             sqlite3_reset(stmt);
-            fail(rc);
+            fail(rc, workOf(stmt));
         }
     }
 }
@@ -871,8 +893,9 @@ template <typename Step> void Database::run(const QString &sql, const Params &pa
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const QString msg = engineMessage(m_db);
+        const Work work = workOf(stmt);
         sqlite3_finalize(stmt);
-        throwError(rc, msg);
+        throwError(rc, msg, work);
     }
     release(sql, stmt);
 }
@@ -977,7 +1000,8 @@ void Database::executeScript(const QString &script)
     if (rc != SQLITE_OK) {
         const QString msg = error ? QString::fromUtf8(error) : engineMessage(m_db);
         sqlite3_free(error);
-        throwError(rc, msg);
+        // Scripts change the schema, the settings or a transaction.
+        throwError(rc, msg, Work::Writing);
     }
 }
 

@@ -103,6 +103,14 @@ public:
     // removed. Not inside a transaction of this connection.
     void copyPagesTo(const QString &path, const std::function<bool()> &cancelled = {});
 
+    // Damage met when a statement runs (a page that cannot be read) is told by `teller`, which
+    // throws it in the words of the file's owner: the engine's words, and what became of the
+    // work ("Nothing was saved." for a write or anything inside a transaction, else "Nothing
+    // was listed."). The connections openAnother() gives from here on tell it the same way.
+    // Without a teller the engine's error is thrown as it is.
+    using DamageTeller = std::function<void(const QString &reason, const QString &outcome)>;
+    void setDamageTeller(DamageTeller teller) { m_damageTeller = std::move(teller); }
+
     sqlite3 *handle() const { return m_db; }
 
 private:
@@ -133,10 +141,14 @@ private:
     template <typename Step> void run(const QString &sql, const Params &params, Step &&step);
     void release(const QString &sql, sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const Params &params);
-    [[noreturn]] void fail(int code) const;
+    // What became of the work a failed statement did.
+    enum class Work { Reading, Writing };
+    // Writing when the statement changes the file or runs inside a transaction of ours.
+    Work workOf(sqlite3_stmt *stmt) const;
+    [[noreturn]] void fail(int code, Work work) const;
     // Throws the error of an engine result on this connection (FileInUse where the wait for
-    // the file gave up).
-    [[noreturn]] void throwError(int code, const QString &message) const;
+    // the file gave up, told damage where a page of the file cannot be read).
+    [[noreturn]] void throwError(int code, const QString &message, Work work) const;
     // Commits from now on without waiting for the disk (scratch), or synced through a
     // power cut (the default); the lighter way only where the file keeps a WAL log.
     void setScratchSync(bool scratch);
@@ -154,6 +166,7 @@ private:
     // Copies the log into the file on a thread of its own, for this connection and the ones
     // openAnother() gave; null on that thread's own connection.
     std::shared_ptr<Checkpointer> m_checkpointer;
+    DamageTeller m_damageTeller;
     // Prepared statements not in use, by their text; m_recent lists the texts, the most
     // recently used first.
     struct CachedStatement

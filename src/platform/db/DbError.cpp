@@ -1,13 +1,33 @@
 #include "platform/db/DbError.h"
 
+#include <QStringList>
+
 #include <sqlite3.h>
 
 namespace db {
 
 DbError::DbError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+{}
+
+namespace {
+
+QString damagedDescription(const QString &sentence, const QString &outcome, const QString &note)
 {
+    QStringList parts{sentence};
+    for (const QString &part : {outcome, note})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
 }
+
+} // namespace
+
+DamagedDatabase::DamagedDatabase(const QString &reason, const QString &sentence,
+                                 const QString &outcome, const QString &note)
+    : DbError(err::CorruptDatabase, damagedDescription(sentence, outcome, note)), m_reason(reason),
+      m_sentence(sentence), m_outcome(outcome), m_note(note)
+{}
 
 int errorNumberFor(int sqliteCode, const QString &message)
 {
@@ -39,8 +59,8 @@ int errorNumberFor(int sqliteCode, const QString &message)
     case SQLITE_RANGE:
         return err::InvalidArgument;
     case SQLITE_ERROR:
-        if (message.contains(QLatin1String("syntax error"), Qt::CaseInsensitive)
-            || message.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive))
+        if (message.contains(QLatin1String("syntax error"), Qt::CaseInsensitive) ||
+            message.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive))
             return err::SyntaxError;
         return err::Generic;
     default:

@@ -42,18 +42,32 @@ private:
     QString m_description;
 };
 
-// A file that opens but whose schema the engine cannot read: it is damaged. reason() holds the
-// engine's own words ("malformed database schema (...) - no such table: main.Voucher").
+// A damaged file. At the open, the schema could not be read: the description is the engine's
+// and reason() holds its own words ("malformed database schema (...) - no such table:
+// main.Voucher"). Told by the file's owner (see Database::setDamageTeller), the description is
+// the sentence that names the file damaged, what became of the work (`outcome`: "Nothing was
+// saved.") and `note` (where a sound copy of the file is), each where there is one; a caller
+// that knows its work better tells it with its own outcome.
 class DamagedDatabase : public DbError
 {
 public:
     DamagedDatabase(const QString &description, const QString &reason)
-        : DbError(err::CorruptDatabase, description), m_reason(reason)
+        : DbError(err::CorruptDatabase, description), m_reason(reason), m_sentence(description)
     {}
+    DamagedDatabase(const QString &reason, const QString &sentence, const QString &outcome,
+                    const QString &note);
     QString reason() const { return m_reason; }
+    QString sentence() const { return m_sentence; }
+    QString outcome() const { return m_outcome; }
+    QString note() const { return m_note; }
+    // The same damage with another outcome (a whole sentence or more), the note kept.
+    DamagedDatabase withOutcome(const QString &outcome) const
+    {
+        return DamagedDatabase(m_reason, m_sentence, outcome, m_note);
+    }
 
 private:
-    QString m_reason;
+    QString m_reason, m_sentence, m_outcome, m_note;
 };
 
 // The wait for a file another connection holds gave up. The description says so, naming the

@@ -1,0 +1,384 @@
+// An order opened again in its form and saved without a change stores the same rows, column
+// for column, whatever its shape: each of the three order forms, jobs made free by their
+// "D.%", their "Rate" or a "Disc." of their whole value, typed values and taxable values,
+// several jobs and lines, with pieces delivered before and not. Its bills then charge what the
+// order says: their amounts add up to its net amount and their tax lines to its jobs'.
+
+#include "CounterFixture.h"
+
+#include "data/Globals.h"
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+using data::Money;
+
+// A cell of a job grid row typed into.
+struct TypedJobCell
+{
+    int row;
+    int column;
+    const char *typed;
+};
+
+// A garment line as the clerk books it: the item's short name, its pieces, the jobs added
+// beside the default job (short names), the cells typed and the line's discount %.
+struct BookedLine
+{
+    const char *qty;
+    const char *item;
+    QStringList extraJobs;
+    QList<TypedJobCell> cells;
+    const char *discountRate = "";
+};
+
+struct OrderShape
+{
+    const char *name;
+    const char *window;
+    const char *net; // what the order charges, where the shape says it ("": not checked)
+    QList<BookedLine> lines;
+    BillDiscount discount{};
+    const char *advance = "";
+    // Pieces delivered before the order is saved again, by item ("0": the line not ticked);
+    // empty: none.
+    QHash<QString, QString> deliveredFirst{};
+};
+
+// The tables an order's save writes, each with the column that ties a row to the order.
+const struct
+{
+    const char *table;
+    const char *orderColumn;
+} OrderTables[] = {{"Voucher", "VoucherID"}, {"Transaction", "VoucherID"},
+                   {"Details", "VoucherID"}, {"Tran", "VoucherID"},
+                   {"Ref", "VoucherID"},     {"BillSundryTransaction1", "VoucherID"}};
+
+class SavedAgain : public CounterFixture
+{
+protected:
+    // ASHA RAO and the shirt washed for 150 at 9 % + 9 %; pressing (PR) at 40 a shirt and 30 a
+    // trouser at 6 % + 6 % under its own code; a trouser (TR, 2 tags) washed for 100.
+    void SetUp() override
+    {
+        CounterFixture::SetUp();
+        addShirtWashedFor150();
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
+                            "VALUES (2, 'Trouser', 'TR', 2)"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
+                            "VALUES (2, 'Press', 'PR', 6, 6, 0, '998713')"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (2, 1, 2, 'Press', 40, 'N'), "
+                            "(3, 2, 1, 'Wash', 100, 'Y'), (4, 2, 2, 'Press', 30, 'N')"));
+    }
+
+    // Types `text` into a cell of the job grid and leaves it by Tab.
+    static void typeJobCell(OrderFormWindow *form, const TypedJobCell &cell)
+    {
+        widgets::Grid *grid = form->LynxGrid1;
+        grid->setFocus();
+        grid->setCurrentCell(cell.row, cell.column);
+        for (const QChar c : QLatin1String(cell.typed))
+            QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    void addLine(OrderFormWindow *form, const BookedLine &line)
+    {
+        type(form->txtQty, QLatin1String(line.qty));
+        type(form->txtItemName, QLatin1String(line.item));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        ASSERT_TRUE(form->fraJob->isVisible());
+        widgets::Grid *grid = form->LynxGrid1;
+        for (const QString &job : line.extraJobs) {
+            grid->addItem();
+            grid->setCurrentCell(grid->rowCount() - 1, orders::ColJob);
+            grid->setFocus();
+            for (const QChar c : job)
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        for (const TypedJobCell &cell : line.cells)
+            typeJobCell(form, cell);
+        if (form->fraJob->isVisible())
+            QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        if (*line.discountRate)
+            type(form->txtDiscountRate, QLatin1String(line.discountRate));
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    qint64 book(const OrderShape &shape, const QString &number)
+    {
+        auto *form = openActive<OrderFormWindow>(shape.window);
+        if (!form)
+            return 0;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        form->dtpDate->setDate(day);
+        form->txtVchNo->setText(number);
+        type(form->txtAccountName, QStringLiteral("ASHA RAO"));
+        enter(form->txtAccountName);
+        for (const BookedLine &line : shape.lines)
+            addLine(form, line);
+        if (!shape.discount.percent.isEmpty())
+            type(form->txtTotalDiscountPercentage, shape.discount.percent);
+        if (!shape.discount.amount.isEmpty())
+            type(form->txtDiscount, shape.discount.amount);
+        if (*shape.advance) {
+            QTest::mouseClick(form->cmdPaymentOptions, Qt::LeftButton);
+            type(form->txtCashAmt, QLatin1String(shape.advance));
+            QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+        }
+        EXPECT_EQ(form->LV1->topLevelItemCount(), shape.lines.size());
+        saveOrderForm(form);
+        delete form;
+        return scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                                     "'Order Form' AND VchNo = ?"),
+                      {number})
+            .toLongLong();
+    }
+
+    // Every column of every row the order's save writes, read by the tables' own column
+    // lists (so a column added later is compared too), each table's rows in stored order;
+    // and the colour and remarks lists its lines keep.
+    QList<QVariantList> storedRows(qint64 order)
+    {
+        QList<QVariantList> rows;
+        for (const auto &t : OrderTables) {
+            const QString table = QString::fromLatin1(t.table);
+            const QStringList columns = db().columns(table);
+            QStringList quoted;
+            for (const QString &c : columns)
+                quoted << db::quoteName(c);
+            const db::Recordset rs =
+                db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                               .arg(quoted.join(QStringLiteral(", ")), db::quoteName(table),
+                                    QLatin1String(t.orderColumn)),
+                           {order});
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QVariantList row{table};
+                for (int c = 0; c < columns.size(); ++c)
+                    row << columns.at(c) << rs.row(r).at(c);
+                rows << row;
+            }
+        }
+        const db::Recordset texts = db().query(
+            QStringLiteral("SELECT Kind, Text, Lines FROM LineTexts WHERE Kind < 2 ORDER BY "
+                           "Kind, Text"));
+        for (int r = 0; r < texts.recordCount(); ++r)
+            rows << QVariantList{QStringLiteral("LineTexts"), QStringLiteral("Kind"),
+                                 texts.row(r).at(0),          QStringLiteral("Text"),
+                                 texts.row(r).at(1),          QStringLiteral("Lines"),
+                                 texts.row(r).at(2)};
+        return rows;
+    }
+
+    static QString shown(const QVariant &v)
+    {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                               : v.toString();
+    }
+
+    // The columns of two lists of rows that differ, as "table column: before -> after".
+    static QStringList differences(const QList<QVariantList> &before,
+                                   const QList<QVariantList> &after)
+    {
+        QStringList found;
+        if (before.size() != after.size())
+            found << QStringLiteral("%1 rows -> %2").arg(before.size()).arg(after.size());
+        for (qsizetype r = 0; r < std::min(before.size(), after.size()); ++r)
+            for (qsizetype c = 1; c < std::max(before[r].size(), after[r].size()); ++c)
+                if (before[r].value(c) != after[r].value(c) ||
+                    before[r].value(c).typeId() != after[r].value(c).typeId())
+                    found << QStringLiteral("%1 row %2 %3: %4 -> %5")
+                                 .arg(before[r].value(0).toString())
+                                 .arg(r)
+                                 .arg(before[r].value(c - 1 + c % 2).toString(),
+                                      shown(before[r].value(c)), shown(after[r].value(c)));
+        return found;
+    }
+
+    // The order opened again through the dispatcher, in the form its marks name, and saved
+    // without a change.
+    void saveAgainUnchanged(qint64 order)
+    {
+        auto *form = openedOn<OrderFormWindow>(order);
+        // The hand-over done, the next form opens on a new order.
+        data::ModifyMode = 0;
+        ASSERT_TRUE(form);
+        saveOrderForm(form);
+        closeWindows();
+    }
+
+    // The order's bills together charge what the order says: their Bill Amounts its net
+    // amount, and their tax lines, by code and rates, its jobs' taxable values and taxes.
+    void billsChargeTheOrder(qint64 order)
+    {
+        using Key = std::tuple<QString, Money, Money, Money>;
+        struct Figures
+        {
+            Money taxable, sgst, cgst, igst;
+            bool operator==(const Figures &) const = default;
+        };
+        std::map<Key, Figures> ordered, billed;
+        const db::Recordset jobs = db().query(
+            QStringLiteral("SELECT OT3, ON3, ON5, ON7, Amount, ON12, ON13, ON4, ON6, ON8 FROM "
+                           "Details WHERE VoucherID = ?"),
+            {order});
+        for (int i = 0; i < jobs.recordCount(); ++i) {
+            const auto m = [&](int c) { return Money::fromVariant(jobs.row(i).at(c)); };
+            // A job's taxable value, or its value less its discount where none is stored.
+            const Money taxable = m(6).isZero() ? m(4) - m(5) : m(6);
+            Figures &f = ordered[Key{jobs.row(i).at(0).toString(), m(1), m(2), m(3)}];
+            f.taxable += taxable.rounded(2);
+            f.sgst += m(7).rounded(2);
+            f.cgst += m(8).rounded(2);
+            f.igst += m(9).rounded(2);
+        }
+        const QString bills = QStringLiteral(
+            "SELECT VoucherID FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = ?");
+        const db::Recordset lines = db().query(
+            QStringLiteral("SELECT HSNCode, SGSTPercentage, CGSTPercentage, IGSTPercentage, "
+                           "TaxableAmt, SGSTAmount, CGSTAmount, IGSTAmount FROM VAT WHERE "
+                           "VoucherID IN (%1)")
+                .arg(bills),
+            {order});
+        for (int i = 0; i < lines.recordCount(); ++i) {
+            const auto m = [&](int c) { return Money::fromVariant(lines.row(i).at(c)); };
+            Figures &f = billed[Key{lines.row(i).at(0).toString(), m(1), m(2), m(3)}];
+            f.taxable += m(4);
+            f.sgst += m(5);
+            f.cgst += m(6);
+            f.igst += m(7);
+        }
+        EXPECT_EQ(billed.size(), ordered.size());
+        for (const auto &[key, figures] : ordered) {
+            SCOPED_TRACE(std::get<0>(key).toStdString());
+            ASSERT_TRUE(billed.count(key));
+            EXPECT_EQ(paise(billed.at(key).taxable), paise(figures.taxable));
+            EXPECT_EQ(paise(billed.at(key).sgst), paise(figures.sgst));
+            EXPECT_EQ(paise(billed.at(key).cgst), paise(figures.cgst));
+            EXPECT_EQ(paise(billed.at(key).igst), paise(figures.igst));
+        }
+        const Money asked = Money::fromVariant(
+            scalar(QStringLiteral("SELECT SUM(BillAmount) FROM BillShares WHERE VoucherID IN "
+                                  "(%1)")
+                       .arg(bills),
+                   {order}));
+        EXPECT_EQ(
+            paise(asked),
+            paise(Money::fromVariant(scalar(
+                QStringLiteral("SELECT NetAmount FROM Voucher WHERE VoucherID = ?"), {order}))));
+        EXPECT_EQ(pendingPieces(order), 0.0);
+    }
+};
+
+} // namespace
+
+TEST_F(SavedAgain, EveryOrderShapeSavedAgainUnchangedStoresTheSameRowsAndBillsAsTheOrderSays)
+{
+    using namespace orders;
+    const QList<OrderShape> shapes = {
+        // The form that discounts each job before its tax.
+        {"pressing free by its D.%",
+         "frmOrderFormGST1",
+         "177",
+         {{"1", "SH", {"PR"}, {{1, ColDiscountPercent, "100"}}}}},
+        {"pressing free by its Rate",
+         "frmOrderFormGST1",
+         "177",
+         {{"1", "SH", {"PR"}, {{1, ColRate, "0"}}}}},
+        // A "Disc." typed is worked out from "D.%" again: a "Taxable" of 0 makes its discount
+        // the whole value.
+        {"pressing free by a discount of its whole value",
+         "frmOrderFormGST1",
+         "177",
+         {{"1", "SH", {"PR"}, {{1, ColTaxable, "0"}}}}},
+        {"the only job free",
+         "frmOrderFormGST1",
+         "0",
+         {{"1", "SH", {}, {{0, ColDiscountPercent, "100"}}}}},
+        {"a free job beside its dearer one on two pieces, one delivered first",
+         "frmOrderFormGST1",
+         "354",
+         {{"2", "SH", {"PR"}, {{1, ColDiscountPercent, "100"}}}},
+         {},
+         "",
+         {{QStringLiteral("Shirt"), QStringLiteral("1")}}},
+        {"a taxable typed", "frmOrderFormGST1", "472", {{"3", "SH", {}, {{0, ColTaxable, "400"}}}}},
+        {"several jobs and lines, a bill discount and an advance, one line delivered first",
+         "frmOrderFormGST1",
+         "691.03",
+         {{"2", "SH", {"PR"}, {{1, ColDiscountPercent, "12.5"}}},
+          {"3", "TR", {"PR"}, {{0, ColTaxable, "250"}, {1, ColRate, "0"}}}},
+         {QStringLiteral("5"), QString()},
+         "100",
+         {{QStringLiteral("Shirt"), QStringLiteral("0")},
+          {QStringLiteral("Trouser"), QStringLiteral("2")}}},
+        // The form that taxes each job's gross value.
+        {"gross: pressing free by its Rate",
+         "frmOrderFormGST",
+         "177",
+         {{"1", "SH", {"PR"}, {{1, ColRate, "0"}}}}},
+        {"gross: a value typed",
+         "frmOrderFormGST",
+         "472",
+         {{"3", "SH", {}, {{0, ColValue, "400"}}}}},
+        {"gross: several jobs and lines, line and bill discounts, one delivered first",
+         "frmOrderFormGST",
+         "",
+         {{"2", "SH", {"PR"}, {{1, ColValue, "70"}}, "10"}, {"3", "TR", {"PR"}, {}, "7"}},
+         {QString(), QStringLiteral("20")},
+         "50",
+         {{QStringLiteral("Shirt"), QStringLiteral("1")},
+          {QStringLiteral("Trouser"), QStringLiteral("0")}}},
+        // The form without GST, with its 5 % service tax.
+        {"without GST: pressing free by its Rate",
+         "frmOrderForm",
+         "157.50",
+         {{"1", "SH", {"PR"}, {{1, ColRate, "0"}}}}},
+        {"without GST: an amount typed",
+         "frmOrderForm",
+         "105",
+         {{"3", "SH", {}, {{0, ColValue, "100"}}}}},
+        {"without GST: several jobs and lines, discounts, part delivered first",
+         "frmOrderForm",
+         "",
+         {{"2", "SH", {"PR"}, {}, "10"}, {"3", "TR", {}, {{0, ColValue, "250"}}}},
+         {QStringLiteral("3"), QString()},
+         "",
+         {{QStringLiteral("Shirt"), QStringLiteral("1")},
+          {QStringLiteral("Trouser"), QStringLiteral("0")}}},
+    };
+    int number = 700;
+    for (const OrderShape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString no = QString::number(++number);
+        const qint64 order = book(shape, no);
+        ASSERT_GT(order, 0);
+        if (*shape.net) {
+            EXPECT_EQ(
+                paise(Money::fromVariant(scalar(
+                    QStringLiteral("SELECT NetAmount FROM Voucher WHERE VoucherID = ?"), {order}))),
+                paise(QLatin1String(shape.net)));
+        }
+        if (!shape.deliveredFirst.isEmpty()) {
+            ASSERT_GT(deliver(no, shape.deliveredFirst), 0);
+        }
+        const QList<QVariantList> before = storedRows(order);
+        saveAgainUnchanged(order);
+        const QList<QVariantList> after = storedRows(order);
+        EXPECT_EQ(differences(before, after), QStringList());
+        // The rest handed over on a bill of its own; the bills together are the order.
+        ASSERT_GT(deliver(no), 0);
+        billsChargeTheOrder(order);
+    }
+}
