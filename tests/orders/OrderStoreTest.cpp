@@ -149,13 +149,14 @@ TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
     EXPECT_EQ(loadOrder(db(), policy(), a)->record.lines[0].jobs.size(), 2);
     EXPECT_EQ(loadOrder(db(), policy(), a)->record.lines[1].jobs.size(), 1);
 
-    // The next order takes the freed id and shows no photo of the deleted one.
+    // The next order never takes the freed id, and shows no photo of the deleted one.
     OrderRecord next = order(QStringLiteral("3"));
     next.photos.clear();
     for (GarmentLine &l : next.lines)
         l.transactionId += 20;
-    EXPECT_EQ(saveOrder(db(), policy(), next).voucherId, b);
-    EXPECT_TRUE(loadOrder(db(), policy(), b)->record.photos.isEmpty());
+    const qint64 c = saveOrder(db(), policy(), next).voucherId;
+    EXPECT_EQ(c, b + 1);
+    EXPECT_TRUE(loadOrder(db(), policy(), c)->record.photos.isEmpty());
 }
 
 TEST_F(OrderStore, ALineIdTakenByAnotherOrderIsReplaced)
