@@ -637,6 +637,9 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
                       {id})
             .toString();
     };
+    // The job "a job added" adds, in the master.
+    exec(QStringLiteral(
+        "INSERT INTO Job (JobID, JobName, JobShortName) VALUES (9, 'Starch', 'ST')"));
     const QString before = stored();
 
     const struct
