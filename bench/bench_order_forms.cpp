@@ -16,7 +16,6 @@
 #include "support/BenchCompany.h"
 #include "support/WidgetBenchMain.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,6 +87,8 @@ struct Company
                                  "'9987'), (2, 'Press', '9987'), (3, 'Starch', '9987')"));
         d.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, NoOfTags) VALUES (1, "
                                  "'Shirt', 2)"));
+        // The series the orders name: the save refuses a master the file lacks.
+        d.execute(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
         d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
         db::Transaction tx(d);
         // The customers the orders name, for their bills.

@@ -61,6 +61,10 @@ struct Company
         db::Database &d = data::CompanyDb();
         d.execute(QStringLiteral("INSERT INTO Job (JobID, JobName, OT3) VALUES (1, 'Wash', "
                                  "'9987'), (2, 'Press', '9987'), (3, 'Starch', '9987')"));
+        // The series and item the orders name: the save refuses a master the file lacks.
+        d.execute(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
+        d.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, NoOfTags) VALUES (1, "
+                                 "'Shirt', 2)"));
         d.execute(QStringLiteral("CREATE TABLE BareRow (n INTEGER)"));
         // The customers the orders are booked to: the save refuses one the master lacks.
         d.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "

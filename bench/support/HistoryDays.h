@@ -24,6 +24,7 @@
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 // The days of a busy dry-cleaning shop, for companies with years of history.
 //
@@ -694,6 +695,15 @@ inline void copyDays(db::Database &d, const Shape &shape, const QDate &firstDay,
     copyTable(QStringLiteral("BillShares"),
               {{QStringLiteral("VoucherID"), voucher},
                {QStringLiteral("OrderID"), shifted(QStringLiteral("OrderID"), "vouchers")}});
+    // A key day 0 deleted above every key left, each copied day deletes too: the mark of the
+    // last day's, as its stores would have left it.
+    if (d.hasTable(QStringLiteral("KeyMarks")))
+        for (const auto &[table, step] : {std::pair{QStringLiteral("Voucher"), steps.vouchers},
+                                          std::pair{QStringLiteral("Transaction"), steps.lines}})
+            if (step > 0)
+                d.execute(QStringLiteral("UPDATE KeyMarks SET Highest = max(Highest, (Highest - 1) "
+                                         "% ? + 1 + (? - 1) * ?) WHERE KeyTable = ?"),
+                          {step, to, step, table});
     tx.commit();
 }
 

@@ -2,8 +2,8 @@
 -- Dates are ISO text, yyyy-MM-dd or yyyy-MM-dd hh:mm:ss, so they sort and compare as text.
 -- Number columns default to 0: the order, delivery and receipt code adds to them without
 -- reading first, and readers count a missing amount as 0.
--- Keys are the largest existing value + 1, taken by the program inside its transaction,
--- so key columns carry no AUTOINCREMENT.
+-- Keys are taken by the program inside its transaction, one above both the largest present
+-- and the largest ever deleted (KeyMarks), so key columns carry no AUTOINCREMENT.
 -- The template is current: it already holds every column that the upgrade adds to older
 -- company files, so each upgrade probe finds its column.
 -- Its NOCASE indexes order letters as the program folds them, as the file's version number
@@ -1007,6 +1007,108 @@ CREATE TABLE Printing (
     FromDate TEXT,
     ToDate TEXT
 );
+
+-- ---------------------------------------------------------------- keys never given twice
+
+-- The highest key deleted from each keyed table (KeyTable names it; the garment lines' key,
+-- which their jobs in Details carry too, is 'Transaction'), so that a new key, one above both
+-- this and the largest present, is never the key of a customer, job, item, document or line
+-- that is gone: a window still holding the old one then finds it missing, never another row.
+-- A trigger writes only when the key deleted is above the mark and above every key still
+-- present, so deleting a row that others outnumber, or a save that deletes and inserts its
+-- rows again under their keys, writes nothing here (but for the newest row, whose key its
+-- insert takes again). No row: nothing was deleted since the file had the table.
+-- Not a table of the older files: the upgrade adds it with each table's largest key then.
+CREATE TABLE KeyMarks (
+    KeyTable TEXT PRIMARY KEY,
+    Highest INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Account AFTER DELETE ON Account
+    WHEN OLD.AccountID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Account'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Account WHERE AccountID >= OLD.AccountID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Account', OLD.AccountID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Items AFTER DELETE ON Items
+    WHEN OLD.ItemID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Items'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Items WHERE ItemID >= OLD.ItemID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Items', OLD.ItemID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Job AFTER DELETE ON Job
+    WHEN OLD.JobID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Job'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Job WHERE JobID >= OLD.JobID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Job', OLD.JobID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Category AFTER DELETE ON Category
+    WHEN OLD.CategoryID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Category'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Category WHERE CategoryID >= OLD.CategoryID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Category', OLD.CategoryID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_DeliveryMode AFTER DELETE ON DeliveryMode
+    WHEN OLD.DeliveryModeID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'DeliveryMode'), 0)
+        AND NOT EXISTS (SELECT 1 FROM DeliveryMode WHERE DeliveryModeID >= OLD.DeliveryModeID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('DeliveryMode', OLD.DeliveryModeID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Series AFTER DELETE ON Series
+    WHEN OLD.SeriesID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Series'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Series WHERE SeriesID >= OLD.SeriesID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Series', OLD.SeriesID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Users AFTER DELETE ON Users
+    WHEN OLD.UserID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Users'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Users WHERE UserID >= OLD.UserID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Users', OLD.UserID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Position AFTER DELETE ON Position
+    WHEN OLD.PositionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Position'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Position WHERE PositionID >= OLD.PositionID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Position', OLD.PositionID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Voucher AFTER DELETE ON Voucher
+    WHEN OLD.VoucherID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Voucher'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Voucher WHERE VoucherID >= OLD.VoucherID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Voucher', OLD.VoucherID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_JobRate AFTER DELETE ON JobRate
+    WHEN OLD.JobRateID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'JobRate'), 0)
+        AND NOT EXISTS (SELECT 1 FROM JobRate WHERE JobRateID >= OLD.JobRateID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('JobRate', OLD.JobRateID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Login AFTER DELETE ON Login
+    WHEN OLD.LoginNo > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Login'), 0)
+        AND NOT EXISTS (SELECT 1 FROM Login WHERE LoginNo >= OLD.LoginNo)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Login', OLD.LoginNo);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_ByProducts AFTER DELETE ON ByProducts
+    WHEN OLD.ProcessID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'ByProducts'), 0)
+        AND NOT EXISTS (SELECT 1 FROM ByProducts WHERE ProcessID >= OLD.ProcessID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('ByProducts', OLD.ProcessID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Transaction AFTER DELETE ON "Transaction"
+    WHEN OLD.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
+        AND NOT EXISTS (SELECT 1 FROM "Transaction" WHERE TransactionID >= OLD.TransactionID)
+        AND NOT EXISTS (SELECT 1 FROM Details WHERE TransactionID >= OLD.TransactionID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Details AFTER DELETE ON Details
+    WHEN OLD.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
+        AND NOT EXISTS (SELECT 1 FROM "Transaction" WHERE TransactionID >= OLD.TransactionID)
+        AND NOT EXISTS (SELECT 1 FROM Details WHERE TransactionID >= OLD.TransactionID)
+BEGIN
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
+END;
 
 -- ---------------------------------------------------------------- shipped rows
 

@@ -60,27 +60,6 @@ bool isAllowed(const QString &position, const QString &entry, const QString &act
     return UserRight(position, entry, action).toString() != QLatin1String("N");
 }
 
-qint64 NextId(const QString &table, const QString &column)
-{
-    return NextId(CompanyDb(), table, column);
-}
-
-qint64 NextId(db::Database &database, const QString &table, const QString &column)
-{
-    const QVariant max =
-        database.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(name(column), name(table)));
-    return max.isNull() ? 1 : qint64(db::variantNumber(max)) + 1;
-}
-
-qint64 NextAccountID()
-{
-    return NextId(QStringLiteral("Account"), QStringLiteral("AccountID"));
-}
-qint64 NextVoucherID()
-{
-    return NextId(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
-}
-
 QVariant AccountField(qint64 accountId, const QString &column)
 {
     return textOrEmpty(
@@ -151,6 +130,71 @@ void checkCustomerStillExists(db::Database &database, qint64 accountId, const QS
 QString noLongerCustomerText(const QString &name)
 {
     return QStringLiteral("%1 is no longer a customer: choose the customer again.").arg(name);
+}
+
+namespace {
+
+struct KeyedMaster
+{
+    const char *table;
+    const char *key;
+    const char *noun; // with its article
+    const char *word;
+};
+
+const KeyedMaster &keyedMasterOf(Master kind)
+{
+    static const KeyedMaster tables[] = {
+        {"Account", "AccountID", "a customer", "customer"},
+        {"Items", "ItemID", "an item", "item"},
+        {"Job", "JobID", "a job", "job"},
+        {"Category", "CategoryID", "a category", "category"},
+        {"DeliveryMode", "DeliveryModeID", "a delivery mode", "delivery mode"},
+        {"Series", "SeriesID", "a series", "series"},
+    };
+    return tables[int(kind)];
+}
+
+} // namespace
+
+QString noLongerMasterText(Master kind, const QString &name)
+{
+    const KeyedMaster &m = keyedMasterOf(kind);
+    return QStringLiteral("%1 is no longer %2: choose the %3 again.")
+        .arg(name, QLatin1String(m.noun), QLatin1String(m.word));
+}
+
+void checkMasterStillExists(db::Database &database, Master kind, qint64 id, const QString &name)
+{
+    if (id == 0)
+        return;
+    const KeyedMaster &m = keyedMasterOf(kind);
+    if (database
+            .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                        .arg(QLatin1String(m.table), QLatin1String(m.key)),
+                    {id})
+            .isNull())
+        throw platform::Refusal(noLongerMasterText(kind, name), QString(),
+                                platform::Severity::Exclamation);
+}
+
+void checkDocumentStillStored(db::Database &database, qint64 voucherId,
+                              const OpenedDocument &opened, const QString &noun,
+                              const QString &numberColumn)
+{
+    const db::Recordset stored =
+        database.query(QStringLiteral("SELECT TransactionType, %1 FROM Voucher WHERE VoucherID = ?")
+                           .arg(name(numberColumn)),
+                       {voucherId});
+    if (!stored.isEmpty() &&
+        (opened.book.isEmpty() || (db::variantText(stored.row(0).at(0)) == opened.book &&
+                                   db::variantText(stored.row(0).at(1)) == opened.number)))
+        return;
+    const QString called = opened.number.isEmpty() ? QStringLiteral("The ") + noun.toLower()
+                                                   : noun + u' ' + opened.number;
+    throw platform::Refusal(
+        called + QStringLiteral(" is no longer stored: it was deleted or renumbered meanwhile."),
+        QString(), platform::Severity::Exclamation);
 }
 
 QVariant ItemNameOf(qint64 itemId)

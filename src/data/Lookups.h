@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Keys.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -9,9 +10,9 @@ namespace db {
 class Database;
 }
 
-// Small shared queries on the company database: the rights lookup, the next free key and
-// single-column lookups. Column and table names come from our own code; values are bound.
-// Errors reach the caller as DbError.
+// Small shared queries on the company database: the rights lookup and single-column lookups
+// (the next key is Keys.h's, included here). Column and table names come from our own code; values
+// are bound. Errors reach the caller as DbError.
 namespace data {
 
 // The right of `position` for `entry` and `action` ("Add", "Modify", "Delete", "View",
@@ -21,13 +22,6 @@ namespace data {
 QVariant UserRight(const QString &position, const QString &entry, const QString &action);
 // True unless the right is "N": the test every window makes.
 bool isAllowed(const QString &position, const QString &entry, const QString &action);
-
-// The largest key + 1, or 1 for an empty table. Take it inside the saving transaction.
-qint64 NextId(const QString &table, const QString &column);
-// The same on a connection of the caller's to the company file.
-qint64 NextId(db::Database &database, const QString &table, const QString &column);
-qint64 NextAccountID();
-qint64 NextVoucherID();
 
 // A column of one row; an empty text when there is no row or the value is Null.
 QVariant AccountField(qint64 accountId, const QString &column);
@@ -53,6 +47,30 @@ db::Recordset OptionsRow();
 // calls it inside its transaction, so a customer deleted meanwhile never owns the document.
 void checkCustomerStillExists(db::Database &database, qint64 accountId, const QString &name);
 QString noLongerCustomerText(const QString &name);
+
+// The masters a document or a master names by key.
+enum class Master { Customer, Item, Job, Category, DeliveryMode, Series };
+// The refusal of a master gone: "Starch is no longer a job: choose the job again."
+QString noLongerMasterText(Master kind, const QString &name);
+// Refuses (platform::Refusal, noLongerMasterText) the master `id` of `kind` that is no longer in
+// the file; id 0 (none chosen, "N.A.") passes. A save calls it inside its transaction for each
+// master a row it adds or changes names, so a master deleted meanwhile (its key never given
+// again) is never stored on a document.
+void checkMasterStillExists(db::Database &database, Master kind, qint64 id, const QString &name);
+
+// A stored document as a window opened it: its book (Voucher.TransactionType) and number.
+struct OpenedDocument
+{
+    QString book;
+    QString number;
+};
+// Refuses (platform::Refusal) saving the stored document `voucherId` again when its voucher is
+// gone, or holds another book or number than `opened` (not compared when its book is empty):
+// "Order 12 is no longer stored: it was deleted or renumbered meanwhile." (`noun` "Order").
+// `numberColumn` is the Voucher column the number is read from. Called inside the transaction.
+void checkDocumentStillStored(db::Database &database, qint64 voucherId,
+                              const OpenedDocument &opened, const QString &noun,
+                              const QString &numberColumn = QStringLiteral("VchNo"));
 
 // Tags of an order: each garment line's Qty times its item's current NoOfTags.
 double TagCount(qint64 voucherId);

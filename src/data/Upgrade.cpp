@@ -1,6 +1,7 @@
 #include "data/Upgrade.h"
 
 #include "data/Databases.h"
+#include "data/Keys.h"
 #include "data/ReceiptRepair.h"
 #include "data/Schema.h"
 #include "data/ShopOptions.h"
@@ -585,6 +586,26 @@ void AddBillsAsBilled(db::Database &database)
     tx.commit();
 }
 
+void AddKeyMarks(db::Database &database)
+{
+    const QString table = QStringLiteral("KeyMarks");
+    if (database.hasTable(table))
+        return;
+    QStringList fill;
+    for (const KeyedTable &keyed : keyedTables()) {
+        QString largest = QStringLiteral("SELECT max(%1) AS k FROM %2")
+                              .arg(db::quoteName(keyed.key), db::quoteName(keyed.table));
+        if (!keyed.alsoIn.isEmpty())
+            largest += QStringLiteral(" UNION ALL SELECT max(%1) FROM %2")
+                           .arg(db::quoteName(keyed.key), db::quoteName(keyed.alsoIn));
+        fill << QStringLiteral("INSERT INTO KeyMarks (KeyTable, Highest) SELECT '%1', "
+                               "CAST(m AS INTEGER) FROM (SELECT max(k) AS m FROM (%2)) WHERE m "
+                               "IS NOT NULL")
+                    .arg(keyed.table, largest);
+    }
+    addTable(database, companySchemaCode(), table, fill);
+}
+
 void RecoverServiceTaxRates(db::Database &database)
 {
     if (upgradeStepTaken(database, ServiceTaxRatesStep))
@@ -813,6 +834,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
 {
     return {
         {[](db::Database &d) { return textIndexesFolded(d) ? 0 : 1; }, onePart(FoldTextIndexes)},
+        {newTableDue("KeyMarks"), onePart(AddKeyMarks)},
         {[](db::Database &d) { return receiptsToRepair(d) ? 1 : 0; },
          onePart([](db::Database &d) { RepairReceipts(d); })},
         {columnGroupDue(companyGroup()), onePart(AddCompanyColumns)},

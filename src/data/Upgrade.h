@@ -97,6 +97,11 @@ void AddGstBillDays(db::Database &database);
 // The table of the highest of each year's days, with its triggers, added to a file that lacks it
 // (made before it, or whose days were made again) and filled from the days.
 void AddGstBillYears(db::Database &database);
+// The table of the highest key deleted from each keyed table, with the triggers that keep it,
+// added to a file made before it. Which keys the file deleted before is not known: each table
+// starts at its largest key of the day, so a key deleted above it is never given again from
+// then on, while one deleted earlier may be.
+void AddKeyMarks(db::Database &database);
 // Creates the indexes of the company schema that the file lacks (every CREATE INDEX IF NOT
 // EXISTS of the schema script), so files made from an older template sum as fast as new
 // ones. An index whose table or column the file does not have is left out. Indexes that

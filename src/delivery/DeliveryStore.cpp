@@ -6,6 +6,7 @@
 
 #include "data/Balances.h"
 #include "data/FinancialYear.h"
+#include "data/Keys.h"
 #include "data/Pieces.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
@@ -663,6 +664,7 @@ void DeliveryStore::readOrder(Plan &plan) const
     plan.received = checkedReceived(input.details.amountReceived);
     plan.discount = checkedDiscount(input.details.discount);
 
+    data::checkDocumentStillStored(m_db, input.orderId, input.openedOrder, QStringLiteral("Order"));
     const db::Recordset order =
         m_db.query(QStringLiteral("SELECT VchNo, AccountID, TransactionType, Date FROM Voucher "
                                   "WHERE VoucherID = ?"),
@@ -706,6 +708,8 @@ void DeliveryStore::readBillSavedAgain(Plan &plan) const
 {
     const DeliveryInput &input = plan.input;
     // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
+    data::checkDocumentStillStored(m_db, plan.billId, input.openedBill, QStringLiteral("Bill"),
+                                   QStringLiteral("PurchaseBillNo"));
     const db::Recordset bill = m_db.query(
         QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo, Date, OT2, OT3, OT4, "
                        "TotalAmount, BillSundryAmount, NumberedFrom, HeadingID FROM Voucher "
@@ -797,9 +801,7 @@ void DeliveryStore::number(Plan &plan, BillNumber billNumber) const
         plan.billNo = QString::number(nextGstBillNo(m_db, plan.input.details.date, options));
         plan.numberedFrom = gstBillRun(plan.input.details.date, options);
     }
-    plan.billId = qint64(db::variantNumber(
-                      m_db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
-                  1;
+    plan.billId = data::NextId(m_db, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     // Made out to the customer as he stands, under the shop's heading as it stands.
     if (billNumber == BillNumber::Drawn) {
         plan.party = party(plan.accountId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "data/Money.h"
 #include "platform/db/Recordset.h"
 
@@ -146,6 +147,11 @@ struct DeliveryInput
 {
     qint64 orderId = 0;
     qint64 billId = 0; // 0: a new bill; else the order's bill, saved again
+    // The order and the bill as the window opened them (book and number): the save refuses,
+    // naming it, one no longer stored so (data::checkDocumentStillStored); with no book given
+    // only their ids are checked.
+    data::OpenedDocument openedOrder;
+    data::OpenedDocument openedBill;
     bool secondBook = false;
     DeliveryDetails details;
     QVector<LineDelivery> lines; // the ticked lines

@@ -89,6 +89,13 @@ QLabel *boxLabel(QWidget *parent)
     return l;
 }
 
+// The order as the window opens it, which the delivery's save must still find.
+data::OpenedDocument openedOrder(qint64 orderId)
+{
+    return {data::VoucherField(orderId, QStringLiteral("TransactionType")).toString(),
+            data::VoucherField(orderId, QStringLiteral("VchNo")).toString()};
+}
+
 } // namespace
 
 frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
@@ -487,8 +494,10 @@ void frmDeliveryGST::FillOrderLinesList(qint64 orderId)
         const QVector<OrderLine> lines = DeliveryStore(data::CompanyDb()).deliverableLines(orderId);
         LV2->clear();
         txtVoucherID->setText(QString::number(orderId));
+        m_openedOrder = openedOrder(orderId);
         // Another order starts a new bill.
         txtVoucherID1->clear();
+        m_openedBill = {};
         for (const OrderLine &l : lines)
             addLine(l, chkSelectAll->isChecked(), true);
     });
@@ -662,6 +671,7 @@ void frmDeliveryGST::resetForNextDelivery()
     ShowDeliveryPhoto(QString());
     txtVoucherID->clear();
     txtVoucherID1->clear();
+    m_openedOrder = m_openedBill = {};
     lblBillNo->clear();
     LV4->clear();
     FillOrderPickList(0);
@@ -752,6 +762,8 @@ void frmDeliveryGST::cmdDone_Click()
     DeliveryInput in;
     in.orderId = qint64(data::NumOrZero(txtVoucherID->text()));
     in.billId = qint64(data::NumOrZero(txtVoucherID1->text()));
+    in.openedOrder = m_openedOrder;
+    in.openedBill = m_openedBill;
     if (!allowed("Sales", in.billId == 0 ? "Add" : "Modify")) {
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
@@ -787,7 +799,11 @@ void frmDeliveryGST::cmdDone_Click()
     m_frameOrderId = in.orderId;
     m_frameShowsBill = true;
     // The frame shows the bill as saved, which the store computed from the lines as they are.
-    guarded([&] { showSavedBill(store.savedBill(bill)); });
+    guarded([&] {
+        const SavedBill saved = store.savedBill(bill);
+        m_openedBill = {SaleType, saved.billNo};
+        showSavedBill(saved);
+    });
     txtVoucherID1->setText(QString::number(bill));
     const bool staged = stageBill();
     QString smsStatus;
@@ -903,6 +919,8 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         LV2->clear();
         txtVoucherID->setText(QString::number(d.orderId));
         txtVoucherID1->setText(d.billId ? QString::number(d.billId) : QString());
+        m_openedOrder = openedOrder(d.orderId);
+        m_openedBill = d.billId ? data::OpenedDocument{SaleType, d.billNo} : data::OpenedDocument{};
         const OrderSummary &o = d.order;
         LV1->setResult(1, [o](int, int) {
             return QVector<QStringList>{

@@ -148,7 +148,10 @@ private:
 
     ui::EntryForm *m_form;
     QVector<qint64> m_pendingIds;
-    qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
+    qint64 m_frameOrderId = 0; // the order whose balances the delivery frame shows
+    // The order listed and the bill shown, as they were opened, which Done must still find.
+    data::OpenedDocument m_openedOrder;
+    data::OpenedDocument m_openedBill;
     data::Money m_frameOrderBalance; // what the frame shows is left to pay on its order
     // The "Bill Amt." the frame shows for a new bill, when it could be worked out.
     std::optional<data::Money> m_frameBillAmount;

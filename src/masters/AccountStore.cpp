@@ -163,12 +163,31 @@ std::optional<SameNamedCustomer> otherCustomerNamed(const QString &typedName, qi
     return SameNamedCustomer{rs.text("AccountName"), rs.text("Mobile1")};
 }
 
+namespace {
+
+// The category and delivery mode chosen for the customer, read inside the save's transaction: one
+// deleted meanwhile is refused, as a document refuses a master gone. One the customer already had
+// stays as it is.
+void checkAccountLookups(db::Database &db, const AccountRecord &account,
+                         const db::Recordset *stored)
+{
+    if (!stored || stored->id(QStringLiteral("CategoryID")) != account.categoryId)
+        data::checkMasterStillExists(db, data::Master::Category, account.categoryId,
+                                     account.categoryName);
+    if (!stored || stored->id(QStringLiteral("DeliveryModeID")) != account.deliveryModeId)
+        data::checkMasterStillExists(db, data::Master::DeliveryMode, account.deliveryModeId,
+                                     account.deliveryModeName);
+}
+
+} // namespace
+
 qint64 addAccount(const AccountRecord &account)
 {
     data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
     data::checkGstinChange(QString(), account.gstNo);
+    checkAccountLookups(db, account, nullptr);
     const qint64 id = data::NextAccountID();
     QStringList marks;
     for (int i = 0; i < writtenColumns().size() + 2; ++i)
@@ -193,10 +212,14 @@ void updateAccount(const AccountRecord &account)
     db::Params values = writtenValues(account);
     values << account.accountId;
     db::Transaction t(db);
-    const db::Recordset stored = db.query(
-        QStringLiteral("SELECT OT21 FROM Account WHERE AccountID = ?"), {account.accountId});
-    if (!stored.isEmpty())
+    const db::Recordset stored =
+        db.query(QStringLiteral("SELECT OT21, CategoryID, DeliveryModeID FROM Account WHERE "
+                                "AccountID = ?"),
+                 {account.accountId});
+    if (!stored.isEmpty()) {
         data::checkGstinChange(stored.text(QStringLiteral("OT21")), account.gstNo);
+        checkAccountLookups(db, account, &stored);
+    }
     if (db.execute(QStringLiteral("UPDATE Account SET %1 WHERE AccountID = ?")
                        .arg(sets.join(QStringLiteral(", "))),
                    values) == 0)

@@ -72,10 +72,12 @@ std::optional<SameNamedCustomer> otherCustomerNamed(const QString &name, qint64 
 // returns that id. New customers carry Tag "Y". Both refuse an Op.Bal past the shop's amount
 // cap (platform::Refusal) and store it to the paisa. The GSTIN is stored as
 // data::gstinAsStored() makes it; one that is not a GSTIN throws data::checkGstinChange()'s
-// refusal, nothing written.
+// refusal, nothing written. A category or delivery mode chosen that is gone by then is refused
+// (data::checkMasterStillExists), nothing written.
 qint64 addAccount(const AccountRecord &account);
 // Rewrites the customer's row; its Tag is kept. No row with that id throws 3021. A GSTIN other
 // than the stored one is checked as addAccount checks it; the stored one is not checked again.
+// So are a category and a delivery mode other than the stored ones.
 void updateAccount(const AccountRecord &account);
 
 enum class AccountUse { None, Posting, OrderLine, Voucher };

@@ -3,8 +3,11 @@
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -12,19 +15,28 @@ namespace masters {
 
 namespace {
 
-void insertCard(db::Database &db, const ItemRecord &item, const QVector<RateRow> &card)
+// A card row the item had keeps its id; a new one (or one the item no longer has: another
+// counter took it off meanwhile) numbers on from the next key and from the ids kept, so a new
+// row never takes the id of a stored row written back after it, nor of one deleted.
+void insertCard(db::Database &db, const ItemRecord &item, const QVector<RateRow> &card,
+                const QSet<qint64> &storedRows)
 {
-    // New rows number on from the largest id in the table and on the card, so a new row
-    // never takes the id of a stored row that is written back after it.
-    qint64 next = data::NextId(QStringLiteral("JobRate"), QStringLiteral("JobRateID"));
+    qint64 next = data::NextId(db, QStringLiteral("JobRate"), QStringLiteral("JobRateID"));
+    const auto kept = [&](const RateRow &row) {
+        return row.jobRateId > 0 && storedRows.contains(row.jobRateId);
+    };
     for (const RateRow &row : card)
-        next = std::max(next, row.jobRateId + 1);
+        if (kept(row))
+            next = std::max(next, row.jobRateId + 1);
+    QSet<qint64> used;
     for (const RateRow &row : card) {
         const db::Recordset job =
             db.query(QStringLiteral("SELECT JobShortName FROM Job WHERE JobID = ?"), {row.jobId});
         if (job.isEmpty())
-            throw db::noCurrentRecord(); // the job was deleted meanwhile
-        const qint64 id = row.jobRateId > 0 ? row.jobRateId : next++;
+            throw platform::Refusal(data::noLongerMasterText(data::Master::Job, row.jobName),
+                                    QString(), platform::Severity::Exclamation);
+        const qint64 id = kept(row) && !used.contains(row.jobRateId) ? row.jobRateId : next++;
+        used.insert(id);
         db.execute(
             QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, ItemName, ItemShortName, "
                            "NoOfTags, JobID, JobName, JobShortName, Rate, DefaultJob) "
@@ -69,7 +81,7 @@ qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
     db.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
                               "VALUES (?, ?, ?, ?)"),
                {stored.itemId, stored.itemName, stored.itemShortName, double(stored.noOfTags)});
-    insertCard(db, stored, card);
+    insertCard(db, stored, card, {});
     t.commit();
     return stored.itemId;
 }
@@ -83,8 +95,13 @@ void updateItem(const ItemRecord &item, const QVector<RateRow> &card)
                                   "WHERE ItemID = ?"),
                    {item.itemName, item.itemShortName, double(item.noOfTags), item.itemId}) == 0)
         throw db::noCurrentRecord();
+    QSet<qint64> storedRows;
+    const db::Recordset rows =
+        db.query(QStringLiteral("SELECT JobRateID FROM JobRate WHERE ItemID = ?"), {item.itemId});
+    for (int r = 0; r < rows.recordCount(); ++r)
+        storedRows.insert(qint64(db::variantNumber(rows.row(r).at(0))));
     db.execute(QStringLiteral("DELETE FROM JobRate WHERE ItemID = ?"), {item.itemId});
-    insertCard(db, item, card);
+    insertCard(db, item, card, storedRows);
     t.commit();
 }
 
@@ -103,10 +120,20 @@ bool rateUsed(qint64 itemId, qint64 jobId)
                 .isEmpty();
 }
 
+void checkItemMayBeDeleted(qint64 itemId)
+{
+    if (itemUsed(itemId))
+        throw platform::Refusal(
+            QStringLiteral("This master has been used in transaction and can not be deleted"),
+            QStringLiteral("Can Not Delete"), platform::Severity::Critical);
+}
+
 void deleteItem(qint64 itemId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    // Another counter may have saved an order with the item since the window asked.
+    checkItemMayBeDeleted(itemId);
     if (db.execute(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {itemId}) == 0)
         throw db::noCurrentRecord();
     db.execute(QStringLiteral("DELETE FROM JobRate WHERE ItemID = ?"), {itemId});

@@ -49,7 +49,11 @@ void updateItem(const ItemRecord &item, const QVector<RateRow> &card);
 bool itemUsed(qint64 itemId);
 // Whether a job line of an order of this item names the job.
 bool rateUsed(qint64 itemId, qint64 jobId);
-// Deletes the item and its card.
+// Refuses (platform::Refusal, "Can Not Delete") an item an order line names: "This master has
+// been used in transaction and can not be deleted".
+void checkItemMayBeDeleted(qint64 itemId);
+// Deletes the item and its card; an ItemID without a row throws 3021. The item's use is checked
+// again inside the transaction (checkItemMayBeDeleted), nothing deleted when it is used.
 void deleteItem(qint64 itemId);
 
 } // namespace masters

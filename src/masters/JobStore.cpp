@@ -90,10 +90,26 @@ JobUse jobUse(qint64 jobId)
     return JobUse::None;
 }
 
+QString jobUseMessage(qint64 jobId)
+{
+    switch (jobUse(jobId)) {
+    case JobUse::Entries:
+        return QStringLiteral("This Job has been used in entries and can not be deleted");
+    case JobUse::Rates:
+        return QStringLiteral("This Job has been used in rates and can not be deleted");
+    case JobUse::None:
+        break;
+    }
+    return QString();
+}
+
 void deleteJob(qint64 jobId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    if (const QString used = jobUseMessage(jobId); !used.isEmpty())
+        throw platform::Refusal(used, QStringLiteral("Can Not Delete"),
+                                platform::Severity::Critical);
     if (db.execute(QStringLiteral("DELETE FROM Job WHERE JobID = ?"), {jobId}) == 0)
         throw db::noCurrentRecord();
     t.commit();

@@ -43,6 +43,12 @@ void updateJob(const JobRecord &job);
 enum class JobUse { None, Entries, Rates };
 // Order job lines first, then the rate card.
 JobUse jobUse(qint64 jobId);
+// The refusal of the job's delete while a use is found: "This Job has been used in entries and
+// can not be deleted" (or "in rates"); empty when none is.
+QString jobUseMessage(qint64 jobId);
+// Deletes the job; a JobID without a row throws 3021. A job used by then (another counter saved
+// an order or a rate card with it since the window asked) is refused (platform::Refusal,
+// jobUseMessage, "Can Not Delete") inside the transaction, nothing deleted.
 void deleteJob(qint64 jobId);
 
 } // namespace masters

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -116,6 +117,9 @@ void deleteLookup(const LookupDefinition &def, qint64 key)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    if (const QString used = lookupUseMessage(def, key); !used.isEmpty())
+        throw platform::Refusal(used, QStringLiteral("Can Not Delete"),
+                                platform::Severity::Critical);
     if (db.execute(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(def.table), q(def.keyColumn)),
             {key}) == 0)

@@ -36,7 +36,9 @@ qint64 addLookup(const LookupDefinition &def, const QString &name, double rate =
 void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, double rate = 0);
 // The refusal message of the first table that still names the key; empty when none does.
 QString lookupUseMessage(const LookupDefinition &def, qint64 key);
-// Deletes the row; a key without a row throws 3021.
+// Deletes the row; a key without a row throws 3021. A key that a table names by then (another
+// counter saved a customer or an order on it since the window asked) is refused
+// (platform::Refusal, the use message, "Can Not Delete") inside the transaction, nothing deleted.
 void deleteLookup(const LookupDefinition &def, qint64 key);
 
 } // namespace masters

@@ -170,6 +170,9 @@ void MasterEntryWindow::cmdDelete_Click()
         if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
         deleteRow(key);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

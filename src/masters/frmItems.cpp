@@ -480,12 +480,7 @@ void frmItems::cmdDelete_Click()
             return;
         }
         const qint64 id = txtItemID->text().toLongLong();
-        if (itemUsed(id)) {
-            ui::message(
-                QStringLiteral("This master has been used in transaction and can not be deleted"),
-                ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Can Not Delete"));
-            return;
-        }
+        checkItemMayBeDeleted(id);
         const db::Recordset item = itemRow(id);
         if (item.isEmpty())
             throw db::noCurrentRecord();
@@ -494,6 +489,9 @@ void frmItems::cmdDelete_Click()
                         ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
         deleteItem(id);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

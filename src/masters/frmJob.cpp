@@ -261,15 +261,7 @@ void frmJob::updateRow()
 
 QString frmJob::useMessage(qint64 key)
 {
-    switch (jobUse(key)) {
-    case JobUse::Entries:
-        return QStringLiteral("This Job has been used in entries and can not be deleted");
-    case JobUse::Rates:
-        return QStringLiteral("This Job has been used in rates and can not be deleted");
-    case JobUse::None:
-        break;
-    }
-    return QString();
+    return jobUseMessage(key);
 }
 
 void frmJob::deleteRow(qint64 key)

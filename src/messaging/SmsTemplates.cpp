@@ -1,6 +1,7 @@
 #include "messaging/SmsTemplates.h"
 
 #include "data/Databases.h"
+#include "data/Keys.h"
 #include "messaging/SmsGateway.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -103,8 +104,7 @@ qint64 saveSmsTemplate(qint64 processId, const QString &process, const QString &
     db::Transaction t(db);
     qint64 id = processId;
     if (id == 0) {
-        const QVariant max = db.scalar(QStringLiteral("SELECT MAX(ProcessID) FROM ByProducts"));
-        id = max.isNull() ? 1 : max.toLongLong() + 1;
+        id = data::NextId(db, QStringLiteral("ByProducts"), QStringLiteral("ProcessID"));
         db::insertRow(db, QStringLiteral("ByProducts"),
                       {{QStringLiteral("ProcessID"), id},
                        {QStringLiteral("ProcessName"), process},

@@ -2,6 +2,7 @@
 
 #include "data/Balances.h"
 #include "data/FinancialYear.h"
+#include "data/Keys.h"
 #include "delivery/DeliveryStore.h"
 #include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
@@ -209,6 +210,7 @@ struct WholeLineDeliveryStore::Order
 
 WholeLineDeliveryStore::Order WholeLineDeliveryStore::readOrder(const WholeLineDelivery &d) const
 {
+    data::checkDocumentStillStored(m_db, d.orderId, d.openedOrder, QStringLiteral("Order"));
     const db::Recordset order =
         m_db.query(QStringLiteral("SELECT VchNo, AccountID, AccountName, Date, TransactionType "
                                   "FROM Voucher WHERE VoucherID = ?"),
@@ -298,8 +300,7 @@ qint64 WholeLineDeliveryStore::writeReceipt(const WholeLineDelivery &d, const Or
                                             const Money &received, const Money &discount)
 {
     const qint64 receiptId =
-        m_db.scalar(QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher"))
-            .toLongLong();
+        data::NextId(m_db, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     const QString type = wholeLineReceiptType(order.secondBook);
     // Never Null: a receipt without a name is taken for one of several customers and split when
     // the company is opened.

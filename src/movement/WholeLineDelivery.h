@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "data/Money.h"
 #include "movement/OrderList.h"
 
@@ -84,6 +85,9 @@ struct WholeLineTick
 struct WholeLineDelivery
 {
     qint64 orderId = 0;
+    // The order as the window opened it (book and number): one no longer stored so is refused,
+    // naming it (data::checkDocumentStillStored); with no book given only its id is checked.
+    data::OpenedDocument openedOrder;
     qint64 earlierReceiptId = 0; // the receipt of the delivery the panel shows, or 0
     WholeLineDetails details;
     QVector<WholeLineTick> lines;

@@ -344,6 +344,13 @@ void addWholeLine(QTreeWidget *list, const movement::WholeLine &l, bool ticked)
     item->setData(frmDelivery::ColItem, ShownDeliveryRole, l.ofShownDelivery);
 }
 
+// The order as the window opens it, which the delivery's save must still find.
+data::OpenedDocument openedWholeLineOrder(qint64 orderId)
+{
+    return {data::VoucherField(orderId, QStringLiteral("TransactionType")).toString(),
+            data::VoucherField(orderId, QStringLiteral("VchNo")).toString()};
+}
+
 } // namespace
 
 void frmDelivery::FillOrderLinesList(qint64 orderId)
@@ -359,6 +366,7 @@ void frmDelivery::FillOrderLinesList(qint64 orderId)
             clearDeliveryFields();
         LV2->clear();
         txtVoucherID->setText(QString::number(orderId));
+        m_openedOrder = openedWholeLineOrder(orderId);
         for (const movement::WholeLine &l : lines)
             addWholeLine(LV2, l, chkSelectAll->isChecked());
     });
@@ -423,6 +431,7 @@ void frmDelivery::ModifyFields(qint64 voucherId)
         LV2->clear();
         clearDeliveryFields();
         txtVoucherID->setText(QString::number(voucherId));
+        m_openedOrder = openedWholeLineOrder(voucherId);
         LV1->list()->addTopLevelItem(new QTreeWidgetItem(movement::orderListTexts(loaded.order)));
         bool anyDelivered = false;
         for (const movement::WholeLine &l : loaded.lines) {
@@ -457,6 +466,7 @@ void frmDelivery::DeliverOrderLines()
         return; // the date being typed is refused: nothing runs on the date shown before
     movement::WholeLineDelivery delivery;
     delivery.orderId = orderOnScreen();
+    delivery.openedOrder = m_openedOrder;
     delivery.earlierReceiptId = qint64(data::NumOrZero(txtVoucherID1->text()));
     delivery.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
                         txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
@@ -499,6 +509,7 @@ void frmDelivery::DeliverOrderLines()
     fraDelivery->hide();
     clearDeliveryFields();
     txtVoucherID->clear();
+    m_openedOrder = {};
     FillOrderPickList(0);
     LV2->clear();
     txtSearch->setFocus();

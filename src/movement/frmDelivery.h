@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "data/Money.h"
 
 #include <QDate>
@@ -113,8 +114,9 @@ private:
     void runReceiptReport(bool toPrinter);
 
     ui::EntryForm *m_form;
-    qint64 m_panelOrderId = 0;      // the order the panel was opened on
-    data::Money m_panelBillBalance; // what was left to pay on its bill then
+    qint64 m_panelOrderId = 0;          // the order the panel was opened on
+    data::OpenedDocument m_openedOrder; // the order listed, as it was opened
+    data::Money m_panelBillBalance;     // what was left to pay on its bill then
     // The delivery date the clerk left in the box (today when the window opens), which the
     // next order keeps; a date the window chose stands for its own order only.
     QDate m_keptDate = QDate::currentDate();

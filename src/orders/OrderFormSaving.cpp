@@ -109,6 +109,7 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         order.serviceTaxRate = saved.serviceTaxRate;
         m_proposedNo.clear();
         m_voucherId = saved.voucherId;
+        m_opened = {order.transactionType, saved.vchNo};
         txtVchNo->setText(saved.vchNo);
     } catch (const OrderNumberTaken &refusal) {
         ui::showRefusal(refusal, this);
@@ -194,6 +195,7 @@ void OrderFormWindow::ShowOrder(const LoadedOrder &loaded)
 
     const OrderRecord &o = loaded.record;
     m_voucherId = o.voucherId;
+    m_opened = o.opened;
     m_process = o.process;
     cboSeriesName->setCurrentIndex(data::ComboIndexOfId(cboSeriesName, o.seriesId));
     m_customer->setAccount(o.accountId, o.accountName);

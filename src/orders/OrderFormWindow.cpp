@@ -620,6 +620,7 @@ void OrderFormWindow::ClearOrderForm()
             box->clear();
         }
     m_voucherId = 0;
+    m_opened = {};
     m_proposedNo.clear();
     m_process = QStringLiteral("Order");
     m_customer->clear();
@@ -706,6 +707,7 @@ OrderRecord OrderFormWindow::currentOrder() const
 {
     OrderRecord o;
     o.voucherId = m_voucherId;
+    o.opened = m_opened;
     o.transactionType = CurrentTransactionType();
     o.date = dtpDate->date();
     o.seriesId = data::ComboSelectedId(cboSeriesName);

@@ -176,6 +176,7 @@ private:
     OrderPrintPanel *m_printPanel = nullptr;
     SaveHandler m_save;
     qint64 m_voucherId = 0;
-    QString m_proposedNo; // the number last proposed, taken afresh at the save when kept
+    data::OpenedDocument m_opened; // the stored order shown, as it was opened
+    QString m_proposedNo;          // the number last proposed, taken afresh at the save when kept
     QString m_process = QStringLiteral("Order"); // where the order shown is (Voucher.OT1)
 };

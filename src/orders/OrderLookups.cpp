@@ -1,6 +1,7 @@
 #include "orders/OrderLookups.h"
 #include "orders/OrderFormPolicy.h"
 
+#include "data/Keys.h"
 #include "data/ShopOptions.h"
 #include "data/TaxCodes.h"
 #include "data/TextHelpers.h"
@@ -175,9 +176,7 @@ qint64 createQuickCustomer(db::Database &db, const QString &typedName, const QSt
     if (name.isEmpty())
         return 0;
     db::Transaction tx(db);
-    const qint64 id =
-        qint64(db::variantNumber(db.scalar(QStringLiteral("SELECT MAX(AccountID) FROM Account")))) +
-        1;
+    const qint64 id = data::NextId(db, QStringLiteral("Account"), QStringLiteral("AccountID"));
     const QString empty;
     db.execute(QStringLiteral(
                    "INSERT INTO Account (AccountID, AccountName, OpBal, DC, Address, Address2, "
@@ -360,12 +359,11 @@ qint64 nextTransactionId(db::Database &db)
     // know them.
     static QMutex mutex;
     static QHash<QString, qint64> issued;
-    const qint64 stored = qint64(db::variantNumber(db.scalar(
-        QStringLiteral("SELECT MAX(m) FROM (SELECT MAX(TransactionID) AS m FROM \"Transaction\" "
-                       "UNION ALL SELECT MAX(TransactionID) FROM Details)"))));
+    const qint64 next =
+        data::NextId(db, QStringLiteral("Transaction"), QStringLiteral("TransactionID"));
     QMutexLocker lock(&mutex);
     qint64 &last = issued[db.path()];
-    last = std::max(last, stored) + 1;
+    last = std::max(last + 1, next);
     return last;
 }
 

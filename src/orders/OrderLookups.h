@@ -137,8 +137,10 @@ std::optional<DefaultJob> defaultJob(db::Database &db, qint64 itemId);
 // The job pick list: ID, Job, S. Name, the item's rate as "0.00" ("0.00" without one).
 QVector<QStringList> jobPickList(db::Database &db, qint64 itemId, bool jobsOfItemOnly);
 
-// A fresh id for a garment line: above every stored TransactionID and every id handed out
-// before in this program, so two order forms open at once never share one.
+// A fresh id for a garment line: the next key of the garment lines (above every one stored or
+// deleted) and above every id handed out before in this program, so two order forms open at
+// once never share one. The order's save gives the line another when the id no longer is above
+// every stored one (another program took it, or it was deleted since).
 qint64 nextTransactionId(db::Database &db);
 
 // Photos of an order (BillSundryTransaction1): title and path.

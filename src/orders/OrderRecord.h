@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "data/Money.h"
 #include "orders/OrderLookups.h"
 
@@ -75,7 +76,10 @@ struct PaymentRecord
 
 struct OrderRecord
 {
-    qint64 voucherId = 0;    // 0 for a new order
+    qint64 voucherId = 0; // 0 for a new order
+    // The stored order as it was opened (its book and number), which its update must still find
+    // under voucherId.
+    data::OpenedDocument opened;
     QString transactionType; // "Order Form" or "My Order"
     QDate date;
     qint64 seriesId = 0;

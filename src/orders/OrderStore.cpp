@@ -55,34 +55,91 @@ void removeOrderRows(db::Database &db, qint64 id)
                    {id});
 }
 
-// Garment-line ids must stay apart across orders: an id that another order stored meanwhile
-// (another counter handed out the same one), one repeated in the order and a line without
-// one (0) are replaced by a fresh id; the line's jobs go with it.
-void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r)
+// Garment-line ids stay apart across orders and are never the id of a line that is gone. A
+// line this order stored keeps its id (what deliveries wrote on it follows the id) unless another
+// order holds it too; a new line keeps the id its form handed out only while that is still the
+// next key or above (another counter may have stored lines since, and deleted some); a line
+// without one (0) and one repeated in the order get a fresh id. The line's jobs go with it.
+void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r,
+                      const QSet<qint64> &storedLines)
 {
-    qint64 next = 0;
+    const qint64 first =
+        data::NextId(db, QStringLiteral("Transaction"), QStringLiteral("TransactionID"));
+    qint64 next = first;
     QSet<qint64> used;
+    QList<GarmentLine *> fresh;
     for (GarmentLine &line : r.lines) {
         const qint64 id = line.transactionId;
-        const bool taken =
-            id <= 0 || used.contains(id) ||
-            !db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE TransactionID = ? AND "
-                                      "VoucherID <> ? LIMIT 1"),
-                       {id, voucherId})
-                 .isNull();
-        if (!taken) {
-            used.insert(id);
+        bool kept = id > 0 && !used.contains(id);
+        if (kept && storedLines.contains(id))
+            kept = db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE TransactionID = ? "
+                                            "AND VoucherID <> ? LIMIT 1"),
+                             {id, voucherId})
+                       .isNull();
+        else if (kept)
+            kept = id >= first;
+        if (!kept) {
+            fresh << &line;
             continue;
         }
-        if (next == 0) {
-            next = qint64(db::variantNumber(db.scalar(QStringLiteral(
-                "SELECT MAX(m) FROM (SELECT MAX(TransactionID) AS m FROM \"Transaction\" "
-                "UNION ALL SELECT MAX(TransactionID) FROM Details)"))));
-            for (const GarmentLine &other : std::as_const(r.lines))
-                next = std::max(next, other.transactionId);
+        used.insert(id);
+        next = std::max(next, id + 1);
+    }
+    for (GarmentLine *line : std::as_const(fresh))
+        line->transactionId = next++;
+}
+
+// The masters the order names, each read inside the save: its series and delivery mode, and the
+// item and jobs of its garment lines. What the stored order already named is not read again (a
+// delivered line keeps its item and jobs, whatever became of them in the masters).
+void checkOrderMasters(db::Database &db, const OrderRecord &r)
+{
+    QHash<qint64, qint64> storedItems;
+    QHash<qint64, QSet<qint64>> storedJobs;
+    std::optional<qint64> storedSeries, storedMode;
+    if (r.voucherId != 0) {
+        const db::Recordset v =
+            db.query(QStringLiteral("SELECT SeriesID, DeliveryModeID FROM Voucher WHERE "
+                                    "VoucherID = ?"),
+                     {r.voucherId});
+        if (!v.isEmpty()) {
+            storedSeries = v.id(QStringLiteral("SeriesID"));
+            storedMode = v.id(QStringLiteral("DeliveryModeID"));
         }
-        line.transactionId = ++next;
-        used.insert(line.transactionId);
+        const db::Recordset lines =
+            db.query(QStringLiteral("SELECT TransactionID, ItemID FROM \"Transaction\" WHERE "
+                                    "VoucherID = ?"),
+                     {r.voucherId});
+        for (int i = 0; i < lines.recordCount(); ++i)
+            storedItems.insert(qint64(db::variantNumber(lines.row(i).at(0))),
+                               qint64(db::variantNumber(lines.row(i).at(1))));
+        const db::Recordset jobs =
+            db.query(QStringLiteral("SELECT TransactionID, JobID FROM Details WHERE VoucherID = ?"),
+                     {r.voucherId});
+        for (int i = 0; i < jobs.recordCount(); ++i)
+            storedJobs[qint64(db::variantNumber(jobs.row(i).at(0)))].insert(
+                qint64(db::variantNumber(jobs.row(i).at(1))));
+    }
+    if (storedSeries != r.seriesId)
+        data::checkMasterStillExists(db, data::Master::Series, r.seriesId, r.seriesName);
+    if (storedMode != r.deliveryModeId)
+        data::checkMasterStillExists(db, data::Master::DeliveryMode, r.deliveryModeId,
+                                     r.deliveryModeName);
+    QSet<qint64> itemsRead, jobsRead; // each read once
+    for (const GarmentLine &line : r.lines) {
+        const auto item = storedItems.constFind(line.transactionId);
+        if ((item == storedItems.cend() || *item != line.itemId) &&
+            !itemsRead.contains(line.itemId)) {
+            itemsRead.insert(line.itemId);
+            data::checkMasterStillExists(db, data::Master::Item, line.itemId, line.itemName);
+        }
+        const QSet<qint64> jobsBefore =
+            item == storedItems.cend() ? QSet<qint64>() : storedJobs.value(line.transactionId);
+        for (const JobLine &job : line.jobs)
+            if (!jobsBefore.contains(job.jobId) && !jobsRead.contains(job.jobId)) {
+                jobsRead.insert(job.jobId);
+                data::checkMasterStillExists(db, data::Master::Job, job.jobId, job.jobName);
+            }
     }
 }
 
@@ -229,7 +286,11 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         *amount = amount->roundedAway(2);
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
+    // An order opened again is the one stored under its id, still in its book under its number.
+    if (r.voucherId != 0)
+        data::checkDocumentStillStored(db, r.voucherId, r.opened, QStringLiteral("Order"));
     data::checkCustomerStillExists(db, r.accountId, r.accountName);
+    checkOrderMasters(db, r);
     if (!numberWasProposed) // else the number is taken below
         checkOrderNumberGiven(db, policy, r);
     // What the foot relies on (the service tax rate: the options' until the order has a bill,
@@ -241,18 +302,13 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
     QHash<qint64, LineNames> stored;
     QVariant referenceName; // the customer's name on the order's bill reference, as stored
     if (id == 0) {
-        id = qint64(db::variantNumber(
-                 db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")))) +
-             1;
+        id = data::NextId(db, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
         if (numberWasProposed)
             if (const auto next = proposedOrderNo(db, r.transactionType, r.seriesId))
                 r.vchNo = *next;
         // Another counter may have stored this number since the box was left.
         checkOrderNumberIsFree(db, r);
     } else {
-        if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isNull())
-            throw db::DbError(db::err::NoCurrentRecord,
-                              QStringLiteral("The order was deleted meanwhile."));
         checkOrderBookKept(db, r);
         // A document made out to the order keeps it on its customer and number.
         checkBilledOrderKept(db, r);
@@ -277,7 +333,7 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
                                   {id, id, r.accountId});
         removeOrderRows(db, id);
     }
-    keepLineIdsApart(db, id, r);
+    keepLineIdsApart(db, id, r, QSet<qint64>(carried.keyBegin(), carried.keyEnd()));
     const OrderFoot foot = policy.footIn(db, r);
     const PaymentRecord &pay = r.payment;
 
@@ -568,6 +624,7 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
     for (int i = 0; i < photos.recordCount(); ++i)
         r.photos.append(
             {db::variantText(photos.row(i).at(0)), db::variantText(photos.row(i).at(1))});
+    r.opened = {r.transactionType, r.vchNo};
     return out;
 }
 

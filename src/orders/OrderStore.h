@@ -69,16 +69,17 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // their ends. A number that another order of its book and series holds (letter case aside) is
 // refused ("Order No. Already exists.") inside the transaction, for a new order and for a stored
 // one given a new number or series, so two counters typing the same number never both store it.
-// A garment line without an id (0), or with one that another order took meanwhile, gets a fresh
-// one. An update that would take back what was delivered of a garment line, change the bill
-// discount or separate tax of an order with a delivery bill, or give another customer or number
-// to an order a document stands on, is refused inside the transaction (see
-// checkDeliveredLinesKept, checkBillDiscountKept and checkBilledOrderKept). Everything the checks
-// above refuse is refused before anything is written. A garment line keeps the item's name and
-// short name it was saved with while its item stays, and each job the line had keeps its name,
-// short name and HSN/SAC code (LineNames); a line put on the order or given another item, and a
-// job put on a line, take the masters' as they stand. The order's bill reference keeps the
-// customer's name it was written with.
+// A new order and each new garment line take keys never given before (a deleted order's or
+// line's is never taken again); a new line whose id is no longer above every line stored or
+// deleted, a line without an id (0) and one whose id another order holds get a fresh one. An update
+// that would take back what was delivered of a garment line, change the bill discount or separate
+// tax of an order with a delivery bill, or give another customer or number to an order a document
+// stands on, is refused inside the transaction (see checkDeliveredLinesKept, checkBillDiscountKept
+// and checkBilledOrderKept). Everything the checks above refuse is refused before anything is
+// written. A garment line keeps the item's name and short name it was saved with while its item
+// stays, and each job the line had keeps its name, short name and HSN/SAC code (LineNames); a line
+// put on the order or given another item, and a job put on a line, take the masters' as they stand.
+// The order's bill reference keeps the customer's name it was written with.
 SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
                      bool numberWasProposed = false);
 

@@ -74,11 +74,13 @@ qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
     }
     const QString type = receiptType(receipt.book);
     db::Transaction tx(database);
+    if (receipt.voucherId != 0)
+        data::checkDocumentStillStored(database, receipt.voucherId, receipt.opened,
+                                       QStringLiteral("Receipt"));
     checkCombinedLinesInside(database, receipt);
     qint64 id = receipt.voucherId;
     if (id == 0) {
-        id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))
-                 .toLongLong();
+        id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
         database.execute(
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
                            "Date, LongNarration) VALUES (?, ?, ?, ?, ?)"),
@@ -113,6 +115,7 @@ CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
     r.voucherId = voucherId;
     r.book = bookOfType(v.text(QStringLiteral("TransactionType")));
     r.vchNo = v.text(QStringLiteral("VchNo"));
+    r.opened = {v.text(QStringLiteral("TransactionType")), r.vchNo};
     r.date = v.date(QStringLiteral("Date"));
     r.longNarration = v.text(QStringLiteral("LongNarration"));
     const db::Recordset t = database.query(

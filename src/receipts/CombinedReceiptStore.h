@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "receipts/ReceiptBook.h"
 
 #include <QVector>
@@ -22,6 +23,9 @@ struct CombinedLine
 struct CombinedReceipt
 {
     qint64 voucherId = 0; // 0 for a new voucher
+    // The stored voucher as it was opened (its book and number), which its update must still
+    // find under voucherId (data::checkDocumentStillStored, refused inside the transaction).
+    data::OpenedDocument opened;
     Book book = Book::Standard;
     QString vchNo;
     QDate date;

@@ -113,9 +113,13 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
     const QString number = numberText(r.number);
     qint64 id = r.voucherId;
     if (id == 0) {
-        id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))
-                 .toLongLong();
+        id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     } else {
+        try {
+            data::checkDocumentStillStored(database, id, r.opened, QStringLiteral("Receipt"));
+        } catch (const platform::Refusal &gone) {
+            refuse(gone.text);
+        }
         for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
             database.execute(
                 QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),
@@ -206,6 +210,7 @@ QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
     r.voucherId = voucherId;
     r.book = bookOfType(v.text(QStringLiteral("TransactionType")));
     r.number = v.text(QStringLiteral("VchNo"));
+    r.opened = {v.text(QStringLiteral("TransactionType")), r.number};
     r.date = v.date(QStringLiteral("Date"));
     // A customer deleted since is chosen by nobody: the receipt waits for a customer.
     r.accountId = v.id(QStringLiteral("Found"));

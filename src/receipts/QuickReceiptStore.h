@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "receipts/BillAdjustments.h"
 
 #include <optional>
@@ -12,6 +13,9 @@ namespace receipts {
 struct QuickReceipt
 {
     qint64 voucherId = 0; // 0 for a new receipt
+    // The stored receipt as it was opened (its book and number), which its update must still
+    // find under voucherId.
+    data::OpenedDocument opened;
     Book book = Book::Standard;
     QString number; // the receipt number as typed
     QDate date;

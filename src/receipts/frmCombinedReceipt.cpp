@@ -524,6 +524,7 @@ void frmCombinedReceipt::ClearEntryFields()
         box->clear();
     lblBalance->clear();
     voucherId = 0;
+    m_opened = {};
 }
 
 void frmCombinedReceipt::DisableNavigation()
@@ -609,6 +610,7 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
         LVDr->clear();
         numberingOnDate();
         voucherId = r.voucherId;
+        m_opened = r.opened;
         lblHeader->setText(r.book == Book::Second ? QStringLiteral("MY RECEIPT")
                                                   : QStringLiteral("RECEIPT"));
         txtVchNo->setText(r.vchNo);
@@ -654,6 +656,7 @@ void frmCombinedReceipt::cmdSave_Click()
         }
         CombinedReceipt r;
         r.voucherId = voucherId;
+        r.opened = m_opened;
         r.book = book();
         r.vchNo = txtVchNo->text();
         r.date = dtpDate->date();

@@ -75,6 +75,7 @@ public:
 
     // The stored voucher on show, 0 for a new one.
     qint64 voucherId = 0;
+    data::OpenedDocument m_opened; // the stored voucher shown, as it was opened
     // The receipt number proposed for the next line; 0: read it from the stored receipts.
     qint64 NextReceiptCounter = 0;
     // Enter was pressed in a field: closing asks before dropping the entry.

@@ -390,6 +390,7 @@ void frmQuickPayment::ClearEntryFields()
     cboAccountName->setCurrentIndex(-1);
     lblBalance->clear();
     voucherId = 0;
+    m_opened = {};
     // The grid belongs to the entry: cleared with it.
     m_rows.clear();
     GridRef->clearRows();
@@ -477,6 +478,7 @@ void frmQuickPayment::ModifyFields(qint64 id)
         const QuickReceipt r = loadQuickReceipt(data::CompanyDb(), id);
         ClearEntryFields();
         voucherId = r.voucherId;
+        m_opened = r.opened;
         cmdSave->setText(ui::caption::Update);
         if (receiptNumbering(data::CompanyDb()) == QLatin1String("Not Required")) {
             QPalette grey = txtVchNo->palette();
@@ -745,6 +747,7 @@ void frmQuickPayment::cmdSave_Click()
     readGrid();
     QuickReceipt r;
     r.voucherId = voucherId;
+    r.opened = m_opened;
     r.book = book();
     r.number = txtVchNo->text().trimmed();
     r.date = dtpDate->date();

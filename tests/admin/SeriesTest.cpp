@@ -115,8 +115,8 @@ TEST_F(Series, RenameAndDeleteWorkOnTheSeriesOpenedAndRefuseOneInUse)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Series Deleted"));
     EXPECT_EQ(listed(w.get()), QStringList{"1:Main's"});
 
-    // The highest key comes back after it was deleted.
-    EXPECT_EQ(admin::addSeries(QStringLiteral("Express")), express);
+    // The deleted series' key is never given again: a form still holding it finds it gone.
+    EXPECT_EQ(admin::addSeries(QStringLiteral("Express")), express + 1);
 }
 
 TEST_F(Series, ANewEntryIsKeptUntilSavedOrCancelled)

@@ -412,15 +412,28 @@ TEST_F(BackupRestore, TheDailyCopyFindsADamagedCompanyAndNamesTheLastSoundCopy)
         companies::takeDailyBackup(folder, root, QStringLiteral("Alpha"), "Data 1", monday);
     ASSERT_FALSE(sound.isEmpty());
 
+    // A byte changed in the first page from the middle on that opening does not read (the
+    // schema's pages it does read; a changed one is put back).
     QFile company(file);
     ASSERT_TRUE(company.open(QIODevice::ReadWrite));
-    const qint64 page = company.size() / 4096 / 2;
-    ASSERT_GT(page, 1);
-    company.seek(page * 4096 + 100);
-    const char byte = company.peek(1).at(0);
-    company.write(QByteArray(1, char(byte ^ 0x5a)));
+    const qint64 pages = company.size() / 4096;
+    bool opens = false;
+    for (qint64 page = pages / 2; page < pages && !opens; ++page) {
+        company.seek(page * 4096 + 100);
+        const char byte = company.peek(1).at(0);
+        company.write(QByteArray(1, char(byte ^ 0x5a)));
+        company.flush();
+        try {
+            db::Database::open(file, password()); // found only when read
+            opens = true;
+        } catch (const db::DbError &) {
+            company.seek(page * 4096 + 100);
+            company.write(QByteArray(1, byte));
+            company.flush();
+        }
+    }
     company.close();
-    EXPECT_NO_THROW(db::Database::open(file, password())); // found only when read
+    ASSERT_TRUE(opens);
 
     const companies::DailyBackupResult r =
         companies::runDailyBackup(QStringLiteral("Alpha"), folder, root, monday.addDays(1), {});

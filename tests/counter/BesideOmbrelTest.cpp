@@ -50,6 +50,7 @@ protected:
         exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, NoOfTags) VALUES (1, 'Shirt', "
                             "1)"));
         exec(QStringLiteral("INSERT INTO Job (JobID, JobName) VALUES (1, 'Dry Clean')"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
         day = db().scalar(QStringLiteral("SELECT StartDate FROM FinancialYear")).toDate();
         // Ombrel opens only a company of the company list.
         data::openCompanyList();

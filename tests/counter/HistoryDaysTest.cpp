@@ -75,9 +75,11 @@ TableRows readTable(db::Database &d, const QString &table)
     // it holds: booked, a text may come and go again before the day ends.
     const QString rows =
         table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2") : QString();
-    // The days and years of the GST bills are tables by their keys, without row ids.
+    // The days and years of the GST bills and the marks of the keys deleted are tables by
+    // their keys, without row ids.
     const QString order = table == QLatin1String("GstBillDays")    ? QStringLiteral("Date")
                           : table == QLatin1String("GstBillYears") ? QStringLiteral("Year")
+                          : table == QLatin1String("KeyMarks")     ? QStringLiteral("KeyTable")
                                                                    : QStringLiteral("rowid");
     const QByteArray sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3")
                                .arg(db::quoteName(table), rows, order)

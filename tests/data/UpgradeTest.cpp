@@ -1,6 +1,7 @@
 #include "data/Upgrade.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Keys.h"
 #include "data/Money.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Transaction.h"
@@ -681,6 +682,52 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
     UpgradeCompanyDatabase();
     SCOPED_TRACE("older file, upgraded");
     check();
+}
+
+// An older file gets the marks of the keys deleted from then on, each keyed table's starting at
+// its largest key of the day (which keys were deleted before cannot be known), with their
+// triggers: the largest key deleted after the upgrade is not given again.
+TEST_F(Upgrade, OlderFilesMarkTheirLargestKeys)
+{
+    db::Database &d = CompanyDb();
+    d.executeScript(QStringLiteral("DELETE FROM Users; DELETE FROM Position;"));
+    d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (3, 'A'), "
+                             "(7, 'B')"));
+    d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES "
+                             "(40, 'Order Form'), (41, 'Order Form')"));
+    d.execute(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, TransactionID) VALUES "
+                             "(40, 90), (41, 91)"));
+    // a job row whose garment line is gone holds the largest line key
+    d.execute(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID) VALUES (41, 95)"));
+    d.execute(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID) VALUES (5, 1)"));
+    const db::Recordset triggers = d.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'tr_KeyMarks_%'"));
+    ASSERT_EQ(triggers.recordCount(), int(keyedTables().size()) + 1);
+    QStringList drops{QStringLiteral("DROP TABLE KeyMarks;")};
+    for (int r = 0; r < triggers.recordCount(); ++r)
+        drops << QStringLiteral("DROP TRIGGER %1;")
+                     .arg(triggers.at(r, QStringLiteral("name")).toString());
+    d.executeScript(drops.join(QLatin1Char(' ')));
+    EXPECT_TRUE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT group_concat(KeyTable || '=' || Highest, ' ') FROM "
+                                      "(SELECT * FROM KeyMarks ORDER BY KeyTable)"))
+                  .toString(),
+              QStringLiteral("Account=7 JobRate=5 Transaction=95 Voucher=41"));
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND name LIKE 'tr_KeyMarks_%'"))
+                  .toInt(),
+              triggers.recordCount());
+    EXPECT_FALSE(upgradeIsDue(d));
+
+    d.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 41"));
+    d.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 7"));
+    d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (9, 'C')"));
+    d.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 9"));
+    EXPECT_EQ(NextId(d, QStringLiteral("Voucher"), QStringLiteral("VoucherID")), 42);
+    EXPECT_EQ(NextId(d, QStringLiteral("Account"), QStringLiteral("AccountID")), 10);
+    EXPECT_EQ(NextId(d, QStringLiteral("Transaction"), QStringLiteral("TransactionID")), 96);
+    EXPECT_EQ(NextId(d, QStringLiteral("Items"), QStringLiteral("ItemID")), 1);
 }
 
 TEST_F(Upgrade, IndexesOfAnOlderFileFollowTheLetterFolding)

@@ -25,6 +25,11 @@ protected:
     {
         DeliveryFixture::SetUp();
         setOption(QStringLiteral("ON8"), 1);
+        // The items and jobs the order names.
+        exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName) VALUES (11, 'Shirt'), "
+                            "(12, 'Saree')"));
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName) VALUES (1, 'Wash'), "
+                            "(2, 'Dry clean')"));
     }
 
     // Order RP1 of 1 June: a shirt washed for 100 and a saree dry cleaned for 40, 14.00 off

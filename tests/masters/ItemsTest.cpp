@@ -302,7 +302,7 @@ TEST_F(Items, AFailedSaveStoresNeitherTheItemNorPartOfItsCard)
     db().execute("DELETE FROM Job WHERE JobName = 'Iron'"); // gone meanwhile: the save fails
     test::DialogScript dialogs;
     w->cmdAdd_Click();
-    EXPECT_TRUE(dialogs.lastText().startsWith("Error No. : 3021"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Iron is no longer a job: choose the job again."});
     EXPECT_EQ(count("Items"), 0);
     EXPECT_EQ(count("JobRate"), 0);
     EXPECT_EQ(w->cmdAdd->text(), "&Save"); // the entry is still there

@@ -138,6 +138,7 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
          "5.00"},
     };
     data::openCompanyList();
+    qint64 lastReceipt = 7; // the order's key
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.received) + "/" + c.discount);
         WholeLineDeliveryStore store(db());
@@ -155,7 +156,9 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
         EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), c.receipt ? 1 : 0);
         if (!c.receipt)
             continue;
-        EXPECT_EQ(result.receiptId, 8); // the largest key + 1
+        // The next key: above the order's and every receipt undone before.
+        EXPECT_EQ(result.receiptId, lastReceipt + 1);
+        lastReceipt = result.receiptId;
         const db::Recordset v =
             data::RowOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), result.receiptId);
         EXPECT_EQ(v.text(QStringLiteral("TransactionType")), QStringLiteral("Receipt"));

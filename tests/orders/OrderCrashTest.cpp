@@ -124,6 +124,13 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
     app.createCompany();
     data::CompanyDb().execute(
         QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'ABC TRADERS')"));
+    // The series, item and job the orders name.
+    data::CompanyDb().execute(
+        QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
+    data::CompanyDb().execute(
+        QStringLiteral("INSERT INTO Items (ItemID, ItemName, NoOfTags) VALUES (1, 'Shirt', 1)"));
+    data::CompanyDb().execute(
+        QStringLiteral("INSERT INTO Job (JobID, JobName) VALUES (1, 'Wash')"));
     const QString file = data::companyDatabaseFile();
     data::CloseCompanyDatabase();
     QRandomGenerator random(20240401);

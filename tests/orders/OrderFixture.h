@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-// A company with a customer, a shirt of 2 tags per piece and two jobs, and an order of two
-// shirts lines (3 jobs), paid in part, as an order form hands it to the save.
+// A company with a customer, a shirt of 2 tags per piece, two jobs and the series A, and an
+// order of two shirts lines (3 jobs), paid in part, as an order form hands it to the save.
 namespace orders_test {
 
 using data::Money;
@@ -71,6 +71,7 @@ protected:
                             "VALUES (1, 'Shirt', 'SH', 2)"));
         exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, OT3) VALUES "
                             "(1, 'Dry Clean', 'DC', '998712'), (2, 'Press', 'PR', NULL)"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
     }
     void exec(const QString &sql, const db::Params &p = {}) { db().execute(sql, p); }
     QVariant scalar(const QString &sql, const db::Params &p = {}) { return db().scalar(sql, p); }

@@ -41,7 +41,6 @@ protected:
         registerOrdersWindows();
         registerPrintingWindows();
         data::CurrentUserPosition = QStringLiteral("Clerk");
-        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A')"));
         QDir(platform::appPath(QString())).mkpath(QStringLiteral("Report"));
         for (const char *file : {"Order.rpt", "Order Slip.rpt", "Tags.rpt", "Report/Catalogue.rpt"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/") + QLatin1String(file),

@@ -37,7 +37,7 @@ protected:
         registerOrdersWindows();
         data::CurrentUserPosition = QStringLiteral("Clerk");
         data::ModifyMode = 0;
-        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (1, 'A'), (2, 'B')"));
+        exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (2, 'B')"));
     }
     void TearDown() override
     {

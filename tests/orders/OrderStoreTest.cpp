@@ -114,7 +114,14 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
 
     // An order deleted meanwhile is not brought back by an update.
     deleteOrder(db(), first.voucherId);
-    EXPECT_THROW(saveOrder(db(), policy(), changed), db::DbError);
+    try {
+        saveOrder(db(), policy(), changed);
+        ADD_FAILURE() << "a deleted order saved again";
+    } catch (const platform::Refusal &r) {
+        // Handed over without the order as it was opened: named by its kind.
+        EXPECT_EQ(r.text, QStringLiteral("The order is no longer stored: it was deleted or "
+                                         "renumbered meanwhile."));
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 0);
 }
 
@@ -199,13 +206,14 @@ TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
     EXPECT_EQ(loadOrder(db(), policy(), a)->record.lines[0].jobs.size(), 2);
     EXPECT_EQ(loadOrder(db(), policy(), a)->record.lines[1].jobs.size(), 1);
 
-    // The next order takes the freed id and shows no photo of the deleted one.
+    // The next order never takes the freed id, and shows no photo of the deleted one.
     OrderRecord next = order(QStringLiteral("3"));
     next.photos.clear();
     for (GarmentLine &l : next.lines)
         l.transactionId += 20;
-    EXPECT_EQ(saveOrder(db(), policy(), next).voucherId, b);
-    EXPECT_TRUE(loadOrder(db(), policy(), b)->record.photos.isEmpty());
+    const qint64 c = saveOrder(db(), policy(), next).voucherId;
+    EXPECT_EQ(c, b + 1);
+    EXPECT_TRUE(loadOrder(db(), policy(), c)->record.photos.isEmpty());
 }
 
 TEST_F(OrderStore, ALineIdTakenByAnotherOrderIsReplaced)
@@ -802,6 +810,9 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
                       {id})
             .toString();
     };
+    // The job "a job added" adds, in the master.
+    exec(QStringLiteral(
+        "INSERT INTO Job (JobID, JobName, JobShortName) VALUES (9, 'Starch', 'ST')"));
     const QString before = stored();
 
     const struct
