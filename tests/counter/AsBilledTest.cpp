@@ -230,7 +230,7 @@ protected:
                 if (!panel->button(b)->isEnabled())
                     continue;
                 QWidget *window = panel->cmdGST_Click(b);
-                if (auto *next = qobject_cast<gstreturns::ReturnPanel *>(window)) {
+                if (qobject_cast<gstreturns::ReturnPanel *>(window)) {
                     const QString name = QString::fromLatin1(window->metaObject()->className())
                                              .section(QStringLiteral("::"), -1);
                     if (!panels.contains(name))

@@ -209,9 +209,10 @@ TEST_F(CodesTheToolTakes, RatesAreOnesTheGstReturnTakesEverywhere)
             EXPECT_EQ(dialogs.texts(),
                       QStringList{adding ? said : QStringLiteral("New Job has been Added.")});
             EXPECT_EQ(storedRates(name), adding ? QString() : rates);
-            if (adding)
+            if (adding) {
                 EXPECT_EQ(QApplication::focusWidget(),
                           c.refusal == Igst ? jobs->txtIGSTPercentage : jobs->txtCGSTPercentage);
+            }
         }
         // The job store.
         {
