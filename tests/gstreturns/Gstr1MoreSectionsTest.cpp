@@ -311,6 +311,13 @@ TEST_F(ReturnsFixture, DocumentsIssuedRunOverTheBillNumbers)
     EXPECT_EQ(documentsIssuedCells(g.rows).size(), 2);
 }
 
+// The run a bill's number was drawn in, as the delivery stores it: the restart date when the
+// bill is dated on or after it, else none.
+static QVariantMap numberedFrom(const QDate &date, const QDate &restart)
+{
+    return {{QStringLiteral("NumberedFrom"), date >= restart ? QVariant(restart) : QVariant()}};
+}
+
 // A number that a bill of another period of the same year carries was issued there, not
 // cancelled here: a bill dated back after a later one splits June's run and July's. Numbers
 // of another financial year, or from before the day the numbers started again, split nothing.
@@ -328,7 +335,9 @@ TEST_F(ReturnsFixture, DocumentsIssuedSplitRunsAtNumbersIssuedInOtherPeriods)
                                     : series + QStringLiteral("%1").arg(n, 4, 10, QChar('0'));
         };
         const auto sale = [&](qint64 id, int n, const QDate &date) {
-            document({id, "Sale", number(n), date, 0, {}, "27", 118, {intra(100, 18)}});
+            Doc d{id, "Sale", number(n), date, 0, {}, "27", 118, {intra(100, 18)}};
+            d.voucherExtra = numberedFrom(date, QDate(2024, 5, 16));
+            document(d);
         };
         // In the order made: 7 of the year before, 7 before the restart, then 1 and 2 in June,
         // 3 on 1 July, 4 dated back to 30 June, 5, 6 and 8 in July (7 undone).
@@ -359,15 +368,17 @@ TEST_F(ReturnsFixture, DocumentsIssuedSplitRunsAtNumbersIssuedInOtherPeriods)
     }
 }
 
-// Bill numbers started again on 16 June. A bill is on the side of the restart its date is on:
-// one dated back to the 15th after the restart (numbered after the highest of all) goes on
-// with the numbers before it, and neither run counts the other's numbers cancelled.
+// Bill numbers started again on 16 June. A bill is in the run it was numbered in: one dated
+// back to the 15th after the restart (numbered after the highest of all) goes on with the
+// numbers before it, and neither run counts the other's numbers cancelled.
 TEST_F(ReturnsFixture, DocumentsIssuedKeepEachSideOfARestartApart)
 {
     exec("UPDATE Options SET ON11 = 1, OD1 = ?", {QDate(2024, 6, 16)});
     qint64 id = 0;
     const auto sale = [&](int number, const QDate &date) {
-        document({++id, "Sale", QString::number(number), date, 0, {}, "27", 118, {intra(100, 18)}});
+        Doc d{++id, "Sale", QString::number(number), date, 0, {}, "27", 118, {intra(100, 18)}};
+        d.voucherExtra = numberedFrom(date, QDate(2024, 6, 16));
+        document(d);
     };
     for (int n = 1; n <= 26; ++n) {
         if (n != 9 && n != 20) // undone
