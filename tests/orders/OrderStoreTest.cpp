@@ -603,6 +603,7 @@ TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
 // is taken. A number of blanks alone that an older version stored gives the next number still.
 TEST_F(OrderStore, AStoredOrdersNewNumberMustBeFreeAndBlanksAreNoNumber)
 {
+    exec(QStringLiteral("INSERT INTO Series (SeriesID, SeriesName) VALUES (2, 'B')"));
     const auto number = [this](qint64 id) {
         return scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id})
             .toString();
@@ -790,6 +791,8 @@ TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
 // Its colour changes, and a line with nothing delivered goes, as before.
 TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
 {
+    exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                        "(2, 'Saree', 'SR', 1)"));
     const qint64 id = saveOrder(db(), policy(), order(QStringLiteral("A12"))).voucherId;
     // The two shirts of line 7 went home one each on bills 14 and 15 (another counter's
     // doing, after this order was opened).
@@ -1049,8 +1052,9 @@ TEST_F(OrderStore, AJobStoredWithoutItsTaxableIsReadAsItsValueLessItsDiscount)
         const qint64 id = saveOrder(db(), policy(), order()).voucherId;
         // The line's amount is not the job's: it must not stand in for the job's value.
         exec(QStringLiteral("UPDATE Details SET Subtotal = 999, %1 WHERE JobID = 1 AND "
-                            "TransactionID = 7")
-                 .arg(QLatin1String(c.stored)));
+                            "VoucherID = ?")
+                 .arg(QLatin1String(c.stored)),
+             {id});
         const auto loaded = loadOrder(db(), policy(), id);
         ASSERT_TRUE(loaded.has_value());
         const JobLine &job = loaded->record.lines.at(0).jobs.at(0);
@@ -1058,7 +1062,8 @@ TEST_F(OrderStore, AJobStoredWithoutItsTaxableIsReadAsItsValueLessItsDiscount)
         saveOrder(db(), policy(), loaded->record);
         EXPECT_EQ(Money::fromVariant(
                       scalar(QStringLiteral(
-                          "SELECT ON13 FROM Details WHERE JobID = 1 AND TransactionID = 7")))
+                          "SELECT ON13 FROM Details WHERE JobID = 1 AND VoucherID = ?"),
+                      {id}))
                       .toText(),
                   QLatin1String(c.taxable));
         deleteOrder(db(), id);
