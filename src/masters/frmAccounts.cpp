@@ -470,7 +470,7 @@ void frmAccounts::cmdAdd_Click()
     try {
         if (!customerNameMayRepeat(txtAccountName, 0))
             return;
-        const qint64 id = addAccount(SaveAccountFields());
+        const qint64 id = addAccount(data::CurrentUserPosition, SaveAccountFields());
         txtAccountID->setText(QString::number(id));
     } catch (const platform::Refusal &r) {
         showStoreRefusal(r);
@@ -513,7 +513,7 @@ void frmAccounts::cmdUpdate_Click()
     try {
         if (!customerNameMayRepeat(txtAccountName, txtAccountID->text().toLongLong()))
             return;
-        updateAccount(SaveAccountFields());
+        updateAccount(data::CurrentUserPosition, SaveAccountFields());
     } catch (const platform::Refusal &r) {
         showStoreRefusal(r);
         return;
@@ -549,7 +549,7 @@ void frmAccounts::cmdDelete_Click()
                                  QStringLiteral("\nAre you sure you want to Delete this Contact?");
         if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
-        deleteAccount(id);
+        deleteAccount(data::CurrentUserPosition, id);
     } catch (const platform::Refusal &r) {
         ui::showRefusal(r);
         return;

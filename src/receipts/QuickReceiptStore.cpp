@@ -98,7 +98,7 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
     return std::nullopt;
 }
 
-qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
+qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &typed)
 {
     const QuickReceipt r = toPaisa(typed);
     if (const auto refused = refusedReceiptAmount(r))
@@ -108,6 +108,8 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
     const QString type = receiptType(r.book);
     const QString number = numberText(r.number);
     db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::AccountVouchers,
+                     r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
     qint64 id = r.voucherId;
     if (id == 0) {
         id = database.scalar(QStringLiteral("SELECT IFNULL(max(VoucherID), 0) + 1 FROM Voucher"))
@@ -217,9 +219,11 @@ QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
     return r;
 }
 
-void deleteReceipts(db::Database &database, const QVector<qint64> &voucherIds)
+void deleteReceipts(db::Database &database, const QString &position,
+                    const QVector<qint64> &voucherIds)
 {
     db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
     for (qint64 id : voucherIds)
         for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
             database.execute(
