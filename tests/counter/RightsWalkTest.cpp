@@ -33,8 +33,8 @@ using data::Money;
 namespace {
 
 // A button of a window of the kind W.
-using Button = std::function<QPushButton *(QWidget *)>;
-template <class W> Button press(QPushButton *W::*button)
+using WindowButton = std::function<QPushButton *(QWidget *)>;
+template <class W> WindowButton buttonOf(QPushButton *W::*button)
 {
     return [button](QWidget *window) {
         auto *w = qobject_cast<W *>(window);
@@ -42,14 +42,14 @@ template <class W> Button press(QPushButton *W::*button)
     };
 }
 
-const QString Clerk = QStringLiteral("Clerk");
+const QString RightsClerk = QStringLiteral("Clerk");
 
-// One row of the rights table: the position "Clerk" denied `action` of `entry`, every other
+// One row of the rights table: the position "RightsClerk" denied `action` of `entry`, every other
 // action of it granted.
-void denyOn(db::Database &database, const QString &entry, const QString &action)
+void denyRightOn(db::Database &database, const QString &entry, const QString &action)
 {
-    database.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"), {Clerk});
-    db::Params values{Clerk, entry};
+    database.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"), {RightsClerk});
+    db::Params values{RightsClerk, entry};
     for (const char *a : {"Add", "Modify", "Delete", "View", "Print"})
         values << (action == QLatin1String(a) ? QStringLiteral("N") : QStringLiteral("Y"));
     database.execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [Add], Modify, "
@@ -58,7 +58,7 @@ void denyOn(db::Database &database, const QString &entry, const QString &action)
 }
 
 // Every row of every table but the rights, as text: what a refused action must leave as it was.
-QString everyRow(db::Database &database)
+QString rowsOfEveryTable(db::Database &database)
 {
     QString all;
     const db::Recordset tables = database.query(
@@ -84,7 +84,7 @@ QString everyRow(db::Database &database)
 
 // How the right is taken away: here before the work is asked for, or by another program after
 // this one read the right as allowed (as a window does when it opens).
-enum class Denial { Before, ByAnotherProgram };
+enum class RightsDenial { Before, ByAnotherProgram };
 
 class RightsWalk : public CounterFixture
 {
@@ -93,7 +93,7 @@ protected:
     {
         CounterFixture::SetUp();
         registerMovementWindows();
-        signIn(Clerk);
+        signIn(RightsClerk);
         addShirtWashedFor150();
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) "
                             "VALUES (2, 'RAVI', 'Nashik', 0, 'D')"));
@@ -101,9 +101,12 @@ protected:
     }
 
     // What a refused action must leave as it was: the company and its print tables.
-    QString everything() { return everyRow(db()) + everyRow(data::CompanyListDb()); }
+    QString everything()
+    {
+        return rowsOfEveryTable(db()) + rowsOfEveryTable(data::CompanyListDb());
+    }
 
-    void deny(const QString &entry, const QString &action) { denyOn(db(), entry, action); }
+    void deny(const QString &entry, const QString &action) { denyRightOn(db(), entry, action); }
 
     // The other program that takes rights away while this one works.
     std::unique_ptr<test::SelfProcess> other;
@@ -118,9 +121,9 @@ protected:
         other->send(QStringLiteral("deny\t") + entry + QLatin1Char('\t') + action);
         EXPECT_EQ(other->waitFor(QStringLiteral("denied")), entry + QLatin1Char(' ') + action);
     }
-    void takeAway(Denial how, const QString &entry, const QString &action)
+    void takeAway(RightsDenial how, const QString &entry, const QString &action)
     {
-        if (how == Denial::Before)
+        if (how == RightsDenial::Before)
             deny(entry, action);
         else
             denyElsewhere(entry, action);
@@ -218,7 +221,7 @@ TEST(RightsCounter, Run)
     for (QString command = test::SelfProcess::listen(); !command.isEmpty();
          command = test::SelfProcess::listen()) {
         const QStringList parts = command.split(QLatin1Char('\t'));
-        denyOn(data::CompanyDb(), parts.value(1), parts.value(2));
+        denyRightOn(data::CompanyDb(), parts.value(1), parts.value(2));
         test::SelfProcess::say(QStringLiteral("denied"),
                                parts.value(1) + QLatin1Char(' ') + parts.value(2));
     }
@@ -239,7 +242,7 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
     const qint64 combined =
         receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
     const qint64 user =
-        admin::addUser(test::FullRights, QStringLiteral("ravi"), Clerk, QStringLiteral("pw"));
+        admin::addUser(test::FullRights, QStringLiteral("ravi"), RightsClerk, QStringLiteral("pw"));
     masters::ItemRecord coat{0, QStringLiteral("Coat"), QStringLiteral("CO"), 1};
     coat.itemId = masters::addItem(test::FullRights, coat, {});
     masters::AccountRecord asha = *masters::loadAccount(1);
@@ -346,11 +349,11 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
          [&](const QString &p) { masters::deleteItem(p, coat.itemId); }},
         {"User", "Add", "a user added", noRights,
          [&](const QString &p) {
-             admin::addUser(p, QStringLiteral("meera"), Clerk, QStringLiteral("pw"));
+             admin::addUser(p, QStringLiteral("meera"), RightsClerk, QStringLiteral("pw"));
          }},
         {"User", "Modify", "a user changed", noRights,
          [&](const QString &p) {
-             admin::updateUser(p, user, QStringLiteral("ravi"), QStringLiteral("ravi"), Clerk,
+             admin::updateUser(p, user, QStringLiteral("ravi"), QStringLiteral("ravi"), RightsClerk,
                                QStringLiteral("new"));
          }},
         {"User", "Delete", "a user deleted", noRights,
@@ -360,19 +363,19 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
     };
 
     startOther();
-    for (const Denial how : {Denial::Before, Denial::ByAnotherProgram})
+    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
         for (const auto &step : walk) {
             const QString entry = QLatin1String(step.entry);
             const QString action = QLatin1String(step.action);
             const std::string what =
                 step.store +
-                std::string(how == Denial::Before ? ", denied before" : ", denied elsewhere");
+                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
             exec(QStringLiteral("DELETE FROM UserProfile"));
-            ASSERT_TRUE(data::isAllowed(Clerk, entry, action)) << what;
+            ASSERT_TRUE(data::isAllowed(RightsClerk, entry, action)) << what;
             const QString before = everything();
             takeAway(how, entry, action);
             try {
-                step.run(Clerk);
+                step.run(RightsClerk);
                 ADD_FAILURE() << what << ": stored";
             } catch (const platform::Refusal &refusal) {
                 EXPECT_EQ(refusal.text, step.words) << what;
@@ -471,59 +474,61 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
     {
         const char *entry, *action, *window;
         std::function<QWidget *()> open;
-        Button button;
+        WindowButton button;
         QString words;
         std::function<void(QWidget *)> then = nullptr; // what the work asks after the button
     } walk[] = {
-        {"Purchase", "Add", "a new order's Save", typedOrder, press(&OrderFormWindow::cmdNew),
+        {"Purchase", "Add", "a new order's Save", typedOrder, buttonOf(&OrderFormWindow::cmdNew),
          noRights},
         {"Purchase", "Modify", "an order's Update", [&] { return opened(order); },
-         press(&OrderFormWindow::cmdNew), noRights},
+         buttonOf(&OrderFormWindow::cmdNew), noRights},
         {"Purchase", "Delete", "an order's Delete", [&] { return opened(order); },
-         press(&OrderFormWindow::cmdDelete), noRights},
+         buttonOf(&OrderFormWindow::cmdDelete), noRights},
         {"Purchase", "Print", "an order's Print", [&] { return opened(order); },
-         press(&OrderFormWindow::cmdPrint), noRights},
-        {"Sales", "Add", "a new bill's Done", newBill, press(&frmDeliveryGST::cmdDone), noRights},
+         buttonOf(&OrderFormWindow::cmdPrint), noRights},
+        {"Sales", "Add", "a new bill's Done", newBill, buttonOf(&frmDeliveryGST::cmdDone),
+         noRights},
         {"Sales", "Modify", "a bill's Done", [&] { return opened(bill); },
-         press(&frmDeliveryGST::cmdDone), noRights},
+         buttonOf(&frmDeliveryGST::cmdDone), noRights},
         {"Sales", "Delete", "a bill's Delete", [&] { return opened(bill); },
-         press(&frmDeliveryGST::cmdDelete), noRights},
+         buttonOf(&frmDeliveryGST::cmdDelete), noRights},
         {"Sales", "Print", "a bill's Print", [&] { return opened(bill); },
-         press(&frmDeliveryGST::cmdPrint), noRights},
+         buttonOf(&frmDeliveryGST::cmdPrint), noRights},
         {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
-         press(&frmQuickPayment::cmdSave), QStringLiteral("You are not allowed to add receipts.")},
+         buttonOf(&frmQuickPayment::cmdSave),
+         QStringLiteral("You are not allowed to add receipts.")},
         {"Account Vouchers", "Modify", "a quick receipt's Update", [&] { return opened(receipt); },
-         press(&frmQuickPayment::cmdSave),
+         buttonOf(&frmQuickPayment::cmdSave),
          QStringLiteral("You are not allowed to modify receipts.")},
         {"Account Vouchers", "Delete", "a quick receipt's Delete", [&] { return opened(receipt); },
-         press(&frmQuickPayment::cmdDelete),
+         buttonOf(&frmQuickPayment::cmdDelete),
          QStringLiteral("You are not allowed to delete receipts.")},
         {"Account Vouchers", "Print", "a quick receipt's Preview", [&] { return opened(receipt); },
-         press(&frmQuickPayment::cmdPrint),
+         buttonOf(&frmQuickPayment::cmdPrint),
          QStringLiteral("You are not allowed to print receipts."), previewed},
         {"Account Vouchers", "Add", "a new combined receipt's Save", typedCombined,
-         press(&frmCombinedReceipt::cmdSave),
+         buttonOf(&frmCombinedReceipt::cmdSave),
          QStringLiteral("You are not allowed to add receipts.")},
         {"Account Vouchers", "Modify", "a combined receipt's Update", storedCombined,
-         press(&frmCombinedReceipt::cmdSave),
+         buttonOf(&frmCombinedReceipt::cmdSave),
          QStringLiteral("You are not allowed to modify receipts.")},
         {"Account Vouchers", "Delete", "a combined receipt's Delete", storedCombined,
-         press(&frmCombinedReceipt::cmdDelete),
+         buttonOf(&frmCombinedReceipt::cmdDelete),
          QStringLiteral("You are not allowed to delete receipts.")},
         {"Inventory Reports", "View", "the store window's Update", storeWindow,
-         press(&frmStore::cmdUpdate),
+         buttonOf(&frmStore::cmdUpdate),
          QStringLiteral("You are not allowed to move garments between the shop and the store.")},
     };
 
     startOther();
-    for (const Denial how : {Denial::Before, Denial::ByAnotherProgram})
+    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
         for (const auto &step : walk) {
             const std::string what =
                 step.window +
-                std::string(how == Denial::Before ? ", denied before" : ", denied elsewhere");
+                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
             exec(QStringLiteral("DELETE FROM UserProfile"));
             data::ModifyMode = 0;
-            if (how == Denial::Before)
+            if (how == RightsDenial::Before)
                 deny(QLatin1String(step.entry), QLatin1String(step.action));
             QWidget *w = nullptr;
             {
@@ -535,7 +540,7 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
             QPushButton *button = step.button(w);
             ASSERT_NE(button, nullptr) << what;
             const QString before = everything();
-            if (how == Denial::Before) {
+            if (how == RightsDenial::Before) {
                 // Denied before the document was shown: its button is not there to press.
                 EXPECT_FALSE(button->isVisibleTo(w)) << what;
             } else {
