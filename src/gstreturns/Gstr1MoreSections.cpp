@@ -328,6 +328,61 @@ QString linesWithOtherHsnLengthNote(qint64 lines)
         .arg(lines);
 }
 
+QVector<RefusedRateLines> linesAtRefusedRates(db::Database &company, const Period &period,
+                                              const QStringList &types)
+{
+    const QStringList filed =
+        !types.isEmpty() ? types
+                         : QStringList{QStringLiteral("Sale"), QStringLiteral("Credit.Note"),
+                                       QStringLiteral("Debit.Note"), QStringLiteral("Sale Return"),
+                                       QStringLiteral("Advance Receipt")};
+    db::Params params;
+    for (const QString &t : filed)
+        params << t;
+    params += periodParams(period);
+    // Read from the rates' index alone, whatever the years beside the period.
+    const db::Recordset rs = company.query(
+        QStringLiteral("SELECT %1, count(*) FROM VAT v INDEXED BY ix_VAT_Type_EntryDate_Rates "
+                       "WHERE v.TransactionType IN (%2) AND v.EntryDate >= ? AND v.EntryDate < ? "
+                       "GROUP BY 1 ORDER BY 1")
+            .arg(QLatin1String(ExportedRateOfLine),
+                 QStringList(filed.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+        params);
+    QVector<RefusedRateLines> out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const double rate = db::variantNumber(rs.row(r).at(0));
+        if (!data::gstRateTaken(rate))
+            out.append({rate, rs.row(r).at(1).toLongLong()});
+    }
+    return out;
+}
+
+QString linesAtRefusedRatesNote(const QVector<RefusedRateLines> &rates)
+{
+    qint64 lines = 0;
+    QStringList each;
+    for (const RefusedRateLines &r : rates) {
+        lines += r.lines;
+        each << QStringLiteral("%1 % (%2 %3)")
+                    .arg(plainNumber(r.rate), QString::number(r.lines),
+                         r.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    }
+    if (lines == 0)
+        return QString();
+    const QString list = each.join(QStringLiteral(", "));
+    const QString taken = QStringLiteral("; it takes 0, %1.").arg(data::gstRatesTaken());
+    if (lines == 1)
+        return QStringLiteral("1 line of this period is at a rate the offline tool refuses: %1. "
+                              "Its row is written at that rate, and the tool refuses such a row")
+                   .arg(list) +
+               taken;
+    return QStringLiteral("%1 lines of this period are at a rate the offline tool refuses: %2. "
+                          "Their rows are written at the rates stored, and the tool refuses such "
+                          "rows")
+               .arg(QString::number(lines), list) +
+           taken;
+}
+
 namespace documentsIssuedHelpers {
 
 // A GST bill number as the index of bill numbers by series keys it: the text before the digits
@@ -595,7 +650,8 @@ QString refusedGstinsNote(const QStringList &gstins)
     qint64 refusedRows = 0;
     QStringList faults;
     QSet<QString> named;
-    for (const QString &gstin : gstins) {
+    for (const QString &stored : gstins) {
+        const QString gstin = data::gstinAsFiled(stored);
         const QString fault =
             gstin.isEmpty() ? QStringLiteral("A row has no GSTIN.") : data::gstinFault(gstin);
         if (fault.isEmpty())

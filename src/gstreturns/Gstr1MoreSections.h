@@ -41,6 +41,21 @@ QString linesWithoutHsnCodeNote(qint64 lines);
 // The same of the lines whose HSN code is not 4, 6 or 8 digits (empty when there are none).
 QString linesWithOtherHsnLengthNote(qint64 lines);
 
+// The tax lines of the period of these transaction types (what GSTR-1 files with a rate:
+// "Sale", the notes, "Advance Receipt"; none given: all of them) at each filed rate (IGST %,
+// else CGST % + SGST %) the offline tool refuses (data::gstRateTaken()), in the order of the
+// rates.
+struct RefusedRateLines
+{
+    double rate = 0;
+    qint64 lines = 0;
+};
+QVector<RefusedRateLines> linesAtRefusedRates(db::Database &company, const Period &period,
+                                              const QStringList &types = {});
+// What a search or an export of such a period says: each rate with its lines, and the rates
+// the tool takes; empty when there are none.
+QString linesAtRefusedRatesNote(const QVector<RefusedRateLines> &rates);
+
 // One row per kind of document and run of its numbers issued in the period (sheet docs):
 // nature, first and last number, count and cancelled. A run of GST bill numbers is split at a
 // number a bill of another period carries (of the same financial year and the same side of
@@ -66,8 +81,9 @@ QString repeatedNoteNumbersNote(const QStringList &numbers);
 // row of tag 0 is none).
 QStringList rowGstins(const QVector<GridRow> &rows);
 // What a search or an export of the b2b or cdnr rows of these GSTINs (one per row) says of
-// those the offline tool refuses (data::gstinFault(), as they are stored): how many rows carry
-// one, and why each is not a GSTIN; empty when every one is.
+// those the offline tool refuses (data::gstinFault(), as the files write them:
+// data::gstinAsFiled()): how many rows carry one, and why each is not a GSTIN; empty when every
+// one is.
 QString refusedGstinsNote(const QStringList &gstins);
 
 // Every tax line of the period's debit or credit notes, with the seven footer totals. The

@@ -302,7 +302,8 @@ ExportResult writeCompleteGstr1(db::Database &company, const Period &period)
     result.path = target;
     QStringList notes{linesWithoutHsnCodeNote(withoutHsnCode),
                       linesWithOtherHsnLengthNote(otherHsnLength),
-                      repeatedInvoiceNumbersNote(repeated), refusedGstinsNote(gstins)};
+                      repeatedInvoiceNumbersNote(repeated), refusedGstinsNote(gstins),
+                      linesAtRefusedRatesNote(linesAtRefusedRates(company, period))};
     notes.removeAll(QString());
     result.note = notes.join(QStringLiteral("\n\n"));
     return result;

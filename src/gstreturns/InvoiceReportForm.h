@@ -24,6 +24,7 @@ public:
 
 protected:
     bool preparesReturn() const override { return true; }
+    QStringList ratedLineTypes() const override { return {QStringLiteral("Sale")}; }
     void okClicked() override;
     // Called from the derived constructor, once the section's columns can be asked for.
     void open();

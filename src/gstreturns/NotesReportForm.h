@@ -26,6 +26,7 @@ public:
 
 protected:
     bool preparesReturn() const override { return true; }
+    QStringList ratedLineTypes() const override { return noteTypes().transactionTypes(); }
 };
 
 } // namespace gstreturns

@@ -405,9 +405,11 @@ bool PeriodReportForm::searchPeriodShown(bool tellRepeatedNumbers)
     }
     if (tellRepeatedNumbers) {
         runTrapped([this] {
-            const QString repeated = repeatedNumbersNote();
-            if (!repeated.isEmpty())
-                ui::message(repeated, ui::Buttons::Ok, ui::Icon::Exclamation);
+            QStringList notes{repeatedNumbersNote(), refusedRatesNote()};
+            notes.removeAll(QString());
+            if (!notes.isEmpty())
+                ui::message(notes.join(QStringLiteral("\n\n")), ui::Buttons::Ok,
+                            ui::Icon::Exclamation);
         });
     }
     return true;
@@ -433,6 +435,14 @@ QString PeriodReportForm::repeatedNumbersNote() const
     if (!checksInvoiceNumbers())
         return QString();
     return repeatedInvoiceNumbersNote(repeatedInvoiceNumbers(data::CompanyDb(), m_listedPeriod));
+}
+
+QString PeriodReportForm::refusedRatesNote() const
+{
+    const QStringList types = ratedLineTypes();
+    if (types.isEmpty())
+        return QString();
+    return linesAtRefusedRatesNote(linesAtRefusedRates(data::CompanyDb(), m_listedPeriod, types));
 }
 
 bool PeriodReportForm::readyToExport()
@@ -477,6 +487,7 @@ void PeriodReportForm::exportClicked(TemplateKind kind)
                                         "headings only.");
         notes << exportNote();
         notes << repeatedNumbersNote();
+        notes << refusedRatesNote();
         notes.removeAll(QString());
         ui::message(exportWrittenMessage(r.path, notes.join(QStringLiteral("\n\n"))),
                     ui::Buttons::Ok, ui::Icon::Information);

@@ -75,6 +75,10 @@ protected:
     // What the search and the exports say of the document numbers the tool will refuse
     // (repeated invoice numbers where checksInvoiceNumbers(); empty when none).
     virtual QString repeatedNumbersNote() const;
+    // The transaction types of the tax lines the section files with a rate ("Sale", the notes,
+    // "Advance Receipt"; none by default): its search and exports name the lines of the period
+    // at a rate the offline tool refuses.
+    virtual QStringList ratedLineTypes() const { return {}; }
 
     // The standard set-up and the section's columns and rows; the columns are fitted to
     // the grid and drawing comes back on at the end.
@@ -126,6 +130,9 @@ private:
     // Completes what was typed into a period box as it loses the focus; false when no calendar
     // holds the date typed and the box keeps the focus.
     bool completeBox(QLineEdit *box, QDateEdit *picker, bool from, Qt::FocusReason reason);
+    // What the search and the exports say of the lines at rates the tool refuses (empty when
+    // none, or the section files no rates).
+    QString refusedRatesNote() const;
 
     QVector<QLineEdit *> m_boxes;
     QVector<QLabel *> m_captions;

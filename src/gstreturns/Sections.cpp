@@ -1,5 +1,6 @@
 #include "gstreturns/Sections.h"
 
+#include "data/TaxCodes.h"
 #include "gstreturns/Amounts.h"
 #include "gstreturns/DateServices.h"
 #include "gstreturns/ExactSums.h"
@@ -925,9 +926,9 @@ QVector<QStringList> notesToRegisteredCells(db::Database &company, const QVector
         if (number.isEmpty())
             number = voucherBillNo(company, row.tag);
         notes.add(row.tag,
-                  {c.value(0), number, c.value(4), noteType(c.value(5)), placeOf(row, 7, missing),
-                   QStringLiteral("N"), QStringLiteral("Regular"), c.value(8), c.value(9),
-                   c.value(10), c.value(11)});
+                  {data::gstinAsFiled(c.value(0)), number, c.value(4), noteType(c.value(5)),
+                   placeOf(row, 7, missing), QStringLiteral("N"), QStringLiteral("Regular"),
+                   c.value(8), c.value(9), c.value(10), c.value(11)});
     }
     QVector<QStringList> out = notes.rows();
     // The tool takes a registered party's note only with a taxable value above 0.
@@ -1000,9 +1001,9 @@ QVector<QStringList> b2bCells(db::Database &company, const QVector<GridRow> &row
             const QStringList &c = row.cells;
             const QString invoice = c.value(2).isEmpty() ? ownNumbers[size_t(r)] : c.value(2);
             out.add(row.tag,
-                    {c.value(0), invoice, c.value(3), c.value(4), placeOf(row, 14, missing),
-                     QStringLiteral("N"), QStringLiteral("Regular"), c.value(16),
-                     exportedRateText(c, 6, 8, 10), c.value(5), c.value(13)});
+                    {data::gstinAsFiled(c.value(0)), invoice, c.value(3), c.value(4),
+                     placeOf(row, 14, missing), QStringLiteral("N"), QStringLiteral("Regular"),
+                     c.value(16), exportedRateText(c, 6, 8, 10), c.value(5), c.value(13)});
         }
         return out.rows();
     };

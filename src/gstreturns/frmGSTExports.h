@@ -18,6 +18,7 @@ protected:
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
     bool checksInvoiceNumbers() const override { return true; }
+    QStringList ratedLineTypes() const override { return {QStringLiteral("Sale")}; }
 };
 
 } // namespace gstreturns

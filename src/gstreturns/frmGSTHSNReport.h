@@ -21,6 +21,7 @@ protected:
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
     QString exportNote() const override;
+    QStringList ratedLineTypes() const override { return {QStringLiteral("Sale")}; }
 
 private:
     mutable qint64 m_withoutCode = 0; // the lines without an HSN code of the last cells made

@@ -148,4 +148,11 @@ QVector<QStringList> frmGSTR1c::templateCells(TemplateKind) const
                                                    : AdvanceSection::TaxPaid);
 }
 
+QStringList frmGSTR1c::ratedLineTypes() const
+{
+    if (lblHeader1->text() == AdvanceReceipts)
+        return {QStringLiteral("Advance Receipt")};
+    return {};
+}
+
 } // namespace gstreturns

@@ -31,6 +31,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     QString templateName(TemplateKind kind) const override;
     QVector<QStringList> templateCells(TemplateKind kind) const override;
+    // The advance receipts' lines; the tax already paid files sales, named by their sections.
+    QStringList ratedLineTypes() const override;
 
 private:
     void SetGrid_DebitNotes();

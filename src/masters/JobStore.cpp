@@ -8,8 +8,6 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
-#include <cmath>
-
 namespace masters {
 
 namespace {
@@ -17,12 +15,6 @@ namespace {
 QString flag(bool on)
 {
     return on ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
-// A rate to the ten-thousandth of a per cent, so that 2.5 + 2.5 is 5.
-qint64 jobRateUnits(double percent)
-{
-    return std::llround(percent * 10000);
 }
 
 } // namespace
@@ -34,15 +26,9 @@ void checkJobFields(const JobRecord &job)
     data::checkPercentage(job.cgst, QStringLiteral("CGST %"));
     data::checkPercentage(job.igst, QStringLiteral("IGST %"));
     data::checkPercentage(job.additionalTax, QStringLiteral("Addl Tax %"));
-    const qint64 sgst = jobRateUnits(job.sgst), cgst = jobRateUnits(job.cgst),
-                 igst = jobRateUnits(job.igst);
-    if (sgst != 0 && cgst != 0 && sgst != cgst)
-        throw platform::Refusal(QStringLiteral("CGST % and SGST % must be equal."), QString(),
-                                platform::Severity::Exclamation);
-    if (igst != 0 && (sgst != 0 || cgst != 0) && igst != sgst + cgst)
-        throw platform::Refusal(
-            QStringLiteral("IGST % must be the sum of CGST % and SGST %, or 0."), QString(),
-            platform::Severity::Exclamation);
+    const QString rates = data::jobRatesFault(job.sgst, job.cgst, job.igst);
+    if (!rates.isEmpty())
+        throw platform::Refusal(rates, QString(), platform::Severity::Exclamation);
 }
 
 db::Recordset jobRows()

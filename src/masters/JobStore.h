@@ -27,8 +27,9 @@ db::Recordset jobRows();
 db::Recordset jobRow(qint64 jobId);
 // Refuses a job whose HSN/SAC code, blanks round it aside, is not 4, 6 or 8 digits or empty;
 // whose tax percentage is outside 0 to 100, naming it by its caption ("SGST %", "CGST %",
-// "IGST %", "Addl Tax %"); whose CGST % and SGST %, both set, differ; or whose IGST %, set
-// beside them, is not their sum (0/0/18 passes). In that order, the first refusal thrown.
+// "IGST %", "Addl Tax %"); or whose CGST, SGST and IGST rates the GST return does not take
+// (data::jobRatesFault(): 0/0/18 is refused, it bills at 0 %). In that order, the first
+// refusal thrown.
 void checkJobFields(const JobRecord &job);
 // Stores a new job under the next JobID and returns it, its HSN/SAC code without blanks round
 // it. What checkJobFields() refuses throws its refusal, nothing written; so does updateJob.

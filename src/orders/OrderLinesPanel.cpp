@@ -447,6 +447,13 @@ bool OrderLinesPanel::addItem()
             txtBasicAmount->setFocus();
             return false;
         }
+        // A job the master keeps at rates the return cannot file is corrected there first.
+        try {
+            checkJobRatesTaken(db, jobs);
+        } catch (const platform::Refusal &refusal) {
+            ui::showRefusal(refusal, f);
+            return false;
+        }
         // Read as the checks read them: plain digits, the discount to the paisa.
         for (QString *amount : {&e.basicAmount, &e.discountRate, &e.subtotal})
             *amount = data::checkedAmount(*amount, QString(), true).toText();

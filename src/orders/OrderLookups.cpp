@@ -3,7 +3,9 @@
 
 #include "data/Lookups.h"
 #include "data/ShopOptions.h"
+#include "data/TaxCodes.h"
 #include "data/TextHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -297,6 +299,28 @@ std::optional<Money> jobRate(db::Database &db, qint64 itemId, qint64 jobId)
     if (rs.isEmpty())
         return std::nullopt;
     return Money::fromVariant(rs.value(0));
+}
+
+void checkJobRatesTaken(db::Database &db, const QList<JobRow> &grid)
+{
+    for (const JobRow &row : grid) {
+        if (Money::fromText(row[ColQty]).isZero())
+            continue;
+        const db::Recordset rs =
+            db.query(QStringLiteral("SELECT JobName, ON1, ON2, ON3 FROM Job WHERE JobID = ?"),
+                     {qint64(Money::fromText(row[ColId]).toDouble())});
+        if (rs.isEmpty())
+            continue;
+        const auto rate = [&rs](const char *column) {
+            return db::variantNumber(rs.value(QLatin1String(column)));
+        };
+        if (data::jobRatesFault(rate("ON1"), rate("ON2"), rate("ON3")).isEmpty())
+            continue;
+        throw platform::Refusal(QStringLiteral("%1's tax rates are not ones the GST return "
+                                               "takes: correct them in the job master first.")
+                                    .arg(rs.text(QStringLiteral("JobName"))),
+                                QString(), platform::Severity::Exclamation);
+    }
 }
 
 std::optional<DefaultJob> defaultJob(db::Database &db, qint64 itemId)

@@ -122,6 +122,12 @@ std::optional<Job> findJobByName(db::Database &db, const QString &text);
 std::optional<Job> jobById(db::Database &db, qint64 id);
 // The item's rate for the job on its rate card.
 std::optional<data::Money> jobRate(db::Database &db, qint64 itemId, qint64 jobId);
+// Refuses (platform::Refusal) a garment line at Add whose grid holds a job (Qty not 0) that the
+// job master stores at CGST, SGST and IGST rates the GST return does not take
+// (data::jobRatesFault()), naming the first such job: "Dry Clean's tax rates are not ones the
+// GST return takes: correct them in the job master first." A job no longer in the master is
+// left to the save's check.
+void checkJobRatesTaken(db::Database &db, const QList<JobRow> &grid);
 
 struct DefaultJob
 {

@@ -18,14 +18,14 @@ TEST_F(CompanyInfo, EditsTheCompanyRowThroughItsFiveBoxes)
     app.createCompany(1);
     data::ExecuteOnCompany(
         QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, City, GSTNo) "
-                       "VALUES ('Alpha', 'Shop 4', NULL, 'Pune', '27AAA')"));
+                       "VALUES ('Alpha', 'Shop 4', NULL, 'Pune', '27AAAAA0000A1Z2')"));
     test::DialogScript dialogs;
     auto *w = openWindow<frmCompany>("frmCompany");
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Company Information"));
     EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("Alpha"));
     EXPECT_EQ(w->txtAddress2->text(), QString()); // a Null column shows empty
     EXPECT_EQ(w->txtCity->text(), QStringLiteral("Pune"));
-    EXPECT_EQ(w->txtGSTNo->text(), QStringLiteral("27AAA"));
+    EXPECT_EQ(w->txtGSTNo->text(), QStringLiteral("27AAAAA0000A1Z2"));
     EXPECT_EQ(dialogs.count(), 0);
 
     w->txtCompanyName->clear();

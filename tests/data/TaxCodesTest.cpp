@@ -5,18 +5,18 @@
 
 using namespace data;
 
-// The tool's forms (regular, UIN, TDS, non-resident) pass; what it refuses is named with why.
+// The tool's shapes (regular, UIN, TDS, non-resident) pass; what it refuses is named with why.
 TEST(TaxCodes, AGstinIsFifteenCharactersOfAStateWithItsCheckCharacter)
 {
     const struct
     {
         const char *gstin;
-        const char *why; // empty: a GSTIN
+        const char *why; // empty: a GSTIN; "*": a shape the tool refuses
     } cases[] = {
         {"27AAACR5055K1Z7", ""},
-        {"9917USA00001OSU", ""}, // UIN
+        {"9917USA00001ON4", ""}, // UIN
         {"07DELA12345B1DE", ""}, // TDS
-        {"9917GBR29001OSD", ""}, // non-resident
+        {"9917GBR29001NRG", ""}, // non-resident
         {"01ABCDE1234F1ZE", ""},
         {"38ABCDE1234F1ZX", ""},
         {"97ABCDE1234F1ZT", ""},
@@ -32,12 +32,22 @@ TEST(TaxCodes, AGstinIsFifteenCharactersOfAStateWithItsCheckCharacter)
         {"00ABCDE1234F1ZG", "its first two digits should be a state code (01 to 38, 97 or 99)."},
         {"39ABCDE1234F1ZV", "its first two digits should be a state code (01 to 38, 97 or 99)."},
         {"A7AAACR5055K1Z7", "its first two digits should be a state code (01 to 38, 97 or 99)."},
+        // Right check characters in shapes the tool refuses.
+        {"9917GBR29001OSD", "*"},
+        {"27AAPFU0939F0ZW", "*"}, // 13th character 0
+        {"27AAPFU0939F1KP", "*"}, // 14th character K
+        {"2712345678901ZR", "*"},
+        {"27AAPFUA939F1ZB", "*"},
     };
     for (const auto &c : cases) {
         const QString gstin = QString::fromLatin1(c.gstin);
         const QString why = QString::fromLatin1(c.why);
-        EXPECT_EQ(gstinFault(gstin), why.isEmpty() ? QString() : gstin + " is not a GSTIN: " + why)
-            << c.gstin;
+        const QString fault =
+            why.isEmpty() ? QString()
+            : why == u"*" ? gstin + " is not a GSTIN the GST offline tool takes: its shape is "
+                                    "none of regular, UIN, TDS or non-resident."
+                          : gstin + " is not a GSTIN: " + why;
+        EXPECT_EQ(gstinFault(gstin), fault) << c.gstin;
     }
     EXPECT_EQ(gstinCheckCharacter("29ABCDE1234F1Z"), QLatin1Char('W'));
 }
@@ -47,6 +57,7 @@ TEST(TaxCodes, AGstinIsFifteenCharactersOfAStateWithItsCheckCharacter)
 TEST(TaxCodes, OnlyANewOrChangedGstinIsChecked)
 {
     EXPECT_EQ(gstinAsStored(" 27aaacr 5055k1z7\t"), "27AAACR5055K1Z7");
+    EXPECT_EQ(gstinAsFiled(" 27aaacr 5055k1z7\t"), "27AAACR 5055K1Z7");
     const struct
     {
         const char *stored;

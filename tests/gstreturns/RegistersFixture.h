@@ -56,7 +56,7 @@ protected:
     }
 
     // June's sales: a B2B bill at two local rates, a consumer bill across states (with a
-    // booklet number, so "Advance"), an untaxed bill with a stray CGST line, a bill outside
+    // booklet number, so "Advance"), an untaxed bill with a stray CGST amount, a bill outside
     // GST whose rate still makes a column group, and a July bill.
     void sales()
     {
@@ -72,7 +72,7 @@ protected:
              1180);
         voucher(103, "Sale", "S/3", QDate(2024, 6, 5), 2, 606);
         line(103, "Sale", QDate(2024, 6, 5), 500, {0, 0, 0, 0}, {0, 0, 0, 0}, "Local", "N", 606);
-        line(103, "Sale", QDate(2024, 6, 5), 100, {0, 6, 0, 0}, {0, 6, 0, 0}, "Local", "N", 606);
+        line(103, "Sale", QDate(2024, 6, 5), 100, {0, 6, 6, 0}, {0, 6, 0, 0}, "Local", "N", 606);
         voucher(104, "Sale", "S/4", QDate(2024, 6, 7), 2, 112, {{"TaxSystem", "VAT"}});
         line(104, "Sale", QDate(2024, 6, 7), 100, {12, 6, 6, 0}, {0, 6, 6, 0}, "Local", "N", 112,
              {{"TaxSystem", "VAT"}});

@@ -54,10 +54,10 @@ TEST_F(Registers, BillWiseSaleRegisterSpreadsEachBillOverItsRateGroups)
                                         "GST No.",
                                         "Bill Amt",
                                         "0 %",
-                                        "CGST+SGST 6% Amt.",
+                                        "CGST+SGST 12% Amt.",
                                         "IGST 0%",
                                         "CGST 6%",
-                                        "SGST 0%",
+                                        "SGST 6%",
                                         "A.Tax 0%",
                                         "5% Amt.",
                                         "IGST 5%",
@@ -195,7 +195,7 @@ TEST_F(Registers, DayWiseRegistersSumEachDayOfTheListedVouchers)
     exec("UPDATE Voucher SET TotalAmount = 0");
     const SectionGrid g = dayWiseRegister(company(), June, ClassBoxes{});
     EXPECT_EQ(captions(g).mid(0, 7), (QStringList{"Date", "Bill No", "MRP Value", "Bills Amt",
-                                                  "0 %", "CGST+SGST 6% Amt.", "IGST 0%"}));
+                                                  "0 %", "CGST+SGST 12% Amt.", "IGST 0%"}));
     EXPECT_EQ(g.columns.size(), 33);
     ASSERT_EQ(g.rows.size(), 3);
     EXPECT_EQ(g.rows[0].cells,

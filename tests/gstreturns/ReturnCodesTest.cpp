@@ -26,11 +26,12 @@ protected:
 };
 
 // Bills and a note stored with GSTINs the tool refuses: the b2b and cdnr searches, their
-// exports and the complete workbook name them, with how many rows carry them.
+// exports and the complete workbook name them, with how many rows carry them. A GSTIN stored
+// with blanks round it or small letters is filed, and judged, without them and in capitals.
 TEST_F(ReturnCodes, GstinsTheToolRefusesAreNamedBySearchesAndExports)
 {
     account(3, QStringLiteral("27ABCDE1234F1Z5"), QStringLiteral("27"));
-    account(4, QStringLiteral("27abcde1234f1z0"), QStringLiteral("27"));
+    account(4, QStringLiteral(" 27abcde1234f1z0 "), QStringLiteral("27"));
     document({103, "Sale", "GST/24-25/0103", QDate(2024, 6, 5), 3, {}, {}, 118, {intra(100, 18)}});
     document({104,
               "Sale",
@@ -52,12 +53,9 @@ TEST_F(ReturnCodes, GstinsTheToolRefusesAreNamedBySearchesAndExports)
               {intra(100, 18)}});
     const QString check =
         QStringLiteral("27ABCDE1234F1Z5 is not a GSTIN: its check character should be 0.");
-    const QString small = QStringLiteral(
-        "27abcde1234f1z0 is not a GSTIN: a GSTIN has only digits and capital letters.");
     const QString pan = QStringLiteral("ABCDE1234F is not a GSTIN: a GSTIN has 15 characters.");
     const QString b2b =
-        QStringLiteral("3 rows of this period carry a GSTIN the offline tool refuses:\n") + check +
-        '\n' + small;
+        QStringLiteral("1 row of this period carries a GSTIN the offline tool refuses:\n") + check;
     const QString cdnr =
         QStringLiteral("1 row of this period carries a GSTIN the offline tool refuses:\n") + pan;
 
@@ -65,7 +63,12 @@ TEST_F(ReturnCodes, GstinsTheToolRefusesAreNamedBySearchesAndExports)
     {
         const char *window;
         QString note;
-    } sections[] = {{"frmGSTR1", b2b}, {"frmGSTCDNR", cdnr}};
+        QStringList gstins; // as the file writes them
+    } sections[] = {{"frmGSTR1",
+                     b2b,
+                     {"27ABCDE1234F1Z0", "27ABCDE1234F1Z0", "27ABCDE1234F1Z5", "27ABCDE1234F1Z0",
+                      "27ABCDE1234F1Z0"}},
+                    {"frmGSTCDNR", cdnr, {"ABCDE1234F"}}};
     for (const auto &s : sections) {
         SCOPED_TRACE(s.window);
         auto *w = open<PeriodReportForm>(s.window);
@@ -79,6 +82,10 @@ TEST_F(ReturnCodes, GstinsTheToolRefusesAreNamedBySearchesAndExports)
         QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(dialogs.texts(), QStringList{saved(opened[0], s.note)});
+        QStringList gstins;
+        for (const QString &line : readCsvLines(opened[0]).mid(1))
+            gstins << line.section(QLatin1Char(','), 0, 0);
+        EXPECT_EQ(gstins, s.gstins);
     }
 
     auto *book = open<frmGSTExcelWorkbook>("frmGSTExcelWorkbook");
@@ -88,9 +95,9 @@ TEST_F(ReturnCodes, GstinsTheToolRefusesAreNamedBySearchesAndExports)
     QTest::mouseClick(book->cmdOK, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(dialogs.texts(),
-              QStringList{saved(opened[0], QStringLiteral("4 rows of this period carry a GSTIN "
+              QStringList{saved(opened[0], QStringLiteral("2 rows of this period carry a GSTIN "
                                                           "the offline tool refuses:\n") +
-                                               check + '\n' + small + '\n' + pan)});
+                                               check + '\n' + pan)});
 }
 
 // A line stored with an HSN code of another length is filed as stored, and the HSN export and

@@ -151,7 +151,10 @@ protected:
               {"OT3", QStringLiteral("29ECOMM0000E1Z3")}});
         line({{"InputTaxCredit", yes}, {"VoucherID", 3}, {"TaxableAmt", QStringLiteral("12abc")}});
         line({{"InputTaxCredit", yes}, {"VoucherID", 77}, {"OT3", QStringLiteral("")}});
-        line({{"InputTaxCredit", yes}, {"VoucherID", null}, {"CGSTPercentage", null}});
+        line({{"InputTaxCredit", yes},
+              {"VoucherID", null},
+              {"CGSTPercentage", null},
+              {"SGSTPercentage", 18.0}});
         line({{"InputTaxCredit", yes}, {"EntryDate", QStringLiteral("2024-06-30 18:00:00")}});
         // Nil-rated lines, in no invoice section: a bill's and a consumer's.
         line({{"InputTaxCredit", yes},
@@ -187,7 +190,7 @@ protected:
               {"TotalAmount", 400000.0},
               {"IGSTPercentage", null},
               {"CGSTPercentage", null},
-              {"SGSTPercentage", 6.0},
+              {"SGSTPercentage", 5.0},
               {"OT3", QStringLiteral("ई-कॉमर्स")}});
         // Consumers in the state: places written many ways, odd HSN codes.
         const QVariant states[] = {QStringLiteral("7"), QStringLiteral("07"), null,

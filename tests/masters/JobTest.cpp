@@ -109,21 +109,38 @@ TEST_F(Jobs, ATaxPercentageOutsideZeroToHundredIsRefusedByName)
     }
     EXPECT_EQ(value("SELECT count(*) FROM Job").toInt(), 0);
 
-    // The store, for a caller that skips the window.
-    for (double masters::JobRecord::*rate :
-         {&masters::JobRecord::sgst, &masters::JobRecord::cgst, &masters::JobRecord::igst,
-          &masters::JobRecord::additionalTax}) {
-        masters::JobRecord job;
-        job.jobName = "Wash";
-        job.*rate = 90.5;
-        const qint64 id = masters::addJob(job);
-        job.jobId = id;
-        job.*rate = 100.5;
-        EXPECT_THROW(masters::updateJob(job), platform::Refusal);
-        job.*rate = -1;
-        EXPECT_THROW(masters::addJob(job), platform::Refusal);
+    // The store, for a caller that skips the window, by the same names.
+    const struct
+    {
+        double masters::JobRecord::*rate;
+        const char *caption;
+    } rates[] = {{&masters::JobRecord::sgst, "SGST %"},
+                 {&masters::JobRecord::cgst, "CGST %"},
+                 {&masters::JobRecord::igst, "IGST %"},
+                 {&masters::JobRecord::additionalTax, "Addl Tax %"}};
+    for (const auto &r : rates) {
+        for (const double outside : {100.5, -1.0}) {
+            masters::JobRecord job;
+            job.jobName = "Wash";
+            job.*r.rate = outside;
+            try {
+                masters::addJob(job);
+                ADD_FAILURE() << r.caption << " " << outside << " was stored";
+            } catch (const platform::Refusal &refusal) {
+                EXPECT_EQ(refusal.text, QStringLiteral("%1 must be a number from 0 to 100.")
+                                            .arg(QLatin1String(r.caption)));
+            }
+        }
     }
-    EXPECT_EQ(value("SELECT count(*) FROM Job WHERE ON1 + ON2 + ON3 + ON4 = 90.5").toInt(), 4);
+    // The cess, outside the rates the return takes, is any from 0 to 100.
+    masters::JobRecord job;
+    job.jobName = "Wash";
+    job.additionalTax = 90.5;
+    job.jobId = masters::addJob(job);
+    job.additionalTax = 100.5;
+    EXPECT_THROW(masters::updateJob(job), platform::Refusal);
+    EXPECT_EQ(value("SELECT count(*) FROM Job WHERE ON4 = 90.5").toInt(), 1);
+    EXPECT_EQ(value("SELECT count(*) FROM Job").toInt(), 1);
 }
 
 TEST_F(Jobs, AnUpdateCarriesTheNamesIntoTheRateCardAndTheOrderLines)

@@ -35,7 +35,7 @@ TEST_F(MasterCodes, ACustomersGstinIsStoredAsTheToolTakesItOrRefused)
     } cases[] = {
         {" 29abcde1234f1zw ", "29ABCDE1234F1ZW", "New Account has been Added."},
         {"27AAACR5055K1Z7", "27AAACR5055K1Z7", "New Account has been Added."},
-        {"9917USA00001OSU", "9917USA00001OSU", "New Account has been Added."},
+        {"9917USA00001ON4", "9917USA00001ON4", "New Account has been Added."},
         {"", "", "New Account has been Added."},
         {"29ABCDE1234F1Z5", nullptr, CheckW},
         {" 29abcde1234f1z5 ", nullptr, CheckW},
@@ -102,10 +102,9 @@ TEST_F(MasterCodes, AStoredGstinIsNotCheckedAgainUnlessChanged)
     EXPECT_EQ(value("SELECT count(*) FROM Account WHERE AccountName = 'NEW'").toInt(), 0);
 }
 
-// The job's HSN/SAC code is 4, 6 or 8 digits or empty, its CGST % and SGST % equal when both
-// are set, and its IGST % beside them their sum; the window and the store refuse the rest,
-// naming the captions, and write nothing.
-TEST_F(MasterCodes, AJobsHsnCodeAndRatesAreOnesTheToolTakes)
+// The job's HSN/SAC code is 4, 6 or 8 digits or empty; the window and the store refuse the
+// rest, naming the caption, and write nothing. (Its rates are walked with the counter's Add.)
+TEST_F(MasterCodes, AJobsHsnCodeIsOneTheToolTakes)
 {
     auto *w = show(new frmJob);
     const struct
@@ -116,15 +115,11 @@ TEST_F(MasterCodes, AJobsHsnCodeAndRatesAreOnesTheToolTakes)
         {"9997", "9", "9", "18", ""},
         {"999712", "2.5", "2.5", "5", ""},
         {" 99971200 ", "9", "9", "0", ""},
-        {"", "0", "0", "18", ""},
-        {"", "6", "0", "0", ""},
+        {"", "0", "0", "0", ""},
         {"998", "9", "9", "18",
          "998 is not an HSN or SAC code: HSN/SAC Code must have 4, 6 or 8 digits."},
         {"123456789", "9", "9", "18",
          "123456789 is not an HSN or SAC code: HSN/SAC Code must have 4, 6 or 8 digits."},
-        {"9997", "6", "9", "0", "CGST % and SGST % must be equal."},
-        {"9997", "9", "9", "9", "IGST % must be the sum of CGST % and SGST %, or 0."},
-        {"9997", "9", "0", "18", "IGST % must be the sum of CGST % and SGST %, or 0."},
     };
     int saved = 0;
     bool adding = false; // a refused job stays in the entry
@@ -150,11 +145,7 @@ TEST_F(MasterCodes, AJobsHsnCodeAndRatesAreOnesTheToolTakes)
             continue;
         }
         EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.refusal)});
-        QLineEdit *named = QString::fromLatin1(c.refusal).startsWith("IGST") ? w->txtIGSTPercentage
-                           : QString::fromLatin1(c.refusal).startsWith("CGST")
-                               ? w->txtCGSTPercentage
-                               : w->txtHSNCode;
-        EXPECT_EQ(QApplication::focusWidget(), named);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtHSNCode);
 
         // The store, for a caller that skips the window.
         masters::JobRecord job;

@@ -1,5 +1,5 @@
-#include "companies/CompanyStore.h"
 #include "ShellFixture.h"
+#include "companies/CompanyStore.h"
 
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -31,10 +31,10 @@ protected:
     {
         ShellTest::SetUp();
         data::ExecuteOnCompany(QStringLiteral("DELETE FROM Company"));
-        data::ExecuteOnCompany(
-            QStringLiteral("INSERT INTO Company (CompanyName, City, phone, Mobile, GSTNo, "
-                           "DutyType) VALUES ('Fresh & Clean', 'Pune', '555', '999', '27AAA', "
-                           "'Exempt')"));
+        data::ExecuteOnCompany(QStringLiteral(
+            "INSERT INTO Company (CompanyName, City, phone, Mobile, GSTNo, "
+            "DutyType) VALUES ('Fresh & Clean', 'Pune', '555', '999', '27AAAAA0000A1Z2', "
+            "'Exempt')"));
         companies::ListedCompanyCount = 3;
         server.handler = [this](const HttpServer::Request &) {
             HttpServer::Response r;
@@ -102,7 +102,7 @@ TEST_F(WebForms, AnUntouchedJobFormSendsItsDefaultsAndTheInstallation)
     EXPECT_EQ(field("accountmasters"), QStringLiteral("0"));
     EXPECT_EQ(field("totalcompanies"), QStringLiteral("3"));
     EXPECT_EQ(field("bcompanyname"), QString());
-    EXPECT_EQ(field("gstno"), QStringLiteral("27AAA")); // GSTNo, not DutyType
+    EXPECT_EQ(field("gstno"), QStringLiteral("27AAAAA0000A1Z2")); // GSTNo, not DutyType
     EXPECT_EQ(field("jobprofile"), QStringLiteral("Computer Operator"));
     EXPECT_EQ(field("timings"), QStringLiteral("Full Time"));
     EXPECT_EQ(field("gender"), QStringLiteral("Male"));
