@@ -16,7 +16,6 @@
 #include "support/BenchCompany.h"
 #include "support/WidgetBenchMain.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -97,11 +96,11 @@ struct Company
         for (int i = 0; i < 100000; ++i) {
             OrderRecord o = benchOrder(nextLine, 5);
             o.vchNo = QString::number(i + 1);
-            formAt(i % 3).save(d, o, false);
+            formAt(i % 3).save(d, QString(), o, false);
         }
         OrderRecord large = benchOrder(nextLine, 20);
         large.vchNo = QStringLiteral("L20");
-        largeOrder = discountBeforeTaxPolicy().save(d, large, false).voucherId;
+        largeOrder = discountBeforeTaxPolicy().save(d, QString(), large, false).voucherId;
         tx.commit();
     }
     BenchCompany folder;
@@ -121,7 +120,7 @@ void BM_SaveOrderInForm(benchmark::State &state)
     Company &c = company();
     const OrderFormPolicy &form = formAt(int(state.range(0)));
     for (auto _ : state)
-        form.save(data::CompanyDb(), benchOrder(c.nextLine, 5), true);
+        form.save(data::CompanyDb(), QString(), benchOrder(c.nextLine, 5), true);
     state.SetLabel(form.formName().toStdString());
 }
 BENCHMARK(BM_SaveOrderInForm)
@@ -140,7 +139,7 @@ void BM_WholeSaveInForm(benchmark::State &state)
     data::OpenReportDatabase();
     for (auto _ : state) {
         OrderRecord o = benchOrder(c.nextLine, 5);
-        const SaveResult saved = form.save(data::CompanyDb(), o, true);
+        const SaveResult saved = form.save(data::CompanyDb(), QString(), o, true);
         o.voucherId = saved.voucherId;
         o.vchNo = saved.vchNo;
         documents.fillSaved(o);

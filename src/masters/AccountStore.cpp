@@ -163,11 +163,12 @@ std::optional<SameNamedCustomer> otherCustomerNamed(const QString &typedName, qi
     return SameNamedCustomer{rs.text("AccountName"), rs.text("Mobile1")};
 }
 
-qint64 addAccount(const AccountRecord &account)
+qint64 addAccount(const QString &position, const AccountRecord &account)
 {
     data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Add);
     data::checkGstinChange(QString(), account.gstNo);
     const qint64 id = data::NextAccountID();
     QStringList marks;
@@ -183,7 +184,7 @@ qint64 addAccount(const AccountRecord &account)
     return id;
 }
 
-void updateAccount(const AccountRecord &account)
+void updateAccount(const QString &position, const AccountRecord &account)
 {
     data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
@@ -193,6 +194,7 @@ void updateAccount(const AccountRecord &account)
     db::Params values = writtenValues(account);
     values << account.accountId;
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Modify);
     const db::Recordset stored = db.query(
         QStringLiteral("SELECT OT21 FROM Account WHERE AccountID = ?"), {account.accountId});
     if (!stored.isEmpty())
@@ -237,10 +239,11 @@ void checkAccountMayBeDeleted(qint64 accountId)
             QStringLiteral("Can Not Delete"), platform::Severity::Critical);
 }
 
-void deleteAccount(qint64 accountId)
+void deleteAccount(const QString &position, qint64 accountId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Delete);
     // Another counter may have saved a document on the customer since the window asked.
     checkAccountMayBeDeleted(accountId);
     if (db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId}) == 0)

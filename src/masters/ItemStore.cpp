@@ -59,11 +59,12 @@ bool itemNameExists(const QString &name, qint64 exceptItemId)
                 .isEmpty();
 }
 
-qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
+qint64 addItem(const QString &position, const ItemRecord &item, const QVector<RateRow> &card)
 {
     data::checkWholeNumber(item.noOfTags, NoOfTagsCaption, 0, 99);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Items, data::rights::Add);
     ItemRecord stored = item;
     stored.itemId = data::NextId(QStringLiteral("Items"), QStringLiteral("ItemID"));
     db.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
@@ -74,11 +75,12 @@ qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
     return stored.itemId;
 }
 
-void updateItem(const ItemRecord &item, const QVector<RateRow> &card)
+void updateItem(const QString &position, const ItemRecord &item, const QVector<RateRow> &card)
 {
     data::checkWholeNumber(item.noOfTags, NoOfTagsCaption, 0, 99);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Items, data::rights::Modify);
     if (db.execute(QStringLiteral("UPDATE Items SET ItemName = ?, ItemShortName = ?, NoOfTags = ? "
                                   "WHERE ItemID = ?"),
                    {item.itemName, item.itemShortName, double(item.noOfTags), item.itemId}) == 0)
@@ -103,10 +105,11 @@ bool rateUsed(qint64 itemId, qint64 jobId)
                 .isEmpty();
 }
 
-void deleteItem(qint64 itemId)
+void deleteItem(const QString &position, qint64 itemId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Items, data::rights::Delete);
     if (db.execute(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {itemId}) == 0)
         throw db::noCurrentRecord();
     db.execute(QStringLiteral("DELETE FROM JobRate WHERE ItemID = ?"), {itemId});
