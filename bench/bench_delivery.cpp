@@ -49,10 +49,10 @@ struct Company : BenchCompany
         db::Database &d = data::CompanyDb();
         db::Transaction tx(d);
         for (int c = 1; c <= Customers; ++c)
-            d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1) "
-                                     "VALUES (?, ?, ?)"),
-                      {c, benchCustomerName(c),
-                       QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0'))});
+            d.execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName, Mobile1) "
+                               "VALUES (?, ?, ?)"),
+                {c, benchCustomerName(c), QStringLiteral("98%1").arg(c, 8, 10, QLatin1Char('0'))});
         qint64 transaction = 0;
         for (int i = 1; i <= Orders; ++i) {
             const qint64 customer = i % Customers + 1;
@@ -129,9 +129,9 @@ void BM_SaveDeliveryOf10Lines(benchmark::State &state)
     for (const delivery::OrderLine &l : store.deliverableLines(BigOrder))
         in.lines << delivery::LineDelivery{l.transactionId, delivery::generalNumber(l.balance)};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.save(in));
+        benchmark::DoNotOptimize(store.save(QString(), in));
         state.PauseTiming();
-        store.undo(BigOrder);
+        store.undo(QString(), BigOrder);
         state.ResumeTiming();
     }
 }

@@ -112,7 +112,7 @@ struct Shop
             o.accountName = history::historyCustomerName(customer);
             o.lines << history::historyGarment(d, i % items, 2, {})
                     << history::historyGarment(d, (i + 5) % items, 1, {history::HistoryPressJob});
-            policy.save(d, o, false);
+            policy.save(d, QString(), o, false);
             pool.open << d.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE "
                                                  "TransactionType = 'Order Form' AND VchNo = ?"),
                                   {o.vchNo})
@@ -236,7 +236,7 @@ double deliverNext(benchmark::State &state, Shop::Pool &pool, const QDate &day)
     QElapsedTimer timer;
     timer.start();
     try {
-        store.save(in);
+        store.save(QString(), in);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
         return 0;

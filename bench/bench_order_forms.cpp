@@ -98,11 +98,11 @@ struct Company
         for (int i = 0; i < 100000; ++i) {
             OrderRecord o = benchOrder(nextLine, 5);
             o.vchNo = QString::number(i + 1);
-            formAt(i % 3).save(d, o, false);
+            formAt(i % 3).save(d, QString(), o, false);
         }
         OrderRecord large = benchOrder(nextLine, 20);
         large.vchNo = QStringLiteral("L20");
-        largeOrder = discountBeforeTaxPolicy().save(d, large, false).voucherId;
+        largeOrder = discountBeforeTaxPolicy().save(d, QString(), large, false).voucherId;
         tx.commit();
     }
     BenchCompany folder;
@@ -122,7 +122,7 @@ void BM_SaveOrderInForm(benchmark::State &state)
     Company &c = company();
     const OrderFormPolicy &form = formAt(int(state.range(0)));
     for (auto _ : state)
-        form.save(data::CompanyDb(), benchOrder(c.nextLine, 5), true);
+        form.save(data::CompanyDb(), QString(), benchOrder(c.nextLine, 5), true);
     state.SetLabel(form.formName().toStdString());
 }
 BENCHMARK(BM_SaveOrderInForm)
@@ -141,7 +141,7 @@ void BM_WholeSaveInForm(benchmark::State &state)
     data::OpenReportDatabase();
     for (auto _ : state) {
         OrderRecord o = benchOrder(c.nextLine, 5);
-        const SaveResult saved = form.save(data::CompanyDb(), o, true);
+        const SaveResult saved = form.save(data::CompanyDb(), QString(), o, true);
         o.voucherId = saved.voucherId;
         o.vchNo = saved.vchNo;
         documents.fillSaved(o);

@@ -75,7 +75,7 @@ struct Company
         for (int i = 0; i < orders; ++i) {
             OrderRecord o = order(nextLine);
             o.vchNo = QString::number(i + 1);
-            saveOrder(d, discountBeforeTaxPolicy(), o);
+            saveOrder(d, QString(), discountBeforeTaxPolicy(), o);
         }
         tx.commit();
     }
@@ -100,7 +100,7 @@ void BM_OrderSave(benchmark::State &state)
 {
     Company &c = *company(int(state.range(0)));
     for (auto _ : state)
-        saveOrder(data::CompanyDb(), discountBeforeTaxPolicy(), order(c.nextLine), true);
+        saveOrder(data::CompanyDb(), QString(), discountBeforeTaxPolicy(), order(c.nextLine), true);
 }
 BENCHMARK(BM_OrderSave)
     ->Arg(10000)

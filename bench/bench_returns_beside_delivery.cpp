@@ -241,7 +241,7 @@ void bookOpenOrders(const HistoryCompany &company)
         o.accountName = history::historyCustomerName(customer);
         o.lines << history::historyGarment(d, i % items, 2, {})
                 << history::historyGarment(d, (i + 5) % items, 1, {history::HistoryPressJob});
-        policy.save(d, o, false);
+        policy.save(d, QString(), o, false);
     }
     tx.commit();
 }

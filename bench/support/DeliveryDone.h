@@ -116,12 +116,12 @@ inline void timeDeliveryDone(benchmark::State &state, qint64 order, const QDate 
             state.SkipWithError("the delivery was not saved");
             break;
         }
-        store.undo(order);
+        store.undo(QString(), order);
 
         timer.start();
-        benchmark::DoNotOptimize(store.save(in));
+        benchmark::DoNotOptimize(store.save(QString(), in));
         const double saved = double(timer.nsecsElapsed()) / 1e9;
-        store.undo(order);
+        store.undo(QString(), order);
 
         timer.start();
         {

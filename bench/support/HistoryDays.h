@@ -268,7 +268,7 @@ inline void setUpShop(const Shape &shape)
             a.gstNo = benchGstin(QStringLiteral("%1AAACR%2K1Z")
                                      .arg(a.stateCode)
                                      .arg(id % 10000, 4, 10, QLatin1Char('0')));
-        if (masters::addAccount(a) != id)
+        if (masters::addAccount(QString(), a) != id)
             throw std::runtime_error("the customers must be the shop's first accounts");
     }
     tx.commit();
@@ -352,7 +352,7 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
             o.received = data::Money(100);
             o.payment.cash = o.received;
         }
-        orderIds[i] = policy.save(d, o, false).voucherId;
+        orderIds[i] = policy.save(d, QString(), o, false).voucherId;
     }
 
     delivery::DeliveryStore store(d);
@@ -372,7 +372,7 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
             if (firstPiece)
                 break;
         }
-        const qint64 bill = store.save(in);
+        const qint64 bill = store.save(QString(), in);
         if (billOfDay++ % HistoryBillsPerBooklet == 0)
             d.execute(QStringLiteral("UPDATE Voucher SET BookletNo = ? WHERE VoucherID = ?"),
                       {QString::number(historyOrderNo(shape, dayIndex, i)), bill});
@@ -389,7 +389,7 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
             throw std::runtime_error("an order booked today is gone");
         OrderRecord o = loaded->record;
         o.lines << historyGarment(d, (i + 7) % itemCount, 1, {});
-        policy.save(d, o, false);
+        policy.save(d, QString(), o, false);
     }
     for (int i = 0; i < shape.ordersPerDay; ++i)
         if (split(i))
@@ -420,7 +420,7 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
         bill.adjAmt = balance;
         r.adjustments = {bill};
         r.orderNos = receipts::settledBillNos(r.adjustments);
-        receipts::saveQuickReceipt(d, r);
+        receipts::saveQuickReceipt(d, QString(), r);
     }
 }
 

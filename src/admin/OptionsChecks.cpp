@@ -1,6 +1,9 @@
 #include "admin/OptionsChecks.h"
 
+#include "data/Lookups.h"
 #include "data/ShopOptions.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 namespace admin {
 
@@ -12,6 +15,14 @@ QString billNumberRestartWarning(const data::ShopOptions &options)
     return QStringLiteral("Bill numbers will start again on %1, which is not 1 April: GST invoice "
                           "numbers must not repeat within a financial year. Save anyway?")
         .arg(from.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+void storeOptions(db::Database &database, const QString &position, const data::ShopOptions &options)
+{
+    db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::Options, data::rights::View);
+    data::saveShopOptions(database, options);
+    tx.commit();
 }
 
 } // namespace admin

@@ -5,6 +5,9 @@
 namespace data {
 struct ShopOptions;
 }
+namespace db {
+class Database;
+}
 
 // What the options window asks about before it stores the options.
 namespace admin {
@@ -13,5 +16,10 @@ namespace admin {
 // whose bill numbers start again on another day are stored only after this warning is
 // answered Yes. Empty when the numbers do not start again, or start again on a 1 April.
 QString billNumberRestartWarning(const data::ShopOptions &options);
+
+// Stores the options window's options in one transaction, after the right of `position` to
+// open the window ("View" on "Options"), read inside it: "No Rights" (platform::Refusal).
+void storeOptions(db::Database &database, const QString &position,
+                  const data::ShopOptions &options);
 
 } // namespace admin

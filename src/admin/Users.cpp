@@ -81,13 +81,15 @@ qint64 nextUserId()
     return data::NextId(QStringLiteral("Users"), QStringLiteral("UserID"));
 }
 
-qint64 addUser(const QString &typedName, const QString &position, const QString &password)
+qint64 addUser(const QString &signedIn, const QString &typedName, const QString &position,
+               const QString &password)
 {
     const QString name = typedName.trimmed();
     requireFields(name, position);
     if (password.isEmpty())
         throw Refusal(QStringLiteral("Fill up all the required fields."), Caption);
     db::Transaction tx(company());
+    data::checkRight(company(), signedIn, data::rights::User, data::rights::Add);
     if (nameTaken(name))
         throw Refusal(QStringLiteral("Username : ") + name + QStringLiteral(" already exists"),
                       QString(), platform::Severity::None);
@@ -99,12 +101,13 @@ qint64 addUser(const QString &typedName, const QString &position, const QString 
     return id;
 }
 
-void updateUser(qint64 userId, const QString &openedName, const QString &typedName,
-                const QString &position, const QString &newPassword)
+void updateUser(const QString &signedIn, qint64 userId, const QString &openedName,
+                const QString &typedName, const QString &position, const QString &newPassword)
 {
     const QString name = typedName.trimmed();
     requireFields(name, position);
     db::Transaction tx(company());
+    data::checkRight(company(), signedIn, data::rights::User, data::rights::Modify);
     const std::optional<UserRow> stored = findUser(userId);
     if (!stored)
         throw Refusal(QStringLiteral("User Name: ") + openedName + QStringLiteral(" not found!"),
@@ -156,9 +159,10 @@ void checkUserMayBeDeleted(qint64 userId)
                       Caption, platform::Severity::Critical);
 }
 
-void deleteUser(qint64 userId)
+void deleteUser(const QString &signedIn, qint64 userId)
 {
     db::Transaction tx(company());
+    data::checkRight(company(), signedIn, data::rights::User, data::rights::Delete);
     checkUserMayBeDeleted(userId);
     company().execute(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     tx.commit();

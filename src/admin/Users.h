@@ -30,13 +30,16 @@ qint64 nextUserId();
 
 // Each runs in one transaction. They throw Refusal for a rule of the shop and DbError for
 // a database failure; nothing is written then. A name is stored without blanks at its ends.
-qint64 addUser(const QString &name, const QString &position, const QString &password);
+// Each refuses first, inside its transaction, a signed-in position (`signedIn`) whose right on
+// "User" for its action ("Add", "Modify", "Delete") is "N": "No Rights" (data::checkRight).
+qint64 addUser(const QString &signedIn, const QString &name, const QString &position,
+               const QString &password);
 // `openedName` is the name the user had when opened; an empty `newPassword` keeps the
 // stored password.
-void updateUser(qint64 userId, const QString &openedName, const QString &name,
-                const QString &position, const QString &newPassword);
+void updateUser(const QString &signedIn, qint64 userId, const QString &openedName,
+                const QString &name, const QString &position, const QString &newPassword);
 // Refuses the last user, the last "SUPER USER" and the user who is signed in.
 void checkUserMayBeDeleted(qint64 userId);
-void deleteUser(qint64 userId);
+void deleteUser(const QString &signedIn, qint64 userId);
 
 } // namespace admin

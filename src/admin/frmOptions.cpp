@@ -517,7 +517,7 @@ void frmOptions::cmdUpdate_Click()
             dtpDate->setFocus();
             return;
         }
-        data::saveShopOptions(data::CompanyDb(), options); // one statement
+        admin::storeOptions(data::CompanyDb(), data::CurrentUserPosition, options);
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return;

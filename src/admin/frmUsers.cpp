@@ -168,8 +168,8 @@ void frmUsers::cmdAdd_Click()
             ui::info(QStringLiteral("Fill up all the required fields."), UsersCaption);
             return;
         }
-        const qint64 id =
-            admin::addUser(txtUserName->text(), cboPosition->currentText(), txtPassword->text());
+        const qint64 id = admin::addUser(data::CurrentUserPosition, txtUserName->text(),
+                                         cboPosition->currentText(), txtPassword->text());
         txtUserID->setText(QString::number(id));
         ui::info(QStringLiteral("New user has been added."), UsersCaption);
         toIdle();
@@ -219,8 +219,8 @@ void frmUsers::cmdUpdate_Click()
             ui::info(QStringLiteral("Fill up all the required fields."), UsersCaption);
             return;
         }
-        admin::updateUser(m_openedId, m_openedName, txtUserName->text(), cboPosition->currentText(),
-                          txtPassword->text());
+        admin::updateUser(data::CurrentUserPosition, m_openedId, m_openedName, txtUserName->text(),
+                          cboPosition->currentText(), txtPassword->text());
         ui::info(QStringLiteral("User updated"), UsersCaption);
         toIdle();
     } catch (const admin::Refusal &r) {
@@ -248,7 +248,7 @@ void frmUsers::cmdDelete_Click()
                             QStringLiteral("Are you sure you want to Delete this user?"),
                         ui::Buttons::YesNo, ui::Icon::Question, UsersCaption) != ui::Answer::Yes)
             return;
-        admin::deleteUser(m_openedId);
+        admin::deleteUser(data::CurrentUserPosition, m_openedId);
         ClearUserFields();
         ui::info(QStringLiteral("User Deleted."), UsersCaption);
         toIdle();

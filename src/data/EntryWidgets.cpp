@@ -77,23 +77,31 @@ QDate ParseTypedDate(const QString &text, QDateEdit *picker)
     return picker->date();
 }
 
+namespace {
+
+void showDocumentButtonByRight(const QString &entry, const QString &action, QWidget *button)
+{
+    if (button)
+        button->setVisible(isAllowed(CurrentUserPosition, entry, action));
+}
+
+} // namespace
+
 bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *remove, QWidget *print)
 {
-    const auto right = [&](const char *action) {
-        return UserRight(CurrentUserPosition, entry, QLatin1String(action)).toString();
-    };
-    if (right("View") == QLatin1String("N"))
+    if (!isAllowed(CurrentUserPosition, entry, rights::View))
         return false;
-    const QString modify = right("Modify");
-    if (modify == QLatin1String("N"))
-        save->hide();
-    else if (modify == QLatin1String("Y"))
-        save->show();
-    if (right("Delete") == QLatin1String("N"))
-        remove->hide();
-    if (right("Print") == QLatin1String("N"))
-        print->hide();
+    showDocumentButtonByRight(entry, rights::Modify, save);
+    showDocumentButtonByRight(entry, rights::Delete, remove);
+    showDocumentButtonByRight(entry, rights::Print, print);
     return true;
+}
+
+void ApplyNewDocumentRights(const QString &entry, QWidget *save, QWidget *remove, QWidget *print)
+{
+    showDocumentButtonByRight(entry, rights::Add, save);
+    showDocumentButtonByRight(entry, rights::Delete, remove);
+    showDocumentButtonByRight(entry, rights::Print, print);
 }
 
 namespace {

@@ -41,10 +41,14 @@ void FillComboWithIds(QComboBox *combo, const std::function<db::Recordset()> &re
 void FillCombo(QComboBox *combo, const std::function<db::Recordset()> &read, bool addNA);
 
 // The buttons of a document opened for modification, by the signed-in user's rights on
-// `entry`: "Modify" N hides `save` (Y shows it), "Delete" N hides `remove`, "Print" N hides
-// `print`. False when the user may not view the document; nothing changes then.
+// `entry`, read now: each shows unless its right is "N" ("Modify" for `save`, "Delete" for
+// `remove`, "Print" for `print`; a null button is left alone). False when the user may not
+// view the document; nothing changes then.
 bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *remove,
                                QWidget *print);
+// The same for a new document: `save` by "Add", `remove` by "Delete", `print` by "Print".
+void ApplyNewDocumentRights(const QString &entry, QWidget *save, QWidget *remove = nullptr,
+                            QWidget *print = nullptr);
 
 // Reads a typed day-month-year into the picker and returns its value; a text that is no
 // valid date leaves the picker as it was. A part that is not a number shows the error box

@@ -40,12 +40,15 @@ db::Recordset oneColumn(const QString &table, const QString &key, qint64 id, con
 
 } // namespace
 
-QVariant UserRight(const QString &position, const QString &entry, const QString &action)
+namespace {
+
+QVariant rightOn(db::Database &database, const QString &position, const QString &entry,
+                 const QString &action)
 {
     static const QStringList actions{QStringLiteral("Add"), QStringLiteral("Modify"),
                                      QStringLiteral("Delete"), QStringLiteral("View"),
                                      QStringLiteral("Print")};
-    const db::Recordset rs = CompanyDb().query(
+    const db::Recordset rs = database.query(
         // Positions and entries match regardless of case, as the shop's staff type them.
         QStringLiteral("SELECT * FROM UserProfile WHERE Position = ? COLLATE NOCASE "
                        "AND Entry = ? COLLATE NOCASE ORDER BY rowid"),
@@ -55,9 +58,53 @@ QVariant UserRight(const QString &position, const QString &entry, const QString 
     return rs.value(action);
 }
 
+} // namespace
+
+QVariant UserRight(const QString &position, const QString &entry, const QString &action)
+{
+    return rightOn(CompanyDb(), position, entry, action);
+}
+
 bool isAllowed(const QString &position, const QString &entry, const QString &action)
 {
     return UserRight(position, entry, action).toString() != QLatin1String("N");
+}
+
+bool isAllowed(db::Database &database, const QString &position, const QString &entry,
+               const QString &action)
+{
+    return rightOn(database, position, entry, action).toString() != QLatin1String("N");
+}
+
+QString noRightText(const QString &entry, const QString &action)
+{
+    const auto is = [&](const char *name) {
+        return entry.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Purchase") || is("Sales") || is("User") || is("Options"))
+        return QStringLiteral("No Rights");
+    if (is("Inventory Reports"))
+        return QStringLiteral(
+            "You are not allowed to move garments between the shop and the store.");
+    QString things = entry.toLower();
+    if (is("Account Vouchers"))
+        things = QStringLiteral("receipts");
+    else if (is("Customer"))
+        things = QStringLiteral("customers");
+    QString verb = action.toLower();
+    if (verb == QLatin1String("view"))
+        verb = QStringLiteral("open");
+    return QStringLiteral("You are not allowed to %1 %2.").arg(verb, things);
+}
+
+void checkRight(db::Database &database, const QString &position, const QString &entry,
+                const QString &action)
+{
+    if (!isAllowed(database, position, entry, action))
+        throw platform::Refusal(noRightText(entry, action), QString(),
+                                noRightText(entry, action) == QLatin1String("No Rights")
+                                    ? platform::Severity::Critical
+                                    : platform::Severity::Exclamation);
 }
 
 QVariant AccountField(qint64 accountId, const QString &column)

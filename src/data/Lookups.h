@@ -22,6 +22,36 @@ namespace data {
 QVariant UserRight(const QString &position, const QString &entry, const QString &action);
 // True unless the right is "N": the test every window makes.
 bool isAllowed(const QString &position, const QString &entry, const QString &action);
+// The same, read on `database` (a store's own connection, inside its transaction).
+bool isAllowed(db::Database &database, const QString &position, const QString &entry,
+               const QString &action);
+
+// The entries and actions of the rights the stores ask.
+namespace rights {
+inline const QString Add = QStringLiteral("Add");
+inline const QString Modify = QStringLiteral("Modify");
+inline const QString Delete = QStringLiteral("Delete");
+inline const QString View = QStringLiteral("View");
+inline const QString Print = QStringLiteral("Print");
+inline const QString Sales = QStringLiteral("Sales");
+inline const QString Purchase = QStringLiteral("Purchase");
+inline const QString User = QStringLiteral("User");
+inline const QString AccountVouchers = QStringLiteral("Account Vouchers");
+inline const QString Customer = QStringLiteral("Customer");
+inline const QString Items = QStringLiteral("Items");
+inline const QString InventoryReports = QStringLiteral("Inventory Reports");
+inline const QString Options = QStringLiteral("Options");
+} // namespace rights
+
+// The words of a refusal of `action` on `entry`: "No Rights" where the program has always
+// said so (orders, delivery bills, users, options), else "You are not allowed to add
+// receipts." and the like.
+QString noRightText(const QString &entry, const QString &action);
+// Refuses (platform::Refusal, noRightText) `action` on `entry` to `position` whose right is
+// "N". Every store that writes, deletes or prints calls it first, on its own connection inside
+// its transaction, so a right taken away by another counter while a window stays open holds.
+void checkRight(db::Database &database, const QString &position, const QString &entry,
+                const QString &action);
 
 // A column of one row; an empty text when there is no row or the value is Null.
 QVariant AccountField(qint64 accountId, const QString &column);

@@ -1,5 +1,7 @@
 #include "delivery/DeliveryStore.h"
 
+#include "data/Lookups.h"
+
 #include "delivery/BilledParty.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/GstBillNumber.h"
@@ -1034,9 +1036,11 @@ void DeliveryStore::writeLines(const Plan &plan)
     }
 }
 
-qint64 DeliveryStore::save(const DeliveryInput &input)
+qint64 DeliveryStore::save(const QString &position, const DeliveryInput &input)
 {
     db::Transaction tx(m_db);
+    data::checkRight(m_db, position, data::rights::Sales,
+                     input.billId == 0 ? data::rights::Add : data::rights::Modify);
     Plan plan(input);
     readAndCheck(plan);
     checkDate(plan);
@@ -1139,9 +1143,10 @@ QString BillDeletion::question() const
              discount.toFixed(), orderNo);
 }
 
-void DeliveryStore::undoBill(qint64 billId)
+void DeliveryStore::undoBill(const QString &position, qint64 billId)
 {
     db::Transaction tx(m_db);
+    data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
     const BillDeletion d = deletion(billId);
     for (const BillPiece &p : piecesOf(billId)) {
         m_db.execute(QStringLiteral("UPDATE [Transaction] SET ON15 = MAX(ON15 - ?, 0) "
@@ -1182,9 +1187,10 @@ void DeliveryStore::undoBill(qint64 billId)
     tx.commit();
 }
 
-void DeliveryStore::undo(qint64 orderId)
+void DeliveryStore::undo(const QString &position, qint64 orderId)
 {
     db::Transaction tx(m_db);
+    data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
     m_db.execute(QStringLiteral("UPDATE [Transaction] SET ON15 = 0, DeliveredOn = NULL, OT2 = '', "
                                 "OT3 = '', OT4 = '', OT5 = '', OT6 = '', OM1 = '', ON2 = 0 "
                                 "WHERE VoucherID = ?"),

@@ -383,8 +383,9 @@ public:
     // (gstBillRun); a bill saved again keeps all three. Its jobs are billed with the names and
     // codes the order's rows were saved with. A bill saved again with its date,
     // delivered to, mobile, remarks, money and photo as they stand is not written: "Nothing was
-    // changed on bill 14." (DeliveryRefused).
-    qint64 save(const DeliveryInput &input);
+    // changed on bill 14." (DeliveryRefused). First of all `position` must hold "Add" on
+    // "Sales" for a new bill and "Modify" for a bill saved again (data::checkRight).
+    qint64 save(const QString &position, const DeliveryInput &input);
     // What a new bill of these ticked lines would ask for, worked out by the save's own steps
     // as the order stands now; nothing is written. No line asks for nothing; lines the save
     // would refuse are refused alike.
@@ -403,13 +404,14 @@ public:
     // Undoes the order's latest bill alone in one transaction, refusing as `deletion` does:
     // its pieces go back to the order, its lines' delivery details back to the bill before it
     // that delivered them (or none), and the bill, its postings, tax lines, pieces and shares
-    // are deleted. Receipts that adjusted the order stay.
-    void undoBill(qint64 billId);
+    // are deleted. Receipts that adjusted the order stay. `position` must hold "Delete" on
+    // "Sales".
+    void undoBill(const QString &position, qint64 billId);
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
     // are cleared (ON15 and the bill link back to 0), the bills, their postings, tax lines
-    // and pieces deleted.
-    void undo(qint64 orderId);
+    // and pieces deleted. `position` must hold "Delete" on "Sales".
+    void undo(const QString &position, qint64 orderId);
 
 private:
     struct Plan;

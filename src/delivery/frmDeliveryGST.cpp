@@ -722,11 +722,16 @@ void frmDeliveryGST::ShowDeliveryPhoto(const QString &path)
 bool frmDeliveryGST::stageBill()
 {
     // A failed fill is reported, and the table it leaves empty is neither printed nor sent.
+    // Every print and every sending asks the right as it stands now, whatever buttons show.
     try {
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, data::rights::Sales,
+                         data::rights::Print);
         FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())));
         return true;
     } catch (const DeliveryRefused &e) {
         ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);
+    } catch (const platform::Refusal &e) {
+        ui::showRefusal(e, this);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
@@ -790,7 +795,7 @@ void frmDeliveryGST::cmdDone_Click()
     in.shownBalance = m_frameOrderBalance;
     in.shownBillAmount = m_frameBillAmount;
     qint64 bill = 0;
-    if (!guarded([&] { bill = store.save(in); })) {
+    if (!guarded([&] { bill = store.save(data::CurrentUserPosition, in); })) {
         // What the bill asks for now, should another counter have billed the order.
         if (in.billId == 0)
             guarded([&] { showNewBillAmount(store, in.orderId); });
@@ -805,7 +810,13 @@ void frmDeliveryGST::cmdDone_Click()
         showSavedBill(saved);
     });
     txtVoucherID1->setText(QString::number(bill));
-    const bool staged = stageBill();
+    // A position that may not print is neither asked nor printed for.
+    bool mayPrint = false;
+    guarded([&] {
+        mayPrint = data::isAllowed(data::CompanyDb(), data::CurrentUserPosition,
+                                   data::rights::Sales, data::rights::Print);
+    });
+    const bool staged = mayPrint && stageBill();
     QString smsStatus;
     if (chkSendSMS->isChecked() && deliverySmsHook())
         smsStatus = deliverySmsHook()(this, in.orderId);
@@ -820,7 +831,7 @@ void frmDeliveryGST::cmdDone_Click()
         guarded([&] { showFrameBalances(store.load(bill).balances); });
         for (int i = 0; i < LV2->topLevelItemCount(); ++i)
             LV2->topLevelItem(i)->setText(ColToBe, QString());
-        setDocumentButtonsVisible(true);
+        setDocumentButtonsVisible(mayPrint);
         return;
     }
     fraDelivery->hide();
@@ -876,7 +887,8 @@ void frmDeliveryGST::cmdDelete_Click()
         return;
     if (ui::message(bill.question(), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    if (!guarded([&] { DeliveryStore(data::CompanyDb()).undoBill(billId); }))
+    if (!guarded(
+            [&] { DeliveryStore(data::CompanyDb()).undoBill(data::CurrentUserPosition, billId); }))
         return;
     ui::message(QStringLiteral("Deleted Successfully"));
     close();

@@ -181,11 +181,12 @@ void checkAccountLookups(db::Database &db, const AccountRecord &account,
 
 } // namespace
 
-qint64 addAccount(const AccountRecord &account)
+qint64 addAccount(const QString &position, const AccountRecord &account)
 {
     data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Add);
     data::checkGstinChange(QString(), account.gstNo);
     checkAccountLookups(db, account, nullptr);
     const qint64 id = data::NextAccountID();
@@ -202,7 +203,7 @@ qint64 addAccount(const AccountRecord &account)
     return id;
 }
 
-void updateAccount(const AccountRecord &account)
+void updateAccount(const QString &position, const AccountRecord &account)
 {
     data::checkAmount(account.opBal, OpBalCaption, true);
     db::Database &db = data::CompanyDb();
@@ -212,6 +213,7 @@ void updateAccount(const AccountRecord &account)
     db::Params values = writtenValues(account);
     values << account.accountId;
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Modify);
     const db::Recordset stored =
         db.query(QStringLiteral("SELECT OT21, CategoryID, DeliveryModeID FROM Account WHERE "
                                 "AccountID = ?"),
@@ -260,10 +262,11 @@ void checkAccountMayBeDeleted(qint64 accountId)
             QStringLiteral("Can Not Delete"), platform::Severity::Critical);
 }
 
-void deleteAccount(qint64 accountId)
+void deleteAccount(const QString &position, qint64 accountId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Delete);
     // Another counter may have saved a document on the customer since the window asked.
     checkAccountMayBeDeleted(accountId);
     if (db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId}) == 0)

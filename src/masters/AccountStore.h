@@ -73,12 +73,14 @@ std::optional<SameNamedCustomer> otherCustomerNamed(const QString &name, qint64 
 // cap (platform::Refusal) and store it to the paisa. The GSTIN is stored as
 // data::gstinAsStored() makes it; one that is not a GSTIN throws data::checkGstinChange()'s
 // refusal, nothing written. A category or delivery mode chosen that is gone by then is refused
-// (data::checkMasterStillExists), nothing written.
-qint64 addAccount(const AccountRecord &account);
+// (data::checkMasterStillExists), nothing written. Each store below refuses first, inside its
+// transaction, a `position` whose right on "Customer" for its action ("Add", "Modify",
+// "Delete") is "N" (data::checkRight).
+qint64 addAccount(const QString &position, const AccountRecord &account);
 // Rewrites the customer's row; its Tag is kept. No row with that id throws 3021. A GSTIN other
 // than the stored one is checked as addAccount checks it; the stored one is not checked again.
 // So are a category and a delivery mode other than the stored ones.
-void updateAccount(const AccountRecord &account);
+void updateAccount(const QString &position, const AccountRecord &account);
 
 enum class AccountUse { None, Posting, OrderLine, Voucher };
 // The first document table that names the account: postings, order lines, vouchers.
@@ -88,6 +90,6 @@ AccountUse accountUse(qint64 accountId);
 void checkAccountMayBeDeleted(qint64 accountId);
 // Deletes the account after checkAccountMayBeDeleted, made again inside its transaction; no row
 // with that id throws 3021.
-void deleteAccount(qint64 accountId);
+void deleteAccount(const QString &position, qint64 accountId);
 
 } // namespace masters

@@ -71,11 +71,12 @@ bool itemNameExists(const QString &name, qint64 exceptItemId)
                 .isEmpty();
 }
 
-qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
+qint64 addItem(const QString &position, const ItemRecord &item, const QVector<RateRow> &card)
 {
     data::checkWholeNumber(item.noOfTags, NoOfTagsCaption, 0, 99);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Items, data::rights::Add);
     ItemRecord stored = item;
     stored.itemId = data::NextId(QStringLiteral("Items"), QStringLiteral("ItemID"));
     db.execute(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) "
@@ -86,11 +87,12 @@ qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card)
     return stored.itemId;
 }
 
-void updateItem(const ItemRecord &item, const QVector<RateRow> &card)
+void updateItem(const QString &position, const ItemRecord &item, const QVector<RateRow> &card)
 {
     data::checkWholeNumber(item.noOfTags, NoOfTagsCaption, 0, 99);
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Items, data::rights::Modify);
     if (db.execute(QStringLiteral("UPDATE Items SET ItemName = ?, ItemShortName = ?, NoOfTags = ? "
                                   "WHERE ItemID = ?"),
                    {item.itemName, item.itemShortName, double(item.noOfTags), item.itemId}) == 0)
@@ -128,10 +130,11 @@ void checkItemMayBeDeleted(qint64 itemId)
             QStringLiteral("Can Not Delete"), platform::Severity::Critical);
 }
 
-void deleteItem(qint64 itemId)
+void deleteItem(const QString &position, qint64 itemId)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::Items, data::rights::Delete);
     // Another counter may have saved an order with the item since the window asked.
     checkItemMayBeDeleted(itemId);
     if (db.execute(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {itemId}) == 0)

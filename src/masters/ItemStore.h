@@ -39,11 +39,13 @@ bool itemNameExists(const QString &name, qint64 exceptItemId = 0);
 inline const QString NoOfTagsCaption = QStringLiteral("No. of Tags");
 
 // Stores a new item under the next ItemID with its card and returns the id. The card's
-// rows get consecutive JobRateIDs after the largest one in the table.
-qint64 addItem(const ItemRecord &item, const QVector<RateRow> &card);
+// rows get consecutive JobRateIDs after the largest one in the table. Each store of an item
+// refuses first, inside its transaction, a `position` whose right on "Items" for its action
+// ("Add", "Modify", "Delete") is "N" (data::checkRight).
+qint64 addItem(const QString &position, const ItemRecord &item, const QVector<RateRow> &card);
 // Rewrites the item and its whole card: rows that were stored keep their JobRateID, new
 // rows get the next free ones. An ItemID without a row throws 3021 and changes nothing.
-void updateItem(const ItemRecord &item, const QVector<RateRow> &card);
+void updateItem(const QString &position, const ItemRecord &item, const QVector<RateRow> &card);
 
 // Whether an order line names the item.
 bool itemUsed(qint64 itemId);
@@ -54,6 +56,6 @@ bool rateUsed(qint64 itemId, qint64 jobId);
 void checkItemMayBeDeleted(qint64 itemId);
 // Deletes the item and its card; an ItemID without a row throws 3021. The item's use is checked
 // again inside the transaction (checkItemMayBeDeleted), nothing deleted when it is used.
-void deleteItem(qint64 itemId);
+void deleteItem(const QString &position, qint64 itemId);
 
 } // namespace masters

@@ -10,14 +10,9 @@ namespace masters {
 
 void showChangeButtons(const QString &entry, QWidget *update, QWidget *remove)
 {
-    const QString modify =
-        data::UserRight(data::CurrentUserPosition, entry, QStringLiteral("Modify")).toString();
-    if (modify == QLatin1String("N"))
-        update->setVisible(false);
-    else if (modify == QLatin1String("Y"))
-        update->setVisible(true);
-    if (!data::isAllowed(data::CurrentUserPosition, entry, QStringLiteral("Delete")))
-        remove->setVisible(false);
+    // Shown unless the right is "N", as the rights stand when the master is opened.
+    update->setVisible(data::isAllowed(data::CurrentUserPosition, entry, data::rights::Modify));
+    remove->setVisible(data::isAllowed(data::CurrentUserPosition, entry, data::rights::Delete));
 }
 
 void refillAfterF3(QComboBox *list, const std::function<void()> &fill, bool &focusAgain)

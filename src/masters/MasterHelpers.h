@@ -11,8 +11,7 @@ class QWidget;
 namespace masters {
 
 // The Update and Delete buttons of a record opened for change, as the user's rights on
-// `entry` say: Modify "N" hides Update and "Y" shows it (any other value leaves it as it
-// is); no Delete right hides Delete.
+// `entry` stand now: each shows unless its right ("Modify", "Delete") is "N".
 void showChangeButtons(const QString &entry, QWidget *update, QWidget *remove);
 // Back from the master window that F3 opened over a list of keyed rows: `fill` reads the
 // list again, since the master may have changed meanwhile; the row chosen stays chosen while

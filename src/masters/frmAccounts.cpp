@@ -472,7 +472,7 @@ void frmAccounts::cmdAdd_Click()
     try {
         if (!customerNameMayRepeat(txtAccountName, 0))
             return;
-        const qint64 id = addAccount(SaveAccountFields());
+        const qint64 id = addAccount(data::CurrentUserPosition, SaveAccountFields());
         txtAccountID->setText(QString::number(id));
     } catch (const platform::Refusal &r) {
         showStoreRefusal(r);
@@ -515,7 +515,7 @@ void frmAccounts::cmdUpdate_Click()
     try {
         if (!customerNameMayRepeat(txtAccountName, txtAccountID->text().toLongLong()))
             return;
-        updateAccount(SaveAccountFields());
+        updateAccount(data::CurrentUserPosition, SaveAccountFields());
     } catch (const platform::Refusal &r) {
         showStoreRefusal(r);
         return;
@@ -551,7 +551,7 @@ void frmAccounts::cmdDelete_Click()
                                  QStringLiteral("\nAre you sure you want to Delete this Contact?");
         if (ui::message(question, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
-        deleteAccount(id);
+        deleteAccount(data::CurrentUserPosition, id);
     } catch (const platform::Refusal &r) {
         ui::showRefusal(r);
         return;

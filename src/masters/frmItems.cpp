@@ -339,7 +339,8 @@ void frmItems::cmdAdd_Click()
             txtNoOfTags->setText(QStringLiteral("1"));
         if (!data::WholeNumberAccepted(txtNoOfTags, NoOfTagsCaption, 0, 99))
             return;
-        txtItemID->setText(QString::number(addItem(itemFields(), rateCard())));
+        txtItemID->setText(
+            QString::number(addItem(data::CurrentUserPosition, itemFields(), rateCard())));
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return;
@@ -457,7 +458,7 @@ void frmItems::cmdUpdate_Click()
             txtNoOfTags->setText(QStringLiteral("1"));
         if (!data::WholeNumberAccepted(txtNoOfTags, NoOfTagsCaption, 0, 99))
             return;
-        updateItem(itemFields(), rateCard());
+        updateItem(data::CurrentUserPosition, itemFields(), rateCard());
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return;
@@ -488,7 +489,7 @@ void frmItems::cmdDelete_Click()
                             QStringLiteral("\n\nAre you sure you want to Delete this Item?"),
                         ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
-        deleteItem(id);
+        deleteItem(data::CurrentUserPosition, id);
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return;

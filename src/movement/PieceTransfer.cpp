@@ -82,11 +82,9 @@ QString movedElsewhereNote(const Money &pieces)
         .arg(pieces.toText());
 }
 
-void checkMayMovePieces(const QString &position)
+void checkMayMovePieces(db::Database &database, const QString &position)
 {
-    if (!data::isAllowed(position, QStringLiteral("Inventory Reports"), QStringLiteral("View")))
-        throw platform::Refusal(
-            QStringLiteral("You are not allowed to move garments between the shop and the store."));
+    data::checkRight(database, position, data::rights::InventoryReports, data::rights::View);
 }
 
 PieceTransferStore::PieceTransferStore(db::Database &database, Direction direction)
@@ -153,11 +151,11 @@ QVector<TransferLine> PieceTransferStore::openLines(qint64 orderId) const
 
 PieceMove PieceTransferStore::move(const QString &position, const QVector<LineMove> &moves)
 {
-    checkMayMovePieces(position);
     const QString statement = QLatin1String(sqlOf(m_direction).move);
     int asked = 0;
     PieceMove done;
     db::Transaction tx(m_db);
+    checkMayMovePieces(m_db, position);
     for (const LineMove &m : moves) {
         // Read in the transaction that moves them: what the line holds now.
         const PiecesHeld held = piecesHeld(m_db, m_direction, m.voucherId, m.transactionId);

@@ -58,9 +58,9 @@ struct PieceMove
     data::Money movedElsewhere;
 };
 
-// The right that moving pieces asks: "View" of "Inventory Reports". Refuses (Refusal) a
-// position whose right is "N".
-void checkMayMovePieces(const QString &position);
+// The right that moving pieces asks: "View" of "Inventory Reports", read on `database`.
+// Refuses (Refusal) a position whose right is "N".
+void checkMayMovePieces(db::Database &database, const QString &position);
 
 class PieceTransferStore
 {

@@ -3,6 +3,7 @@
 #include "data/Balances.h"
 #include "data/FinancialYear.h"
 #include "data/Keys.h"
+#include "data/Lookups.h"
 #include "delivery/DeliveryStore.h"
 #include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
@@ -11,6 +12,8 @@
 #include "platform/db/Transaction.h"
 #include "printing/AmountInWords.h"
 #include "printing/StagingTables.h"
+
+#include <algorithm>
 
 #include <optional>
 
@@ -337,7 +340,7 @@ qint64 WholeLineDeliveryStore::writeReceipt(const WholeLineDelivery &d, const Or
     return receiptId;
 }
 
-WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
+WholeLineResult WholeLineDeliveryStore::deliver(const QString &position, const WholeLineDelivery &d)
 {
     WholeLineResult result;
     for (const WholeLineTick &line : d.lines)
@@ -349,6 +352,12 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
     const Money discount = data::checkedMoney(d.details.discount, QStringLiteral("Discount"));
 
     db::Transaction tx(m_db);
+    // A delivery the panel shows again is changed, else one is added.
+    const bool again = d.earlierReceiptId != 0 ||
+                       std::any_of(d.lines.cbegin(), d.lines.cend(),
+                                   [](const WholeLineTick &l) { return l.ofShownDelivery; });
+    data::checkRight(m_db, position, data::rights::Sales,
+                     again ? data::rights::Modify : data::rights::Add);
     const Order order = readOrder(d);
     // Handed over without a bill, the lines still charge what a bill of them would: the
     // bill's own check.
@@ -384,17 +393,21 @@ WholeLineResult WholeLineDeliveryStore::deliver(const WholeLineDelivery &d)
     return result;
 }
 
-void WholeLineDeliveryStore::undo(qint64 orderId, const QVector<qint64> &transactionIds)
+void WholeLineDeliveryStore::undo(const QString &position, qint64 orderId,
+                                  const QVector<qint64> &transactionIds)
 {
     db::Transaction tx(m_db);
+    data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
     for (const qint64 id : transactionIds)
         markDue(orderId, id);
     deleteReceipts(orderId, 0);
     tx.commit();
 }
 
-void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList, qint64 receiptId)
+void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
+                              const QString &position, qint64 receiptId)
 {
+    data::checkRight(company, position, data::rights::Sales, data::rights::Print);
     const db::Recordset v =
         company.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {receiptId});
     if (v.isEmpty()) {

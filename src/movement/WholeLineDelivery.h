@@ -138,11 +138,14 @@ public:
     // order's bill, an order with a line or its foot stored below 0 (orders::checkStoredOrder),
     // and ticked lines that a bill of them would refuse (DeliveryStore::checkWholeLines).
     // The receipt is of the order's book. A missing order throws the no-current-record error.
-    WholeLineResult deliver(const WholeLineDelivery &delivery);
+    // First of all `position` must hold, on "Sales", "Modify" for the delivery the panel shows
+    // again (an earlier receipt, or a line of it) and "Add" for another (data::checkRight).
+    WholeLineResult deliver(const QString &position, const WholeLineDelivery &delivery);
 
     // Undoes the order's delivery in one transaction: the lines due again with their details
-    // cleared, the order's delivery receipts and their postings deleted.
-    void undo(qint64 orderId, const QVector<qint64> &transactionIds);
+    // cleared, the order's delivery receipts and their postings deleted. `position` must hold
+    // "Delete" on "Sales".
+    void undo(const QString &position, qint64 orderId, const QVector<qint64> &transactionIds);
 
 private:
     struct Order;
@@ -166,6 +169,8 @@ private:
 // Stages one receipt for "Tran.rpt": the company list's Printing emptied and given the
 // receipt's row (nothing when the voucher is gone). A missing customer or company row leaves
 // the table empty and throws the no-current-record error.
-void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList, qint64 receiptId);
+// Refuses first a `position` whose right "Print" on "Sales" is "N".
+void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
+                              const QString &position, qint64 receiptId);
 
 } // namespace movement

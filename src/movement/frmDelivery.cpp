@@ -400,6 +400,7 @@ void frmDelivery::cmdUpdate_Click()
             movement::orderListRow(data::CompanyDb(), orderId);
         if (order && dtpDate->date() < order->date)
             showChosenDate(order->date);
+        cmdDone->setVisible(deliveryRight("Sales", "Add"));
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
             // What the save takes: no more than is left to pay on this order.
@@ -420,8 +421,7 @@ void frmDelivery::ModifyFields(qint64 voucherId)
 {
     if (!deliveryRight("Sales", "View"))
         return;
-    if (!deliveryRight("Sales", "Modify"))
-        cmdDone->hide();
+    cmdDone->setVisible(deliveryRight("Sales", "Modify"));
     cmdDelete->setVisible(deliveryRight("Sales", "Delete"));
     cmdPrint->setVisible(deliveryRight("Sales", "Print"));
     movement::runGuarded([&] {
@@ -495,10 +495,18 @@ void frmDelivery::DeliverOrderLines()
         delivery.shownBalance = m_panelBillBalance;
     movement::WholeLineResult result;
     if (!movement::runGuarded([&] {
-            result = movement::WholeLineDeliveryStore(data::CompanyDb()).deliver(delivery);
+            result = movement::WholeLineDeliveryStore(data::CompanyDb())
+                         .deliver(data::CurrentUserPosition, delivery);
         }))
         return;
-    const bool staged = result.receiptId != 0 && FillDeliveryReceiptPrint(result.receiptId);
+    // A position that may not print is neither asked nor printed for.
+    bool mayPrint = false;
+    movement::runGuarded([&] {
+        mayPrint = data::isAllowed(data::CompanyDb(), data::CurrentUserPosition,
+                                   data::rights::Sales, data::rights::Print);
+    });
+    const bool staged =
+        mayPrint && result.receiptId != 0 && FillDeliveryReceiptPrint(result.receiptId);
 
     QString smsStatus;
     if (chkSendSMS->isChecked() && movement::deliverySmsHook())
@@ -563,8 +571,12 @@ bool frmDelivery::FillDeliveryReceiptPrint(qint64 receiptId)
 {
     try {
         data::openCompanyList();
-        movement::fillDeliveryReceiptPrint(data::CompanyDb(), data::CompanyListDb(), receiptId);
+        movement::fillDeliveryReceiptPrint(data::CompanyDb(), data::CompanyListDb(),
+                                           data::CurrentUserPosition, receiptId);
         return receiptId != 0;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return false;
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
         return false;
@@ -588,7 +600,8 @@ void frmDelivery::cmdDelete_Click()
         lines << qint64(data::NumOrZero(LV2->topLevelItem(i)->text(ColTransactionID)));
     if (!movement::runGuarded(
             [&] {
-                movement::WholeLineDeliveryStore(data::CompanyDb()).undo(orderOnScreen(), lines);
+                movement::WholeLineDeliveryStore(data::CompanyDb())
+                    .undo(data::CurrentUserPosition, orderOnScreen(), lines);
             },
             true))
         return;

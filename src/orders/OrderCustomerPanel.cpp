@@ -9,6 +9,7 @@
 #include "orders/OrderFormWindow.h"
 #include "orders/OrderPopups.h"
 #include "orders/OrderSearchList.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -346,18 +347,13 @@ bool OrderCustomerPanel::customerEnter()
 void OrderCustomerPanel::mobileEnter()
 {
     try {
-        const QString action = m_accountId != 0 ? QStringLiteral("Modify") : QStringLiteral("Add");
-        if (!data::isAllowed(data::CurrentUserPosition, QStringLiteral("Customer"), action)) {
-            ui::message(QStringLiteral("You are not allowed to ") + action.toLower() +
-                            QStringLiteral(" customers."),
-                        ui::Buttons::Ok, ui::Icon::Information);
-            return;
-        }
         if (m_accountId != 0) {
-            updateCustomerMobile(data::CompanyDb(), m_accountId, txtMobile->text());
+            updateCustomerMobile(data::CompanyDb(), data::CurrentUserPosition, m_accountId,
+                                 txtMobile->text());
         } else {
-            const qint64 created = createQuickCustomer(
-                data::CompanyDb(), txtAccountName->text().trimmed(), txtMobile->text());
+            const qint64 created =
+                createQuickCustomer(data::CompanyDb(), data::CurrentUserPosition,
+                                    txtAccountName->text().trimmed(), txtMobile->text());
             if (created == 0) {
                 ui::message(QStringLiteral("Party Name is not Valid"), ui::Buttons::Ok,
                             ui::Icon::Information);
@@ -371,6 +367,8 @@ void OrderCustomerPanel::mobileEnter()
         fraMobile->hide();
         lblMobile->setText(txtMobile->text());
         dtpDeliveryDate->setFocus();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, txtMobile->window()); // nothing stored: the mobile box stays
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

@@ -141,10 +141,10 @@ bool OrderFormPolicy::taxFollowsLines(db::Database &, const OrderRecord &) const
     return false;
 }
 
-SaveResult OrderFormPolicy::save(db::Database &db, const OrderRecord &order,
-                                 bool numberWasProposed) const
+SaveResult OrderFormPolicy::save(db::Database &db, const QString &position,
+                                 const OrderRecord &order, bool numberWasProposed) const
 {
-    return saveOrder(db, *this, order, numberWasProposed);
+    return saveOrder(db, position, *this, order, numberWasProposed);
 }
 
 std::optional<LoadedOrder> OrderFormPolicy::load(db::Database &db, qint64 voucherId) const

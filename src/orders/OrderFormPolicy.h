@@ -173,7 +173,8 @@ public:
     virtual DocumentFields documentFields() const = 0;
 
     // Storing and reopening the form's orders: OrderStore's saveOrder and loadOrder.
-    SaveResult save(db::Database &db, const OrderRecord &order, bool numberWasProposed) const;
+    SaveResult save(db::Database &db, const QString &position, const OrderRecord &order,
+                    bool numberWasProposed) const;
     std::optional<LoadedOrder> load(db::Database &db, qint64 voucherId) const;
 };
 

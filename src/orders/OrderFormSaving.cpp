@@ -103,7 +103,8 @@ bool OrderFormWindow::save(const OrderRecord &entered)
     try {
         const bool keptProposal =
             order.voucherId == 0 && !m_proposedNo.isEmpty() && order.vchNo == m_proposedNo;
-        const SaveResult saved = m_policy.save(data::CompanyDb(), order, keptProposal);
+        const SaveResult saved =
+            m_policy.save(data::CompanyDb(), data::CurrentUserPosition, order, keptProposal);
         order.voucherId = saved.voucherId;
         order.vchNo = saved.vchNo;
         order.serviceTaxRate = saved.serviceTaxRate;
@@ -150,7 +151,10 @@ void OrderFormWindow::deleteShown()
         ui::Answer::Yes)
         return;
     try {
-        deleteOrder(data::CompanyDb(), id);
+        deleteOrder(data::CompanyDb(), data::CurrentUserPosition, id);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return; // nothing was deleted: the order stays shown
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

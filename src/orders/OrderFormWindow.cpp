@@ -493,9 +493,8 @@ void OrderFormWindow::cmdNew_Click()
 
 void OrderFormWindow::showNewByRight()
 {
-    // Only "N" denies; the button of an opened order follows the "Modify" right instead.
-    cmdNew->setVisible(data::isAllowed(data::CurrentUserPosition, QStringLiteral("Purchase"),
-                                       QStringLiteral("Add")));
+    // Only "N" denies; the buttons of an opened order follow its own rights instead.
+    data::ApplyNewDocumentRights(data::rights::Purchase, cmdNew, cmdDelete, cmdPrint);
 }
 
 void OrderFormWindow::backToIdle()

@@ -2,6 +2,7 @@
 #include "orders/OrderFormPolicy.h"
 
 #include "data/Keys.h"
+#include "data/Lookups.h"
 #include "data/ShopOptions.h"
 #include "data/TaxCodes.h"
 #include "data/TextHelpers.h"
@@ -170,12 +171,14 @@ QString earlierOrdersLine(db::Database &db, qint64 accountId)
     return line;
 }
 
-qint64 createQuickCustomer(db::Database &db, const QString &typedName, const QString &mobile)
+qint64 createQuickCustomer(db::Database &db, const QString &position, const QString &typedName,
+                           const QString &mobile)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty())
         return 0;
     db::Transaction tx(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Add);
     const qint64 id = data::NextId(db, QStringLiteral("Account"), QStringLiteral("AccountID"));
     const QString empty;
     db.execute(QStringLiteral(
@@ -189,10 +192,14 @@ qint64 createQuickCustomer(db::Database &db, const QString &typedName, const QSt
     return id;
 }
 
-void updateCustomerMobile(db::Database &db, qint64 accountId, const QString &mobile)
+void updateCustomerMobile(db::Database &db, const QString &position, qint64 accountId,
+                          const QString &mobile)
 {
+    db::Transaction tx(db);
+    data::checkRight(db, position, data::rights::Customer, data::rights::Modify);
     db.execute(QStringLiteral("UPDATE Account SET Mobile1 = ? WHERE AccountID = ?"),
                {mobile, accountId});
+    tx.commit();
 }
 
 QVector<qint64> searchCustomers(db::Database &db, const QString &column, const QString &text)

@@ -83,8 +83,11 @@ QString earlierOrdersLine(db::Database &db, qint64 accountId);
 // A customer created while booking: the name as typed without blanks at its ends, the mobile
 // number, no category. An empty name (blanks only) creates nothing and gives 0. The new id is the
 // largest + 1, taken inside the insert's transaction.
-qint64 createQuickCustomer(db::Database &db, const QString &name, const QString &mobile);
-void updateCustomerMobile(db::Database &db, qint64 accountId, const QString &mobile);
+// Both refuse (data::checkRight) a position whose right on "Customer" ("Add", "Modify") is "N".
+qint64 createQuickCustomer(db::Database &db, const QString &position, const QString &name,
+                           const QString &mobile);
+void updateCustomerMobile(db::Database &db, const QString &position, qint64 accountId,
+                          const QString &mobile);
 
 // Customers whose chosen column begins with the text ("*" and "?" typed are wildcards), by
 // name; an unknown column finds nothing. The rows: ID, Customer, Address, Mobile, Area,

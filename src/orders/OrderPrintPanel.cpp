@@ -2,9 +2,11 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Lookups.h"
 #include "orders/OrderDocuments.h"
 #include "orders/OrderFormWindow.h"
 #include "orders/OrderPopups.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
@@ -37,6 +39,21 @@ void trapped(const std::function<void()> &work)
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
+}
+
+// Every print asks the right as it stands when it is asked for, whatever buttons show.
+bool orderPrintAllowed(QWidget *parent)
+{
+    try {
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, data::rights::Purchase,
+                         data::rights::Print);
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, parent);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    return false;
 }
 
 // The close mark is a label: a click on it closes the panel.
@@ -131,6 +148,8 @@ bool OrderPrintPanel::printsDirectly() const
 
 void OrderPrintPanel::cmdPrint_Click()
 {
+    if (!orderPrintAllowed(f))
+        return;
     trapped([this] {
         const OrderRecord order = f->currentOrder();
         f->documents().fillBill(order);
@@ -143,6 +162,8 @@ void OrderPrintPanel::cmdPrint_Click()
 
 void OrderPrintPanel::billOrSlip(const QString &reportFile)
 {
+    if (!orderPrintAllowed(f))
+        return;
     trapped([this, &reportFile] {
         if (DirectPrintBySave || printsDirectly())
             RequestDirectPrint(reportFile);
@@ -169,6 +190,8 @@ void OrderPrintPanel::cmdPrintSlip_Click()
 
 void OrderPrintPanel::cmdPrintTags_Click()
 {
+    if (!orderPrintAllowed(f))
+        return;
     trapped([this] {
         if (DirectPrintBySave || printsDirectly())
             RequestDirectPrint(TagsFile);
@@ -179,6 +202,8 @@ void OrderPrintPanel::cmdPrintTags_Click()
 
 void OrderPrintPanel::cmdBarcode_Click()
 {
+    if (!orderPrintAllowed(f))
+        return;
     trapped([this] {
         f->documents().fillBarcodeTags(f->currentOrder());
         printing::ShowTagReport();
@@ -187,6 +212,8 @@ void OrderPrintPanel::cmdBarcode_Click()
 
 void OrderPrintPanel::cmdSticker_Click()
 {
+    if (!orderPrintAllowed(f))
+        return;
     trapped([this] {
         QString answer = QStringLiteral("1");
         // Cancelling answers nothing, which stages no sticker.
@@ -247,6 +274,16 @@ void OrderPrintPanel::PrintReportFileDirect()
 
 void OrderPrintPanel::AskPrintAfterSave()
 {
+    // A position that may not print is not asked.
+    bool mayPrint = false;
+    trapped([&mayPrint] {
+        mayPrint = data::isAllowed(data::CompanyDb(), data::CurrentUserPosition,
+                                   data::rights::Purchase, data::rights::Print);
+    });
+    if (!mayPrint) {
+        f->ClearOrderForm();
+        return;
+    }
     if (ui::message(QStringLiteral("Do you want to Print ...?"), ui::Buttons::YesNo,
                     ui::Icon::Question, QStringLiteral("Bill Print")) != ui::Answer::Yes) {
         f->ClearOrderForm();

@@ -1,5 +1,6 @@
 #include "orders/OrderStore.h"
 
+#include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "orders/BilledOrder.h"
@@ -224,9 +225,7 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r)
 
 void checkMayAddOrder(const QString &position)
 {
-    if (!data::isAllowed(position, QStringLiteral("Purchase"), QStringLiteral("Add")))
-        throw platform::Refusal(QStringLiteral("No Rights"), QString(),
-                                platform::Severity::Critical);
+    data::checkRight(data::CompanyDb(), position, data::rights::Purchase, data::rights::Add);
 }
 
 void checkBillDiscountPercent(const Money &percent)
@@ -270,8 +269,8 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &r, cons
     data::checkAmount(foot.balance, QStringLiteral("Bal. Amt."), true);
 }
 
-SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &in,
-                     bool numberWasProposed)
+SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormPolicy &policy,
+                     const OrderRecord &in, bool numberWasProposed)
 {
     checkOrderParty(in);
     checkOrderHasItems(in);
@@ -286,6 +285,8 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
         *amount = amount->roundedAway(2);
 
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
+    data::checkRight(db, position, data::rights::Purchase,
+                     r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
     // An order opened again is the one stored under its id, still in its book under its number.
     if (r.voucherId != 0)
         data::checkDocumentStillStored(db, r.voucherId, r.opened, QStringLiteral("Order"));
@@ -508,11 +509,12 @@ SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const Orde
     return {id, r.vchNo, *r.serviceTaxRate};
 }
 
-void deleteOrder(db::Database &db, qint64 voucherId)
+void deleteOrder(db::Database &db, const QString &position, qint64 voucherId)
 {
     if (voucherId == 0)
         return;
     db::Transaction tx(db);
+    data::checkRight(db, position, data::rights::Purchase, data::rights::Delete);
     removeOrderRows(db, voucherId);
     tx.commit();
 }

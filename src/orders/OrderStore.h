@@ -80,12 +80,15 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // stays, and each job the line had keeps its name, short name and HSN/SAC code (LineNames); a line
 // put on the order or given another item, and a job put on a line, take the masters' as they stand.
 // The order's bill reference keeps the customer's name it was written with.
-SaveResult saveOrder(db::Database &db, const OrderFormPolicy &policy, const OrderRecord &record,
-                     bool numberWasProposed = false);
+// First of all, inside the transaction, `position` must hold the right "Add" on "Purchase" for
+// a new order and "Modify" for a stored one, as the rights stand then (data::checkRight).
+SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormPolicy &policy,
+                     const OrderRecord &record, bool numberWasProposed = false);
 
 // Removes the order: voucher, garment lines, jobs, postings, its bill reference and its
-// photos. Documents that refer to it (delivery bills, receipts) stay.
-void deleteOrder(db::Database &db, qint64 voucherId);
+// photos. Documents that refer to it (delivery bills, receipts) stay. `position` must hold the
+// right "Delete" on "Purchase".
+void deleteOrder(db::Database &db, const QString &position, qint64 voucherId);
 
 // The saved order as the policy's form shows it again; nothing when there is no such voucher.
 // Garment lines come back in the order they were stored, each with its jobs; `deliveredLines`

@@ -58,7 +58,8 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
 
 } // namespace
 
-qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
+qint64 saveCombinedReceipt(db::Database &database, const QString &position,
+                           const CombinedReceipt &typed)
 {
     // Each line is kept rounded to the paisa, halves away from zero; one of 0.00 would post
     // nothing and still take a receipt number.
@@ -74,6 +75,8 @@ qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &typed)
     }
     const QString type = receiptType(receipt.book);
     db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::AccountVouchers,
+                     receipt.voucherId == 0 ? data::rights::Add : data::rights::Modify);
     if (receipt.voucherId != 0)
         data::checkDocumentStillStored(database, receipt.voucherId, receipt.opened,
                                        QStringLiteral("Receipt"));
@@ -135,9 +138,10 @@ CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
     return r;
 }
 
-void deleteCombinedReceipt(db::Database &database, qint64 voucherId)
+void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId)
 {
     db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
     for (const char *table : {"Tran", "Voucher", "Ref", "Ref1"})
         database.execute(
             QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),

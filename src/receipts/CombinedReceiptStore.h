@@ -47,14 +47,17 @@ inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be ze
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
                    "receipt No.");
-qint64 saveCombinedReceipt(db::Database &database, const CombinedReceipt &receipt);
+// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers".
+qint64 saveCombinedReceipt(db::Database &database, const QString &position,
+                           const CombinedReceipt &receipt);
 
 // The voucher with its lines (its postings with DC "C", in stored order). Throws DbError 3021
 // when the voucher is gone.
 CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId);
 
-// Removes the voucher with its postings and any adjustment rows it wrote, in one transaction.
-void deleteCombinedReceipt(db::Database &database, qint64 voucherId);
+// Removes the voucher with its postings and any adjustment rows it wrote, in one transaction,
+// after the right "Delete" of `position` on "Account Vouchers".
+void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId);
 
 // Stepping through the combined receipts of the book (vouchers of the book's type that name
 // no customer), as the window's buttons do: with a voucher shown, first and previous look

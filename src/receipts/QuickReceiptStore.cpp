@@ -95,7 +95,7 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
     return std::nullopt;
 }
 
-qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
+qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &typed)
 {
     QuickReceipt r = toPaisa(typed);
     r.number = r.number.trimmed();
@@ -105,6 +105,8 @@ qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &typed)
         refuse(ZeroReceiptText);
     const QString type = receiptType(r.book);
     db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::AccountVouchers,
+                     r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
     // The number as it stands now: another counter may have stored it since it was drawn.
     if (const auto taken = quickReceiptNumberTaken(database, r))
         refuse(*taken);
@@ -225,9 +227,11 @@ QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
     return r;
 }
 
-void deleteReceipts(db::Database &database, const QVector<qint64> &voucherIds)
+void deleteReceipts(db::Database &database, const QString &position,
+                    const QVector<qint64> &voucherIds)
 {
     db::Transaction tx(database);
+    data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
     for (qint64 id : voucherIds)
         for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
             database.execute(

@@ -70,16 +70,18 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 // another customer's bill, or more than the receipt together, or a discount beyond what is
 // left to pay on the bills adjusted (their balances read inside the transaction, less the
 // amount received), throws ReceiptRefused, nothing written. Every amount is kept rounded to
-// the paisa.
-qint64 saveQuickReceipt(db::Database &database, const QuickReceipt &r);
+// the paisa. First, inside the transaction, `position` must hold "Add" on "Account Vouchers"
+// for a new receipt and "Modify" for a stored one (data::checkRight, platform::Refusal).
+qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &r);
 
 // A stored receipt for modification. A customer that no longer exists gives accountId 0.
 // Throws DbError 3021 when the voucher is gone.
 QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId);
 
 // Removes the receipts with their money lines and adjustment rows (Ref and Ref1), in one
-// transaction.
-void deleteReceipts(db::Database &database, const QVector<qint64> &voucherIds);
+// transaction, after the right "Delete" of `position` on "Account Vouchers".
+void deleteReceipts(db::Database &database, const QString &position,
+                    const QVector<qint64> &voucherIds);
 
 // One line of the day list.
 struct DayRow

@@ -1,5 +1,6 @@
 #include "receipts/ReceiptPrint.h"
 
+#include "data/Lookups.h"
 #include "data/Money.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -71,9 +72,10 @@ PrintRow receiptPrintRow(db::Database &company, qint64 voucherId, const QDate &s
 }
 
 void fillReceiptPrintTable(db::Database &company, db::Database &companyList,
-                           const QVector<qint64> &voucherIds, const QDate &shownDate,
-                           const AmountWords &words)
+                           const QString &position, const QVector<qint64> &voucherIds,
+                           const QDate &shownDate, const AmountWords &words)
 {
+    data::checkRight(company, position, data::rights::AccountVouchers, data::rights::Print);
     QList<PrintRow> rows;
     for (qint64 id : voucherIds) {
         PrintRow row = receiptPrintRow(company, id, shownDate, words);

@@ -31,9 +31,10 @@ PrintRow receiptPrintRow(db::Database &company, qint64 voucherId, const QDate &s
                          const AmountWords &words);
 
 // Empties the company list's Printing table and writes the rows of the receipts, in one
-// transaction: a failure leaves the previous print's rows.
+// transaction: a failure leaves the previous print's rows. Refuses first (data::checkRight) a
+// `position` whose right "Print" on "Account Vouchers" is "N", read on `company` now.
 void fillReceiptPrintTable(db::Database &company, db::Database &companyList,
-                           const QVector<qint64> &voucherIds, const QDate &shownDate,
-                           const AmountWords &words);
+                           const QString &position, const QVector<qint64> &voucherIds,
+                           const QDate &shownDate, const AmountWords &words);
 
 } // namespace receipts

@@ -51,13 +51,6 @@ QLineEdit *centredBox(QWidget *parent)
     return box;
 }
 
-QString rightValue(const char *action)
-{
-    return data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
-                           QLatin1String(action))
-        .toString();
-}
-
 // The busy pointer while a save writes, back to normal however the save ends.
 struct BusyCursor
 {
@@ -301,8 +294,7 @@ frmCombinedReceipt::~frmCombinedReceipt()
 void frmCombinedReceipt::Form_Load()
 {
     try {
-        if (rightValue("Add") == QLatin1String("N"))
-            cmdSave->hide();
+        data::ApplyNewDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete);
         if (!data::OpenCompanyDatabase())
             return;
         dtpDate->setDate(data::DefaultToDate(dtpDate));
@@ -525,6 +517,12 @@ void frmCombinedReceipt::ClearEntryFields()
     lblBalance->clear();
     voucherId = 0;
     m_opened = {};
+    // A new receipt's buttons follow the rights as they stand now, not the last receipt's.
+    try {
+        data::ApplyNewDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete);
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
 }
 
 void frmCombinedReceipt::DisableNavigation()
@@ -597,15 +595,9 @@ void frmCombinedReceipt::emptyEntry()
 void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
 {
     try {
-        if (rightValue("View") == QLatin1String("N"))
+        if (!data::ApplyOpenedDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete,
+                                             nullptr))
             return;
-        const QString modify = rightValue("Modify");
-        if (modify == QLatin1String("N"))
-            cmdSave->hide();
-        else if (modify == QLatin1String("Y"))
-            cmdSave->show();
-        if (rightValue("Delete") == QLatin1String("N"))
-            cmdDelete->hide();
         const CombinedReceipt r = loadCombinedReceipt(data::CompanyDb(), id);
         LVDr->clear();
         numberingOnDate();
@@ -670,7 +662,7 @@ void frmCombinedReceipt::cmdSave_Click()
         qint64 saved = 0;
         {
             BusyCursor busy;
-            saved = saveCombinedReceipt(data::CompanyDb(), r);
+            saved = saveCombinedReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
         }
         // The message carries the numbers stored: one another counter took meanwhile was drawn
         // again.
@@ -708,7 +700,7 @@ void frmCombinedReceipt::cmdDelete_Click()
                     this) != ui::Answer::Yes)
         return;
     try {
-        deleteCombinedReceipt(data::CompanyDb(), voucherId);
+        deleteCombinedReceipt(data::CompanyDb(), data::CurrentUserPosition, voucherId);
         ClearEntryFields();
         LVDr->clear();
         ReceiptLinesTotal();
@@ -719,6 +711,8 @@ void frmCombinedReceipt::cmdDelete_Click()
         dtpDate->setFocus();
         EntryDirty = false;
         EnableNavigation();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

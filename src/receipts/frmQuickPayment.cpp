@@ -10,6 +10,7 @@
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Activation.h"
@@ -335,14 +336,7 @@ frmQuickPayment::~frmQuickPayment()
 void frmQuickPayment::Form_Load()
 {
     try {
-        const auto hidden = [](const char *action) {
-            return data::UserRight(data::CurrentUserPosition, QStringLiteral("Account Vouchers"),
-                                   QLatin1String(action))
-                       .toString() == QLatin1String("N");
-        };
-        cmdSave->setVisible(!hidden("Add"));
-        cmdDelete->setVisible(!hidden("Delete"));
-        cmdPrint->setVisible(!hidden("Print"));
+        data::ApplyNewDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete, cmdPrint);
         lblHeader->setText(QStringLiteral("RECEIPT"));
         if (!data::OpenCompanyDatabase())
             return;
@@ -397,6 +391,12 @@ void frmQuickPayment::ClearEntryFields()
     fraRef->hide();
     m_form->resetFieldColours();
     cmdSave->setText(ui::caption::Save);
+    // A new receipt's buttons follow the rights as they stand now, not the last receipt's.
+    try {
+        data::ApplyNewDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete, cmdPrint);
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
     EnableSave();
 }
 
@@ -472,11 +472,13 @@ void frmQuickPayment::keyPressEvent(QKeyEvent *event)
 void frmQuickPayment::ModifyFields(qint64 id)
 {
     try {
-        if (!data::ApplyOpenedDocumentRights(QStringLiteral("Account Vouchers"), cmdSave, cmdDelete,
-                                             cmdPrint))
+        if (!data::isAllowed(data::CurrentUserPosition, data::rights::AccountVouchers,
+                             data::rights::View))
             return;
         const QuickReceipt r = loadQuickReceipt(data::CompanyDb(), id);
         ClearEntryFields();
+        // The opened receipt's buttons, after those of the new one the clearing set.
+        data::ApplyOpenedDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete, cmdPrint);
         voucherId = r.voucherId;
         m_opened = r.opened;
         cmdSave->setText(ui::caption::Update);
@@ -697,11 +699,13 @@ void frmQuickPayment::cmdDelete_Click()
         done = CurrentReceiptType() + QStringLiteral(" Deleted Succesfully");
     }
     try {
-        deleteReceipts(data::CompanyDb(), ids);
+        deleteReceipts(data::CompanyDb(), data::CurrentUserPosition, ids);
         ui::message(done, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
         dtpDate->setFocus();
         FillDayList();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
@@ -723,13 +727,15 @@ void frmQuickPayment::LVDr_KeyDown()
         return;
     const qint64 id = item->data(0, Qt::UserRole).toLongLong();
     try {
-        deleteReceipts(data::CompanyDb(), {id});
+        deleteReceipts(data::CompanyDb(), data::CurrentUserPosition, {id});
         ui::message(QStringLiteral("Entry has been deleted successfully"), ui::Buttons::Ok,
                     ui::Icon::Information, QString(), this);
         // An entry left open on a deleted receipt could be updated back into being.
         if (id == voucherId)
             ClearEntryFields();
         FillDayList();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
@@ -777,15 +783,18 @@ void frmQuickPayment::cmdSave_Click()
             NextReceiptNo();
             return;
         }
-        const qint64 saved = saveQuickReceipt(data::CompanyDb(), r);
+        const qint64 saved = saveQuickReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
         // The staged print is of the receipt just saved, whatever the day list has ticked.
         bool staged = false;
         try {
             if (data::OpenCompanyListDatabase()) {
-                fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(), {saved},
-                                      dtpDate->date(), &printing::AmountInWords);
+                fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(),
+                                      data::CurrentUserPosition, {saved}, dtpDate->date(),
+                                      &printing::AmountInWords);
                 staged = true;
             }
+        } catch (const platform::Refusal &) {
+            // A position that may not print is not asked to.
         } catch (const db::DbError &e) {
             data::ReportDatabaseError(e.number(), e.description());
         }
@@ -803,6 +812,8 @@ void frmQuickPayment::cmdSave_Click()
             printAfterSave();
     } catch (const ReceiptRefused &e) {
         ui::message(e.message(), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
@@ -856,10 +867,12 @@ void frmQuickPayment::PrintTicked(bool toPrinter)
     try {
         if (!data::OpenCompanyListDatabase())
             return;
-        fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(), ids, dtpDate->date(),
-                              &printing::AmountInWords);
+        fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(), data::CurrentUserPosition,
+                              ids, dtpDate->date(), &printing::AmountInWords);
         fraPrint->hide();
         runReceiptReport(toPrinter, 1);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }

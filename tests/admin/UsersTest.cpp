@@ -132,13 +132,13 @@ TEST_F(Users, NamesAreStoredWithoutBlanksAtTheirEnds)
 
     const qint64 ravi =
         scalar(QStringLiteral("SELECT UserID FROM Users WHERE UserName = 'RAVI'")).toLongLong();
-    admin::updateUser(ravi, QStringLiteral("RAVI"), QStringLiteral(" RAVI K  "),
+    admin::updateUser(test::FullRights, ravi, QStringLiteral("RAVI"), QStringLiteral(" RAVI K  "),
                       QStringLiteral("CLERK"), QString());
     EXPECT_EQ(stored("UserName", ravi), QStringLiteral("RAVI K"));
     exec(QStringLiteral("UPDATE Users SET UserName = 'ASHA  ' WHERE UserName = 'ASHA'"));
-    EXPECT_THROW(
-        admin::addUser(QStringLiteral("asha"), QStringLiteral("CLERK"), QStringLiteral("pw")),
-        admin::Refusal);
+    EXPECT_THROW(admin::addUser(test::FullRights, QStringLiteral("asha"), QStringLiteral("CLERK"),
+                                QStringLiteral("pw")),
+                 admin::Refusal);
     EXPECT_EQ(users(), 3);
 }
 
@@ -152,8 +152,9 @@ TEST_F(Users, WithoutAPositionToGiveNoUserIsMade)
               QStringLiteral("No Position has been created. Create a Position first."));
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
     EXPECT_FALSE(w->fraUser->isEnabled());
-    EXPECT_THROW(admin::addUser(QStringLiteral("RAVI"), QString(), QStringLiteral("pw")),
-                 admin::Refusal);
+    EXPECT_THROW(
+        admin::addUser(test::FullRights, QStringLiteral("RAVI"), QString(), QStringLiteral("pw")),
+        admin::Refusal);
     EXPECT_EQ(users(), 1);
     // Only the administrator may hand out the administrator's position.
     EXPECT_EQ(admin::positionChoices(QStringLiteral("CLERK")), QStringList());
@@ -162,8 +163,8 @@ TEST_F(Users, WithoutAPositionToGiveNoUserIsMade)
 
 TEST_F(Users, UpdateKeepsTheStoredPasswordUnlessANewOneIsTyped)
 {
-    const qint64 id =
-        admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("first"));
+    const qint64 id = admin::addUser(test::FullRights, QStringLiteral("RAVI"),
+                                     QStringLiteral("CLERK"), QStringLiteral("first"));
     const QString firstHash = stored("Password", id);
     Window<frmUsers> w;
     search(w.get(), QStringLiteral("ravi"));
@@ -193,8 +194,8 @@ TEST_F(Users, UpdateKeepsTheStoredPasswordUnlessANewOneIsTyped)
 
 TEST_F(Users, RenamesToATakenNameAndDemotingTheLastAdministratorAreRefused)
 {
-    const qint64 id =
-        admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+    const qint64 id = admin::addUser(test::FullRights, QStringLiteral("RAVI"),
+                                     QStringLiteral("CLERK"), QStringLiteral("pw"));
     Window<frmUsers> w;
     search(w.get(), QStringLiteral("RAVI"));
     w->txtUserName->setText(QStringLiteral("Admin"));
@@ -206,8 +207,8 @@ TEST_F(Users, RenamesToATakenNameAndDemotingTheLastAdministratorAreRefused)
     EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update")); // still open
     EXPECT_EQ(stored("UserName", id), QStringLiteral("RAVI"));
 
-    EXPECT_THROW(admin::updateUser(1, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"),
-                                   QStringLiteral("CLERK"), QString()),
+    EXPECT_THROW(admin::updateUser(test::FullRights, 1, QStringLiteral("ADMIN"),
+                                   QStringLiteral("ADMIN"), QStringLiteral("CLERK"), QString()),
                  admin::Refusal);
     EXPECT_EQ(stored("UserPosition", 1), QStringLiteral("SUPER USER"));
 }
@@ -221,19 +222,19 @@ TEST_F(Users, DeletionKeepsAUserTheAdministratorAndTheOneSignedIn)
     EXPECT_EQ(dialogs.lastText(),
               QStringLiteral("One User must be available to operate the software"));
 
-    const qint64 clerk =
-        admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+    const qint64 clerk = admin::addUser(test::FullRights, QStringLiteral("RAVI"),
+                                        QStringLiteral("CLERK"), QStringLiteral("pw"));
     w->cmdDelete->click(); // the signed-in user
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("signed in")));
     data::CurrentUserName = QStringLiteral("RAVI");
     w->cmdDelete->click(); // the last administrator
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("last SUPER USER")));
     EXPECT_EQ(users(), 2);
-    EXPECT_THROW(admin::deleteUser(1), admin::Refusal);
+    EXPECT_THROW(admin::deleteUser(test::FullRights, 1), admin::Refusal);
 
     // A second administrator may go, after the question, which shows no trace of a password.
-    const qint64 second =
-        admin::addUser(QStringLiteral("OWNER"), QStringLiteral("SUPER USER"), QStringLiteral("pw"));
+    const qint64 second = admin::addUser(test::FullRights, QStringLiteral("OWNER"),
+                                         QStringLiteral("SUPER USER"), QStringLiteral("pw"));
     w->cmdClose->click();
     Window<frmUsers> again;
     search(again.get(), QStringLiteral("owner"));
@@ -254,8 +255,10 @@ TEST_F(Users, DeletionKeepsAUserTheAdministratorAndTheOneSignedIn)
 
 TEST_F(Users, AClerkOpensOnlyUsersOfTheSamePositionAndRightsBindTheCommands)
 {
-    admin::addUser(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
-    admin::addUser(QStringLiteral("ASHA"), QStringLiteral("PACKER"), QStringLiteral("pw"));
+    admin::addUser(test::FullRights, QStringLiteral("RAVI"), QStringLiteral("CLERK"),
+                   QStringLiteral("pw"));
+    admin::addUser(test::FullRights, QStringLiteral("ASHA"), QStringLiteral("PACKER"),
+                   QStringLiteral("pw"));
     data::CurrentUserPosition = QStringLiteral("CLERK");
     exec(QStringLiteral("UPDATE UserProfile SET [Add] = 'N', [Delete] = 'N' "
                         "WHERE Position = 'CLERK' AND Entry = 'User'"));

@@ -84,7 +84,8 @@ protected:
         dryClean.value = dryClean.taxable = dryClean.netAmount = Money(300);
         shirts.jobs = {dryClean};
         o.lines = {shirts};
-        return orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
+        return orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(), o)
+            .voucherId;
     }
 
     // "Ombrel" pressed: the hand-over written, Ombrel opened on the company and closed again;
@@ -140,13 +141,13 @@ TEST_F(BesideOmbrel, EverySaveAfterTheDaysCopyAndOmbrelReachesTheFile)
                                  {second})
                          .toLongLong(),
                      QStringLiteral("2")}};
-    delivery::DeliveryStore(db()).save(handed);
+    delivery::DeliveryStore(db()).save(test::FullRights, handed);
     receipts::QuickReceipt paid;
     paid.number = QStringLiteral("5");
     paid.date = day;
     paid.accountId = 1;
     paid.amount = Money(100);
-    receipts::saveQuickReceipt(db(), paid);
+    receipts::saveQuickReceipt(db(), test::FullRights, paid);
     data::ShopOptions options = data::loadShopOptions(db());
     options.DaysToDelivery = 4;
     data::saveShopOptions(db(), options);

@@ -45,7 +45,7 @@ protected:
     {
         DeliveryInput in = deliveryOf(order, {order * 10});
         in.details.date = date;
-        const qint64 bill = DeliveryStore(db()).save(in);
+        const qint64 bill = DeliveryStore(db()).save(test::FullRights, in);
         return scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"),
                       {bill})
             .toString();

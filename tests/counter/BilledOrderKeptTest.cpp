@@ -94,7 +94,7 @@ protected:
         wash.netAmount = Money(354);
         shirt.jobs = {wash};
         o.lines = {shirt};
-        return orders::saveOrder(db(), policy, o).voucherId;
+        return orders::saveOrder(db(), test::FullRights, policy, o).voucherId;
     }
 
     // Books RC3 for Asha and RC2 for ZED STORES in a file emptied of documents, and makes the
@@ -119,7 +119,7 @@ protected:
             for (const delivery::OrderLine &l : store.deliverableLines(order))
                 in.lines << delivery::LineDelivery{l.transactionId,
                                                    delivery::generalNumber(l.balance)};
-            store.save(in);
+            store.save(test::FullRights, in);
             break;
         }
         case Standing::WholeLineWithReceipt:
@@ -131,7 +131,7 @@ protected:
             if (standing == Standing::WholeLineWithReceipt)
                 d.details.amountReceived = QStringLiteral("50");
             d.lines = {movement::WholeLineTick{line, true, false}};
-            movement::WholeLineDeliveryStore(db()).deliver(d);
+            movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, d);
             break;
         }
         case Standing::ReceiptAgainstBill: {
@@ -145,7 +145,7 @@ protected:
             for (receipts::BillRow &row : r.adjustments)
                 if (row.refId == order)
                     row.adjAmt = Money(50);
-            receipts::saveQuickReceipt(db(), r);
+            receipts::saveQuickReceipt(db(), test::FullRights, r);
             break;
         }
         }
@@ -239,8 +239,8 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
             const QString message = QStringLiteral("Order RC2 ") + hasAndUndo(standing);
             const QStringList before = everyRow();
             // A customer created by a stray key is another customer too.
-            const qint64 stray =
-                orders::createQuickCustomer(db(), QStringLiteral("ZED STORESs"), QString());
+            const qint64 stray = orders::createQuickCustomer(
+                db(), test::FullRights, QStringLiteral("ZED STORESs"), QString());
             const QStringList withStray = everyRow();
             const struct
             {
@@ -271,7 +271,7 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
                 changed.seriesName = a.series == 1 ? QStringLiteral("A") : QStringLiteral("B");
                 const QString refused = QLatin1String(a.refused);
                 try {
-                    orders::saveOrder(db(), form.policy, changed);
+                    orders::saveOrder(db(), test::FullRights, form.policy, changed);
                     ADD_FAILURE() << "saved";
                 } catch (const platform::Refusal &r) {
                     EXPECT_EQ(r.text,
@@ -284,7 +284,7 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
             OrderRecord same = stored;
             same.vchNo = QStringLiteral(" RC2 ");
             same.accountName = QStringLiteral(" ZED STORES ");
-            EXPECT_NO_THROW(orders::saveOrder(db(), form.policy, same));
+            EXPECT_NO_THROW(orders::saveOrder(db(), test::FullRights, form.policy, same));
             EXPECT_EQ(movedSince(before), QStringList());
         }
     }

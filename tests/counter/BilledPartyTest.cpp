@@ -36,7 +36,7 @@ protected:
                    QStringLiteral("Shirt"),
                    1,
                    {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 100, 0, 9, 9}}}});
-        return DeliveryStore(db()).save(deliveryOf(order, {order * 10}));
+        return DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {order * 10}));
     }
 
     // The reprint's first row: the columns named, in their order.

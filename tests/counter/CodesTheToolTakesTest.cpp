@@ -375,7 +375,7 @@ TEST_F(CodesTheToolTakes, GstinsAreOnesTheToolTakesEverywhere)
             a.accountName = QStringLiteral("Store %1").arg(n);
             a.gstNo = typed;
             try {
-                masters::addAccount(a);
+                masters::addAccount(test::FullRights, a);
                 EXPECT_TRUE(taken);
             } catch (const platform::Refusal &r) {
                 EXPECT_EQ(r.text, c.refusal);

@@ -68,13 +68,13 @@ QString deleteGone(Gone kind, qint64 id)
     try {
         switch (kind) {
         case Gone::Customer:
-            masters::deleteAccount(id);
+            masters::deleteAccount(test::FullRights, id);
             break;
         case Gone::Job:
             masters::deleteJob(id);
             break;
         case Gone::Item:
-            masters::deleteItem(id);
+            masters::deleteItem(test::FullRights, id);
             break;
         case Gone::Category:
             masters::deleteLookup(masters::categoryDefinition(), id);
@@ -86,7 +86,7 @@ QString deleteGone(Gone kind, qint64 id)
             admin::deleteSeries(id);
             break;
         case Gone::Order:
-            orders::deleteOrder(data::CompanyDb(), id);
+            orders::deleteOrder(data::CompanyDb(), test::FullRights, id);
             break;
         }
     } catch (const platform::Refusal &r) {
@@ -198,7 +198,8 @@ protected:
     }
     qint64 saveOrderUsing(std::optional<Gone> kind, const QString &number)
     {
-        return orders::saveOrder(db(), orders::withoutGstPolicy(), orderUsing(kind, number))
+        return orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(),
+                                 orderUsing(kind, number))
             .voucherId;
     }
 
@@ -209,7 +210,7 @@ protected:
         case Gone::Customer: {
             masters::AccountRecord a;
             a.accountName = QStringLiteral("RAVI");
-            return masters::addAccount(a);
+            return masters::addAccount(test::FullRights, a);
         }
         case Gone::Job: {
             masters::JobRecord j;
@@ -218,7 +219,8 @@ protected:
             return masters::addJob(j);
         }
         case Gone::Item:
-            return masters::addItem({0, QStringLiteral("Saree"), QStringLiteral("SA"), 1}, {});
+            return masters::addItem(test::FullRights,
+                                    {0, QStringLiteral("Saree"), QStringLiteral("SA"), 1}, {});
         case Gone::Category:
             return masters::addLookup(masters::categoryDefinition(), QStringLiteral("SILVER"), 2);
         case Gone::DeliveryMode:
@@ -489,7 +491,7 @@ TEST_F(MastersInUse, AreRefusedByTheCheckInsideTheDelete)
             a.accountName = QStringLiteral("SUNIL");
             a.categoryId = 1;
             a.categoryName = QStringLiteral("GOLD");
-            masters::addAccount(a);
+            masters::addAccount(test::FullRights, a);
         } else {
             saveOrderUsing(c.kind, QString::number(++number));
         }

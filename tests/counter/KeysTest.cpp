@@ -78,7 +78,8 @@ public:
     }
     qint64 bookOrder()
     {
-        return orders::saveOrder(db(), orders::withoutGstPolicy(), shirtOrder()).voucherId;
+        return orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), shirtOrder())
+            .voucherId;
     }
     qint64 lineOf(qint64 order)
     {
@@ -124,17 +125,18 @@ QList<KeyedCase> keyedCases()
            [](Keys &t) {
                AccountRecord a;
                a.accountName = t.next("RAVI ");
-               return addAccount(a);
+               return addAccount(test::FullRights, a);
            }},
           {"counter's quick add",
            [](Keys &t) {
-               return orders::createQuickCustomer(t.db(), t.next("MEENA "), QString());
+               return orders::createQuickCustomer(t.db(), test::FullRights, t.next("MEENA "),
+                                                  QString());
            }}}},
         {"Items",
          "ItemID",
          {{"item master",
            [](Keys &t) {
-               return addItem({0, t.next("Saree "), t.next("SA"), 1}, {});
+               return addItem(test::FullRights, {0, t.next("Saree "), t.next("SA"), 1}, {});
            }}}},
         {"Job",
          "JobID",
@@ -158,7 +160,7 @@ QList<KeyedCase> keyedCases()
          "UserID",
          {{"users",
            [](Keys &t) {
-               return admin::addUser(t.next("clerk"), QStringLiteral("Clerk"),
+               return admin::addUser(test::FullRights, t.next("clerk"), QStringLiteral("Clerk"),
                                      QStringLiteral("pw"));
            }}}},
         {"Position",
@@ -174,7 +176,7 @@ QList<KeyedCase> keyedCases()
                in.orderId = order;
                in.details.date = t.day;
                in.lines = {{t.lineOf(order), QStringLiteral("1")}};
-               return delivery::DeliveryStore(t.db()).save(in);
+               return delivery::DeliveryStore(t.db()).save(test::FullRights, in);
            }},
           {"whole-line delivery's receipt",
            [](Keys &t) {
@@ -183,17 +185,21 @@ QList<KeyedCase> keyedCases()
                d.details.date = t.day;
                d.details.amountReceived = QStringLiteral("100");
                d.lines = {{t.lineOf(d.orderId), true}};
-               return movement::WholeLineDeliveryStore(t.db()).deliver(d).receiptId;
+               return movement::WholeLineDeliveryStore(t.db())
+                   .deliver(test::FullRights, d)
+                   .receiptId;
            }},
           {"quick receipt",
-           [](Keys &t) { return receipts::saveQuickReceipt(t.db(), t.quickReceipt("40")); }},
+           [](Keys &t) {
+               return receipts::saveQuickReceipt(t.db(), test::FullRights, t.quickReceipt("40"));
+           }},
           {"combined receipt",
            [](Keys &t) {
                receipts::CombinedReceipt r;
                r.vchNo = t.next("");
                r.date = t.day;
                r.lines = {{t.next(""), 1, QStringLiteral("ASHA RAO"), Money(30), QString()}};
-               return receipts::saveCombinedReceipt(t.db(), r);
+               return receipts::saveCombinedReceipt(t.db(), test::FullRights, r);
            }},
           {"receipt repair",
            [](Keys &t) {
@@ -219,8 +225,8 @@ QList<KeyedCase> keyedCases()
          "JobRateID",
          {{"item's rate card",
            [](Keys &t) {
-               const qint64 item =
-                   addItem({0, t.next("Kurta "), t.next("KU"), 1}, {{0, 1, "Wash", 90, "Y"}});
+               const qint64 item = addItem(test::FullRights, {0, t.next("Kurta "), t.next("KU"), 1},
+                                           {{0, 1, "Wash", 90, "Y"}});
                return t
                    .scalar(QStringLiteral("SELECT JobRateID FROM JobRate WHERE ItemID = ?"), {item})
                    .toLongLong();
@@ -287,46 +293,48 @@ TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
             .toString();
     };
     // An order deleted: the marks hold its keys.
-    orders::deleteOrder(db(), bookOrder());
+    orders::deleteOrder(db(), test::FullRights, bookOrder());
     ASSERT_FALSE(marks().isEmpty());
     const qint64 order = bookOrder();
-    const qint64 receipt = receipts::saveQuickReceipt(db(), quickReceipt("40"));
+    const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt("40"));
     receipts::CombinedReceipt combined;
     combined.vchNo = next("");
     combined.date = day;
     combined.lines = {{next(""), 1, QStringLiteral("ASHA RAO"), Money(30), QString()}};
-    combined.voucherId = receipts::saveCombinedReceipt(db(), combined);
-    const qint64 item = masters::addItem({0, QStringLiteral("Kurta"), QStringLiteral("KU"), 1},
-                                         {{0, 1, "Wash", 90, "Y"}});
+    combined.voucherId = receipts::saveCombinedReceipt(db(), test::FullRights, combined);
+    const qint64 item =
+        masters::addItem(test::FullRights, {0, QStringLiteral("Kurta"), QStringLiteral("KU"), 1},
+                         {{0, 1, "Wash", 90, "Y"}});
     // Newer rows of each table, so that none of the above is the newest.
     bookOrder();
-    receipts::saveQuickReceipt(db(), quickReceipt("20"));
-    masters::addItem({0, QStringLiteral("Saree"), QStringLiteral("SA"), 1},
+    receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt("20"));
+    masters::addItem(test::FullRights, {0, QStringLiteral("Saree"), QStringLiteral("SA"), 1},
                      {{0, 1, "Wash", 80, "Y"}});
     const QString before = marks();
 
     orders::OrderRecord stored = orders::loadOrder(db(), orders::withoutGstPolicy(), order)->record;
     stored.narration = QStringLiteral("again");
-    orders::saveOrder(db(), orders::withoutGstPolicy(), stored);
+    orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), stored);
     receipts::QuickReceipt again = receipts::loadQuickReceipt(db(), receipt);
     again.remark = QStringLiteral("again");
-    receipts::saveQuickReceipt(db(), again);
+    receipts::saveQuickReceipt(db(), test::FullRights, again);
     combined = receipts::loadCombinedReceipt(db(), combined.voucherId);
     combined.longNarration = QStringLiteral("again");
-    receipts::saveCombinedReceipt(db(), combined);
+    receipts::saveCombinedReceipt(db(), test::FullRights, combined);
     masters::RateRow kept{
         scalar(QStringLiteral("SELECT JobRateID FROM JobRate WHERE ItemID = ?"), {item})
             .toLongLong(),
         1, "Wash", 95, "Y"};
-    masters::updateItem({item, QStringLiteral("Kurta"), QStringLiteral("KU"), 1}, {kept});
+    masters::updateItem(test::FullRights, {item, QStringLiteral("Kurta"), QStringLiteral("KU"), 1},
+                        {kept});
     // A customer that later ones outnumber.
     masters::AccountRecord a;
     a.accountName = QStringLiteral("RAVI");
-    const qint64 ravi = masters::addAccount(a);
+    const qint64 ravi = masters::addAccount(test::FullRights, a);
     a.accountName = QStringLiteral("MEENA");
-    masters::addAccount(a);
+    masters::addAccount(test::FullRights, a);
     const QString afterAdding = marks();
-    masters::deleteAccount(ravi);
+    masters::deleteAccount(test::FullRights, ravi);
 
     EXPECT_EQ(before, afterAdding);
     EXPECT_EQ(marks(), before);
@@ -342,7 +350,7 @@ TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
     const QString keysBefore = nextKeys();
     stored = orders::loadOrder(db(), orders::withoutGstPolicy(), newest)->record;
     stored.narration = QStringLiteral("again");
-    orders::saveOrder(db(), orders::withoutGstPolicy(), stored);
+    orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), stored);
     EXPECT_EQ(nextKeys(), keysBefore);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {order})

@@ -223,7 +223,7 @@ protected:
             if (t == Taker::DeliveryStore) {
                 delivery::DeliveryInput in = deliveryOf(order, {order * 10 + 1});
                 in.lines << delivery::LineDelivery{order * 10, answer};
-                delivery::DeliveryStore(db()).save(in);
+                delivery::DeliveryStore(db()).save(test::FullRights, in);
             } else {
                 movement::PieceTransferStore(db(), toShop(t) ? movement::Direction::ToShop
                                                              : movement::Direction::ToStore)

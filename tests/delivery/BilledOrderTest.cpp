@@ -67,8 +67,8 @@ protected:
         o.lines = {line(ShirtLine, "Shirt", 1, "Wash", 100),
                    line(SareeLine, "Saree", 2, "Dry clean", 40)};
         o.typedDiscount = Money(14);
-        order = orders::saveOrder(db(), orders::withoutGstPolicy(), o).voucherId;
-        bill1 = DeliveryStore(db()).save(deliveryOf(order, {ShirtLine}));
+        order = orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), o).voucherId;
+        bill1 = DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {ShirtLine}));
     }
 
     OrderRecord stored() { return orders::loadOrder(db(), policy(), order)->record; }
@@ -201,7 +201,7 @@ TEST_F(BilledOrder, ItsReprintAndNextBillFollowWhatWasStored)
         if (c.change)
             c.change(o);
         try {
-            orders::saveOrder(db(), policy(), o);
+            orders::saveOrder(db(), test::FullRights, policy(), o);
             EXPECT_TRUE(c.refused.isEmpty()) << "saved";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, c.refused);
@@ -211,7 +211,8 @@ TEST_F(BilledOrder, ItsReprintAndNextBillFollowWhatWasStored)
         EXPECT_EQ(billPrinted(bill1), firstBill);
 
         // The saree's bill takes the rest, and the two add up to the order.
-        const qint64 bill2 = DeliveryStore(db()).save(deliveryOf(order, {SareeLine}));
+        const qint64 bill2 =
+            DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {SareeLine}));
         EXPECT_EQ(shares(bill2), QLatin1String(c.nextShares));
         EXPECT_EQ(scalar(QStringLiteral("SELECT printf('%.2f %.2f', sum(BillDiscount), "
                                         "sum(TaxAmount)) FROM BillShares WHERE OrderID = ?"),

@@ -47,10 +47,10 @@ protected:
         DeliveryStore store(db());
         DeliveryInput first = deliveryOf(10, {}, QStringLiteral("150"));
         first.lines = {{101, QStringLiteral("1")}};
-        bill1 = store.save(first);
+        bill1 = store.save(test::FullRights, first);
         DeliveryInput rest = deliveryOf(10, {101, 102});
         rest.details.deliveredTo = QStringLiteral("Meena");
-        bill2 = store.save(rest);
+        bill2 = store.save(test::FullRights, rest);
     }
 
     // Shirt x2 (jobs 144.00) with a line discount of 10.01, the saree (177.00) without: a total
@@ -187,10 +187,10 @@ TEST_F(DeliveryBill, EachBillOfAnOrderDeliveredInPartsPrintsSavesAndReloadsItsOw
         again.details = loaded.details;
         again.details.deliveredTo = QStringLiteral("O'Brien");
         again.lines = {{101, QString()}};
-        EXPECT_EQ(store.save(again), bill1);
+        EXPECT_EQ(store.save(test::FullRights, again), bill1);
         // A line of another bill cannot be added to it.
         again.lines << LineDelivery{102, QString()};
-        EXPECT_THROW(store.save(again), DeliveryRefused);
+        EXPECT_THROW(store.save(test::FullRights, again), DeliveryRefused);
     }
     EXPECT_EQ(staged(bill1).at(0, QStringLiteral("T26")).toString(), QStringLiteral("O'Brien"));
     EXPECT_EQ(staged(bill2).at(0, QStringLiteral("T26")).toString(), QStringLiteral("Meena"));
@@ -266,16 +266,16 @@ TEST_F(DeliveryBill, EachBillAsksForWhatTheOrderChargedItsPieces)
     again.details = store.load(bill1).details;
     again.details.remarks = QStringLiteral("collected by the driver");
     again.lines = {{101, QString()}};
-    EXPECT_EQ(store.save(again), bill1);
+    EXPECT_EQ(store.save(test::FullRights, again), bill1);
     EXPECT_EQ(staged(bill1).at(0, QStringLiteral("C14")).toString(), QStringLiteral("61.50"));
 
     // A bill saved before charges were kept asks for its jobs alone, as it always printed, and
     // took no share: the order's next bill takes what falls on both.
-    store.undo(10);
+    store.undo(test::FullRights, 10);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BillShares")).toInt(), 0);
     DeliveryInput first = deliveryOf(10, {});
     first.lines = {{101, QStringLiteral("1")}};
-    bill1 = store.save(first);
+    bill1 = store.save(test::FullRights, first);
     exec(QStringLiteral("DELETE FROM BillShares WHERE VoucherID = ?"), {bill1});
     EXPECT_FALSE(store.savedBill(bill1).charges.has_value());
     const db::Recordset old = staged(bill1);
@@ -285,7 +285,7 @@ TEST_F(DeliveryBill, EachBillAsksForWhatTheOrderChargedItsPieces)
                            old.at(0, QStringLiteral("C14")).toString()}),
               (QStringList{"0.00", "0.00", "", "72.00"}));
     EXPECT_EQ(old.at(0, QStringLiteral("M12")).toString(), printing::AmountInWords("72.00"));
-    bill2 = store.save(deliveryOf(10, {101, 102}));
+    bill2 = store.save(test::FullRights, deliveryOf(10, {101, 102}));
     EXPECT_EQ(*store.savedBill(bill2).charges,
               (BillCharges{Money(249), Money::ratio(501, 100), Money::ratio(3110, 100),
                            Money::ratio(555, 100)}));
@@ -367,7 +367,7 @@ TEST_F(DeliveryBill, TheBarcodeIsTheOrdersOwnAsOnTheOrderDocuments)
                        1,
                        {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}});
         const DeliveryInput in = deliveryOf(c.order, {c.order * 10 + 1, c.order * 10 + 2});
-        const db::Recordset rows = staged(DeliveryStore(db()).save(in));
+        const db::Recordset rows = staged(DeliveryStore(db()).save(test::FullRights, in));
         ASSERT_GT(rows.recordCount(), 0);
         EXPECT_EQ(rows.at(0, QStringLiteral("C15")).toString(), QLatin1String(c.picture));
         EXPECT_TRUE(QFileInfo::exists(app.path(QStringLiteral("Bar/") + QLatin1String(c.picture))));
@@ -376,7 +376,7 @@ TEST_F(DeliveryBill, TheBarcodeIsTheOrdersOwnAsOnTheOrderDocuments)
 
 TEST_F(DeliveryBill, ABillThatCannotBeStagedLeavesNoOtherDocumentStaged)
 {
-    const qint64 bill = DeliveryStore(db()).save(deliveryOf(10, {101, 102}));
+    const qint64 bill = DeliveryStore(db()).save(test::FullRights, deliveryOf(10, {101, 102}));
     ASSERT_GT(staged(bill).recordCount(), 0);
     EXPECT_THROW(FillDeliveryBillTable(0), DeliveryRefused); // not saved yet
     EXPECT_EQ(
@@ -424,7 +424,8 @@ TEST_F(DeliveryBill, ABillPrintsTheLedgerBalanceAsItStoodWithItAtEveryPrint)
     addOrder(
         40, QStringLiteral("45"), 1, QDate(2024, 6, 5),
         {{401, QStringLiteral("Tie"), 1, {{QStringLiteral("Wash"), QString(), 1, 50, 0, 0, 0}}}});
-    const qint64 bill3 = DeliveryStore(db()).save(deliveryOf(40, {401}, QStringLiteral("20")));
+    const qint64 bill3 =
+        DeliveryStore(db()).save(test::FullRights, deliveryOf(40, {401}, QStringLiteral("20")));
     EXPECT_EQ(ledger(bill1), QStringLiteral("171.00 Dr."));
     EXPECT_EQ(ledger(bill2), QStringLiteral("171.00 Dr."));
     // The new bill counts what came before it by its day: 171 + 50 - 20 (the receipt of the

@@ -72,8 +72,8 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
 {
     setOption(QStringLiteral("ON8"), 1); // GST bills, numbered as they are saved
     delivery::DeliveryStore store(db());
-    store.save(deliveryOf(10, {101}, QStringLiteral("82"), QStringLiteral("18")));
-    store.save(deliveryOf(20, {201}, QStringLiteral("50.5")));
+    store.save(test::FullRights, deliveryOf(10, {101}, QStringLiteral("82"), QStringLiteral("18")));
+    store.save(test::FullRights, deliveryOf(20, {201}, QStringLiteral("50.5")));
 
     frmDeliveryList w;
     w.dtpFromDate->setDate(QDate(2024, 6, 1));
@@ -123,8 +123,8 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
 TEST_F(DeliveryListWindows, TheDeliveryBookPrintsNoTotalsForAUserDeniedThem)
 {
     delivery::DeliveryStore store(db());
-    store.save(deliveryOf(10, {101}, QStringLiteral("82"), QStringLiteral("18")));
-    store.save(deliveryOf(20, {201}, QStringLiteral("50.5")));
+    store.save(test::FullRights, deliveryOf(10, {101}, QStringLiteral("82"), QStringLiteral("18")));
+    store.save(test::FullRights, deliveryOf(20, {201}, QStringLiteral("50.5")));
     exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [View]) VALUES ('Clerk', "
                         "'Order Totals', 'N')"));
     frmDeliveryList w;
@@ -151,8 +151,9 @@ TEST_F(DeliveryListWindows, TheDeliveryBookPrintsNoTotalsForAUserDeniedThem)
 
 TEST_F(DeliveryListWindows, PendingReportFollowsTheBookAndPrintsThePage)
 {
-    delivery::DeliveryStore(db()).save(deliveryOf(20, {201})); // order 20 still has its coat
-    delivery::DeliveryStore(db()).save(deliveryOf(30, {301})); // order 30 is done
+    delivery::DeliveryStore(db()).save(test::FullRights,
+                                       deliveryOf(20, {201})); // order 20 still has its coat
+    delivery::DeliveryStore(db()).save(test::FullRights, deliveryOf(30, {301})); // order 30 is done
     addOrder(40, QStringLiteral("7"), 1, QDate(2024, 6, 4), {{401, QStringLiteral("Tie"), 1, {}}},
              0, delivery::MyOrderType);
 
@@ -209,8 +210,8 @@ TEST_F(DeliveryListWindows, PendingReportFollowsTheBookAndPrintsThePage)
 TEST_F(DeliveryListWindows, TheDeliveryBillPrintsWithItsTaxAndBarcode)
 {
     setOption(QStringLiteral("ON8"), 1);
-    const qint64 bill =
-        delivery::DeliveryStore(db()).save(deliveryOf(20, {201, 202}, QStringLiteral("236")));
+    const qint64 bill = delivery::DeliveryStore(db()).save(
+        test::FullRights, deliveryOf(20, {201, 202}, QStringLiteral("236")));
     test::DialogScript dialogs;
     data::OpenVoucherForModify(bill);
     frmDeliveryGST *w = nullptr;

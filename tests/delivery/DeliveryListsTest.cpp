@@ -248,13 +248,13 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             addOrder(id, QString::number(id), 1, orderDate[id], {line(lineId, 1)});
             DeliveryInput in = deliveryOf(id, {lineId});
             in.details.date = dayOf(orderDate[id]);
-            billOf[id] = store.save(in);
+            billOf[id] = store.save(test::FullRights, in);
             did = "delivered";
         } else {
             const qint64 order = billed.at(size_t(upTo(int(billed.size()))));
             const qint64 bill = billOf[order];
             if (what < 6) {
-                store.undoBill(bill);
+                store.undoBill(test::FullRights, bill);
                 billOf[order] = 0;
                 did = "deleted";
             } else if (what < 8) {
@@ -268,7 +268,7 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
                     if (loaded.ticked.at(i))
                         again.lines << LineDelivery{loaded.lines.at(i).transactionId, QString()};
                 if (again.details.date != loaded.details.date)
-                    store.save(again);
+                    store.save(test::FullRights, again);
                 did = "saved again";
             } else {
                 exec(QStringLiteral("UPDATE Voucher SET PurchaseBillNo = ? WHERE VoucherID = ?"),
@@ -290,8 +290,9 @@ TEST_F(DeliveryLists, GstBillDaysFollowEveryBillWritten)
             "'Sale' AND TaxSystem = 'GST' AND PurchaseBillNo IS NOT NULL GROUP BY Date ORDER BY "
             "Date)");
         ASSERT_EQ(scalar(days).toString().toStdString(), scalar(bills).toString().toStdString());
-        const QString years = QStringLiteral("SELECT group_concat(Year || '=' || Number) FROM "
-                                             "(SELECT Year, Number FROM GstBillYears ORDER BY Year)");
+        const QString years =
+            QStringLiteral("SELECT group_concat(Year || '=' || Number) FROM "
+                           "(SELECT Year, Number FROM GstBillYears ORDER BY Year)");
         const QString billYears = QStringLiteral(
             "SELECT group_concat(Year || '=' || Number) FROM (SELECT substr(Date, 1, 4) AS Year, "
             "max(CAST(PurchaseBillNo AS REAL)) AS Number FROM Voucher WHERE TransactionType = "
@@ -396,14 +397,14 @@ TEST_F(DeliveryLists, DeliverableQuantitiesFollowTheShop)
 
     DeliveryInput in = deliveryOf(1, {11, 13});
     in.lines[1].toBe = QStringLiteral("2"); // part of the balance
-    store.save(in);
+    store.save(test::FullRights, in);
     lines = store.deliverableLines(1);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.at(0).delivered, Money(2));
     EXPECT_EQ(lines.at(0).balance, Money::ratio(3, 2));
 
     in = deliveryOf(1, {13});
-    store.save(in);
+    store.save(test::FullRights, in);
     EXPECT_TRUE(store.deliverableLines(1).isEmpty());
     EXPECT_TRUE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).isEmpty());
 }
@@ -490,8 +491,9 @@ TEST_F(DeliveryLists, PendingReportListsUndeliveredOrdersOfThePeriod)
     addOrder(3, QStringLiteral("3"), 2, QDate(2024, 6, 2), {line(31, 3)});
     addOrder(4, QStringLiteral("4"), 2, QDate(2024, 6, 3), {line(41, 1)}, 0, MyOrderType);
     DeliveryStore store(db());
-    store.save(deliveryOf(2, {22})); // one line of order 2 delivered, the other not
-    store.save(deliveryOf(3, {31})); // order 3 delivered in full
+    store.save(test::FullRights,
+               deliveryOf(2, {22})); // one line of order 2 delivered, the other not
+    store.save(test::FullRights, deliveryOf(3, {31})); // order 3 delivered in full
 
     const QDate from(2024, 6, 1), to(2024, 6, 30);
     const QString no = QStringLiteral("Order No.");

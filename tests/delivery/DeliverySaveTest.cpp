@@ -96,7 +96,7 @@ TEST_F(Delivery, WholeOrderWritesTheBillItsPostingsTaxLinesAndLines)
     ASSERT_EQ(taxOf(in), (QVector<TaxRow>{taxRow("9997", 5, 36, 0.9, 0.9),
                                           taxRow("9997", 18, 240, 21.6, 21.6)}));
 
-    const qint64 bill = DeliveryStore(db()).save(in);
+    const qint64 bill = DeliveryStore(db()).save(test::FullRights, in);
     EXPECT_EQ(bill, 21); // the largest VoucherID plus 1
 
     const db::Recordset v =
@@ -176,7 +176,7 @@ TEST_F(Delivery, PartsShareTheTaxOfALineByPiecesSoNothingIsTaxedTwice)
     // 1 of 3 blankets: 100 / 3 = 33.33, 2.50 / 3 = 0.83. The other 2 take the rest.
     DeliveryInput first = part(20, 201, QStringLiteral("1"));
     ASSERT_EQ(taxOf(first), QVector<TaxRow>{taxRow("9997", 5, 33.33, 0.83, 0.83)});
-    const qint64 bill1 = DeliveryStore(db()).save(first);
+    const qint64 bill1 = DeliveryStore(db()).save(test::FullRights, first);
     EXPECT_EQ(lineColumn(201, "ON15"), 1);
     EXPECT_TRUE(pendingOrderIds(db(), false, QStringLiteral("Order No."), {}).contains(20));
 
@@ -185,7 +185,7 @@ TEST_F(Delivery, PartsShareTheTaxOfALineByPiecesSoNothingIsTaxedTwice)
     EXPECT_EQ(second.lines.first().toBe, QStringLiteral("2"));
     TaxRow untaxed = taxRow("", 0, 60, 0, 0);
     ASSERT_EQ(taxOf(second), (QVector<TaxRow>{untaxed, taxRow("9997", 5, 66.67, 1.67, 1.67)}));
-    const qint64 bill2 = DeliveryStore(db()).save(second);
+    const qint64 bill2 = DeliveryStore(db()).save(test::FullRights, second);
     EXPECT_EQ(bill2, bill1 + 1);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {bill2})
@@ -217,7 +217,8 @@ TEST_F(Delivery, PartsShareTheTaxOfALineByPiecesSoNothingIsTaxedTwice)
 TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
 {
     DeliveryStore store(db());
-    const qint64 bill = store.save(deliveryOf(10, {101, 102}, QStringLiteral("200")));
+    const qint64 bill =
+        store.save(test::FullRights, deliveryOf(10, {101, 102}, QStringLiteral("200")));
     const LoadedDelivery loaded = store.load(bill);
 
     DeliveryInput again;
@@ -229,7 +230,7 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
     for (int i = 0; i < loaded.lines.size(); ++i)
         if (loaded.ticked.at(i))
             again.lines << LineDelivery{loaded.lines.at(i).transactionId, QString()};
-    EXPECT_EQ(store.save(again), bill);
+    EXPECT_EQ(store.save(test::FullRights, again), bill);
 
     EXPECT_EQ(lineColumn(101, "ON15"), 2);
     EXPECT_EQ(lineColumn(102, "ON15"), 1);
@@ -251,7 +252,7 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
     // it up) leaves the bill as it was.
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
     again.details.amountReceived = QStringLiteral("220");
-    EXPECT_THROW(store.save(again), db::DbError);
+    EXPECT_THROW(store.save(test::FullRights, again), db::DbError);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT Amount FROM Tran WHERE VoucherID = ?"), {bill}).toDouble(),
         210);
@@ -262,22 +263,22 @@ TEST_F(Delivery, SavingABillAgainReplacesItAndAddsNoPieces)
 TEST_F(Delivery, RefusedDeliveriesWriteNothing)
 {
     DeliveryStore store(db());
-    const qint64 bill10 = store.save(deliveryOf(10, {101}));
+    const qint64 bill10 = store.save(test::FullRights, deliveryOf(10, {101}));
     const int vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
 
     DeliveryInput none = deliveryOf(20, {});
     try {
-        store.save(none);
+        store.save(test::FullRights, none);
         FAIL() << "saved a delivery without lines";
     } catch (const DeliveryRefused &e) {
         EXPECT_EQ(e.text(), QStringLiteral("No Items are selected to deliver"));
     }
     DeliveryInput otherBill = deliveryOf(20, {201});
     otherBill.billId = bill10; // a bill of another order
-    EXPECT_THROW(store.save(otherBill), DeliveryRefused);
+    EXPECT_THROW(store.save(test::FullRights, otherBill), DeliveryRefused);
     DeliveryInput otherLine = deliveryOf(20, {201});
     otherLine.lines << LineDelivery{102, QStringLiteral("1")}; // a line of order 10
-    EXPECT_THROW(store.save(otherLine), DeliveryRefused);
+    EXPECT_THROW(store.save(test::FullRights, otherLine), DeliveryRefused);
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
     EXPECT_EQ(lineColumn(201, "ON15"), 0);
@@ -294,7 +295,7 @@ TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheMoneyGoesToTheBookOfTheOrder)
                {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 80, 0, 9, 9}}}},
              0, MyOrderType);
     DeliveryStore store(db());
-    const qint64 quiet = store.save(deliveryOf(10, {101}));
+    const qint64 quiet = store.save(test::FullRights, deliveryOf(10, {101}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = ?"), {quiet}), 0);
 
     const struct
@@ -310,7 +311,7 @@ TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheMoneyGoesToTheBookOfTheOrder)
         SCOPED_TRACE(c.order);
         DeliveryInput in = deliveryOf(c.order, {c.line}, QStringLiteral("-50"));
         in.secondBook = c.windowShowsSecondBook;
-        const qint64 bill = store.save(in);
+        const qint64 bill = store.save(test::FullRights, in);
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT TranType || ':' || Amount FROM Tran WHERE VoucherID = ?"),
                    {bill})
@@ -326,15 +327,16 @@ TEST_F(Delivery, NoMoneyWritesNoPostingsAndTheMoneyGoesToTheBookOfTheOrder)
 TEST_F(Delivery, UndoClearsEveryDeliveryOfTheOrderOnly)
 {
     DeliveryStore store(db());
-    const qint64 bill10 = store.save(deliveryOf(10, {101, 102}, QStringLiteral("200")));
-    store.save(part(20, 201, QStringLiteral("1")));
+    const qint64 bill10 =
+        store.save(test::FullRights, deliveryOf(10, {101, 102}, QStringLiteral("200")));
+    store.save(test::FullRights, part(20, 201, QStringLiteral("1")));
     DeliveryInput rest = deliveryOf(20, {201, 202}, QStringLiteral("50"), QStringLiteral("5"));
-    store.save(rest);
+    store.save(test::FullRights, rest);
     // A receipt of another writer that names the order in ON2 is not a posting of its bills.
     exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, Amount, ON2) "
                         "VALUES (999, 'Receipt', 7, 20)"));
 
-    store.undo(20);
+    store.undo(test::FullRights, 20);
 
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = 20")),
@@ -379,10 +381,10 @@ TEST_F(Delivery, LoadingAnOrderOrABill)
     EXPECT_EQ(fresh.party.gstin, QStringLiteral("29ABCDE1234F1ZW"));
     EXPECT_EQ(fresh.order.vchNo, QStringLiteral("43"));
 
-    const qint64 bill1 = store.save(part(20, 201, QStringLiteral("1")));
+    const qint64 bill1 = store.save(test::FullRights, part(20, 201, QStringLiteral("1")));
     DeliveryInput rest = deliveryOf(20, {201, 202});
     rest.details.deliveredTo = QStringLiteral("Ravi");
-    const qint64 bill2 = store.save(rest);
+    const qint64 bill2 = store.save(test::FullRights, rest);
 
     // The order opens on its latest bill; a bill passed in keeps its own id, number and tax.
     const LoadedDelivery order = store.load(20);
@@ -425,7 +427,7 @@ TEST_F(Delivery, FrameBalancesTakeTheMoneyOfTheDeliveryOffTheOrder)
     EXPECT_EQ(b.ledger, 50);
     EXPECT_EQ(formatBalance(b.ledger), QStringLiteral("50.00 Dr."));
 
-    store.save(deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("1")));
+    store.save(test::FullRights, deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("1")));
     b = store.frameBalances(10);
     EXPECT_EQ(b.order, 120);
     EXPECT_EQ(b.ledger, 50);
@@ -454,7 +456,7 @@ TEST_F(Delivery, APieceGoesOnceAndEachBillGetsItsOwnNumberWhateverTwoCountersDo)
         for (Counter &c : counters)
             threads.emplace_back([&c] {
                 try {
-                    c.bill = DeliveryStore(*c.connection).save(c.input);
+                    c.bill = DeliveryStore(*c.connection).save(test::FullRights, c.input);
                 } catch (const platform::Refusal &e) {
                     c.refusal = e.text;
                 }
@@ -532,7 +534,7 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.paidElsewhere << " / " << c.received << " / " << c.discount);
-        store.undo(10);
+        store.undo(test::FullRights, 10);
         exec(QStringLiteral("DELETE FROM Ref WHERE VoucherID = 900"));
         exec(QStringLiteral("INSERT INTO Ref (VoucherID, AccountID, RefID, Method, RefAmount, DC) "
                             "VALUES (900, 1, 10, 'Adjustment', ?, 'C')"),
@@ -541,11 +543,11 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
             deliveryOf(10, {101, 102}, QLatin1String(c.received), QLatin1String(c.discount));
         in.shownBalance = Money::fromDouble(c.shown);
         if (c.refusal.isEmpty()) {
-            EXPECT_NO_THROW(store.save(in));
+            EXPECT_NO_THROW(store.save(test::FullRights, in));
             continue;
         }
         try {
-            store.save(in);
+            store.save(test::FullRights, in);
             ADD_FAILURE() << "saved";
         } catch (const platform::Refusal &e) {
             EXPECT_EQ(e.text, c.refusal);
@@ -558,18 +560,18 @@ TEST_F(Delivery, TheMoneyOfADeliveryMayNotPassWhatIsLeftOnTheBill)
 
     // A bill saved again counts without its own money: it may take the whole balance again,
     // and the frame that showed nothing left after its money is told no other counter took any.
-    store.undo(10);
+    store.undo(test::FullRights, 10);
     exec(QStringLiteral("DELETE FROM Ref WHERE VoucherID = 900"));
     DeliveryInput whole = deliveryOf(10, {101, 102}, QStringLiteral("221"));
-    whole.billId = store.save(whole);
+    whole.billId = store.save(test::FullRights, whole);
     whole.lines = {{101, QString()}, {102, QString()}};
     whole.shownBalance = Money();
     whole.details.remarks = QStringLiteral("paid in full");
-    EXPECT_EQ(store.save(whole), whole.billId);
+    EXPECT_EQ(store.save(test::FullRights, whole), whole.billId);
     EXPECT_EQ(data::CustomerBalances(db()).billBalance(10), Money());
     whole.details.amountReceived = QStringLiteral("221.01");
     try {
-        store.save(whole);
+        store.save(test::FullRights, whole);
         ADD_FAILURE() << "saved";
     } catch (const platform::Refusal &e) {
         EXPECT_EQ(e.text, only.arg("221.00"));
@@ -606,14 +608,14 @@ TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)
         SCOPED_TRACE(testing::Message() << c.toBe << " / " << c.received << " / " << c.discount);
         DeliveryInput in = deliveryOf(10, {}, QLatin1String(c.received), QLatin1String(c.discount));
         in.lines = {{101, QLatin1String(c.toBe)}};
-        EXPECT_THROW(store.save(in), platform::Refusal);
+        EXPECT_THROW(store.save(test::FullRights, in), platform::Refusal);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'")),
               0);
     EXPECT_EQ(lineColumn(101, "ON15"), 0);
     // Money handed back is a negative amount received.
     DeliveryInput back = deliveryOf(10, {101}, QStringLiteral("-20"));
-    EXPECT_NO_THROW(store.save(back));
+    EXPECT_NO_THROW(store.save(test::FullRights, back));
 }
 
 // A bill is dated within the company's year and not before its order (order 10 of 01-06-2024),
@@ -642,18 +644,18 @@ TEST_F(Delivery, ABillIsDatedWithinTheYearAndNotBeforeItsOrder)
     DeliveryStore store(db());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
-        store.undo(10);
+        store.undo(test::FullRights, 10);
         exec(QStringLiteral("DELETE FROM FinancialYear"));
         exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
              {QDate(2024, 4, 1), c.yearEnd});
         DeliveryInput in = deliveryOf(10, {101}, QStringLiteral("10"));
         in.details.date = c.date;
         if (c.refusal.isEmpty()) {
-            EXPECT_NO_THROW(store.save(in));
+            EXPECT_NO_THROW(store.save(test::FullRights, in));
             continue;
         }
         try {
-            store.save(in);
+            store.save(test::FullRights, in);
             ADD_FAILURE() << "saved";
         } catch (const DeliveryRefused &e) {
             EXPECT_EQ(e.text(), c.refusal);
@@ -665,14 +667,14 @@ TEST_F(Delivery, ABillIsDatedWithinTheYearAndNotBeforeItsOrder)
     }
 
     // Saved again on a day after the year: refused, the bill kept as it was.
-    store.undo(10);
+    store.undo(test::FullRights, 10);
     exec(QStringLiteral("UPDATE FinancialYear SET EndDate = ?"), {QDate(2025, 3, 31)});
     DeliveryInput in = deliveryOf(10, {101}, QStringLiteral("10"));
-    in.billId = store.save(in);
+    in.billId = store.save(test::FullRights, in);
     in.lines = {{101, QString()}};
     in.details.date = QDate(2025, 4, 2);
     try {
-        store.save(in);
+        store.save(test::FullRights, in);
         ADD_FAILURE() << "saved";
     } catch (const DeliveryRefused &e) {
         EXPECT_EQ(e.text(), outside);
@@ -760,7 +762,7 @@ TEST_F(Delivery, AnOrderStoredBelowZeroIsNotBilled)
         ASSERT_EQ(in.lines.size(), 1);
         const QString before = scalar(written).toString();
         try {
-            store.save(in);
+            store.save(test::FullRights, in);
             ADD_FAILURE() << "billed";
         } catch (const platform::Refusal &e) {
             EXPECT_EQ(e.text, QLatin1String(c.refusal));
@@ -769,5 +771,5 @@ TEST_F(Delivery, AnOrderStoredBelowZeroIsNotBilled)
         EXPECT_EQ(scalar(written).toString(), before);
     }
     // The sound order beside them is billed as before.
-    EXPECT_NO_THROW(store.save(deliveryOf(10, {101, 102})));
+    EXPECT_NO_THROW(store.save(test::FullRights, deliveryOf(10, {101, 102})));
 }

@@ -265,7 +265,8 @@ TEST_F(DeliveryWindow, TheLinesShowEveryColumnAndWholeJobNames)
 TEST_F(DeliveryWindow, TheDispatcherOpensABillWhichCanBeUndone)
 {
     delivery::DeliveryStore store(db());
-    const qint64 bill = store.save(deliveryOf(10, {101, 102}, QStringLiteral("183.20")));
+    const qint64 bill =
+        store.save(test::FullRights, deliveryOf(10, {101, 102}, QStringLiteral("183.20")));
 
     test::DialogScript dialogs;
     data::OpenVoucherForModify(bill);
@@ -313,7 +314,7 @@ TEST_F(DeliveryWindow, AReopenedBillLeavesNothingToTheNextDelivery)
     delivery::DeliveryInput paid =
         deliveryOf(10, {101}, QStringLiteral("100"), QStringLiteral("5"));
     paid.details.photoPath = QStringLiteral("gate.jpg");
-    const qint64 paidBill = store.save(paid);
+    const qint64 paidBill = store.save(test::FullRights, paid);
     const struct
     {
         int printMode;
@@ -335,7 +336,7 @@ TEST_F(DeliveryWindow, AReopenedBillLeavesNothingToTheNextDelivery)
                    1,
                    {{QStringLiteral("Dry clean"), QStringLiteral("9997"), 1, 200, 0, 9, 9}}}});
         const qint64 earlier =
-            store.save(deliveryOf(order, {order * 10 + 1}, QStringLiteral("50")));
+            store.save(test::FullRights, deliveryOf(order, {order * 10 + 1}, QStringLiteral("50")));
         const auto earlierBill = [&] {
             return scalar(
                        QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?1) "
@@ -408,7 +409,7 @@ TEST_F(DeliveryWindow, AReopenedBillLeavesNothingToTheNextDelivery)
 // bill opened again, whatever the window showed before.
 TEST_F(DeliveryWindow, DoneFollowsTheRightToAddOrToChangeABill)
 {
-    const qint64 bill = delivery::DeliveryStore(db()).save(deliveryOf(10, {101}));
+    const qint64 bill = delivery::DeliveryStore(db()).save(test::FullRights, deliveryOf(10, {101}));
     addOrder(20, QStringLiteral("43"), 2, QDate(2024, 6, 2),
              {{201,
                QStringLiteral("Blanket"),
@@ -452,11 +453,11 @@ TEST_F(DeliveryWindow, DoneOnABillWithNothingChangedWritesNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);
         delivery::DeliveryStore store(db());
-        store.undo(10);
+        store.undo(test::FullRights, 10);
         setOption(QStringLiteral("ON8"), c.gst ? 1 : 0);
         delivery::DeliveryInput in = deliveryOf(10, {101, 102}, QStringLiteral("100"));
         in.details.photoPath = QStringLiteral("gate.jpg");
-        const qint64 bill = store.save(in);
+        const qint64 bill = store.save(test::FullRights, in);
         const auto written = [&] {
             return scalar(QStringLiteral("SELECT (SELECT group_concat(rowid) FROM Voucher) || ' ' "
                                          "|| (SELECT group_concat(rowid) FROM Tran) || ' ' || "
@@ -514,7 +515,7 @@ TEST_F(DeliveryWindow, TheDeliveryDateIsTakenAsTypedAndTheBillNumberShownIsSaved
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        delivery::DeliveryStore(db()).undo(10);
+        delivery::DeliveryStore(db()).undo(test::FullRights, 10);
         frmDeliveryGST w;
         w.show();
         QApplication::setActiveWindow(&w);
@@ -907,8 +908,8 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
                1,
                {{QStringLiteral("Wash"), QStringLiteral("9996"), 1, 100, 0, 2.5, 2.5}}}});
     delivery::DeliveryStore store(db());
-    const qint64 asha = store.save(deliveryOf(10, {101, 102}));
-    const qint64 ravi = store.save(deliveryOf(20, {201}));
+    const qint64 asha = store.save(test::FullRights, deliveryOf(10, {101, 102}));
+    const qint64 ravi = store.save(test::FullRights, deliveryOf(20, {201}));
     QStringList sent;
     delivery::emailBillHook() = [&](QWidget *, const QString &file) { sent << file; };
     delivery::whatsAppBillHook() = [&](QWidget *, const QString &file) { sent << file; };
@@ -1003,8 +1004,9 @@ TEST_F(DeliveryWindow, AReopenedBillShowsTheLedgerBalanceItPrints)
              0, delivery::MyOrderType);
     delivery::DeliveryStore store(db());
     const qint64 settled =
-        store.save(deliveryOf(10, {101, 102}, QStringLiteral("178.20"), QStringLiteral("5")));
-    const qint64 mine = store.save(deliveryOf(30, {301}, QStringLiteral("40")));
+        store.save(test::FullRights,
+                   deliveryOf(10, {101, 102}, QStringLiteral("178.20"), QStringLiteral("5")));
+    const qint64 mine = store.save(test::FullRights, deliveryOf(30, {301}, QStringLiteral("40")));
     const struct
     {
         qint64 bill;
@@ -1029,12 +1031,12 @@ TEST_F(DeliveryWindow, DeleteUndoesTheOrdersLatestBillAlone)
     delivery::DeliveryInput first = deliveryOf(10, {101}, QStringLiteral("50"));
     first.lines = {{101, QStringLiteral("1")}};
     first.details.deliveredTo = QStringLiteral("Asha");
-    const qint64 bill1 = store.save(first);
+    const qint64 bill1 = store.save(test::FullRights, first);
     delivery::DeliveryInput second =
         deliveryOf(10, {101, 102}, QStringLiteral("20"), QStringLiteral("5"));
     second.details.date = QDate(2024, 6, 12);
     second.details.deliveredTo = QStringLiteral("Driver");
-    const qint64 bill2 = store.save(second);
+    const qint64 bill2 = store.save(test::FullRights, second);
     ASSERT_EQ(billNoOf(bill2), QStringLiteral("2"));
     const auto sales = [&] {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Sale'"))

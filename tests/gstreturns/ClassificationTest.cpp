@@ -291,7 +291,7 @@ TEST_F(ReturnClasses, ADeliverySavedWhileASearchRunsIsClassedByTheNextSearch)
                 std::strncmp(s->running, "SELECT VoucherID FROM VatClassDue", 33) == 0) {
                 s->tried = true;
                 try {
-                    s->bill = s->store->save(*s->input);
+                    s->bill = s->store->save(test::FullRights, *s->input);
                 } catch (const db::DbError &e) {
                     s->refusal = e.description();
                 }

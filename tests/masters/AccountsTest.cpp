@@ -472,10 +472,10 @@ TEST_F(Accounts, TheOpeningBalanceIsStoredToThePaisa)
     masters::AccountRecord a;
     a.accountName = "STORED";
     a.opBal = data::Money::fromText(u"0.125");
-    const qint64 id = masters::addAccount(a);
+    const qint64 id = masters::addAccount(test::FullRights, a);
     EXPECT_EQ(data::Money::fromVariant(value("SELECT OpBal FROM Account WHERE AccountID = ?", {id}))
                   .toText(),
               "0.13");
     a.opBal = data::Money::fromText(u"10000000000.01");
-    EXPECT_THROW(masters::addAccount(a), platform::Refusal);
+    EXPECT_THROW(masters::addAccount(test::FullRights, a), platform::Refusal);
 }

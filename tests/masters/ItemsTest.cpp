@@ -170,14 +170,14 @@ TEST_F(Items, TheNumberOfTagsIsAWholeNumberFrom0To99)
         SCOPED_TRACE(tags);
         masters::ItemRecord item{0, "Coat", "CT", tags};
         try {
-            masters::addItem(item, {});
+            masters::addItem(test::FullRights, item, {});
             ADD_FAILURE() << "added";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, refusal);
         }
         item.itemId = shirt;
         item.itemName = "Shirt";
-        EXPECT_THROW(masters::updateItem(item, {}), platform::Refusal);
+        EXPECT_THROW(masters::updateItem(test::FullRights, item, {}), platform::Refusal);
     }
     EXPECT_EQ(value("SELECT NoOfTags FROM Items WHERE ItemID = ?", {shirt}).toDouble(), 2.0);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Items WHERE ItemName = 'Coat'").toInt(), 0);

@@ -89,14 +89,14 @@ TEST_F(MasterCodes, AStoredGstinIsNotCheckedAgainUnlessChanged)
     masters::AccountRecord a = *masters::loadAccount(id);
     a.gstNo = "ABCDE1234F";
     try {
-        masters::updateAccount(a);
+        masters::updateAccount(test::FullRights, a);
         ADD_FAILURE() << "a PAN was stored as a GSTIN";
     } catch (const platform::Refusal &r) {
         EXPECT_EQ(r.text, Short);
     }
     a.accountName = "NEW";
     a.gstNo = "29ABCDE1234F1Z5";
-    EXPECT_THROW(masters::addAccount(a), platform::Refusal);
+    EXPECT_THROW(masters::addAccount(test::FullRights, a), platform::Refusal);
     EXPECT_EQ(value("SELECT OT21 FROM Account WHERE AccountID = ?", {id}).toString(),
               "29ABCDE1234F1Z5");
     EXPECT_EQ(value("SELECT count(*) FROM Account WHERE AccountName = 'NEW'").toInt(), 0);

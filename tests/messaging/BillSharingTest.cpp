@@ -104,7 +104,8 @@ protected:
         o.deliveryDate = QDate(2024, 6, 12);
         o.lines = {orders_test::garment("2", 1, "354", "2", 7)};
         o.lines[0].jobs = {orders_test::job("2", 1, "Dry Clean")};
-        orderId = orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
+        orderId = orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(), o)
+                      .voucherId;
         data::ModifyMode = 1;
         data::ModifyVoucher =
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {orderId});

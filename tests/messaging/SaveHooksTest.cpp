@@ -124,7 +124,8 @@ TEST_F(SaveHooks, SavingAnOrderSendsTheBookingMessageAndTheBoxTellsTheReply)
     o.lines[1].jobs = {orders_test::job("1.5", 1, "Dry Clean")};
     o.received = data::Money(100);
     o.payment.cash = data::Money(100);
-    const qint64 id = orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), o).voucherId;
+    const qint64 id =
+        orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(), o).voucherId;
 
     data::ModifyMode = 1;
     data::ModifyVoucher =

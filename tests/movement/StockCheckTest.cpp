@@ -275,7 +275,9 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
         o.lines[0].jobs = {orders_test::job("2", 1, "Dry Clean")};
         o.lines[1].jobs = {orders_test::job("1.5", 2, "Press")};
         const orders::OrderFormPolicy &form = orders::discountBeforeTaxPolicy();
-        o = orders::loadOrder(db(), form, orders::saveOrder(db(), form, o).voucherId)->record;
+        o = orders::loadOrder(db(), form,
+                              orders::saveOrder(db(), test::FullRights, form, o).voucherId)
+                ->record;
         saved << o;
     }
     auto *w = open();

@@ -142,9 +142,10 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.received) + "/" + c.discount);
         WholeLineDeliveryStore store(db());
-        store.undo(7, {101, 102});
-        const movement::WholeLineResult result = store.deliver(delivery(
-            7, {{101, true}, {102, false}}, QLatin1String(c.received), QLatin1String(c.discount)));
+        store.undo(test::FullRights, 7, {101, 102});
+        const movement::WholeLineResult result = store.deliver(
+            test::FullRights, delivery(7, {{101, true}, {102, false}}, QLatin1String(c.received),
+                                       QLatin1String(c.discount)));
         EXPECT_EQ(result.delivered, 1);
         const QStringList delivered =
             DeliveredDetails + QStringList{QLatin1String(c.received), QLatin1String(c.discount),
@@ -169,7 +170,8 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
         EXPECT_EQ(v.date(QStringLiteral("Date")), Handed);
         EXPECT_EQ(postings(result.receiptId), c.postings);
 
-        movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), result.receiptId);
+        movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), test::FullRights,
+                                           result.receiptId);
         const db::Recordset staged =
             data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing"));
         ASSERT_EQ(staged.recordCount(), 1);
@@ -192,8 +194,9 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
 TEST_F(WholeLine, TheMoneyIsTakenToThePaisa)
 {
     WholeLineDeliveryStore store(db());
-    const movement::WholeLineResult result = store.deliver(
-        delivery(7, {{101, true}, {102, false}}, QStringLiteral("1.999"), QStringLiteral("0.005")));
+    const movement::WholeLineResult result =
+        store.deliver(test::FullRights, delivery(7, {{101, true}, {102, false}},
+                                                 QStringLiteral("1.999"), QStringLiteral("0.005")));
     ASSERT_NE(result.receiptId, 0);
     EXPECT_EQ(
         postings(result.receiptId),
@@ -205,7 +208,8 @@ TEST_F(WholeLine, ARefusedDeliveryWritesNothing)
 {
     WholeLineDeliveryStore store(db());
     const qint64 receipt =
-        store.deliver(delivery(7, {{101, true}}, QStringLiteral("50"), {})).receiptId;
+        store.deliver(test::FullRights, delivery(7, {{101, true}}, QStringLiteral("50"), {}))
+            .receiptId;
     const QStringList vouchers = rowsOf(QStringLiteral("Voucher"));
     const QStringList lines = rowsOf(QStringLiteral("Transaction"));
     const QStringList trans = rowsOf(QStringLiteral("Tran"));
@@ -222,8 +226,8 @@ TEST_F(WholeLine, ARefusedDeliveryWritesNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refusal);
         try {
-            store.deliver(delivery(7, c.lines, QLatin1String(c.received), QLatin1String(c.discount),
-                                   receipt));
+            store.deliver(test::FullRights, delivery(7, c.lines, QLatin1String(c.received),
+                                                     QLatin1String(c.discount), receipt));
             ADD_FAILURE() << "not refused";
         } catch (const platform::Refusal &r) {
             EXPECT_TRUE(r.text.startsWith(QLatin1String(c.refusal))) << r.text.toStdString();
@@ -261,11 +265,11 @@ TEST_F(WholeLine, TheDeliveryIsDatedWithinTheYearAndNotBeforeItsOrder)
         WholeLineDelivery d = delivery(7, {{101, true}}, QStringLiteral("50"), {});
         d.details.date = c.date;
         if (c.refusal.isEmpty()) {
-            EXPECT_NE(store.deliver(d).receiptId, 0);
+            EXPECT_NE(store.deliver(test::FullRights, d).receiptId, 0);
             continue;
         }
         try {
-            store.deliver(d);
+            store.deliver(test::FullRights, d);
             ADD_FAILURE() << "not refused";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, c.refusal);
@@ -287,13 +291,15 @@ TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
                         "VALUES (50, 'Sale', 1, 100, 'C', 7), (51, 'Receipt', 1, 30, 'C', 0)"));
     WholeLineDeliveryStore store(db());
     const qint64 other =
-        store.deliver(delivery(40, {{140, true}}, QStringLiteral("20"), {})).receiptId;
+        store.deliver(test::FullRights, delivery(40, {{140, true}}, QStringLiteral("20"), {}))
+            .receiptId;
     const QStringList othersVouchers = rowsOf(QStringLiteral("Voucher"));
     const QStringList othersTrans = rowsOf(QStringLiteral("Tran"));
 
-    const qint64 first =
-        store.deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("100"), {}))
-            .receiptId;
+    const qint64 first = store
+                             .deliver(test::FullRights, delivery(7, {{101, true}, {102, false}},
+                                                                 QStringLiteral("100"), {}))
+                             .receiptId;
     EXPECT_EQ(store.load(7).receiptId, first);
     // Only the receipts of the order's book are its own.
     exec(QStringLiteral("UPDATE Voucher SET TransactionType = 'My Order' WHERE VoucherID = 7"));
@@ -302,19 +308,21 @@ TEST_F(WholeLine, OnlyThisDeliverysOwnReceiptsAreReplacedOrUndone)
 
     // Delivered again on the receipt held: it is replaced (its key may well be reused).
     const QString receipts = QStringLiteral("ON2 = 7 AND TransactionType = 'Receipt'");
-    const qint64 second = store
-                              .deliver(delivery(7, {{101, true}, {102, true}}, QStringLiteral("80"),
+    const qint64 second =
+        store
+            .deliver(test::FullRights, delivery(7, {{101, true}, {102, true}}, QStringLiteral("80"),
                                                 QStringLiteral("5"), first))
-                              .receiptId;
+            .receiptId;
     EXPECT_EQ(count(QStringLiteral("Voucher"), receipts), 1);
     EXPECT_EQ(postings(second),
               QStringList({"Delivery|80|Receipt|42|7|C", "Discount on Delivery|5|Receipt|42|7|C"}));
     // Another order's receipt handed in by mistake stays, and this order keeps its own.
-    store.deliver(delivery(7, {{101, true}, {102, true}}, QStringLiteral("40"), {}, other));
+    store.deliver(test::FullRights,
+                  delivery(7, {{101, true}, {102, true}}, QStringLiteral("40"), {}, other));
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = ?"), {other}), 1);
     EXPECT_EQ(count(QStringLiteral("Voucher"), receipts), 2);
 
-    store.undo(7, {101, 102});
+    store.undo(test::FullRights, 7, {101, 102});
     EXPECT_EQ(line(101).first(), QStringLiteral("Due"));
     EXPECT_EQ(line(102).first(), QStringLiteral("Due"));
     EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), othersVouchers);
@@ -333,11 +341,11 @@ TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
     saree.details.deliveredTo = QStringLiteral("Ravi");
     const WholeLineDelivery shirtAgain =
         delivery(7, {{101, true}, {102, false}}, QStringLiteral("20"), {});
-    WholeLineDeliveryStore(*first).deliver(shirt);
+    WholeLineDeliveryStore(*first).deliver(test::FullRights, shirt);
     const QStringList shirtDelivered = line(101);
 
     // The saree's counter never had the shirt: it stays delivered with its own details.
-    WholeLineDeliveryStore(*second).deliver(saree);
+    WholeLineDeliveryStore(*second).deliver(test::FullRights, saree);
     EXPECT_EQ(line(101), shirtDelivered);
     EXPECT_EQ(line(102).mid(0, 3), QStringList({"Delivered", "2024-06-10", "Ravi"}));
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("ON2 = 7")), 2);
@@ -347,7 +355,7 @@ TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
     const QStringList trans = rowsOf(QStringLiteral("Tran"));
     const QStringList lines = rowsOf(QStringLiteral("Transaction"));
     try {
-        WholeLineDeliveryStore(*second).deliver(shirtAgain);
+        WholeLineDeliveryStore(*second).deliver(test::FullRights, shirtAgain);
         ADD_FAILURE() << "delivered twice";
     } catch (const platform::Refusal &r) {
         EXPECT_EQ(r.text, QStringLiteral("Shirt has been delivered at another counter meanwhile. "
@@ -365,8 +373,9 @@ TEST_F(WholeLine, TwoCountersOnOneOrderTouchOnlyWhatEachDelivers)
     const qint64 held = WholeLineDeliveryStore(db()).load(7).receiptId;
     const WholeLineDelivery reopened =
         delivery(7, {{101, true}, {102, true}}, QStringLiteral("45"), {}, held);
-    WholeLineDeliveryStore(*first).deliver(reopened);
-    EXPECT_THROW(WholeLineDeliveryStore(*second).deliver(reopened), platform::Refusal);
+    WholeLineDeliveryStore(*first).deliver(test::FullRights, reopened);
+    EXPECT_THROW(WholeLineDeliveryStore(*second).deliver(test::FullRights, reopened),
+                 platform::Refusal);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Amount) FROM Tran WHERE ON2 = 7")).toDouble(), 95);
 }
 
@@ -392,7 +401,7 @@ TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.received) + "/" + c.discount);
         WholeLineDeliveryStore store(db());
-        store.undo(7, {101, 102});
+        store.undo(test::FullRights, 7, {101, 102});
         exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
         if (c.takenElsewhere != 0)
             exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC, "
@@ -402,11 +411,11 @@ TEST_F(WholeLine, TheMoneyMayNotPassWhatIsLeftOnTheOrderWhenTheDeliveryIsSaved)
                                        QLatin1String(c.discount));
         d.shownBalance = data::Money(130);
         if (QLatin1String(c.refusal).isEmpty()) {
-            EXPECT_NO_THROW(store.deliver(d));
+            EXPECT_NO_THROW(store.deliver(test::FullRights, d));
             continue;
         }
         try {
-            store.deliver(d);
+            store.deliver(test::FullRights, d);
             ADD_FAILURE() << "not refused";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, QLatin1String(c.refusal));
@@ -425,7 +434,8 @@ TEST_F(WholeLine, AWindowListedBeforeAnotherCounterDeliveredLeavesThatLineAlone)
     ASSERT_EQ(stale->LV2->topLevelItemCount(), 2);
     // Meanwhile the shirt goes home at another counter.
     WholeLineDeliveryStore(*db().openAnother())
-        .deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("50"), {}));
+        .deliver(test::FullRights,
+                 delivery(7, {{101, true}, {102, false}}, QStringLiteral("50"), {}));
     const QStringList shirt = line(101);
 
     stale->cmdUpdate_Click();
@@ -463,7 +473,8 @@ TEST_F(WholeLine, AnOrderOfTheSecondBookWritesItsOwnReceipts)
     addOrder(8, QStringLiteral("43"), 1, DeliveryDay, {{103, 1, 1}}, QStringLiteral("My Order"));
     const qint64 receipt =
         WholeLineDeliveryStore(db())
-            .deliver(delivery(8, {{103, true}}, QStringLiteral("10"), QStringLiteral("1")))
+            .deliver(test::FullRights,
+                     delivery(8, {{103, true}}, QStringLiteral("10"), QStringLiteral("1")))
             .receiptId;
     EXPECT_EQ(data::VoucherField(receipt, QStringLiteral("TransactionType")).toString(),
               QStringLiteral("My Receipt"));
@@ -564,10 +575,10 @@ TEST_F(WholeLine, DoneWhileADateIsTypedDeliversNothing)
 TEST_F(WholeLine, ModifyFieldsReloadsADeliveryAndAnotherOrderStartsClean)
 {
     addOrder(8, QStringLiteral("43"), 2, DeliveryDay, {{103, 1, 1}});
-    const qint64 receipt =
-        WholeLineDeliveryStore(db())
-            .deliver(delivery(7, {{101, true}, {102, false}}, QStringLiteral("100"), {}))
-            .receiptId;
+    const qint64 receipt = WholeLineDeliveryStore(db())
+                               .deliver(test::FullRights, delivery(7, {{101, true}, {102, false}},
+                                                                   QStringLiteral("100"), {}))
+                               .receiptId;
     auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
     w->show();
     w->ModifyFields(7);
@@ -682,7 +693,7 @@ TEST_F(WholeLine, MoneyBeyondTheBalanceIsRefusedForTheRightReason)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.quick << c.elsewhere);
-        WholeLineDeliveryStore(db()).undo(7, {101, 102});
+        WholeLineDeliveryStore(db()).undo(test::FullRights, 7, {101, 102});
         exec(QStringLiteral("DELETE FROM Tran WHERE VoucherID = 90"));
         setOption(QStringLiteral("ON7"), c.quick ? 1 : 0);
         w->chkSelectAll->setChecked(true);
@@ -733,8 +744,8 @@ TEST_F(WholeLine, AnOrderStoredBelowZeroIsNotHandedOver)
         exec(QLatin1String(c.stored), {order});
         const QStringList lines = rowsOf(QStringLiteral("Transaction"));
         try {
-            store.deliver(
-                delivery(order, {{order * 10 + c.ticked, true}}, QStringLiteral("50"), {}));
+            store.deliver(test::FullRights, delivery(order, {{order * 10 + c.ticked, true}},
+                                                     QStringLiteral("50"), {}));
             ADD_FAILURE() << "handed over";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, QLatin1String(c.refusal));
@@ -744,7 +755,9 @@ TEST_F(WholeLine, AnOrderStoredBelowZeroIsNotHandedOver)
         EXPECT_EQ(rowsOf(QStringLiteral("Tran")), QStringList());
     }
     // The sound order beside them is handed over as before.
-    EXPECT_NE(store.deliver(delivery(7, {{101, true}}, QStringLiteral("50"), {})).receiptId, 0);
+    EXPECT_NE(store.deliver(test::FullRights, delivery(7, {{101, true}}, QStringLiteral("50"), {}))
+                  .receiptId,
+              0);
 }
 
 // An order whose foot was stored below 0 or past its bound (by an older version, or written
@@ -793,19 +806,21 @@ TEST_F(WholeLine, AnOrderWhoseFootWasStoredBelowZeroIsNeitherBilledNorHandedOver
             return QStringLiteral("delivered");
         };
         EXPECT_EQ(refusal([&] {
-                      handOver.deliver(delivery(order, {{shirt, true}, {saree, true}}, {}, {}));
+                      handOver.deliver(test::FullRights,
+                                       delivery(order, {{shirt, true}, {saree, true}}, {}, {}));
                   }),
                   QLatin1String(c.refusal));
         delivery::DeliveryInput bill;
         bill.orderId = order;
         bill.details.date = Handed;
         bill.lines = {{shirt, QStringLiteral("2")}, {saree, QStringLiteral("1")}};
-        EXPECT_EQ(refusal([&] { bills.save(bill); }), QLatin1String(c.refusal));
+        EXPECT_EQ(refusal([&] { bills.save(test::FullRights, bill); }), QLatin1String(c.refusal));
         EXPECT_EQ(refusal([&] { bills.chargesFor(order, bill.lines); }), QLatin1String(c.refusal));
         EXPECT_EQ(scalar(written).toString(), before);
     }
     // The sound order beside them is handed over as before.
-    EXPECT_NO_THROW(handOver.deliver(delivery(7, {{101, true}, {102, true}}, {}, {})));
+    EXPECT_NO_THROW(
+        handOver.deliver(test::FullRights, delivery(7, {{101, true}, {102, true}}, {}, {})));
 }
 
 // The panel delivers its order into that order's book: F9 pressed while it is open leaves the
@@ -896,7 +911,7 @@ TEST_F(WholeLine, ThePanelOfALaterOrderOpensOnItsDateAndTheNextOrderOnToday)
 TEST_F(WholeLine, DeleteUndoesTheDeliveryAndClosesTheWindow)
 {
     WholeLineDeliveryStore(db()).deliver(
-        delivery(7, {{101, true}, {102, true}}, QStringLiteral("100"), {}));
+        test::FullRights, delivery(7, {{101, true}, {102, true}}, QStringLiteral("100"), {}));
     auto *w = openWindow<frmDelivery>(QStringLiteral("frmDelivery"));
     w->show();
     w->ModifyFields(7);
@@ -998,7 +1013,7 @@ TEST(WholeLineCounter, Run)
         for (const movement::WholeLine &l : std::as_const(listed))
             d.lines << movement::WholeLineTick{l.transactionId, true, false};
         try {
-            store.deliver(d);
+            store.deliver(test::FullRights, d);
             test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("delivered"));
         } catch (const platform::Refusal &r) {
             test::SelfProcess::say(QStringLiteral("result"), r.text);
@@ -1023,7 +1038,7 @@ TEST_F(WholeLine, TheTwoWaysOfDeliveringAtTwoCountersSeeEachOther)
         in.orderId = order;
         in.details.date = Handed;
         in.lines = {{transactionId, QStringLiteral("2")}};
-        bills.save(in);
+        bills.save(test::FullRights, in);
     };
 
     // Both list order 7; its shirts go out on a bill here first.

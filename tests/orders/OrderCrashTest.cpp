@@ -93,7 +93,7 @@ TEST(OrderCrash, Child)
         if (op == 0 && last > 0) {
             const qint64 id = 1 + random.bounded(last);
             tellParent("deleting " + QByteArray::number(id));
-            deleteOrder(*db, id);
+            deleteOrder(*db, test::FullRights, id);
         } else if (op == 1 && last > 0) {
             OrderRecord o = randomOrder(random, nextLine);
             o.voucherId = 1 + random.bounded(last);
@@ -101,15 +101,15 @@ TEST(OrderCrash, Child)
                                  {o.voucherId})
                           .toString();
             try {
-                saveOrder(*db, discountBeforeTaxPolicy(), o);
+                saveOrder(*db, test::FullRights, discountBeforeTaxPolicy(), o);
             } catch (const db::DbError &) {
                 // deleted before: nothing to update
             } catch (const platform::Refusal &) {
                 // deleted before: no number to update it under
             }
         } else {
-            const SaveResult saved =
-                saveOrder(*db, discountBeforeTaxPolicy(), randomOrder(random, nextLine), true);
+            const SaveResult saved = saveOrder(*db, test::FullRights, discountBeforeTaxPolicy(),
+                                               randomOrder(random, nextLine), true);
             tellParent("saved " + QByteArray::number(saved.voucherId));
         }
     }

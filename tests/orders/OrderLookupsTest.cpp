@@ -78,16 +78,16 @@ TEST_F(OrderLookups, CustomersByNameSearchAndCreation)
 
     // Quick creation: the name as typed without blanks at its ends, the next id, no category;
     // an empty name nothing.
-    const qint64 id =
-        createQuickCustomer(db(), QStringLiteral("  mohan lal "), QStringLiteral("9"));
+    const qint64 id = createQuickCustomer(db(), test::FullRights, QStringLiteral("  mohan lal "),
+                                          QStringLiteral("9"));
     EXPECT_EQ(id, 5);
     const auto created = customerById(db(), id);
     EXPECT_EQ(created->name, QStringLiteral("mohan lal"));
     EXPECT_EQ(created->mobile, QStringLiteral("9"));
     EXPECT_EQ(created->categoryId, 0);
-    EXPECT_EQ(createQuickCustomer(db(), QStringLiteral("   "), QString()), 0);
+    EXPECT_EQ(createQuickCustomer(db(), test::FullRights, QStringLiteral("   "), QString()), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), 5);
-    updateCustomerMobile(db(), id, QStringLiteral("98 '#"));
+    updateCustomerMobile(db(), test::FullRights, id, QStringLiteral("98 '#"));
     EXPECT_EQ(customerById(db(), id)->mobile, QStringLiteral("98 '#"));
 }
 

@@ -45,7 +45,7 @@ protected:
         for (const char *file : {"Order.rpt", "Order Slip.rpt", "Tags.rpt", "Report/Catalogue.rpt"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/") + QLatin1String(file),
                                     platform::appPath(QLatin1String(file))));
-        id = saveOrder(db(), policy(), order()).voucherId;
+        id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
         data::ModifyMode = 1;
         data::ModifyVoucher =
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});

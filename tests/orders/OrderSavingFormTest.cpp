@@ -98,7 +98,7 @@ protected:
 
 TEST_F(OrderSavingForm, ASavedOrderOpensUpdatesAndDeletesInTheForm)
 {
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     openSaved(id);
     EXPECT_EQ(form->cmdNew->text(), QStringLiteral("&Update"));
     EXPECT_EQ(form->cmdClose->text(), QStringLiteral("Canc&el"));
@@ -153,7 +153,7 @@ TEST_F(OrderSavingForm, ASavedOrderOpensUpdatesAndDeletesInTheForm)
 
 TEST_F(OrderSavingForm, TheSeriesProposesTheNextNumberAndAUsedOneIsReported)
 {
-    saveOrder(db(), policy(), order(QStringLiteral("A7")));
+    saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("A7")));
     open();
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     form->cboSeriesName->setFocus();
@@ -175,7 +175,7 @@ TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
         OrderRecord o = order(QLatin1String(no));
         o.date = QDate(2024, 3, day);
         o.transactionType = QLatin1String(type);
-        return saveOrder(db(), policy(), o).voucherId;
+        return saveOrder(db(), test::FullRights, policy(), o).voucherId;
     };
     const qint64 a = dated("A", 10), b = dated("B", 5), c = dated("C", 12);
     dated("M", 1, "My Order");
@@ -234,7 +234,7 @@ TEST_F(OrderSavingForm, PagingStepsByDateAmongTheSmallerOrLargerIdsOfTheBook)
 TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
 {
     registerDeliveryWindows();
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     open();
     EXPECT_FALSE(form->cmdEditDelivery->isVisibleTo(form)); // no saved order on screen
     form->ModifyFields(id);
@@ -272,7 +272,7 @@ TEST_F(OrderSavingForm, DeliveryOpensANewDeliveryWindowOnTheOrderShown)
 // is still there to mend.
 TEST_F(OrderSavingForm, ALineTakenBackThatCannotBePutBackStopsTheSave)
 {
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     const struct
     {
         const char *item;
@@ -316,7 +316,7 @@ TEST_F(OrderSavingForm, ALineTakenBackThatCannotBePutBackStopsTheSave)
 // line is added and when the order is saved; nothing is written meanwhile.
 TEST_F(OrderSavingForm, AmountsNoShopCanHoldAreRefusedAsTheyAreEntered)
 {
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     openSaved(id);
     const QString tooLarge = QStringLiteral(" is too large: an amount may not pass "
                                             "10,000,000,000.00.");
@@ -383,7 +383,7 @@ TEST_F(OrderSavingForm, WithoutTheAddRightNoNewOrderIsBooked)
 {
     exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [Add], Modify, [Delete], View, "
                         "Print) VALUES ('Clerk', 'Purchase', 'N', 'Y', 'Y', 'Y', 'Y')"));
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     open();
     EXPECT_FALSE(form->cmdNew->isVisible());
 
@@ -431,7 +431,8 @@ TEST_F(OrderSavingForm, ANumberStoredMeanwhileIsRefusedAtSave)
     ASSERT_NO_FATAL_FAILURE(enterTwoShirts());
     form->txtVchNo->setText(QStringLiteral("B9"));
 
-    saveOrder(db(), policy(), order(QStringLiteral("b9"))); // at the other counter
+    saveOrder(db(), test::FullRights, policy(),
+              order(QStringLiteral("b9"))); // at the other counter
     test::DialogScript dialogs;
     QTest::mouseClick(form->cmdNew, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Order No. Already exists.")});
@@ -445,7 +446,7 @@ TEST_F(OrderSavingForm, ANumberStoredMeanwhileIsRefusedAtSave)
 // for another field tells it there, once.
 TEST_F(OrderSavingForm, ANumberTakenIsToldOnceASave)
 {
-    saveOrder(db(), policy(), order(QStringLiteral("B9")));
+    saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("B9")));
     open();
     ASSERT_NO_FATAL_FAILURE(enterTwoShirts());
     const QStringList once{QStringLiteral("Order No. Already exists.")};
@@ -513,7 +514,8 @@ TEST(CustomerMasterCounter, Run)
     for (QString command = test::SelfProcess::listen(); !command.isEmpty();
          command = test::SelfProcess::listen()) {
         try {
-            masters::deleteAccount(command.section(QLatin1Char(' '), 1).toLongLong());
+            masters::deleteAccount(test::FullRights,
+                                   command.section(QLatin1Char(' '), 1).toLongLong());
             test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("deleted"));
         } catch (const platform::Refusal &r) {
             test::SelfProcess::say(QStringLiteral("result"), r.text);
@@ -541,7 +543,7 @@ TEST_F(OrderSavingForm, ACustomerDeletedAtAnotherCounterIsRefusedAtSave)
     OrderRecord asha = order();
     asha.accountId = 2;
     asha.accountName = QStringLiteral("ASHA");
-    saveOrder(db(), policy(), asha);
+    saveOrder(db(), test::FullRights, policy(), asha);
     counter.send(QStringLiteral("delete 2"));
     EXPECT_EQ(counter.waitFor(QStringLiteral("result")),
               QStringLiteral("This master has been used in transaction and can not be deleted"));

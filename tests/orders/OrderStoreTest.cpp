@@ -32,7 +32,7 @@ using orders_test::money;
 TEST_F(OrderStore, ASavedOrderReopensAsItWasEntered)
 {
     const OrderRecord entered = order();
-    const SaveResult saved = saveOrder(db(), policy(), entered);
+    const SaveResult saved = saveOrder(db(), test::FullRights, policy(), entered);
     EXPECT_EQ(saved.voucherId, 1);
     EXPECT_EQ(saved.vchNo, QStringLiteral("12"));
 
@@ -77,7 +77,8 @@ TEST_F(OrderStore, ASavedOrderReopensAsItWasEntered)
 
 TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
 {
-    const SaveResult first = saveOrder(db(), policy(), order(QStringLiteral("A12")));
+    const SaveResult first =
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("A12")));
     // The first line went partly out and to the store; a line of another order shares no id.
     exec(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 1, ON16 = 2, ON17 = 1, ON2 = 40, "
                         "DeliveredOn = '2024-03-11', OT2 = 'Ravi', Status = 'Delivered' WHERE "
@@ -92,7 +93,7 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
     changed.received = Money();
     changed.typedDiscount = Money::fromText(u"637.2");
     for (int round = 0; round < 2; ++round)
-        EXPECT_EQ(saveOrder(db(), policy(), changed).voucherId, first.voucherId);
+        EXPECT_EQ(saveOrder(db(), test::FullRights, policy(), changed).voucherId, first.voucherId);
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT ON15 || '/' || ON16 || '/' || ON17 || '/' || ON2 || "
                                     "'/' || DeliveredOn || '/' || OT2 || '/' || Status FROM "
@@ -113,9 +114,9 @@ TEST_F(OrderStore, AnUpdateKeepsWhatDeliveryWroteOnEachLine)
     EXPECT_EQ(loadOrder(db(), policy(), first.voucherId)->deliveredLines, QList<qint64>{7});
 
     // An order deleted meanwhile is not brought back by an update.
-    deleteOrder(db(), first.voucherId);
+    deleteOrder(db(), test::FullRights, first.voucherId);
     try {
-        saveOrder(db(), policy(), changed);
+        saveOrder(db(), test::FullRights, policy(), changed);
         ADD_FAILURE() << "a deleted order saved again";
     } catch (const platform::Refusal &r) {
         // Handed over without the order as it was opened: named by its kind.
@@ -132,7 +133,7 @@ TEST_F(OrderStore, RowsKeepTheNamesAndCodesTheyWereSavedWith)
 {
     exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
                         "(2, 'Saree', 'SR', 1)"));
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     const auto names = [&] {
         QStringList rows;
         const db::Recordset lines = db().query(
@@ -168,13 +169,13 @@ TEST_F(OrderStore, RowsKeepTheNamesAndCodesTheyWereSavedWith)
                         "'998719'"));
     exec(QStringLiteral("UPDATE Account SET AccountName = 'ABC RENAMED'"));
     OrderRecord again = loadOrder(db(), policy(), id)->record;
-    EXPECT_EQ(saveOrder(db(), policy(), again).voucherId, id);
+    EXPECT_EQ(saveOrder(db(), test::FullRights, policy(), again).voucherId, id);
     EXPECT_EQ(names(), saved);
 
     // The second line given the saree, a pressing put on it.
     again.lines[1].itemId = 2;
     again.lines[1].jobs << orders_test::job("1.5", 2, "Press");
-    saveOrder(db(), policy(), again);
+    saveOrder(db(), test::FullRights, policy(), again);
     EXPECT_EQ(names(), (QStringList{"7 Shirt/SH", "8 Saree/SR", "7/Shirt/Dry Clean/DC/998712",
                                     "7/Shirt/Press/PR/NULL", "8/Saree/Dry Clean/DC/998712",
                                     "8/Saree/Press New/X/998719", "ABC TRADERS"}));
@@ -182,17 +183,18 @@ TEST_F(OrderStore, RowsKeepTheNamesAndCodesTheyWereSavedWith)
 
 TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
 {
-    const qint64 a = saveOrder(db(), policy(), order(QStringLiteral("1"))).voucherId;
+    const qint64 a =
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("1"))).voucherId;
     OrderRecord other = order(QStringLiteral("2"));
     for (GarmentLine &l : other.lines)
         l.transactionId += 10;
-    const qint64 b = saveOrder(db(), policy(), other).voucherId;
+    const qint64 b = saveOrder(db(), test::FullRights, policy(), other).voucherId;
     // A receipt's adjustment against order b and a delivery bill of it stay.
     exec(QStringLiteral("INSERT INTO Ref (RefID, VoucherID, Method) VALUES (?, 50, "
                         "'Adjustment')"),
          {b});
 
-    deleteOrder(db(), b);
+    deleteOrder(db(), test::FullRights, b);
     for (const char *table :
          {"Voucher", "\"Transaction\"", "Details", "Tran", "Ref", "BillSundryTransaction1"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?")
@@ -211,16 +213,16 @@ TEST_F(OrderStore, DeletingRemovesTheOrderAndItsPhotosOnly)
     next.photos.clear();
     for (GarmentLine &l : next.lines)
         l.transactionId += 20;
-    const qint64 c = saveOrder(db(), policy(), next).voucherId;
+    const qint64 c = saveOrder(db(), test::FullRights, policy(), next).voucherId;
     EXPECT_EQ(c, b + 1);
     EXPECT_TRUE(loadOrder(db(), policy(), c)->record.photos.isEmpty());
 }
 
 TEST_F(OrderStore, ALineIdTakenByAnotherOrderIsReplaced)
 {
-    saveOrder(db(), policy(), order(QStringLiteral("1")));
-    const qint64 second =
-        saveOrder(db(), policy(), order(QStringLiteral("2"))).voucherId; // same ids 7, 8
+    saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("1")));
+    const qint64 second = saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("2")))
+                              .voucherId; // same ids 7, 8
     const auto loaded = loadOrder(db(), policy(), second);
     EXPECT_EQ(loaded->record.lines[0].transactionId, 9);
     EXPECT_EQ(loaded->record.lines[1].transactionId, 10);
@@ -251,7 +253,7 @@ TEST_F(OrderStore, NumbersCountPerBookAndSeries)
             l.transactionId = 0;
             l.jobs.clear();
         }
-        saveOrder(db(), policy(), o);
+        saveOrder(db(), test::FullRights, policy(), o);
     };
     const QString orders = QStringLiteral("Order Form");
     EXPECT_EQ(nextOrderNo(db(), orders, 1), QStringLiteral("1"));
@@ -303,7 +305,7 @@ TEST_F(OrderStore, ANumberStoredWithBlanksIsTakenAndTheCheckReadsItsIndex)
             l.transactionId = 0;
             l.jobs.clear();
         }
-        saveOrder(db(), policy(), o);
+        saveOrder(db(), test::FullRights, policy(), o);
     }
     // As an older version stored them.
     exec(QStringLiteral("UPDATE Voucher SET VchNo = 'rc2  ' WHERE VchNo = '2'"));
@@ -348,7 +350,7 @@ TEST_F(OrderStore, TwoProgramsSavingAtOnceNeverShareANumberOrKey)
             OrderRecord o = order(QStringLiteral("1")); // the proposal both counters saw
             for (GarmentLine &l : o.lines)
                 l.transactionId = 7;
-            saveOrder(*own, policy(), o, true);
+            saveOrder(*own, test::FullRights, policy(), o, true);
         }
     };
     std::thread a(counter), b(counter);
@@ -404,7 +406,7 @@ TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
         o.typedDiscount = Money::fromText(QString::fromLatin1(c.discount));
         o.carriedTax = Money::fromText(QString::fromLatin1(c.tax));
         o.received = Money::fromText(QString::fromLatin1(c.advance));
-        const qint64 id = saveOrder(db(), policy(), o).voucherId;
+        const qint64 id = saveOrder(db(), test::FullRights, policy(), o).voucherId;
         EXPECT_EQ(stored("TotalQty, ON3, Total1", id), QStringLiteral("3.5/5.5/637.2"));
         EXPECT_EQ(stored("Discount, NetAmount, TotalAmount", id), QLatin1String(c.stored));
         const QString balance = QString::fromLatin1(c.stored).section(QLatin1Char('/'), 2);
@@ -415,7 +417,7 @@ TEST_F(OrderStore, TheTotalsStoredAreWorkedOutFromTheLines)
         }
         // The documents print what is stored.
         EXPECT_EQ(orderFoot(policy(), o).balance, Money::fromText(balance));
-        deleteOrder(db(), id);
+        deleteOrder(db(), test::FullRights, id);
     }
 }
 
@@ -499,7 +501,7 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
         OrderRecord o = order();
         c.change(o);
         try {
-            saveOrder(db(), policy(), o);
+            saveOrder(db(), test::FullRights, policy(), o);
             ADD_FAILURE() << "saved";
         } catch (const platform::Refusal &r) {
             EXPECT_TRUE(r.text.startsWith(QLatin1String(c.message))) << r.text.toStdString();
@@ -509,13 +511,13 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
     // The most a shop can hold is taken, and the whole bill given away.
     OrderRecord most = order();
     most.received = Money(qint64(10000000000));
-    EXPECT_NO_THROW(saveOrder(db(), policy(), most));
+    EXPECT_NO_THROW(saveOrder(db(), test::FullRights, policy(), most));
     OrderRecord free = order(QStringLiteral("13"));
     free.discountPercent = Money(100);
-    EXPECT_NO_THROW(saveOrder(db(), policy(), free));
+    EXPECT_NO_THROW(saveOrder(db(), test::FullRights, policy(), free));
     OrderRecord typedFree = order(QStringLiteral("14"));
     typedFree.typedDiscount = money("637.20");
-    EXPECT_NO_THROW(saveOrder(db(), policy(), typedFree));
+    EXPECT_NO_THROW(saveOrder(db(), test::FullRights, policy(), typedFree));
 }
 
 // A typed number is checked inside the save: of two counters typing the same number at once,
@@ -524,14 +526,14 @@ TEST_F(OrderStore, AmountsNoShopCanHoldAreRefusedAndNothingIsWritten)
 // again, naming the figure, until the job is mended; nothing of it changes meanwhile.
 TEST_F(OrderStore, AStoredOrderWithAJobBelowZeroIsRefusedUntilMended)
 {
-    const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
     exec(QStringLiteral("UPDATE Details SET Price = -150, Qty1 = -1 WHERE JobID = 2"));
     auto loaded = loadOrder(db(), policy(), id);
     ASSERT_TRUE(loaded.has_value());
     OrderRecord &r = loaded->record;
     const auto refusal = [&] {
         try {
-            saveOrder(db(), policy(), r);
+            saveOrder(db(), test::FullRights, policy(), r);
         } catch (const platform::Refusal &refused) {
             return refused.text;
         }
@@ -548,8 +550,9 @@ TEST_F(OrderStore, AStoredOrderWithAJobBelowZeroIsRefusedUntilMended)
 
 TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
 {
-    saveOrder(db(), policy(), order(QStringLiteral("A5")));
-    EXPECT_THROW(saveOrder(db(), policy(), order(QStringLiteral("a5"))), OrderNumberTaken);
+    saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("A5")));
+    EXPECT_THROW(saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("a5"))),
+                 OrderNumberTaken);
 
     const QString file = data::companyDatabaseFile();
     constexpr int rounds = 10;
@@ -576,7 +579,7 @@ TEST_F(OrderStore, TwoCountersTypingTheSameNumberStoreItOnce)
                 for (GarmentLine &l : o.lines)
                     l.transactionId = 0;
                 try {
-                    saveOrder(*c.connection, policy(), o);
+                    saveOrder(*c.connection, test::FullRights, policy(), o);
                     c.saved = true;
                 } catch (const platform::Refusal &r) {
                     c.refusal = r.text;
@@ -608,22 +611,24 @@ TEST_F(OrderStore, AStoredOrdersNewNumberMustBeFreeAndBlanksAreNoNumber)
         return scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id})
             .toString();
     };
-    const qint64 first = saveOrder(db(), policy(), order(QStringLiteral(" 81 "))).voucherId;
+    const qint64 first =
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral(" 81 "))).voucherId;
     EXPECT_EQ(number(first), QStringLiteral("81"));
-    EXPECT_THROW(saveOrder(db(), policy(), order(QStringLiteral("81"))), OrderNumberTaken);
+    EXPECT_THROW(saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("81"))),
+                 OrderNumberTaken);
     try {
-        saveOrder(db(), policy(), order(QStringLiteral(" ")));
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral(" ")));
         ADD_FAILURE() << "saved a number of one blank";
     } catch (const platform::Refusal &r) {
         EXPECT_EQ(r.text, QStringLiteral("Order No. is Empty"));
     }
     OrderRecord second = order(QStringLiteral("82"));
     second.seriesId = 2; // the same number in another series is another number
-    const qint64 other = saveOrder(db(), policy(), second).voucherId;
+    const qint64 other = saveOrder(db(), test::FullRights, policy(), second).voucherId;
     second = order(QStringLiteral("82"));
     for (GarmentLine &l : second.lines)
         l.transactionId = 0;
-    saveOrder(db(), policy(), second);
+    saveOrder(db(), test::FullRights, policy(), second);
 
     const struct
     {
@@ -639,10 +644,10 @@ TEST_F(OrderStore, AStoredOrdersNewNumberMustBeFreeAndBlanksAreNoNumber)
         again.vchNo = QLatin1String(c.typed);
         again.seriesId = c.series;
         if (*c.stored) {
-            saveOrder(db(), policy(), again);
+            saveOrder(db(), test::FullRights, policy(), again);
             EXPECT_EQ(number(first), QLatin1String(c.stored));
         } else {
-            EXPECT_THROW(saveOrder(db(), policy(), again), OrderNumberTaken);
+            EXPECT_THROW(saveOrder(db(), test::FullRights, policy(), again), OrderNumberTaken);
             EXPECT_EQ(number(first), before);
         }
     }
@@ -664,7 +669,7 @@ TEST_F(OrderStore, ALineWithoutAnIdGetsOneAndItsJobsFollowIt)
     OrderRecord o = order();
     o.lines[0].transactionId = 0;
     o.lines[1].transactionId = 0;
-    saveOrder(db(), policy(), o);
+    saveOrder(db(), test::FullRights, policy(), o);
 
     const db::Recordset lines = db().query(
         QStringLiteral("SELECT TransactionID, Qty, (SELECT COUNT(*) FROM Details d WHERE "
@@ -731,16 +736,17 @@ TEST_F(OrderStore, TheColourAndRemarksListsHoldWhatTheStoredLinesCarry)
         }
         return o;
     };
-    const qint64 a =
-        saveOrder(db(), policy(), withTexts("1", 1, {{"Blue", "Torn"}, {zoe, ""}})).voucherId;
+    const qint64 a = saveOrder(db(), test::FullRights, policy(),
+                               withTexts("1", 1, {{"Blue", "Torn"}, {zoe, ""}}))
+                         .voucherId;
     OrderRecord bOrder = withTexts("2", 10, {{"Blue", half}, {"", "Torn"}});
-    const qint64 b = saveOrder(db(), policy(), bOrder).voucherId;
+    const qint64 b = saveOrder(db(), test::FullRights, policy(), bOrder).voucherId;
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Blue", zoe}, {half, "Torn"}}));
 
     // Order a edited: its first line another colour, its second line gone.
     OrderRecord aEdited = withTexts("1", 1, {{"Green", "Torn"}});
     aEdited.voucherId = a;
-    saveOrder(db(), policy(), aEdited);
+    saveOrder(db(), test::FullRights, policy(), aEdited);
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Blue", "Green"}, {half, "Torn"}}));
     EXPECT_EQ(listedTexts(db()), textsOfTheLines(db()));
 
@@ -748,9 +754,9 @@ TEST_F(OrderStore, TheColourAndRemarksListsHoldWhatTheStoredLinesCarry)
     exec(QStringLiteral("UPDATE \"Transaction\" SET Colour = 'blue' WHERE VoucherID = ?"), {b});
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Green", "blue"}, {half, "Torn"}}));
 
-    deleteOrder(db(), b);
+    deleteOrder(db(), test::FullRights, b);
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Green"}, {"Torn"}}));
-    deleteOrder(db(), a);
+    deleteOrder(db(), test::FullRights, a);
     EXPECT_EQ(listedTexts(db()), LineTextLists{});
 }
 
@@ -770,7 +776,7 @@ TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
                 l.colour = QStringLiteral("Teal");
                 l.remarks = QStringLiteral("Counter %1").arg(which);
             }
-            saved[which] << saveOrder(*own, policy(), o, true).voucherId;
+            saved[which] << saveOrder(*own, test::FullRights, policy(), o, true).voucherId;
         }
     };
     std::thread a(counter, 0), b(counter, 1);
@@ -779,7 +785,7 @@ TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Teal"}, {"Counter 0", "Counter 1"}}));
 
     for (const qint64 id : saved[0])
-        deleteOrder(db(), id);
+        deleteOrder(db(), test::FullRights, id);
     EXPECT_EQ(listedTexts(db()), (LineTextLists{{"Teal"}, {"Counter 1"}}));
     EXPECT_EQ(listedTexts(db()), textsOfTheLines(db()));
 }
@@ -793,7 +799,8 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
 {
     exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
                         "(2, 'Saree', 'SR', 1)"));
-    const qint64 id = saveOrder(db(), policy(), order(QStringLiteral("A12"))).voucherId;
+    const qint64 id =
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("A12"))).voucherId;
     // The two shirts of line 7 went home one each on bills 14 and 15 (another counter's
     // doing, after this order was opened).
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
@@ -861,7 +868,7 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
         else
             changed.lines.removeFirst();
         try {
-            saveOrder(db(), policy(), changed);
+            saveOrder(db(), test::FullRights, policy(), changed);
             ADD_FAILURE() << "saved";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, QStringLiteral("Shirt has pieces delivered on bills 14 and 15: undo "
@@ -874,7 +881,7 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
     kept.voucherId = id;
     kept.lines[0].colour = QStringLiteral("Red");
     kept.lines.removeLast();
-    saveOrder(db(), policy(), kept);
+    saveOrder(db(), test::FullRights, policy(), kept);
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(TransactionID || Colour) FROM "
                                     "\"Transaction\"")),
               QVariant(QStringLiteral("7Red")));
@@ -886,7 +893,7 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
                         "'2024-03-09' WHERE TransactionID = 7"));
     kept.lines[0].qty = money("1");
     try {
-        saveOrder(db(), policy(), kept);
+        saveOrder(db(), test::FullRights, policy(), kept);
         ADD_FAILURE() << "saved";
     } catch (const platform::Refusal &r) {
         EXPECT_EQ(r.text, QStringLiteral("Shirt has pieces delivered on bill 14 and on 09-03-2024 "
@@ -900,7 +907,8 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
 // own, is taken. Nothing is written when refused.
 TEST_F(OrderStore, AnOrderWithABillIsDatedNoLaterThanItsFirstBill)
 {
-    const qint64 id = saveOrder(db(), policy(), order(QStringLiteral("A12"))).voucherId;
+    const qint64 id =
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("A12"))).voucherId;
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
                         "Date, ON2) VALUES (41, 'Sale', 'A12', '15', '2024-03-14', ?), "
                         "(40, 'Sale', 'A12', '14', '2024-03-11', ?)"),
@@ -929,7 +937,7 @@ TEST_F(OrderStore, AnOrderWithABillIsDatedNoLaterThanItsFirstBill)
         changed.date = c.date;
         changed.deliveryDate = QDate(2024, 3, 20);
         try {
-            saveOrder(db(), policy(), changed);
+            saveOrder(db(), test::FullRights, policy(), changed);
             EXPECT_EQ(c.refused, nullptr) << "saved";
         } catch (const platform::Refusal &r) {
             ASSERT_NE(c.refused, nullptr) << r.text.toStdString();
@@ -964,13 +972,13 @@ TEST_F(OrderStore, ANewOrderWithoutANumberIsRefusedUnlessNoneIsRequired)
              {QString::fromLatin1(c.scheme)});
         if (c.refused) {
             try {
-                saveOrder(db(), c.form, order(QString()));
+                saveOrder(db(), test::FullRights, c.form, order(QString()));
                 ADD_FAILURE() << "saved without a number";
             } catch (const platform::Refusal &r) {
                 EXPECT_EQ(r.text, QStringLiteral("Order No. is Empty"));
             }
         } else {
-            EXPECT_NO_THROW(saveOrder(db(), c.form, order(QString())));
+            EXPECT_NO_THROW(saveOrder(db(), test::FullRights, c.form, order(QString())));
         }
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(),
                   c.refused ? 0 : 1);
@@ -984,11 +992,12 @@ TEST_F(OrderStore, AnUpdateCannotMoveTheOrderToTheOtherBook)
     exec(QStringLiteral("UPDATE VoucherNumbering SET Purchase = 'Not Required'"));
     for (const QString &number : {QStringLiteral("12"), QString()}) {
         SCOPED_TRACE(number.toStdString());
-        const qint64 id = saveOrder(db(), withoutGstPolicy(), order(number)).voucherId;
+        const qint64 id =
+            saveOrder(db(), test::FullRights, withoutGstPolicy(), order(number)).voucherId;
         OrderRecord moved = loadOrder(db(), withoutGstPolicy(), id)->record;
         moved.transactionType = QStringLiteral("My Order");
         try {
-            saveOrder(db(), withoutGstPolicy(), moved);
+            saveOrder(db(), test::FullRights, withoutGstPolicy(), moved);
             ADD_FAILURE() << "moved to the other book";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, QStringLiteral("Order No. %1 is saved in Order Form: it cannot be "
@@ -1011,13 +1020,14 @@ TEST_F(OrderStore, AnUpdateCannotMoveTheOrderToTheOtherBook)
 // added never comes to own the order.
 TEST_F(OrderStore, ACustomerDeletedBeforeTheSaveIsRefused)
 {
-    const qint64 kept = saveOrder(db(), policy(), order(QStringLiteral("11"))).voucherId;
+    const qint64 kept =
+        saveOrder(db(), test::FullRights, policy(), order(QStringLiteral("11"))).voucherId;
     const OrderRecord stored = loadOrder(db(), policy(), kept)->record;
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
     for (const OrderRecord &o : {order(QStringLiteral("12")), stored}) {
         SCOPED_TRACE(o.voucherId);
         try {
-            saveOrder(db(), policy(), o);
+            saveOrder(db(), test::FullRights, policy(), o);
             ADD_FAILURE() << "saved on a deleted customer";
         } catch (const platform::Refusal &r) {
             EXPECT_EQ(r.text, o.accountName + QStringLiteral(" is no longer a customer: choose "
@@ -1049,7 +1059,7 @@ TEST_F(OrderStore, AJobStoredWithoutItsTaxableIsReadAsItsValueLessItsDiscount)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        const qint64 id = saveOrder(db(), policy(), order()).voucherId;
+        const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
         // The line's amount is not the job's: it must not stand in for the job's value.
         exec(QStringLiteral("UPDATE Details SET Subtotal = 999, %1 WHERE JobID = 1 AND "
                             "VoucherID = ?")
@@ -1059,13 +1069,13 @@ TEST_F(OrderStore, AJobStoredWithoutItsTaxableIsReadAsItsValueLessItsDiscount)
         ASSERT_TRUE(loaded.has_value());
         const JobLine &job = loaded->record.lines.at(0).jobs.at(0);
         EXPECT_EQ(job.taxable.toText(), QLatin1String(c.taxable));
-        saveOrder(db(), policy(), loaded->record);
-        EXPECT_EQ(Money::fromVariant(
-                      scalar(QStringLiteral(
-                          "SELECT ON13 FROM Details WHERE JobID = 1 AND VoucherID = ?"),
-                      {id}))
-                      .toText(),
-                  QLatin1String(c.taxable));
-        deleteOrder(db(), id);
+        saveOrder(db(), test::FullRights, policy(), loaded->record);
+        EXPECT_EQ(
+            Money::fromVariant(
+                scalar(QStringLiteral("SELECT ON13 FROM Details WHERE JobID = 1 AND VoucherID = ?"),
+                       {id}))
+                .toText(),
+            QLatin1String(c.taxable));
+        deleteOrder(db(), test::FullRights, id);
     }
 }

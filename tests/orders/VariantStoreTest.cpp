@@ -35,7 +35,7 @@ protected:
     }
     SaveResult save(const OrderRecord &o, VariantForm form, bool numberWasProposed = false)
     {
-        return saveOrder(db(), orders_test::policyOf(form), o, numberWasProposed);
+        return saveOrder(db(), test::FullRights, orders_test::policyOf(form), o, numberWasProposed);
     }
     std::optional<LoadedOrder> load(qint64 id, VariantForm form)
     {
@@ -188,7 +188,7 @@ TEST_F(VariantStore, AnUpdateKeepsDeliveriesAndGivesEachLineItsOwnId)
               1);
     EXPECT_EQ(voucherText("IFNULL(OT2, '') || PurchaseBillNo"), QStringLiteral("12"));
 
-    deleteOrder(db(), first.voucherId);
+    deleteOrder(db(), test::FullRights, first.voucherId);
     for (const char *table : {"Voucher", "\"Transaction\"", "Details", "BillSundryTransaction1"})
         EXPECT_TRUE(
             scalar(QStringLiteral("SELECT 1 FROM %1 WHERE VoucherID = 1").arg(QLatin1String(table)))
@@ -288,7 +288,7 @@ TEST_F(VariantStore, ALineDiscountAboveTheLineOrAnEarlyDeliveryIsRefused)
                 const qint64 id = save(o, form).voucherId;
                 EXPECT_EQ(voucherText("Advance || '/' || CashAmt || '/' || CardAmt", id),
                           QStringLiteral("2.0/60.01/39.99"));
-                deleteOrder(db(), id);
+                deleteOrder(db(), test::FullRights, id);
                 continue;
             }
             try {
@@ -404,7 +404,7 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
                 OrderRecord o = loadOrder(db(), f.policy, id)->record;
                 c.change(o);
                 try {
-                    saveOrder(db(), f.policy, o);
+                    saveOrder(db(), test::FullRights, f.policy, o);
                     EXPECT_FALSE(c.refused) << "saved";
                 } catch (const platform::Refusal &r) {
                     EXPECT_TRUE(c.refused) << r.text.toStdString();
@@ -414,7 +414,7 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
         };
         OrderRecord o = f.order;
         o.discountPercent = Money(5);
-        const qint64 id = saveOrder(db(), f.policy, o).voucherId;
+        const qint64 id = saveOrder(db(), test::FullRights, f.policy, o).voucherId;
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
                             "Date) VALUES (100, 'Sale', ?, '14', '2024-03-11')"),
              {id});
@@ -424,7 +424,7 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
         o.discountPercent = Money();
         o.typedDiscount = Money(20);
         clear();
-        const qint64 typed = saveOrder(db(), f.policy, o).voucherId;
+        const qint64 typed = saveOrder(db(), test::FullRights, f.policy, o).voucherId;
         exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
                             "Date) VALUES (100, 'Sale', ?, '14', '2024-03-11')"),
              {typed});
@@ -436,7 +436,7 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
     exec(QStringLiteral("UPDATE Options SET ON2 = 15"));
     OrderRecord o = loadOrder(db(), withoutGstPolicy(), lastWithPercent).value().record;
     lineMore(o);
-    EXPECT_NO_THROW(saveOrder(db(), withoutGstPolicy(), o));
+    EXPECT_NO_THROW(saveOrder(db(), test::FullRights, withoutGstPolicy(), o));
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
                         "Date) VALUES (101, 'Sale', ?1, '15', '2024-03-12'), (102, 'Sale', ?1, "
                         "NULL, '2024-03-13')"),
@@ -444,7 +444,7 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
     o = loadOrder(db(), withoutGstPolicy(), lastWithPercent).value().record;
     o.typedDiscount = Money(30);
     try {
-        saveOrder(db(), withoutGstPolicy(), o);
+        saveOrder(db(), test::FullRights, withoutGstPolicy(), o);
         ADD_FAILURE() << "saved";
     } catch (const platform::Refusal &r) {
         EXPECT_EQ(r.text, QStringLiteral("Order 12 has bills 14 and 15 and a bill of 13-03-2024: "

@@ -28,7 +28,7 @@ TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
     CombinedReceipt r =
         combined(day(4, 10), {{"7", asha, "Asha : Pune", Money(300), "Cash"},
                               {"8", ravi, "Ravi : Nashik", Money::fromText(u"150.5"), "Cheque"}});
-    const qint64 id = saveCombinedReceipt(db(), r);
+    const qint64 id = saveCombinedReceipt(db(), test::FullRights, r);
     EXPECT_DOUBLE_EQ(customer(asha), 700);
     EXPECT_DOUBLE_EQ(customer(ravi), 449.5);
     EXPECT_TRUE(db().scalar("SELECT AccountName FROM Voucher WHERE VoucherID = ?", {id}).isNull());
@@ -54,7 +54,7 @@ TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
 
     back.lines.removeFirst();
     back.longNarration = "Evening";
-    EXPECT_EQ(saveCombinedReceipt(db(), back), id);
+    EXPECT_EQ(saveCombinedReceipt(db(), test::FullRights, back), id);
     EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 1);
     EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE VoucherID = ?", {id}), 1);
     EXPECT_DOUBLE_EQ(customer(asha), 1000);
@@ -65,7 +65,7 @@ TEST_F(ReceiptsFixture, CombinedReceiptSavesReopensUpdatesAndDeletes)
     EXPECT_TRUE(voucherNoUsed(db(), Book::Standard, "1"));
     EXPECT_FALSE(voucherNoUsed(db(), Book::Second, "1"));
 
-    deleteCombinedReceipt(db(), id);
+    deleteCombinedReceipt(db(), test::FullRights, id);
     EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
     EXPECT_DOUBLE_EQ(customer(ravi), 600);
 }
@@ -86,10 +86,10 @@ TEST_F(ReceiptsFixture, CombinedLinesAreKeptToThePaisaAndNoneIsZero)
             day(4, 10),
             {{"7", asha, "Asha : Pune", Money::fromText(QString::fromLatin1(c.amount)), ""}});
         try {
-            const qint64 id = saveCombinedReceipt(db(), r);
+            const qint64 id = saveCombinedReceipt(db(), test::FullRights, r);
             ASSERT_NE(c.stored, nullptr);
             EXPECT_EQ(loadCombinedReceipt(db(), id).lines[0].amount.toText(), c.stored);
-            deleteCombinedReceipt(db(), id);
+            deleteCombinedReceipt(db(), test::FullRights, id);
         } catch (const platform::Refusal &refusal) {
             EXPECT_EQ(c.stored, nullptr) << refusal.text.toStdString();
             EXPECT_EQ(refusal.text, "Amount can not be zero");
@@ -106,11 +106,11 @@ TEST_F(ReceiptsFixture, CombinedNavigationReachesOnlyCombinedReceiptsOfTheBook)
     saveSpread(asha, day(5, 3), 100);      // voucher 2, a quick receipt
     CombinedReceipt second = combined(day(5, 2), {{"1", asha, "Asha", Money(5), ""}});
     second.book = Book::Second;
-    saveCombinedReceipt(db(), second); // voucher 3
+    saveCombinedReceipt(db(), test::FullRights, second); // voucher 3
     exec("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (4, 'Order Form')");
-    ASSERT_EQ(saveCombinedReceipt(db(), combined(day(5, 10), {})), 5);
-    ASSERT_EQ(saveCombinedReceipt(db(), combined(day(5, 1), {})), 6);
-    ASSERT_EQ(saveCombinedReceipt(db(), combined(day(5, 12), {})), 7);
+    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, combined(day(5, 10), {})), 5);
+    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, combined(day(5, 1), {})), 6);
+    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, combined(day(5, 12), {})), 7);
 
     struct Case
     {

@@ -105,7 +105,7 @@ protected:
         o.deliveryModeName = QStringLiteral("N.A.");
         o.lines = lines.lines();
         o.received = Money::fromText(advance);
-        return orders::saveOrder(db(), form, o).voucherId;
+        return orders::saveOrder(db(), test::FullRights, form, o).voucherId;
     }
 
     // Delivers the order's lines through the delivery window: `pieces` by item, the other
@@ -213,7 +213,7 @@ TEST_F(OneBillBalance, TheReceiptGridTheDeliveryWindowAndTheOrderAgree)
 
     // A receipt of 100, and one of 23 entered and deleted.
     saveSpread(asha, day(6, 6), 100);
-    deleteReceipts(db(), {saveSpread(asha, day(6, 7), 23)});
+    deleteReceipts(db(), test::FullRights, {saveSpread(asha, day(6, 7), 23)});
     saveSpread(asha, day(6, 8), 120, 0, Book::Second);
     {
         SCOPED_TRACE("receipted");
@@ -299,7 +299,7 @@ TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
         bool receiptSaved = false, deliverySaved = false;
         const auto takeReceipt = [&] {
             try {
-                saveQuickReceipt(*receiptCounter, receipt);
+                saveQuickReceipt(*receiptCounter, test::FullRights, receipt);
                 receiptSaved = true;
             } catch (const ReceiptRefused &e) {
                 receiptRefused = e.message();
@@ -309,7 +309,7 @@ TEST_F(OneBillBalance, TwoCountersTakingMoneyOnOneBillNeverTakeMoreThanItOwes)
         };
         const auto deliver = [&] {
             try {
-                delivery::DeliveryStore(*deliveryCounter).save(handOver);
+                delivery::DeliveryStore(*deliveryCounter).save(test::FullRights, handOver);
                 deliverySaved = true;
             } catch (const platform::Refusal &e) {
                 deliveryRefused = e.text;

@@ -542,7 +542,7 @@ TEST_F(QuickPaymentWindow, OnlyTheDiscountBeforeTaxFormsOrdersAreOfferedBillByBi
         job.value = job.taxable = job.netAmount = Money(100);
         line.jobs = {job};
         o.lines = {line};
-        return form.save(db(), o, false).voucherId;
+        return form.save(db(), test::FullRights, o, false).voucherId;
     };
     book(orders::discountBeforeTaxPolicy(), "21");
     book(orders::taxOnGrossPolicy(), "22");

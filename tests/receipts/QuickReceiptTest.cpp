@@ -159,7 +159,7 @@ TEST_F(ReceiptsFixture, BillPaidInThreePartsOverTwoReceipts)
     EXPECT_EQ(second.adjustments[1].balAmt().toText(), "200");
 
     // Updated unchanged, the receipt writes the same rows again under its id.
-    EXPECT_EQ(saveQuickReceipt(db(), second), r2);
+    EXPECT_EQ(saveQuickReceipt(db(), test::FullRights, second), r2);
     EXPECT_DOUBLE_EQ(bill(a), 0);
     EXPECT_DOUBLE_EQ(bill(b), 200);
     EXPECT_DOUBLE_EQ(customer(asha), 200);
@@ -201,7 +201,7 @@ TEST_F(ReceiptsFixture, OverpaymentLeavesTheCustomerInCreditAndBillsAtZero)
         row.refAmt = m(k.claimed);
         row.adjAmt = m(k.adj);
         q.adjustments = {row};
-        EXPECT_THROW(saveQuickReceipt(db(), q), ReceiptRefused) << k.adj;
+        EXPECT_THROW(saveQuickReceipt(db(), test::FullRights, q), ReceiptRefused) << k.adj;
     }
     EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
     EXPECT_EQ(count("SELECT count(*) FROM Ref"), refs);
@@ -228,7 +228,7 @@ TEST_F(ReceiptsFixture, MoneyTakenAtDeliveryIsSettledOnTheBill)
 
     QuickReceipt over = receipt(asha, day(5, 3), 400);
     over.adjustments[0].adjAmt = Money(400);
-    EXPECT_THROW(saveQuickReceipt(db(), over), ReceiptRefused);
+    EXPECT_THROW(saveQuickReceipt(db(), test::FullRights, over), ReceiptRefused);
     saveSpread(asha, day(5, 3), 380);
     EXPECT_EQ(data::CustomerBalances(db()).billBalance(o), Money());
     EXPECT_TRUE(outstandingBills(db(), asha, Book::Standard).isEmpty());
@@ -245,7 +245,7 @@ TEST_F(ReceiptsFixture, ReceiptDeletedInTheMiddle)
     EXPECT_DOUBLE_EQ(bill(a), 400);
     EXPECT_DOUBLE_EQ(customer(asha), 400);
 
-    deleteReceipts(db(), {r2});
+    deleteReceipts(db(), test::FullRights, {r2});
     EXPECT_DOUBLE_EQ(bill(a), 700);
     EXPECT_DOUBLE_EQ(customer(asha), 700);
     for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
@@ -263,7 +263,7 @@ TEST_F(ReceiptsFixture, ReceiptDeletedInTheMiddle)
     third.amount = m("150");
     third.adjustments[0].adjAmt = m("150");
     EXPECT_FALSE(checkQuickReceipt(db(), third).has_value());
-    saveQuickReceipt(db(), third);
+    saveQuickReceipt(db(), test::FullRights, third);
     EXPECT_DOUBLE_EQ(bill(a), 650);
     EXPECT_DOUBLE_EQ(customer(asha), 650);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ON2 FROM Ref WHERE VoucherID = ?", {r3}).toDouble(), 800);
@@ -310,7 +310,7 @@ TEST_F(ReceiptsFixture, SecondBookSettlesItsOwnBillsThroughRef1)
     EXPECT_EQ(back.book, Book::Second);
     ASSERT_EQ(back.adjustments.size(), 1);
     EXPECT_EQ(back.adjustments[0].refAmt.toText(), "300");
-    deleteReceipts(db(), {r});
+    deleteReceipts(db(), test::FullRights, {r});
     EXPECT_DOUBLE_EQ(bill(mine, Book::Second), 300);
 }
 
@@ -391,7 +391,7 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
         r.discount = m(discount);
         EXPECT_EQ(checkQuickReceipt(db(), r)->message, message);
         try {
-            saveQuickReceipt(db(), r);
+            saveQuickReceipt(db(), test::FullRights, r);
             ADD_FAILURE() << "saved " << amount << " and " << discount;
         } catch (const ReceiptRefused &refused) {
             EXPECT_EQ(refused.message(), message);
@@ -402,7 +402,7 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
     lines.lines = {{"7", asha, "Asha : Pune", m("5"), ""},
                    {"8", ravi, "Ravi : Nashik", m("1e11"), ""}};
     try {
-        saveCombinedReceipt(db(), lines);
+        saveCombinedReceipt(db(), test::FullRights, lines);
         ADD_FAILURE() << "saved";
     } catch (const platform::Refusal &refusal) {
         EXPECT_EQ(refusal.text,
@@ -438,9 +438,9 @@ TEST_F(ReceiptsFixture, DiscountIsRefusedBeyondWhatIsLeftToPay)
         const int vouchers = count("SELECT count(*) FROM Voucher");
         const QuickReceipt r = receipt(c.account, day(4, 5), c.amount, c.discount);
         try {
-            const qint64 id = saveQuickReceipt(db(), r);
+            const qint64 id = saveQuickReceipt(db(), test::FullRights, r);
             EXPECT_EQ(c.refusal, nullptr) << "saved " << c.amount << " and " << c.discount;
-            deleteReceipts(db(), {id});
+            deleteReceipts(db(), test::FullRights, {id});
         } catch (const ReceiptRefused &refused) {
             ASSERT_NE(c.refusal, nullptr) << refused.message().toStdString();
             EXPECT_EQ(refused.message(), QString::fromUtf8(c.refusal));
@@ -451,7 +451,7 @@ TEST_F(ReceiptsFixture, DiscountIsRefusedBeyondWhatIsLeftToPay)
 
     // A reopened receipt's own rows are set aside: saved again unchanged, it still fits.
     const qint64 id = saveSpread(asha, day(4, 5), 100, 437.20);
-    EXPECT_EQ(saveQuickReceipt(db(), loadQuickReceipt(db(), id)), id);
+    EXPECT_EQ(saveQuickReceipt(db(), test::FullRights, loadQuickReceipt(db(), id)), id);
     EXPECT_DOUBLE_EQ(bill(o), 0);
 }
 
@@ -462,7 +462,7 @@ TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
     exec("UPDATE VoucherNumbering SET Receipt = 'Manual'");
     QuickReceipt r = receipt(asha, day(4, 5), 100);
     r.number = " 7 ";
-    const qint64 id = saveQuickReceipt(db(), r);
+    const qint64 id = saveQuickReceipt(db(), test::FullRights, r);
     EXPECT_EQ(
         db().scalar("SELECT PurchaseBillNo || '|' || VchNo FROM Voucher WHERE VoucherID = ?", {id})
             .toString(),
@@ -471,15 +471,15 @@ TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
     r.number = "7 ";
     ASSERT_TRUE(checkQuickReceipt(db(), r));
     EXPECT_EQ(checkQuickReceipt(db(), r)->reason, SaveRefusal::DuplicateNumber);
-    EXPECT_THROW(saveQuickReceipt(db(), r), ReceiptRefused);
+    EXPECT_THROW(saveQuickReceipt(db(), test::FullRights, r), ReceiptRefused);
 
     CombinedReceipt lines;
     lines.date = day(4, 9);
     lines.lines = {{" 8 ", ravi, "Ravi", m("5"), ""}};
-    saveCombinedReceipt(db(), lines);
+    saveCombinedReceipt(db(), test::FullRights, lines);
     EXPECT_TRUE(receiptNumberUse(db(), "8", Book::Standard));
     lines.lines = {{" 7", ravi, "Ravi", m("5"), ""}};
-    EXPECT_THROW(saveCombinedReceipt(db(), lines), platform::Refusal);
+    EXPECT_THROW(saveCombinedReceipt(db(), test::FullRights, lines), platform::Refusal);
 }
 
 // Amounts below the paisa are kept rounded, halves away from zero; one that rounds to 0.00
@@ -502,7 +502,7 @@ TEST_F(ReceiptsFixture, AmountsAreKeptToThePaisa)
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->reason, SaveRefusal::ZeroAmount);
     const int vouchers = count("SELECT count(*) FROM Voucher");
-    EXPECT_THROW(saveQuickReceipt(db(), tiny), ReceiptRefused);
+    EXPECT_THROW(saveQuickReceipt(db(), test::FullRights, tiny), ReceiptRefused);
     EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
 }
 
@@ -522,7 +522,7 @@ TEST_F(ReceiptsFixture, ReopenedReceiptOfACustomerSinceDeletedChoosesNobody)
 TEST_F(ReceiptsFixture, ACustomerDeletedBeforeTheSaveIsRefused)
 {
     const QuickReceipt kept = receipt(ravi, day(4, 6), 100);
-    const qint64 stored = saveQuickReceipt(db(), kept);
+    const qint64 stored = saveQuickReceipt(db(), test::FullRights, kept);
     QuickReceipt update = kept;
     update.voucherId = stored;
     const int trans = count("SELECT count(*) FROM Tran");
@@ -530,7 +530,7 @@ TEST_F(ReceiptsFixture, ACustomerDeletedBeforeTheSaveIsRefused)
     for (const QuickReceipt &r : {receipt(ravi, day(4, 7), 50), update}) {
         SCOPED_TRACE(r.voucherId);
         try {
-            saveQuickReceipt(db(), r);
+            saveQuickReceipt(db(), test::FullRights, r);
             ADD_FAILURE() << "saved on a deleted customer";
         } catch (const ReceiptRefused &refused) {
             EXPECT_EQ(refused.message(),
@@ -559,7 +559,7 @@ TEST_F(ReceiptsFixture, DayListAndDateSteps)
     saveSpread(asha, day(4, 9), 300);
     QuickReceipt remarked = receipt(ravi, day(4, 9), 50);
     remarked.remark = QStringLiteral("UPI – शुक्रिया 'ok' 100%");
-    saveQuickReceipt(db(), remarked);
+    saveQuickReceipt(db(), test::FullRights, remarked);
     EXPECT_EQ(remarkList(db(), Book::Standard),
               (QStringList{"Discount Given", QStringLiteral("UPI – शुक्रिया 'ok' 100%")}));
     saveSpread(asha, day(4, 20), 400, 0, Book::Second); // another book: never listed
@@ -614,7 +614,7 @@ TEST_F(ReceiptsFixture, PrintStagesOneRowPerReceipt)
     EXPECT_EQ(receiptsToPrint({r2, r1}, r1), (QVector<qint64>{r2, r1}));
     EXPECT_TRUE(receiptsToPrint({}, 0).isEmpty());
 
-    fillReceiptPrintTable(db(), list, {r1}, day(4, 5), words);
+    fillReceiptPrintTable(db(), list, test::FullRights, {r1}, day(4, 5), words);
     const db::Recordset p = list.query("SELECT * FROM Printing");
     ASSERT_EQ(p.recordCount(), 1);
     EXPECT_EQ(p.text("T1"), "Asha");
@@ -629,11 +629,11 @@ TEST_F(ReceiptsFixture, PrintStagesOneRowPerReceipt)
     EXPECT_EQ(p.number("N1"), r1);
     EXPECT_EQ(p.text("C1"), "Sparkle Dry Cleaners");
 
-    fillReceiptPrintTable(db(), list, {r2}, day(4, 5), words);
+    fillReceiptPrintTable(db(), list, test::FullRights, {r2}, day(4, 5), words);
     const db::Recordset q = list.query("SELECT * FROM Printing");
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.text("T19"), "0.00");
     EXPECT_EQ(q.text("M8"), "");
-    fillReceiptPrintTable(db(), list, {}, day(4, 5), words);
+    fillReceiptPrintTable(db(), list, test::FullRights, {}, day(4, 5), words);
     EXPECT_EQ(list.scalar("SELECT count(*) FROM Printing").toInt(), 0);
 }

@@ -89,12 +89,12 @@ TEST(ReceiptCounter, Run)
                 r.accountId = account;
                 r.accountText = name;
                 r.amount = Money(10);
-                saveQuickReceipt(db, r);
+                saveQuickReceipt(db, test::FullRights, r);
             } else {
                 CombinedReceipt r;
                 r.date = day(6, 10);
                 r.lines = {{number, account, name, Money(10), QString()}};
-                saveCombinedReceipt(db, r);
+                saveCombinedReceipt(db, test::FullRights, r);
             }
             test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("saved"));
         } catch (const ReceiptRefused &r) {

@@ -99,7 +99,7 @@ qint64 ReceiptsFixture::saveSpread(qint64 account, const QDate &date, double amo
 {
     const QuickReceipt r = receipt(account, date, amount, discount, book);
     EXPECT_FALSE(checkQuickReceipt(db(), r).has_value());
-    return saveQuickReceipt(db(), r);
+    return saveQuickReceipt(db(), test::FullRights, r);
 }
 
 double ReceiptsFixture::bill(qint64 refId, Book book)

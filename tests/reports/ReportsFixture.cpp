@@ -73,7 +73,8 @@ qint64 ReportsFixture::order(qint64 account, const QString &vchNo, const QDate &
     r.received = Money(advance);
     r.payment.cash = Money(advance);
     r.payment.chequeDate = date;
-    return orders::saveOrder(db(), orders::discountBeforeTaxPolicy(), r).voucherId;
+    return orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(), r)
+        .voucherId;
 }
 
 qint64 ReportsFixture::deliver(qint64 orderId, const QDate &date,
@@ -88,7 +89,7 @@ qint64 ReportsFixture::deliver(qint64 orderId, const QDate &date,
                   QString()};
     for (const auto &[line, count] : pieces)
         in.lines << delivery::LineDelivery{lines.at(line).transactionId, QString::number(count)};
-    return store.save(in);
+    return store.save(test::FullRights, in);
 }
 
 qint64 ReportsFixture::receipt(qint64 account, const QDate &date, int amount, const QString &remark,
@@ -106,7 +107,7 @@ qint64 ReportsFixture::receipt(qint64 account, const QDate &date, int amount, co
     r.adjustments = outstandingBills(db(), account, r.book);
     spreadReceipt(r.adjustments, r.amount + r.discount);
     r.orderNos = settledBillNos(r.adjustments);
-    return saveQuickReceipt(db(), r);
+    return saveQuickReceipt(db(), test::FullRights, r);
 }
 
 void ReportsFixture::fillMay()
@@ -124,5 +125,5 @@ void ReportsFixture::fillMay()
     const qint64 gone = receipt(ravi, may(9), 30, QStringLiteral("cheque"));
     receipt(zoe, may(11), 60, QStringLiteral("upi"), true);
     receipt(asha, may(12), 40, QStringLiteral("cash"));
-    receipts::deleteReceipts(db(), {gone});
+    receipts::deleteReceipts(db(), test::FullRights, {gone});
 }

@@ -8,6 +8,10 @@
 
 namespace test {
 
+// A position with no rights rows: it has every right. Tests that store documents without
+// asking about rights sign their stores with it.
+inline const QString FullRights = QStringLiteral("FULL RIGHTS");
+
 // A throw-away application folder: settings, template and the program-wide databases,
 // laid out as the build lays out build/app. The databases are real SQLCipher files.
 // It needs no test framework, so the benchmarks make their folders with it too.

@@ -1,0 +1,637 @@
+// The rights of a position, as every store that writes, deletes or prints asks them inside its
+// own work, and as the counter's windows show their buttons. Each entry and action of the
+// rights table is denied in turn: before the work is asked for, and by another program after
+// the window read its rights. Nothing is stored, deleted or printed, and the words say why.
+#include "CounterFixture.h"
+
+#include "admin/OptionsChecks.h"
+#include "admin/Users.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
+#include "data/ShopOptions.h"
+#include "delivery/DeliveryStore.h"
+#include "masters/AccountStore.h"
+#include "masters/ItemStore.h"
+#include "movement/PieceTransfer.h"
+#include "movement/WholeLineDelivery.h"
+#include "movement/Windows.h"
+#include "movement/frmStore.h"
+#include "orders/OrderLookups.h"
+#include "orders/OrderStore.h"
+#include "platform/core/Refusal.h"
+#include "platform/db/Rows.h"
+#include "receipts/CombinedReceiptStore.h"
+#include "receipts/QuickReceiptStore.h"
+#include "receipts/ReceiptPrint.h"
+#include "receipts/frmCombinedReceipt.h"
+#include "support/SelfProcess.h"
+
+#include <functional>
+
+using data::Money;
+
+namespace {
+
+// A button of a window of the kind W.
+using WindowButton = std::function<QPushButton *(QWidget *)>;
+template <class W> WindowButton buttonOf(QPushButton *W::*button)
+{
+    return [button](QWidget *window) {
+        auto *w = qobject_cast<W *>(window);
+        return w ? w->*button : nullptr;
+    };
+}
+
+const QString RightsClerk = QStringLiteral("Clerk");
+
+// One row of the rights table: the position "RightsClerk" denied `action` of `entry`, every other
+// action of it granted.
+void denyRightOn(db::Database &database, const QString &entry, const QString &action)
+{
+    database.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"), {RightsClerk});
+    db::Params values{RightsClerk, entry};
+    for (const char *a : {"Add", "Modify", "Delete", "View", "Print"})
+        values << (action == QLatin1String(a) ? QStringLiteral("N") : QStringLiteral("Y"));
+    database.execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [Add], Modify, "
+                                    "[Delete], View, Print) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     values);
+}
+
+// Every row of every table but the rights, as text: what a refused action must leave as it was.
+QString rowsOfEveryTable(db::Database &database)
+{
+    QString all;
+    const db::Recordset tables = database.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
+                       "'UserProfile' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    for (int t = 0; t < tables.recordCount(); ++t) {
+        const QString table = tables.at(t, QStringLiteral("name")).toString();
+        // Some tables have no rowid: their rows are compared in the order of their text.
+        const db::Recordset rows =
+            database.query(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(table)));
+        QStringList texts;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            QString text;
+            for (const QVariant &v : rows.row(r))
+                text += v.toString() + QLatin1Char('|');
+            texts << text;
+        }
+        texts.sort();
+        all += table + QLatin1Char('\n') + texts.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    return all;
+}
+
+// How the right is taken away: here before the work is asked for, or by another program after
+// this one read the right as allowed (as a window does when it opens).
+enum class RightsDenial { Before, ByAnotherProgram };
+
+class RightsWalk : public CounterFixture
+{
+protected:
+    void SetUp() override
+    {
+        CounterFixture::SetUp();
+        registerMovementWindows();
+        signIn(RightsClerk);
+        addShirtWashedFor150();
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) "
+                            "VALUES (2, 'RAVI', 'Nashik', 0, 'D')"));
+        data::openCompanyList();
+    }
+
+    // What a refused action must leave as it was: the company and its print tables.
+    QString everything()
+    {
+        return rowsOfEveryTable(db()) + rowsOfEveryTable(data::CompanyListDb());
+    }
+
+    void deny(const QString &entry, const QString &action) { denyRightOn(db(), entry, action); }
+
+    // The other program that takes rights away while this one works.
+    std::unique_ptr<test::SelfProcess> other;
+    void startOther()
+    {
+        other = std::make_unique<test::SelfProcess>(
+            QStringLiteral("RightsCounter.Run"),
+            test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
+    }
+    void denyElsewhere(const QString &entry, const QString &action)
+    {
+        other->send(QStringLiteral("deny\t") + entry + QLatin1Char('\t') + action);
+        EXPECT_EQ(other->waitFor(QStringLiteral("denied")), entry + QLatin1Char(' ') + action);
+    }
+    void takeAway(RightsDenial how, const QString &entry, const QString &action)
+    {
+        if (how == RightsDenial::Before)
+            deny(entry, action);
+        else
+            denyElsewhere(entry, action);
+    }
+
+    // An order of two shirts washed, stored.
+    orders::OrderRecord newOrder(const QString &number)
+    {
+        orders::OrderRecord o;
+        o.transactionType = QStringLiteral("Order Form");
+        o.date = day;
+        o.deliveryDate = day.addDays(2);
+        o.seriesId = 1;
+        o.vchNo = number;
+        o.accountId = 1;
+        o.accountName = QStringLiteral("ASHA RAO");
+        orders::GarmentLine shirts;
+        shirts.qty = Money(2);
+        shirts.itemId = 1;
+        shirts.itemName = QStringLiteral("Shirt");
+        shirts.basicAmount = shirts.subtotal = Money(300);
+        shirts.noOfTags = Money(1);
+        orders::JobLine wash;
+        wash.jobId = 1;
+        wash.jobName = QStringLiteral("Wash");
+        wash.qty = Money(2);
+        wash.rate = Money(150);
+        wash.value = wash.taxable = wash.netAmount = Money(300);
+        shirts.jobs = {wash};
+        o.lines = {shirts};
+        return o;
+    }
+    qint64 storeOrder(const QString &number)
+    {
+        return orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(),
+                                 newOrder(number))
+            .voucherId;
+    }
+    orders::OrderRecord storedOrder(qint64 id)
+    {
+        return orders::loadOrder(db(), orders::discountBeforeTaxPolicy(), id)->record;
+    }
+    delivery::DeliveryInput billOf(qint64 orderId, qint64 billId = 0)
+    {
+        delivery::DeliveryInput in;
+        in.orderId = orderId;
+        in.billId = billId;
+        in.details = {day,      QStringLiteral("Self"), QString(), QString(), QString(), QString(),
+                      QString()};
+        for (const delivery::OrderLine &l : delivery::DeliveryStore(db()).allLines(orderId))
+            in.lines << delivery::LineDelivery{l.transactionId, QStringLiteral("2")};
+        return in;
+    }
+    qint64 firstLine(qint64 orderId)
+    {
+        return scalar(QStringLiteral("SELECT min(TransactionID) FROM [Transaction] WHERE "
+                                     "VoucherID = ?"),
+                      {orderId})
+            .toLongLong();
+    }
+    receipts::QuickReceipt quickReceipt(qint64 voucherId = 0)
+    {
+        receipts::QuickReceipt r;
+        r.voucherId = voucherId;
+        r.date = day;
+        r.accountId = 2;
+        r.accountText = QStringLiteral("RAVI : Nashik");
+        r.amount = Money(40);
+        return r;
+    }
+    receipts::CombinedReceipt combinedReceipt(qint64 voucherId = 0)
+    {
+        receipts::CombinedReceipt r;
+        r.voucherId = voucherId;
+        r.date = day;
+        r.lines = {{QString(), 2, QStringLiteral("RAVI"), Money(30), QString()}};
+        return r;
+    }
+    movement::WholeLineDelivery wholeLines(qint64 orderId, bool again)
+    {
+        movement::WholeLineDelivery d;
+        d.orderId = orderId;
+        d.details = {day,      QStringLiteral("Self"), QString(), QString(), QString(), QString(),
+                     QString()};
+        d.lines = {{firstLine(orderId), true, again, again}};
+        return d;
+    }
+};
+
+// The other program: takes the clerk's rights away as it is told, and says so.
+TEST(RightsCounter, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by RightsWalk";
+    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
+         command = test::SelfProcess::listen()) {
+        const QStringList parts = command.split(QLatin1Char('\t'));
+        denyRightOn(data::CompanyDb(), parts.value(1), parts.value(2));
+        test::SelfProcess::say(QStringLiteral("denied"),
+                               parts.value(1) + QLatin1Char(' ') + parts.value(2));
+    }
+    data::CloseAllDatabases();
+}
+
+// Every store that writes, deletes or prints, with every action the rights table gives it: the
+// clerk denied it, here before or by another program after the right was read as allowed, is
+// refused in the words of the right, and the company is as it was.
+TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
+{
+    const qint64 order = storeOrder(QStringLiteral("1"));
+    const qint64 billed = storeOrder(QStringLiteral("2"));
+    const qint64 bill = delivery::DeliveryStore(db()).save(test::FullRights, billOf(billed));
+    const qint64 handed = storeOrder(QStringLiteral("3"));
+    movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, wholeLines(handed, false));
+    const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt());
+    const qint64 combined =
+        receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
+    const qint64 user =
+        admin::addUser(test::FullRights, QStringLiteral("ravi"), RightsClerk, QStringLiteral("pw"));
+    masters::ItemRecord coat{0, QStringLiteral("Coat"), QStringLiteral("CO"), 1};
+    coat.itemId = masters::addItem(test::FullRights, coat, {});
+    masters::AccountRecord asha = *masters::loadAccount(1);
+
+    const QString add = QStringLiteral("You are not allowed to add %1.");
+    const QString modify = QStringLiteral("You are not allowed to modify %1.");
+    const QString remove = QStringLiteral("You are not allowed to delete %1.");
+    const QString print = QStringLiteral("You are not allowed to print %1.");
+    const QString noRights = QStringLiteral("No Rights");
+    const QString moving =
+        QStringLiteral("You are not allowed to move garments between the shop and the store.");
+    const QString receipts = QStringLiteral("receipts");
+    using Store = std::function<void(const QString &position)>;
+    const struct
+    {
+        const char *entry, *action, *store;
+        QString words;
+        Store run;
+    } walk[] = {
+        {"Purchase", "Add", "a new order", noRights,
+         [&](const QString &p) {
+             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), newOrder("9"));
+         }},
+        {"Purchase", "Modify", "an order saved again", noRights,
+         [&](const QString &p) {
+             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), storedOrder(order));
+         }},
+        {"Purchase", "Delete", "an order deleted", noRights,
+         [&](const QString &p) { orders::deleteOrder(db(), p, order); }},
+        {"Sales", "Add", "a new bill", noRights,
+         [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(order)); }},
+        {"Sales", "Modify", "a bill saved again", noRights,
+         [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(billed, bill)); }},
+        {"Sales", "Delete", "a bill undone", noRights,
+         [&](const QString &p) { delivery::DeliveryStore(db()).undoBill(p, bill); }},
+        {"Sales", "Delete", "an order's bills undone", noRights,
+         [&](const QString &p) { delivery::DeliveryStore(db()).undo(p, billed); }},
+        {"Sales", "Add", "lines handed over", noRights,
+         [&](const QString &p) {
+             movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(order, false));
+         }},
+        {"Sales", "Modify", "lines handed over again", noRights,
+         [&](const QString &p) {
+             movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(handed, true));
+         }},
+        {"Sales", "Delete", "lines handed over undone", noRights,
+         [&](const QString &p) {
+             movement::WholeLineDeliveryStore(db()).undo(p, handed, {firstLine(handed)});
+         }},
+        {"Sales", "Print", "a delivery receipt staged", noRights,
+         [&](const QString &p) {
+             movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), p, receipt);
+         }},
+        {"Account Vouchers", "Add", "a new quick receipt", add.arg(receipts),
+         [&](const QString &p) { receipts::saveQuickReceipt(db(), p, quickReceipt()); }},
+        {"Account Vouchers", "Modify", "a quick receipt saved again", modify.arg(receipts),
+         [&](const QString &p) { receipts::saveQuickReceipt(db(), p, quickReceipt(receipt)); }},
+        {"Account Vouchers", "Delete", "a quick receipt deleted", remove.arg(receipts),
+         [&](const QString &p) { receipts::deleteReceipts(db(), p, {receipt}); }},
+        {"Account Vouchers", "Print", "receipts staged", print.arg(receipts),
+         [&](const QString &p) {
+             receipts::fillReceiptPrintTable(db(), data::CompanyListDb(), p, {receipt}, day,
+                                             [](const QString &) { return QString(); });
+         }},
+        {"Account Vouchers", "Add", "a new combined receipt", add.arg(receipts),
+         [&](const QString &p) { receipts::saveCombinedReceipt(db(), p, combinedReceipt()); }},
+        {"Account Vouchers", "Modify", "a combined receipt saved again", modify.arg(receipts),
+         [&](const QString &p) {
+             receipts::saveCombinedReceipt(db(), p, combinedReceipt(combined));
+         }},
+        {"Account Vouchers", "Delete", "a combined receipt deleted", remove.arg(receipts),
+         [&](const QString &p) { receipts::deleteCombinedReceipt(db(), p, combined); }},
+        {"Inventory Reports", "View", "pieces sent to the store", moving,
+         [&](const QString &p) {
+             movement::PieceTransferStore(db(), movement::Direction::ToStore)
+                 .move(p, {{order, firstLine(order), Money(1)}});
+         }},
+        {"Customer", "Add", "a customer added", add.arg(QStringLiteral("customers")),
+         [&](const QString &p) {
+             masters::AccountRecord a;
+             a.accountName = QStringLiteral("MEERA");
+             masters::addAccount(p, a);
+         }},
+        {"Customer", "Modify", "a customer changed", modify.arg(QStringLiteral("customers")),
+         [&](const QString &p) { masters::updateAccount(p, asha); }},
+        {"Customer", "Delete", "a customer deleted", remove.arg(QStringLiteral("customers")),
+         [&](const QString &p) { masters::deleteAccount(p, 2); }},
+        {"Customer", "Add", "a customer added at the counter", add.arg(QStringLiteral("customers")),
+         [&](const QString &p) {
+             orders::createQuickCustomer(db(), p, QStringLiteral("MEERA"), QStringLiteral("98765"));
+         }},
+        {"Customer", "Modify", "a mobile changed at the counter",
+         modify.arg(QStringLiteral("customers")),
+         [&](const QString &p) {
+             orders::updateCustomerMobile(db(), p, 2, QStringLiteral("98765"));
+         }},
+        {"Items", "Add", "an item added", add.arg(QStringLiteral("items")),
+         [&](const QString &p) {
+             masters::addItem(p, {0, QStringLiteral("Saree"), QStringLiteral("SA"), 1}, {});
+         }},
+        {"Items", "Modify", "an item changed", modify.arg(QStringLiteral("items")),
+         [&](const QString &p) { masters::updateItem(p, coat, {}); }},
+        {"Items", "Delete", "an item deleted", remove.arg(QStringLiteral("items")),
+         [&](const QString &p) { masters::deleteItem(p, coat.itemId); }},
+        {"User", "Add", "a user added", noRights,
+         [&](const QString &p) {
+             admin::addUser(p, QStringLiteral("meera"), RightsClerk, QStringLiteral("pw"));
+         }},
+        {"User", "Modify", "a user changed", noRights,
+         [&](const QString &p) {
+             admin::updateUser(p, user, QStringLiteral("ravi"), QStringLiteral("ravi"), RightsClerk,
+                               QStringLiteral("new"));
+         }},
+        {"User", "Delete", "a user deleted", noRights,
+         [&](const QString &p) { admin::deleteUser(p, user); }},
+        {"Options", "View", "the options stored", noRights,
+         [&](const QString &p) { admin::storeOptions(db(), p, data::loadShopOptions(db())); }},
+    };
+
+    startOther();
+    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
+        for (const auto &step : walk) {
+            const QString entry = QLatin1String(step.entry);
+            const QString action = QLatin1String(step.action);
+            const std::string what =
+                step.store +
+                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
+            exec(QStringLiteral("DELETE FROM UserProfile"));
+            ASSERT_TRUE(data::isAllowed(RightsClerk, entry, action)) << what;
+            const QString before = everything();
+            takeAway(how, entry, action);
+            try {
+                step.run(RightsClerk);
+                ADD_FAILURE() << what << ": stored";
+            } catch (const platform::Refusal &refusal) {
+                EXPECT_EQ(refusal.text, step.words) << what;
+            }
+            EXPECT_EQ(everything(), before) << what;
+        }
+    EXPECT_TRUE(other->finish());
+}
+
+// The counter's windows with each right of their buttons denied: before the document is shown,
+// the button is not there; taken away by another program while the window is open on it, the
+// button's work is refused in the right's words. Nothing is stored, deleted or printed.
+TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
+{
+    const qint64 order = storeOrder(QStringLiteral("1"));
+    const qint64 billed = storeOrder(QStringLiteral("2"));
+    const qint64 bill = delivery::DeliveryStore(db()).save(test::FullRights, billOf(billed));
+    storeOrder(QStringLiteral("3"));
+    const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt());
+    receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
+
+    const auto opened = [](qint64 voucher) -> QWidget * {
+        data::OpenVoucherForModify(voucher);
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() &&
+                (qobject_cast<OrderFormWindow *>(top) || qobject_cast<frmDeliveryGST *>(top) ||
+                 qobject_cast<frmQuickPayment *>(top)))
+                w = top;
+        return w;
+    };
+    // A new order typed in the window, ready to save.
+    const auto typedOrder = [&]() -> QWidget * {
+        auto *form = openActive<OrderFormWindow>("frmOrderFormGST1");
+        if (!form->cmdNew->isVisibleTo(form))
+            return form; // no order may be begun
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        form->dtpDate->setDate(day);
+        form->txtVchNo->setText(QStringLiteral("7"));
+        type(form->txtAccountName, QStringLiteral("ASHA RAO"));
+        enter(form->txtAccountName);
+        addGarment(form, {QStringLiteral("1"), QStringLiteral("SH"), {}});
+        return form;
+    };
+    const auto typedReceipt = [&]() -> QWidget * {
+        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
+        w->dtpDate->setDate(day);
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(qint64(2)));
+        w->txtVchNo->setText(QStringLiteral("8"));
+        w->txtPaymentAmount->setText(QStringLiteral("40"));
+        return w;
+    };
+    const auto typedCombined = [&]() -> QWidget * {
+        auto *w = openActive<frmCombinedReceipt>("frmCombinedReceipt");
+        w->dtpDate->setDate(day);
+        w->txtReceiptNo->setFocus();
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(qint64(2)));
+        w->txtReceiptAmount->setText(QStringLiteral("30"));
+        w->cmdAddItemDr->click();
+        return w;
+    };
+    const auto storedCombined = [&]() -> QWidget * {
+        auto *w = openActive<frmCombinedReceipt>("frmCombinedReceipt");
+        w->cmdFirst->click();
+        return w;
+    };
+    // A new bill of order 3 with its lines ticked, the frame open.
+    const auto newBill = [&]() -> QWidget * {
+        auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
+        w->dtpDate->setDate(day);
+        w->chkSelectAll->setChecked(true);
+        QTreeWidget *orders = w->LV1->list();
+        for (int i = 0; i < orders->topLevelItemCount(); ++i)
+            for (int c = 0; c < orders->columnCount(); ++c)
+                if (orders->topLevelItem(i)->text(c) == QLatin1String("3"))
+                    orders->setCurrentItem(orders->topLevelItem(i));
+        w->cmdUpdate->click();
+        return w;
+    };
+    const auto storeWindow = [&]() -> QWidget * {
+        auto *w = openActive<frmStore>("frmStore");
+        QTreeWidget *orders = w->LV1->list();
+        for (int i = 0; i < orders->topLevelItemCount(); ++i)
+            for (int c = 0; c < orders->columnCount(); ++c)
+                if (orders->topLevelItem(i)->text(c) == QLatin1String("1"))
+                    orders->setCurrentItem(orders->topLevelItem(i));
+        return w;
+    };
+    // The quick receipt's Print opens its print frame, whose Preview prints.
+    const auto previewed = [](QWidget *w) {
+        qobject_cast<frmQuickPayment *>(w)->cmdPreview->click();
+    };
+
+    const QString noRights = QStringLiteral("No Rights");
+    const struct
+    {
+        const char *entry, *action, *window;
+        std::function<QWidget *()> open;
+        WindowButton button;
+        QString words;
+        std::function<void(QWidget *)> then = nullptr; // what the work asks after the button
+    } walk[] = {
+        {"Purchase", "Add", "a new order's Save", typedOrder, buttonOf(&OrderFormWindow::cmdNew),
+         noRights},
+        {"Purchase", "Modify", "an order's Update", [&] { return opened(order); },
+         buttonOf(&OrderFormWindow::cmdNew), noRights},
+        {"Purchase", "Delete", "an order's Delete", [&] { return opened(order); },
+         buttonOf(&OrderFormWindow::cmdDelete), noRights},
+        {"Purchase", "Print", "an order's Print", [&] { return opened(order); },
+         buttonOf(&OrderFormWindow::cmdPrint), noRights},
+        {"Sales", "Add", "a new bill's Done", newBill, buttonOf(&frmDeliveryGST::cmdDone),
+         noRights},
+        {"Sales", "Modify", "a bill's Done", [&] { return opened(bill); },
+         buttonOf(&frmDeliveryGST::cmdDone), noRights},
+        {"Sales", "Delete", "a bill's Delete", [&] { return opened(bill); },
+         buttonOf(&frmDeliveryGST::cmdDelete), noRights},
+        {"Sales", "Print", "a bill's Print", [&] { return opened(bill); },
+         buttonOf(&frmDeliveryGST::cmdPrint), noRights},
+        {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
+         buttonOf(&frmQuickPayment::cmdSave),
+         QStringLiteral("You are not allowed to add receipts.")},
+        {"Account Vouchers", "Modify", "a quick receipt's Update", [&] { return opened(receipt); },
+         buttonOf(&frmQuickPayment::cmdSave),
+         QStringLiteral("You are not allowed to modify receipts.")},
+        {"Account Vouchers", "Delete", "a quick receipt's Delete", [&] { return opened(receipt); },
+         buttonOf(&frmQuickPayment::cmdDelete),
+         QStringLiteral("You are not allowed to delete receipts.")},
+        {"Account Vouchers", "Print", "a quick receipt's Preview", [&] { return opened(receipt); },
+         buttonOf(&frmQuickPayment::cmdPrint),
+         QStringLiteral("You are not allowed to print receipts."), previewed},
+        {"Account Vouchers", "Add", "a new combined receipt's Save", typedCombined,
+         buttonOf(&frmCombinedReceipt::cmdSave),
+         QStringLiteral("You are not allowed to add receipts.")},
+        {"Account Vouchers", "Modify", "a combined receipt's Update", storedCombined,
+         buttonOf(&frmCombinedReceipt::cmdSave),
+         QStringLiteral("You are not allowed to modify receipts.")},
+        {"Account Vouchers", "Delete", "a combined receipt's Delete", storedCombined,
+         buttonOf(&frmCombinedReceipt::cmdDelete),
+         QStringLiteral("You are not allowed to delete receipts.")},
+        {"Inventory Reports", "View", "the store window's Update", storeWindow,
+         buttonOf(&frmStore::cmdUpdate),
+         QStringLiteral("You are not allowed to move garments between the shop and the store.")},
+    };
+
+    startOther();
+    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
+        for (const auto &step : walk) {
+            const std::string what =
+                step.window +
+                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
+            exec(QStringLiteral("DELETE FROM UserProfile"));
+            data::ModifyMode = 0;
+            if (how == RightsDenial::Before)
+                deny(QLatin1String(step.entry), QLatin1String(step.action));
+            QWidget *w = nullptr;
+            {
+                test::DialogScript opening;
+                opening.defaultAnswer = ui::Answer::No;
+                w = step.open();
+                ASSERT_NE(w, nullptr) << what;
+            }
+            QPushButton *button = step.button(w);
+            ASSERT_NE(button, nullptr) << what;
+            const QString before = everything();
+            if (how == RightsDenial::Before) {
+                // Denied before the document was shown: its button is not there to press.
+                EXPECT_FALSE(button->isVisibleTo(w)) << what;
+            } else {
+                ASSERT_TRUE(button->isVisibleTo(w)) << what;
+                denyElsewhere(QLatin1String(step.entry), QLatin1String(step.action));
+                test::DialogScript dialogs;
+                dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
+                button->click();
+                if (step.then)
+                    step.then(w);
+                EXPECT_TRUE(dialogs.texts().contains(step.words))
+                    << what << ": " << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+                for (const QString &text : dialogs.texts())
+                    EXPECT_FALSE(text.contains(QStringLiteral("Saved")) ||
+                                 text.contains(QStringLiteral("Deleted")) ||
+                                 text.contains(QStringLiteral("Successfully")))
+                        << what << ": " << text.toStdString();
+            }
+            EXPECT_EQ(everything(), before) << what;
+            closeWindows();
+            settle();
+        }
+    EXPECT_TRUE(other->finish());
+}
+
+// A button shows unless its right is "N", set again at every new document and every document
+// opened: a clerk who may change receipts but not add them sees Save for the receipt he opened
+// and not for the next new one, and the next new order follows the rights as they stand then.
+TEST_F(RightsWalk, AButtonShowsUnlessItsRightIsNAtEveryNewAndOpenedDocument)
+{
+    const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt());
+    const qint64 order = storeOrder(QStringLiteral("1"));
+    deny(QStringLiteral("Account Vouchers"), QStringLiteral("Add"));
+    {
+        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
+        EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+        EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
+        w->ModifyFields(receipt);
+        EXPECT_TRUE(w->cmdSave->isVisibleTo(w)); // Modify is "Y"
+        test::DialogScript dialogs;
+        w->txtPaymentAmount->setText(QStringLiteral("45"));
+        w->cmdSave->click();
+        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_FALSE(w->cmdSave->isVisibleTo(w)); // the next receipt is a new one
+        // Nor does a click that reaches it store one.
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(qint64(2)));
+        w->txtVchNo->setText(QStringLiteral("9"));
+        w->txtPaymentAmount->setText(QStringLiteral("40"));
+        const int receiptsBefore =
+            count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'"));
+        w->cmdSave_Click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("You are not allowed to add receipts."));
+        EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'")),
+                  receiptsBefore);
+        closeWindows();
+    }
+    // Delete and Print denied: hidden on the receipt opened, shown again once granted.
+    deny(QStringLiteral("Account Vouchers"), QStringLiteral("Delete"));
+    {
+        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
+        w->ModifyFields(receipt);
+        EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+        EXPECT_TRUE(w->cmdSave->isVisibleTo(w));
+        exec(QStringLiteral("DELETE FROM UserProfile"));
+        w->ModifyFields(receipt);
+        EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
+        closeWindows();
+    }
+    // The order form: an order opened with Modify "N" hides Update; the next new order shows
+    // New again, and hides it once Add is "N".
+    deny(QStringLiteral("Purchase"), QStringLiteral("Modify"));
+    {
+        test::DialogScript dialogs;
+        dialogs.defaultAnswer = ui::Answer::Yes; // "Do you want to Cancel Transaction?"
+        data::OpenVoucherForModify(order);
+        OrderFormWindow *form = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<OrderFormWindow *>(top))
+                form = f;
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->cmdNew->isVisibleTo(form));
+        form->cmdClose->click(); // Cancel: back to a new order
+        EXPECT_TRUE(form->cmdNew->isVisibleTo(form));
+        deny(QStringLiteral("Purchase"), QStringLiteral("Add"));
+        form->ModifyFields(order);
+        EXPECT_TRUE(form->cmdNew->isVisibleTo(form));
+        form->cmdClose->click();
+        EXPECT_FALSE(form->cmdNew->isVisibleTo(form));
+        closeWindows();
+    }
+}
+
+} // namespace
