@@ -521,6 +521,11 @@ TEST_F(QuickPaymentWindow, AmountsAreTakenToThePaisaAndTheDiscountToWhatIsLeft)
 TEST_F(QuickPaymentWindow, OnlyTheDiscountBeforeTaxFormsOrdersAreOfferedBillByBill)
 {
     exec(QStringLiteral("UPDATE Options SET ON2 = 0"));
+    // The orders name a shirt dry cleaned: the masters they are saved on.
+    exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                        "(1, 'Shirt', 'SH', 1)"));
+    exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName) VALUES "
+                        "(1, 'Dry Clean', 'DC')"));
     const auto book = [this](const orders::OrderFormPolicy &form, const char *number) {
         orders::OrderRecord o;
         o.transactionType = QStringLiteral("Order Form");
