@@ -29,7 +29,7 @@ protected:
         exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName) VALUES (11, 'Shirt'), "
                             "(12, 'Saree')"));
         exec(QStringLiteral("INSERT INTO Job (JobID, JobName) VALUES (1, 'Wash'), "
-                            "(2, 'Dry clean')"));
+                            "(2, 'Dry clean'), (3, 'Press')"));
     }
 
     // Order RP1 of 1 June: a shirt washed for 100 and a saree dry cleaned for 40, 14.00 off
@@ -68,7 +68,16 @@ protected:
                    line(SareeLine, "Saree", 2, "Dry clean", 40)};
         o.typedDiscount = Money(14);
         order = orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), o).voucherId;
-        bill1 = DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {ShirtLine}));
+        // The lines' ids as stored: an id once given is not given again.
+        const auto stored = [this](qint64 item) {
+            return scalar(QStringLiteral("SELECT TransactionID FROM \"Transaction\" WHERE "
+                                         "VoucherID = ? AND ItemID = ?"),
+                          {order, item})
+                .toLongLong();
+        };
+        shirtLine = stored(ShirtLine);
+        sareeLine = stored(SareeLine);
+        bill1 = DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {shirtLine}));
     }
 
     OrderRecord stored() { return orders::loadOrder(db(), policy(), order)->record; }
@@ -118,6 +127,7 @@ protected:
     static constexpr qint64 ShirtLine = 11;
     static constexpr qint64 SareeLine = 12;
     qint64 order = 0;
+    qint64 shirtLine = 0, sareeLine = 0;
     qint64 bill1 = 0;
 };
 
@@ -212,7 +222,7 @@ TEST_F(BilledOrder, ItsReprintAndNextBillFollowWhatWasStored)
 
         // The saree's bill takes the rest, and the two add up to the order.
         const qint64 bill2 =
-            DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {SareeLine}));
+            DeliveryStore(db()).save(test::FullRights, deliveryOf(order, {sareeLine}));
         EXPECT_EQ(shares(bill2), QLatin1String(c.nextShares));
         EXPECT_EQ(scalar(QStringLiteral("SELECT printf('%.2f %.2f', sum(BillDiscount), "
                                         "sum(TaxAmount)) FROM BillShares WHERE OrderID = ?"),
