@@ -695,8 +695,8 @@ inline void copyDays(db::Database &d, const Shape &shape, const QDate &firstDay,
     copyTable(QStringLiteral("BillShares"),
               {{QStringLiteral("VoucherID"), voucher},
                {QStringLiteral("OrderID"), shifted(QStringLiteral("OrderID"), "vouchers")}});
-    // A key day 0 deleted above every key left, each copied day deletes too: the mark of the
-    // last day's, as its stores would have left it.
+    // A key day 0 gave above every key left (a document it deleted), each copied day gives
+    // too: the mark of the last day's, as its stores would have left it.
     if (d.hasTable(QStringLiteral("KeyMarks")))
         for (const auto &[table, step] : {std::pair{QStringLiteral("Voucher"), steps.vouchers},
                                           std::pair{QStringLiteral("Transaction"), steps.lines}})

@@ -3,7 +3,7 @@
 -- Number columns default to 0: the order, delivery and receipt code adds to them without
 -- reading first, and readers count a missing amount as 0.
 -- Keys are taken by the program inside its transaction, one above both the largest present
--- and the largest ever deleted (KeyMarks), so key columns carry no AUTOINCREMENT.
+-- and the largest ever given (KeyMarks), so key columns carry no AUTOINCREMENT.
 -- The template is current: it already holds every column that the upgrade adds to older
 -- company files, so each upgrade probe finds its column.
 -- Its NOCASE indexes order letters as the program folds them, as the file's version number
@@ -1010,104 +1010,86 @@ CREATE TABLE Printing (
 
 -- ---------------------------------------------------------------- keys never given twice
 
--- The highest key deleted from each keyed table (KeyTable names it; the garment lines' key,
+-- The highest key ever given in each keyed table (KeyTable names it; the garment lines' key,
 -- which their jobs in Details carry too, is 'Transaction'), so that a new key, one above both
 -- this and the largest present, is never the key of a customer, job, item, document or line
 -- that is gone: a window still holding the old one then finds it missing, never another row.
--- A trigger writes only when the key deleted is above the mark and above every key still
--- present, so deleting a row that others outnumber, or a save that deletes and inserts its
--- rows again under their keys, writes nothing here (but for the newest row, whose key its
--- insert takes again). No row: nothing was deleted since the file had the table.
+-- A trigger writes only when a row takes a key above the mark, so a save that deletes and
+-- inserts its rows again under their keys writes nothing here, and a delete never does.
 -- Not a table of the older files: the upgrade adds it with each table's largest key then.
 CREATE TABLE KeyMarks (
     KeyTable TEXT PRIMARY KEY,
     Highest INTEGER NOT NULL
 ) WITHOUT ROWID;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Account AFTER DELETE ON Account
-    WHEN OLD.AccountID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Account'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Account WHERE AccountID >= OLD.AccountID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Account AFTER INSERT ON Account
+    WHEN NEW.AccountID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Account'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Account', OLD.AccountID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Account', NEW.AccountID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Items AFTER DELETE ON Items
-    WHEN OLD.ItemID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Items'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Items WHERE ItemID >= OLD.ItemID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Items AFTER INSERT ON Items
+    WHEN NEW.ItemID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Items'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Items', OLD.ItemID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Items', NEW.ItemID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Job AFTER DELETE ON Job
-    WHEN OLD.JobID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Job'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Job WHERE JobID >= OLD.JobID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Job AFTER INSERT ON Job
+    WHEN NEW.JobID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Job'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Job', OLD.JobID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Job', NEW.JobID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Category AFTER DELETE ON Category
-    WHEN OLD.CategoryID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Category'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Category WHERE CategoryID >= OLD.CategoryID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Category AFTER INSERT ON Category
+    WHEN NEW.CategoryID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Category'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Category', OLD.CategoryID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Category', NEW.CategoryID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_DeliveryMode AFTER DELETE ON DeliveryMode
-    WHEN OLD.DeliveryModeID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'DeliveryMode'), 0)
-        AND NOT EXISTS (SELECT 1 FROM DeliveryMode WHERE DeliveryModeID >= OLD.DeliveryModeID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_DeliveryMode AFTER INSERT ON DeliveryMode
+    WHEN NEW.DeliveryModeID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'DeliveryMode'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('DeliveryMode', OLD.DeliveryModeID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('DeliveryMode', NEW.DeliveryModeID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Series AFTER DELETE ON Series
-    WHEN OLD.SeriesID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Series'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Series WHERE SeriesID >= OLD.SeriesID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Series AFTER INSERT ON Series
+    WHEN NEW.SeriesID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Series'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Series', OLD.SeriesID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Series', NEW.SeriesID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Users AFTER DELETE ON Users
-    WHEN OLD.UserID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Users'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Users WHERE UserID >= OLD.UserID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Users AFTER INSERT ON Users
+    WHEN NEW.UserID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Users'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Users', OLD.UserID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Users', NEW.UserID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Position AFTER DELETE ON Position
-    WHEN OLD.PositionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Position'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Position WHERE PositionID >= OLD.PositionID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Position AFTER INSERT ON Position
+    WHEN NEW.PositionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Position'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Position', OLD.PositionID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Position', NEW.PositionID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Voucher AFTER DELETE ON Voucher
-    WHEN OLD.VoucherID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Voucher'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Voucher WHERE VoucherID >= OLD.VoucherID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Voucher AFTER INSERT ON Voucher
+    WHEN NEW.VoucherID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Voucher'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Voucher', OLD.VoucherID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Voucher', NEW.VoucherID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_JobRate AFTER DELETE ON JobRate
-    WHEN OLD.JobRateID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'JobRate'), 0)
-        AND NOT EXISTS (SELECT 1 FROM JobRate WHERE JobRateID >= OLD.JobRateID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_JobRate AFTER INSERT ON JobRate
+    WHEN NEW.JobRateID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'JobRate'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('JobRate', OLD.JobRateID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('JobRate', NEW.JobRateID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Login AFTER DELETE ON Login
-    WHEN OLD.LoginNo > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Login'), 0)
-        AND NOT EXISTS (SELECT 1 FROM Login WHERE LoginNo >= OLD.LoginNo)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Login AFTER INSERT ON Login
+    WHEN NEW.LoginNo > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Login'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Login', OLD.LoginNo);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Login', NEW.LoginNo);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_ByProducts AFTER DELETE ON ByProducts
-    WHEN OLD.ProcessID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'ByProducts'), 0)
-        AND NOT EXISTS (SELECT 1 FROM ByProducts WHERE ProcessID >= OLD.ProcessID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_ByProducts AFTER INSERT ON ByProducts
+    WHEN NEW.ProcessID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'ByProducts'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('ByProducts', OLD.ProcessID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('ByProducts', NEW.ProcessID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Transaction AFTER DELETE ON "Transaction"
-    WHEN OLD.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
-        AND NOT EXISTS (SELECT 1 FROM "Transaction" WHERE TransactionID >= OLD.TransactionID)
-        AND NOT EXISTS (SELECT 1 FROM Details WHERE TransactionID >= OLD.TransactionID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Transaction AFTER INSERT ON "Transaction"
+    WHEN NEW.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', NEW.TransactionID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Details AFTER DELETE ON Details
-    WHEN OLD.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
-        AND NOT EXISTS (SELECT 1 FROM "Transaction" WHERE TransactionID >= OLD.TransactionID)
-        AND NOT EXISTS (SELECT 1 FROM Details WHERE TransactionID >= OLD.TransactionID)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Details AFTER INSERT ON Details
+    WHEN NEW.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', NEW.TransactionID);
 END;
 
 -- ---------------------------------------------------------------- shipped rows

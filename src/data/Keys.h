@@ -8,7 +8,7 @@ class Database;
 }
 
 // The keys of the company file. A new key is one above both the largest present and the
-// largest ever deleted (kept per table in KeyMarks by the schema's triggers), so a key once
+// largest ever given (kept per table in KeyMarks by the schema's triggers), so a key once
 // given is never given again: a window, a second program or a document still holding the key
 // of a customer, job, item, document or line that is gone finds it missing, never another row.
 // Take a key inside the transaction that stores it. Errors reach the caller as DbError.

@@ -237,7 +237,6 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
             const qint64 order = billedOrder(form.policy, standing);
             const OrderRecord stored = orders::loadOrder(db(), form.policy, order)->record;
             const QString message = QStringLiteral("Order RC2 ") + hasAndUndo(standing);
-            const QStringList before = everyRow();
             // A customer created by a stray key is another customer too.
             const qint64 stray = orders::createQuickCustomer(
                 db(), test::FullRights, QStringLiteral("ZED STORESs"), QString());
@@ -280,6 +279,7 @@ TEST_F(BilledOrderKept, TheStoreRefusesAnotherCustomerOrNumber)
                 EXPECT_EQ(movedSince(withStray), QStringList());
             }
             exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {stray});
+            const QStringList before = everyRow();
             // Its own number and name with blanks about them: no change, saved as they were.
             OrderRecord same = stored;
             same.vchNo = QStringLiteral(" RC2 ");

@@ -283,8 +283,8 @@ TEST_F(Keys, AKeyOnceGivenIsNeverGivenAgain)
 }
 
 // Saving a document or a rate card again deletes its rows and inserts them again under their
-// keys: the marks of the deleted keys stay as they were, so the save writes nothing there.
-// Deleting a row that a later one outnumbers writes nothing either.
+// keys: the marks stay as they were, so the save writes nothing there, the newest document's
+// included. A delete writes nothing either; the key it freed stays marked.
 TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
 {
     const auto marks = [&] {
@@ -292,9 +292,10 @@ TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
                                      "KeyMarks"))
             .toString();
     };
-    // An order deleted: the marks hold its keys.
-    orders::deleteOrder(db(), test::FullRights, bookOrder());
-    ASSERT_FALSE(marks().isEmpty());
+    // An order deleted: the marks still hold its keys.
+    const qint64 gone = bookOrder();
+    orders::deleteOrder(db(), test::FullRights, gone);
+    EXPECT_GT(data::NextId(db(), QStringLiteral("Voucher"), QStringLiteral("VoucherID")), gone);
     const qint64 order = bookOrder();
     const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt("40"));
     receipts::CombinedReceipt combined;
@@ -327,6 +328,7 @@ TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
         1, "Wash", 95, "Y"};
     masters::updateItem(test::FullRights, {item, QStringLiteral("Kurta"), QStringLiteral("KU"), 1},
                         {kept});
+    EXPECT_EQ(marks(), before);
     // A customer that later ones outnumber.
     masters::AccountRecord a;
     a.accountName = QStringLiteral("RAVI");
@@ -335,12 +337,10 @@ TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
     masters::addAccount(test::FullRights, a);
     const QString afterAdding = marks();
     masters::deleteAccount(test::FullRights, ravi);
+    EXPECT_EQ(marks(), afterAdding);
 
-    EXPECT_EQ(before, afterAdding);
-    EXPECT_EQ(marks(), before);
-
-    // The newest order saved again: its delete marks its own keys, which its insert takes
-    // again, so the next keys stay what they were.
+    // The newest order saved again: its rows go and come back under the keys it holds, so
+    // neither the marks nor the next keys move.
     const auto nextKeys = [&] {
         return QStringLiteral("%1/%2").arg(
             data::NextId(db(), QStringLiteral("Voucher"), QStringLiteral("VoucherID")),
@@ -348,10 +348,12 @@ TEST_F(Keys, SavingAgainLeavesTheMarksAsTheyWere)
     };
     const qint64 newest = bookOrder();
     const QString keysBefore = nextKeys();
+    const QString marksBefore = marks();
     stored = orders::loadOrder(db(), orders::withoutGstPolicy(), newest)->record;
     stored.narration = QStringLiteral("again");
     orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), stored);
     EXPECT_EQ(nextKeys(), keysBefore);
+    EXPECT_EQ(marks(), marksBefore);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT LongNarration FROM Voucher WHERE VoucherID = ?"), {order})
             .toString(),

@@ -393,7 +393,7 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
         for (const char *table : {"Voucher", "\"Transaction\"", "Details", "Tran", "Ref"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     };
-    qint64 lastWithPercent = 0; // the last form's order at a percentage, with bill 14
+    qint64 lastTyped = 0; // the last form's order at a typed discount, with bill 14
     for (const auto &f : forms) {
         SCOPED_TRACE(f.name);
         clear();
@@ -419,7 +419,6 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
                             "Date) VALUES (100, 'Sale', ?, '14', '2024-03-11')"),
              {id});
         run(withPercent, int(std::size(withPercent)), id);
-        lastWithPercent = id;
 
         o.discountPercent = Money();
         o.typedDiscount = Money(20);
@@ -429,19 +428,20 @@ TEST_F(VariantStore, OnceAnOrderHasABillItsDiscountAndTaxStay)
                             "Date) VALUES (100, 'Sale', ?, '14', '2024-03-11')"),
              {typed});
         run(withAmount, int(std::size(withAmount)), typed);
+        lastTyped = typed;
     }
 
     // Without GST, at the options' rate the tax follows the lines; a bill's number or, without
     // one, its day is named.
     exec(QStringLiteral("UPDATE Options SET ON2 = 15"));
-    OrderRecord o = loadOrder(db(), withoutGstPolicy(), lastWithPercent).value().record;
+    OrderRecord o = loadOrder(db(), withoutGstPolicy(), lastTyped).value().record;
     lineMore(o);
     EXPECT_NO_THROW(saveOrder(db(), test::FullRights, withoutGstPolicy(), o));
     exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2, PurchaseBillNo, "
                         "Date) VALUES (101, 'Sale', ?1, '15', '2024-03-12'), (102, 'Sale', ?1, "
                         "NULL, '2024-03-13')"),
-         {lastWithPercent});
-    o = loadOrder(db(), withoutGstPolicy(), lastWithPercent).value().record;
+         {lastTyped});
+    o = loadOrder(db(), withoutGstPolicy(), lastTyped).value().record;
     o.typedDiscount = Money(30);
     try {
         saveOrder(db(), test::FullRights, withoutGstPolicy(), o);
