@@ -67,7 +67,7 @@ QVariant UserRight(const QString &position, const QString &entry, const QString 
 
 bool isAllowed(const QString &position, const QString &entry, const QString &action)
 {
-    return UserRight(position, entry, action).toString() != QLatin1String("N");
+    return isAllowed(CompanyDb(), position, entry, action);
 }
 
 bool isAllowed(db::Database &database, const QString &position, const QString &entry,
@@ -100,11 +100,12 @@ QString noRightText(const QString &entry, const QString &action)
 void checkRight(db::Database &database, const QString &position, const QString &entry,
                 const QString &action)
 {
-    if (!isAllowed(database, position, entry, action))
-        throw platform::Refusal(noRightText(entry, action), QString(),
-                                noRightText(entry, action) == QLatin1String("No Rights")
-                                    ? platform::Severity::Critical
-                                    : platform::Severity::Exclamation);
+    if (isAllowed(database, position, entry, action))
+        return;
+    const QString text = noRightText(entry, action);
+    throw platform::Refusal(text, QString(),
+                            text == QLatin1String("No Rights") ? platform::Severity::Critical
+                                                               : platform::Severity::Exclamation);
 }
 
 QVariant AccountField(qint64 accountId, const QString &column)

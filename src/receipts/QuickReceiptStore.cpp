@@ -107,11 +107,13 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers,
                      r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
-    // The number as it stands now: another counter may have stored it since it was drawn.
-    if (const auto taken = quickReceiptNumberTaken(database, r))
-        refuse(*taken);
-    if (receiptNumberUse(database, r.number, r.book, r.voucherId))
+    // The number as it stands now: another counter may have stored it since it was drawn. The
+    // clerk's own number (Manual) is refused; the program's is drawn again.
+    if (const auto use = receiptNumberUse(database, r.number, r.book, r.voucherId)) {
+        if (receiptNumbering(database) == QLatin1String("Manual"))
+            refuse(receiptNumberUsedText(r.number, *use));
         r.number = QString::number(nextReceiptNo(database, r.book));
+    }
     const QString number = numberText(r.number);
     qint64 id = r.voucherId;
     if (id == 0) {
