@@ -130,3 +130,55 @@ TEST_F(ReceiptsFixture, CombinedNavigationReachesOnlyCombinedReceiptsOfTheBook)
             << c.shown << " " << int(c.step);
     EXPECT_EQ(stepCombinedReceipt(db(), Book::Second, CombinedStep::First, 0), 3);
 }
+
+// A receipt of either window opened for update, then deleted or renumbered at another counter,
+// with a receipt saved there meanwhile on a key of its own: the update is refused naming the
+// receipt as it was opened, and no row of the file changes.
+TEST_F(ReceiptsFixture, AReceiptGoneUnderItsUpdateIsRefusedAndItsKeyGoesToNoOther)
+{
+    order(asha, "10", day(4, 1), 1000, 0);
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "renumbered");
+        const qint64 quick = saveQuickReceipt(db(), test::FullRights, receipt(asha, day(4, 6), 100));
+        CombinedReceipt c = combined(day(4, 7), {{"", asha, "Asha : Pune", Money(50), "Cash"}});
+        c.vchNo = QString::number(nextCombinedVoucherNo(db(), Book::Standard));
+        c.lines[0].receiptNo = QString::number(nextReceiptNo(db(), Book::Standard));
+        const qint64 comb = saveCombinedReceipt(db(), test::FullRights, c);
+        QuickReceipt q = loadQuickReceipt(db(), quick);
+        c = loadCombinedReceipt(db(), comb);
+        if (deleted) {
+            deleteReceipts(db(), test::FullRights, {quick});
+            deleteCombinedReceipt(db(), test::FullRights, comb);
+        } else {
+            exec("UPDATE Voucher SET VchNo = VchNo || '0' WHERE VoucherID IN (?, ?)", {quick, comb});
+        }
+        const qint64 other = saveQuickReceipt(db(), test::FullRights, receipt(ravi, day(4, 8), 40));
+        EXPECT_GT(other, std::max(quick, comb));
+        const auto rows = [&] {
+            return db().scalar("SELECT group_concat(VoucherID || ':' || VchNo || ':' || "
+                               "TotalAmount) FROM Voucher")
+                       .toString() +
+                   QString::number(count("SELECT count(*) FROM Tran")) + u'/' +
+                   QString::number(count("SELECT count(*) FROM Ref"));
+        };
+        const QString before = rows();
+        q.amount = Money(60);
+        try {
+            saveQuickReceipt(db(), test::FullRights, q);
+            ADD_FAILURE() << "quick receipt saved";
+        } catch (const ReceiptRefused &r) {
+            EXPECT_EQ(r.message(), "Receipt " + q.number +
+                                       " is no longer stored: it was deleted or renumbered "
+                                       "meanwhile.");
+        }
+        c.lines[0].amount = Money(70);
+        try {
+            saveCombinedReceipt(db(), test::FullRights, c);
+            ADD_FAILURE() << "combined receipt saved";
+        } catch (const platform::Refusal &r) {
+            EXPECT_EQ(r.text, "Receipt " + c.vchNo +
+                                  " is no longer stored: it was deleted or renumbered meanwhile.");
+        }
+        EXPECT_EQ(rows(), before);
+    }
+}
