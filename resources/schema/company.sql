@@ -1015,7 +1015,7 @@ CREATE TABLE Printing (
 -- this and the largest present, is never the key of a customer, job, item, document or line
 -- that is gone: a window still holding the old one then finds it missing, never another row.
 -- A trigger writes only when a row takes a key above the mark, so a save that deletes and
--- inserts its rows again under their keys writes nothing here, and a delete never does.
+-- inserts its rows again under their keys writes nothing here, and a delete does not.
 -- Not a table of the older files: the upgrade adds it with each table's largest key then.
 CREATE TABLE KeyMarks (
     KeyTable TEXT PRIMARY KEY,
@@ -1081,15 +1081,22 @@ CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_ByProducts AFTER INSERT ON ByProducts
 BEGIN
     INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('ByProducts', NEW.ProcessID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Transaction AFTER INSERT ON "Transaction"
-    WHEN NEW.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
+-- The garment lines are marked by the order's save, which gives their keys, in one statement
+-- (a trigger on their inserts would journal every row of the save); their delete triggers only
+-- cover lines written otherwise, whose key no mark holds yet.
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Transaction AFTER DELETE ON "Transaction"
+    WHEN OLD.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
+        AND NOT EXISTS (SELECT 1 FROM "Transaction" WHERE TransactionID >= OLD.TransactionID)
+        AND NOT EXISTS (SELECT 1 FROM Details WHERE TransactionID >= OLD.TransactionID)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', NEW.TransactionID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
 END;
-CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Details AFTER INSERT ON Details
-    WHEN NEW.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
+CREATE TRIGGER IF NOT EXISTS tr_KeyMarks_Details AFTER DELETE ON Details
+    WHEN OLD.TransactionID > IFNULL((SELECT Highest FROM KeyMarks WHERE KeyTable = 'Transaction'), 0)
+        AND NOT EXISTS (SELECT 1 FROM "Transaction" WHERE TransactionID >= OLD.TransactionID)
+        AND NOT EXISTS (SELECT 1 FROM Details WHERE TransactionID >= OLD.TransactionID)
 BEGIN
-    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', NEW.TransactionID);
+    INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
 END;
 
 -- ---------------------------------------------------------------- shipped rows

@@ -51,6 +51,14 @@ qint64 NextId(db::Database &database, const QString &table, const QString &colum
                       QStringLiteral("%1.%2 is not a key of the company file.").arg(table, column));
 }
 
+void markKeysGiven(db::Database &database, const QString &table, qint64 highest)
+{
+    database.execute(QStringLiteral("INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) SELECT "
+                                    "?1, ?2 WHERE ?2 > IFNULL((SELECT Highest FROM KeyMarks WHERE "
+                                    "KeyTable = ?1), 0)"),
+                     {table, highest});
+}
+
 qint64 NextAccountID()
 {
     return NextId(QStringLiteral("Account"), QStringLiteral("AccountID"));

@@ -88,6 +88,12 @@ void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r,
     }
     for (GarmentLine *line : std::as_const(fresh))
         line->transactionId = next++;
+    qint64 highest = 0;
+    for (const GarmentLine &line : std::as_const(r.lines))
+        highest = std::max(highest, line.transactionId);
+    // The lines' inserts raise no mark: the keys are marked given here, once for the order.
+    if (highest > 0)
+        data::markKeysGiven(db, QStringLiteral("Transaction"), highest);
 }
 
 // The masters the order names, each read inside the save: its series and delivery mode, and the
