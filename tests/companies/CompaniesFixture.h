@@ -34,15 +34,7 @@ protected:
     {
         AppFixture::SetUp();
         companies::registerCompaniesWindows();
-        ui::registerWindow(
-            QStringLiteral("frmLogin"),
-            [this] {
-                ++loginsOpened;
-                auto *w = new QWidget;
-                w->setAttribute(Qt::WA_DeleteOnClose);
-                return w;
-            },
-            true);
+        registerBareWindow(QStringLiteral("frmLogin"), [this] { ++loginsOpened; });
     }
 
     void setDataPath(const QVariant &value)

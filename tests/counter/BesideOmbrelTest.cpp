@@ -2,6 +2,8 @@
 // clerk works them: signed in (the day's copy taken), Ombrel opened on the company and closed
 // again, then booking goes on. Ombrel, opened again, sees every document saved, and so does
 // the file read afresh once both have closed. The test runs itself as Ombrel.
+#include "CounterFixture.h"
+
 #include "companies/DailyBackup.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
@@ -62,28 +64,8 @@ protected:
     // Two shirts dry cleaned at 150.
     qint64 book(const QString &number)
     {
-        orders::OrderRecord o;
-        o.transactionType = QStringLiteral("Order Form");
-        o.date = day;
-        o.deliveryDate = day.addDays(2);
-        o.seriesId = 1;
-        o.vchNo = number;
-        o.accountId = 1;
-        o.accountName = QStringLiteral("Asha Rao");
-        orders::GarmentLine shirts;
-        shirts.qty = Money(2);
-        shirts.itemId = 1;
-        shirts.itemName = QStringLiteral("Shirt");
-        shirts.basicAmount = shirts.subtotal = Money(300);
-        shirts.noOfTags = Money(1);
-        orders::JobLine dryClean;
-        dryClean.jobId = 1;
-        dryClean.jobName = QStringLiteral("Dry Clean");
-        dryClean.qty = Money(2);
-        dryClean.rate = Money(150);
-        dryClean.value = dryClean.taxable = dryClean.netAmount = Money(300);
-        shirts.jobs = {dryClean};
-        o.lines = {shirts};
+        const orders::OrderRecord o =
+            twoShirtsOrder(day, number, QStringLiteral("Asha Rao"), QStringLiteral("Dry Clean"));
         return orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(), o)
             .voucherId;
     }

@@ -49,14 +49,7 @@ protected:
         gstreturns::registerReturnsWindows();
         companies::registerCompaniesWindows();
         // Creation hands over to the login, which is not under test here.
-        ui::registerWindow(
-            QStringLiteral("frmLogin"),
-            [] {
-                auto *w = new QWidget;
-                w->setAttribute(Qt::WA_DeleteOnClose);
-                return w;
-            },
-            true);
+        registerBareWindow(QStringLiteral("frmLogin"));
         shell::setRecorder([this](const shell::Action &a) {
             opened << a.target;
             return true;

@@ -11,6 +11,7 @@
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
 #include "orders/JobArithmetic.h"
+#include "orders/OrderRecord.h"
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
@@ -76,6 +77,36 @@ inline qint64 paise(const data::Money &m)
 inline qint64 paise(const QString &text)
 {
     return paise(data::Money::fromText(text));
+}
+
+// An order of customer 1 (`customer`) booked on `day` in series 1, as a store takes it: two
+// shirts (item 1) given job 1 (`job`) at 150 each, 300 in all, ready two days later.
+inline orders::OrderRecord twoShirtsOrder(const QDate &day, const QString &number,
+                                          const QString &customer, const QString &job)
+{
+    orders::OrderRecord o;
+    o.transactionType = QStringLiteral("Order Form");
+    o.date = day;
+    o.deliveryDate = day.addDays(2);
+    o.seriesId = 1;
+    o.vchNo = number;
+    o.accountId = 1;
+    o.accountName = customer;
+    orders::GarmentLine shirts;
+    shirts.qty = data::Money(2);
+    shirts.itemId = 1;
+    shirts.itemName = QStringLiteral("Shirt");
+    shirts.basicAmount = shirts.subtotal = data::Money(300);
+    shirts.noOfTags = data::Money(1);
+    orders::JobLine done;
+    done.jobId = 1;
+    done.jobName = job;
+    done.qty = data::Money(2);
+    done.rate = data::Money(150);
+    done.value = done.taxable = done.netAmount = data::Money(300);
+    shirts.jobs = {done};
+    o.lines = {shirts};
+    return o;
 }
 
 struct Garment

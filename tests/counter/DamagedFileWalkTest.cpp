@@ -93,14 +93,7 @@ protected:
         AppFixture::SetUp();
         companies::registerCompaniesWindows();
         registerMastersWindows();
-        ui::registerWindow(
-            QStringLiteral("frmLogin"),
-            [] {
-                auto *w = new QWidget;
-                w->setAttribute(Qt::WA_DeleteOnClose);
-                return w;
-            },
-            true);
+        registerBareWindow(QStringLiteral("frmLogin"));
         shell::setRecorder([](const shell::Action &) { return true; });
         signIn(shell::SuperUser);
         file = data::companyDatabaseFile();

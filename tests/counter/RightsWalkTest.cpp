@@ -132,29 +132,7 @@ protected:
     // An order of two shirts washed, stored.
     orders::OrderRecord newOrder(const QString &number)
     {
-        orders::OrderRecord o;
-        o.transactionType = QStringLiteral("Order Form");
-        o.date = day;
-        o.deliveryDate = day.addDays(2);
-        o.seriesId = 1;
-        o.vchNo = number;
-        o.accountId = 1;
-        o.accountName = QStringLiteral("ASHA RAO");
-        orders::GarmentLine shirts;
-        shirts.qty = Money(2);
-        shirts.itemId = 1;
-        shirts.itemName = QStringLiteral("Shirt");
-        shirts.basicAmount = shirts.subtotal = Money(300);
-        shirts.noOfTags = Money(1);
-        orders::JobLine wash;
-        wash.jobId = 1;
-        wash.jobName = QStringLiteral("Wash");
-        wash.qty = Money(2);
-        wash.rate = Money(150);
-        wash.value = wash.taxable = wash.netAmount = Money(300);
-        shirts.jobs = {wash};
-        o.lines = {shirts};
-        return o;
+        return twoShirtsOrder(day, number, QStringLiteral("ASHA RAO"), QStringLiteral("Wash"));
     }
     qint64 storeOrder(const QString &number)
     {

@@ -61,6 +61,20 @@ QWidget *AppFixture::openRegistered(const QString &name)
     return ui::openWindow(name);
 }
 
+void AppFixture::registerBareWindow(const QString &name, std::function<void()> opened)
+{
+    ui::registerWindow(
+        name,
+        [opened = std::move(opened)] {
+            if (opened)
+                opened();
+            auto *w = new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        },
+        true);
+}
+
 void AppFixture::showActive(QWidget *window)
 {
     window->show();

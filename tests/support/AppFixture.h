@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -45,6 +47,10 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    // Registers `name` as a single window that is only an empty widget, deleted when closed,
+    // calling `opened` each time it opens: a window the code under test hands over to, which
+    // the test does not exercise (the login after a company is opened, for instance).
+    static void registerBareWindow(const QString &name, std::function<void()> opened = {});
     // Shows a window and waits until it is the active one.
     void showActive(QWidget *window);
     // Every window of the test closed and deleted.
