@@ -171,13 +171,8 @@ void checkCustomerStillExists(db::Database &database, qint64 accountId, const QS
 {
     if (database.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {accountId})
             .isNull())
-        throw platform::Refusal(noLongerCustomerText(name), QString(),
+        throw platform::Refusal(noLongerMasterText(Master::Customer, name), QString(),
                                 platform::Severity::Exclamation);
-}
-
-QString noLongerCustomerText(const QString &name)
-{
-    return QStringLiteral("%1 is no longer a customer: choose the customer again.").arg(name);
 }
 
 namespace {

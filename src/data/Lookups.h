@@ -76,7 +76,6 @@ db::Recordset OptionsRow();
 // longer a customer: choose the customer again." (`name` as the document shows it). A save
 // calls it inside its transaction, so a customer deleted meanwhile never owns the document.
 void checkCustomerStillExists(db::Database &database, qint64 accountId, const QString &name);
-QString noLongerCustomerText(const QString &name);
 
 // The masters a document or a master names by key.
 enum class Master { Customer, Item, Job, Category, DeliveryMode, Series };

@@ -25,7 +25,8 @@ QString quickReceiptCustomerName(db::Database &database, const QuickReceipt &r)
     const db::Recordset rs = database.query(
         QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {r.accountId});
     if (rs.isEmpty())
-        refuse(data::noLongerCustomerText(r.accountText.section(QStringLiteral(" : "), 0, 0)));
+        refuse(data::noLongerMasterText(data::Master::Customer,
+                                        r.accountText.section(QStringLiteral(" : "), 0, 0)));
     return rs.text(QStringLiteral("AccountName"));
 }
 
