@@ -305,8 +305,19 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     const QVector<QStringList> march = marchReturns();
     ASSERT_FALSE(march.isEmpty());
 
-    // Today, in the year 2024-25 that has ended: an order is booked, each new bill or receipt
-    // is refused, dated today, with the words that say how to go on; nothing is written.
+    // Today, in the year 2024-25 that has ended: each new bill or receipt is refused, dated
+    // today, with the words that say how to go on, nothing written; an order is booked. The
+    // receipts are tried first, while March holds the latest document.
+    const auto refusedBeforeTheMove = [this, &today](const char *what, const Done &done,
+                                                     const QStringList &rows) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(done.shown, today);
+        EXPECT_EQ(done.said, QStringList{MoveOn});
+        EXPECT_EQ(everyRow(), rows);
+    };
+    const QStringList inMarch = everyRow();
+    refusedBeforeTheMove("a quick receipt", quickReceipt(), inMarch);
+    refusedBeforeTheMove("a combined receipt", combinedReceipt(), inMarch);
     {
         auto *form = openActive<OrderFormWindow>("frmOrderFormGST1");
         EXPECT_EQ(form->dtpDate->date(), today);
@@ -317,25 +328,11 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT Date FROM Voucher WHERE VoucherID = ?"), {april}).toDate(),
         today);
-    const QStringList beforeTheMove = everyRow();
-    const struct
-    {
-        const char *what;
-        std::function<Done()> make;
-    } made[] = {
-        {"a bill of A1", [this] { return billInDeliveryWindow(QStringLiteral("A1")); }},
-        {"a bill of March's M3", [this] { return billInDeliveryWindow(QStringLiteral("M3")); }},
-        {"A2 handed over whole", [this] { return handOverWhole(QStringLiteral("A2")); }},
-        {"a quick receipt", [this] { return quickReceipt(); }},
-        {"a combined receipt", [this] { return combinedReceipt(); }},
-    };
-    for (const auto &c : made) {
-        SCOPED_TRACE(c.what);
-        const Done done = c.make();
-        EXPECT_EQ(done.shown, today);
-        EXPECT_EQ(done.said, QStringList{MoveOn});
-        EXPECT_EQ(everyRow(), beforeTheMove);
-    }
+    const QStringList booked = everyRow();
+    refusedBeforeTheMove("a bill of A1", billInDeliveryWindow(QStringLiteral("A1")), booked);
+    refusedBeforeTheMove("a bill of March's M3", billInDeliveryWindow(QStringLiteral("M3")),
+                         booked);
+    refusedBeforeTheMove("A2 handed over whole", handOverWhole(QStringLiteral("A2")), booked);
     EXPECT_EQ(marchReturns(), march);
 
     // The year moved on to 2025-26. March's bills and receipts, opened in their windows on
