@@ -173,20 +173,6 @@ protected:
         return QString();
     }
 
-    // The rows gone ("- ") and come ("+ ") since `before` was read.
-    QStringList movedSince(const QStringList &before)
-    {
-        const QStringList now = everyRow();
-        QStringList moved;
-        for (const QString &row : before)
-            if (!now.contains(row))
-                moved << QStringLiteral("- ") + row;
-        for (const QString &row : now)
-            if (!before.contains(row))
-                moved << QStringLiteral("+ ") + row;
-        return moved;
-    }
-
     static QList<Form> forms()
     {
         return {{"frmOrderFormGST1", orders::discountBeforeTaxPolicy()},

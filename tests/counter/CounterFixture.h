@@ -399,6 +399,19 @@ protected:
         rows.sort();
         return rows;
     }
+    // The rows gone ("- ") and come ("+ ") since `before` was read.
+    QStringList movedSince(const QStringList &before)
+    {
+        const QStringList now = everyRow();
+        QStringList moved;
+        for (const QString &row : before)
+            if (!now.contains(row))
+                moved << QStringLiteral("- ") + row;
+        for (const QString &row : now)
+            if (!before.contains(row))
+                moved << QStringLiteral("+ ") + row;
+        return moved;
+    }
     double customerBalance(qint64 account)
     {
         return data::CustomerBalances(db()).balance(account).toDouble();

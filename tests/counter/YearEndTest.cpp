@@ -313,7 +313,7 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
         SCOPED_TRACE(what);
         EXPECT_EQ(done.shown, today);
         EXPECT_EQ(done.said, QStringList{MoveOn});
-        EXPECT_EQ(everyRow(), rows);
+        EXPECT_EQ(movedSince(rows), QStringList());
     };
     const QStringList inMarch = everyRow();
     refusedBeforeTheMove("a quick receipt", quickReceipt(), inMarch);
@@ -415,7 +415,7 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
         if (c.asked && !said.isEmpty())
             said.first() = question;
         EXPECT_EQ(said, c.asked ? QStringList({question, Closed}) : QStringList{Closed});
-        EXPECT_EQ(everyRow(), moved);
+        EXPECT_EQ(movedSince(moved), QStringList());
     }
 
     // Their stores refuse the same inside their transactions, however they are called: saved
@@ -431,12 +431,22 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     receipts::CombinedReceipt combined = receipts::loadCombinedReceipt(db(), marchCombined);
     combined.date = today;
     delivery::DeliveryStore bills(db());
+    const delivery::LoadedDelivery billed = bills.load(marchBill);
+    delivery::DeliveryInput billAgain;
+    billAgain.orderId = billedOrder;
+    billAgain.billId = marchBill;
+    billAgain.details = billed.details;
+    billAgain.details.date = today;
+    for (int i = 0; i < billed.lines.size(); ++i)
+        if (billed.ticked.value(i))
+            billAgain.lines << delivery::LineDelivery{billed.lines.at(i).transactionId, QString()};
     movement::WholeLineDeliveryStore whole(db());
     const struct
     {
         const char *what;
         std::function<void()> work;
     } stores[] = {
+        {"the bill moved to today", [&] { bills.save(test::FullRights, billAgain); }},
         {"the bill undone", [&] { bills.undoBill(test::FullRights, marchBill); }},
         {"the order's bills undone", [&] { bills.undo(test::FullRights, billedOrder); }},
         {"the whole-line delivery moved to today", [&] { whole.deliver(test::FullRights, again); }},
@@ -454,7 +464,7 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     for (const auto &c : stores) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusalOf(c.work), Closed);
-        EXPECT_EQ(everyRow(), moved);
+        EXPECT_EQ(movedSince(moved), QStringList());
     }
     EXPECT_EQ(marchReturns(), march);
 
