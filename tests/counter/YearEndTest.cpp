@@ -27,6 +27,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -51,6 +52,16 @@ const QString Closed =
               QStringLiteral("The year it falls in is closed: move the financial year back in "
                              "Company Info to change it."));
 
+// The day the clock is moved to.
+struct ClockDay
+{
+    QDate today;
+};
+void PrintTo(const ClockDay &day, std::ostream *os)
+{
+    *os << day.today.toString(Qt::ISODate).toStdString();
+}
+
 // What a window did: the date it showed and the boxes it showed.
 struct Done
 {
@@ -61,7 +72,7 @@ struct Done
 // Orders M1 (billed, 100 taken), M2 (handed over whole, 50 taken) and M3 (pending), a quick
 // receipt and a combined receipt of ASHA RAO, all of 20 March 2025, the last month of the year
 // 2024-25.
-class YearEnd : public CounterFixture, public ::testing::WithParamInterface<QDate>
+class YearEnd : public CounterFixture, public ::testing::WithParamInterface<ClockDay>
 {
 protected:
     void SetUp() override
@@ -298,7 +309,7 @@ QString refusalOf(const std::function<void()> &work)
 
 TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
 {
-    const QDate today = GetParam();
+    const QDate today = GetParam().today;
     test::MovedClock clock(today);
     ASSERT_EQ(QDate::currentDate(), today);
     day = today;
@@ -505,10 +516,11 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     EXPECT_EQ(marchReturns(), march);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnTheFirstOfAprilAndInTheMiddleOfTheNextYear, YearEnd,
-                         ::testing::Values(QDate(2025, 4, 1), QDate(2025, 10, 15)),
-                         [](const ::testing::TestParamInfo<QDate> &today) {
-                             return today.param.toString(QStringLiteral("yyyyMMdd")).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    OnTheFirstOfAprilAndInTheMiddleOfTheNextYear, YearEnd,
+    ::testing::Values(ClockDay{QDate(2025, 4, 1)}, ClockDay{QDate(2025, 10, 15)}),
+    [](const ::testing::TestParamInfo<ClockDay> &day) {
+        return day.param.today.toString(QStringLiteral("yyyyMMdd")).toStdString();
+    });
 
 } // namespace
