@@ -720,6 +720,10 @@ void DeliveryStore::readBillSavedAgain(Plan &plan) const
     if (bill.isEmpty() || bill.text(QStringLiteral("TransactionType")) != SaleType ||
         qint64(bill.number(QStringLiteral("ON2"))) != input.orderId)
         throw DeliveryRefused(QStringLiteral("The bill shown does not belong to this order."));
+    // A bill of a year outside the company's stays as that year filed it.
+    if (const QString outside = data::financialYearMessage(m_db, bill.date(QStringLiteral("Date")));
+        !outside.isEmpty())
+        throw DeliveryRefused(outside);
     plan.billNo = bill.text(QStringLiteral("PurchaseBillNo"));
     plan.numberedFrom = bill.date(QStringLiteral("NumberedFrom"));
     plan.headingId = bill.value(QStringLiteral("HeadingID"));
@@ -1125,6 +1129,8 @@ BillDeletion DeliveryStore::deletion(qint64 billId) const
     d.received = storedMoney(bill.value(QStringLiteral("TotalAmount")));
     d.discount = storedMoney(bill.value(QStringLiteral("BillSundryAmount")));
     d.orderNo = bill.text(QStringLiteral("VchNo"));
+    if (const QString outside = data::financialYearMessage(m_db, d.date); !outside.isEmpty())
+        throw DeliveryRefused(outside);
     const qint64 latest = latestBill(d.orderId);
     if (latest != billId) {
         const db::Recordset later = m_db.query(
@@ -1191,6 +1197,16 @@ void DeliveryStore::undo(const QString &position, qint64 orderId)
 {
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
+    // Every bill of the order goes: none may be of a year outside the company's.
+    const db::Recordset billed = m_db.query(
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = ? "
+                       "ORDER BY VoucherID"),
+        {orderId});
+    QVector<qint64> billIds;
+    for (int i = 0; i < billed.recordCount(); ++i)
+        billIds << billed.at(i, QStringLiteral("VoucherID")).toLongLong();
+    if (const QString outside = data::storedFinancialYearMessage(m_db, billIds); !outside.isEmpty())
+        throw DeliveryRefused(outside);
     m_db.execute(QStringLiteral("UPDATE [Transaction] SET ON15 = 0, DeliveredOn = NULL, OT2 = '', "
                                 "OT3 = '', OT4 = '', OT5 = '', OT6 = '', OM1 = '', ON2 = 0 "
                                 "WHERE VoucherID = ?"),

@@ -381,7 +381,9 @@ public:
     // as the account stands (Party: into its Voucher row and tax lines), under the company's
     // heading as it stands (BillHeadings), in the run of GST numbers its number was drawn in
     // (gstBillRun); a bill saved again keeps all three. Its jobs are billed with the names and
-    // codes the order's rows were saved with. A bill saved again with its date,
+    // codes the order's rows were saved with. The bill is dated within the company's year, and
+    // a bill saved again was stored within it too (data::financialYearMessage: DeliveryRefused,
+    // before anything else of the bill is compared). A bill saved again with its date,
     // delivered to, mobile, remarks, money and photo as they stand is not written: "Nothing was
     // changed on bill 14." (DeliveryRefused). First of all `position` must hold "Add" on
     // "Sales" for a new bill and "Modify" for a bill saved again (data::checkRight).
@@ -398,8 +400,9 @@ public:
     void checkWholeLines(qint64 orderId, const QVector<qint64> &transactionIds) const;
 
     // The bill to delete, with what its deletion takes away; refuses (DeliveryRefused) a bill
-    // that is gone and a bill after which the order has another: "Delete bill 11 of this order
-    // first." (each bill's pieces are a slice after those of the bills before it).
+    // that is gone, a bill dated outside the company's year (data::financialYearMessage) and a
+    // bill after which the order has another: "Delete bill 11 of this order first." (each
+    // bill's pieces are a slice after those of the bills before it).
     BillDeletion deletion(qint64 billId) const;
     // Undoes the order's latest bill alone in one transaction, refusing as `deletion` does:
     // its pieces go back to the order, its lines' delivery details back to the bill before it
@@ -410,7 +413,8 @@ public:
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
     // are cleared (ON15 and the bill link back to 0), the bills, their postings, tax lines
-    // and pieces deleted. `position` must hold "Delete" on "Sales".
+    // and pieces deleted. `position` must hold "Delete" on "Sales"; a bill of the order dated
+    // outside the company's year refuses it all (DeliveryRefused), nothing changed.
     void undo(const QString &position, qint64 orderId);
 
 private:

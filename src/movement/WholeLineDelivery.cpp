@@ -45,6 +45,24 @@ bool sameMoney(const Money &a, const Money &b)
     return (a - b).abs() < Money::ratio(1, 200);
 }
 
+// What a delivery saved again or undone would change of the order's earlier deliveries, as
+// stored: its receipts and the lines' delivery dates. Refused, by the words of the first one
+// outside the company's year, when any is: the year it is in stays as it was filed.
+void checkEarlierDeliveriesInYear(db::Database &database, qint64 orderId,
+                                  const QVector<qint64> &receiptIds,
+                                  const QVector<qint64> &transactionIds)
+{
+    data::checkStoredInFinancialYear(database, receiptIds);
+    for (const qint64 id : transactionIds) {
+        const QDate on = db::variantDate(database.scalar(
+            QStringLiteral("SELECT DeliveredOn FROM \"Transaction\" WHERE VoucherID = ? AND "
+                           "TransactionID = ?"),
+            {orderId, id}));
+        if (on.isValid())
+            data::checkInFinancialYear(database, on);
+    }
+}
+
 WholeLineDetails detailsOf(const QVector<QVariant> &r, int from)
 {
     return {db::variantDate(r[from]),     db::variantText(r[from + 1]),
@@ -223,10 +241,16 @@ WholeLineDeliveryStore::Order WholeLineDeliveryStore::readOrder(const WholeLineD
     const Order o{order.text(QStringLiteral("VchNo")), order.id(QStringLiteral("AccountID")),
                   order.text(QStringLiteral("AccountName")), order.date(QStringLiteral("Date")),
                   order.text(QStringLiteral("TransactionType")) == SecondBookOrderType};
-    // The delivery is dated within the company's year and not before its order.
-    if (const QString outside = data::financialYearMessage(m_db, d.details.date);
-        !outside.isEmpty())
-        throw platform::Refusal(outside);
+    // The delivery is dated within the company's year and not before its order; what it
+    // changes of the delivery shown, or unticks of another, was stored within the year too.
+    QVector<qint64> changed;
+    for (const WholeLineTick &line : d.lines)
+        if (line.listedDelivered && (line.ofShownDelivery || !line.ticked))
+            changed << line.transactionId;
+    checkEarlierDeliveriesInYear(
+        m_db, d.orderId,
+        d.earlierReceiptId ? QVector<qint64>{d.earlierReceiptId} : QVector<qint64>{}, changed);
+    data::checkInFinancialYear(m_db, d.details.date);
     if (d.details.date.isValid() && o.date.isValid() && d.details.date < o.date)
         throw platform::Refusal(QStringLiteral("The bill can not be dated before its order (%1).")
                                     .arg(o.date.toString(QStringLiteral("dd-MM-yyyy"))));
@@ -398,6 +422,14 @@ void WholeLineDeliveryStore::undo(const QString &position, qint64 orderId,
 {
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
+    const db::Recordset receipts = m_db.query(
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND %1 ORDER BY VoucherID")
+            .arg(ReceiptTypes),
+        {orderId});
+    QVector<qint64> receiptIds;
+    for (int i = 0; i < receipts.recordCount(); ++i)
+        receiptIds << receipts.at(i, QStringLiteral("VoucherID")).toLongLong();
+    checkEarlierDeliveriesInYear(m_db, orderId, receiptIds, transactionIds);
     for (const qint64 id : transactionIds)
         markDue(orderId, id);
     deleteReceipts(orderId, 0);

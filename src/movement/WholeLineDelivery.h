@@ -136,7 +136,10 @@ public:
     // that another counter has delivered since (here, or pieces of it on a bill), an earlier
     // receipt that is gone, new money received plus discount above what is left to pay on the
     // order's bill, an order with a line or its foot stored below 0 (orders::checkStoredOrder),
-    // and ticked lines that a bill of them would refuse (DeliveryStore::checkWholeLines).
+    // and ticked lines that a bill of them would refuse (DeliveryStore::checkWholeLines). It is
+    // dated within the company's year, and what it changes of a delivery stored before (the
+    // earlier receipt, the lines it delivers again or unticks) was stored within it
+    // (data::financialYearMessage, platform::Refusal).
     // The receipt is of the order's book. A missing order throws the no-current-record error.
     // First of all `position` must hold, on "Sales", "Modify" for the delivery the panel shows
     // again (an earlier receipt, or a line of it) and "Add" for another (data::checkRight).
@@ -144,7 +147,8 @@ public:
 
     // Undoes the order's delivery in one transaction: the lines due again with their details
     // cleared, the order's delivery receipts and their postings deleted. `position` must hold
-    // "Delete" on "Sales".
+    // "Delete" on "Sales"; a receipt or line delivered outside the company's year refuses it all
+    // (platform::Refusal), nothing changed.
     void undo(const QString &position, qint64 orderId, const QVector<qint64> &transactionIds);
 
 private:

@@ -80,6 +80,11 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
     if (receipt.voucherId != 0)
         data::checkDocumentStillStored(database, receipt.voucherId, receipt.opened,
                                        QStringLiteral("Receipt"));
+    // Dated within the company's year, and stored within it when saved again.
+    if (const QString outside =
+            data::savedFinancialYearMessage(database, receipt.voucherId, receipt.date);
+        !outside.isEmpty())
+        throw platform::Refusal(outside);
     checkCombinedLinesInside(database, receipt);
     qint64 id = receipt.voucherId;
     if (id == 0) {
@@ -142,6 +147,7 @@ void deleteCombinedReceipt(db::Database &database, const QString &position, qint
 {
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
+    data::checkStoredInFinancialYear(database, {voucherId});
     for (const char *table : {"Tran", "Voucher", "Ref", "Ref1"})
         database.execute(
             QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),

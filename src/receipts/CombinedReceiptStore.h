@@ -47,7 +47,9 @@ inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be ze
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
                    "receipt No.");
-// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers".
+// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers";
+// a voucher dated outside the company's year, or saved again when stored outside it, is refused
+// (platform::Refusal, data::savedFinancialYearMessage's words).
 qint64 saveCombinedReceipt(db::Database &database, const QString &position,
                            const CombinedReceipt &receipt);
 
@@ -56,7 +58,8 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
 CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId);
 
 // Removes the voucher with its postings and any adjustment rows it wrote, in one transaction,
-// after the right "Delete" of `position` on "Account Vouchers".
+// after the right "Delete" of `position` on "Account Vouchers"; one dated outside the company's
+// year is refused (platform::Refusal, data::financialYearMessage's words).
 void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId);
 
 // Stepping through the combined receipts of the book (vouchers of the book's type that name

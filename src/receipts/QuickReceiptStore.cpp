@@ -78,7 +78,7 @@ std::optional<QString> quickReceiptNumberTaken(db::Database &database, const Qui
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &typed)
 {
     const QuickReceipt r = toPaisa(typed);
-    const QString outside = financialYearMessage(database, r.date);
+    const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
     if (!outside.isEmpty())
         return SaveRefusal{SaveRefusal::DateOutsideYear, outside, QString()};
     if (const auto refused = refusedReceiptAmount(r))
@@ -108,6 +108,10 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers,
                      r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
+    // Dated within the company's year, and stored within it when saved again.
+    if (const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
+        !outside.isEmpty())
+        refuse(outside);
     // The number as it stands now: another counter may have stored it since it was drawn. The
     // clerk's own number (Manual) is refused; the program's is drawn again.
     if (const auto use = receiptNumberUse(database, r.number, r.book, r.voucherId)) {
@@ -235,6 +239,7 @@ void deleteReceipts(db::Database &database, const QString &position,
 {
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
+    data::checkStoredInFinancialYear(database, voucherIds);
     for (qint64 id : voucherIds)
         for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
             database.execute(

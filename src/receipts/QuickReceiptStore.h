@@ -51,7 +51,9 @@ struct SaveRefusal
     int row = -1; // Adjustment: the grid row at fault, -1 for the whole
 };
 
-// The checks before a save, in the window's order. DuplicateNumber: under "Manual" numbering,
+// The checks before a save, in the window's order. DateOutsideYear: a receipt saved again that
+// is stored outside the company's year, or one dated outside it (data::savedFinancialYearMessage,
+// its words). DuplicateNumber: under "Manual" numbering,
 // a number another receipt of the book holds, whoever it is for ("Receipt No. : 1 has been
 // entered already", naming the account and date); under any other numbering the save draws the
 // next number instead. Amount: the amount received beyond what a
@@ -71,7 +73,8 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 // left to pay on the bills adjusted (their balances read inside the transaction, less the
 // amount received), throws ReceiptRefused, nothing written. Every amount is kept rounded to
 // the paisa. First, inside the transaction, `position` must hold "Add" on "Account Vouchers"
-// for a new receipt and "Modify" for a stored one (data::checkRight, platform::Refusal).
+// for a new receipt and "Modify" for a stored one (data::checkRight, platform::Refusal); then
+// the year as checkQuickReceipt checks it (ReceiptRefused).
 qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &r);
 
 // A stored receipt for modification. A customer that no longer exists gives accountId 0.
@@ -79,7 +82,8 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
 QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId);
 
 // Removes the receipts with their money lines and adjustment rows (Ref and Ref1), in one
-// transaction, after the right "Delete" of `position` on "Account Vouchers".
+// transaction, after the right "Delete" of `position` on "Account Vouchers". One dated outside
+// the company's year refuses them all (platform::Refusal, data::financialYearMessage's words).
 void deleteReceipts(db::Database &database, const QString &position,
                     const QVector<qint64> &voucherIds);
 

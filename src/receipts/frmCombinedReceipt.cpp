@@ -5,7 +5,6 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
-#include "data/PeriodDefaults.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
@@ -297,7 +296,8 @@ void frmCombinedReceipt::Form_Load()
         data::ApplyNewDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete);
         if (!data::OpenCompanyDatabase())
             return;
-        dtpDate->setDate(data::DefaultToDate(dtpDate));
+        // A new receipt is dated the day it is made, inside the company's year or not.
+        dtpDate->setDate(QDate::currentDate());
         EntryDirty = false;
         EnableNavigation();
         FillAccountList();

@@ -6,7 +6,6 @@
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
-#include "data/PeriodDefaults.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
 #include "data/VoucherDispatch.h"
@@ -340,7 +339,8 @@ void frmQuickPayment::Form_Load()
         lblHeader->setText(QStringLiteral("RECEIPT"));
         if (!data::OpenCompanyDatabase())
             return;
-        dtpDate->setDate(data::DefaultToDate(dtpDate));
+        // A new receipt is dated the day it is made, inside the company's year or not.
+        dtpDate->setDate(QDate::currentDate());
         FillAccountList();
         FillShortNarrationList();
         FillDayList();
@@ -478,7 +478,8 @@ void frmQuickPayment::ModifyFields(qint64 id)
         const QuickReceipt r = loadQuickReceipt(data::CompanyDb(), id);
         ClearEntryFields();
         // The opened receipt's buttons, after those of the new one the clearing set.
-        data::ApplyOpenedDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete, cmdPrint);
+        data::ApplyOpenedDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete,
+                                        cmdPrint);
         voucherId = r.voucherId;
         m_opened = r.opened;
         cmdSave->setText(ui::caption::Update);

@@ -171,7 +171,8 @@ void MdiMain::buildMenus()
          &MdiMain::mnuDeleteCompany_Click);
     item(mnuCompany, "mnuChangeDatabasePath", QStringLiteral("Change Database &Path"),
          &MdiMain::mnuChangeDatabasePath_Click);
-    item(mnuCompany, "mnuChangeFinancialYear", QStringLiteral("Change &Financial Year"));
+    item(mnuCompany, "mnuChangeFinancialYear", QStringLiteral("Change &Financial Year"),
+         &MdiMain::mnuChangeFinancialYear_Click);
     item(mnuCompany, "mnuExit", QStringLiteral("E&xit"), &MdiMain::mnuExit_Click);
 
     item(mnuAdministration, "mnuUser", QStringLiteral("&User"), &MdiMain::mnuUser_Click);
@@ -441,6 +442,13 @@ void MdiMain::mnuUserProfile_Click()
 void MdiMain::mnuChangeDatabasePath_Click()
 {
     openGuarded(QStringLiteral("frmChangeDatabasePath"));
+}
+
+void MdiMain::mnuChangeFinancialYear_Click()
+{
+    // The start screen, as the program shows it at its start: each company listed with the
+    // year it starts, the one to work in opened from there.
+    openGuarded(QStringLiteral("frmCompanyMaster"));
 }
 
 void MdiMain::mnuExit_Click()

@@ -59,6 +59,8 @@ public:
     void mnuUser_Click();
     void mnuUserProfile_Click();
     void mnuChangeDatabasePath_Click();
+    // Enabled while no company is open (the item of a disabled one does nothing).
+    void mnuChangeFinancialYear_Click();
     void mnuDeleteCompany_Click() {}
     void mnuExit_Click();
     void mnuCategory_Click();

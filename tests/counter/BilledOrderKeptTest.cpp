@@ -173,41 +173,6 @@ protected:
         return QString();
     }
 
-    // Every row of every table of the company file, each as its values, sorted.
-    QStringList everyRow()
-    {
-        QStringList rows;
-        const db::Recordset tables = db().query(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-        for (int t = 0; t < tables.recordCount(); ++t) {
-            const QString table = db::variantText(tables.row(t).value(0));
-            const db::Recordset rs =
-                db().query(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(table)));
-            for (int i = 0; i < rs.recordCount(); ++i) {
-                QStringList cells{table};
-                for (const QVariant &v : rs.row(i))
-                    cells << (v.isNull() ? QStringLiteral("<null>") : db::variantText(v));
-                rows << cells.join(QLatin1Char('|'));
-            }
-        }
-        rows.sort();
-        return rows;
-    }
-
-    // The rows gone ("- ") and come ("+ ") since `before` was read.
-    QStringList movedSince(const QStringList &before)
-    {
-        const QStringList now = everyRow();
-        QStringList moved;
-        for (const QString &row : before)
-            if (!now.contains(row))
-                moved << QStringLiteral("- ") + row;
-        for (const QString &row : now)
-            if (!before.contains(row))
-                moved << QStringLiteral("+ ") + row;
-        return moved;
-    }
-
     static QList<Form> forms()
     {
         return {{"frmOrderFormGST1", orders::discountBeforeTaxPolicy()},

@@ -622,9 +622,17 @@ TEST_F(Delivery, PiecesAndAmountsAreCheckedWhoeverSaves)
 // new or saved again; nothing is written otherwise.
 TEST_F(Delivery, ABillIsDatedWithinTheYearAndNotBeforeItsOrder)
 {
+    // After the year's end the shop is told to move its year on; before its start the year
+    // the date falls in is closed.
     const QString outside =
         QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                       "Date must be within 01-04-2024 and 31-03-2025");
+                       "Date must be within 01-04-2024 and 31-03-2025.\r"
+                       "Move the financial year in Company Info to go on.");
+    const QString closed =
+        QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
+                       "Date must be within 01-04-2024 and 31-03-2025.\r"
+                       "The year it falls in is closed: move the financial year back in Company "
+                       "Info to change it.");
     const QString beforeOrder =
         QStringLiteral("The bill can not be dated before its order (01-06-2024).");
     const struct
@@ -633,7 +641,7 @@ TEST_F(Delivery, ABillIsDatedWithinTheYearAndNotBeforeItsOrder)
         QVariant yearEnd;
         QString refusal; // empty: saved
     } cases[] = {
-        {QDate(2024, 3, 31), QDate(2025, 3, 31), outside},
+        {QDate(2024, 3, 31), QDate(2025, 3, 31), closed},
         {QDate(2024, 5, 31), QDate(2025, 3, 31), beforeOrder},
         {QDate(2024, 6, 1), QDate(2025, 3, 31), {}},
         {QDate(2025, 3, 31), QDate(2025, 3, 31), {}},

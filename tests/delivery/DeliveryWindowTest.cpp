@@ -1198,7 +1198,8 @@ TEST_F(DeliveryWindow, TheBillIsDatedWithinTheYearAndNotBeforeItsOrder)
             EXPECT_EQ(dialogs.texts(),
                       QStringList{QStringLiteral(
                           "The selected Date does not fall within current Financial Year "
-                          "Limits.\rDate must be within 01-04-2024 and 31-03-2025")});
+                          "Limits.\rDate must be within 01-04-2024 and 31-03-2025.\rMove the "
+                          "financial year in Company Info to go on.")});
         }
         w.dtpDate->setDate(QDate(2024, 5, 31));
         {

@@ -244,15 +244,20 @@ TEST_F(WholeLine, TheDeliveryIsDatedWithinTheYearAndNotBeforeItsOrder)
     exec(QStringLiteral("DELETE FROM FinancialYear"));
     exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
          {QDate(2024, 4, 1), QDate(2025, 3, 31)});
-    const QString outside =
+    const QString within =
         QStringLiteral("The selected Date does not fall within current Financial Year Limits.\r"
-                       "Date must be within 01-04-2024 and 31-03-2025");
+                       "Date must be within 01-04-2024 and 31-03-2025.\r");
+    const QString closed = within + QStringLiteral("The year it falls in is closed: move the "
+                                                   "financial year back in Company Info to "
+                                                   "change it.");
+    const QString outside =
+        within + QStringLiteral("Move the financial year in Company Info to go on.");
     const struct
     {
         QDate date;
         QString refusal; // empty: saved
     } cases[] = {
-        {QDate(2024, 3, 31), outside},
+        {QDate(2024, 3, 31), closed},
         {QDate(2024, 5, 31),
          QStringLiteral("The bill can not be dated before its order (01-06-2024).")},
         {QDate(2025, 4, 1), outside},

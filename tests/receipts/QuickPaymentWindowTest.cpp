@@ -62,7 +62,9 @@ protected:
         std::unique_ptr<frmQuickPayment> w(
             qobject_cast<frmQuickPayment *>(ui::createWindow(QStringLiteral("frmQuickPayment"))));
         w->show();
+        // The window opens on today; the day's list follows the date as leaving its box does.
         w->dtpDate->setDate(day(6, 10));
+        w->FillDayList();
         return w;
     }
     // Enters a receipt for Asha and loads her bills with Enter in the discount box.

@@ -362,7 +362,9 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
     r.amount = m("5");
     EXPECT_EQ(checkQuickReceipt(db(), r)->message,
               "The selected Date does not fall within current Financial Year Limits.\r"
-              "Date must be within 01-04-2024 and 31-03-2025");
+              "Date must be within 01-04-2024 and 31-03-2025.\r"
+              "The year it falls in is closed: move the financial year back in Company Info to "
+              "change it.");
     r.date = day(4, 9);
     // Under manual numbering a number the book holds is refused, whoever it is for.
     exec("UPDATE VoucherNumbering SET Receipt = 'Manual'");

@@ -14,6 +14,7 @@
 #include "support/DialogScript.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -385,6 +386,21 @@ TEST_F(ShellTest, ExitRefusesWhileACompanyIsOpen)
     main->ACPRibbon2_ButtonClick(QStringLiteral("11"), QString());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.isNull());
+}
+
+// Change Financial Year shows the start screen, as the program's start does, while no company
+// is open; with one open its item is disabled and does nothing.
+TEST_F(ShellTest, ChangeFinancialYearShowsTheStartScreenWhileNoCompanyIsOpen)
+{
+    createMain();
+    QAction *item = main->menuItem(QStringLiteral("mnuChangeFinancialYear"));
+    ASSERT_TRUE(item);
+    main->ShowCompanyOpenState();
+    item->trigger();
+    EXPECT_TRUE(openWindows().isEmpty());
+    main->ShowCompanyClosedState();
+    item->trigger();
+    EXPECT_EQ(openWindows(), QStringList{QStringLiteral("frmCompanyMaster")});
 }
 
 TEST_F(ShellTest, OmbrelHandOverWritesOneRowAndStartsTheProgramLater)
