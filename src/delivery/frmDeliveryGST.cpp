@@ -70,16 +70,6 @@ bool mayStoreBill(bool newBill)
                    : allowed("Sales", "Modify");
 }
 
-// Whatever reached a new delivery (the button, Enter or a double click on the list), it is
-// refused without the right to deliver, in its words.
-bool deliveryRefusedHere()
-{
-    if (data::mayDeliver(data::CurrentUserPosition))
-        return false;
-    ui::message(data::NoDeliveryRightText, ui::Buttons::Ok, ui::Icon::Exclamation);
-    return true;
-}
-
 // Runs a handler's work; a failure shows the error box and leaves the window usable.
 template <typename F> bool guarded(F &&work)
 {
@@ -599,7 +589,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         // A new delivery starts from nothing of a bill shown before, whichever way its frame
         // was left, and without the saved bill's buttons; what was typed for it stays.
         const bool newDelivery = data::NumOrZero(txtVoucherID1->text()) == 0;
-        if (newDelivery && deliveryRefusedHere())
+        if (newDelivery && data::DeliveryRefusedToSignedInUser())
             return;
         if (newDelivery && m_frameShowsBill)
             startNewDelivery();
@@ -792,7 +782,7 @@ void frmDeliveryGST::cmdDone_Click()
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    if (in.billId == 0 && deliveryRefusedHere())
+    if (in.billId == 0 && data::DeliveryRefusedToSignedInUser())
         return;
     // Amounts that are no number, or that no shop can hold, are refused here, with the box
     // to mend them; money received may be negative (handed back), a discount not.

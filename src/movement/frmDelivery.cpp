@@ -50,16 +50,6 @@ bool deliveryRight(const char *entry, const char *action)
     return data::isAllowed(data::CurrentUserPosition, QLatin1String(entry), QLatin1String(action));
 }
 
-// Whatever opened the panel for a delivery (the button or a double click on the list), it is
-// refused without the right to deliver, in its words.
-bool wholeLineDeliveryRefused()
-{
-    if (data::mayDeliver(data::CurrentUserPosition))
-        return false;
-    ui::message(data::NoDeliveryRightText, ui::Buttons::Ok, ui::Icon::Exclamation);
-    return true;
-}
-
 // The picture shown while a delivery has no photo.
 QPixmap noPhotoPicture(const QSize &size)
 {
@@ -403,7 +393,7 @@ void frmDelivery::cmdUpdate_Click()
         return;
     }
     movement::runGuarded([&] {
-        if (wholeLineDeliveryRefused())
+        if (data::DeliveryRefusedToSignedInUser())
             return;
         const qint64 orderId = orderOnScreen();
         const Money balance = showBalance(orderId);
@@ -507,7 +497,8 @@ void frmDelivery::DeliverOrderLines()
         return;
     }
     bool refused = false;
-    if (handsOver && !movement::runGuarded([&] { refused = wholeLineDeliveryRefused(); }))
+    if (handsOver &&
+        !movement::runGuarded([&] { refused = data::DeliveryRefusedToSignedInUser(); }))
         return;
     if (refused)
         return;
