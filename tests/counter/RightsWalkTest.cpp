@@ -30,6 +30,7 @@
 #include "support/SelfProcess.h"
 
 #include <functional>
+#include <vector>
 
 using data::Money;
 
@@ -88,6 +89,17 @@ QString rowsOfEveryTable(db::Database &database)
 // How the right is taken away: here before the work is asked for, or by another program after
 // this one read the right as allowed (as a window does when it opens).
 enum class RightsDenial { Before, ByAnotherProgram };
+
+// One window's button in the windows' walk: the document opened as `open` leaves it (typed,
+// ready), the button and the words of its refusal, and what the work asks after the button.
+struct RightsWindowStep
+{
+    const char *entry, *action, *window;
+    std::function<QWidget *()> open;
+    WindowButton button;
+    QString words;
+    std::function<void(QWidget *)> then = nullptr;
+};
 
 class RightsWalk : public CounterFixture
 {
@@ -236,6 +248,60 @@ protected:
         f.EndDate = year.end;
         return f;
     }
+    // Each step with its right denied before the document is shown, then by another program
+    // after: its button's work is refused in the right's words (denied before, the button is
+    // not there to press at all where `hiddenWhenDeniedBefore`), nothing stored, deleted or
+    // printed.
+    void walkTheWindows(const std::vector<RightsWindowStep> &walk, bool hiddenWhenDeniedBefore)
+    {
+        startOther();
+        for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
+            for (const RightsWindowStep &step : walk) {
+                const std::string what =
+                    step.window + std::string(how == RightsDenial::Before ? ", denied before"
+                                                                          : ", denied elsewhere");
+                exec(QStringLiteral("DELETE FROM UserProfile"));
+                data::ModifyMode = 0;
+                if (how == RightsDenial::Before)
+                    deny(QLatin1String(step.entry), QLatin1String(step.action));
+                QWidget *w = nullptr;
+                {
+                    test::DialogScript opening;
+                    opening.defaultAnswer = ui::Answer::No;
+                    w = step.open();
+                    ASSERT_NE(w, nullptr) << what;
+                }
+                QPushButton *button = step.button(w);
+                ASSERT_NE(button, nullptr) << what;
+                const QString before = everything();
+                if (how == RightsDenial::Before && hiddenWhenDeniedBefore) {
+                    // Denied before the document was shown: its button is not there to press.
+                    EXPECT_FALSE(button->isVisibleTo(w)) << what;
+                } else {
+                    ASSERT_TRUE(button->isVisibleTo(w)) << what;
+                    if (how == RightsDenial::ByAnotherProgram)
+                        denyElsewhere(QLatin1String(step.entry), QLatin1String(step.action));
+                    test::DialogScript dialogs;
+                    dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
+                    button->click();
+                    if (step.then)
+                        step.then(w);
+                    EXPECT_TRUE(dialogs.texts().contains(step.words))
+                        << what << ": "
+                        << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+                    for (const QString &text : dialogs.texts())
+                        EXPECT_FALSE(text.contains(QStringLiteral("Saved")) ||
+                                     text.contains(QStringLiteral("Deleted")) ||
+                                     text.contains(QStringLiteral("Successfully")))
+                            << what << ": " << text.toStdString();
+                }
+                EXPECT_EQ(everything(), before) << what;
+                closeWindows();
+                settle();
+            }
+        EXPECT_TRUE(other->finish());
+    }
+
     movement::WholeLineDelivery wholeLines(qint64 orderId, bool again)
     {
         movement::WholeLineDelivery d;
@@ -632,110 +698,61 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
 
     const QString noRights = QStringLiteral("No Rights");
     const QString delivering = QStringLiteral("You are not allowed to deliver orders.");
-    const struct
-    {
-        const char *entry, *action, *window;
-        std::function<QWidget *()> open;
-        WindowButton button;
-        QString words;
-        std::function<void(QWidget *)> then = nullptr; // what the work asks after the button
-    } walk[] = {
-        {"Purchase", "Add", "a new order's Save", typedOrder, buttonOf(&OrderFormWindow::cmdNew),
-         noRights},
-        {"Purchase", "Modify", "an order's Update", [&] { return opened(order); },
-         buttonOf(&OrderFormWindow::cmdNew), noRights},
-        {"Purchase", "Delete", "an order's Delete", [&] { return opened(order); },
-         buttonOf(&OrderFormWindow::cmdDelete), noRights},
-        {"Purchase", "Print", "an order's Print", [&] { return opened(order); },
-         buttonOf(&OrderFormWindow::cmdPrint), noRights},
-        {"Sales", "Add", "a new bill's Done", newBill, buttonOf(&frmDeliveryGST::cmdDone),
-         noRights},
-        {"Inventory Reports", "View", "a new bill's Done", newBill,
-         buttonOf(&frmDeliveryGST::cmdDone), delivering},
-        {"Inventory Reports", "View", "a new bill's Done, its frame opened by Enter",
-         newBillByEnter, buttonOf(&frmDeliveryGST::cmdDone), delivering},
-        {"Inventory Reports", "View", "lines handed over whole: Done",
-         [&] { return wholeLinesPanel(false); }, buttonOf(&frmDelivery::cmdDone), delivering},
-        {"Inventory Reports", "View", "lines handed over whole: Done, opened by a double click",
-         [&] { return wholeLinesPanel(true); }, buttonOf(&frmDelivery::cmdDone), delivering},
-        {"Sales", "Add", "lines handed over whole: Done, opened by a double click",
-         [&] { return wholeLinesPanel(true); }, buttonOf(&frmDelivery::cmdDone), noRights},
-        {"Sales", "Modify", "a bill's Done", [&] { return opened(bill); },
-         buttonOf(&frmDeliveryGST::cmdDone), noRights},
-        {"Sales", "Delete", "a bill's Delete", [&] { return opened(bill); },
-         buttonOf(&frmDeliveryGST::cmdDelete), noRights},
-        {"Sales", "Print", "a bill's Print", [&] { return opened(bill); },
-         buttonOf(&frmDeliveryGST::cmdPrint), noRights},
-        {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
-         buttonOf(&frmQuickPayment::cmdSave),
-         QStringLiteral("You are not allowed to add receipts.")},
-        {"Account Vouchers", "Modify", "a quick receipt's Update", [&] { return opened(receipt); },
-         buttonOf(&frmQuickPayment::cmdSave),
-         QStringLiteral("You are not allowed to modify receipts.")},
-        {"Account Vouchers", "Delete", "a quick receipt's Delete", [&] { return opened(receipt); },
-         buttonOf(&frmQuickPayment::cmdDelete),
-         QStringLiteral("You are not allowed to delete receipts.")},
-        {"Account Vouchers", "Print", "a quick receipt's Preview", [&] { return opened(receipt); },
-         buttonOf(&frmQuickPayment::cmdPrint),
-         QStringLiteral("You are not allowed to print receipts."), previewed},
-        {"Account Vouchers", "Add", "a new combined receipt's Save", typedCombined,
-         buttonOf(&frmCombinedReceipt::cmdSave),
-         QStringLiteral("You are not allowed to add receipts.")},
-        {"Account Vouchers", "Modify", "a combined receipt's Update", storedCombined,
-         buttonOf(&frmCombinedReceipt::cmdSave),
-         QStringLiteral("You are not allowed to modify receipts.")},
-        {"Account Vouchers", "Delete", "a combined receipt's Delete", storedCombined,
-         buttonOf(&frmCombinedReceipt::cmdDelete),
-         QStringLiteral("You are not allowed to delete receipts.")},
-        {"Inventory Reports", "View", "the store window's Update", storeWindow,
-         buttonOf(&frmStore::cmdUpdate),
-         QStringLiteral("You are not allowed to move garments between the shop and the store.")},
-    };
-
-    startOther();
-    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
-        for (const auto &step : walk) {
-            const std::string what =
-                step.window +
-                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
-            exec(QStringLiteral("DELETE FROM UserProfile"));
-            data::ModifyMode = 0;
-            if (how == RightsDenial::Before)
-                deny(QLatin1String(step.entry), QLatin1String(step.action));
-            QWidget *w = nullptr;
-            {
-                test::DialogScript opening;
-                opening.defaultAnswer = ui::Answer::No;
-                w = step.open();
-                ASSERT_NE(w, nullptr) << what;
-            }
-            QPushButton *button = step.button(w);
-            ASSERT_NE(button, nullptr) << what;
-            const QString before = everything();
-            if (how == RightsDenial::Before) {
-                // Denied before the document was shown: its button is not there to press.
-                EXPECT_FALSE(button->isVisibleTo(w)) << what;
-            } else {
-                ASSERT_TRUE(button->isVisibleTo(w)) << what;
-                denyElsewhere(QLatin1String(step.entry), QLatin1String(step.action));
-                test::DialogScript dialogs;
-                dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
-                button->click();
-                if (step.then)
-                    step.then(w);
-                EXPECT_TRUE(dialogs.texts().contains(step.words))
-                    << what << ": " << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-                for (const QString &text : dialogs.texts())
-                    EXPECT_FALSE(text.contains(QStringLiteral("Saved")) ||
-                                 text.contains(QStringLiteral("Deleted")) ||
-                                 text.contains(QStringLiteral("Successfully")))
-                        << what << ": " << text.toStdString();
-            }
-            EXPECT_EQ(everything(), before) << what;
-            closeWindows();
-            settle();
-        }
-    EXPECT_TRUE(other->finish());
+    walkTheWindows(
+        {
+            {"Purchase", "Add", "a new order's Save", typedOrder,
+             buttonOf(&OrderFormWindow::cmdNew), noRights},
+            {"Purchase", "Modify", "an order's Update", [&] { return opened(order); },
+             buttonOf(&OrderFormWindow::cmdNew), noRights},
+            {"Purchase", "Delete", "an order's Delete", [&] { return opened(order); },
+             buttonOf(&OrderFormWindow::cmdDelete), noRights},
+            {"Purchase", "Print", "an order's Print", [&] { return opened(order); },
+             buttonOf(&OrderFormWindow::cmdPrint), noRights},
+            {"Sales", "Add", "a new bill's Done", newBill, buttonOf(&frmDeliveryGST::cmdDone),
+             noRights},
+            {"Inventory Reports", "View", "a new bill's Done", newBill,
+             buttonOf(&frmDeliveryGST::cmdDone), delivering},
+            {"Inventory Reports", "View", "a new bill's Done, its frame opened by Enter",
+             newBillByEnter, buttonOf(&frmDeliveryGST::cmdDone), delivering},
+            {"Inventory Reports", "View", "lines handed over whole: Done",
+             [&] { return wholeLinesPanel(false); }, buttonOf(&frmDelivery::cmdDone), delivering},
+            {"Inventory Reports", "View", "lines handed over whole: Done, opened by a double click",
+             [&] { return wholeLinesPanel(true); }, buttonOf(&frmDelivery::cmdDone), delivering},
+            {"Sales", "Add", "lines handed over whole: Done, opened by a double click",
+             [&] { return wholeLinesPanel(true); }, buttonOf(&frmDelivery::cmdDone), noRights},
+            {"Sales", "Modify", "a bill's Done", [&] { return opened(bill); },
+             buttonOf(&frmDeliveryGST::cmdDone), noRights},
+            {"Sales", "Delete", "a bill's Delete", [&] { return opened(bill); },
+             buttonOf(&frmDeliveryGST::cmdDelete), noRights},
+            {"Sales", "Print", "a bill's Print", [&] { return opened(bill); },
+             buttonOf(&frmDeliveryGST::cmdPrint), noRights},
+            {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
+             buttonOf(&frmQuickPayment::cmdSave),
+             QStringLiteral("You are not allowed to add receipts.")},
+            {"Account Vouchers", "Modify", "a quick receipt's Update",
+             [&] { return opened(receipt); }, buttonOf(&frmQuickPayment::cmdSave),
+             QStringLiteral("You are not allowed to modify receipts.")},
+            {"Account Vouchers", "Delete", "a quick receipt's Delete",
+             [&] { return opened(receipt); }, buttonOf(&frmQuickPayment::cmdDelete),
+             QStringLiteral("You are not allowed to delete receipts.")},
+            {"Account Vouchers", "Print", "a quick receipt's Preview",
+             [&] { return opened(receipt); }, buttonOf(&frmQuickPayment::cmdPrint),
+             QStringLiteral("You are not allowed to print receipts."), previewed},
+            {"Account Vouchers", "Add", "a new combined receipt's Save", typedCombined,
+             buttonOf(&frmCombinedReceipt::cmdSave),
+             QStringLiteral("You are not allowed to add receipts.")},
+            {"Account Vouchers", "Modify", "a combined receipt's Update", storedCombined,
+             buttonOf(&frmCombinedReceipt::cmdSave),
+             QStringLiteral("You are not allowed to modify receipts.")},
+            {"Account Vouchers", "Delete", "a combined receipt's Delete", storedCombined,
+             buttonOf(&frmCombinedReceipt::cmdDelete),
+             QStringLiteral("You are not allowed to delete receipts.")},
+            {"Inventory Reports", "View", "the store window's Update", storeWindow,
+             buttonOf(&frmStore::cmdUpdate),
+             QStringLiteral(
+                 "You are not allowed to move garments between the shop and the store.")},
+        },
+        true);
 }
 
 // A document opened and given what it did not hold (a garment line on an order, a receipt on a
@@ -783,61 +800,30 @@ TEST_F(RightsWalk, AnOpenedDocumentGivenWhatItDidNotHoldAsksAdd)
             lines->topLevelItem(i)->setCheckState(frmDelivery::ColItem, Qt::Checked);
     };
 
-    const QString noRights = QStringLiteral("No Rights");
-    const struct
-    {
-        const char *entry, *action, *window;
-        std::function<QWidget *()> open;
-        std::function<void(QWidget *)> add;
-        WindowButton button;
-        QString words;
-    } walk[] = {
-        {"Purchase", "Add", "an order given a garment: Update", openedOrder, garmentAdded,
-         buttonOf(&OrderFormWindow::cmdNew), noRights},
-        {"Account Vouchers", "Add", "a combined receipt given a line: Update", openedCombined,
-         receiptAdded, buttonOf(&frmCombinedReceipt::cmdSave),
-         QStringLiteral("You are not allowed to add receipts.")},
-        {"Sales", "Add", "a delivery shown again handing over a line more: Done", openedDelivery,
-         lineTicked, buttonOf(&frmDelivery::cmdDone), noRights},
-        {"Inventory Reports", "View", "a delivery shown again handing over a line more: Done",
-         openedDelivery, lineTicked, buttonOf(&frmDelivery::cmdDone),
-         QStringLiteral("You are not allowed to deliver orders.")},
+    // The document opened, then given what it did not hold.
+    using Opening = std::function<QWidget *()>;
+    using Giving = std::function<void(QWidget *)>;
+    const auto given = [](Opening open, Giving give) -> Opening {
+        return [open, give]() -> QWidget * {
+            QWidget *w = open();
+            if (w)
+                give(w);
+            return w;
+        };
     };
-
-    startOther();
-    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
-        for (const auto &step : walk) {
-            const std::string what =
-                step.window +
-                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
-            exec(QStringLiteral("DELETE FROM UserProfile"));
-            data::ModifyMode = 0;
-            if (how == RightsDenial::Before)
-                deny(QLatin1String(step.entry), QLatin1String(step.action));
-            QWidget *w = nullptr;
-            {
-                test::DialogScript opening;
-                opening.defaultAnswer = ui::Answer::No;
-                w = step.open();
-                ASSERT_NE(w, nullptr) << what;
-                step.add(w);
-            }
-            QPushButton *button = step.button(w);
-            ASSERT_NE(button, nullptr) << what;
-            ASSERT_TRUE(button->isVisibleTo(w)) << what; // "Modify" is "Y"
-            const QString before = everything();
-            if (how == RightsDenial::ByAnotherProgram)
-                denyElsewhere(QLatin1String(step.entry), QLatin1String(step.action));
-            test::DialogScript dialogs;
-            dialogs.defaultAnswer = ui::Answer::No; // no print
-            button->click();
-            EXPECT_TRUE(dialogs.texts().contains(step.words))
-                << what << ": " << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-            EXPECT_EQ(everything(), before) << what;
-            closeWindows();
-            settle();
-        }
-    EXPECT_TRUE(other->finish());
+    const QString noRights = QStringLiteral("No Rights");
+    walkTheWindows(
+        {{"Purchase", "Add", "an order given a garment: Update", given(openedOrder, garmentAdded),
+          buttonOf(&OrderFormWindow::cmdNew), noRights},
+         {"Account Vouchers", "Add", "a combined receipt given a line: Update",
+          given(openedCombined, receiptAdded), buttonOf(&frmCombinedReceipt::cmdSave),
+          QStringLiteral("You are not allowed to add receipts.")},
+         {"Sales", "Add", "a delivery shown again handing over a line more: Done",
+          given(openedDelivery, lineTicked), buttonOf(&frmDelivery::cmdDone), noRights},
+         {"Inventory Reports", "View", "a delivery shown again handing over a line more: Done",
+          given(openedDelivery, lineTicked), buttonOf(&frmDelivery::cmdDone),
+          QStringLiteral("You are not allowed to deliver orders.")}},
+        false);
 }
 
 // A button shows unless its right is "N", set again at every new document and every document
