@@ -48,6 +48,17 @@ template <class W> WindowButton buttonOf(QPushButton *W::*button)
 
 const QString RightsClerk = QStringLiteral("Clerk");
 
+// The last row of the list showing `text` in one of its columns, or none.
+QTreeWidgetItem *rowShowing(QTreeWidget *list, const QString &text)
+{
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (list->topLevelItem(i)->text(c) == text)
+                row = list->topLevelItem(i);
+    return row;
+}
+
 // One row of the rights table: the position "RightsClerk" denied `action` of `entry`, every other
 // action of it granted.
 void denyRightOn(db::Database &database, const QString &entry, const QString &action)
@@ -181,18 +192,11 @@ protected:
         movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, wholeLines(id, false));
         return id;
     }
-    qint64 lastLine(qint64 orderId)
-    {
-        return scalar(QStringLiteral("SELECT max(TransactionID) FROM [Transaction] WHERE "
-                                     "VoucherID = ?"),
-                      {orderId})
-            .toLongLong();
-    }
     // The delivery of the order's first line shown again, its second line ticked as well.
     movement::WholeLineDelivery shownAgainWithALineMore(qint64 orderId)
     {
         movement::WholeLineDelivery d = wholeLines(orderId, true);
-        d.lines << movement::WholeLineTick{lastLine(orderId), true, false, false};
+        d.lines << movement::WholeLineTick{firstLine(orderId, true), true, false, false};
         return d;
     }
     delivery::DeliveryInput billOf(qint64 orderId, qint64 billId = 0)
@@ -206,10 +210,12 @@ protected:
             in.lines << delivery::LineDelivery{l.transactionId, QStringLiteral("2")};
         return in;
     }
-    qint64 firstLine(qint64 orderId)
+    // The order's first or last garment line.
+    qint64 firstLine(qint64 orderId, bool last = false)
     {
-        return scalar(QStringLiteral("SELECT min(TransactionID) FROM [Transaction] WHERE "
-                                     "VoucherID = ?"),
+        return scalar(QStringLiteral("SELECT %1(TransactionID) FROM [Transaction] WHERE "
+                                     "VoucherID = ?")
+                          .arg(last ? QStringLiteral("max") : QStringLiteral("min")),
                       {orderId})
             .toLongLong();
     }
@@ -530,6 +536,14 @@ TEST_F(RightsWalk, ADocumentSavedAgainWithNothingAddedAsksModifyAlone)
         receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
 
     using Store = std::function<void(const QString &position)>;
+    // The delivery of order 3 shown again and saved with other remarks.
+    const auto shownAgain = [&](const char *remarks) -> Store {
+        return [&, remarks](const QString &p) {
+            movement::WholeLineDelivery d = wholeLines(handed, true);
+            d.details.remarks = QLatin1String(remarks);
+            movement::WholeLineDeliveryStore(db()).deliver(p, d);
+        };
+    };
     const struct
     {
         const char *entry, *action, *store;
@@ -541,18 +555,8 @@ TEST_F(RightsWalk, ADocumentSavedAgainWithNothingAddedAsksModifyAlone)
              in.details.remarks = QStringLiteral("ironed");
              delivery::DeliveryStore(db()).save(p, in);
          }},
-        {"Inventory Reports", "View", "a delivery shown again",
-         [&](const QString &p) {
-             movement::WholeLineDelivery d = wholeLines(handed, true);
-             d.details.remarks = QStringLiteral("folded");
-             movement::WholeLineDeliveryStore(db()).deliver(p, d);
-         }},
-        {"Sales", "Add", "a delivery shown again",
-         [&](const QString &p) {
-             movement::WholeLineDelivery d = wholeLines(handed, true);
-             d.details.remarks = QStringLiteral("pressed");
-             movement::WholeLineDeliveryStore(db()).deliver(p, d);
-         }},
+        {"Inventory Reports", "View", "a delivery shown again", shownAgain("folded")},
+        {"Sales", "Add", "a delivery shown again", shownAgain("pressed")},
         {"Account Vouchers", "Add", "a combined receipt whose line changed",
          [&](const QString &p) {
              receipts::CombinedReceipt r = combinedReceipt(combined);
@@ -635,44 +639,30 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
         w->cmdFirst->click();
         return w;
     };
-    // A new bill of order 3 with its lines ticked, the frame open.
-    const auto newBill = [&]() -> QWidget * {
+    // A new bill of order 3 with its lines ticked, the frame opened by its button or by Enter on
+    // the order in the list.
+    const auto newBillFrame = [&](bool byEnter) -> QWidget * {
         auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
         QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == QLatin1String("3"))
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        w->cmdUpdate->click();
+        orders->setCurrentItem(rowShowing(orders, QStringLiteral("3")));
+        if (byEnter) {
+            orders->setFocus();
+            QTest::keyClick(orders, Qt::Key_Return);
+        } else {
+            w->cmdUpdate->click();
+        }
         return w;
     };
-    // The same bill's frame opened by Enter on the order in the list.
-    const auto newBillByEnter = [&]() -> QWidget * {
-        auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
-        w->dtpDate->setDate(day);
-        w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == QLatin1String("3"))
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        orders->setFocus();
-        QTest::keyClick(orders, Qt::Key_Return);
-        return w;
-    };
+    const auto newBill = [&] { return newBillFrame(false); };
     // Order 3's lines to hand over whole, the panel opened by its button or a double click.
     const auto wholeLinesPanel = [&](bool byDoubleClick) -> QWidget * {
         auto *w = openActive<frmDelivery>("frmDelivery");
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
         QTreeWidget *orders = w->LV1->list();
-        QTreeWidgetItem *row = nullptr;
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == QLatin1String("3"))
-                    row = orders->topLevelItem(i);
+        QTreeWidgetItem *row = rowShowing(orders, QStringLiteral("3"));
         if (!row)
             return nullptr;
         orders->setCurrentItem(row);
@@ -685,10 +675,7 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
     const auto storeWindow = [&]() -> QWidget * {
         auto *w = openActive<frmStore>("frmStore");
         QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == QLatin1String("1"))
-                    orders->setCurrentItem(orders->topLevelItem(i));
+        orders->setCurrentItem(rowShowing(orders, QStringLiteral("1")));
         return w;
     };
     // The quick receipt's Print opens its print frame, whose Preview prints.
@@ -713,7 +700,7 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
             {"Inventory Reports", "View", "a new bill's Done", newBill,
              buttonOf(&frmDeliveryGST::cmdDone), delivering},
             {"Inventory Reports", "View", "a new bill's Done, its frame opened by Enter",
-             newBillByEnter, buttonOf(&frmDeliveryGST::cmdDone), delivering},
+             [&] { return newBillFrame(true); }, buttonOf(&frmDeliveryGST::cmdDone), delivering},
             {"Inventory Reports", "View", "lines handed over whole: Done",
              [&] { return wholeLinesPanel(false); }, buttonOf(&frmDelivery::cmdDone), delivering},
             {"Inventory Reports", "View", "lines handed over whole: Done, opened by a double click",
