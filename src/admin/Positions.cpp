@@ -2,6 +2,7 @@
 
 #include "admin/Company.h"
 #include "admin/Refusal.h"
+#include "admin/Users.h"
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "platform/db/Transaction.h"
@@ -96,13 +97,37 @@ db::Recordset listPositions(const QString &prefix)
         {likePrefix(prefix)});
 }
 
+namespace {
+
+// A position's name as the staff tell names apart: without blanks at its ends, a run of blanks
+// inside read as one, letter case aside.
+QString positionNameKey(const QString &name)
+{
+    return name.simplified().toCaseFolded();
+}
+
+} // namespace
+
 bool positionNameExists(const QString &name)
 {
-    return !company()
-                .query(QStringLiteral(
-                           "SELECT PositionID FROM Position WHERE PositionName = ? COLLATE NOCASE"),
-                       {name})
-                .isEmpty();
+    const QString key = positionNameKey(name);
+    const db::Recordset rs = company().query(QStringLiteral("SELECT PositionName FROM Position"));
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (positionNameKey(db::variantText(rs.at(r, QStringLiteral("PositionName")))) == key)
+            return true;
+    return false;
+}
+
+void checkNewPositionName(const QString &name)
+{
+    if (positionNameKey(name) == positionNameKey(SuperUserPosition))
+        throw Refusal(QStringLiteral("SUPER USER is the super user's own position: give this "
+                                     "position another name."),
+                      QStringLiteral("Can Not Create Position"), platform::Severity::Exclamation);
+    // Rights are found by the name, so two positions may not share one.
+    if (positionNameExists(name))
+        throw Refusal(QStringLiteral("Master Already Exists"),
+                      QStringLiteral("Can Not Create Position"));
 }
 
 bool positionInUse(const QString &name)
@@ -120,15 +145,13 @@ QString positionName(qint64 positionId)
         QStringLiteral("SELECT PositionName FROM Position WHERE PositionID = ?"), {positionId}));
 }
 
-qint64 addPosition(const QString &name, const PositionRights &rights)
+qint64 addPosition(const QString &typedName, const PositionRights &rights)
 {
+    const QString name = typedName.trimmed();
     if (name.isEmpty())
         throw Refusal(QStringLiteral("Fill up Position Name"));
     db::Transaction tx(company());
-    // Rights are found by the name, so two positions may not share one.
-    if (positionNameExists(name))
-        throw Refusal(QStringLiteral("Master Already Exists"),
-                      QStringLiteral("Can Not Create Position"));
+    checkNewPositionName(name);
     const qint64 id = data::NextId(QStringLiteral("Position"), QStringLiteral("PositionID"));
     company().execute(
         QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (?, ?)"),

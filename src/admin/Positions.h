@@ -31,13 +31,19 @@ using PositionRights = QHash<QString, QHash<QString, bool>>;
 // Positions whose names begin with `prefix` (any case), in the order they were made:
 // PositionID, PositionName.
 db::Recordset listPositions(const QString &prefix = QString());
-// Whether another position has this name (letter case ignored).
+// Whether another position has this name: blanks at its ends and runs of blanks inside aside,
+// and letter case.
 bool positionNameExists(const QString &name);
+// Refuses (Refusal) a new position's name that is "SUPER USER" or another position's, as
+// positionNameExists compares them: the first would take the super user's rights rows.
+void checkNewPositionName(const QString &name);
 // Whether any user holds the position.
 bool positionInUse(const QString &name);
 
 // Each writes the position and all seventeen rights rows in one transaction, or nothing.
-// Throw Refusal for a rule of the shop and DbError for a database failure.
+// Throw Refusal for a rule of the shop and DbError for a database failure. A new position's
+// name is stored without blanks at its ends and checked inside the transaction
+// (checkNewPositionName). A position is never renamed: its name keys its rights rows.
 qint64 addPosition(const QString &name, const PositionRights &rights);
 void updatePosition(qint64 positionId, const PositionRights &rights);
 // Refuses a missing position and one that users hold.

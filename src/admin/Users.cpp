@@ -44,6 +44,15 @@ void requireFields(const QString &name, const QString &position)
         throw Refusal(QStringLiteral("Fill up all the required fields."), Caption);
 }
 
+// A position deleted since the window listed it would leave the user with every right.
+void checkPositionStillExists(const QString &position)
+{
+    if (!data::positionExists(company(), position))
+        throw Refusal(position + QStringLiteral(" is no longer a position: choose the position "
+                                                "again."),
+                      QString(), platform::Severity::Exclamation);
+}
+
 } // namespace
 
 QStringList positionChoices(const QString &signedInPosition)
@@ -90,6 +99,7 @@ qint64 addUser(const QString &signedIn, const QString &typedName, const QString 
         throw Refusal(QStringLiteral("Fill up all the required fields."), Caption);
     db::Transaction tx(company());
     data::checkRight(company(), signedIn, data::rights::User, data::rights::Add);
+    checkPositionStillExists(position);
     if (nameTaken(name))
         throw Refusal(QStringLiteral("Username : ") + name + QStringLiteral(" already exists"),
                       QString(), platform::Severity::None);
@@ -108,6 +118,7 @@ void updateUser(const QString &signedIn, qint64 userId, const QString &openedNam
     requireFields(name, position);
     db::Transaction tx(company());
     data::checkRight(company(), signedIn, data::rights::User, data::rights::Modify);
+    checkPositionStillExists(position);
     const std::optional<UserRow> stored = findUser(userId);
     if (!stored)
         throw Refusal(QStringLiteral("User Name: ") + openedName + QStringLiteral(" not found!"),

@@ -32,6 +32,8 @@ qint64 nextUserId();
 // a database failure; nothing is written then. A name is stored without blanks at its ends.
 // Each refuses first, inside its transaction, a signed-in position (`signedIn`) whose right on
 // "User" for its action ("Add", "Modify", "Delete") is "N": "No Rights" (data::checkRight).
+// Adding and changing refuse then a position that is no longer one (data::positionExists):
+// "CASHIER is no longer a position: choose the position again."
 qint64 addUser(const QString &signedIn, const QString &name, const QString &position,
                const QString &password);
 // `openedName` is the name the user had when opened; an empty `newPassword` keeps the

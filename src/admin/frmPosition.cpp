@@ -367,12 +367,11 @@ void frmPosition::txtPositionName_LostFocus()
     if (m_form->mode() != ui::EntryMode::Adding)
         return;
     try {
-        if (admin::positionNameExists(txtPositionName->text())) {
-            ui::info(QStringLiteral("Master Already Exists"),
-                     QStringLiteral("Can Not Create Position"));
-            focusNameBoxAgain();
-            return;
-        }
+        admin::checkNewPositionName(txtPositionName->text());
+    } catch (const admin::Refusal &r) {
+        ui::showRefusal(r);
+        focusNameBoxAgain();
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

@@ -121,6 +121,14 @@ void SaveFields(db::Database &database, const CompanyFields &f)
     transaction.commit();
 }
 
+void saveCompanyInfo(db::Database &database, const QString &position, const CompanyFields &fields)
+{
+    db::Transaction transaction(database);
+    data::checkRight(database, position, data::rights::MyInfo, data::rights::View);
+    SaveFields(database, fields);
+    transaction.commit();
+}
+
 CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPath,
                              const QString &userName, const QString &password)
 {

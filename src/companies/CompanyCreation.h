@@ -63,6 +63,9 @@ void checkFinancialYear(const QDate &start, const QDate &end);
 // (data::checkGstinChange()), throws its refusal, nothing written (createCompany too, before
 // anything is made).
 void SaveFields(db::Database &database, const CompanyFields &fields);
+// Company Info saved by the signed-in user: SaveFields, refused first (data::checkRight) inside
+// its transaction when `position` holds "N" for "View" on "My Info".
+void saveCompanyInfo(db::Database &database, const QString &position, const CompanyFields &fields);
 
 // Raised when a step has already shown its own box (the database openers do).
 struct AlreadyReported

@@ -9,6 +9,7 @@
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
+#include "data/Lookups.h"
 #include "data/TextHelpers.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
@@ -436,9 +437,13 @@ void frmCreateCompany::ModifyFields()
 void frmCreateCompany::saveDetails()
 {
     try {
-        companies::SaveFields(data::CompanyDb(), fields());
+        companies::saveCompanyInfo(data::CompanyDb(), data::CurrentUserPosition, fields());
     } catch (const platform::Refusal &refusal) {
-        refuseGstin(refusal);
+        // The right taken away since the window opened, else the GSTIN.
+        if (refusal.text == data::noRightText(data::rights::MyInfo, data::rights::View))
+            ui::showRefusal(refusal, this);
+        else
+            refuseGstin(refusal);
         return;
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);

@@ -104,6 +104,14 @@ void ApplyNewDocumentRights(const QString &entry, QWidget *save, QWidget *remove
     showDocumentButtonByRight(entry, rights::Print, print);
 }
 
+bool DeliveryRefusedToSignedInUser()
+{
+    if (mayDeliver(CurrentUserPosition))
+        return false;
+    ui::message(NoDeliveryRightText, ui::Buttons::Ok, ui::Icon::Exclamation);
+    return true;
+}
+
 namespace {
 
 template <typename Read> bool boxAccepted(QLineEdit *box, Read read)

@@ -86,6 +86,8 @@ QString noRightText(const QString &entry, const QString &action)
     if (is("Inventory Reports"))
         return QStringLiteral(
             "You are not allowed to move garments between the shop and the store.");
+    if (is("My Info"))
+        return QStringLiteral("You are not allowed to change Company Info.");
     QString things = entry.toLower();
     if (is("Account Vouchers"))
         things = QStringLiteral("receipts");
@@ -106,6 +108,28 @@ void checkRight(db::Database &database, const QString &position, const QString &
     throw platform::Refusal(text, QString(),
                             text == QLatin1String("No Rights") ? platform::Severity::Critical
                                                                : platform::Severity::Exclamation);
+}
+
+bool mayDeliver(const QString &position)
+{
+    return isAllowed(position, rights::InventoryReports, rights::View);
+}
+
+void checkMayDeliver(db::Database &database, const QString &position)
+{
+    if (!isAllowed(database, position, rights::InventoryReports, rights::View))
+        throw platform::Refusal(NoDeliveryRightText, QString(), platform::Severity::Exclamation);
+}
+
+bool positionExists(db::Database &database, const QString &position)
+{
+    if (position == QLatin1String("SUPER USER"))
+        return true;
+    return !database
+                .scalar(QStringLiteral(
+                            "SELECT 1 FROM Position WHERE PositionName = ? COLLATE NOCASE LIMIT 1"),
+                        {position})
+                .isNull();
 }
 
 QVariant AccountField(qint64 accountId, const QString &column)

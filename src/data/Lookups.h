@@ -41,17 +41,31 @@ inline const QString Customer = QStringLiteral("Customer");
 inline const QString Items = QStringLiteral("Items");
 inline const QString InventoryReports = QStringLiteral("Inventory Reports");
 inline const QString Options = QStringLiteral("Options");
+inline const QString MyInfo = QStringLiteral("My Info");
 } // namespace rights
 
 // The words of a refusal of `action` on `entry`: "No Rights" where the program has always
 // said so (orders, delivery bills, users, options), else "You are not allowed to add
-// receipts." and the like.
+// receipts." and the like ("You are not allowed to change Company Info." for "My Info").
 QString noRightText(const QString &entry, const QString &action);
 // Refuses (platform::Refusal, noRightText) `action` on `entry` to `position` whose right is
 // "N". Every store that writes, deletes or prints calls it first, on its own connection inside
 // its transaction, so a right taken away by another counter while a window stays open holds.
 void checkRight(db::Database &database, const QString &position, const QString &entry,
                 const QString &action);
+
+// "Can Add Delivery", the right "View" on "Inventory Reports": a new delivery (a bill, or lines
+// handed over whole, not stored before) needs it beside "Add" on "Sales". Saving a stored bill
+// again does not.
+inline const QString NoDeliveryRightText = QStringLiteral("You are not allowed to deliver orders.");
+bool mayDeliver(const QString &position);
+// Refuses (platform::Refusal, NoDeliveryRightText) a new delivery to `position` without the
+// right, read on `database` inside the delivery's transaction.
+void checkMayDeliver(db::Database &database, const QString &position);
+
+// Whether `position` is one a user may hold: "SUPER USER" always, else a row of Position of that
+// name (letter case aside, as the rights are found).
+bool positionExists(db::Database &database, const QString &position);
 
 // A column of one row; an empty text when there is no row or the value is Null.
 QVariant AccountField(qint64 accountId, const QString &column);

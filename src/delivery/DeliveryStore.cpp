@@ -1045,6 +1045,8 @@ qint64 DeliveryStore::save(const QString &position, const DeliveryInput &input)
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales,
                      input.billId == 0 ? data::rights::Add : data::rights::Modify);
+    if (input.billId == 0)
+        data::checkMayDeliver(m_db, position);
     Plan plan(input);
     readAndCheck(plan);
     checkDate(plan);

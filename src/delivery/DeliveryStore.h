@@ -386,7 +386,8 @@ public:
     // before anything else of the bill is compared). A bill saved again with its date,
     // delivered to, mobile, remarks, money and photo as they stand is not written: "Nothing was
     // changed on bill 14." (DeliveryRefused). First of all `position` must hold "Add" on
-    // "Sales" for a new bill and "Modify" for a bill saved again (data::checkRight).
+    // "Sales" and the right to deliver (data::checkMayDeliver) for a new bill, and "Modify" for a
+    // bill saved again (data::checkRight).
     qint64 save(const QString &position, const DeliveryInput &input);
     // What a new bill of these ticked lines would ask for, worked out by the save's own steps
     // as the order stands now; nothing is written. No line asks for nothing; lines the save

@@ -63,6 +63,13 @@ bool allowed(const char *entry, const char *action)
     return data::isAllowed(data::CurrentUserPosition, QLatin1String(entry), QLatin1String(action));
 }
 
+// A new bill asks "Add" on "Sales" and the right to deliver; a bill saved again "Modify".
+bool mayStoreBill(bool newBill)
+{
+    return newBill ? allowed("Sales", "Add") && data::mayDeliver(data::CurrentUserPosition)
+                   : allowed("Sales", "Modify");
+}
+
 // Runs a handler's work; a failure shows the error box and leaves the window usable.
 template <typename F> bool guarded(F &&work)
 {
@@ -582,6 +589,8 @@ void frmDeliveryGST::cmdUpdate_Click()
         // A new delivery starts from nothing of a bill shown before, whichever way its frame
         // was left, and without the saved bill's buttons; what was typed for it stays.
         const bool newDelivery = data::NumOrZero(txtVoucherID1->text()) == 0;
+        if (newDelivery && data::DeliveryRefusedToSignedInUser())
+            return;
         if (newDelivery && m_frameShowsBill)
             startNewDelivery();
         if (newDelivery) {
@@ -589,7 +598,7 @@ void frmDeliveryGST::cmdUpdate_Click()
             cmdDelete->hide();
             setDocumentButtonsVisible(false);
         }
-        cmdDone->setVisible(allowed("Sales", newDelivery ? "Add" : "Modify"));
+        cmdDone->setVisible(mayStoreBill(newDelivery));
         showFrameBalances(b);
         m_frameOrderId = orderId;
         fraDelivery->show();
@@ -773,6 +782,8 @@ void frmDeliveryGST::cmdDone_Click()
         ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
+    if (in.billId == 0 && data::DeliveryRefusedToSignedInUser())
+        return;
     // Amounts that are no number, or that no shop can hold, are refused here, with the box
     // to mend them; money received may be negative (handed back), a discount not.
     if (!data::MoneyAccepted(txtAmountReceived, QStringLiteral("Amount Received")) ||
@@ -924,7 +935,7 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         const LoadedDelivery d = store.load(voucherId);
         // Done saves a new bill of an order without one; Delete and the documents are a
         // saved bill's.
-        cmdDone->setVisible(allowed("Sales", d.billId ? "Modify" : "Add"));
+        cmdDone->setVisible(mayStoreBill(d.billId == 0));
         cmdDelete->setVisible(d.billId && allowed("Sales", "Delete"));
         setDocumentButtonsVisible(d.billId && allowed("Sales", "Print"));
         lblHeader->setText(d.secondBook ? SecondHeader : StandardHeader);

@@ -291,9 +291,14 @@ bool frmAccounts::allowed(const char *action) const
 
 bool frmAccounts::mayDo(const char *action) const
 {
-    // The button is hidden without the right; the command is refused as well.
+    // The button is hidden without the right; the command is refused in its words as well.
     try {
-        return allowed(action);
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, Entry,
+                         QString::fromLatin1(action));
+        return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal);
+        return false;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return false;

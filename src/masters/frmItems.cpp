@@ -322,8 +322,8 @@ void frmItems::cmdAdd_Click()
         return;
     }
     try {
-        if (!allowed("Add"))
-            return; // the button is hidden; the command is refused as well
+        // The button is hidden without the right; the command is refused in its words as well.
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, Entry, data::rights::Add);
         if (txtItemName->text().isEmpty()) {
             ui::info(QStringLiteral("Fill up Item Name"));
             txtItemName->setFocus();
@@ -443,8 +443,8 @@ void frmItems::LV2_KeyDelete()
 void frmItems::cmdUpdate_Click()
 {
     try {
-        if (!allowed("Modify"))
-            return;
+        // The button is hidden without the right; the command is refused in its words as well.
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, Entry, data::rights::Modify);
         if (txtItemID->text().isEmpty()) {
             ui::info(QStringLiteral("No Item to Update"));
             return;
@@ -474,8 +474,8 @@ void frmItems::cmdUpdate_Click()
 void frmItems::cmdDelete_Click()
 {
     try {
-        if (!allowed("Delete"))
-            return;
+        // The button is hidden without the right; the command is refused in its words as well.
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, Entry, data::rights::Delete);
         if (txtItemID->text().isEmpty()) {
             ui::info(QStringLiteral("No Item to delete."));
             return;

@@ -380,8 +380,24 @@ WholeLineResult WholeLineDeliveryStore::deliver(const QString &position, const W
     const bool again = d.earlierReceiptId != 0 ||
                        std::any_of(d.lines.cbegin(), d.lines.cend(),
                                    [](const WholeLineTick &l) { return l.ofShownDelivery; });
-    data::checkRight(m_db, position, data::rights::Sales,
-                     again ? data::rights::Modify : data::rights::Add);
+    // A ticked line not handed over as it stands now is handed over by this delivery: new work,
+    // whether the delivery is new or the panel's shown again; so is a receipt where the delivery
+    // shown had none.
+    bool handsOver = false;
+    for (const WholeLineTick &line : d.lines)
+        if (line.ticked && !handsOver)
+            handsOver =
+                m_db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE VoucherID = ? "
+                                           "AND TransactionID = ? AND Status = 'Delivered'"),
+                            {d.orderId, line.transactionId})
+                    .isNull();
+    const bool addsReceipt = d.earlierReceiptId == 0 && (!received.isZero() || !discount.isZero());
+    if (again)
+        data::checkRight(m_db, position, data::rights::Sales, data::rights::Modify);
+    if (!again || handsOver || addsReceipt)
+        data::checkRight(m_db, position, data::rights::Sales, data::rights::Add);
+    if (handsOver)
+        data::checkMayDeliver(m_db, position);
     const Order order = readOrder(d);
     // Handed over without a bill, the lines still charge what a bill of them would: the
     // bill's own check.

@@ -142,7 +142,10 @@ public:
     // (data::financialYearMessage, platform::Refusal).
     // The receipt is of the order's book. A missing order throws the no-current-record error.
     // First of all `position` must hold, on "Sales", "Modify" for the delivery the panel shows
-    // again (an earlier receipt, or a line of it) and "Add" for another (data::checkRight).
+    // again (an earlier receipt, or a line of it) and "Add" for another, and for one shown again
+    // that hands over a line or writes a receipt it did not hold (data::checkRight); a delivery
+    // that hands over a line not handed over now needs the right to deliver as well
+    // (data::checkMayDeliver).
     WholeLineResult deliver(const QString &position, const WholeLineDelivery &delivery);
 
     // Undoes the order's delivery in one transaction: the lines due again with their details

@@ -393,6 +393,8 @@ void frmDelivery::cmdUpdate_Click()
         return;
     }
     movement::runGuarded([&] {
+        if (data::DeliveryRefusedToSignedInUser())
+            return;
         const qint64 orderId = orderOnScreen();
         const Money balance = showBalance(orderId);
         // An order dated later than the date shown is delivered on its own date at the earliest.
@@ -400,7 +402,8 @@ void frmDelivery::cmdUpdate_Click()
             movement::orderListRow(data::CompanyDb(), orderId);
         if (order && dtpDate->date() < order->date)
             showChosenDate(order->date);
-        cmdDone->setVisible(deliveryRight("Sales", "Add"));
+        cmdDone->setVisible(deliveryRight("Sales", "Add") &&
+                            data::mayDeliver(data::CurrentUserPosition));
         fraDelivery->show();
         if (data::loadShopOptions().QuickBarcodeDelivery) {
             // What the save takes: no more than is left to pay on this order.
@@ -453,9 +456,13 @@ void frmDelivery::ModifyFields(qint64 voucherId)
         showBalance(voucherId);
         if (loaded.receiptId != 0)
             txtVoucherID1->setText(QString::number(loaded.receiptId));
-        if (!anyDelivered)
+        if (!anyDelivered) {
+            // Nothing handed over yet: Done makes a new delivery.
+            cmdDone->setVisible(deliveryRight("Sales", "Add") &&
+                                data::mayDeliver(data::CurrentUserPosition));
             for (int i = 0; i < LV2->topLevelItemCount(); ++i)
                 LV2->topLevelItem(i)->setCheckState(ColItem, Qt::Checked);
+        }
         fraDelivery->show();
     });
 }
@@ -472,10 +479,12 @@ void frmDelivery::DeliverOrderLines()
                         txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
                         lblPhotoPath->text()};
     bool anyTicked = false;
+    bool handsOver = false; // a line the list showed due
     for (int i = 0; i < LV2->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LV2->topLevelItem(i);
         const bool ticked = item->checkState(ColItem) == Qt::Checked;
         anyTicked = anyTicked || ticked;
+        handsOver = handsOver || (ticked && !item->data(ColItem, ListedDeliveredRole).toBool());
         delivery.lines << movement::WholeLineTick{
             qint64(data::NumOrZero(item->text(ColTransactionID))), ticked,
             item->data(ColItem, ListedDeliveredRole).toBool(),
@@ -487,6 +496,12 @@ void frmDelivery::DeliverOrderLines()
                     ui::Icon::Information);
         return;
     }
+    bool refused = false;
+    if (handsOver &&
+        !movement::runGuarded([&] { refused = data::DeliveryRefusedToSignedInUser(); }))
+        return;
+    if (refused)
+        return;
     // An amount that is no number is refused with its box to mend it, as the save would.
     if (!data::MoneyAccepted(txtAmountReceived, QStringLiteral("Amount Received"), false) ||
         !data::MoneyAccepted(txtDiscount, QStringLiteral("Discount"), false))

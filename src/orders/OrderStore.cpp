@@ -293,6 +293,16 @@ SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormP
     db::Transaction tx(db); // BEGIN IMMEDIATE: the write lock comes before any key is read
     data::checkRight(db, position, data::rights::Purchase,
                      r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
+    // A garment line put on a stored order is added work.
+    if (r.voucherId != 0)
+        for (const GarmentLine &line : std::as_const(r.lines))
+            if (db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE VoucherID = ? AND "
+                                         "TransactionID = ?"),
+                          {r.voucherId, line.transactionId})
+                    .isNull()) {
+                data::checkRight(db, position, data::rights::Purchase, data::rights::Add);
+                break;
+            }
     // An order opened again is the one stored under its id, still in its book under its number.
     if (r.voucherId != 0)
         data::checkDocumentStillStored(db, r.voucherId, r.opened, QStringLiteral("Order"));

@@ -81,7 +81,8 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // put on the order or given another item, and a job put on a line, take the masters' as they stand.
 // The order's bill reference keeps the customer's name it was written with.
 // First of all, inside the transaction, `position` must hold the right "Add" on "Purchase" for
-// a new order and "Modify" for a stored one, as the rights stand then (data::checkRight).
+// a new order and "Modify" for a stored one, and "Add" as well for a stored one given a garment
+// line it did not hold, as the rights stand then (data::checkRight).
 SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormPolicy &policy,
                      const OrderRecord &record, bool numberWasProposed = false);
 

@@ -56,6 +56,27 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
     }
 }
 
+// Whether the stored voucher saved again gets a receipt it does not hold: a line whose receipt
+// number none of its stored lines has (each stored line matched once; lines without a number
+// match those without one).
+bool addsCombinedLine(db::Database &database, const CombinedReceipt &receipt)
+{
+    const db::Recordset stored =
+        database.query(QStringLiteral("SELECT ON1 FROM Tran WHERE VoucherID = ? AND DC = 'C'"),
+                       {receipt.voucherId});
+    QList<Money> numbers;
+    for (int i = 0; i < stored.recordCount(); ++i)
+        numbers << Money::fromVariant(stored.at(i, QStringLiteral("ON1"))).roundedAway(0);
+    for (const CombinedLine &line : receipt.lines) {
+        const Money number = isReceiptNumber(line.receiptNo)
+                                 ? Money::fromText(line.receiptNo).roundedAway(0)
+                                 : Money();
+        if (!numbers.removeOne(number))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 qint64 saveCombinedReceipt(db::Database &database, const QString &position,
@@ -77,6 +98,8 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers,
                      receipt.voucherId == 0 ? data::rights::Add : data::rights::Modify);
+    if (receipt.voucherId != 0 && addsCombinedLine(database, receipt))
+        data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Add);
     if (receipt.voucherId != 0)
         data::checkDocumentStillStored(database, receipt.voucherId, receipt.opened,
                                        QStringLiteral("Receipt"));

@@ -47,9 +47,10 @@ inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be ze
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
                    "receipt No.");
-// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers";
-// a voucher dated outside the company's year, or saved again when stored outside it, is refused
-// (platform::Refusal, data::savedFinancialYearMessage's words).
+// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers", and
+// "Add" as well for a stored voucher given a line whose receipt number none of its stored lines
+// holds; a voucher dated outside the company's year, or saved again when stored outside it, is
+// refused (platform::Refusal, data::savedFinancialYearMessage's words).
 qint64 saveCombinedReceipt(db::Database &database, const QString &position,
                            const CombinedReceipt &receipt);
 

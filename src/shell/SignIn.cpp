@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "data/Lookups.h"
 #include "data/Passwords.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Transaction.h"
 #include "shell/Globals.h"
 
@@ -34,6 +35,15 @@ std::optional<SignedInUser> findUser(const QString &typedName, const QString &pa
                             db::variantText(position)};
     }
     return std::nullopt;
+}
+
+void checkPositionStillHeld(const SignedInUser &user)
+{
+    if (!data::positionExists(data::CompanyDb(), user.position))
+        throw platform::Refusal(QStringLiteral("Your position %1 no longer exists: ask the super "
+                                               "user.")
+                                    .arg(user.position),
+                                QString(), platform::Severity::Exclamation);
 }
 
 qint64 recordLogin(qint64 userId, const QDateTime &at)

@@ -22,6 +22,11 @@ struct SignedInUser
 // hash on a match. A matching row without a position throws DbError 94. Throws DbError.
 std::optional<SignedInUser> findUser(const QString &name, const QString &password);
 
+// Refuses (platform::Refusal) a user whose position is no longer one (data::positionExists): a
+// position without rights rows would give him every right. "Your position CASHIER no longer
+// exists: ask the super user." The super user always signs in, and mends such users.
+void checkPositionStillHeld(const SignedInUser &user);
+
 // Appends the Login row (the largest LoginNo + 1, or 1) and returns its number.
 qint64 recordLogin(qint64 userId, const QDateTime &at);
 

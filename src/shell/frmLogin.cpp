@@ -583,6 +583,7 @@ void frmLogin::cmdLogin_Click()
             ui::message(QStringLiteral("Access Denied!"), ui::Buttons::Ok, ui::Icon::Exclamation);
             return;
         }
+        checkPositionStillHeld(*user);
         // Everything is read before anything changes, so a failure leaves the main window
         // and the signed-in values as they were.
         const CompanyHeading company = readCompanyHeading();
@@ -601,6 +602,8 @@ void frmLogin::cmdLogin_Click()
                 0, main, [name = company.companyName] { takeLoginBackup(name, data::DataPath); });
         }
         close();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal);
     } catch (const data::CompanyFileDamaged &e) {
         ui::errorBox(e.number(),
                      e.withOutcome(QStringLiteral("Nobody was signed in.")).description());

@@ -228,6 +228,45 @@ TEST_F(Positions, NamesAreUniqueRegardlessOfCaseAndKeysFollowTheLargest)
     EXPECT_THROW(admin::addPosition(QStringLiteral("CASHIER"), {}), admin::Refusal);
 }
 
+// The super user's position has no row, and rights are found by a position's name: a new position
+// may take neither "SUPER USER" nor another position's name, blanks and letter case aside, on
+// leaving the box or at Save. A name is stored without the blanks at its ends.
+TEST_F(Positions, ANewPositionTakesNeitherTheSuperUsersNameNorAnotherPositions)
+{
+    admin::addPosition(QStringLiteral("Head Cashier"), {});
+    const QString superUsers = QStringLiteral("SUPER USER is the super user's own position: give "
+                                              "this position another name.");
+    const QString taken = QStringLiteral("Master Already Exists");
+    const struct
+    {
+        QString typed, words;
+    } cases[] = {
+        {QStringLiteral("SUPER USER"), superUsers},      {QStringLiteral("Super User"), superUsers},
+        {QStringLiteral("  super   user "), superUsers}, {QStringLiteral("head cashier"), taken},
+        {QStringLiteral(" HEAD  CASHIER  "), taken},
+    };
+    Window<frmPosition> w;
+    w->cmdAdd->click();
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        ASSERT_EQ(w->cmdAdd->text(), QStringLiteral("&Save")) << what; // the entry stays open
+        w->txtPositionName->setText(c.typed);
+        w->txtPositionName_LostFocus();
+        EXPECT_EQ(dialogs.lastText(), c.words) << what;
+        const int shown = dialogs.count();
+        w->cmdAdd->click();
+        EXPECT_EQ(dialogs.count(), shown + 1) << what;
+        EXPECT_EQ(dialogs.lastText(), c.words) << what;
+        EXPECT_EQ(rows(QStringLiteral("Position")), 1) << what;
+        EXPECT_EQ(rows(QStringLiteral("UserProfile")), int(rightsEntries().size())) << what;
+        EXPECT_THROW(admin::addPosition(c.typed, {}), admin::Refusal) << what;
+    }
+    w->txtPositionName->setText(QStringLiteral("  Cashier "));
+    w->cmdAdd->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("New Position has been Added."));
+    EXPECT_EQ(listed(w.get()), (QStringList{"Head Cashier", "Cashier"}));
+}
+
 TEST_F(Positions, APositionHeldByAUserIsNotDeletedAndNoDeletesNothing)
 {
     admin::addPosition(QStringLiteral("CLERK"), pattern(0));

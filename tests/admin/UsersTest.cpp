@@ -5,11 +5,13 @@
 #include "admin/Users.h"
 #include "admin/frmUsers.h"
 #include "data/Passwords.h"
+#include "support/SelfProcess.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 class Users : public AdminTest
 {
@@ -281,4 +283,83 @@ TEST_F(Users, AClerkOpensOnlyUsersOfTheSamePositionAndRightsBindTheCommands)
     w->cmdAdd_Click();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
     EXPECT_EQ(users(), 3);
+}
+
+// The other counter: deletes the position it is told, and says so.
+TEST(UsersCounter, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by the users window's test of a position gone";
+    for (QString name = test::SelfProcess::listen(); !name.isEmpty();
+         name = test::SelfProcess::listen()) {
+        const qint64 id =
+            data::CompanyDb()
+                .scalar(QStringLiteral("SELECT PositionID FROM Position WHERE PositionName = ?"),
+                        {name})
+                .toLongLong();
+        admin::deletePosition(id);
+        test::SelfProcess::say(QStringLiteral("deleted"), name);
+    }
+    data::CloseAllDatabases();
+}
+
+// A position chosen in the users window and deleted by another counter before Save: the new
+// user, or the user opened and given it, is refused naming the position, nothing stored, the
+// entry left open to choose again; "SUPER USER" needs no row.
+TEST_F(Users, APositionDeletedByAnotherCounterBeforeSaveIsRefusedNamingIt)
+{
+    admin::addPosition(QStringLiteral("IRONER"), {});
+    admin::addUser(test::FullRights, QStringLiteral("MEERA"), QStringLiteral("CLERK"),
+                   QStringLiteral("pw"));
+    test::SelfProcess other(QStringLiteral("UsersCounter.Run"),
+                            test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
+    const auto chosen = [](frmUsers *w, const QString &position) {
+        w->cboPosition->setCurrentIndex(w->cboPosition->findText(position));
+        ASSERT_EQ(w->cboPosition->currentText(), position);
+    };
+    const struct
+    {
+        const char *what;
+        QString position;
+        std::function<QPushButton *(frmUsers *)> typed;
+    } cases[] = {
+        {"a new user", QStringLiteral("PACKER"),
+         [&](frmUsers *w) {
+             w->cmdAdd->click();
+             w->txtUserName->setText(QStringLiteral("Ravi"));
+             w->txtPassword->setText(QStringLiteral("pw"));
+             chosen(w, QStringLiteral("PACKER"));
+             return w->cmdAdd;
+         }},
+        {"a user opened", QStringLiteral("IRONER"),
+         [&](frmUsers *w) {
+             search(w, QStringLiteral("MEERA"));
+             chosen(w, QStringLiteral("IRONER"));
+             return w->cmdUpdate;
+         }},
+    };
+    for (const auto &c : cases) {
+        Window<frmUsers> w;
+        QPushButton *save = c.typed(w.get());
+        const QString before = scalar(QStringLiteral("SELECT group_concat(UserName || ':' || "
+                                                     "UserPosition, ',') FROM Users"))
+                                   .toString();
+        other.send(c.position);
+        EXPECT_EQ(other.waitFor(QStringLiteral("deleted")), c.position) << c.what;
+        save->click();
+        EXPECT_EQ(dialogs.lastText(),
+                  c.position +
+                      QStringLiteral(" is no longer a position: choose the position again."))
+            << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(UserName || ':' || UserPosition, ',') "
+                                        "FROM Users"))
+                      .toString(),
+                  before)
+            << c.what;
+        EXPECT_FALSE(w.closed()) << c.what;
+    }
+    EXPECT_TRUE(other.finish());
+    // The administrator's position is there without a row.
+    EXPECT_NO_THROW(admin::addUser(test::FullRights, QStringLiteral("BOSS"),
+                                   admin::SuperUserPosition, QStringLiteral("pw")));
 }

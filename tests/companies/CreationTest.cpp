@@ -4,6 +4,8 @@
 #include "companies/CompanyStore.h"
 #include "companies/frmCompanyMaster.h"
 #include "companies/frmCreateCompany.h"
+#include "data/Globals.h"
+#include "data/Lookups.h"
 #include "data/Passwords.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/Refusal.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -390,6 +393,34 @@ TEST_F(Creation, DetailsModeEditsTheOpenCompanysRow)
     QTest::mouseClick(w->cmdClose, Qt::LeftButton);
     settle();
     EXPECT_EQ(ui::openSingleWindow(QStringLiteral("frmCompanyMaster")), nullptr);
+}
+
+// Company Info whose right was taken away while its window stood open is not saved, and the
+// window says why in the right's words.
+TEST_F(Creation, CompanyInfoSavedAfterItsRightWasTakenAwayIsRefused)
+{
+    app.createCompany(1);
+    data::ExecuteOnCompany(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Alpha')"));
+    data::ExecuteOnCompany(
+        QStringLiteral("INSERT INTO FinancialYear VALUES ('2024-04-01', '2025-03-31')"));
+    data::CurrentUserPosition = QStringLiteral("Clerk");
+    const auto reset = qScopeGuard([] { data::CurrentUserPosition.clear(); });
+    test::DialogScript dialogs;
+    QPointer<frmCreateCompany> w =
+        qobject_cast<frmCreateCompany *>(companies::showCompanyDetails());
+    ASSERT_TRUE(w);
+    w->txtCompanyName->setText(QStringLiteral("Alpha Fabricare"));
+    data::ExecuteOnCompany(QStringLiteral("INSERT INTO UserProfile (Position, Entry, View) "
+                                          "VALUES ('Clerk', 'My Info', 'N')"));
+    QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("You are not allowed to change Company Info.")});
+    EXPECT_FALSE(w.isNull());
+    EXPECT_EQ(data::CompanyField(QStringLiteral("CompanyName")).toString(),
+              QStringLiteral("Alpha"));
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    settle();
 }
 
 // The financial year's date boxes take a date as every date box does: typed with dashes or as

@@ -160,7 +160,7 @@ QList<KeyedCase> keyedCases()
          "UserID",
          {{"users",
            [](Keys &t) {
-               return admin::addUser(test::FullRights, t.next("clerk"), QStringLiteral("Clerk"),
+               return admin::addUser(test::FullRights, t.next("clerk"), admin::SuperUserPosition,
                                      QStringLiteral("pw"));
            }}}},
         {"Position",

@@ -5,7 +5,9 @@
 #include "CounterFixture.h"
 
 #include "admin/OptionsChecks.h"
+#include "admin/Positions.h"
 #include "admin/Users.h"
+#include "companies/CompanyCreation.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/ShopOptions.h"
@@ -15,6 +17,7 @@
 #include "movement/PieceTransfer.h"
 #include "movement/WholeLineDelivery.h"
 #include "movement/Windows.h"
+#include "movement/frmDelivery.h"
 #include "movement/frmStore.h"
 #include "orders/OrderLookups.h"
 #include "orders/OrderStore.h"
@@ -27,6 +30,7 @@
 #include "support/SelfProcess.h"
 
 #include <functional>
+#include <vector>
 
 using data::Money;
 
@@ -43,6 +47,17 @@ template <class W> WindowButton buttonOf(QPushButton *W::*button)
 }
 
 const QString RightsClerk = QStringLiteral("Clerk");
+
+// The last row of the list showing `text` in one of its columns, or none.
+QTreeWidgetItem *rowShowing(QTreeWidget *list, const QString &text)
+{
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (list->topLevelItem(i)->text(c) == text)
+                row = list->topLevelItem(i);
+    return row;
+}
 
 // One row of the rights table: the position "RightsClerk" denied `action` of `entry`, every other
 // action of it granted.
@@ -86,6 +101,17 @@ QString rowsOfEveryTable(db::Database &database)
 // this one read the right as allowed (as a window does when it opens).
 enum class RightsDenial { Before, ByAnotherProgram };
 
+// One window's button in the windows' walk: the document opened as `open` leaves it (typed,
+// ready), the button and the words of its refusal, and what the work asks after the button.
+struct RightsWindowStep
+{
+    const char *entry, *action, *window;
+    std::function<QWidget *()> open;
+    WindowButton button;
+    QString words;
+    std::function<void(QWidget *)> then = nullptr;
+};
+
 class RightsWalk : public CounterFixture
 {
 protected:
@@ -94,6 +120,8 @@ protected:
         CounterFixture::SetUp();
         registerMovementWindows();
         signIn(RightsClerk);
+        exec(QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (1, ?)"),
+             {RightsClerk});
         addShirtWashedFor150();
         exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) "
                             "VALUES (2, 'RAVI', 'Nashik', 0, 'D')"));
@@ -144,6 +172,33 @@ protected:
     {
         return orders::loadOrder(db(), orders::discountBeforeTaxPolicy(), id)->record;
     }
+    // The stored order given a further line of shirts it did not hold.
+    orders::OrderRecord storedOrderWithALineMore(qint64 id)
+    {
+        orders::OrderRecord r = storedOrder(id);
+        orders::GarmentLine more = r.lines.first();
+        more.transactionId = 0;
+        r.lines << more;
+        return r;
+    }
+    // An order of two lines of shirts, the first handed over whole.
+    qint64 storeTwoLinesFirstHandedOver(const QString &number)
+    {
+        orders::OrderRecord r = newOrder(number);
+        r.lines << r.lines.first();
+        const qint64 id =
+            orders::saveOrder(db(), test::FullRights, orders::discountBeforeTaxPolicy(), r)
+                .voucherId;
+        movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, wholeLines(id, false));
+        return id;
+    }
+    // The delivery of the order's first line shown again, its second line ticked as well.
+    movement::WholeLineDelivery shownAgainWithALineMore(qint64 orderId)
+    {
+        movement::WholeLineDelivery d = wholeLines(orderId, true);
+        d.lines << movement::WholeLineTick{firstLine(orderId, true), true, false, false};
+        return d;
+    }
     delivery::DeliveryInput billOf(qint64 orderId, qint64 billId = 0)
     {
         delivery::DeliveryInput in;
@@ -155,10 +210,12 @@ protected:
             in.lines << delivery::LineDelivery{l.transactionId, QStringLiteral("2")};
         return in;
     }
-    qint64 firstLine(qint64 orderId)
+    // The order's first or last garment line.
+    qint64 firstLine(qint64 orderId, bool last = false)
     {
-        return scalar(QStringLiteral("SELECT min(TransactionID) FROM [Transaction] WHERE "
-                                     "VoucherID = ?"),
+        return scalar(QStringLiteral("SELECT %1(TransactionID) FROM [Transaction] WHERE "
+                                     "VoucherID = ?")
+                          .arg(last ? QStringLiteral("max") : QStringLiteral("min")),
                       {orderId})
             .toLongLong();
     }
@@ -180,6 +237,77 @@ protected:
         r.lines = {{QString(), 2, QStringLiteral("RAVI"), Money(30), QString()}};
         return r;
     }
+    // The stored combined receipt given a line of 25.00 for another customer.
+    receipts::CombinedReceipt combinedReceiptWithALineMore(qint64 voucherId)
+    {
+        receipts::CombinedReceipt r = combinedReceipt(voucherId);
+        r.lines << receipts::CombinedLine{QString(), 1, QStringLiteral("ASHA RAO"), Money(25),
+                                          QString()};
+        return r;
+    }
+    companies::CompanyFields companyInfo()
+    {
+        companies::CompanyFields f;
+        f.CompanyName = QStringLiteral("Sparkle");
+        const companies::YearBounds year = companies::financialYearHolding(day);
+        f.StartDate = year.start;
+        f.EndDate = year.end;
+        return f;
+    }
+    // Each step with its right denied before the document is shown, then by another program
+    // after: its button's work is refused in the right's words (denied before, the button is
+    // not there to press at all where `hiddenWhenDeniedBefore`), nothing stored, deleted or
+    // printed.
+    void walkTheWindows(const std::vector<RightsWindowStep> &walk, bool hiddenWhenDeniedBefore)
+    {
+        startOther();
+        for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
+            for (const RightsWindowStep &step : walk) {
+                const std::string what =
+                    step.window + std::string(how == RightsDenial::Before ? ", denied before"
+                                                                          : ", denied elsewhere");
+                exec(QStringLiteral("DELETE FROM UserProfile"));
+                data::ModifyMode = 0;
+                if (how == RightsDenial::Before)
+                    deny(QLatin1String(step.entry), QLatin1String(step.action));
+                QWidget *w = nullptr;
+                {
+                    test::DialogScript opening;
+                    opening.defaultAnswer = ui::Answer::No;
+                    w = step.open();
+                    ASSERT_NE(w, nullptr) << what;
+                }
+                QPushButton *button = step.button(w);
+                ASSERT_NE(button, nullptr) << what;
+                const QString before = everything();
+                if (how == RightsDenial::Before && hiddenWhenDeniedBefore) {
+                    // Denied before the document was shown: its button is not there to press.
+                    EXPECT_FALSE(button->isVisibleTo(w)) << what;
+                } else {
+                    ASSERT_TRUE(button->isVisibleTo(w)) << what;
+                    if (how == RightsDenial::ByAnotherProgram)
+                        denyElsewhere(QLatin1String(step.entry), QLatin1String(step.action));
+                    test::DialogScript dialogs;
+                    dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
+                    button->click();
+                    if (step.then)
+                        step.then(w);
+                    EXPECT_TRUE(dialogs.texts().contains(step.words))
+                        << what << ": "
+                        << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+                    for (const QString &text : dialogs.texts())
+                        EXPECT_FALSE(text.contains(QStringLiteral("Saved")) ||
+                                     text.contains(QStringLiteral("Deleted")) ||
+                                     text.contains(QStringLiteral("Successfully")))
+                            << what << ": " << text.toStdString();
+                }
+                EXPECT_EQ(everything(), before) << what;
+                closeWindows();
+                settle();
+            }
+        EXPECT_TRUE(other->finish());
+    }
+
     movement::WholeLineDelivery wholeLines(qint64 orderId, bool again)
     {
         movement::WholeLineDelivery d;
@@ -219,6 +347,7 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
     const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt());
     const qint64 combined =
         receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
+    const qint64 handedInPart = storeTwoLinesFirstHandedOver(QStringLiteral("4"));
     const qint64 user =
         admin::addUser(test::FullRights, QStringLiteral("ravi"), RightsClerk, QStringLiteral("pw"));
     masters::ItemRecord coat{0, QStringLiteral("Coat"), QStringLiteral("CO"), 1};
@@ -233,6 +362,7 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
     const QString moving =
         QStringLiteral("You are not allowed to move garments between the shop and the store.");
     const QString receipts = QStringLiteral("receipts");
+    const QString delivering = QStringLiteral("You are not allowed to deliver orders.");
     using Store = std::function<void(const QString &position)>;
     const struct
     {
@@ -248,9 +378,16 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
          [&](const QString &p) {
              orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), storedOrder(order));
          }},
+        {"Purchase", "Add", "an order saved again with a line more", noRights,
+         [&](const QString &p) {
+             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(),
+                               storedOrderWithALineMore(order));
+         }},
         {"Purchase", "Delete", "an order deleted", noRights,
          [&](const QString &p) { orders::deleteOrder(db(), p, order); }},
         {"Sales", "Add", "a new bill", noRights,
+         [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(order)); }},
+        {"Inventory Reports", "View", "a new bill", delivering,
          [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(order)); }},
         {"Sales", "Modify", "a bill saved again", noRights,
          [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(billed, bill)); }},
@@ -261,6 +398,20 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
         {"Sales", "Add", "lines handed over", noRights,
          [&](const QString &p) {
              movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(order, false));
+         }},
+        {"Inventory Reports", "View", "lines handed over", delivering,
+         [&](const QString &p) {
+             movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(order, false));
+         }},
+        {"Sales", "Add", "a delivery shown again handing over a line more", noRights,
+         [&](const QString &p) {
+             movement::WholeLineDeliveryStore(db()).deliver(p,
+                                                            shownAgainWithALineMore(handedInPart));
+         }},
+        {"Inventory Reports", "View", "a delivery shown again handing over a line more", delivering,
+         [&](const QString &p) {
+             movement::WholeLineDeliveryStore(db()).deliver(p,
+                                                            shownAgainWithALineMore(handedInPart));
          }},
         {"Sales", "Modify", "lines handed over again", noRights,
          [&](const QString &p) {
@@ -290,6 +441,11 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
         {"Account Vouchers", "Modify", "a combined receipt saved again", modify.arg(receipts),
          [&](const QString &p) {
              receipts::saveCombinedReceipt(db(), p, combinedReceipt(combined));
+         }},
+        {"Account Vouchers", "Add", "a combined receipt saved again with a line more",
+         add.arg(receipts),
+         [&](const QString &p) {
+             receipts::saveCombinedReceipt(db(), p, combinedReceiptWithALineMore(combined));
          }},
         {"Account Vouchers", "Delete", "a combined receipt deleted", remove.arg(receipts),
          [&](const QString &p) { receipts::deleteCombinedReceipt(db(), p, combined); }},
@@ -338,6 +494,9 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
          [&](const QString &p) { admin::deleteUser(p, user); }},
         {"Options", "View", "the options stored", noRights,
          [&](const QString &p) { admin::storeOptions(db(), p, data::loadShopOptions(db())); }},
+        {"My Info", "View", "Company Info saved",
+         QStringLiteral("You are not allowed to change Company Info."),
+         [&](const QString &p) { companies::saveCompanyInfo(db(), p, companyInfo()); }},
     };
 
     startOther();
@@ -361,6 +520,66 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
             EXPECT_EQ(everything(), before) << what;
         }
     EXPECT_TRUE(other->finish());
+}
+
+// A document opened and saved again with nothing added to it asks "Modify" alone: neither "Add"
+// nor the right to deliver is asked of a bill saved again, a delivery shown again, a combined
+// receipt whose line changed or an order saved again.
+TEST_F(RightsWalk, ADocumentSavedAgainWithNothingAddedAsksModifyAlone)
+{
+    const qint64 order = storeOrder(QStringLiteral("1"));
+    const qint64 billed = storeOrder(QStringLiteral("2"));
+    const qint64 bill = delivery::DeliveryStore(db()).save(test::FullRights, billOf(billed));
+    const qint64 handed = storeOrder(QStringLiteral("3"));
+    movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, wholeLines(handed, false));
+    const qint64 combined =
+        receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
+
+    using Store = std::function<void(const QString &position)>;
+    // The delivery of order 3 shown again and saved with other remarks.
+    const auto shownAgain = [&](const char *remarks) -> Store {
+        return [&, remarks](const QString &p) {
+            movement::WholeLineDelivery d = wholeLines(handed, true);
+            d.details.remarks = QLatin1String(remarks);
+            movement::WholeLineDeliveryStore(db()).deliver(p, d);
+        };
+    };
+    const struct
+    {
+        const char *entry, *action, *store;
+        Store run;
+    } walk[] = {
+        {"Inventory Reports", "View", "a bill saved again",
+         [&](const QString &p) {
+             delivery::DeliveryInput in = billOf(billed, bill);
+             in.details.remarks = QStringLiteral("ironed");
+             delivery::DeliveryStore(db()).save(p, in);
+         }},
+        {"Inventory Reports", "View", "a delivery shown again", shownAgain("folded")},
+        {"Sales", "Add", "a delivery shown again", shownAgain("pressed")},
+        {"Account Vouchers", "Add", "a combined receipt whose line changed",
+         [&](const QString &p) {
+             receipts::CombinedReceipt r = combinedReceipt(combined);
+             r.lines.first().amount = Money(35);
+             receipts::saveCombinedReceipt(db(), p, r);
+         }},
+        {"Purchase", "Add", "an order saved again",
+         [&](const QString &p) {
+             orders::OrderRecord r = storedOrder(order);
+             r.narration = QStringLiteral("starch");
+             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), r);
+         }},
+    };
+    for (const auto &step : walk) {
+        deny(QLatin1String(step.entry), QLatin1String(step.action));
+        const QString before = everything();
+        try {
+            step.run(RightsClerk);
+        } catch (const platform::Refusal &refusal) {
+            ADD_FAILURE() << step.store << ": " << refusal.text.toStdString();
+        }
+        EXPECT_NE(everything(), before) << step.store;
+    }
 }
 
 // The counter's windows with each right of their buttons denied: before the document is shown,
@@ -420,26 +639,43 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
         w->cmdFirst->click();
         return w;
     };
-    // A new bill of order 3 with its lines ticked, the frame open.
-    const auto newBill = [&]() -> QWidget * {
+    // A new bill of order 3 with its lines ticked, the frame opened by its button or by Enter on
+    // the order in the list.
+    const auto newBillFrame = [&](bool byEnter) -> QWidget * {
         auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
         QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == QLatin1String("3"))
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        w->cmdUpdate->click();
+        orders->setCurrentItem(rowShowing(orders, QStringLiteral("3")));
+        if (byEnter) {
+            orders->setFocus();
+            QTest::keyClick(orders, Qt::Key_Return);
+        } else {
+            w->cmdUpdate->click();
+        }
+        return w;
+    };
+    const auto newBill = [&] { return newBillFrame(false); };
+    // Order 3's lines to hand over whole, the panel opened by its button or a double click.
+    const auto wholeLinesPanel = [&](bool byDoubleClick) -> QWidget * {
+        auto *w = openActive<frmDelivery>("frmDelivery");
+        w->dtpDate->setDate(day);
+        w->chkSelectAll->setChecked(true);
+        QTreeWidget *orders = w->LV1->list();
+        QTreeWidgetItem *row = rowShowing(orders, QStringLiteral("3"));
+        if (!row)
+            return nullptr;
+        orders->setCurrentItem(row);
+        if (byDoubleClick)
+            emit orders->itemDoubleClicked(row, 0);
+        else
+            w->cmdUpdate->click();
         return w;
     };
     const auto storeWindow = [&]() -> QWidget * {
         auto *w = openActive<frmStore>("frmStore");
         QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == QLatin1String("1"))
-                    orders->setCurrentItem(orders->topLevelItem(i));
+        orders->setCurrentItem(rowShowing(orders, QStringLiteral("1")));
         return w;
     };
     // The quick receipt's Print opens its print frame, whose Preview prints.
@@ -448,100 +684,133 @@ TEST_F(RightsWalk, EveryCounterWindowRefusesTheActionItsRightDenies)
     };
 
     const QString noRights = QStringLiteral("No Rights");
-    const struct
-    {
-        const char *entry, *action, *window;
-        std::function<QWidget *()> open;
-        WindowButton button;
-        QString words;
-        std::function<void(QWidget *)> then = nullptr; // what the work asks after the button
-    } walk[] = {
-        {"Purchase", "Add", "a new order's Save", typedOrder, buttonOf(&OrderFormWindow::cmdNew),
-         noRights},
-        {"Purchase", "Modify", "an order's Update", [&] { return opened(order); },
-         buttonOf(&OrderFormWindow::cmdNew), noRights},
-        {"Purchase", "Delete", "an order's Delete", [&] { return opened(order); },
-         buttonOf(&OrderFormWindow::cmdDelete), noRights},
-        {"Purchase", "Print", "an order's Print", [&] { return opened(order); },
-         buttonOf(&OrderFormWindow::cmdPrint), noRights},
-        {"Sales", "Add", "a new bill's Done", newBill, buttonOf(&frmDeliveryGST::cmdDone),
-         noRights},
-        {"Sales", "Modify", "a bill's Done", [&] { return opened(bill); },
-         buttonOf(&frmDeliveryGST::cmdDone), noRights},
-        {"Sales", "Delete", "a bill's Delete", [&] { return opened(bill); },
-         buttonOf(&frmDeliveryGST::cmdDelete), noRights},
-        {"Sales", "Print", "a bill's Print", [&] { return opened(bill); },
-         buttonOf(&frmDeliveryGST::cmdPrint), noRights},
-        {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
-         buttonOf(&frmQuickPayment::cmdSave),
-         QStringLiteral("You are not allowed to add receipts.")},
-        {"Account Vouchers", "Modify", "a quick receipt's Update", [&] { return opened(receipt); },
-         buttonOf(&frmQuickPayment::cmdSave),
-         QStringLiteral("You are not allowed to modify receipts.")},
-        {"Account Vouchers", "Delete", "a quick receipt's Delete", [&] { return opened(receipt); },
-         buttonOf(&frmQuickPayment::cmdDelete),
-         QStringLiteral("You are not allowed to delete receipts.")},
-        {"Account Vouchers", "Print", "a quick receipt's Preview", [&] { return opened(receipt); },
-         buttonOf(&frmQuickPayment::cmdPrint),
-         QStringLiteral("You are not allowed to print receipts."), previewed},
-        {"Account Vouchers", "Add", "a new combined receipt's Save", typedCombined,
-         buttonOf(&frmCombinedReceipt::cmdSave),
-         QStringLiteral("You are not allowed to add receipts.")},
-        {"Account Vouchers", "Modify", "a combined receipt's Update", storedCombined,
-         buttonOf(&frmCombinedReceipt::cmdSave),
-         QStringLiteral("You are not allowed to modify receipts.")},
-        {"Account Vouchers", "Delete", "a combined receipt's Delete", storedCombined,
-         buttonOf(&frmCombinedReceipt::cmdDelete),
-         QStringLiteral("You are not allowed to delete receipts.")},
-        {"Inventory Reports", "View", "the store window's Update", storeWindow,
-         buttonOf(&frmStore::cmdUpdate),
-         QStringLiteral("You are not allowed to move garments between the shop and the store.")},
+    const QString delivering = QStringLiteral("You are not allowed to deliver orders.");
+    walkTheWindows(
+        {
+            {"Purchase", "Add", "a new order's Save", typedOrder,
+             buttonOf(&OrderFormWindow::cmdNew), noRights},
+            {"Purchase", "Modify", "an order's Update", [&] { return opened(order); },
+             buttonOf(&OrderFormWindow::cmdNew), noRights},
+            {"Purchase", "Delete", "an order's Delete", [&] { return opened(order); },
+             buttonOf(&OrderFormWindow::cmdDelete), noRights},
+            {"Purchase", "Print", "an order's Print", [&] { return opened(order); },
+             buttonOf(&OrderFormWindow::cmdPrint), noRights},
+            {"Sales", "Add", "a new bill's Done", newBill, buttonOf(&frmDeliveryGST::cmdDone),
+             noRights},
+            {"Inventory Reports", "View", "a new bill's Done", newBill,
+             buttonOf(&frmDeliveryGST::cmdDone), delivering},
+            {"Inventory Reports", "View", "a new bill's Done, its frame opened by Enter",
+             [&] { return newBillFrame(true); }, buttonOf(&frmDeliveryGST::cmdDone), delivering},
+            {"Inventory Reports", "View", "lines handed over whole: Done",
+             [&] { return wholeLinesPanel(false); }, buttonOf(&frmDelivery::cmdDone), delivering},
+            {"Inventory Reports", "View", "lines handed over whole: Done, opened by a double click",
+             [&] { return wholeLinesPanel(true); }, buttonOf(&frmDelivery::cmdDone), delivering},
+            {"Sales", "Add", "lines handed over whole: Done, opened by a double click",
+             [&] { return wholeLinesPanel(true); }, buttonOf(&frmDelivery::cmdDone), noRights},
+            {"Sales", "Modify", "a bill's Done", [&] { return opened(bill); },
+             buttonOf(&frmDeliveryGST::cmdDone), noRights},
+            {"Sales", "Delete", "a bill's Delete", [&] { return opened(bill); },
+             buttonOf(&frmDeliveryGST::cmdDelete), noRights},
+            {"Sales", "Print", "a bill's Print", [&] { return opened(bill); },
+             buttonOf(&frmDeliveryGST::cmdPrint), noRights},
+            {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
+             buttonOf(&frmQuickPayment::cmdSave),
+             QStringLiteral("You are not allowed to add receipts.")},
+            {"Account Vouchers", "Modify", "a quick receipt's Update",
+             [&] { return opened(receipt); }, buttonOf(&frmQuickPayment::cmdSave),
+             QStringLiteral("You are not allowed to modify receipts.")},
+            {"Account Vouchers", "Delete", "a quick receipt's Delete",
+             [&] { return opened(receipt); }, buttonOf(&frmQuickPayment::cmdDelete),
+             QStringLiteral("You are not allowed to delete receipts.")},
+            {"Account Vouchers", "Print", "a quick receipt's Preview",
+             [&] { return opened(receipt); }, buttonOf(&frmQuickPayment::cmdPrint),
+             QStringLiteral("You are not allowed to print receipts."), previewed},
+            {"Account Vouchers", "Add", "a new combined receipt's Save", typedCombined,
+             buttonOf(&frmCombinedReceipt::cmdSave),
+             QStringLiteral("You are not allowed to add receipts.")},
+            {"Account Vouchers", "Modify", "a combined receipt's Update", storedCombined,
+             buttonOf(&frmCombinedReceipt::cmdSave),
+             QStringLiteral("You are not allowed to modify receipts.")},
+            {"Account Vouchers", "Delete", "a combined receipt's Delete", storedCombined,
+             buttonOf(&frmCombinedReceipt::cmdDelete),
+             QStringLiteral("You are not allowed to delete receipts.")},
+            {"Inventory Reports", "View", "the store window's Update", storeWindow,
+             buttonOf(&frmStore::cmdUpdate),
+             QStringLiteral(
+                 "You are not allowed to move garments between the shop and the store.")},
+        },
+        true);
+}
+
+// A document opened and given what it did not hold (a garment line on an order, a receipt on a
+// combined receipt, a line handed over on a delivery shown again) asks "Add" beside "Modify",
+// and a line handed over the right to deliver: denied before the document was opened or by
+// another program after, the Save of the window is refused in the right's words, nothing
+// stored.
+TEST_F(RightsWalk, AnOpenedDocumentGivenWhatItDidNotHoldAsksAdd)
+{
+    const qint64 order = storeOrder(QStringLiteral("1"));
+    receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
+    const qint64 handedInPart = storeTwoLinesFirstHandedOver(QStringLiteral("4"));
+
+    const auto openedOrder = [&]() -> QWidget * {
+        data::OpenVoucherForModify(order);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<OrderFormWindow *>(top); form && form->isVisible())
+                return form;
+        return nullptr;
+    };
+    const auto openedCombined = [&]() -> QWidget * {
+        auto *w = openActive<frmCombinedReceipt>("frmCombinedReceipt");
+        w->cmdFirst->click();
+        return w;
+    };
+    const auto openedDelivery = [&]() -> QWidget * {
+        auto *w = openActive<frmDelivery>("frmDelivery");
+        w->ModifyFields(handedInPart);
+        return w;
+    };
+    const auto garmentAdded = [&](QWidget *w) {
+        addGarment(qobject_cast<OrderFormWindow *>(w),
+                   {QStringLiteral("1"), QStringLiteral("SH"), {}});
+    };
+    const auto receiptAdded = [](QWidget *w) {
+        auto *c = qobject_cast<frmCombinedReceipt *>(w);
+        c->txtReceiptNo->setFocus();
+        c->cboAccountName->setCurrentIndex(c->cboAccountName->findData(qint64(1)));
+        c->txtReceiptAmount->setText(QStringLiteral("25"));
+        c->cmdAddItemDr->click();
+    };
+    const auto lineTicked = [](QWidget *w) {
+        QTreeWidget *lines = qobject_cast<frmDelivery *>(w)->LV2;
+        for (int i = 0; i < lines->topLevelItemCount(); ++i)
+            lines->topLevelItem(i)->setCheckState(frmDelivery::ColItem, Qt::Checked);
     };
 
-    startOther();
-    for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
-        for (const auto &step : walk) {
-            const std::string what =
-                step.window +
-                std::string(how == RightsDenial::Before ? ", denied before" : ", denied elsewhere");
-            exec(QStringLiteral("DELETE FROM UserProfile"));
-            data::ModifyMode = 0;
-            if (how == RightsDenial::Before)
-                deny(QLatin1String(step.entry), QLatin1String(step.action));
-            QWidget *w = nullptr;
-            {
-                test::DialogScript opening;
-                opening.defaultAnswer = ui::Answer::No;
-                w = step.open();
-                ASSERT_NE(w, nullptr) << what;
-            }
-            QPushButton *button = step.button(w);
-            ASSERT_NE(button, nullptr) << what;
-            const QString before = everything();
-            if (how == RightsDenial::Before) {
-                // Denied before the document was shown: its button is not there to press.
-                EXPECT_FALSE(button->isVisibleTo(w)) << what;
-            } else {
-                ASSERT_TRUE(button->isVisibleTo(w)) << what;
-                denyElsewhere(QLatin1String(step.entry), QLatin1String(step.action));
-                test::DialogScript dialogs;
-                dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
-                button->click();
-                if (step.then)
-                    step.then(w);
-                EXPECT_TRUE(dialogs.texts().contains(step.words))
-                    << what << ": " << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-                for (const QString &text : dialogs.texts())
-                    EXPECT_FALSE(text.contains(QStringLiteral("Saved")) ||
-                                 text.contains(QStringLiteral("Deleted")) ||
-                                 text.contains(QStringLiteral("Successfully")))
-                        << what << ": " << text.toStdString();
-            }
-            EXPECT_EQ(everything(), before) << what;
-            closeWindows();
-            settle();
-        }
-    EXPECT_TRUE(other->finish());
+    // The document opened, then given what it did not hold.
+    using Opening = std::function<QWidget *()>;
+    using Giving = std::function<void(QWidget *)>;
+    const auto given = [](Opening open, Giving give) -> Opening {
+        return [open, give]() -> QWidget * {
+            QWidget *w = open();
+            if (w)
+                give(w);
+            return w;
+        };
+    };
+    const QString noRights = QStringLiteral("No Rights");
+    walkTheWindows(
+        {{"Purchase", "Add", "an order given a garment: Update", given(openedOrder, garmentAdded),
+          buttonOf(&OrderFormWindow::cmdNew), noRights},
+         {"Account Vouchers", "Add", "a combined receipt given a line: Update",
+          given(openedCombined, receiptAdded), buttonOf(&frmCombinedReceipt::cmdSave),
+          QStringLiteral("You are not allowed to add receipts.")},
+         {"Sales", "Add", "a delivery shown again handing over a line more: Done",
+          given(openedDelivery, lineTicked), buttonOf(&frmDelivery::cmdDone), noRights},
+         {"Inventory Reports", "View", "a delivery shown again handing over a line more: Done",
+          given(openedDelivery, lineTicked), buttonOf(&frmDelivery::cmdDone),
+          QStringLiteral("You are not allowed to deliver orders.")}},
+        false);
 }
 
 // A button shows unless its right is "N", set again at every new document and every document

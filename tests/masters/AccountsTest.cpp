@@ -311,7 +311,9 @@ TEST_F(Accounts, ACommandTheRightsForbidIsRefused)
         w->cmdAdd_Click(); // the address book's New still opens an entry
         EXPECT_EQ(w->cmdAdd->text(), "&Save");
         w->txtAccountName->setText("NOT SAVED");
+        test::DialogScript dialogs;
         w->cmdAdd_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList({"You are not allowed to add customers."}));
         EXPECT_EQ(count("Account"), 1);
         w->close();
     }
@@ -323,7 +325,9 @@ TEST_F(Accounts, ACommandTheRightsForbidIsRefused)
         auto *w = show(new frmAccounts);
         EXPECT_FALSE(w->cmdUpdate->isVisible());
         w->txtAccountName->setText("CHANGED");
+        test::DialogScript dialogs;
         w->cmdUpdate_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList({"You are not allowed to modify customers."}));
         EXPECT_EQ(value("SELECT AccountName FROM Account").toString(), "RIGHTS");
         w->close();
     }
@@ -332,7 +336,9 @@ TEST_F(Accounts, ACommandTheRightsForbidIsRefused)
     {
         auto *w = show(new frmAccounts);
         EXPECT_FALSE(w->cmdDelete->isVisible());
+        test::DialogScript dialogs;
         w->cmdDelete_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList({"You are not allowed to delete customers."}));
         EXPECT_EQ(count("Account"), 1);
         w->close();
     }

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+
 using Items = MastersTest;
 
 namespace {
@@ -308,4 +310,49 @@ TEST_F(Items, AFailedSaveStoresNeitherTheItemNorPartOfItsCard)
     EXPECT_EQ(w->cmdAdd->text(), "&Save"); // the entry is still there
     EXPECT_EQ(w->LV2->topLevelItemCount(), 2);
     Q_UNUSED(wash);
+}
+
+// A command the rights forbid is refused in the right's words, though its button is hidden, and
+// stores nothing: a new item's Save, an opened item's Update and its Delete.
+TEST_F(Items, ACommandTheRightsForbidIsRefusedInTheRightsWords)
+{
+    const qint64 shirt = addItem("Shirt");
+    const struct
+    {
+        const char *action;
+        bool opened;
+        std::function<QPushButton *(frmItems *)> button;
+        std::function<void(frmItems *)> click;
+        QString words;
+    } cases[] = {
+        {"Add", false, [](frmItems *w) { return w->cmdAdd; },
+         [](frmItems *w) {
+             w->cmdAdd_Click();
+             w->txtItemName->setText("Coat");
+             w->cmdAdd_Click();
+         },
+         "You are not allowed to add items."},
+        {"Modify", true, [](frmItems *w) { return w->cmdUpdate; },
+         [](frmItems *w) {
+             w->txtItemName->setText("Kurta");
+             w->cmdUpdate_Click();
+         },
+         "You are not allowed to modify items."},
+        {"Delete", true, [](frmItems *w) { return w->cmdDelete; },
+         [](frmItems *w) { w->cmdDelete_Click(); }, "You are not allowed to delete items."},
+    };
+    for (const auto &c : cases) {
+        db().execute("DELETE FROM UserProfile");
+        deny("Items", c.action);
+        data::ModifyMode = c.opened ? 1 : 0;
+        data::ModifyItemID = c.opened ? shirt : 0;
+        auto *w = show(new frmItems);
+        EXPECT_FALSE(c.button(w)->isVisible()) << c.action;
+        test::DialogScript dialogs;
+        c.click(w);
+        EXPECT_EQ(dialogs.texts(), QStringList({c.words})) << c.action;
+        EXPECT_EQ(value("SELECT group_concat(ItemName) FROM Items").toString(), "Shirt")
+            << c.action;
+        delete w;
+    }
 }

@@ -200,6 +200,8 @@ TEST_F(Login, TheNameTypedIsReadWithoutBlanksAtItsEnds)
 TEST_F(Login, PlainStoredPasswordSignsInAndIsReplacedByItsHash)
 {
     addUser(QStringLiteral("Ravi"), QStringLiteral("Pass1"), QStringLiteral("COUNTER"), false);
+    data::ExecuteOnCompany(
+        QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (1, 'COUNTER')"));
     signIn(QStringLiteral("ravi"), QStringLiteral("PASS1"));
     EXPECT_EQ(data::CurrentUserPosition, QStringLiteral("COUNTER"));
     const QString stored =
@@ -208,6 +210,28 @@ TEST_F(Login, PlainStoredPasswordSignsInAndIsReplacedByItsHash)
             .toString();
     EXPECT_TRUE(data::isPasswordHash(stored));
     EXPECT_EQ(main->ACPRibbon2->button(QStringLiteral("7")), nullptr);
+}
+
+// A user whose position was deleted (an older file could hold one) would have every right: he is
+// not signed in, and told to ask the super user, who always signs in and gives him another.
+TEST_F(Login, AUserOnAPositionNoLongerThereIsRefusedAndTheSuperUserSignsIn)
+{
+    addUser(QStringLiteral("ravi"), QStringLiteral("pw"), QStringLiteral("CASHIER"));
+    DialogScript dialogs;
+    signIn(QStringLiteral("ravi"), QStringLiteral("pw"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                   "Your position CASHIER no longer exists: ask the super user.")});
+    EXPECT_FALSE(login.isNull());
+    EXPECT_EQ(loginRows(), 0);
+    EXPECT_NE(data::CurrentUserPosition, QStringLiteral("CASHIER"));
+    EXPECT_FALSE(main->ACPRibbon2->isVisible());
+
+    signIn(QStringLiteral("admin"), QStringLiteral("Secret"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(login.isNull());
+    EXPECT_EQ(data::CurrentUserPosition, shell::SuperUser);
+    EXPECT_EQ(loginRows(), 1);
 }
 
 TEST_F(Login, AUserWithoutPositionIsReportedAndNotSignedIn)
