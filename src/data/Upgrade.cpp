@@ -655,9 +655,7 @@ void FillJobTaxableValues(db::Database &database)
                 taxable = base - (base * figure(3) / divisor + base * figure(4) / divisor +
                                   base * figure(5) / divisor);
             }
-            taxable = taxable.rounded();
-            if (!taxable.isZero())
-                filled.append({row.value(0).toVariant().toLongLong(), taxable.toDouble()});
+            filled.append({row.value(0).toVariant().toLongLong(), taxable.rounded().toDouble()});
         });
     for (const auto &[rowid, taxable] : std::as_const(filled))
         database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
