@@ -158,40 +158,39 @@ protected:
         return QString();
     }
 
-    // Every row of `table` that `where` picks, each column but the `masked` ones, as lines.
-    Snapshot rows(const QString &table, const QString &where, const QSet<QString> &masked = {})
+    // Every row of `table` in `d` that `where` picks (every row for none), each column but the
+    // `masked` ones, as lines "<label> <row> <column>: <value>".
+    static Snapshot tableLines(db::Database &d, const QString &table, const QString &label,
+                               const QString &where, const QSet<QString> &masked)
     {
         Snapshot lines;
-        const QStringList columns = db().columns(table);
+        const QStringList columns = d.columns(table);
         const db::Recordset rs =
-            db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid")
-                           .arg(db::quoteName(table), where));
+            d.query(QStringLiteral("SELECT * FROM %1%2 ORDER BY rowid")
+                        .arg(db::quoteName(table),
+                             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         for (int r = 0; r < rs.recordCount(); ++r)
             for (int c = 0; c < columns.size(); ++c)
                 if (!masked.contains(columns.at(c)))
                     lines << QStringLiteral("%1 %2 %3: %4")
-                                 .arg(table)
+                                 .arg(label)
                                  .arg(r)
                                  .arg(columns.at(c), cellText(rs.row(r).at(c)));
         return lines;
+    }
+
+    // Every row of `table` that `where` picks, each column but the `masked` ones, as lines.
+    Snapshot rows(const QString &table, const QString &where, const QSet<QString> &masked = {})
+    {
+        return tableLines(db(), table, table, where, masked);
     }
 
     // The bill's print as it stages it, every row and column but those read at each print.
     Snapshot reprint()
     {
         delivery::FillDeliveryBillTable(bill);
-        db::Database &list = data::CompanyListDb();
-        Snapshot lines;
-        const QStringList columns = list.columns(QStringLiteral("Printing2"));
-        const db::Recordset rs =
-            list.query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
-        for (int r = 0; r < rs.recordCount(); ++r)
-            for (int c = 0; c < columns.size(); ++c)
-                if (!ReadAtEachPrint.contains(columns.at(c)))
-                    lines << QStringLiteral("print %1 %2: %3")
-                                 .arg(r)
-                                 .arg(columns.at(c), cellText(rs.row(r).at(c)));
-        return lines;
+        return tableLines(data::CompanyListDb(), QStringLiteral("Printing2"),
+                          QStringLiteral("print"), QString(), ReadAtEachPrint);
     }
 
     // What the order's save writes, the remark its bill wrote on its lines aside.
@@ -202,24 +201,6 @@ protected:
         for (const char *table :
              {"Voucher", "Transaction", "Details", "Tran", "Ref", "BillSundryTransaction1"})
             lines += rows(QLatin1String(table), of, {QStringLiteral("OT4")});
-        return lines;
-    }
-
-    // Every row of a staging table, each column but the `masked` ones, as lines.
-    static Snapshot staged(db::Database &d, const QString &table, const QString &where,
-                           const QSet<QString> &masked)
-    {
-        Snapshot lines;
-        const QStringList columns = d.columns(table);
-        const db::Recordset rs =
-            d.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(table)));
-        for (int r = 0; r < rs.recordCount(); ++r)
-            for (int c = 0; c < columns.size(); ++c)
-                if (!masked.contains(columns.at(c)))
-                    lines << QStringLiteral("%1 %2 %3: %4")
-                                 .arg(where)
-                                 .arg(r)
-                                 .arg(columns.at(c), cellText(rs.row(r).at(c)));
         return lines;
     }
 
@@ -244,12 +225,12 @@ protected:
             delete form;
             settle();
         }
-        lines += staged(data::CompanyListDb(), QStringLiteral("Printing2"),
-                        QStringLiteral("order bill"), OrderBillReadAtEachPrint);
-        lines += staged(data::CompanyListDb(), QStringLiteral("Printing"), QStringLiteral("tags"),
-                        TagsReadAtEachPrint);
-        lines += staged(data::ReportConn(), QStringLiteral("Cake"), QStringLiteral("labels"),
-                        LabelsReadAtEachPrint);
+        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing2"),
+                            QStringLiteral("order bill"), QString(), OrderBillReadAtEachPrint);
+        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+                            QStringLiteral("tags"), QString(), TagsReadAtEachPrint);
+        lines += tableLines(data::ReportConn(), QStringLiteral("Cake"), QStringLiteral("labels"),
+                            QString(), LabelsReadAtEachPrint);
         movement::StockCheckStore(db()).readRows(
             0, QStringLiteral("Stock Checking"), [&](const movement::StockCheckRow &r) {
                 if (r.voucherId == order)
