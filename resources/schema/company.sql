@@ -947,6 +947,8 @@ CREATE TABLE UpgradeSteps (
 );
 -- The service tax rates the first recovery worked out to six decimals, again to the fewest.
 INSERT INTO UpgradeSteps (Step) VALUES ('ServiceTaxRates');
+-- The taxable value of job rows stored without one, by the job grid's rule.
+INSERT INTO UpgradeSteps (Step) VALUES ('JobTaxableValues');
 
 -- The Cash Negative row keeps the tutorial tab that the login shows next.
 CREATE TABLE Warning (

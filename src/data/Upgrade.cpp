@@ -621,6 +621,50 @@ void RecoverServiceTaxRates(db::Database &database)
     tx.commit();
 }
 
+const QString JobTaxableValuesStep = QStringLiteral("JobTaxableValues");
+
+void FillJobTaxableValues(db::Database &database)
+{
+    if (upgradeStepTaken(database, JobTaxableValuesStep))
+        return;
+    db::Transaction tx(database);
+    if (!database.hasTable(QStringLiteral("UpgradeSteps")))
+        database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
+    const std::optional<ShopOptions> options = findShopOptions(database);
+    const bool inclusive = options && options->GstInclusive;
+    // The job rows of the discount-before-tax form (marked "GST" and "Y"), the one form whose
+    // rows keep a taxable value (ON13), stored without it.
+    QVector<QPair<qint64, double>> filled;
+    database.forEachRow(
+        QStringLiteral("SELECT d.rowid, v.TransactionType, ifnull(d.Amount, 0) - ifnull(d.ON12, "
+                       "0), ifnull(d.ON3, 0), ifnull(d.ON5, 0), ifnull(d.ON9, 0) FROM Details d "
+                       "JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE ifnull(d.ON13, 0) = 0 "
+                       "AND v.TransactionType IN ('Order Form', 'My Order') AND v.OT2 = 'GST' "
+                       "AND v.OT3 = 'Y'"),
+        {}, [&](const db::RowView &row) {
+            const auto figure = [&row](int column) {
+                return Money::fromVariant(row.value(column).toVariant());
+            };
+            const Money base = figure(2);
+            Money taxable = base;
+            // As the job grid works a row out from its cells: the second book charges no tax,
+            // tax on top leaves the base taxable, and tax inside the rate is taken out of it,
+            // each part at its rate over 100 and the rates.
+            if (inclusive && row.value(1).toVariant().toString() != QLatin1String("My Order")) {
+                const Money divisor = Money(100) + figure(3) + figure(4) + figure(5);
+                taxable = base - (base * figure(3) / divisor + base * figure(4) / divisor +
+                                  base * figure(5) / divisor);
+            }
+            filled.append({row.value(0).toVariant().toLongLong(), taxable.rounded().toDouble()});
+        });
+    for (const auto &[rowid, taxable] : std::as_const(filled))
+        database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
+                         {taxable, rowid});
+    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
+                     {JobTaxableValuesStep});
+    tx.commit();
+}
+
 namespace {
 
 // Indexes of older files that another index of the schema now serves: they only cost a write
@@ -865,6 +909,8 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {columnGroupDue(billsAsBilledGroup()), onePart(AddBillsAsBilled)},
         {[](db::Database &d) { return upgradeStepTaken(d, ServiceTaxRatesStep) ? 0 : 1; },
          onePart(RecoverServiceTaxRates)},
+        {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableValuesStep) ? 0 : 1; },
+         onePart(FillJobTaxableValues)},
         {indexStepsDue,
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);

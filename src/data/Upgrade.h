@@ -65,6 +65,11 @@ data::Money recoveredServiceTaxRate(const data::Money &base, const data::Money &
 // decimals from a rounded tax (14.494118 for 14.5) to the fewest decimals, on a file that
 // already had its rates; the orders whose rate was saved since are left as they are.
 void RecoverServiceTaxRates(db::Database &database);
+// Once per file (its row in UpgradeSteps): the taxable value of each job row of an order of the
+// discount-before-tax form stored without one (empty or 0), as the job grid works it out from
+// the row: its value less its discount, less the SGST, CGST and additional tax inside it where
+// the options (as they stand) put the tax inside the rate, outside the second book; to the paisa.
+void FillJobTaxableValues(db::Database &database);
 // The item's short name of each garment line (Transaction.ItemShortName), from the items as
 // they stand; and each job line's names and HSN/SAC code where it kept none, from the jobs as
 // they stand: what its bills printed until then.

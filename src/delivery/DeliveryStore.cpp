@@ -12,6 +12,7 @@
 #include "data/Pieces.h"
 #include "data/ShopOptions.h"
 #include "data/TextHelpers.h"
+#include "orders/OrderFormPolicy.h"
 #include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
 #include "platform/core/TypedText.h"
@@ -275,6 +276,12 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
     QVector<BillJob> out;
     if (lineDiscount)
         *lineDiscount = Money();
+    const db::Recordset marks =
+        m_db.query(QStringLiteral("SELECT OT2, OT3 FROM Voucher WHERE VoucherID = ?"), {orderId});
+    const auto mark = [&marks](const char *column) {
+        return marks.isEmpty() ? QVariant() : marks.value(QLatin1String(column));
+    };
+    const orders::OrderFormPolicy &form = *orders::policyOfMarks(mark("OT2"), mark("OT3"));
     for (const BillPiece &p : pieces) {
         const db::Recordset line = m_db.query(
             QStringLiteral("SELECT t.Qty, t.ItemName, t.Remarks, t.Colour, t.ItemShortName, "
@@ -323,9 +330,14 @@ QVector<BillJob> DeliveryStore::jobsOf(qint64 orderId, const QVector<BillPiece> 
             j.cessRate = storedMoney(r[8]);
             const Money amount = storedMoney(r[9]);
             const Money discount = storedMoney(r[10]);
-            const Money stored = storedMoney(r[11]);
-            // Jobs saved without a taxable value are taxed on their amount less discount.
-            const Money taxable = stored.isZero() ? amount - discount : stored;
+            // The taxable value as the order's form reads its job back: stored where the form
+            // stores it, else its value.
+            orders::JobLine loaded;
+            loaded.value = amount;
+            loaded.discount = discount;
+            loaded.taxable = storedMoney(r[11]);
+            form.completeLoadedJob(loaded);
+            const Money taxable = loaded.taxable;
             j.amount = share(amount);
             j.taxable = share(taxable);
             // Where the taxable value is the amount less the discount, so is its share.

@@ -151,13 +151,16 @@ void StockCheckStore::readRows(int filter, const QString &header,
     QStringList typeMarks;
     for (int i = 0; i < types.size(); ++i)
         typeMarks << QStringLiteral("?");
-    // Each order's tags: its lines' pieces times the tags its item has now; a line whose item
-    // is gone adds nothing, a Null quantity or tag count makes the whole count Null.
+    // Each order's tags: its lines' pieces times the tags per piece each line was stored with
+    // (the item's as it stands for an older line stored without them, and none when its item
+    // is gone too); a Null quantity or tag count makes the whole count Null.
     m_db.forEachRow(
         QStringLiteral("SELECT v.Date, v.VoucherID, v.VchNo, v.AccountName, v.NoOfItems, "
-                       "v.TotalQty, (SELECT CASE WHEN COUNT(*) = COUNT(t.Qty * i.NoOfTags) "
-                       "THEN TOTAL(t.Qty * i.NoOfTags) END FROM \"Transaction\" t JOIN Items i "
-                       "ON i.ItemID = t.ItemID WHERE t.VoucherID = v.VoucherID) FROM Voucher v "
+                       "v.TotalQty, (SELECT CASE WHEN COUNT(*) = COUNT(t.Qty * IFNULL(t.NoOfTags, "
+                       "i.NoOfTags)) THEN TOTAL(t.Qty * IFNULL(t.NoOfTags, i.NoOfTags)) END FROM "
+                       "\"Transaction\" t LEFT JOIN Items i ON i.ItemID = t.ItemID WHERE "
+                       "t.VoucherID = v.VoucherID AND (t.NoOfTags IS NOT NULL OR i.ItemID IS NOT "
+                       "NULL)) FROM Voucher v "
                        "WHERE v.OT1 IN (%1) AND v.TransactionType IN (%2) "
                        "ORDER BY v.Date, v.VchNo, v.VoucherID")
             .arg(QLatin1String(marks[qBound(0, filter, 3)]), typeMarks.join(QStringLiteral(", "))),

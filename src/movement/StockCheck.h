@@ -82,8 +82,10 @@ public:
 
     // Hands `add` the rows of a filter (0 to 3, by the orders' process mark) in the header's
     // book, by date, order number and VoucherID, or for LastSavedFilter the rows saved last,
-    // in their saved order. An order line with an empty quantity or an item with an empty
-    // tag count stops the fill with the Null error (94) after the rows before it.
+    // in their saved order. An order's tags are its lines' pieces at the tags per piece each
+    // was stored with (an older line stored without them, its item's as it stands). An order
+    // line with an empty quantity, or such an older line whose item has an empty tag count,
+    // stops the fill with the Null error (94) after the rows before it.
     void readRows(int filter, const QString &header,
                   const std::function<void(const StockCheckRow &)> &add) const;
 

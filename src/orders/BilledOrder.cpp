@@ -146,7 +146,7 @@ void checkBilledOrderKept(db::Database &db, const OrderRecord &r)
 
 Money serviceTaxRateToStore(db::Database &db, qint64 voucherId)
 {
-    if (voucherId != 0 && !db.query(BilledOrderBillsSql, {voucherId}).isEmpty()) {
+    if (voucherId != 0) {
         const QVariant kept = db.scalar(
             QStringLiteral("SELECT ServiceTaxRate FROM Voucher WHERE VoucherID = ?"), {voucherId});
         if (!kept.isNull())

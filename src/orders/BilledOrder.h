@@ -10,13 +10,14 @@ namespace db {
 class Database;
 }
 
-// What an order with a delivery bill keeps of what it was billed with: the service tax rate
-// its tax follows, a date no later than its first bill, and figures that leave its next bill a
+// What an order keeps of what it was stored and billed with: the service tax rate its tax
+// follows, a date no later than its first bill, and figures that leave its next bill a
 // share of the order's figures of at least 0.
 namespace orders {
 
 // The service tax rate the order `voucherId` is saved with (0 for none): the one it was stored
-// with once it has a bill, else the options' as they stand (a new order's too).
+// with, whatever stands on it; the options' as they stand for a new order (0) and for an older
+// order stored without one.
 data::Money serviceTaxRateToStore(db::Database &db, qint64 voucherId);
 
 // Refuses (platform::Refusal) the order `record.voucherId` dated after its first bill: "The

@@ -20,7 +20,8 @@ struct DeliveredLine
     qint64 transactionId = 0;
     qint64 itemId = 0;
     QString itemName;
-    Money pieces; // delivered
+    QString colour, remarks; // as its bills print them beside the item
+    Money pieces;            // delivered
     Money discountRate;
     Money discountAmt;
     Money subtotal;
@@ -62,7 +63,7 @@ QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 o
         QStringLiteral("SELECT TransactionID, ItemName, CASE WHEN Status = 'Delivered' THEN "
                        "MAX(IFNULL(Qty, 0), IFNULL(ON15, 0)) ELSE IFNULL(ON15, 0) END, "
                        "DiscountRate, DiscountAmt, Subtotal, Status = 'Delivered', DeliveredOn, "
-                       "ItemID FROM \"Transaction\" WHERE %1 ORDER BY rowid")
+                       "ItemID, Colour, Remarks FROM \"Transaction\" WHERE %1 ORDER BY rowid")
             .arg(where),
         params);
     QList<DeliveredLine> lines;
@@ -76,6 +77,8 @@ QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 o
         l.transactionId = qint64(db::variantNumber(r[0]));
         l.itemName = db::variantText(r[1]);
         l.itemId = qint64(db::variantNumber(r[8]));
+        l.colour = db::variantText(r[9]);
+        l.remarks = db::variantText(r[10]);
         l.discountRate = storedFigure(r[3]);
         l.discountAmt = storedFigure(r[4]);
         l.subtotal = storedFigure(r[5]);
@@ -178,9 +181,9 @@ bool chargesAsDelivered(const DeliveredLine::Job &was, const JobLine &now)
 
 bool keepsWhatWasCharged(const DeliveredLine &was, const GarmentLine &now)
 {
-    // Its item too: its bills print the item's name as the line was saved with it.
-    if (now.itemId != was.itemId || now.qty < was.pieces ||
-        !sameFigure(now.discountRate, was.discountRate) ||
+    // Its item, colour and remarks too: its bills print them as the line was saved with them.
+    if (now.itemId != was.itemId || now.colour != was.colour || now.remarks != was.remarks ||
+        now.qty < was.pieces || !sameFigure(now.discountRate, was.discountRate) ||
         !sameFigure(now.discountAmt, was.discountAmt) || !sameFigure(now.subtotal, was.subtotal))
         return false;
     // Every job it had, at its rate, value and tax rates, and no other.

@@ -64,14 +64,11 @@ private:
     QHash<qint64, db::Recordset> m_items, m_jobs;
 };
 
-// Tags of a garment line: its pieces times the item's tags per piece as the master has
-// them now. An item no longer in the master stops the print.
-Money lineTags(Masters &m, const GarmentLine &line)
+// Tags of a garment line: its pieces times the tags per piece it was stored with (the item's
+// for a line entered since, or an older row stored without them, as the form reads it).
+Money lineTags(const GarmentLine &line)
 {
-    const db::Recordset &item = m.item(line.itemId);
-    if (item.isEmpty())
-        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
-    return line.qty * Money::fromVariant(item.value(QStringLiteral("NoOfTags")));
+    return line.qty * line.noOfTags;
 }
 
 QString jobShortName(Masters &m, const JobLine &job)
@@ -164,6 +161,52 @@ private:
     Masters m_masters;
 };
 
+// Names as tags and labels list them: each followed by ", ".
+QString listedNames(const QStringList &names)
+{
+    QString listed;
+    for (const QString &name : names)
+        listed += name + QStringLiteral(", ");
+    return listed;
+}
+
+QString jobNamesOf(const GarmentLine &line)
+{
+    QStringList names;
+    for (const JobLine &j : line.jobs)
+        names << j.jobName;
+    return listedNames(names);
+}
+
+// The short names a garment line's tags, labels and summary print: those its rows were saved
+// with, the masters' for a line or a job put on the order since. An item no longer in the
+// master stops the print of a line not saved with it.
+struct PrintedShortNames
+{
+    QString item;
+    QStringList jobs; // one for each of the line's jobs
+};
+PrintedShortNames printedShortNames(DocumentSources &sources, const GarmentLine &line)
+{
+    Masters &masters = sources.masters();
+    const auto savedLine = sources.savedNames().constFind(line.transactionId);
+    const LineNames *saved = savedLine != sources.savedNames().cend() ? &*savedLine : nullptr;
+    PrintedShortNames names;
+    if (saved && saved->itemId == line.itemId) {
+        names.item = db::variantText(saved->itemShortName);
+    } else {
+        const db::Recordset &item = masters.item(line.itemId);
+        if (item.isEmpty())
+            throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        names.item = item.text(QStringLiteral("ItemShortName"));
+    }
+    const QList<std::optional<JobNames>> savedJobs = savedJobsOf(saved, line.jobs);
+    for (qsizetype k = 0; k < line.jobs.size(); ++k)
+        names.jobs << (savedJobs.at(k) ? db::variantText(savedJobs.at(k)->shortName)
+                                       : jobShortName(masters, line.jobs.at(k)));
+    return names;
+}
+
 } // namespace
 
 QString orderBarcodeText(const QString &vchNo)
@@ -240,8 +283,9 @@ QList<StagingRow> billRows(const OrderRecord &o, const OrderFormPolicy &policy,
 
     // What every row carries alike, set once.
     StagingRow whole;
-    for (const auto &[column, field] : {std::pair{"T1", "AccountName"},
-                                        {"T2", "Address"},
+    // The customer's name as the order stores it; how to reach him as his account has it now.
+    whole.set(QStringLiteral("T1"), o.accountName);
+    for (const auto &[column, field] : {std::pair{"T2", "Address"},
                                         {"T3", "Address2"},
                                         {"T4", "Area"},
                                         {"T5", "City"},
@@ -392,24 +436,26 @@ QList<StagingRow> garmentTagRows(const OrderRecord &o, const OrderFormPolicy &po
                                  DocumentSources &sources)
 {
     const DocumentFields d = policy.documentFields();
-    Masters &masters = sources.masters();
     Money orderTags;
     QString itemList, summary;
+    QList<PrintedShortNames> shortNames;
     for (const GarmentLine &line : o.lines) {
-        orderTags += lineTags(masters, line);
+        shortNames << printedShortNames(sources, line);
+        orderTags += lineTags(line);
         itemList += line.itemName + QStringLiteral(", ");
         summary += QLatin1Char('[') + line.qty.toText() + QLatin1Char(']') + line.itemName;
         QString jobs;
-        for (const JobLine &j : line.jobs) {
-            const QString shortName = jobShortName(masters, j);
-            jobs += (shortName.isEmpty() ? j.jobName : shortName) + QStringLiteral(", ");
+        for (qsizetype k = 0; k < line.jobs.size(); ++k) {
+            const QString &shortName = shortNames.last().jobs.at(k);
+            jobs +=
+                (shortName.isEmpty() ? line.jobs.at(k).jobName : shortName) + QStringLiteral(", ");
         }
         if (!jobs.isEmpty())
             summary += QLatin1Char('(') + jobs + QLatin1Char(')');
     }
     const db::Recordset &customer = sources.customer();
     StagingRow whole;
-    whole.set(QStringLiteral("T1"), customer.text(QStringLiteral("AccountName")))
+    whole.set(QStringLiteral("T1"), o.accountName)
         .set(QStringLiteral("T2"), customer.text(QStringLiteral("Phone")))
         .set(QStringLiteral("T3"), date(o.date))
         .set(QStringLiteral("T4"), o.vchNo)
@@ -426,21 +472,15 @@ QList<StagingRow> garmentTagRows(const OrderRecord &o, const OrderFormPolicy &po
         whole.set(QStringLiteral("M7"), itemList);
     QList<StagingRow> rows;
     int tagNo = 0;
-    for (const GarmentLine &line : o.lines) {
-        const Money tags = lineTags(masters, line);
-        const db::Recordset &item = masters.item(line.itemId);
-        QString names, shortNames;
-        for (const JobLine &j : line.jobs) {
-            names += j.jobName + QStringLiteral(", ");
-            shortNames += jobShortName(masters, j) + QStringLiteral(", ");
-        }
+    for (qsizetype l = 0; l < o.lines.size(); ++l) {
+        const GarmentLine &line = o.lines.at(l);
+        const Money tags = lineTags(line);
         StagingRow ofLine = whole;
         ofLine.set(QStringLiteral("T8"), tags.toText())
             .set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
-            .set(QStringLiteral("M2"),
-                 item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
-            .set(QStringLiteral("M3"), names)
-            .set(QStringLiteral("M4"), shortNames)
+            .set(QStringLiteral("M2"), shortNames.at(l).item + QStringLiteral(", "))
+            .set(QStringLiteral("M3"), jobNamesOf(line))
+            .set(QStringLiteral("M4"), listedNames(shortNames.at(l).jobs))
             .set(QStringLiteral("M5"), line.remarks + QStringLiteral(", "))
             .set(QStringLiteral("M6"), line.remarks + QStringLiteral(", "));
         for (int k = 1; Money(k) <= tags; ++k) {
@@ -452,22 +492,22 @@ QList<StagingRow> garmentTagRows(const OrderRecord &o, const OrderFormPolicy &po
     return rows;
 }
 
-// The columns barcode tags and stickers share. Plain labels carry the customer's name and
-// phone and no totals.
+// The columns barcode tags and stickers share: the customer's name as the order stores it, the
+// order's pieces. Plain labels carry the customer's phone besides and no other totals.
 StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, DocumentSources &sources,
                     bool blankMissing, bool plain)
 {
     const db::Recordset &customer = sources.customer();
     StagingRow r;
     const QList<std::pair<const char *, const char *>> fields =
-        plain ? QList<std::pair<const char *, const char *>>{{"T1", "AccountName"}, {"T2", "Phone"}}
+        plain ? QList<std::pair<const char *, const char *>>{{"T2", "Phone"}}
               : QList<std::pair<const char *, const char *>>{
-                    {"T1", "AccountName"}, {"T2", "Phone"},       {"M5", "Address"},
-                    {"M6", "Address2"},    {"M7", "Area"},        {"T12", "City"},
-                    {"T13", "Mobile1"},    {"T14", "Mobile2"},    {"T15", "Reference"},
-                    {"T16", "Remarks"},    {"T17", "Occupation"}, {"T18", "Email"},
-                    {"T19", "OT21"},       {"T20", "OT22"},       {"M8", "OT23"},
-                    {"M9", "State"}};
+                    {"T2", "Phone"},       {"M5", "Address"},    {"M6", "Address2"},
+                    {"M7", "Area"},        {"T12", "City"},      {"T13", "Mobile1"},
+                    {"T14", "Mobile2"},    {"T15", "Reference"}, {"T16", "Remarks"},
+                    {"T17", "Occupation"}, {"T18", "Email"},     {"T19", "OT21"},
+                    {"T20", "OT22"},       {"M8", "OT23"},       {"M9", "State"}};
+    r.set(QStringLiteral("T1"), o.accountName);
     for (const auto &[column, field] : fields) {
         const QVariant v = customer.value(QLatin1String(field));
         r.set(QLatin1String(column), blankMissing && v.isNull() ? QVariant(QString()) : v);
@@ -478,10 +518,10 @@ StagingRow labelRow(const OrderRecord &o, const OrderFoot &foot, DocumentSources
         .set(QStringLiteral("T10"), sources.tagDay())
         .set(QStringLiteral("Filename"), orderBarcodePictureName(o.voucherId, o.vchNo))
         .set(QStringLiteral("T6"), o.deliveryModeName)
-        .set(QStringLiteral("T7"), o.vchNo);
+        .set(QStringLiteral("T7"), o.vchNo)
+        .set(QStringLiteral("N2"), foot.totalQty.toDouble());
     if (!plain)
-        r.set(QStringLiteral("N2"), foot.totalQty.toDouble())
-            .set(QStringLiteral("N3"), foot.totalTags.toDouble())
+        r.set(QStringLiteral("N3"), foot.totalTags.toDouble())
             .set(QStringLiteral("N4"), foot.total1.toDouble())
             .set(QStringLiteral("N5"), o.discountPercent.toDouble())
             .set(QStringLiteral("N6"), foot.discount.toDouble())
@@ -500,26 +540,19 @@ QList<StagingRow> labelTagRows(const OrderRecord &o, const OrderFormPolicy &poli
 {
     const bool plain = policy.documentFields().plainLabels;
     const OrderFoot &foot = sources.foot();
-    Masters &masters = sources.masters();
     Money orderTags;
     for (const GarmentLine &line : o.lines)
-        orderTags += lineTags(masters, line);
+        orderTags += lineTags(line);
     const StagingRow label = labelRow(o, foot, sources, !plain, plain);
     QList<StagingRow> rows;
     for (const GarmentLine &line : o.lines) {
-        const Money tags = lineTags(masters, line);
-        const db::Recordset &item = masters.item(line.itemId);
-        QString names, shortNames;
-        for (const JobLine &j : line.jobs) {
-            names += j.jobName + QStringLiteral(", ");
-            shortNames += jobShortName(masters, j) + QStringLiteral(", ");
-        }
+        const Money tags = lineTags(line);
+        const PrintedShortNames shortNames = printedShortNames(sources, line);
         StagingRow ofLine = label;
         ofLine.set(QStringLiteral("M1"), line.itemName + QStringLiteral(", "))
-            .set(QStringLiteral("M2"),
-                 item.text(QStringLiteral("ItemShortName")) + QStringLiteral(", "))
-            .set(QStringLiteral("M3"), names)
-            .set(QStringLiteral("M4"), shortNames)
+            .set(QStringLiteral("M2"), shortNames.item + QStringLiteral(", "))
+            .set(QStringLiteral("M3"), jobNamesOf(line))
+            .set(QStringLiteral("M4"), listedNames(shortNames.jobs))
             .set(QStringLiteral("T8"), tags.toText())
             .set(QStringLiteral("T9"), orderTags.toText());
         for (int k = 1; Money(k) <= tags; ++k) {

@@ -308,7 +308,7 @@ std::optional<Money> OrderFootPanel::serviceTaxRate()
 
 std::optional<Money> OrderFootPanel::rateToStore()
 {
-    // The options' rate until the order has a bill, then the one it was stored with.
+    // The rate the order was stored with; the options' for a new order.
     if (!m_rateRead && data::isCompanyDatabaseOpen()) {
         m_rateRead = true;
         try {

@@ -84,13 +84,9 @@ public:
     }
     bool storesJobFiguresToPaisa() const override { return false; }
     bool storesJobCode() const override { return true; }
-    void completeLoadedJob(JobLine &j) const override
-    {
-        // A job stored without its taxable value (an older version's) is taxed on its own
-        // value less its discount, as its bill charges it; a free job's 0 stays 0.
-        if (j.taxable.isZero())
-            j.taxable = j.value - j.discount;
-    }
+    // Every figure of the job is stored (the upgrade filled the taxable value of older rows
+    // by the grid's rule): it is read as it stands.
+    void completeLoadedJob(JobLine &) const override {}
     QList<VoucherColumn> formVoucherColumns(const OrderRecord &o) const override
     {
         return {{"OT4", o.refNo}};

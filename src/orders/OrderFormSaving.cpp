@@ -111,6 +111,8 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         m_proposedNo.clear();
         m_voucherId = saved.voucherId;
         m_opened = {order.transactionType, saved.vchNo};
+        m_storedSeries = {order.seriesId, order.seriesName};
+        m_storedMode = {order.deliveryModeId, order.deliveryModeName};
         txtVchNo->setText(saved.vchNo);
     } catch (const OrderNumberTaken &refusal) {
         ui::showRefusal(refusal, this);
@@ -200,6 +202,8 @@ void OrderFormWindow::ShowOrder(const LoadedOrder &loaded)
     const OrderRecord &o = loaded.record;
     m_voucherId = o.voucherId;
     m_opened = o.opened;
+    m_storedSeries = {o.seriesId, o.seriesName};
+    m_storedMode = {o.deliveryModeId, o.deliveryModeName};
     m_process = o.process;
     cboSeriesName->setCurrentIndex(data::ComboIndexOfId(cboSeriesName, o.seriesId));
     m_customer->setAccount(o.accountId, o.accountName);

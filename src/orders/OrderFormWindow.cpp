@@ -620,6 +620,7 @@ void OrderFormWindow::ClearOrderForm()
         }
     m_voucherId = 0;
     m_opened = {};
+    m_storedSeries = m_storedMode = {};
     m_proposedNo.clear();
     m_process = QStringLiteral("Order");
     m_customer->clear();
@@ -710,7 +711,9 @@ OrderRecord OrderFormWindow::currentOrder() const
     o.transactionType = CurrentTransactionType();
     o.date = dtpDate->date();
     o.seriesId = data::ComboSelectedId(cboSeriesName);
-    o.seriesName = cboSeriesName->currentText();
+    o.seriesName = m_voucherId != 0 && o.seriesId == m_storedSeries.first
+                       ? m_storedSeries.second
+                       : cboSeriesName->currentText();
     // Blanks at the ends are no part of a number or a name: " " is no number.
     o.vchNo = txtVchNo->text().trimmed();
     o.accountId = m_customer->accountId();
@@ -719,7 +722,9 @@ OrderRecord OrderFormWindow::currentOrder() const
     o.process = m_process;
     o.deliveryDate = dtpDeliveryDate->date();
     o.deliveryModeId = data::ComboSelectedId(cboDeliveryModeName);
-    o.deliveryModeName = cboDeliveryModeName->currentText();
+    o.deliveryModeName = m_voucherId != 0 && o.deliveryModeId == m_storedMode.first
+                             ? m_storedMode.second
+                             : cboDeliveryModeName->currentText();
     o.lines = m_linesPanel->lines().lines();
     m_foot->fill(o);
     o.sendSms = chkSendSMS->isChecked();

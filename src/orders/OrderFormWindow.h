@@ -177,6 +177,9 @@ private:
     SaveHandler m_save;
     qint64 m_voucherId = 0;
     data::OpenedDocument m_opened; // the stored order shown, as it was opened
-    QString m_proposedNo;          // the number last proposed, taken afresh at the save when kept
+    // The series and delivery mode the stored order shown names, with the names it was stored
+    // with: kept while the boxes name the same ones.
+    std::pair<qint64, QString> m_storedSeries, m_storedMode;
+    QString m_proposedNo; // the number last proposed, taken afresh at the save when kept
     QString m_process = QStringLiteral("Order"); // where the order shown is (Voucher.OT1)
 };

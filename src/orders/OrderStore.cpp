@@ -96,6 +96,24 @@ void keepLineIdsApart(db::Database &db, qint64 voucherId, OrderRecord &r,
         data::markKeysGiven(db, QStringLiteral("Transaction"), highest);
 }
 
+// A stored order keeps the names of its series and delivery mode as it was stored with them
+// while it names the same ones, whatever they are called in their masters now.
+void keepStoredMasterNames(db::Database &db, OrderRecord &r)
+{
+    if (r.voucherId == 0)
+        return;
+    const db::Recordset v = db.query(QStringLiteral("SELECT SeriesID, SeriesName, DeliveryModeID, "
+                                                    "DeliveryModeName FROM Voucher WHERE "
+                                                    "VoucherID = ?"),
+                                     {r.voucherId});
+    if (v.isEmpty())
+        return;
+    if (v.id(QStringLiteral("SeriesID")) == r.seriesId)
+        r.seriesName = v.text(QStringLiteral("SeriesName"));
+    if (v.id(QStringLiteral("DeliveryModeID")) == r.deliveryModeId)
+        r.deliveryModeName = v.text(QStringLiteral("DeliveryModeName"));
+}
+
 // The masters the order names, each read inside the save: its series and delivery mode, and the
 // item and jobs of its garment lines. What the stored order already named is not read again (a
 // delivered line keeps its item and jobs, whatever became of them in the masters).
@@ -310,8 +328,9 @@ SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormP
     checkOrderMasters(db, r);
     if (!numberWasProposed) // else the number is taken below
         checkOrderNumberGiven(db, policy, r);
-    // What the foot relies on (the service tax rate: the options' until the order has a bill,
-    // then the one it was stored with) is read inside the transaction.
+    keepStoredMasterNames(db, r);
+    // What the foot relies on (the service tax rate: the one the order was stored with, the
+    // options' for a new order) is read inside the transaction.
     r.serviceTaxRate = serviceTaxRateToStore(db, r.voucherId);
     checkOrderAmounts(policy, r, policy.footIn(db, r));
     qint64 id = r.voucherId;
@@ -598,7 +617,12 @@ std::optional<LoadedOrder> loadOrder(db::Database &db, const OrderFormPolicy &po
         g.discountRate = amountOf(row.at(6));
         g.discountAmt = amountOf(row.at(7));
         g.subtotal = amountOf(row.at(8));
-        g.noOfTags = amountOf(row.at(9));
+        // An older row stored without its tags per piece counts the item's as it stands.
+        g.noOfTags = row.at(9).isNull()
+                         ? amountOf(db.scalar(QStringLiteral("SELECT NoOfTags FROM Items WHERE "
+                                                             "ItemID = ?"),
+                                              {g.itemId}))
+                         : amountOf(row.at(9));
         g.transactionId = qint64(db::variantNumber(row.at(10)));
         if (db::variantText(row.at(11)) == QLatin1String("Delivered"))
             out.deliveredLines.append(g.transactionId);

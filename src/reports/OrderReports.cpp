@@ -487,13 +487,15 @@ ItemSummary itemSummary(db::Database &database, const QDate &from, const QDate &
 
 namespace {
 
-// The pieces of the counted lines: each line's quantity times its item's pieces per
-// garment. A line whose item is gone cannot be counted.
+// The pieces of the counted lines: each line's quantity times the tags per piece it was stored
+// with, its item's as it stands for an older line stored without them. Such a line whose item
+// is gone cannot be counted.
 Money clothsOf(db::Database &database, const QString &condition, const db::Params &params,
                bool &any)
 {
     const db::Recordset rs = database.query(
-        QStringLiteral("SELECT COUNT(*), COUNT(i.ItemID), TOTAL(i.NoOfTags * t.Qty) "
+        QStringLiteral("SELECT COUNT(*), COUNT(IFNULL(t.NoOfTags, i.ItemID)), "
+                       "TOTAL(IFNULL(t.NoOfTags, i.NoOfTags) * t.Qty) "
                        "FROM [Transaction] t LEFT JOIN Items i ON i.ItemID = t.ItemID WHERE %1")
             .arg(condition),
         params);

@@ -6,7 +6,10 @@
 // Ombrel's return panels on the bill's month show what they showed before. What the bill
 // prints of how to reach its party (address, telephone and mobile numbers, e-mail) and the
 // balance it prints are read as they stand at each print, as the remark typed is the one
-// change the clerk made: those are left out of the comparison.
+// change the clerk made: those are left out of the comparison. The order's own documents, as its
+// form prints them after each save again (its bill and slip, its garment tags and barcode
+// labels), and the tags the stock check expects of it stay as they were too, but for what they
+// read afresh at each print.
 
 #include "CounterFixture.h"
 
@@ -19,6 +22,8 @@
 #include "gstreturns/Templates.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmGSTExcelWorkbook.h"
+#include "movement/StockCheck.h"
+#include "orders/OrderDocuments.h"
 #include "platform/shell/Shell.h"
 
 #include <QDir>
@@ -35,6 +40,17 @@ const QDate MonthFrom(2024, 6, 1), MonthTo(2024, 6, 30);
 // What a bill's reprint reads afresh at each print: how to reach the party (address, phone,
 // mobile numbers, e-mail) and its ledger balance; and the remark typed when it is saved again.
 const QSet<QString> ReadAtEachPrint{"T2", "T3", "T4", "T5", "T6", "T7", "T8", "T12", "T35", "T28"};
+
+// What the order's own documents read afresh at each print. The bill and slip: how to reach the
+// customer and his GST number and state as his account has them, his ledger balance, the shop's
+// heading, and the footnote of the jobs the job master marks for it. The garment tags: his
+// phone. The labels: how to reach him, and the shop's name.
+const QSet<QString> OrderBillReadAtEachPrint{"T2",  "T3",  "T4",  "T5", "T6", "T8",  "T36",
+                                             "T37", "T38", "N13", "C1", "C2", "C3",  "C4",
+                                             "C5",  "C6",  "C7",  "C8", "C9", "C13", "M1"};
+const QSet<QString> TagsReadAtEachPrint{"T2"};
+const QSet<QString> LabelsReadAtEachPrint{"T2",  "M5",  "M6",  "M7",  "T12", "T13", "T14", "T15",
+                                          "T16", "T17", "T18", "T19", "T20", "M8",  "M9",  "T11"};
 
 // A snapshot as lines of text, "where: what", compared line for line.
 using Snapshot = QStringList;
@@ -118,6 +134,8 @@ protected:
         ordered = orderRows();
         billed = billRows();
         filed = month();
+        ASSERT_TRUE(data::OpenReportDatabase());
+        documented = orderDocuments();
     }
 
     void TearDown() override
@@ -140,40 +158,39 @@ protected:
         return QString();
     }
 
-    // Every row of `table` that `where` picks, each column but the `masked` ones, as lines.
-    Snapshot rows(const QString &table, const QString &where, const QSet<QString> &masked = {})
+    // Every row of `table` in `d` that `where` picks (every row for none), each column but the
+    // `masked` ones, as lines "<label> <row> <column>: <value>".
+    static Snapshot tableLines(db::Database &d, const QString &table, const QString &label,
+                               const QString &where, const QSet<QString> &masked)
     {
         Snapshot lines;
-        const QStringList columns = db().columns(table);
+        const QStringList columns = d.columns(table);
         const db::Recordset rs =
-            db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid")
-                           .arg(db::quoteName(table), where));
+            d.query(QStringLiteral("SELECT * FROM %1%2 ORDER BY rowid")
+                        .arg(db::quoteName(table),
+                             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         for (int r = 0; r < rs.recordCount(); ++r)
             for (int c = 0; c < columns.size(); ++c)
                 if (!masked.contains(columns.at(c)))
                     lines << QStringLiteral("%1 %2 %3: %4")
-                                 .arg(table)
+                                 .arg(label)
                                  .arg(r)
                                  .arg(columns.at(c), cellText(rs.row(r).at(c)));
         return lines;
+    }
+
+    // Every row of `table` that `where` picks, each column but the `masked` ones, as lines.
+    Snapshot rows(const QString &table, const QString &where, const QSet<QString> &masked = {})
+    {
+        return tableLines(db(), table, table, where, masked);
     }
 
     // The bill's print as it stages it, every row and column but those read at each print.
     Snapshot reprint()
     {
         delivery::FillDeliveryBillTable(bill);
-        db::Database &list = data::CompanyListDb();
-        Snapshot lines;
-        const QStringList columns = list.columns(QStringLiteral("Printing2"));
-        const db::Recordset rs =
-            list.query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
-        for (int r = 0; r < rs.recordCount(); ++r)
-            for (int c = 0; c < columns.size(); ++c)
-                if (!ReadAtEachPrint.contains(columns.at(c)))
-                    lines << QStringLiteral("print %1 %2: %3")
-                                 .arg(r)
-                                 .arg(columns.at(c), cellText(rs.row(r).at(c)));
-        return lines;
+        return tableLines(data::CompanyListDb(), QStringLiteral("Printing2"),
+                          QStringLiteral("print"), QString(), ReadAtEachPrint);
     }
 
     // What the order's save writes, the remark its bill wrote on its lines aside.
@@ -184,6 +201,41 @@ protected:
         for (const char *table :
              {"Voucher", "Transaction", "Details", "Tran", "Ref", "BillSundryTransaction1"})
             lines += rows(QLatin1String(table), of, {QStringLiteral("OT4")});
+        return lines;
+    }
+
+    // The order's own documents as its form prints them, opened through the dispatcher: its
+    // bill and slip, its garment tags and its barcode labels; and the tags the stock check
+    // expects of it.
+    Snapshot orderDocuments()
+    {
+        Snapshot lines;
+        {
+            test::DialogScript dialogs;
+            auto *form = openedOn<OrderFormWindow>(order);
+            data::ModifyMode = 0;
+            EXPECT_TRUE(form);
+            if (!form)
+                return lines;
+            const orders::OrderRecord o = form->currentOrder();
+            const orders::OrderDocumentSet documents = orders::documentsOf(form->policy());
+            documents.fillBill(o);
+            documents.fillTags(o);
+            documents.fillBarcodeTags(o);
+            delete form;
+            settle();
+        }
+        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing2"),
+                            QStringLiteral("order bill"), QString(), OrderBillReadAtEachPrint);
+        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+                            QStringLiteral("tags"), QString(), TagsReadAtEachPrint);
+        lines += tableLines(data::ReportConn(), QStringLiteral("Cake"), QStringLiteral("labels"),
+                            QString(), LabelsReadAtEachPrint);
+        movement::StockCheckStore(db()).readRows(
+            0, QStringLiteral("Stock Checking"), [&](const movement::StockCheckRow &r) {
+                if (r.voucherId == order)
+                    lines << QStringLiteral("stock check tags: ") + r.tags;
+            });
         return lines;
     }
 
@@ -360,6 +412,8 @@ protected:
             EXPECT_EQ(differences(reprinted, reprint()), QStringList()) << "reprint";
             saveOrderAgain();
             EXPECT_EQ(differences(ordered, orderRows()), QStringList()) << "order saved again";
+            EXPECT_EQ(differences(documented, orderDocuments()), QStringList())
+                << "the order's documents";
             saveBillAgain(QStringLiteral("Checked %1").arg(++step));
             EXPECT_EQ(differences(billed, billRows()), QStringList()) << "bill saved again";
             EXPECT_EQ(differences(reprinted, reprint()), QStringList())
@@ -383,7 +437,7 @@ protected:
     QList<std::pair<QString, QPointer<gstreturns::PeriodReportForm>>> returns;
     qint64 order = 0;
     qint64 bill = 0;
-    Snapshot reprinted, ordered, billed, filed;
+    Snapshot reprinted, ordered, billed, filed, documented;
 };
 
 } // namespace
@@ -400,6 +454,11 @@ TEST_F(AsBilled, TheBillNamesItsPartyAsBilledEverywhere)
     EXPECT_TRUE(names.contains(QStringLiteral("ZED STORES PVT")));
     EXPECT_FALSE(names.contains(QStringLiteral("|ZED STORES|")));
     EXPECT_TRUE(names.contains(QStringLiteral("998713")));
+    // The order's own documents name him as the order was stored, before his rename.
+    for (const char *line :
+         {"order bill 0 T1: ZED STORES", "tags 1 T1: ZED STORES", "labels 1 T1: ZED STORES",
+          "labels 1 M2: SH, ", "tags 1 M4: DC, ", "stock check tags: 2"})
+        EXPECT_TRUE(documented.contains(QLatin1String(line))) << line;
 }
 
 TEST_F(AsBilled, EveryColumnOfTheCustomerAndHisCategoryChangedLeavesTheBillAsBilled)

@@ -1,12 +1,17 @@
 // An order opened again in its form and saved without a change stores the same rows, column
 // for column, whatever its shape: each of the three order forms, jobs made free by their
 // "D.%", their "Rate" or a "Disc." of their whole value, typed values and taxable values,
-// several jobs and lines, with pieces delivered before and not. Its bills then charge what the
-// order says: their amounts add up to its net amount and their tax lines to its jobs'.
+// several jobs and lines, with pieces delivered before and not; and whatever became meanwhile
+// of the options' service tax rate and the names of its series, delivery mode and customer's
+// category. Its bills then charge what the order says: their amounts add up to its net amount
+// and their tax lines to its jobs'. Job rows stored without their taxable value, with the tax
+// inside the rate, are given it once by the upgrade, and the order saved again keeps it.
 
 #include "CounterFixture.h"
 
 #include "data/Globals.h"
+#include "data/Upgrade.h"
+#include "platform/ui/EntryWidgets.h"
 
 #include <map>
 #include <tuple>
@@ -45,6 +50,9 @@ struct OrderShape
     // Pieces delivered before the order is saved again, by item ("0": the line not ticked);
     // empty: none.
     QHash<QString, QString> deliveredFirst{};
+    // Booked with the tax inside the rate too (a taxable typed above what the value holds
+    // with its tax is refused there).
+    bool taxInside = true;
 };
 
 // The tables an order's save writes, each with the column that ties a row to the order.
@@ -72,6 +80,31 @@ protected:
         exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
                             "DefaultJob) VALUES (2, 1, 2, 'Press', 40, 'N'), "
                             "(3, 2, 1, 'Wash', 100, 'Y'), (4, 2, 2, 'Press', 30, 'N')"));
+        // Her category, and the orders go home by the van.
+        exec(QStringLiteral("INSERT INTO Category (CategoryID, CategoryName, DiscountRate) "
+                            "VALUES (1, 'Regular', 0)"));
+        exec(QStringLiteral("INSERT INTO DeliveryMode (DeliveryModeID, DeliveryModeName) VALUES "
+                            "(1, 'Van')"));
+        exec(QStringLiteral("UPDATE Account SET CategoryID = 1, CategoryName = 'Regular' WHERE "
+                            "AccountID = 1"));
+    }
+
+    // What may change between the booking and the save again, and is changed back: the
+    // options' service tax rate, and the series, delivery mode and category renamed (the
+    // category's name copied to its customers, as its window does).
+    void changeTheMastersMeanwhile(bool changed)
+    {
+        const QString mark = changed ? QStringLiteral(" changed") : QString();
+        exec(QStringLiteral("UPDATE Options SET ON2 = ?"), {changed ? 10 : 5});
+        exec(QStringLiteral("UPDATE Series SET SeriesName = ? WHERE SeriesID = 1"),
+             {QStringLiteral("A") + mark});
+        exec(
+            QStringLiteral("UPDATE DeliveryMode SET DeliveryModeName = ? WHERE DeliveryModeID = 1"),
+            {QStringLiteral("Van") + mark});
+        exec(QStringLiteral("UPDATE Category SET CategoryName = ? WHERE CategoryID = 1"),
+             {QStringLiteral("Regular") + mark});
+        exec(QStringLiteral("UPDATE Account SET CategoryName = ? WHERE CategoryID = 1"),
+             {QStringLiteral("Regular") + mark});
     }
 
     // Types `text` into a cell of the job grid and leaves it by Tab.
@@ -124,6 +157,8 @@ protected:
         form->txtVchNo->setText(number);
         type(form->txtAccountName, QStringLiteral("ASHA RAO"));
         enter(form->txtAccountName);
+        form->cboDeliveryModeName->setCurrentIndex(
+            ui::ComboIndexOfId(form->cboDeliveryModeName, 1));
         for (const BookedLine &line : shape.lines)
             addLine(form, line);
         if (!shape.discount.percent.isEmpty())
@@ -283,10 +318,13 @@ protected:
 
 } // namespace
 
-TEST_F(SavedAgain, EveryOrderShapeSavedAgainUnchangedStoresTheSameRowsAndBillsAsTheOrderSays)
+namespace {
+
+// Every shape of order the test books.
+QList<OrderShape> orderShapes()
 {
     using namespace orders;
-    const QList<OrderShape> shapes = {
+    return {
         // The form that discounts each job before its tax.
         {"pressing free by its D.%",
          "frmOrderFormGST1",
@@ -313,7 +351,14 @@ TEST_F(SavedAgain, EveryOrderShapeSavedAgainUnchangedStoresTheSameRowsAndBillsAs
          {},
          "",
          {{QStringLiteral("Shirt"), QStringLiteral("1")}}},
-        {"a taxable typed", "frmOrderFormGST1", "472", {{"3", "SH", {}, {{0, ColTaxable, "400"}}}}},
+        {"a taxable typed",
+         "frmOrderFormGST1",
+         "472",
+         {{"3", "SH", {}, {{0, ColTaxable, "400"}}}},
+         {},
+         "",
+         {},
+         false},
         {"several jobs and lines, a bill discount and an advance, one line delivered first",
          "frmOrderFormGST1",
          "691.03",
@@ -358,6 +403,13 @@ TEST_F(SavedAgain, EveryOrderShapeSavedAgainUnchangedStoresTheSameRowsAndBillsAs
          {{QStringLiteral("Shirt"), QStringLiteral("1")},
           {QStringLiteral("Trouser"), QStringLiteral("0")}}},
     };
+}
+
+} // namespace
+
+TEST_F(SavedAgain, EveryOrderShapeSavedAgainUnchangedStoresTheSameRowsAndBillsAsTheOrderSays)
+{
+    const QList<OrderShape> shapes = orderShapes();
     int number = 700;
     for (const OrderShape &shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -374,10 +426,50 @@ TEST_F(SavedAgain, EveryOrderShapeSavedAgainUnchangedStoresTheSameRowsAndBillsAs
             ASSERT_GT(deliver(no, shape.deliveredFirst), 0);
         }
         const QList<QVariantList> before = storedRows(order);
+        changeTheMastersMeanwhile(true);
         saveAgainUnchanged(order);
+        changeTheMastersMeanwhile(false);
         const QList<QVariantList> after = storedRows(order);
         EXPECT_EQ(differences(before, after), QStringList());
         // The rest handed over on a bill of its own; the bills together are the order.
+        ASSERT_GT(deliver(no), 0);
+        billsChargeTheOrder(order);
+    }
+}
+
+// With the tax inside the rate, the orders of the form that keeps each job's taxable value,
+// their job rows stored without it (empty, or 0, as older versions left them): the upgrade gives
+// each the figure the grid works out to the paisa, and the order saved again unchanged stores the
+// same rows; its bills charge what it says.
+TEST_F(SavedAgain, TaxInsideTheRateTheUpgradeFillsEmptyTaxableValuesAndTheOrderSavedAgainKeepsThem)
+{
+    exec(QStringLiteral("UPDATE Options SET ON10 = 1"));
+    int number = 800;
+    for (const OrderShape &shape : orderShapes()) {
+        if (QLatin1String(shape.window) != QLatin1String("frmOrderFormGST1") || !shape.taxInside)
+            continue;
+        SCOPED_TRACE(shape.name);
+        const QString no = QString::number(++number);
+        const qint64 order = book(shape, no);
+        ASSERT_GT(order, 0);
+        if (!shape.deliveredFirst.isEmpty()) {
+            ASSERT_GT(deliver(no, shape.deliveredFirst), 0);
+        }
+        const QString taxable =
+            QStringLiteral("SELECT group_concat(round(ON13 * 100)) FROM (SELECT ON13 FROM Details "
+                           "WHERE VoucherID = ? ORDER BY rowid)");
+        const QVariant booked = scalar(taxable, {order});
+        // Stored without it: every other row empty, the rest 0.
+        exec(QStringLiteral("UPDATE Details SET ON13 = CASE WHEN rowid % 2 = 0 THEN NULL ELSE 0 "
+                            "END WHERE VoucherID = ?"),
+             {order});
+        exec(QStringLiteral("DELETE FROM UpgradeSteps WHERE Step = 'JobTaxableValues'"));
+        data::FillJobTaxableValues(db());
+        EXPECT_EQ(scalar(taxable, {order}), booked);
+
+        const QList<QVariantList> before = storedRows(order);
+        saveAgainUnchanged(order);
+        EXPECT_EQ(differences(before, storedRows(order)), QStringList());
         ASSERT_GT(deliver(no), 0);
         billsChargeTheOrder(order);
     }

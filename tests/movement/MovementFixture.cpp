@@ -39,10 +39,11 @@ qint64 MovementFixture::addOrder(qint64 id, const QString &vchNo, qint64 account
         exec(QStringLiteral("INSERT INTO \"Transaction\" (TransactionID, VoucherID, Date, VchNo, "
                             "TransactionType, AccountID, AccountName, Qty, ItemID, ItemName, "
                             "Colour, Remarks, BasicAmount, DiscountRate, DiscountAmt, Subtotal, "
-                            "Status, ON15, ON16, ON17) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "'Blue', 'Torn cuff', 200, 10, 20, 180, 'Due', ?, ?, ?)"),
+                            "Status, ON15, ON16, ON17, NoOfTags) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, 'Blue', 'Torn cuff', 200, 10, 20, 180, 'Due', ?, ?, ?, "
+                            "(SELECT NoOfTags FROM Items WHERE ItemID = ?))"),
              {l.transactionId, id, date, vchNo, type, account, name, l.qty, l.itemId, item,
-              l.delivered, l.sent, l.back});
+              l.delivered, l.sent, l.back, l.itemId});
         // The line's amount is its jobs' (150 and 50), as the order forms store it.
         exec(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, ItemID, JobName, "
                             "Amount) VALUES (?, ?, ?, 'Dry Clean', 150), (?, ?, ?, 'Press', 50)"),

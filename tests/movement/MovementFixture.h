@@ -27,7 +27,8 @@ protected:
         double sent = 0;      // ON16
         double back = 0;      // ON17
     };
-    // Writes an order and returns its VoucherID.
+    // Writes an order, each line with its item's tags per piece as they stand (none for an
+    // item not in the master), and returns its VoucherID.
     qint64 addOrder(qint64 id, const QString &vchNo, qint64 account, const QDate &date,
                     const QList<Line> &lines, const QString &type = QStringLiteral("Order Form"),
                     const QString &mark = QStringLiteral("Order"));

@@ -89,7 +89,10 @@ protected:
     }
 };
 
-TEST_F(StockCheck, TheListCountsTheTagsEachOrderShouldCarryNow)
+// Each order's tags are its lines' pieces at the tags per piece each was stored with; a line
+// stored without them (an older one) counts its item's as it stands now, or nothing when its
+// item is gone too.
+TEST_F(StockCheck, TheListCountsTheTagsEachOrderWasStoredWith)
 {
     addOrder(1, QStringLiteral("12"), 1, TagDay, {{101, 1, 2}, {102, 2, 1}});   // 4 + 3 tags
     addOrder(2, QStringLiteral("13"), 2, TagDay, {{103, 1, 1.5}, {104, 3, 2}}); // item 3 is gone
@@ -100,19 +103,21 @@ TEST_F(StockCheck, TheListCountsTheTagsEachOrderShouldCarryNow)
     addOrder(5, QStringLiteral("16"), 1, TagDay, {{107, 1, 1}}, QStringLiteral("Order Form"),
              QString());
     exec(QStringLiteral("UPDATE Items SET NoOfTags = 4 WHERE ItemID = 1")); // after booking
+    // 2 shirts of an older line at the shirt's 4 tags now, and the saree's 3 as stored: 11
+    exec(QStringLiteral("UPDATE \"Transaction\" SET NoOfTags = NULL WHERE TransactionID = 101"));
     const struct
     {
         int filter;
         const char *header;
         QStringList rows;
     } cases[] = {
-        {0, "Stock Checking", {"12:11::", "13:6::", "14:3::"}},
-        {1, "Stock Checking", {"12:11::", "13:6::"}},
+        {0, "Stock Checking", {"12:11::", "13:3::", "14:3::"}},
+        {1, "Stock Checking", {"12:11::", "13:3::"}},
         {2, "Stock Checking", {"14:3::"}},
         {3, "Stock Checking", {}},
         {0, "My Stock Checking", {"15:6::"}},
         {3, "Full Stock Checking", {"15:6::"}},
-        {0, "anything else", {"12:11::", "13:6::", "14:3::"}},
+        {0, "anything else", {"12:11::", "13:3::", "14:3::"}},
     };
     auto *w = open();
     EXPECT_EQ(w->lblHeader->text(), QStringLiteral("Stock Checking"));
@@ -129,14 +134,14 @@ TEST_F(StockCheck, TheListCountsTheTagsEachOrderShouldCarryNow)
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     EXPECT_EQ(w->Grid->cellText(0, frmStockChecking::ColDate), QStringLiteral("01-06-2024"));
     EXPECT_EQ(w->Grid->cellText(1, frmStockChecking::ColTotalQty), QStringLiteral("3.5"));
-    EXPECT_EQ(totals(w), QStringList({"7.5", "20", "0", "0"}));
+    EXPECT_EQ(totals(w), QStringList({"7.5", "17", "0", "0"}));
 
     // A Null tag count stops the fill at its order with the Null error.
-    exec(QStringLiteral("UPDATE Items SET NoOfTags = NULL WHERE ItemID = 2"));
+    exec(QStringLiteral("UPDATE Items SET NoOfTags = NULL WHERE ItemID = 1"));
     test::DialogScript dialogs;
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error No. : 94")));
-    EXPECT_EQ(w->Grid->rowCount(), 0); // the first order already carries a saree
+    EXPECT_EQ(w->Grid->rowCount(), 0); // the first order's older line
 }
 
 TEST_F(StockCheck, EachScanCreditsOneTagOfItsOrderAndTheTotalsFollow)
@@ -271,7 +276,7 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
         o.accountName = QStringLiteral("Asha Rao");
         o.deliveryDate = TagDay.addDays(2);
         o.lines = {orders_test::garment("2", 1, "354", "2", 7),
-                   orders_test::garment("1.5", 1, "100", "1", 8)};
+                   orders_test::garment("1.5", 1, "100", "2", 8)};
         o.lines[0].jobs = {orders_test::job("2", 1, "Dry Clean")};
         o.lines[1].jobs = {orders_test::job("1.5", 2, "Press")};
         const orders::OrderFormPolicy &form = orders::discountBeforeTaxPolicy();

@@ -3,7 +3,9 @@
 #include "VariantFixture.h"
 #include "data/Databases.h"
 #include "orders/OrderLines.h"
+#include "orders/OrderStore.h"
 #include "platform/core/AppFolder.h"
+#include "platform/report/Report.h"
 #include "printing/AmountInWords.h"
 #include "printing/Reports.h"
 
@@ -82,7 +84,8 @@ protected:
                             "Cleaners', 'Pune', '27ABCDE1234F1Z0')"));
         exec(QStringLiteral("UPDATE Options SET ON3 = 0, BillFooter2 = '2'"));
         o = order();
-        o.voucherId = 40; // as stored
+        o.voucherId = 40;                              // as stored
+        o.lines[1].noOfTags = orders_test::money("2"); // as the shirt has them
         // 637.2 less 10.5 and 89.5 received leave 537.2; the lines' discounts are 70.8.
         o.typedDiscount = orders_test::money("10.5");
         o.received = orders_test::money("89.5");
@@ -151,7 +154,7 @@ TEST_F(OrderDocuments, TheBillHoldsEveryJobLineTheTotalsAndTheBalanceInWords)
         const QString text = pdfText(QLatin1String(file), QStringLiteral("Printing2"));
         // Total less Discount is the Net Amount: the lines' own discounts are inside the total.
         for (const char *expected :
-             {"Sparkle Cleaners", "ABC TRADERS", "12", "DC", "PR", "Total : 637.20",
+             {"Sparkle Cleaners", "Abc Traders", "12", "DC", "PR", "Total : 637.20",
               "Discount : 10.50", "Net Amount : 626.70", "537.20", "FIVE HUNDRED"})
             EXPECT_TRUE(text.contains(QLatin1String(expected))) << file << " " << expected;
     }
@@ -222,6 +225,75 @@ TEST_F(OrderDocuments, BarcodeTagsAndStickersCarryTheOrdersOwnCode)
     }
 }
 
+// A stored order's documents print what it was stored with, whatever its masters say now: its
+// lines' tags per piece, item and job short names, its customer's name; today's item gives the
+// tags only of an older line stored without them. The label prints the order's pieces.
+TEST_F(OrderDocuments, AStoredOrdersDocumentsPrintWhatItWasStoredWith)
+{
+    data::OpenReportDatabase();
+    OrderRecord entered = order();
+    entered.lines[1].noOfTags = orders_test::money("2");
+    const qint64 id = saveOrder(db(), test::FullRights, policy(), entered).voucherId;
+    exec(QStringLiteral("UPDATE Items SET NoOfTags = 3, ItemShortName = 'SX'"));
+    exec(QStringLiteral("UPDATE Job SET JobShortName = JobShortName || 'X'"));
+    exec(QStringLiteral("UPDATE Account SET AccountName = 'ABC TRADERS PVT'"));
+    const auto stored = [&] {
+        const auto loaded = loadOrder(db(), policy(), id);
+        EXPECT_TRUE(loaded.has_value());
+        return loaded ? loaded->record : OrderRecord();
+    };
+
+    const struct
+    {
+        const char *what;
+        const char *olderLine; // the second line's stored tags taken away; null: kept
+        int tags;
+        const char *orderTags;
+    } cases[] = {
+        {"as stored", nullptr, 7, "7"},
+        // 1.5 shirts at the shirt's 3 tags now: 4.5
+        {"an older line stored without its tags", "NULL", 8, "8.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.olderLine)
+            exec(QStringLiteral("UPDATE \"Transaction\" SET NoOfTags = %1 WHERE TransactionID = 8")
+                     .arg(QLatin1String(c.olderLine)));
+        const OrderRecord r = stored();
+        FillOrderBillTable(r);
+        const db::Recordset bill = staged(data::CompanyListDb(), QStringLiteral("Printing2"));
+        ASSERT_EQ(bill.recordCount(), 3);
+        EXPECT_EQ(bill.at(0, QStringLiteral("T1")).toString(), QStringLiteral("Abc Traders"));
+        EXPECT_EQ(bill.at(1, QStringLiteral("T19")).toString(), QStringLiteral("PR"));
+
+        FillTagsTable(r);
+        const db::Recordset tags = staged(data::CompanyListDb(), QStringLiteral("Printing"));
+        ASSERT_EQ(tags.recordCount(), c.tags);
+        for (int i = 0; i < c.tags; ++i) {
+            EXPECT_EQ(tags.at(i, QStringLiteral("T1")).toString(), QStringLiteral("Abc Traders"));
+            EXPECT_EQ(tags.at(i, QStringLiteral("T9")).toString(), QLatin1String(c.orderTags));
+            EXPECT_EQ(tags.at(i, QStringLiteral("M2")).toString(), QStringLiteral("SH, "));
+        }
+        EXPECT_EQ(tags.at(0, QStringLiteral("M4")).toString(), QStringLiteral("DC, PR, "));
+        EXPECT_EQ(tags.at(0, QStringLiteral("M7")).toString(),
+                  QStringLiteral("[2]Shirt(DC, PR, )[1.5]Shirt(DC, )"));
+
+        FillBarcodeTagTable(r);
+        const db::Recordset labels = staged(data::ReportConn(), QStringLiteral("Cake"));
+        ASSERT_EQ(labels.recordCount(), c.tags);
+        EXPECT_EQ(labels.at(0, QStringLiteral("T1")).toString(), QStringLiteral("Abc Traders"));
+        EXPECT_EQ(labels.at(0, QStringLiteral("M2")).toString(), QStringLiteral("SH, "));
+        EXPECT_EQ(labels.at(0, QStringLiteral("M4")).toString(), QStringLiteral("DC, PR, "));
+        EXPECT_EQ(labels.at(0, QStringLiteral("T9")).toString(), QLatin1String(c.orderTags));
+        report::Report catalogue(
+            report::Layout::fromFile(QStringLiteral(LORVANE_TEST_APP_DIR "/Report/Catalogue.rpt")));
+        catalogue.setDataSource(
+            printing::readStagingTable(data::ReportConn(), QStringLiteral("Cake")));
+        const QString label = catalogue.format().pages.value(0).text();
+        EXPECT_TRUE(label.contains(QLatin1String("Pcs : 3.5"))) << label.toStdString();
+    }
+}
+
 // Orders whose numbers differ only in punctuation or letter case each print their own code,
 // whichever was drawn last.
 TEST_F(OrderDocuments, EachOrderPrintsItsOwnCode)
@@ -260,7 +332,7 @@ TEST_F(OrderDocuments, AnOrderWithoutANumberIsStagedWithoutAPicture)
     EXPECT_EQ(labels.at(0, QStringLiteral("Filename")).toString(), QString());
     EXPECT_FALSE(QFileInfo::exists(platform::appPath(QStringLiteral("Bar/40.jpg"))));
     EXPECT_TRUE(pdfText(QStringLiteral("Order.rpt"), QStringLiteral("Printing2"))
-                    .contains(QLatin1String("ABC TRADERS")));
+                    .contains(QLatin1String("Abc Traders")));
 }
 
 // The documents of the two further forms: the fields their policies ask for.

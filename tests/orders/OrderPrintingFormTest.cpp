@@ -45,7 +45,10 @@ protected:
         for (const char *file : {"Order.rpt", "Order Slip.rpt", "Tags.rpt", "Report/Catalogue.rpt"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/") + QLatin1String(file),
                                     platform::appPath(QLatin1String(file))));
-        id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
+        // Both lines stored with the shirt's 2 tags a piece: 7 tags.
+        OrderRecord stored = order();
+        stored.lines[1].noOfTags = orders_test::money("2");
+        id = saveOrder(db(), test::FullRights, policy(), stored).voucherId;
         data::ModifyMode = 1;
         data::ModifyVoucher =
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});

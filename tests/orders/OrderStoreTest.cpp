@@ -2,6 +2,8 @@
 #include "OrderFixture.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/Upgrade.h"
+#include "orders/JobArithmetic.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderNumbering.h"
 #include "platform/core/Refusal.h"
@@ -790,11 +792,11 @@ TEST_F(OrderStore, TwoCountersKeepTheListsOfWhatBothSaved)
     EXPECT_EQ(listedTexts(db()), textsOfTheLines(db()));
 }
 
-// A garment line with pieces delivered keeps what its bills charged: deleting it, cutting its
-// pieces below those delivered, adding, removing or repricing its jobs or changing their tax
-// rates, changing its discount or net
-// amount are refused inside the save, naming the line and its bills, and nothing is written.
-// Its colour changes, and a line with nothing delivered goes, as before.
+// A garment line with pieces delivered keeps what its bills charged and print: deleting it,
+// cutting its pieces below those delivered, adding, removing or repricing its jobs or changing
+// their tax rates, changing its discount, net amount, item, colour or remarks are refused inside
+// the save, naming the line and its bills, and nothing is written. A line with nothing
+// delivered goes, as before.
 TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
 {
     exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
@@ -856,8 +858,10 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
              l.jobs[0].sgstPercent = money("14");
              l.jobs[0].cgstPercent = money("14");
          }},
-        // its bills print the item it was saved with
+        // its bills print the item it was saved with, and its colour and remarks beside it
         {"another item", [](GarmentLine &l) { l.itemId += 1; }},
+        {"another colour", [](GarmentLine &l) { l.colour += QStringLiteral(" and Blue"); }},
+        {"other remarks", [](GarmentLine &l) { l.remarks = QStringLiteral("Torn collar"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
@@ -879,12 +883,10 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
 
     OrderRecord kept = order(QStringLiteral("A12"));
     kept.voucherId = id;
-    kept.lines[0].colour = QStringLiteral("Red");
     kept.lines.removeLast();
     saveOrder(db(), test::FullRights, policy(), kept);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(TransactionID || Colour) FROM "
-                                    "\"Transaction\"")),
-              QVariant(QStringLiteral("7Red")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(TransactionID) FROM \"Transaction\"")),
+              QVariant(QStringLiteral("7")));
 
     // Handed over whole by the whole-line delivery, and on a bill without a number: named by
     // their dates.
@@ -1039,43 +1041,83 @@ TEST_F(OrderStore, ACustomerDeletedBeforeTheSaveIsRefused)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 1);
 }
 
-// A job row stored without its taxable value (empty or 0, as an older version stored it) is
-// read as its own value less its discount, the figure its bill charges, whatever its line's
-// amount; a free job (its value all discounted, or no value) stays at 0. Saved again, the row
-// stores what was read.
-TEST_F(OrderStore, AJobStoredWithoutItsTaxableIsReadAsItsValueLessItsDiscount)
+// A job row stored without its taxable value (empty or 0, as an older version stored it) gets,
+// once, the figure the job grid works out from the row's own cells, with the tax inside the rate
+// or on top as the options stand at the upgrade, none in the second book; a free job stays at 0
+// and a stored figure stands. The order then reads what is stored, and saved again stores it.
+TEST_F(OrderStore, AJobStoredWithoutItsTaxableGetsTheGridsFigureOnceAndIsReadAsStored)
 {
     const struct
     {
-        const char *stored; // Details of the shirts line's Dry Clean: Amount, ON12, ON13
+        const char *what;
+        const char *price, *discountPercent, *additionalPercent; // of 2 pieces, 9 % + 9 %
+        const char *stored;                                      // ON13
+        bool inclusive;
+        const char *book;
         const char *taxable;
     } cases[] = {
-        {"Amount = 300, ON12 = 30, ON13 = 0", "270"},
-        {"Amount = 300, ON12 = 30, ON13 = NULL", "270"},
-        {"Amount = 300, ON12 = 0, ON13 = 0", "300"},
-        {"Amount = 40, ON11 = 100, ON12 = 40, ON13 = 0", "0"},
-        {"Amount = 0, Price = 0, ON12 = 0, ON13 = 0", "0"},
-        {"Amount = 300, ON12 = 30, ON13 = 250", "250"},
+        {"tax on top", "150", "10", "0", "0", false, "Order Form", "270"},
+        {"tax on top, nothing stored", "150", "10", "0", nullptr, false, "Order Form", "270"},
+        {"tax on top, an odd discount", "99.99", "12.5", "0", "0", false, "Order Form", "174.98"},
+        // 270 less 41.19 of tax inside it: 228.81
+        {"tax inside", "150", "10", "0", "0", true, "Order Form", "228.81"},
+        {"tax inside, nothing stored", "150", "10", "0", nullptr, true, "Order Form", "228.81"},
+        {"tax inside with additional tax", "150", "10", "5", "0", true, "Order Form", "219.51"},
+        {"tax inside, the second book", "150", "10", "0", "0", true, "My Order", "270"},
+        {"a free job", "20", "100", "0", "0", true, "Order Form", "0"},
+        {"a figure stored", "150", "10", "0", "250", true, "Order Form", "250"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.stored);
-        const qint64 id = saveOrder(db(), test::FullRights, policy(), order()).voucherId;
-        // The line's amount is not the job's: it must not stand in for the job's value.
-        exec(QStringLiteral("UPDATE Details SET Subtotal = 999, %1 WHERE JobID = 1 AND "
-                            "VoucherID = ?")
-                 .arg(QLatin1String(c.stored)),
-             {id});
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("UPDATE Options SET ON10 = ?"), {c.inclusive ? 1 : 0});
+        OrderRecord o = order();
+        o.transactionType = QLatin1String(c.book);
+        const qint64 id = saveOrder(db(), test::FullRights, policy(), o).voucherId;
+        // The row as the grid stores it, then its taxable value taken away.
+        const Money value = money("2") * money(c.price);
+        const Money discount = value * money(c.discountPercent) / Money(100);
+        exec(
+            QStringLiteral("UPDATE Details SET Price = ?, Amount = ?, ON11 = ?, ON12 = ?, ON9 = ?, "
+                           "ON13 = ? WHERE JobID = 1 AND VoucherID = ?"),
+            {QLatin1String(c.price), value.toDouble(), QLatin1String(c.discountPercent),
+             discount.toDouble(), QLatin1String(c.additionalPercent),
+             c.stored ? QVariant(QLatin1String(c.stored)) : QVariant(), id});
+        exec(QStringLiteral("DELETE FROM UpgradeSteps WHERE Step = 'JobTaxableValues'"));
+        data::FillJobTaxableValues(db());
+        const auto taxable = [&] {
+            return Money::fromVariant(
+                       scalar(QStringLiteral("SELECT ON13 FROM Details WHERE JobID = 1 AND "
+                                             "VoucherID = ?"),
+                              {id}))
+                .toText();
+        };
+        EXPECT_EQ(taxable(), QLatin1String(c.taxable));
+        if (!c.stored || money(c.stored).isZero()) {
+            // The grid's own figure for the row.
+            JobRow row = emptyJobRow();
+            row[ColQty] = QStringLiteral("2");
+            row[ColRate] = QLatin1String(c.price);
+            row[ColDiscountPercent] = QLatin1String(c.discountPercent);
+            row[ColSgstPercent] = row[ColCgstPercent] = QStringLiteral("9");
+            row[ColAdditionalTaxPercent] = QLatin1String(c.additionalPercent);
+            computeKeyRecomputation(row, QLatin1String(c.book) == QLatin1String("My Order")
+                                             ? TaxMode::SecondBook
+                                         : c.inclusive ? TaxMode::Inclusive
+                                                       : TaxMode::Exclusive);
+            EXPECT_EQ(taxable(), Money::fromText(row[ColTaxable]).toText());
+        }
+        // Taken once: a row emptied since stays as it is.
+        exec(QStringLiteral("UPDATE Details SET ON13 = 0 WHERE JobID = 1 AND VoucherID = ?"), {id});
+        data::FillJobTaxableValues(db());
+        EXPECT_EQ(taxable(), QStringLiteral("0"));
+        exec(QStringLiteral("UPDATE Details SET ON13 = ? WHERE JobID = 1 AND VoucherID = ?"),
+             {QLatin1String(c.taxable), id});
+
         const auto loaded = loadOrder(db(), policy(), id);
         ASSERT_TRUE(loaded.has_value());
-        const JobLine &job = loaded->record.lines.at(0).jobs.at(0);
-        EXPECT_EQ(job.taxable.toText(), QLatin1String(c.taxable));
+        EXPECT_EQ(loaded->record.lines.at(0).jobs.at(0).taxable.toText(), QLatin1String(c.taxable));
         saveOrder(db(), test::FullRights, policy(), loaded->record);
-        EXPECT_EQ(
-            Money::fromVariant(
-                scalar(QStringLiteral("SELECT ON13 FROM Details WHERE JobID = 1 AND VoucherID = ?"),
-                       {id}))
-                .toText(),
-            QLatin1String(c.taxable));
+        EXPECT_EQ(taxable(), QLatin1String(c.taxable));
         deleteOrder(db(), test::FullRights, id);
     }
 }

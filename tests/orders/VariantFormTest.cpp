@@ -378,19 +378,19 @@ TEST_F(VariantForm, WithoutGstTheServiceTaxFollowsTheRateOrStandsAsTyped)
     }
 }
 
-// Without GST, an order saved again keeps the rate it was stored with once it has a bill;
-// without one it takes the options' rate as they stand now. Reopened, it shows the tax and net
-// its save will store.
-TEST_F(VariantForm, WithoutGstAReopenedOrderShowsTheRateItsSaveKeepsOnceBilled)
+// Without GST, an order saved again keeps the rate it was stored with, with a bill on it or
+// none, whatever the options' rate is now. Reopened, it shows the tax and net its save will
+// store.
+TEST_F(VariantForm, WithoutGstAReopenedOrderShowsTheRateItWasStoredWith)
 {
     const struct
     {
         bool billed;
-        const char *tax; // after the update, at the options' 10 %
+        const char *tax; // after the update, the options moved to 10 %
         const char *net;
     } cases[] = {
         {true, "13.50", "283.50"},
-        {false, "27.00", "297.00"},
+        {false, "13.50", "283.50"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.billed ? "billed" : "not billed");

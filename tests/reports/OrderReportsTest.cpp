@@ -317,7 +317,17 @@ TEST_F(OrderReports, DaySummaryCountsItemsAndTheDaysMoney)
     EXPECT_FALSE(quiet.advance || quiet.cashAtDelivery || quiet.cashReceipts);
     EXPECT_FALSE(quiet.anyBooked || quiet.anyDelivered);
 
-    // A counted line whose item is gone cannot be counted.
+    // A line counts the tags per piece it was stored with, whatever its item has now, or
+    // whether it is gone; an older line stored without them, its item's, and cannot be counted
+    // once its item is gone.
+    exec(QStringLiteral("UPDATE Items SET NoOfTags = NoOfTags + 1"));
     exec(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {saree});
+    EXPECT_EQ(dayFigures(db(), may(1), may(31), Book::Standard).clothsBooked.toText(),
+              QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE \"Transaction\" SET NoOfTags = NULL WHERE ItemID = 1"));
+    // the shirts' 5 at 3 tags now, the sarees' 2 as stored
+    EXPECT_EQ(dayFigures(db(), may(1), may(31), Book::Standard).clothsBooked.toText(),
+              QStringLiteral("17"));
+    exec(QStringLiteral("UPDATE \"Transaction\" SET NoOfTags = NULL WHERE ItemID = ?"), {saree});
     EXPECT_THROW(dayFigures(db(), may(1), may(31), Book::Standard), db::DbError);
 }
