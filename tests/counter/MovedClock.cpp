@@ -32,6 +32,9 @@ int clock_gettime(clockid_t clock, struct timespec *now) noexcept
     return result;
 }
 
+// The C library declares the reading's argument never null, yet a caller may pass none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnonnull-compare"
 int gettimeofday(struct timeval *now, void *zone) noexcept
 {
     using Reading = int (*)(struct timeval *, void *);
@@ -41,6 +44,7 @@ int gettimeofday(struct timeval *now, void *zone) noexcept
         now->tv_sec += movedClockSeconds.load(std::memory_order_relaxed);
     return result;
 }
+#pragma GCC diagnostic pop
 
 time_t time(time_t *now) noexcept
 {
