@@ -113,7 +113,7 @@ struct Garment
 {
     QString qty;
     QString item;           // as typed: the short name
-    QStringList extraJobs;  // short names added in the job grid beside the default job
+    QStringList extraJobs{}; // short names added in the job grid beside the default job
     QString discountRate{}; // the line's discount %, typed where the form shows the box
 };
 

@@ -20,6 +20,9 @@ template <typename F> F nextMovedClockReading(const char *name)
 
 } // namespace
 
+// The C library declares the readings' arguments never null, yet a caller may pass none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnonnull-compare"
 extern "C" {
 
 int clock_gettime(clockid_t clock, struct timespec *now) noexcept
@@ -32,9 +35,6 @@ int clock_gettime(clockid_t clock, struct timespec *now) noexcept
     return result;
 }
 
-// The C library declares the reading's argument never null, yet a caller may pass none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnonnull-compare"
 int gettimeofday(struct timeval *now, void *zone) noexcept
 {
     using Reading = int (*)(struct timeval *, void *);
@@ -44,7 +44,6 @@ int gettimeofday(struct timeval *now, void *zone) noexcept
         now->tv_sec += movedClockSeconds.load(std::memory_order_relaxed);
     return result;
 }
-#pragma GCC diagnostic pop
 
 time_t time(time_t *now) noexcept
 {
@@ -57,6 +56,7 @@ time_t time(time_t *now) noexcept
 }
 
 } // extern "C"
+#pragma GCC diagnostic pop
 
 namespace test {
 
