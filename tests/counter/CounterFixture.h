@@ -112,9 +112,9 @@ inline orders::OrderRecord twoShirtsOrder(const QDate &day, const QString &numbe
 struct Garment
 {
     QString qty;
-    QString item;           // as typed: the short name
+    QString item;            // as typed: the short name
     QStringList extraJobs{}; // short names added in the job grid beside the default job
-    QString discountRate{}; // the line's discount %, typed where the form shows the box
+    QString discountRate{};  // the line's discount %, typed where the form shows the box
 };
 
 // The order's bill discount as typed at its foot: a percentage, or an amount without one.
