@@ -198,7 +198,9 @@ TEST_F(ListWindows, PrintWritesThePageShownIntoAWorkbookAndOpensIt)
     EXPECT_EQ(sheet.cells.value("A4"), "CUSTOMER 01");
     EXPECT_EQ(sheet.cells.value("B4"), "H1");
     EXPECT_EQ(sheet.cells.value("F4"), "9800000001"); // a number stays text, as shown
-    EXPECT_EQ(sheet.cells.value("H4"), "31-01-1990");
+    EXPECT_EQ(sheet.types.value("F4"), "s");
+    EXPECT_EQ(sheet.cells.value("H4"), "32904"); // 31-01-1990, a date
+    EXPECT_EQ(sheet.formats.value("H4"), "dd-mm-yyyy");
     EXPECT_EQ(sheet.cells.value("A23"), "CUSTOMER 20");
     EXPECT_FALSE(sheet.cells.contains("A24")); // only the page shown
     EXPECT_FALSE(sheet.cells.contains("J3"));  // the key column is not copied
