@@ -70,5 +70,5 @@ void DeliveryListWindow::exportShownRows(const QString &base, const QStringList 
         widgets::Grid::tellNoRowsToExport(this);
         return;
     }
-    exportWorkbook(base, titles, shownHeadings(), shownRows());
+    exportWorkbook(base, titles, shownHeadings(), shownRows(), LV1->columnKinds());
 }

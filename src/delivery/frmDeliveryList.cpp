@@ -65,6 +65,11 @@ frmDeliveryList::frmDeliveryList(QWidget *parent)
         const Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight;
         LV1->setColumnAlignments({L, Qt::AlignHCenter, L, L, L, L, L, R, R, R, R, R});
     }
+    {
+        using K = xlsx::ColumnKind;
+        LV1->setColumnKinds({K::Date, K::Code, K::Code, K::Text, K::Text, K::Code, K::Text,
+                             K::Amount, K::Amount, K::Amount, K::Amount});
+    }
     txtTotalReceived = addTotal(QStringLiteral("Total Amount Received"));
     txtTotalDiscount = addTotal(QStringLiteral("Total Discount Given"));
     finishControls();

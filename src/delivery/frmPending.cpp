@@ -55,6 +55,11 @@ frmPending::frmPending(QWidget *parent)
                     {0, 93, 96, 187, 93, 96, 96, 96, 96, 96});
     LV1->setColumnAlignments({Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
                               Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
+    {
+        using K = xlsx::ColumnKind;
+        LV1->setColumnKinds({K::Date, K::Code, K::Text, K::Date, K::Number, K::Number, K::Amount,
+                             K::Amount, K::Amount});
+    }
     txtD1 = addTotal(QStringLiteral("Total Qty"));
     txtD2 = addTotal(QStringLiteral("No. of Tags"));
     txtD3 = addTotal(QStringLiteral("Total Bill Amt"));

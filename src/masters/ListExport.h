@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xlsx/Workbook.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -11,11 +13,11 @@
 // to their contents.
 namespace masters {
 
-// Writes the workbook to `path`; throws xlsx::Error when it cannot be written. Columns in
-// `numberColumns` (counted from 0 in `headings`) are written as numbers where they hold one.
+// Writes the workbook to `path`, each cell as `kinds` says of its column (counted from 0 in
+// `headings`; text where none is given); throws xlsx::Error when it cannot be written.
 void writeListWorkbook(const QString &path, const QString &title1, const QString &title2,
                        const QStringList &headings, const QVector<QStringList> &rows,
-                       const QSet<int> &numberColumns = {});
+                       const QList<xlsx::ColumnKind> &kinds = {});
 
 // Where an export goes: the "Temp" folder of the application folder, under the title words
 // and the time, never over an earlier file (which may still be open).

@@ -145,7 +145,7 @@ void PagedListWindow::cmdSendToExcel_Click()
     const QString path = listWorkbookPath(exportTitle1(), exportTitle2());
     try {
         writeListWorkbook(path, exportTitle1(), exportTitle2(), pagedList->headings(), shown,
-                          exportNumberColumns());
+                          pagedList->columnKinds());
     } catch (const xlsx::Error &e) {
         widgets::showFailedExport(path, e.reason());
         return;

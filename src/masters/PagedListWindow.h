@@ -65,7 +65,6 @@ protected:
     virtual QWidget *newMasterWindow() = 0;
     virtual QString exportTitle1() const = 0;
     virtual QString exportTitle2() const = 0;
-    virtual QSet<int> exportNumberColumns() const { return {}; }
 
     // The search bar's row, for the window's own controls.
     QHBoxLayout *searchBar() const { return m_searchBar; }

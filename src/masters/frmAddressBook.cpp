@@ -43,6 +43,11 @@ frmAddressBook::frmAddressBook(QWidget *parent)
     pagedList->setColumns({"ID", "Customer", "Address", "Area", "City", "Phone", "Mobile1",
                            "Mobile2", "D.O.B.", "D.O.A."},
                           {70, 180, 150, 100, 100, 100, 95, 95, 80, 80});
+    {
+        using K = xlsx::ColumnKind;
+        pagedList->setColumnKinds(
+            {K::Text, K::Text, K::Text, K::Text, K::Code, K::Code, K::Code, K::Date, K::Date});
+    }
     cboSearch->addItems(accountSearchFields());
     cboSearch->setCurrentIndex(0);
 

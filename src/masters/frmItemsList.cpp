@@ -20,6 +20,8 @@ frmItemsList::frmItemsList(QWidget *parent)
     pagedList->setSpaceOpens(true);
     pagedList->setColumns({"Item ID", "Item Name", "Short Name", "No. of Tags"},
                           {0, 400, 250, 120});
+    pagedList->setColumnKinds(
+        {xlsx::ColumnKind::Text, xlsx::ColumnKind::Text, xlsx::ColumnKind::Number});
     cboSearch->addItems(itemSearchFields());
     cboSearch->setCurrentIndex(0);
     // Every change of the text searches again.

@@ -17,5 +17,4 @@ protected:
     QWidget *newMasterWindow() override;
     QString exportTitle1() const override { return QStringLiteral("LIST OF"); }
     QString exportTitle2() const override { return QStringLiteral("ITEMS"); }
-    QSet<int> exportNumberColumns() const override { return {2}; }
 };

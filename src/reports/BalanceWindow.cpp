@@ -16,7 +16,8 @@
 using namespace reports;
 
 BalanceWindow::BalanceWindow(const Design &design, const QStringList &extraColumns,
-                             const QList<int> &extraWidths, QWidget *parent)
+                             const QList<int> &extraWidths,
+                             const QList<xlsx::ColumnKind> &extraKinds, QWidget *parent)
     : ReportWindow(design, parent)
 {
     auto *searchFrame = new QGroupBox(QStringLiteral("Search"), this);
@@ -48,6 +49,11 @@ BalanceWindow::BalanceWindow(const Design &design, const QStringList &extraColum
                                       QStringLiteral("Mobile 2")} +
                               extraColumns,
                           QList<int>{0, 200, 110, 100, 90, 90, 90} + extraWidths);
+    pagedList->setColumnKinds(
+        QList<xlsx::ColumnKind>{xlsx::ColumnKind::Text, xlsx::ColumnKind::Text,
+                                xlsx::ColumnKind::Text, xlsx::ColumnKind::Code,
+                                xlsx::ColumnKind::Code, xlsx::ColumnKind::Code} +
+        extraKinds);
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });
     onClick(cmdRefresh, [this] { cmdRefresh_Click(); });
@@ -94,7 +100,7 @@ void BalanceWindow::cmdExcel_Click()
     exportList(searched().header,
                {QStringLiteral("Balance"), QStringLiteral("Report"),
                 QStringLiteral("As On ") + searched().to.toString(QStringLiteral("dd-MM-yyyy"))},
-               pagedList->headings(), rows);
+               pagedList->headings(), rows, pagedList->columnKinds());
 }
 
 void BalanceWindow::lv1_DblClick()

@@ -33,8 +33,11 @@ public:
     QTreeWidget *lv1;
 
 protected:
+    // The contact columns, then the window's own figures `extraColumns`, `extraKinds` what
+    // each holds.
     BalanceWindow(const Design &design, const QStringList &extraColumns,
-                  const QList<int> &extraWidths, QWidget *parent);
+                  const QList<int> &extraWidths, const QList<xlsx::ColumnKind> &extraKinds,
+                  QWidget *parent);
 
     reports::Side side() const;
     // The window's fill of the list and its totals; a failure empties both.

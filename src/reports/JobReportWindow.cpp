@@ -147,7 +147,7 @@ void JobReportWindow::cmdExcel_Click()
     exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("Details"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
-               pagedList->headings(), rows);
+               pagedList->headings(), rows, pagedList->columnKinds());
 }
 
 void JobReportWindow::lv1_DblClick()

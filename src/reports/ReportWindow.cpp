@@ -128,13 +128,14 @@ bool ReportWindow::printReportFile(const QString &fileName, const QList<printing
 }
 
 void ReportWindow::exportList(const QString &base, const QStringList &titles,
-                              const QStringList &headings, const QVector<QStringList> &rows)
+                              const QStringList &headings, const QVector<QStringList> &rows,
+                              const QList<xlsx::ColumnKind> &kinds)
 {
     if (rows.isEmpty()) {
         widgets::Grid::tellNoRowsToExport(this);
         return;
     }
-    exportWorkbook(base, titles, headings, rows);
+    exportWorkbook(base, titles, headings, rows, kinds);
 }
 
 void ReportWindow::openVoucher(const QString &key)

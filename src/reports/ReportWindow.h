@@ -45,10 +45,10 @@ protected:
     // Printing.
     bool printReportFile(const QString &fileName, const QList<printing::StagingRow> &rows,
                          bool trailingBlank = false);
-    // The list's rows into a new workbook (none for an empty list), which says where it went
-    // or why it could not be written.
+    // The list's rows into a new workbook (none for an empty list), each cell as `kinds` says
+    // of its column, which says where it went or why it could not be written.
     void exportList(const QString &base, const QStringList &titles, const QStringList &headings,
-                    const QVector<QStringList> &rows);
+                    const QVector<QStringList> &rows, const QList<xlsx::ColumnKind> &kinds);
 
     // Fills `list` with the rows of the search's `ids`, a page (`paged`) or all of them: each
     // page reads its own ids through `read(database, ids)` into `shown`, so paging runs no

@@ -26,6 +26,11 @@ frmOrderDetails::frmOrderDetails(QWidget *parent)
     pagedList->setColumnAlignments({Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
                                     Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft,
                                     Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight});
+    {
+        using K = xlsx::ColumnKind;
+        pagedList->setColumnKinds({K::Date, K::Code, K::Text, K::Text, K::Text, K::Text, K::Text,
+                                   K::Number, K::Amount, K::Amount});
+    }
     txtV2 = addTotal(QStringLiteral("Total Qty"));
     txtV3 = addTotal(QStringLiteral("Amount"));
     fraTotals->setObjectName(QStringLiteral("Frame1"));

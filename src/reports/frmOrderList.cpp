@@ -77,6 +77,12 @@ frmOrderList::frmOrderList(QWidget *parent)
          QStringLiteral("Wallet Amt"), QStringLiteral("Chq. Amt."), QStringLiteral("Amt Recd."),
          QStringLiteral("Bal. Amt."),  QStringLiteral("Ref No.")},
         {0, 80, 47, 133, 100, 80, 80, 80, 67, 67, 100, 100, 100, 100, 96, 96, 96, 96, 100, 67});
+    {
+        using K = xlsx::ColumnKind;
+        pagedList->setColumnKinds({K::Date, K::Code, K::Text, K::Text, K::Text, K::Code, K::Code,
+                                   K::Number, K::Number, K::Amount, K::Amount, K::Amount, K::Amount,
+                                   K::Amount, K::Amount, K::Amount, K::Amount, K::Amount, K::Code});
+    }
     // The mobile numbers' columns hold ten digits whole.
     const int mobileWidth =
         lv1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) +
@@ -265,7 +271,7 @@ void frmOrderList::cmdExcel_Click()
     exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("List"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
-               pagedList->headings(), rows);
+               pagedList->headings(), rows, pagedList->columnKinds());
 }
 
 void frmOrderList::lv1_DblClick()

@@ -29,6 +29,7 @@ const QStringList RegisterStatuses{QStringLiteral("---Status of Items----"),
                                    QStringLiteral("Ready for Delivery")};
 
 // The grid's columns: caption, width in twips, alignment, number, format, shown.
+using Kind = xlsx::ColumnKind;
 struct RegisterColumn
 {
     const char *caption;
@@ -37,32 +38,33 @@ struct RegisterColumn
     bool number;
     const char *format;
     bool shown;
+    Kind kind; // in an export
 };
 constexpr Qt::Alignment RegisterLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment RegisterCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment RegisterRight = Qt::AlignRight | Qt::AlignVCenter;
 const RegisterColumn RegisterColumns[] = {
-    {"Date", 1300, RegisterLeft, false, "", true},
-    {"ID", 0, RegisterLeft, true, "", false},
-    {"Series", 0, RegisterLeft, false, "", true},
-    {"No.", 800, RegisterLeft, true, "", true},
-    {"Customer", 3000, RegisterLeft, false, "", true},
-    {"Del.Dt.", 1300, RegisterLeft, false, "", true},
-    {"Mode", 1500, RegisterLeft, false, "", true},
-    {"Item", 2000, RegisterLeft, false, "", true},
-    {"Remarks", 1500, RegisterLeft, false, "", true},
-    {"Color", 1500, RegisterLeft, false, "", true},
-    {"Status", 0, RegisterLeft, false, "", false},
-    {"Order", 1000, RegisterCentre, true, "", true},
-    {"Tags", 1000, RegisterCentre, true, "", true},
-    {"Deli.", 1000, RegisterCentre, true, "", true},
-    {"To Store", 1000, RegisterCentre, true, "", true},
-    {"To Shop", 1000, RegisterCentre, true, "", true},
-    {"Ready", 1000, RegisterCentre, true, "", true},
-    {"Basic Amt", 1000, RegisterRight, true, "0.00", true},
-    {"D.%", 1000, RegisterRight, true, "0.00", true},
-    {"D. Amt.", 1000, RegisterRight, true, "0.00", true},
-    {"Net Amt", 1000, RegisterRight, true, "0.00", true},
+    {"Date", 1300, RegisterLeft, false, "", true, Kind::Date},
+    {"ID", 0, RegisterLeft, true, "", false, Kind::Code},
+    {"Series", 0, RegisterLeft, false, "", true, Kind::Code},
+    {"No.", 800, RegisterLeft, true, "", true, Kind::Code},
+    {"Customer", 3000, RegisterLeft, false, "", true, Kind::Text},
+    {"Del.Dt.", 1300, RegisterLeft, false, "", true, Kind::Date},
+    {"Mode", 1500, RegisterLeft, false, "", true, Kind::Text},
+    {"Item", 2000, RegisterLeft, false, "", true, Kind::Text},
+    {"Remarks", 1500, RegisterLeft, false, "", true, Kind::Text},
+    {"Color", 1500, RegisterLeft, false, "", true, Kind::Text},
+    {"Status", 0, RegisterLeft, false, "", false, Kind::Text},
+    {"Order", 1000, RegisterCentre, true, "", true, Kind::Number},
+    {"Tags", 1000, RegisterCentre, true, "", true, Kind::Number},
+    {"Deli.", 1000, RegisterCentre, true, "", true, Kind::Number},
+    {"To Store", 1000, RegisterCentre, true, "", true, Kind::Number},
+    {"To Shop", 1000, RegisterCentre, true, "", true, Kind::Number},
+    {"Ready", 1000, RegisterCentre, true, "", true, Kind::Number},
+    {"Basic Amt", 1000, RegisterRight, true, "0.00", true, Kind::Amount},
+    {"D.%", 1000, RegisterRight, true, "0.00", true, Kind::Number},
+    {"D. Amt.", 1000, RegisterRight, true, "0.00", true, Kind::Amount},
+    {"Net Amt", 1000, RegisterRight, true, "0.00", true, Kind::Amount},
 };
 constexpr int RegisterIdColumn = 1;
 
@@ -296,9 +298,12 @@ void frmOrderRegister::cmdExcel_Click()
 {
     // Every column but the order's hidden id, as the grid shows it.
     QStringList headings;
+    QList<xlsx::ColumnKind> kinds;
     for (int c = 0; c < Grid->columnCount(); ++c)
-        if (c != RegisterIdColumn)
+        if (c != RegisterIdColumn) {
             headings << Grid->columnCaption(c);
+            kinds << RegisterColumns[c].kind;
+        }
     QVector<QStringList> rows;
     for (int r = 0; r < Grid->rowCount(); ++r) {
         QStringList cells;
@@ -310,7 +315,7 @@ void frmOrderRegister::cmdExcel_Click()
     exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("Register"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
-               headings, rows);
+               headings, rows, kinds);
 }
 
 void frmOrderRegister::Grid_DblClick()

@@ -22,7 +22,7 @@ frmOutstandingRecievable::frmOutstandingRecievable(QWidget *parent)
     : BalanceWindow({QStringLiteral("frmOutstandingRecievable"), QStringLiteral("Balance Report"),
                      QStringLiteral("BALANCE REPORT"), widgets::ReportPeriod::OneDay, true,
                      BalanceCycle, QPoint(2, 2)},
-                    {QStringLiteral("Balance")}, {110}, parent)
+                    {QStringLiteral("Balance")}, {110}, {xlsx::ColumnKind::Balance}, parent)
 {
     txtBalance = addTotal(QStringLiteral("Total"));
     finishControls();

@@ -25,7 +25,10 @@ frmOutstandingRecievableSummary::frmOutstandingRecievableSummary(QWidget *parent
                      QPoint(2, 2)},
                     {QStringLiteral("Op Bal."), QStringLiteral("Total Dr. "),
                      QStringLiteral("Total Cr."), QStringLiteral("Balance")},
-                    {95, 85, 85, 100}, parent)
+                    {95, 85, 85, 100},
+                    {xlsx::ColumnKind::Balance, xlsx::ColumnKind::Amount, xlsx::ColumnKind::Amount,
+                     xlsx::ColumnKind::Balance},
+                    parent)
 {
     // Ten columns in the list's width, the closing balance in sight without scrolling: the
     // contact columns give up what the four figures need.

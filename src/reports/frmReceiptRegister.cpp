@@ -50,6 +50,9 @@ frmReceiptRegister::frmReceiptRegister(QWidget *parent)
                            QStringLiteral("Remarks"), QStringLiteral("Receipt Amt"),
                            QStringLiteral("Discount")},
                           {0, 93, 93, 267, 267, 110, 110});
+    pagedList->setColumnKinds({xlsx::ColumnKind::Date, xlsx::ColumnKind::Code,
+                               xlsx::ColumnKind::Text, xlsx::ColumnKind::Text,
+                               xlsx::ColumnKind::Amount, xlsx::ColumnKind::Amount});
     pagedList->counterFrame()->show();
     txtBalance = addTotal(QStringLiteral("Total Receipt Amt"));
     txtBalance1 = addTotal(QStringLiteral("Total Discount Amt"));
@@ -180,7 +183,7 @@ void frmReceiptRegister::cmdExcel_Click()
     exportList(searched().header,
                {searched().header, QStringLiteral("Register"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
-               pagedList->headings(), rows);
+               pagedList->headings(), rows, pagedList->columnKinds());
 }
 
 void frmReceiptRegister::lv1_DblClick()

@@ -76,6 +76,9 @@ frmSummary::frmSummary(QWidget *parent)
                           QStringLiteral("Op. Balance"), QStringLiteral("Order Rec."),
                           QStringLiteral("Delivery"), QStringLiteral("Balance")},
                          {0, 200, 85, 85, 85, 85});
+    itemList->setColumnKinds({xlsx::ColumnKind::Text, xlsx::ColumnKind::Number,
+                              xlsx::ColumnKind::Number, xlsx::ColumnKind::Number,
+                              xlsx::ColumnKind::Number});
     // An item row stands for no document: Enter and a double click open nothing.
     itemList->setSpaceOpens(false);
 
@@ -218,5 +221,5 @@ void frmSummary::cmdExcel_Click()
     exportList(searched().header,
                {QStringLiteral("Order"), QStringLiteral("Summary"),
                 periodText(QStringLiteral("From "), QStringLiteral(" To "))},
-               itemList->headings(), rows);
+               itemList->headings(), rows, itemList->columnKinds());
 }

@@ -25,6 +25,11 @@ frmTaxReport::frmTaxReport(QWidget *parent)
     pagedList->setColumnAlignments({Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
                                     Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                                     Qt::AlignRight, Qt::AlignRight, Qt::AlignRight});
+    {
+        using K = xlsx::ColumnKind;
+        pagedList->setColumnKinds({K::Date, K::Code, K::Text, K::Amount, K::Amount, K::Amount,
+                                   K::Amount, K::Amount, K::Amount});
+    }
     txtV1 = addTotal(QStringLiteral("Basic Amt"));
     txtV2 = addTotal(QStringLiteral("SGST Amt."));
     txtV3 = addTotal(QStringLiteral("CGST Amt."));

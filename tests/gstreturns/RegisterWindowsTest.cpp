@@ -14,6 +14,7 @@
 #include "gstreturns/frmGSTSummary.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
+#include "support/CsvRecords.h"
 #include "support/DialogScript.h"
 #include "support/LongWork.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -182,6 +184,61 @@ TEST_F(RegisterWindows, RegistersFromThePanelsListFilterAndExportToTheDesktop)
 // The first search of a file with years of tax lines due for their classes classes them with
 // a bar and its caption in view, over a window that goes on painting; the next search, with
 // a few new lines due, shows nothing.
+// The register's and the summary's files, over parties whose names a spreadsheet would run or
+// split, read as the window shows them: each name a text beginning with a single quote where
+// it would run (a leading "=", "+" or "-"; the summary's "@ 9 + 9 %" alike), with its commas,
+// quotes, line break, Devanagari and Tamil whole; each amount a number as stored, minus
+// amounts included.
+TEST_F(RegisterWindows, TheRegistersFilesOpenNoNameAsAFormulaAndEveryAmountAsANumber)
+{
+    sales();
+    const QString longName = QStringLiteral("+91 ரவி & \"Sons\", ") + QString(182, QChar(0x0BA4));
+    ASSERT_EQ(longName.size(), 200);
+    const QMap<int, QString> names{
+        {101, QStringLiteral("=HYPERLINK(\"http://example.invalid\",\"CLICK\"), Asha\nराव")},
+        {102, longName},
+        {103, QStringLiteral("-2+3 Zoë D'Souza")}};
+    for (auto n = names.begin(); n != names.end(); ++n)
+        exec("UPDATE Voucher SET PartyName = ? WHERE VoucherID = ?", {n.value(), n.key()});
+    exec("UPDATE VAT SET TaxableAmt = -TaxableAmt WHERE VoucherID = 103");
+    summaryLines();
+
+    const auto check = [&](PeriodReportForm *w, const QString &file) {
+        SCOPED_TRACE(file.toStdString());
+        june(w);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        ASSERT_GT(w->Grid->rowCount(), 0);
+        dialogs.answer(ui::Answer::No);
+        QTest::mouseClick(w->cmdExcel, Qt::LeftButton);
+        test::expectCsvHoldsGrid(test::csvRecords(QDir(desktop).filePath(file)), w->Grid);
+    };
+    auto *reg = click<frmGSTRegister>(gstr1, 11);
+    ASSERT_TRUE(reg);
+    QSet<QString> found;
+    check(reg, QStringLiteral("gst register.csv"));
+    const QVector<QStringList> records =
+        test::csvRecords(QDir(desktop).filePath(QStringLiteral("gst register.csv")));
+    for (const QStringList &record : records)
+        for (const QString &name : names)
+            if (record.contains(QLatin1Char('\'') + name))
+                found << name;
+    EXPECT_EQ(found, QSet<QString>(names.cbegin(), names.cend()));
+    // The minus amount stays a number.
+    bool minus = false;
+    for (const QStringList &record : records)
+        minus = minus || record.contains(QStringLiteral("-500"));
+    EXPECT_TRUE(minus);
+
+    auto *summary = click<frmGSTSummary>(gstr1, 0);
+    ASSERT_TRUE(summary);
+    check(summary, QStringLiteral("gstsummary.csv"));
+    bool rate = false;
+    for (const QStringList &record :
+         test::csvRecords(QDir(desktop).filePath(QStringLiteral("gstsummary.csv"))))
+        rate = rate || record.value(0) == QStringLiteral("'@ 9 + 9 %");
+    EXPECT_TRUE(rate);
+}
+
 TEST_F(RegisterWindows, TheFirstSearchOfALongHistoryShowsItsBarWhileTheWindowPaints)
 {
     sales();

@@ -198,7 +198,9 @@ TEST_F(ListWindows, PrintWritesThePageShownIntoAWorkbookAndOpensIt)
     EXPECT_EQ(sheet.cells.value("A4"), "CUSTOMER 01");
     EXPECT_EQ(sheet.cells.value("B4"), "H1");
     EXPECT_EQ(sheet.cells.value("F4"), "9800000001"); // a number stays text, as shown
-    EXPECT_EQ(sheet.cells.value("H4"), "31-01-1990");
+    EXPECT_EQ(sheet.types.value("F4"), "s");
+    EXPECT_EQ(sheet.cells.value("H4"), "32904"); // 31-01-1990, a date
+    EXPECT_EQ(sheet.formats.value("H4"), "dd-mm-yyyy");
     EXPECT_EQ(sheet.cells.value("A23"), "CUSTOMER 20");
     EXPECT_FALSE(sheet.cells.contains("A24")); // only the page shown
     EXPECT_FALSE(sheet.cells.contains("J3"));  // the key column is not copied
@@ -261,6 +263,53 @@ TEST_F(ListWindows, TheAddressBookOpensACustomerAndStartsANewOne)
     EXPECT_EQ(data::ModifyMode, 0);
     frmAccounts *fresh = masters[0]->txtAccountID->text().isEmpty() ? masters[0] : masters[1];
     EXPECT_EQ(fresh->cmdAdd->text(), "&Save");
+}
+
+// Both lists' workbooks, over names a spreadsheet would run or split, hold every name as a
+// text cell as it stands, mobiles as text, days as dates and the items' tag counts as numbers.
+TEST_F(ListWindows, TheListsWorkbooksHoldNamesAsTextAndCountsAsNumbers)
+{
+    const QStringList names{
+        QStringLiteral("=HYPERLINK(\"http://example.invalid\",\"CLICK\"), Asha\nराव"),
+        QStringLiteral("+91 ரவி & \"Sons\", ") + QString(182, QChar(0x0BA4)),
+        QStringLiteral("-2+3 Zoë"), QStringLiteral("@SUM(A1:A9)")};
+    ASSERT_EQ(names[1].size(), 200);
+    for (const QString &name : names) {
+        addAccount(name, "Mobile1, DOB", {"+919876543210", "1990-01-31"});
+        addItem(name, 12);
+    }
+    for (const bool items : {false, true}) {
+        SCOPED_TRACE(items ? "items" : "address book");
+        masters::PagedListWindow *w =
+            items ? static_cast<masters::PagedListWindow *>(show(new frmItemsList))
+                  : show(new frmAddressBook);
+        {
+            test::DialogScript dialogs;
+            w->cmdSendToExcel_Click();
+            ASSERT_EQ(dialogs.count(), 1);
+        }
+        const SheetContents sheet = readFirstSheet(w->lastExportPath());
+        ASSERT_TRUE(sheet.ok);
+        QStringList listed;
+        for (int r = 4; sheet.cells.contains(QStringLiteral("A%1").arg(r)); ++r) {
+            const QString row = QString::number(r);
+            EXPECT_EQ(sheet.types.value("A" + row), "s");
+            listed << sheet.cells.value("A" + row);
+            if (items) {
+                EXPECT_EQ(sheet.types.value("C" + row), "n"); // No. of Tags
+                EXPECT_EQ(sheet.cells.value("C" + row), "12");
+            } else {
+                EXPECT_EQ(sheet.types.value("F" + row), "s"); // Mobile1
+                EXPECT_EQ(sheet.cells.value("F" + row), "+919876543210");
+                EXPECT_EQ(sheet.formats.value("H" + row), "dd-mm-yyyy"); // D.O.B.
+                EXPECT_EQ(sheet.cells.value("H" + row), "32904");
+            }
+        }
+        listed.sort();
+        QStringList expected = names;
+        expected.sort();
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 TEST_F(ListWindows, TheItemsListSearchesAsTheUserTypes)

@@ -35,6 +35,11 @@ SheetContents readFirstSheet(const QString &path)
     // Bold styles: the cell formats whose font is bold.
     QList<bool> boldFonts;
     QList<bool> boldStyles;
+    QStringList styleFormats;
+    QMap<int, QString> formatCodes{{0, QStringLiteral("General")},
+                                   {2, QStringLiteral("0.00")},
+                                   {4, QStringLiteral("#,##0.00")},
+                                   {14, QStringLiteral("mm-dd-yy")}};
     QXmlStreamReader styles(zipMember(path, QStringLiteral("xl/styles.xml")));
     bool inFonts = false, inXfs = false;
     while (!styles.atEnd()) {
@@ -48,8 +53,13 @@ SheetContents readFirstSheet(const QString &path)
                 boldFonts << false;
             else if (inFonts && styles.name() == QLatin1String("b") && !boldFonts.isEmpty())
                 boldFonts.last() = true;
-            else if (inXfs && styles.name() == QLatin1String("xf"))
+            else if (styles.name() == QLatin1String("numFmt"))
+                formatCodes.insert(styles.attributes().value("numFmtId").toInt(),
+                                   styles.attributes().value("formatCode").toString());
+            else if (inXfs && styles.name() == QLatin1String("xf")) {
                 boldStyles << boldFonts.value(styles.attributes().value("fontId").toInt());
+                styleFormats << formatCodes.value(styles.attributes().value("numFmtId").toInt());
+            }
         } else if (token == QXmlStreamReader::EndElement) {
             if (styles.name() == QLatin1String("fonts"))
                 inFonts = false;
@@ -66,11 +76,14 @@ SheetContents readFirstSheet(const QString &path)
         const QString ref = xml.attributes().value("r").toString();
         const QString type = xml.attributes().value("t").toString();
         const int style = xml.attributes().value("s").toInt();
+        sheet.types.insert(ref, type.isEmpty() ? QStringLiteral("n") : type);
+        sheet.formats.insert(ref, styleFormats.value(style, QStringLiteral("General")));
         sheet.allBold = sheet.allBold && boldStyles.value(style);
         QString value;
         while (!(xml.isEndElement() && xml.name() == QLatin1String("c")) && !xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("v"))
+            if (xml.isStartElement() &&
+                (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")))
                 value = xml.readElementText();
         }
         sheet.cells.insert(ref, type == QLatin1String("s") ? shared.value(value.toInt()) : value);

@@ -8,14 +8,17 @@
 #include "orders/OrderStore.h"
 #include "platform/core/AppFolder.h"
 #include "platform/widgets/Grid.h"
+#include "support/CsvRecords.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -190,6 +193,55 @@ TEST_F(StockCheck, EachScanCreditsOneTagOfItsOrderAndTheTotalsFollow)
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     EXPECT_EQ(rows(w), QStringList({"21:3::", "22:5::", "A12:2::"}));
     EXPECT_EQ(totals(w), QStringList({"4", "10", "0", "0"}));
+}
+
+// The list's file on the desktop, over customers whose names a spreadsheet would run or split:
+// each name a text after a single quote where it would run, with its commas, quotes, line
+// break, Devanagari and Tamil whole; a tag over the count (-1) a number.
+TEST_F(StockCheck, TheListsFileOpensNoNameAsAFormula)
+{
+    const QString longName = QStringLiteral("@ரவி & \"Sons\", ") + QString(185, QChar(0x0BA4));
+    ASSERT_EQ(longName.size(), 200);
+    const QStringList names{
+        QStringLiteral("=HYPERLINK(\"http://example.invalid\",\"CLICK\"), Asha\nराव"), longName,
+        QStringLiteral("+91 Élodie -Müller")};
+    for (int a = 0; a < names.size(); ++a)
+        exec(QStringLiteral("UPDATE Account SET AccountName = ? WHERE AccountID = ?"),
+             {names[a], a + 1});
+    addOrder(1, QStringLiteral("21"), 1, TagDay, {{101, 1, 1}}); // 2 tags
+    addOrder(2, QStringLiteral("22"), 2, TagDay, {{102, 1, 1}});
+    addOrder(3, QStringLiteral("23"), 3, TagDay, {{103, 1, 1}});
+    auto *w = open();
+    for (int n = 0; n < 3; ++n) {
+        w->Timer1_Timer();
+        scan(w, QStringLiteral("21"));
+    }
+    ASSERT_EQ(w->Grid->cellText(0, frmStockChecking::ColDifference), QStringLiteral("-1"));
+
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath(QStringLiteral("Desktop"));
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::No);
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    const QVector<QStringList> records =
+        test::csvRecords(home.filePath(QStringLiteral("Desktop/StockVerify.csv")));
+    test::expectCsvHoldsGrid(records, w->Grid);
+    QStringList customers;
+    for (qsizetype r = 1; r < records.size(); ++r)
+        customers << records[r].value(2);
+    EXPECT_EQ(customers, QStringList({QLatin1Char('\'') + names[0], QLatin1Char('\'') + names[1],
+                                      QLatin1Char('\'') + names[2]}));
+    EXPECT_EQ(records.value(1).value(7), QStringLiteral("-1"));
 }
 
 TEST_F(StockCheck, ASavedListComesBackAsItWasSaved)

@@ -549,6 +549,41 @@ TEST(Grid, CsvExportWritesStoredTextsQuotedAsNeeded)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A cell a spreadsheet would run as a formula is written after a single quote, inside its
+// field, so it opens as text; a number column's numbers, minus amounts among them, stay
+// numbers; a number column's cell that is no number is guarded as a text cell is.
+TEST(Grid, ExportCsvKeepsSpreadsheetsFromRunningACell)
+{
+    QTemporaryDir dir;
+    Grid g;
+    g.addColumn(QStringLiteral("Customer"));
+    g.addColumn(QStringLiteral("Amount"), 100, Qt::AlignRight, ColumnType::Number);
+    const struct
+    {
+        QString customer, amount;
+        QByteArray written;
+    } rows[] = {
+        {"=1+2", "-250.00", "'=1+2,-250.00,"},
+        {"=HYPERLINK(\"http://example.invalid\",\"CLICK\")", "1250",
+         "\"'=HYPERLINK(\"\"http://example.invalid\"\",\"\"CLICK\"\")\",1250,"},
+        {"+919876543210", "-1,250.50", "'+919876543210,\"-1,250.50\","},
+        {"-Ravi", "+5", "'-Ravi,'+5,"},
+        {"@SUM(A1:A9)", "-1+2", "'@SUM(A1:A9),'-1+2,"},
+        {"\tTab", "=A1", "'\tTab,'=A1,"},
+        {"\rCR, Sons", "", "\"'\rCR, Sons\",,"},
+        {"Asha = Rao - 2", "0", "Asha = Rao - 2,0,"},
+        {"रवि, \"தமிழ்\"\nline", "5", "\"रवि, \"\"தமிழ்\"\"\nline\",5,"},
+    };
+    QByteArray expected = QByteArray("\xEF\xBB\xBF") + "Customer,Amount,\r\n";
+    for (const auto &r : rows) {
+        g.addItem(QStringList{r.customer, r.amount}, 0);
+        expected += r.written + "\r\n";
+    }
+    const QString path = dir.filePath(QStringLiteral("names.csv"));
+    ASSERT_TRUE(g.exportCsv(path));
+    EXPECT_EQ(readAll(path), expected);
+}
+
 TEST(Grid, ExportToFolderAsksAndReportsEmptyGrids)
 {
     QTemporaryDir dir;

@@ -40,6 +40,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
@@ -355,7 +357,8 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     EXPECT_EQ(sheet.cells.value("C1"), QStringLiteral("From 01-05-2024 To 31-05-2024"));
     EXPECT_EQ(sheet.cells.value("A3"), QStringLiteral("Date"));
     EXPECT_EQ(sheet.cells.value("C4"), QStringLiteral("Asha Rao"));
-    EXPECT_EQ(sheet.cells.value("R4"), QStringLiteral("300.00"));
+    EXPECT_EQ(sheet.cells.value("R4"), QStringLiteral("300")); // a number, shown "0.00"
+    EXPECT_EQ(sheet.types.value("R4"), QStringLiteral("n"));
     EXPECT_TRUE(sheet.allBold);
 
     auto *r = openWindow<frmOrderRegister>(QStringLiteral("frmOrderRegister"));
@@ -370,7 +373,8 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
     const SheetContents grid = readFirstSheet(opened.last());
     EXPECT_EQ(grid.cells.value("A3"), QStringLiteral("Date"));
     EXPECT_EQ(grid.cells.value("B3"), QStringLiteral("Series"));
-    EXPECT_EQ(grid.cells.value("A4"), QStringLiteral("01-05-2024"));
+    EXPECT_EQ(grid.cells.value("A4"), QStringLiteral("45413")); // 01-05-2024, a date
+    EXPECT_EQ(grid.formats.value("A4"), QStringLiteral("dd-mm-yyyy"));
 
     // An empty list exports nothing, and says so.
     w->dtpFromDate->setDate(QDate(2024, 7, 1));
@@ -399,6 +403,135 @@ TEST_F(ReportWindows, ListsExportTheirRowsWithoutTheIdColumn)
         << dialogs.lastText().toStdString();
     EXPECT_EQ(dialogs.shown.value(0).icon, ui::Icon::Critical);
     EXPECT_EQ(opened.size(), 2);
+}
+
+// Every export of the report windows, over customers whose names a spreadsheet would run or
+// split (a leading "=", "+", "-" or "@", commas, quotes, a line break, Devanagari, Tamil, 200
+// characters), reads back as the window shows it: every name a text cell as it stands, every
+// amount a number equal to the window's, every balance a signed number (Dr. above zero), every
+// day a date, every order, bill or mobile number text.
+TEST_F(ReportWindows, EveryExportReadsInASpreadsheetAsTheWindowShowsIt)
+{
+    registerDeliveryWindows();
+    const QString longName = QStringLiteral("-Zoë D'Souza ") + QString(187, QChar(0x0BA4));
+    const QMap<qint64, QString> names{
+        {asha, QStringLiteral("=HYPERLINK(\"http://example.invalid\",\"CLICK\"), Asha\nराव")},
+        {ravi, QStringLiteral("+91 ரவி & \"Sons\", 100%")},
+        {zoe, longName}};
+    ASSERT_EQ(longName.size(), 200);
+    QStringList tables;
+    for (db::Recordset rs =
+             db().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+         !rs.eof(); rs.moveTo(rs.position() + 1))
+        tables << rs.value(0).toString();
+    for (auto n = names.begin(); n != names.end(); ++n) {
+        for (const QString &table : std::as_const(tables)) {
+            const QStringList columns = db().columns(table);
+            if (columns.contains(QStringLiteral("AccountName")) &&
+                columns.contains(QStringLiteral("AccountID")))
+                db().execute(QStringLiteral("UPDATE [%1] SET AccountName = ? WHERE AccountID = ?")
+                                 .arg(table),
+                             {n.value(), n.key()});
+        }
+    }
+    exec(QStringLiteral("UPDATE Account SET City = '@SUM(A1:A9)', Mobile1 = '+919876543210'"));
+    const QStringList codes{"Vch",     "O. No.",  "Order No.", "Bill No.", "Receipt No.",
+                            "Mobile1", "Mobile2", "Mobile 1",  "Mobile 2", "Mobile No.",
+                            "Ref No.", "No.",     "Series",    "Phone"};
+    const QRegularExpression amount(QStringLiteral("^-?[0-9,]+(\\.[0-9]+)?$"));
+    const QRegularExpression balance(QStringLiteral("^([0-9,]+\\.[0-9]{2}) (Dr|Cr)\\.$"));
+    const QRegularExpression day(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4}$"));
+    const char *windows[] = {"frmOrderRegister",
+                             "frmOrderList",
+                             "frmOrderDetails",
+                             "frmTaxReport",
+                             "frmSummary",
+                             "frmReceiptRegister",
+                             "frmOutstandingRecievable",
+                             "frmOutstandingRecievableSummary",
+                             "frmDeliveryList",
+                             "frmPending"};
+    QSet<QString> namesFound;
+    for (const char *name : windows) {
+        SCOPED_TRACE(name);
+        auto *w = openOnMay(name, {});
+        ASSERT_NE(w, nullptr);
+        if (auto *list = qobject_cast<frmOrderList *>(w))
+            list->cboSearch->setCurrentText(QStringLiteral("City"));
+        w->cmdOK->click();
+        {
+            test::DialogScript dialogs;
+            w->cmdExcel->click();
+            ASSERT_EQ(dialogs.count(), 1);
+            ASSERT_TRUE(dialogs.lastText().startsWith(QStringLiteral("The file was saved as ")))
+                << dialogs.lastText().toStdString();
+        }
+        const SheetContents sheet = readFirstSheet(w->lastExportPath());
+        ASSERT_TRUE(sheet.ok);
+        // The window's rows as shown, by its list (or grid) of the exported headings.
+        QStringList headings;
+        QVector<QStringList> shown;
+        for (const widgets::PagedList *list : w->findChildren<widgets::PagedList *>()) {
+            if (list->headings().value(0) != sheet.cells.value(QStringLiteral("A3")) ||
+                !shown.isEmpty())
+                continue;
+            headings = list->headings();
+            for (int r = 0; r < list->rowCount(); ++r)
+                shown << list->rowTexts(r);
+        }
+        if (auto *grid = w->findChild<widgets::Grid *>(); grid && shown.isEmpty()) {
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (grid->columnCaption(c) != QStringLiteral("ID"))
+                        row << grid->displayText(r, c);
+                shown << row;
+            }
+            headings.clear();
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->columnCaption(c) != QStringLiteral("ID"))
+                    headings << grid->columnCaption(c);
+        }
+        ASSERT_FALSE(shown.isEmpty());
+        for (int r = 0; r < shown.size(); ++r) {
+            for (int c = 0; c < shown[r].size(); ++c) {
+                const QString text = shown[r][c];
+                const QString ref = QString(QChar('A' + c)) + QString::number(r + 4);
+                const QString heading = headings.value(c).trimmed();
+                SCOPED_TRACE((heading + QStringLiteral(": ") + text).toStdString());
+                const QString type = sheet.types.value(ref);
+                const QString cell = sheet.cells.value(ref);
+                if (text.isEmpty()) {
+                    EXPECT_FALSE(sheet.cells.contains(ref));
+                } else if (codes.contains(heading) ||
+                           !(amount.match(text).hasMatch() || balance.match(text).hasMatch() ||
+                             day.match(text).hasMatch())) {
+                    EXPECT_EQ(type, QStringLiteral("s"));
+                    EXPECT_EQ(cell, text);
+                    for (const QString &n : names)
+                        if (text == n)
+                            namesFound << n;
+                } else if (const auto b = balance.match(text); b.hasMatch()) {
+                    EXPECT_EQ(type, QStringLiteral("n"));
+                    const double value = b.captured(1).remove(QLatin1Char(',')).toDouble();
+                    EXPECT_DOUBLE_EQ(cell.toDouble(), b.captured(2) == "Dr" ? value : -value);
+                    EXPECT_EQ(sheet.formats.value(ref),
+                              QStringLiteral("#,##0.00 \"Dr.\";#,##0.00 \"Cr.\""));
+                } else if (day.match(text).hasMatch()) {
+                    EXPECT_EQ(type, QStringLiteral("n"));
+                    EXPECT_EQ(QDate(1899, 12, 30).addDays(cell.toLongLong()),
+                              QDate::fromString(text, QStringLiteral("dd-MM-yyyy")));
+                    EXPECT_EQ(sheet.formats.value(ref), QStringLiteral("dd-mm-yyyy"));
+                } else {
+                    EXPECT_EQ(type, QStringLiteral("n"));
+                    EXPECT_DOUBLE_EQ(cell.toDouble(), QString(text).remove(',').toDouble());
+                }
+            }
+        }
+        w->close();
+    }
+    // Every name was listed by some window and read back as itself.
+    EXPECT_EQ(namesFound.size(), names.size());
 }
 
 // The order list shows a customer's ten-digit mobile numbers whole.

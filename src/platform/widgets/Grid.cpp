@@ -129,6 +129,25 @@ QDate dateOf(const QString &text)
     return {};
 }
 
+// A cell a spreadsheet would take for a formula (or a command) is written after a single
+// quote, so it opens as the text it is: a text beginning with "=", "+", "-", "@", a tab or a
+// carriage return. A number column's numbers ("-250.00") stay numbers.
+QString spreadsheetText(const QString &text, bool numberColumn)
+{
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') &&
+        first != QLatin1Char('@') && first != QLatin1Char('\t') && first != QLatin1Char('\r'))
+        return text;
+    if (numberColumn) {
+        const std::optional<QString> number = platform::plainNumberText(text, true);
+        if (number && !number->isEmpty())
+            return text;
+    }
+    return QLatin1Char('\'') + text;
+}
+
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
@@ -1288,7 +1307,9 @@ bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber,
     out += QLatin1String("\r\n");
     for (int r = 0; r < rowCount(); ++r) {
         for (int c : shown)
-            out += csvField(m_model->cell(r, c)) + QLatin1Char(',');
+            out += csvField(spreadsheetText(m_model->cell(r, c),
+                                            m_model->columns[c].type == ColumnType::Number)) +
+                   QLatin1Char(',');
         out += QLatin1String("\r\n");
     }
     if (withTotals && m_totalsShown && rowCount() > 0) {

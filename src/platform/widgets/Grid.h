@@ -154,7 +154,10 @@ public:
     // Writes the shown columns as comma-separated text (UTF-8): a heading line, one line
     // per row with the stored texts, then the totals line when it is shown; every field is
     // followed by a comma and quoted when it holds a comma, quote or line break; lines end
-    // with CR LF. Written through a temporary file, so a failure leaves an old file intact.
+    // with CR LF. A cell beginning with "=", "+", "-", "@", a tab or a carriage return is
+    // written after a single quote, so that a spreadsheet opens it as text and never runs
+    // it, unless it is a number of a number column ("-250.00"). Written through a temporary file,
+    // so a failure leaves an old file intact.
     bool exportCsv(const QString &filePath, QString *error = nullptr, int *errorNumber = nullptr,
                    bool withTotals = true) const;
     // The report windows' export: `name`.csv in `folder` (the desktop when empty), without

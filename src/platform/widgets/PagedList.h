@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/WindowsOnly.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QStringList>
 #include <QVector>
@@ -54,6 +55,10 @@ public:
     void setColumns(const QStringList &headings, const QList<int> &widths = {});
     // How each column's texts stand (left where none is given); the headings follow.
     void setColumnAlignments(const QList<Qt::Alignment> &alignments);
+    // What each column holds, from column 1 on as headings() and rowTexts() give them (text
+    // where none is given): an export writes each cell as its column's kind.
+    void setColumnKinds(const QList<xlsx::ColumnKind> &kinds) { m_kinds = kinds; }
+    QList<xlsx::ColumnKind> columnKinds() const { return m_kinds; }
     void setCheckable(bool checkable) { m_checkable = checkable; }
     // The caption before the page links ("Page No. :").
     void setPageCaption(const QString &caption);
@@ -115,6 +120,7 @@ private:
     int m_pageSize = 20;
     bool m_checkable = false;
     QList<Qt::Alignment> m_alignments;
+    QList<xlsx::ColumnKind> m_kinds;
     bool m_spaceOpens = false;
 };
 

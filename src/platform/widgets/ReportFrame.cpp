@@ -261,7 +261,8 @@ QString ReportFrame::periodText(const QString &from, const QString &to) const
 }
 
 bool ReportFrame::exportWorkbook(const QString &base, const QStringList &titles,
-                                 const QStringList &headings, const QVector<QStringList> &rows)
+                                 const QStringList &headings, const QVector<QStringList> &rows,
+                                 const QList<xlsx::ColumnKind> &kinds)
 {
     const QDir folder(platform::appPath(QStringLiteral("Temp")));
     folder.mkpath(QStringLiteral("."));
@@ -272,15 +273,7 @@ bool ReportFrame::exportWorkbook(const QString &base, const QStringList &titles,
         path = folder.filePath(name + QStringLiteral(" (%1).xlsx").arg(n));
 
     try {
-        xlsx::Workbook book(path);
-        xlsx::Sheet &sheet = book.addSheet();
-        sheet.setAllBold(true);
-        sheet.fitColumns();
-        sheet.setRow(0, 0, titles);
-        sheet.setRow(2, 0, headings);
-        for (int r = 0; r < rows.size(); ++r)
-            sheet.setRow(3 + r, 0, rows.at(r));
-        book.save();
+        xlsx::writeReport(path, titles, headings, rows, kinds);
     } catch (const xlsx::Error &e) {
         showFailedExport(path, e.reason());
         return false;

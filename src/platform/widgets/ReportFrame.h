@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/WindowsOnly.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QDate>
 #include <QList>
@@ -129,10 +130,11 @@ protected:
 
     // Writes a new workbook into the application's "Temp" folder ("<base> yyyyMMdd-HHmmss",
     // never over an earlier one): the titles from A1 on, the headings in row 3 and the rows
-    // from row 4, every cell bold, columns fitted. Then says where the file went and opens
-    // it, or says why it could not be written; returns whether it was.
+    // from row 4, every cell bold, columns fitted, each row's cells as `kinds` says of their
+    // columns (xlsx::writeReport). Then says where the file went and opens it, or says why it
+    // could not be written; returns whether it was.
     bool exportWorkbook(const QString &base, const QStringList &titles, const QStringList &headings,
-                        const QVector<QStringList> &rows);
+                        const QVector<QStringList> &rows, const QList<xlsx::ColumnKind> &kinds);
 
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -211,13 +211,13 @@ void StreamedSheet::text(int row, int column, const char *utf8, qsizetype size, 
     m_texts.append(utf8, size_t(size));
 }
 
-void StreamedSheet::number(int row, int column, double value, bool bold, bool decimals)
+void StreamedSheet::number(int row, int column, double value, bool bold, NumberFormat format)
 {
     if (!std::isfinite(value))
         throw Error(
             QStringLiteral("Cell %1, %2: a number Excel cannot hold.").arg(row).arg(column));
     begin(row, column);
-    m_cells.push_back({column, true, quint8((bold ? 1 : 0) + (decimals ? 2 : 0)), value, 0, 0});
+    m_cells.push_back({column, true, quint8((bold ? 1 : 0) + 2 * int(format)), value, 0, 0});
 }
 
 void StreamedSheet::writeRow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xlsx/Workbook.h"
 #include "platform/xlsx/Zip.h"
 
 #include <QByteArray>
@@ -25,8 +26,8 @@ public:
     // A cell of the current row or a later one; throws Error for a row above the current one.
     // A second value for one cell replaces the first.
     void text(int row, int column, const char *utf8, qsizetype size, bool bold);
-    // `decimals`: shown with two decimals ("0.00").
-    void number(int row, int column, double value, bool bold, bool decimals = false);
+    void number(int row, int column, double value, bool bold,
+                NumberFormat format = NumberFormat::General);
     // Columns first..last `width` characters wide (0: Excel's own width), in bold type when
     // `bold`. Given in the order of the columns, after the last cell.
     void columns(int first, int last, double width, bool bold);
@@ -40,7 +41,7 @@ private:
     {
         int column;
         bool isNumber;
-        quint8 style; // 0 plain, 1 bold, 2 and 3 the same with two decimals
+        quint8 style; // 2 x the NumberFormat, 1 more in bold (the workbook's cell formats)
         double value;
         size_t at, size; // the text in m_texts
     };

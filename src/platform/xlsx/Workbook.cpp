@@ -1,9 +1,11 @@
 #include "platform/xlsx/Workbook.h"
 
 #include "platform/core/FileOps.h"
+#include "platform/core/TypedText.h"
 #include "platform/xlsx/StreamedSheet.h"
 #include "platform/xlsx/Zip.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,6 +65,21 @@ double numberWidth(double value, bool bold)
 }
 
 } // namespace
+
+const char *numberFormatCode(NumberFormat format)
+{
+    switch (format) {
+    case NumberFormat::TwoDecimals:
+        return "0.00";
+    case NumberFormat::Balance:
+        return "#,##0.00 \"Dr.\";#,##0.00 \"Cr.\"";
+    case NumberFormat::Date:
+        return "dd-mm-yyyy";
+    case NumberFormat::General:
+        break;
+    }
+    return "General";
+}
 
 Error::Error(const QString &message, const QString &reason)
     : std::runtime_error(message.toStdString()), m_message(message), m_reason(reason)
@@ -145,16 +162,18 @@ void *Workbook::boldFormat()
     return m_bold;
 }
 
-void *Workbook::decimalFormat(bool bold)
+void *Workbook::numberFormat(NumberFormat format, bool bold)
 {
-    void *&format = m_decimals[bold ? 1 : 0];
-    if (!format) {
-        format = workbook_add_format(wb(m_book));
-        format_set_num_format(fmt(format), "0.00");
+    if (format == NumberFormat::General)
+        return bold ? boldFormat() : nullptr;
+    void *&made = m_formats[int(format)][bold ? 1 : 0];
+    if (!made) {
+        made = workbook_add_format(wb(m_book));
+        format_set_num_format(fmt(made), numberFormatCode(format));
         if (bold)
-            format_set_bold(fmt(format));
+            format_set_bold(fmt(made));
     }
-    return format;
+    return made;
 }
 
 void Workbook::check(int result, const QString &what)
@@ -252,23 +271,31 @@ bool Workbook::writeStreamed(QString *why)
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
         sheetRelations + "<Relationship Id=\"rId" + stylesId + "\" Type=\"" + relations +
         "/styles\" Target=\"styles.xml\"/></Relationships>";
-    // Four cell formats: the plain one, bold type (1), and both with two decimals (2, 3;
-    // Excel's own number format 2 is "0.00").
+    // Eight cell formats, by NumberFormat (General, "0.00", the balance, the day) and type:
+    // the plain one at 2 x format, in bold one above it. Excel's own number format 2 is "0.00";
+    // the balance and the day are formats 164 and 165 of this workbook.
+    QByteArray cellFormats;
+    const char *const formatIds[] = {"0", "2", "164", "165"};
+    for (const char *id : formatIds)
+        for (const char *font : {"0", "1"})
+            cellFormats += QByteArray("<xf numFmtId=\"") + id + "\" fontId=\"" + font +
+                           "\" fillId=\"0\" borderId=\"0\" xfId=\"0\"" +
+                           (font[0] == '1' ? " applyFont=\"1\"" : "") +
+                           (id[0] != '0' ? " applyNumberFormat=\"1\"" : "") + "/>";
     const QByteArray styles =
         xmlHead + "<styleSheet xmlns=\"" + main +
-        "\"><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
+        "\"><numFmts count=\"2\"><numFmt numFmtId=\"164\" " + "formatCode=\"" +
+        QString::fromLatin1(numberFormatCode(NumberFormat::Balance)).toHtmlEscaped().toUtf8() +
+        "\"/><numFmt numFmtId=\"165\" formatCode=\"" + numberFormatCode(NumberFormat::Date) +
+        "\"/></numFmts><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
         "val=\"2\"/></font><font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family "
         "val=\"2\"/></font></fonts><fills count=\"2\"><fill><patternFill "
         "patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
         "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
         "</border></borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" "
-        "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"4\"><xf "
-        "numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf "
-        "numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-        "applyFont=\"1\"/><xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
-        "xfId=\"0\" applyNumberFormat=\"1\"/><xf numFmtId=\"2\" fontId=\"1\" fillId=\"0\" "
-        "borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyNumberFormat=\"1\"/></cellXfs><cellStyles "
-        "count=\"1\"><cellStyle name=\"Normal\" "
+        "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"8\">" +
+        cellFormats +
+        "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
         "xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
 
     std::vector<std::unique_ptr<zip::Deflater>> small;
@@ -327,24 +354,108 @@ void Sheet::setText(int row, int column, const QString &text)
 void Sheet::setNumber(int row, int column, double value, NumberFormat format)
 {
     checkCell(row, column);
-    const bool decimals = format == NumberFormat::TwoDecimals;
     if (m_streamed) {
-        m_streamed->number(row, column, value, m_bold, decimals);
+        m_streamed->number(row, column, value, m_bold, format);
     } else {
-        void *style = decimals ? m_book->decimalFormat(m_bold)
-                      : m_bold ? m_book->boldFormat()
-                               : nullptr;
+        void *style = m_book->numberFormat(format, m_bold);
         m_book->checkCell(worksheet_write_number(ws(m_sheet), lxw_row_t(row), lxw_col_t(column),
                                                  value, style ? fmt(style) : nullptr),
                           row, column);
     }
-    measure(column, numberWidth(value, m_bold));
+    // A day shows as "31-12-2024"; a balance its grouping and " Cr." beside its digits.
+    if (format == NumberFormat::Date)
+        measure(column, textWidth(u"31-12-2024", m_bold));
+    else
+        measure(column, numberWidth(value, m_bold) + (format == NumberFormat::Balance ? 6 : 0));
 }
 
-void Sheet::setRow(int row, int firstColumn, const QStringList &texts)
+void Sheet::setShown(int row, int column, const QString &shown, ColumnKind kind)
+{
+    const std::optional<double> value = shownValue(shown, kind);
+    if (!value) {
+        setText(row, column, shown);
+        return;
+    }
+    switch (kind) {
+    case ColumnKind::Amount:
+        setNumber(row, column, *value, NumberFormat::TwoDecimals);
+        break;
+    case ColumnKind::Balance:
+        setNumber(row, column, *value, NumberFormat::Balance);
+        break;
+    case ColumnKind::Date:
+        setNumber(row, column, *value, NumberFormat::Date);
+        break;
+    default:
+        setNumber(row, column, *value);
+        break;
+    }
+}
+
+void Sheet::setRow(int row, int firstColumn, const QStringList &texts,
+                   const QList<ColumnKind> &kinds)
 {
     for (int i = 0; i < texts.size(); ++i)
-        setText(row, firstColumn + i, texts.at(i));
+        setShown(row, firstColumn + i, texts.at(i), kinds.value(i, ColumnKind::Text));
+}
+
+namespace {
+
+// The number of an amount or count as a window shows it ("1,250.00", "-12.5", "1,00,000"),
+// read by the rule of the programs' number boxes.
+std::optional<double> shownNumber(QStringView shown)
+{
+    const std::optional<QString> plain = platform::plainNumberText(shown, true);
+    if (!plain || plain->isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain->toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> shownValue(const QString &shown, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Amount:
+    case ColumnKind::Number:
+        return shownNumber(shown);
+    case ColumnKind::Balance: {
+        const QString trimmed = shown.trimmed();
+        const bool debit = trimmed.endsWith(QLatin1String("Dr."));
+        if (!debit && !trimmed.endsWith(QLatin1String("Cr.")))
+            return std::nullopt;
+        const std::optional<double> value = shownNumber(QStringView(trimmed).chopped(3));
+        if (!value || *value < 0)
+            return std::nullopt;
+        return debit ? *value : -*value;
+    }
+    case ColumnKind::Date: {
+        const QDate day = QDate::fromString(shown.trimmed(), QStringLiteral("dd-MM-yyyy"));
+        if (!day.isValid())
+            return std::nullopt;
+        return double(QDate(1899, 12, 30).daysTo(day)); // Excel's serial day
+    }
+    case ColumnKind::Text:
+    case ColumnKind::Code:
+        break;
+    }
+    return std::nullopt;
+}
+
+void writeReport(const QString &path, const QStringList &titles, const QStringList &headings,
+                 const QVector<QStringList> &rows, const QList<ColumnKind> &kinds)
+{
+    Workbook book(path);
+    Sheet &sheet = book.addSheet();
+    sheet.setAllBold(true);
+    sheet.fitColumns();
+    sheet.setRow(0, 0, titles);
+    sheet.setRow(2, 0, headings);
+    for (int r = 0; r < rows.size(); ++r)
+        sheet.setRow(3 + r, 0, rows.at(r), kinds);
+    book.save();
 }
 
 void Sheet::setAllBold(bool bold)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // A workbook written to one file, its sheets, and cells filled one by one or a row at a time.
@@ -31,9 +33,23 @@ private:
 class Workbook;
 class StreamedSheet;
 
-// How a number cell shows its value: Excel's general format, or two decimals ("0.00", which a
-// reader of the displayed text takes in full, where "General" keeps about ten digits).
-enum class NumberFormat { General, TwoDecimals };
+// How a number cell shows its value: Excel's general format, two decimals ("0.00", which a
+// reader of the displayed text takes in full, where "General" keeps about ten digits), a
+// balance (#,##0.00 "Dr." for 0 and more, #,##0.00 "Cr." below 0) or a day (dd-mm-yyyy, the
+// value Excel's serial day).
+enum class NumberFormat { General, TwoDecimals, Balance, Date };
+// Excel's format code of a number format ("0.00").
+const char *numberFormatCode(NumberFormat format);
+
+// What a column of a report holds, and so how a text shown in it is written into a cell:
+// - Text and Code: the text as it stands, always a text cell (a name, a mobile, an order or
+//   bill number, a GSTIN, an HSN or PIN code keeps its leading zeros, "+" and "=" alike);
+// - Amount: the number shown ("1,250.00", "-12.5"), two decimals;
+// - Number: a quantity or count shown ("3", "2.5"), as Excel shows numbers;
+// - Balance: "250.00 Dr." or "1,250.00 Cr.", a signed number, Dr. 0 and more, Cr. below 0;
+// - Date: a day shown dd-MM-yyyy, a date cell.
+// A shown text the kind does not read (a blank, a dash, words) is written as text.
+enum class ColumnKind { Text, Code, Amount, Number, Balance, Date };
 
 class Sheet
 {
@@ -43,8 +59,13 @@ public:
     // Rows and columns count from 0 (A1 is 0, 0).
     void setText(int row, int column, const QString &text);
     void setNumber(int row, int column, double value, NumberFormat format = NumberFormat::General);
-    // One cell per entry from `firstColumn` on; an empty text leaves its cell empty.
-    void setRow(int row, int firstColumn, const QStringList &texts);
+    // A text as a column of `kind` shows it, written as that kind's cell (see ColumnKind).
+    void setShown(int row, int column, const QString &shown, ColumnKind kind);
+    // One cell per entry from `firstColumn` on; an empty text leaves its cell empty. A text
+    // under a kind of `kinds` (by its place in `texts`) is written as that kind's cell; text
+    // beyond the kinds given stays text.
+    void setRow(int row, int firstColumn, const QStringList &texts,
+                const QList<ColumnKind> &kinds = {});
     // Every cell, empty ones included, in bold type.
     void setAllBold(bool bold);
     // Widths fitted to the longest text written into each column (at save).
@@ -96,7 +117,7 @@ public:
 private:
     friend class Sheet;
     void *boldFormat();
-    void *decimalFormat(bool bold);
+    void *numberFormat(NumberFormat format, bool bold);
     void check(int result, const QString &what);
     void checkCell(int result, int row, int column);
     // Writes the sheets filled row by row into m_temp; false with `why` said when it cannot.
@@ -108,9 +129,19 @@ private:
     bool m_streamed = false;
     bool m_saved = false;
     void *m_bold = nullptr;
-    void *m_decimals[2] = {nullptr, nullptr}; // "0.00", plain and bold
+    void *m_formats[4][2] = {}; // by NumberFormat (General unused), plain and bold
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     bool m_failed = false;
 };
+
+// The number a column of `kind` shows in `shown` (an Amount, Number or Balance; the serial day
+// of a Date); nothing for a text the kind does not read, and for Text and Code.
+std::optional<double> shownValue(const QString &shown, ColumnKind kind);
+
+// A report's rows in a new workbook at `path`, every cell bold: the titles from A1 on, the
+// headings in row 3 and the rows from row 4, each cell as its column's kind says, columns
+// fitted to their contents. Throws Error when it cannot be written (no file is left).
+void writeReport(const QString &path, const QStringList &titles, const QStringList &headings,
+                 const QVector<QStringList> &rows, const QList<ColumnKind> &kinds);
 
 } // namespace xlsx
