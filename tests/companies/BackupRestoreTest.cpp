@@ -49,6 +49,17 @@ protected:
         EXPECT_EQ(data::DataPath, QString());
     }
 
+    // The page size of the company file `file` and the page that `table` starts on.
+    static std::pair<qint64, qint64> pageOfTable(const QString &file, const char *table)
+    {
+        auto db = db::Database::openUnchanged(file, password());
+        return {db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong(),
+                db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
+                                          "'table' AND name = ?"),
+                           {QLatin1String(table)})
+                    .toLongLong()};
+    }
+
     QStringList dataFolders() const
     {
         return QDir(platform::appFolder())
@@ -613,14 +624,7 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
     const QString wholeFile = app.path(QStringLiteral("whole.bkp"));
     companies::backupCompanyDatabase(folder, wholeFile);
     const QByteArray whole = fileBytes(wholeFile);
-    qint64 pageSize = 0, companyPage = 0;
-    {
-        auto db = db::Database::openUnchanged(wholeFile, password());
-        pageSize = db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        companyPage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
-                                                "'table' AND name = 'Company'"))
-                          .toLongLong();
-    }
+    const auto [pageSize, companyPage] = pageOfTable(wholeFile, "Company");
     ASSERT_GT(pageSize, 0);
     ASSERT_GT(companyPage, 1);
 
@@ -804,14 +808,7 @@ TEST_F(BackupRestore, ADamagedPageOfABackupIsNamedInASentence)
 
     // The first page of the orders and bills, which the engine meets with its bare error.
     companies::backupCompanyDatabase(folder, backup);
-    qint64 pageSize = 0, voucherPage = 0;
-    {
-        auto db = db::Database::openUnchanged(backup, password());
-        pageSize = db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        voucherPage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
-                                                "'table' AND name = 'Voucher'"))
-                          .toLongLong();
-    }
+    const auto [pageSize, voucherPage] = pageOfTable(backup, "Voucher");
     ASSERT_GT(voucherPage, 1);
     {
         QFile damaged(backup);
