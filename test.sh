@@ -9,4 +9,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-test
-ctest --output-on-failure -j "$(lorvane_jobs)" "$@"
+# A time limit guards against a hang, not a busy machine: no test starts while the load is
+# above the cores, whatever else runs beside the suite.
+ctest --output-on-failure -j "$(lorvane_jobs)" --test-load "$(lorvane_jobs)" "$@"

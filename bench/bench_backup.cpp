@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 
 #include <benchmark/benchmark.h>
 #ifdef LORVANE_BENCH_ZLIB
@@ -508,7 +509,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     makeFiles();
     input(); // built once, outside the timings
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = runBenchmarks();
     data::CloseAllDatabases();
-    return 0;
+    return result;
 }

@@ -33,6 +33,7 @@
 #include <QRandomGenerator>
 
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -271,6 +272,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks();
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/BenchRun.h"
 #include "support/BusyCompany.h"
 
 #include <benchmark/benchmark.h>
@@ -121,7 +122,7 @@ int main(int argc, char **argv)
     for (int r = 0; r < plan.recordCount(); ++r)
         std::fprintf(stderr, "plan: %s\n",
                      qPrintable(plan.at(r, QStringLiteral("detail")).toString()));
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = runBenchmarks();
     data::CloseAllDatabases();
-    return 0;
+    return result;
 }

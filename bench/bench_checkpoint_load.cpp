@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -154,6 +155,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks();
 }

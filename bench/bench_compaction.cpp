@@ -23,6 +23,7 @@
 #include <QFileInfo>
 
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -160,6 +161,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks();
 }

@@ -16,6 +16,7 @@
 
 #include "support/BenchCompany.h"
 #include "support/BenchGstin.h"
+#include "support/BenchRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -221,7 +222,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     company();
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = runBenchmarks();
     data::CloseAllDatabases();
-    return 0;
+    return result;
 }

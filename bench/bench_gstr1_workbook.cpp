@@ -27,6 +27,7 @@
 
 #include "support/BenchCompany.h"
 #include "support/BenchGstin.h"
+#include "support/BenchRun.h"
 #include "support/ColdFile.h"
 
 #include <benchmark/benchmark.h>
@@ -362,7 +363,7 @@ int main(int argc, char **argv)
     }
     benchmark::Initialize(&argc, argv);
     company();
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = runBenchmarks();
     data::CloseAllDatabases();
-    return 0;
+    return result;
 }

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/BenchRun.h"
 #include "support/BusyCompany.h"
 #include "support/ColdFile.h"
 
@@ -198,6 +199,5 @@ int main(int argc, char **argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks();
 }

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 
 #include <QCoreApplication>
 
@@ -141,7 +142,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks();
 }

@@ -1,6 +1,7 @@
 // Laying out a register: every row a line, a total per customer and a page-footer total,
 // at growing numbers of rows. The time per row should stay the same.
 #include "platform/report/Report.h"
+#include "support/BenchRun.h"
 
 #include <QApplication>
 
@@ -85,6 +86,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // fonts are measured
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks();
 }

@@ -44,6 +44,7 @@
 
 #include <sqlite3.h>
 
+#include "support/BenchRun.h"
 #include "support/DeliveryDone.h"
 #include "support/HistoryCompany.h"
 
@@ -523,8 +524,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     registerAll();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks();
     g_shop.reset();
-    return 0;
+    return result;
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 #include "support/GstSaleBills.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +108,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     static Company company;
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = runBenchmarks();
     data::CloseAllDatabases();
-    return 0;
+    return result;
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include "support/BenchCompany.h"
+#include "support/BenchRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +99,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BenchRun.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -12,7 +14,5 @@ inline int runWidgetBenchmarks(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks();
 }

@@ -369,6 +369,10 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
         bool holdsTables = true;
         try {
             auto database = db::Database::open(temp, password);
+            // A page the cipher refuses is damage, in damage's words, not the engine's.
+            database->setDamageTeller([](const QString &reason, const QString &) {
+                throw db::DamagedDatabase(reason, reason);
+            });
             const QString result = database->integrityCheck();
             if (result != QLatin1String("ok"))
                 throw db::DbError(db::err::CorruptDatabase, reportOpening(result));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace data {
 
@@ -847,15 +848,18 @@ struct UpgradeStep
 {
     using Due = std::function<qint64(db::Database &)>;
     using Run = std::function<void(db::Database &, const UpgradeStepTeller &)>;
-    UpgradeStep(Due d, Run r, const char *adds = nullptr)
-        : due(std::move(d)), run(std::move(r)), addsTable(adds)
+    UpgradeStep(Due d, Run r, QStringList adds = {})
+        : due(std::move(d)), run(std::move(r)), addsTables(std::move(adds))
     {}
     // A step due while a table is missing adds that table: a file older than it lacks it.
-    UpgradeStep(NewTableDue d, Run r) : due(d), run(std::move(r)), addsTable(d.table) {}
+    UpgradeStep(NewTableDue d, Run r)
+        : due(d), run(std::move(r)), addsTables{QString::fromLatin1(d.table)}
+    {}
 
     Due due;
     Run run;
-    const char *addsTable; // the table of the schema it adds to an older file, if any
+    // Every table of the schema it creates on an older file: a copy taken before it lacks them.
+    QStringList addsTables;
 };
 
 std::function<qint64(db::Database &)> columnGroupDue(const Group &g)
@@ -899,18 +903,23 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
                         ? 0
                         : 1;
          },
-         onePart(AddLineTexts), "LineTexts"},
+         onePart(AddLineTexts),
+         {QStringLiteral("LineTexts")}},
         {newTableDue("VatClassDue"), onePart(AddVatClassDue)},
         {newTableDue("GstBillDays"), onePart(AddGstBillDays)},
         {newTableDue("GstBillYears"), onePart(AddGstBillYears)},
         {columnGroupDue(barcodeGroup()), onePart(AddBarcodeColumns)},
         {columnGroupDue(orderTaxRateGroup()), onePart(AddOrderTaxRates)},
         {columnGroupDue(lineNamesGroup()), onePart(AddLineNames)},
-        {columnGroupDue(billsAsBilledGroup()), onePart(AddBillsAsBilled)},
+        {columnGroupDue(billsAsBilledGroup()),
+         onePart(AddBillsAsBilled),
+         {QStringLiteral("BillHeadings")}},
         {[](db::Database &d) { return upgradeStepTaken(d, ServiceTaxRatesStep) ? 0 : 1; },
-         onePart(RecoverServiceTaxRates)},
+         onePart(RecoverServiceTaxRates),
+         {QStringLiteral("UpgradeSteps")}},
         {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableValuesStep) ? 0 : 1; },
-         onePart(FillJobTaxableValues)},
+         onePart(FillJobTaxableValues),
+         {QStringLiteral("UpgradeSteps")}},
         {indexStepsDue,
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);
@@ -925,8 +934,8 @@ QStringList companyTablesOfEveryFile()
     QSet<QString> added;
     std::optional<db::DbError> unused;
     for (const UpgradeStep &step : upgradeSteps(unused))
-        if (step.addsTable)
-            added.insert(QString::fromLatin1(step.addsTable).toLower());
+        for (const QString &table : step.addsTables)
+            added.insert(table.toLower());
     const QRegularExpression table(
         QStringLiteral("\\bCREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)\"?"),
         QRegularExpression::CaseInsensitiveOption);
@@ -937,6 +946,18 @@ QStringList companyTablesOfEveryFile()
             tables << name;
     }
     return tables;
+}
+
+QVector<UpgradeStepTables> upgradeStepTables()
+{
+    // The entry-date step keeps its probe's failure where the runs below can reach it.
+    const auto failure = std::make_shared<std::optional<db::DbError>>();
+    QVector<UpgradeStepTables> steps;
+    for (const UpgradeStep &step : upgradeSteps(*failure))
+        steps.append({step.addsTables, [failure, run = step.run](db::Database &d) {
+                          run(d, UpgradeStepTeller{[] {}, [] {}});
+                      }});
+    return steps;
 }
 
 bool upgradeIsDue(db::Database &database)

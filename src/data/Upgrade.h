@@ -4,7 +4,9 @@
 #include "platform/db/DbError.h"
 
 #include <QStringList>
+#include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -37,6 +39,16 @@ bool upgradeIsDue(db::Database &database);
 // The tables of the company schema that every company file holds, however old: those no step
 // of the upgrade adds to an older file.
 QStringList companyTablesOfEveryFile();
+// One step of the upgrade: every table of the company schema it creates on a file made before
+// it (a step that creates a table names it here, or a copy taken before the step is not
+// sound), and the step itself, which does what is due on the file and nothing else.
+struct UpgradeStepTables
+{
+    QStringList creates;
+    std::function<void(db::Database &)> run;
+};
+// The steps of the upgrade in their fixed order.
+QVector<UpgradeStepTables> upgradeStepTables();
 // The columns of the company list's Path row.
 void upgradeCompanyListDatabase(db::Database &database);
 #ifndef LORVANE_CORE

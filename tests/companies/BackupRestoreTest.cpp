@@ -10,6 +10,7 @@
 #include "data/Upgrade.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Transaction.h"
+#include "support/OldDatabase.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -46,6 +47,17 @@ protected:
         settle();
         EXPECT_TRUE(w.isNull());
         EXPECT_EQ(data::DataPath, QString());
+    }
+
+    // The page size of the company file `file` and the page that `table` starts on.
+    static std::pair<qint64, qint64> pageOfTable(const QString &file, const char *table)
+    {
+        auto db = db::Database::openUnchanged(file, password());
+        return {db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong(),
+                db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
+                                          "'table' AND name = ?"),
+                           {QLatin1String(table)})
+                    .toLongLong()};
     }
 
     QStringList dataFolders() const
@@ -572,17 +584,22 @@ TEST_F(BackupRestore, ADailyCopyUnderWayGivesWayToWhatReplacesOrReleasesTheFile)
 // The last sound copy is the newest daily copy that opens with the key, is as long as its pages,
 // holds every table of the company that no upgrade adds and reads the company's row; a copy
 // taken before an upgrade is sound. Each is looked at without changing it or leaving a file
-// beside it. Newer copies that hold no company, each in turn, leave the older sound one named;
-// none is named when no copy is sound.
+// beside it. Newer copies that hold no company, each in turn, leave the older sound one named
+// by the start screen, the day's copy and a restore of the newer one; none is named when no
+// copy is sound.
 TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
 {
     const QString folder = app.path(QStringLiteral("Data 1"));
     const QString file = makeCompany(folder, QStringLiteral("Alpha"), QDate(2024, 4, 1));
-    // A company file made before the tables the upgrade adds.
+    // A company file made before the tables the upgrade adds, and before its bills kept their
+    // heading.
     {
         auto db = db::Database::open(file, password());
-        for (const char *table : {"BillPieces", "BillShares", "LineTexts", "VatClassDue",
-                                  "GstBillDays", "GstBillYears"}) {
+        test::dropColumns(*db, QStringLiteral("Voucher"),
+                          {"HeadingID", "PartyType", "ITPAN", "NumberedFrom"});
+        for (const char *table :
+             {"BillPieces", "BillShares", "LineTexts", "VatClassDue", "GstBillDays", "GstBillYears",
+              "KeyMarks", "BillHeadings", "UpgradeSteps"}) {
             db::Recordset triggers = db->query(
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
                                "name LIKE ?"),
@@ -601,19 +618,13 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
     {
         auto db = data::openCompanyFile(file);
         ASSERT_FALSE(data::upgradeCompanyDatabase(*db, nullptr));
+        EXPECT_TRUE(db->hasTable(QStringLiteral("BillHeadings")));
     }
     // A copy of the company as it stands now, and what the engine says of its pages.
     const QString wholeFile = app.path(QStringLiteral("whole.bkp"));
     companies::backupCompanyDatabase(folder, wholeFile);
     const QByteArray whole = fileBytes(wholeFile);
-    qint64 pageSize = 0, companyPage = 0;
-    {
-        auto db = db::Database::openUnchanged(wholeFile, password());
-        pageSize = db->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        companyPage = db->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = "
-                                                "'table' AND name = 'Company'"))
-                          .toLongLong();
-    }
+    const auto [pageSize, companyPage] = pageOfTable(wholeFile, "Company");
     ASSERT_GT(pageSize, 0);
     ASSERT_GT(companyPage, 1);
 
@@ -740,6 +751,7 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
         touch(newest);
         EXPECT_EQ(companies::lastSoundCopyNote(folder), soundNote);
         EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
+        EXPECT_EQ(data::lastSoundCopyNoteBeside(newest), soundNote);
         QFile::remove(newest);
     }
 
@@ -754,7 +766,8 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
 }
 
 // A backup with a damaged data page is named damaged in a sentence, with at most the first
-// lines of the engine's report, and nothing is restored.
+// lines of the engine's report, and nothing is restored. A page the cipher refuses is told in
+// the damage's words, not the engine's bare error.
 TEST_F(BackupRestore, ADamagedPageOfABackupIsNamedInASentence)
 {
     const QString folder = app.path(QStringLiteral("Data 1"));
@@ -791,6 +804,27 @@ TEST_F(BackupRestore, ADamagedPageOfABackupIsNamedInASentence)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nothing was restored.")));
     EXPECT_LE(text.count(QLatin1Char('\n')), 4) << text.toStdString();
+    EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
+
+    // The first page of the orders and bills, which the engine meets with its bare error.
+    companies::backupCompanyDatabase(folder, backup);
+    const auto [pageSize, voucherPage] = pageOfTable(backup, "Voucher");
+    ASSERT_GT(voucherPage, 1);
+    {
+        QFile damaged(backup);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        damaged.seek((voucherPage - 1) * pageSize + pageSize / 2);
+        const char byte = damaged.peek(1).at(0);
+        damaged.write(QByteArray(1, char(~byte)));
+    }
+    test::DialogScript refused;
+    restoreThroughWindow(refused, backup);
+    const QString told = refused.lastText();
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("The backup file %1 is damaged: a page of it cannot be read.")
+                          .arg(QDir::toNativeSeparators(backup))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Nothing was restored.")));
     EXPECT_EQ(dataFolders(), QStringList{QStringLiteral("Data 1")});
 }
 

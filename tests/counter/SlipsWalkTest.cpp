@@ -138,8 +138,6 @@ protected:
             }
     }
 
-    void walkOrderForm(const char *window);
-
     int m_number = 100;
     QString nextNumber() { return QString::number(++m_number); }
 };
@@ -147,11 +145,31 @@ protected:
 // Where an order form takes the slip.
 enum class OrderPlace { Line, Grid, Foot, Payment };
 
+// One order form and one place of it: each a test of its own, every place of every form walked.
+struct OrderFormSlipPlace
+{
+    const char *window;
+    OrderPlace place;
+    const char *name; // the test's
+};
+
+void PrintTo(const OrderFormSlipPlace &p, std::ostream *out)
+{
+    *out << p.name;
+}
+
+class OrderFormSlipsWalk : public SlipsWalk,
+                           public ::testing::WithParamInterface<OrderFormSlipPlace>
+{
+protected:
+    void walkOrderForm(const char *window, OrderPlace place);
+};
+
 } // namespace
 
-// Every number box and editable job grid cell that the order form `window` shows, an order
-// booked around each slip and saved.
-void SlipsWalk::walkOrderForm(const char *window)
+// Every number box and editable job grid cell at `place` that the order form `window` shows, an
+// order booked around each slip and saved.
+void OrderFormSlipsWalk::walkOrderForm(const char *window, OrderPlace place)
 {
     using namespace orders;
     auto *probe = openActive<OrderFormWindow>(window);
@@ -183,9 +201,11 @@ void SlipsWalk::walkOrderForm(const char *window)
         {"e-Wallet Amt", OrderPlace::Payment, &OrderFormWindow::txtWalletAmt, 0},
         {"Cheque Amt", OrderPlace::Payment, &OrderFormWindow::txtChequeAmt, 0},
     };
-    QStringList shown; // the targets this form shows
+    QStringList shown; // the targets of the place this form shows
     QTest::mouseClick(probe->cmdNew, Qt::LeftButton);
     for (const auto &t : targets) {
+        if (t.place != place)
+            continue;
         const bool visible =
             t.box ? (probe->*t.box)->isVisibleTo(probe) || t.place == OrderPlace::Payment
                   : probe->LynxGrid1->isColumnVisible(t.column) &&
@@ -194,6 +214,7 @@ void SlipsWalk::walkOrderForm(const char *window)
             shown << QLatin1String(t.name);
     }
     closeWindows();
+    ASSERT_FALSE(shown.isEmpty()) << "the form shows nothing at this place";
     for (const auto &t : targets) {
         if (!shown.contains(QLatin1String(t.name)))
             continue;
@@ -238,20 +259,29 @@ void SlipsWalk::walkOrderForm(const char *window)
               0);
 }
 
-TEST_F(SlipsWalk, TheDiscountBeforeTaxFormAndItsJobGrid)
+TEST_P(OrderFormSlipsWalk, EveryBoxAndJobGridCellOfThePlace)
 {
-    walkOrderForm("frmOrderFormGST1");
+    walkOrderForm(GetParam().window, GetParam().place);
 }
 
-TEST_F(SlipsWalk, TheGrossValueFormAndItsJobGrid)
-{
-    walkOrderForm("frmOrderFormGST");
-}
-
-TEST_F(SlipsWalk, TheFormWithoutGstAndItsJobGrid)
-{
-    walkOrderForm("frmOrderForm");
-}
+// The discount-before-tax form, the gross-value form and the form without GST, each with its
+// job grid.
+INSTANTIATE_TEST_SUITE_P(
+    OrderForms, OrderFormSlipsWalk,
+    ::testing::Values(
+        OrderFormSlipPlace{"frmOrderFormGST1", OrderPlace::Line, "DiscountBeforeTaxLine"},
+        OrderFormSlipPlace{"frmOrderFormGST1", OrderPlace::Grid, "DiscountBeforeTaxJobGrid"},
+        OrderFormSlipPlace{"frmOrderFormGST1", OrderPlace::Foot, "DiscountBeforeTaxFoot"},
+        OrderFormSlipPlace{"frmOrderFormGST1", OrderPlace::Payment, "DiscountBeforeTaxPayment"},
+        OrderFormSlipPlace{"frmOrderFormGST", OrderPlace::Line, "GrossValueLine"},
+        OrderFormSlipPlace{"frmOrderFormGST", OrderPlace::Grid, "GrossValueJobGrid"},
+        OrderFormSlipPlace{"frmOrderFormGST", OrderPlace::Foot, "GrossValueFoot"},
+        OrderFormSlipPlace{"frmOrderFormGST", OrderPlace::Payment, "GrossValuePayment"},
+        OrderFormSlipPlace{"frmOrderForm", OrderPlace::Line, "WithoutGstLine"},
+        OrderFormSlipPlace{"frmOrderForm", OrderPlace::Grid, "WithoutGstJobGrid"},
+        OrderFormSlipPlace{"frmOrderForm", OrderPlace::Foot, "WithoutGstFoot"},
+        OrderFormSlipPlace{"frmOrderForm", OrderPlace::Payment, "WithoutGstPayment"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The two delivery windows' money boxes: the amount received (which may give credit) and the
 // discount, each on an order of its own.

@@ -389,6 +389,84 @@ TEST_F(Upgrade, OlderBillsKeepThePartyHeadingAndRunTheyShowToday)
     EXPECT_FALSE(upgradeIsDue(d));
 }
 
+// A copy taken before a step of the upgrade lacks exactly the tables the step declares: each
+// table of the schema in turn is missing from a file that also lacks every column the upgrade
+// adds, and the steps run one by one on it. A step creates only tables it declares, and creates
+// each it declares that the file lacks; a table no step creates is one every file holds.
+TEST_F(Upgrade, EachStepCreatesTheTablesItDeclaresAndNoOther)
+{
+    db::Database &aging = CompanyDb();
+    for (const GroupCase &g : groups())
+        test::dropColumns(aging, g.table, g.columns);
+    aging.executeScript(QStringLiteral("PRAGMA user_version = 0;"));
+    const auto tablesOf = [](db::Database &d) {
+        QStringList names;
+        const db::Recordset rs = d.query(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            names << rs.at(r, QStringLiteral("name")).toString().toLower();
+        names.sort();
+        return names;
+    };
+    const QStringList schemaTables = tablesOf(aging);
+    CloseCompanyDatabase();
+    const QByteArray aged = [] {
+        QFile f(companyDatabaseFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(aged.isEmpty());
+
+    const QVector<UpgradeStepTables> steps = upgradeStepTables();
+    for (const UpgradeStepTables &step : steps)
+        for (const QString &table : step.creates)
+            EXPECT_TRUE(schemaTables.contains(table.toLower())) << table.toStdString();
+    QStringList everyFile;
+    for (const QString &table : companyTablesOfEveryFile())
+        everyFile << table.toLower();
+
+    const QString scratch = app.path(QStringLiteral("older.db"));
+    for (const QString &missing : schemaTables) {
+        SCOPED_TRACE(missing.toStdString());
+        QFile::remove(scratch);
+        {
+            QFile f(scratch);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(aged);
+        }
+        auto d = db::Database::open(scratch, platform::Settings::companyPassword());
+        const db::Recordset triggers =
+            d->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                    "lower(name) LIKE ?"),
+                     {QStringLiteral("tr_%1_%").arg(missing)});
+        for (int r = 0; r < triggers.recordCount(); ++r)
+            d->execute(QStringLiteral("DROP TRIGGER %1")
+                           .arg(db::quoteName(triggers.at(r, QStringLiteral("name")).toString())));
+        d->execute(QStringLiteral("DROP TABLE %1").arg(db::quoteName(missing)));
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QStringList before = tablesOf(*d);
+            try {
+                steps[i].run(*d);
+            } catch (const db::DbError &) {
+                // A table every file holds, which the steps read: none of them creates it.
+                EXPECT_TRUE(everyFile.contains(missing)) << "step " << i;
+                break;
+            }
+            QStringList created = tablesOf(*d);
+            for (const QString &had : before)
+                created.removeOne(had);
+            QStringList ofStep;
+            for (const QString &table : steps[i].creates)
+                ofStep << table.toLower();
+            for (const QString &table : std::as_const(created))
+                EXPECT_TRUE(ofStep.contains(table))
+                    << "step " << i << " created " << table.toStdString();
+            if (ofStep.contains(missing)) {
+                EXPECT_TRUE(tablesOf(*d).contains(missing)) << "step " << i;
+            }
+        }
+    }
+}
+
 // An older file's orders get the service tax rate they were saved at, worked out from their tax
 // and the total after the bill discount it was charged on: the fewest decimals (0 to 4) at which
 // the tax worked out again is the one stored (14.5 where the tax over its base is 14.494118),

@@ -423,8 +423,9 @@ TEST_F(ReturnWindows, TheToDateIsTypedIntoTheToBox)
 // as it runs on that date picked (OK searches it, the exports and GSTR-3B's print search it
 // first, Close closes); a date refused is told and nothing runs, the button drawn released. The
 // buttons are found from the windows, so a button added later is walked too; each has an
-// accelerator of its own.
-class ReturnWindowButtons : public ReturnWindows, public ::testing::WithParamInterface<const char *>
+// accelerator of its own. Each box's walk is shared among tests of their own.
+class ReturnWindowButtons : public ReturnWindows,
+                            public ::testing::WithParamInterface<test::PeriodWalkShare>
 {
 };
 
@@ -432,7 +433,7 @@ TEST_P(ReturnWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
 {
     // June 1 to 20 typed over a period of other documents.
     const test::TypedPeriod typed =
-        GetParam() == std::string("From")
+        GetParam().box == std::string("From")
             ? test::TypedPeriod{QStringLiteral("From"), QDate(2024, 6, 10),
                                 QDate(2024, 6, 20),     QStringLiteral("01-06-2024"),
                                 QDate(2024, 6, 1),      QDate(2024, 6, 20)}
@@ -452,7 +453,8 @@ TEST_P(ReturnWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
             continue;
         probe.reset();
         SCOPED_TRACE(name.toStdString());
-        ++windows;
+        if (!GetParam().walks(windows++))
+            continue;
         qsizetype openedAt = 0;
         test::PeriodWindowDriver driver;
         const auto box = [](QWidget *w, const QString &which) {
@@ -520,8 +522,9 @@ TEST_P(ReturnWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
     EXPECT_GE(windows, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(PeriodBoxes, ReturnWindowButtons, ::testing::Values("From", "To"),
-                         [](const auto &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(PeriodBoxes, ReturnWindowButtons,
+                         ::testing::ValuesIn(test::periodWalkShares(4)),
+                         [](const auto &info) { return test::periodWalkShareName(info.param); });
 
 // The period boxes refuse what every date box refuses (the shared table's rows; a year left at
 // one or three digits, a day past 31 before a year), naming the whole text, the box keeping its

@@ -960,8 +960,9 @@ TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
 // carries the search whose rows it holds). A date that names no date is refused, naming it, and
 // nothing runs: what is listed stays the last search's, the box keeps its date and the focus,
 // the button is drawn released. The buttons are found from the windows, so a button added later
-// is walked too.
-class ReportWindowButtons : public ReportWindows, public ::testing::WithParamInterface<const char *>
+// is walked too. Each box's walk is shared among tests of their own.
+class ReportWindowButtons : public ReportWindows,
+                            public ::testing::WithParamInterface<test::PeriodWalkShare>
 {
 };
 
@@ -969,7 +970,7 @@ TEST_P(ReportWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
 {
     // May 10 to 20 typed over a longer period. A year of two digits may go on: the typing is
     // still under way when the button is clicked.
-    const bool intoFrom = GetParam() == std::string("From");
+    const bool intoFrom = GetParam().box == std::string("From");
     const test::TypedPeriod typed =
         intoFrom ? test::TypedPeriod{QStringLiteral("From"),     may(1),  may(20),
                                      QStringLiteral("10-05-24"), may(10), may(20)}
@@ -1011,7 +1012,8 @@ TEST_P(ReportWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
             continue; // a window of one day has no From box
         probe.reset();
         SCOPED_TRACE(name.toStdString());
-        ++windows;
+        if (!GetParam().walks(windows++))
+            continue;
         const auto choice = choices.find(name);
         qsizetype openedAt = 0;
         const auto picker = [](QWidget *w, const QString &which) {
@@ -1085,8 +1087,9 @@ TEST_P(ReportWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
     EXPECT_GE(windows, intoFrom ? 11 : 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(PeriodBoxes, ReportWindowButtons, ::testing::Values("From", "To"),
-                         [](const auto &info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(PeriodBoxes, ReportWindowButtons,
+                         ::testing::ValuesIn(test::periodWalkShares(3)),
+                         [](const auto &info) { return test::periodWalkShareName(info.param); });
 
 // A figure printed is the rows' own: a list cell or a total box typed over after the fill
 // changes nothing on paper.

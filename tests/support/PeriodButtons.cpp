@@ -253,4 +253,24 @@ void walkPeriodButtons(const PeriodWindowDriver &driver, const TypedPeriod &p,
     }
 }
 
+std::vector<PeriodWalkShare> periodWalkShares(int shares)
+{
+    std::vector<PeriodWalkShare> all;
+    for (const char *box : {"From", "To"})
+        for (int share = 0; share < shares; ++share)
+            all.push_back({box, share, shares});
+    return all;
+}
+
+std::string periodWalkShareName(const PeriodWalkShare &share)
+{
+    return std::string(share.box) + std::to_string(share.share + 1) + "of" +
+           std::to_string(share.shares);
+}
+
+void PrintTo(const PeriodWalkShare &share, std::ostream *out)
+{
+    *out << periodWalkShareName(share);
+}
+
 } // namespace test

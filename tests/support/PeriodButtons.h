@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -61,5 +64,20 @@ struct PeriodWindowDriver
 // their own, listed again before each click (a window closed is opened anew).
 void walkPeriodButtons(const PeriodWindowDriver &driver, const TypedPeriod &p,
                        const QString &refused);
+
+// One test of a walk over every period window of a program: the box typed into, and the share
+// of the windows it walks (those whose place among them is `share` modulo `shares`). The shares
+// of both boxes walk every window, none walking them all.
+struct PeriodWalkShare
+{
+    const char *box; // "From" or "To"
+    int share, shares;
+    bool walks(int window) const { return window % shares == share; }
+};
+// Every share of each box.
+std::vector<PeriodWalkShare> periodWalkShares(int shares);
+// "From1of3", as a test's name, and as the test shows its parameter.
+std::string periodWalkShareName(const PeriodWalkShare &share);
+void PrintTo(const PeriodWalkShare &share, std::ostream *out);
 
 } // namespace test
