@@ -69,8 +69,9 @@ void expectCsvHoldsGrid(const QVector<QStringList> &records, const widgets::Grid
             EXPECT_EQ(written, runsInASpreadsheet(cell) ? QLatin1Char('\'') + cell : cell);
             bool number = false;
             cell.toDouble(&number);
-            if (grid->columnType(c) == widgets::ColumnType::Number && number)
+            if (grid->columnType(c) == widgets::ColumnType::Number && number) {
                 EXPECT_EQ(written.toDouble(), cell.toDouble()) << written.toStdString();
+            }
         }
     }
 }
