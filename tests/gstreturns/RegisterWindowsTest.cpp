@@ -34,13 +34,7 @@ namespace {
 
 QStringList csvLines(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = text.split(QStringLiteral("\r\n"));
+    QStringList lines = test::csvText(path).split(QStringLiteral("\r\n"));
     lines.removeAll(QString());
     return lines;
 }

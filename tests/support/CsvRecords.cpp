@@ -9,7 +9,7 @@
 
 namespace test {
 
-QVector<QStringList> csvRecords(const QString &path)
+QString csvText(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -17,6 +17,12 @@ QVector<QStringList> csvRecords(const QString &path)
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    return text;
+}
+
+QVector<QStringList> csvRecords(const QString &path)
+{
+    const QString text = csvText(path);
     QVector<QStringList> records;
     QStringList record;
     QString field;

@@ -10,6 +10,10 @@ class Grid;
 
 namespace test {
 
+// A CSV file's text as a spreadsheet reads it: UTF-8, a byte order mark dropped. Empty for a
+// file that cannot be read.
+QString csvText(const QString &path);
+
 // A CSV file's records as a spreadsheet splits them (a UTF-8 byte order mark dropped): fields
 // between commas, a quoted field taking commas, doubled quotes and line breaks; records end
 // with CR LF. Empty for a file that cannot be read.
