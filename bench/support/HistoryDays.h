@@ -40,7 +40,8 @@
 // order on most of the others, now and then with a round-off discount, and one combined
 // receipt of money on account from a customer in ten of the day (split into one receipt a
 // customer by the repair at the next opening). One order in fifty goes home whole by the
-// whole-line delivery, its balance taken on the receipt that delivery writes. One bill in fifty of
+// whole-line delivery, its balance taken on the receipt that delivery writes; one in a hundred
+// is never collected. One bill in fifty of
 // the day is on a booklet: the program that writes booklet bills marks it with the booklet
 // leaf, numbered as the bill's order (the counter writes no booklet numbers itself). Every
 // figure follows from the order's place in its day, so every day holds the same documents.
@@ -289,6 +290,11 @@ inline qint64 historyOrderNo(const Shape &shape, int dayIndex, int order)
 }
 // One bill of the day in this many is on a booklet.
 constexpr int HistoryBillsPerBooklet = 50;
+// Never collected: the garments wait at the shop, the order in the delivery window's list.
+inline bool historyLeftAtTheShop(int order)
+{
+    return order % 100 == 8;
+}
 // Handed over whole by the whole-line delivery, which takes its money.
 inline bool historyWholeLine(int order)
 {
@@ -397,6 +403,8 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
     const auto split = [](int i) { return i % 10 == 9; };
     movement::WholeLineDeliveryStore wholeLines(d);
     for (int i = 0; i < shape.ordersPerDay; ++i) {
+        if (historyLeftAtTheShop(i))
+            continue;
         if (!historyWholeLine(i)) {
             deliver(i, day.addDays(2), split(i), !split(i));
             continue;
