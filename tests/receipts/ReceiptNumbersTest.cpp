@@ -230,6 +230,18 @@ TEST_F(ReceiptsFixture, TheNextNumberAndTheListsAreThoseOfEveryPosting)
         saveCombinedReceipt(d, test::FullRights, r);
     };
     const qint64 order = this->order(asha, QStringLiteral("900"), day(6, 1), 100, 0);
+    // Money taken on the order, as its deliveries post it.
+    const auto moneyOfOrder = [&](qint64 voucher, const char *type, int number,
+                                  const char *remark) {
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                            "LongNarration, AccountName, ON2) VALUES (?, ?, ?, ?, 'Delivery', "
+                            "'Asha', ?)"),
+             {voucher, QLatin1String(type), QString::number(number), day(6, 12), order});
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, DC, "
+                            "Amount, ShortNarration, ON2) VALUES (?, ?, 'Receipt', ?, ?, 'C', 50, "
+                            "?, ?)"),
+             {voucher, day(6, 12), asha, number, QLatin1String(remark), order});
+    };
     qint64 dailyReceipt = 0;
     const struct
     {
@@ -272,30 +284,12 @@ TEST_F(ReceiptsFixture, TheNextNumberAndTheListsAreThoseOfEveryPosting)
              quick(QStringLiteral("5"), QStringLiteral("my cash"), 0, Book::Second);
          },
          43, 6},
+        // as a delivery writes its money: under its bill, naming the order
         {"a delivery's posting of a higher number",
-         [&] {
-             // as a delivery writes its money: under its bill, naming the order
-             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                                 "ON2) VALUES (500, 'Sale', '900', ?, ?)"),
-                  {day(6, 12), order});
-             exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, "
-                                 "DC, Amount, ShortNarration, ON2) VALUES (500, ?, 'Receipt', ?, "
-                                 "900, 'C', 50, 'Delivery', ?)"),
-                  {day(6, 12), asha, order});
-         },
-         43, 6},
+         [&] { moneyOfOrder(500, "Sale", 900, "Delivery"); }, 43, 6},
+        // and the whole-line delivery: under a receipt of the order's number, naming it
         {"a whole-line receipt's posting of a higher number",
-         [&] {
-             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                                 "LongNarration, AccountName, ON2) VALUES (501, 'Receipt', "
-                                 "'950', ?, 'Delivery', 'Asha', ?)"),
-                  {day(6, 12), order});
-             exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, "
-                                 "DC, Amount, ShortNarration, ON2) VALUES (501, ?, 'Receipt', ?, "
-                                 "950, 'C', 50, 'Discount on Delivery', ?)"),
-                  {day(6, 12), asha, order});
-         },
-         43, 6},
+         [&] { moneyOfOrder(501, "Receipt", 950, "Discount on Delivery"); }, 43, 6},
         {"the latest receipt deleted", [&] { deleteReceipts(d, test::FullRights, {dailyReceipt}); },
          42, 6},
         {"a combined receipt of an older program, split by the repair",
