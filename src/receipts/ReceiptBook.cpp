@@ -84,13 +84,16 @@ QStringList longNarrationList(db::Database &database, Book book)
 
 QStringList postedRemarks(db::Database &database, Book book, qint64 voucherId)
 {
+    // The voucher's own postings, by its key: the type and remark only checked ("+"), or the
+    // engine would read the book's remarks in order instead.
     const db::Recordset rs = database.query(
-        QStringLiteral("SELECT DISTINCT ShortNarration FROM Tran WHERE VoucherID = ? AND "
-                       "TranType = ? AND ShortNarration > '' ORDER BY ShortNarration"),
+        QStringLiteral("SELECT ShortNarration FROM Tran WHERE VoucherID = ? AND +TranType = ? "
+                       "AND +ShortNarration > ''"),
         {voucherId, receiptType(book)});
     QStringList remarks;
     for (int i = 0; i < rs.recordCount(); ++i)
         remarks << db::variantText(rs.row(i).value(0));
+    remarks.removeDuplicates();
     return remarks;
 }
 

@@ -646,6 +646,9 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
         "SELECT 1 FROM Tran WHERE ON1 = 5 AND TranType = 'Receipt'",
         "SELECT CAST(VchNo AS REAL) FROM Voucher WHERE TransactionType = 'Receipt' ORDER BY "
         "CAST(VchNo AS REAL) DESC LIMIT 1",
+        // a saved receipt's remarks, by its key
+        "SELECT ShortNarration FROM Tran WHERE VoucherID = 5 AND +TranType = 'Receipt' AND "
+        "+ShortNarration > ''",
         // the next remark after one, and the next narration
         "SELECT ShortNarration FROM Tran WHERE TranType = 'Receipt' AND ShortNarration > 'a' "
         "ORDER BY ShortNarration LIMIT 1",
