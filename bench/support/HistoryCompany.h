@@ -42,7 +42,7 @@ public:
     static inline const QDate LastDay{2025, 3, 31};
     static constexpr int OrdersPerDay = 300;
     // Raise when the days or the way they are copied change: the kept companies go.
-    static constexpr int DaysVersion = 5;
+    static constexpr int DaysVersion = 6;
 
     enum class Opened { InPlace, OwnCopy };
     enum class Shop { InTown, NearBorder };

@@ -3,10 +3,12 @@
 #include "data/Balances.h"
 #include "data/Databases.h"
 #include "data/Money.h"
+#include "data/ReceiptRepair.h"
 #include "data/ShopOptions.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 #include "masters/AccountStore.h"
+#include "movement/WholeLineDelivery.h"
 #include "orders/JobArithmetic.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderLines.h"
@@ -15,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "receipts/BillAdjustments.h"
+#include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
 #include "support/BenchGstin.h"
 
@@ -34,7 +37,11 @@
 // later their GST bills, one order in ten delivered in two parts (the second part a day later,
 // one in three of those changed in between: a garment added with the Update click); the money
 // taken at delivery on one order in three; four days after booking a receipt settling the
-// order on most of the others, now and then with a round-off discount. One bill in fifty of
+// order on most of the others, now and then with a round-off discount, and one combined
+// receipt of money on account from a customer in ten of the day (split into one receipt a
+// customer by the repair at the next opening). One order in fifty goes home whole by the
+// whole-line delivery, its balance taken on the receipt that delivery writes; one in a hundred
+// is never collected. One bill in fifty of
 // the day is on a booklet: the program that writes booklet bills marks it with the booklet
 // leaf, numbered as the bill's order (the counter writes no booklet numbers itself). Every
 // figure follows from the order's place in its day, so every day holds the same documents.
@@ -283,15 +290,31 @@ inline qint64 historyOrderNo(const Shape &shape, int dayIndex, int order)
 }
 // One bill of the day in this many is on a booklet.
 constexpr int HistoryBillsPerBooklet = 50;
+// Never collected: the garments wait at the shop, the order in the delivery window's list.
+inline bool historyLeftAtTheShop(int order)
+{
+    return order % 100 == 8;
+}
+// Handed over whole by the whole-line delivery, which takes its money.
+inline bool historyWholeLine(int order)
+{
+    return order % 50 == 24;
+}
 inline bool historyReceiptAfterwards(int order)
 {
-    return order % 3 != 0 && order % 50 != 49;
+    return order % 3 != 0 && order % 50 != 49 && !historyWholeLine(order);
 }
+// A line of the day's combined receipt: money on account from the order's customer.
+inline bool historyOnAccount(int order)
+{
+    return order % 10 == 7;
+}
+// The receipt numbers a day takes: its quick receipts', then its combined receipt's lines'.
 inline int historyReceiptsPerDay(const Shape &shape)
 {
     int n = 0;
     for (int i = 0; i < shape.ordersPerDay; ++i)
-        n += historyReceiptAfterwards(i);
+        n += historyReceiptAfterwards(i) + historyOnAccount(i);
     return n;
 }
 
@@ -378,8 +401,23 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
                       {QString::number(historyOrderNo(shape, dayIndex, i)), bill});
     };
     const auto split = [](int i) { return i % 10 == 9; };
-    for (int i = 0; i < shape.ordersPerDay; ++i)
-        deliver(i, day.addDays(2), split(i), !split(i));
+    movement::WholeLineDeliveryStore wholeLines(d);
+    for (int i = 0; i < shape.ordersPerDay; ++i) {
+        if (historyLeftAtTheShop(i))
+            continue;
+        if (!historyWholeLine(i)) {
+            deliver(i, day.addDays(2), split(i), !split(i));
+            continue;
+        }
+        movement::WholeLineDelivery whole;
+        whole.orderId = orderIds[i];
+        whole.details.date = day.addDays(2);
+        whole.details.deliveredTo = QStringLiteral("Self");
+        whole.details.amountReceived = data::CustomerBalances(d).billBalance(orderIds[i]).toText();
+        for (const movement::WholeLine &l : wholeLines.dueLines(orderIds[i]))
+            whole.lines << movement::WholeLineTick{l.transactionId, true};
+        wholeLines.deliver(QString(), whole);
+    }
     // One split order in three gets a garment more after its first part went home.
     for (int i = 0; i < shape.ordersPerDay; ++i) {
         if (i % 30 != 29)
@@ -421,6 +459,22 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
         r.adjustments = {bill};
         r.orderNos = receipts::settledBillNos(r.adjustments);
         receipts::saveQuickReceipt(d, QString(), r);
+    }
+    receipts::CombinedReceipt onAccount;
+    onAccount.date = day.addDays(4);
+    onAccount.vchNo = QString::number(dayIndex + 1);
+    onAccount.longNarration = QStringLiteral("Money on account");
+    for (int i = 0; i < shape.ordersPerDay; ++i) {
+        if (!historyOnAccount(i))
+            continue;
+        const qint64 customer = historyCustomer(shape, day, i);
+        onAccount.lines.append({QString::number(++receiptNo), customer,
+                                historyCustomerName(customer), data::Money(50),
+                                i % 20 == 7 ? QStringLiteral("UPI") : QStringLiteral("Cash")});
+    }
+    if (!onAccount.lines.isEmpty()) {
+        receipts::saveCombinedReceipt(d, QString(), onAccount);
+        data::RepairReceipts(d);
     }
 }
 
@@ -607,18 +661,23 @@ inline void copyDays(db::Database &d, const Shape &shape, const QDate &firstDay,
     copyTable(
         QStringLiteral("Voucher"),
         {{QStringLiteral("VoucherID"), voucher},
-         {QStringLiteral("VchNo"), QStringLiteral("CASE WHEN %1 = 'Receipt' THEN %2 ELSE %3 END")
-                                       .arg(type, shiftedText(QStringLiteral("VchNo"), "receipts"),
-                                            shiftedText(QStringLiteral("VchNo"), "orders"))},
+         // a whole-line delivery's receipt is numbered as its order, which it names in ON2
+         {QStringLiteral("VchNo"),
+          QStringLiteral("CASE WHEN %1 = 'Receipt' AND IFNULL(s.ON2, 0) = 0 THEN %2 ELSE %3 END")
+              .arg(type, shiftedText(QStringLiteral("VchNo"), "receipts"),
+                   shiftedText(QStringLiteral("VchNo"), "orders"))},
          {QStringLiteral("PurchaseBillNo"),
-          QStringLiteral("CASE %1 WHEN 'Sale' THEN %2 WHEN 'Receipt' THEN %3 ELSE "
-                         "s.PurchaseBillNo END")
+          QStringLiteral("CASE WHEN %1 = 'Sale' THEN %2 WHEN %1 = 'Receipt' AND IFNULL(s.ON2, 0) "
+                         "= 0 THEN %3 WHEN %1 = 'Receipt' THEN %4 ELSE s.PurchaseBillNo END")
               .arg(type, shiftedText(QStringLiteral("PurchaseBillNo"), "bills"),
-                   shiftedText(QStringLiteral("PurchaseBillNo"), "receipts"))},
+                   shiftedText(QStringLiteral("PurchaseBillNo"), "receipts"),
+                   shiftedText(QStringLiteral("PurchaseBillNo"), "orders"))},
          {QStringLiteral("GRRRNo"), shiftedText(QStringLiteral("GRRRNo"), "orders")},
          {QStringLiteral("BookletNo"), shiftedText(QStringLiteral("BookletNo"), "orders")},
-         {QStringLiteral("ON2"), QStringLiteral("CASE WHEN %1 = 'Sale' THEN %2 ELSE s.ON2 END")
-                                     .arg(type, shifted(QStringLiteral("ON2"), "vouchers"))},
+         {QStringLiteral("ON2"),
+          QStringLiteral("CASE WHEN %1 = 'Sale' OR (%1 = 'Receipt' AND s.ON2 > 0) THEN %2 ELSE "
+                         "s.ON2 END")
+              .arg(type, shifted(QStringLiteral("ON2"), "vouchers"))},
          {QStringLiteral("AccountID"), account},
          {QStringLiteral("AccountName"), name},
          {QStringLiteral("PartyID"), customerOf(QStringLiteral("PartyID"))},

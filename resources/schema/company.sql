@@ -1214,14 +1214,26 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_Booklet_EntryDate ON Voucher (EntryDate) W
 -- the lines still to deliver, with what makes them open (the engine checks it again), so
 -- the delivery window lists the open orders without probing every order of the book
 CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15, Qty, ON16, ON17) WHERE ON15 < (Qty - ON16 + ON17);
+-- and the open lines by book in the order the delivery window lists their orders (a line
+-- carries its order's date and number), so its list is read in order without a sort
+CREATE INDEX IF NOT EXISTS ix_Transaction_OpenOrders ON "Transaction" (TransactionType, Date, VchNo, VoucherID) WHERE ON15 < (Qty - ON16 + ON17) AND IFNULL(Status, '') <> 'Delivered';
 
 -- ---------------------------------------------------------------- keys numbered max + 1
 -- A new key is the largest one plus 1; without an index each new key reads the whole table.
 -- (Keys that are the row id need none.)
 CREATE INDEX IF NOT EXISTS ix_Transaction_TransactionID ON "Transaction" (TransactionID);
 CREATE INDEX IF NOT EXISTS ix_JobRate_JobRateID ON JobRate (JobRateID);
--- receipt numbers of each book
-CREATE INDEX IF NOT EXISTS ix_Tran_TranType_ON1 ON Tran (TranType, ON1);
+-- receipt numbers of each book: the book's own postings (a delivery's and the whole-line
+-- delivery's name their order in ON2 and carry its number), read from the highest down
+CREATE INDEX IF NOT EXISTS ix_Tran_Receipts_ON1 ON Tran (TranType, ON1) WHERE IFNULL(ON2, 0) = 0;
+-- whether a receipt number is taken, in a book or in any
+CREATE INDEX IF NOT EXISTS ix_Tran_ON1_Type ON Tran (ON1, TranType);
+-- the postings of a book by remark: the receipt windows' remarks, one entry per remark
+CREATE INDEX IF NOT EXISTS ix_Tran_Type_Narration ON Tran (TranType, ShortNarration);
+-- the vouchers of a kind by narration (the combined receipt's narrations, one entry each) and
+-- by their number as a number (its next voucher number, and whether one is taken)
+CREATE INDEX IF NOT EXISTS ix_Voucher_Type_LongNarration ON Voucher (TransactionType, LongNarration);
+CREATE INDEX IF NOT EXISTS ix_Voucher_Type_VchNoValue ON Voucher (TransactionType, CAST(VchNo AS REAL));
 -- the highest GST bill number, read inside every delivery's save while the numbering runs on
 -- (since a restart date, GstBillDays holds each day's highest)
 CREATE INDEX IF NOT EXISTS ix_Voucher_GstBillNo_Date ON Voucher (TransactionType, TaxSystem, CAST(PurchaseBillNo AS REAL), Date);

@@ -686,6 +686,7 @@ constexpr RetiredIndex RetiredIndexes[] = {
     {"ix_Voucher_Type_EntryDate", "ix_Voucher_Type_EntryDate_Numbers"},
     {"ix_Voucher_Booklet", "ix_Voucher_Booklet_EntryDate"},
     {"ix_Voucher_GstBillNo", "ix_Voucher_GstBillNo_Date"},
+    {"ix_Tran_TranType_ON1", "ix_Tran_Type_Narration"},
 };
 
 // The index statements of the schema with the name each creates (in lower case), read once

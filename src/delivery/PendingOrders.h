@@ -15,4 +15,7 @@ namespace delivery {
 QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
                                 const QString &text);
 
+// Whether the order still has a line with pieces to hand over: whether it stays in the list.
+bool orderHasOpenLine(db::Database &database, qint64 orderId);
+
 } // namespace delivery

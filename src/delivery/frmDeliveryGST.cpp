@@ -444,31 +444,49 @@ void frmDeliveryGST::FillOrderPickList(int page)
     guarded([&] {
         m_pendingIds = pendingOrderIds(data::CompanyDb(), secondBook(), cboSearch->currentText(),
                                        txtSearch->text());
-        const QVector<qint64> ids = m_pendingIds;
-        LV1->setResult(int(ids.size()), [ids](int first, int count) {
-            const QVector<OrderSummary> orders =
-                DeliveryStore(data::CompanyDb()).orderSummaries(ids.mid(first, count));
-            QVector<QStringList> rows;
-            for (const OrderSummary &o : orders)
-                rows << QStringList{QString::number(o.voucherId),
-                                    o.date.toString(QStringLiteral("dd-MM-yyyy")),
-                                    o.vchNo,
-                                    o.accountName,
-                                    o.deliveryModeName,
-                                    o.deliveryDate.toString(QStringLiteral("dd-MM-yyyy")),
-                                    money(o.netAmount),
-                                    money(o.advance),
-                                    money(o.totalAmount),
-                                    o.address,
-                                    o.area,
-                                    o.city,
-                                    o.phone,
-                                    o.category,
-                                    o.occupation};
-            return rows;
-        });
-        LV1->fillListPage(page);
+        showPendingPage(page);
     });
+}
+
+void frmDeliveryGST::dropDeliveredOrder(qint64 orderId)
+{
+    // The order just delivered goes from the list unless it has pieces still to hand over;
+    // the list is not read again (what other counters did shows at the next search).
+    guarded([&] {
+        if (orderId != 0 && !orderHasOpenLine(data::CompanyDb(), orderId))
+            m_pendingIds.removeAll(orderId);
+        const int pages = (int(m_pendingIds.size()) + LV1->pageSize() - 1) / LV1->pageSize();
+        showPendingPage(std::min(LV1->currentPage(), std::max(pages - 1, 0)));
+    });
+}
+
+void frmDeliveryGST::showPendingPage(int page)
+{
+    m_listShowsPending = true;
+    const QVector<qint64> ids = m_pendingIds;
+    LV1->setResult(int(ids.size()), [ids](int first, int count) {
+        const QVector<OrderSummary> orders =
+            DeliveryStore(data::CompanyDb()).orderSummaries(ids.mid(first, count));
+        QVector<QStringList> rows;
+        for (const OrderSummary &o : orders)
+            rows << QStringList{QString::number(o.voucherId),
+                                o.date.toString(QStringLiteral("dd-MM-yyyy")),
+                                o.vchNo,
+                                o.accountName,
+                                o.deliveryModeName,
+                                o.deliveryDate.toString(QStringLiteral("dd-MM-yyyy")),
+                                money(o.netAmount),
+                                money(o.advance),
+                                money(o.totalAmount),
+                                o.address,
+                                o.area,
+                                o.city,
+                                o.phone,
+                                o.category,
+                                o.occupation};
+        return rows;
+    });
+    LV1->fillListPage(page);
 }
 
 void frmDeliveryGST::addLine(const OrderLine &l, bool ticked, bool withToBe)
@@ -678,12 +696,17 @@ void frmDeliveryGST::resetForNextDelivery()
         box->clear();
     lblPhotoPath->clear();
     ShowDeliveryPhoto(QString());
+    const qint64 orderId = qint64(data::NumOrZero(txtVoucherID->text()));
     txtVoucherID->clear();
     txtVoucherID1->clear();
     m_openedOrder = m_openedBill = {};
     lblBillNo->clear();
     LV4->clear();
-    FillOrderPickList(0);
+    // A bill opened from elsewhere showed its order alone: the list is read afresh.
+    if (m_listShowsPending)
+        dropDeliveredOrder(orderId);
+    else
+        FillOrderPickList(0);
     LV2->clear();
     txtSearch->setFocus();
 }
@@ -945,6 +968,7 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         m_openedOrder = openedOrder(d.orderId);
         m_openedBill = d.billId ? data::OpenedDocument{SaleType, d.billNo} : data::OpenedDocument{};
         const OrderSummary &o = d.order;
+        m_listShowsPending = false;
         LV1->setResult(1, [o](int, int) {
             return QVector<QStringList>{
                 {QString::number(o.voucherId), o.date.toString(QStringLiteral("dd-MM-yyyy")),

@@ -41,6 +41,10 @@ public:
 
     void Form_Load();
     void FillOrderPickList(int page);
+    // Shows a page of the pending orders read last.
+    void showPendingPage(int page);
+    // After a delivery: the order leaves the list unless it is still pending.
+    void dropDeliveredOrder(qint64 orderId);
     void FillOrderLinesList(qint64 orderId);
     void ShowSearchPrompt();
     void cmdUpdate_Click();
@@ -148,7 +152,8 @@ private:
 
     ui::EntryForm *m_form;
     QVector<qint64> m_pendingIds;
-    qint64 m_frameOrderId = 0; // the order whose balances the delivery frame shows
+    bool m_listShowsPending = false; // LV1 shows m_pendingIds, not one opened bill's order
+    qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
     // The order listed and the bill shown, as they were opened, which Done must still find.
     data::OpenedDocument m_openedOrder;
     data::OpenedDocument m_openedBill;

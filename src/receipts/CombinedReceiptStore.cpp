@@ -204,9 +204,12 @@ std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, Com
 
 qint64 nextCombinedVoucherNo(db::Database &database, Book book)
 {
-    // VchNo is text: the numbers are compared as numbers.
+    // VchNo is text: the numbers are compared as numbers, read from the highest down in the
+    // index of the vouchers' numbers (ix_Voucher_Type_VchNoValue), nulls last as max() skips
+    // them.
     const QVariant max = database.scalar(
-        QStringLiteral("SELECT max(CAST(VchNo AS REAL)) FROM Voucher WHERE TransactionType = ?"),
+        QStringLiteral("SELECT CAST(VchNo AS REAL) FROM Voucher WHERE TransactionType = ? "
+                       "ORDER BY CAST(VchNo AS REAL) DESC LIMIT 1"),
         {receiptType(book)});
     if (max.isNull())
         return 1;
@@ -217,8 +220,9 @@ qint64 nextCombinedVoucherNo(db::Database &database, Book book)
 bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo)
 {
     return !database
-                .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND "
-                                       "CAST(VchNo AS REAL) = ? LIMIT 1"),
+                .scalar(QStringLiteral("SELECT 1 FROM Voucher INDEXED BY "
+                                       "ix_Voucher_Type_VchNoValue WHERE TransactionType = ? "
+                                       "AND CAST(VchNo AS REAL) = ? LIMIT 1"),
                         {receiptType(book), Money::fromText(vchNo).toDouble()})
                 .isNull();
 }
@@ -231,6 +235,8 @@ bool isReceiptNumber(const QString &typed)
 std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString &number,
                                           std::optional<Book> book, qint64 exceptVoucherId)
 {
+    // Both read the postings of the number alone (ix_Tran_ON1_Type), in the order they were
+    // written.
     QString sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t WHERE t.ON1 = ?");
     if (!isReceiptNumber(number))
         return std::nullopt;
@@ -238,7 +244,7 @@ std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString 
     if (book) {
         // As the numbering counts them: the postings of the book's receipts, not the money
         // a delivery took (which carries the order's number).
-        sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t JOIN Voucher v ON "
+        sql = QStringLiteral("SELECT t.AccountName, t.Date FROM Tran t CROSS JOIN Voucher v ON "
                              "v.VoucherID = t.VoucherID WHERE t.ON1 = ? AND t.TranType = ?2 "
                              "AND v.TransactionType = ?2 AND IFNULL(v.ON2, 0) = 0 AND "
                              "t.VoucherID <> ?3");

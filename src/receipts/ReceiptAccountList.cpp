@@ -53,4 +53,25 @@ void fillAccountList(QComboBox *combo, const db::Recordset &accounts, bool withC
     }
 }
 
+void addToSortedList(QComboBox *combo, const QStringList &texts)
+{
+    const QString typed = combo->currentText();
+    for (const QString &text : texts) {
+        const QByteArray key = text.toUtf8();
+        int low = 0;
+        int high = combo->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (combo->itemText(mid).toUtf8() < key)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        if (low == combo->count() || combo->itemText(low) != text)
+            combo->insertItem(low, text);
+    }
+    if (combo->isEditable())
+        combo->setEditText(typed);
+}
+
 } // namespace receipts

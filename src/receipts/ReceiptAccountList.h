@@ -2,6 +2,8 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QStringList>
+
 class QComboBox;
 
 // The receipt windows' list of customers: each entry's text as the window shows it (the text a
@@ -16,5 +18,9 @@ void makeAccountList(QComboBox *combo);
 // the current choice: "name : city" entries `withCity`, else the name alone. A row without a
 // name is left out.
 void fillAccountList(QComboBox *combo, const db::Recordset &accounts, bool withCity);
+
+// Puts each of `texts` into a remarks box's sorted list where a new reading would place it
+// (byte order, as the engine sorts), unless the list holds it already; the text typed stays.
+void addToSortedList(QComboBox *combo, const QStringList &texts);
 
 } // namespace receipts

@@ -28,11 +28,14 @@ qint64 nextReceiptNo(db::Database &database, Book book)
 {
     // A receipt voucher is of the book's type and refers to no order (ON2 0); deliveries
     // post under the "Sale" voucher, the whole-line delivery under a receipt voucher that
-    // names its order in ON2.
+    // names its order in ON2, and both name the order on the posting too, so the book's own
+    // postings are an index of their own (ix_Tran_Receipts_ON1), read from the highest number
+    // down to the first whose voucher is a receipt's: as max() counts them, nulls last.
     const QVariant max = database.scalar(
-        QStringLiteral("SELECT max(t.ON1) FROM Tran t JOIN Voucher v ON v.VoucherID = t.VoucherID "
-                       "WHERE t.TranType = ?1 AND v.TransactionType = ?1 "
-                       "AND IFNULL(v.ON2, 0) = 0"),
+        QStringLiteral("SELECT t.ON1 FROM Tran t CROSS JOIN Voucher v ON v.VoucherID = "
+                       "t.VoucherID WHERE t.TranType = ?1 AND IFNULL(t.ON2, 0) = 0 AND "
+                       "v.TransactionType = ?1 AND IFNULL(v.ON2, 0) = 0 ORDER BY t.ON1 DESC "
+                       "LIMIT 1"),
         {receiptType(book)});
     if (max.isNull())
         return 1;
@@ -40,28 +43,58 @@ qint64 nextReceiptNo(db::Database &database, Book book)
     return next < 1 ? 1 : next;
 }
 
+namespace {
+
+// The distinct non-empty values of a text column among the rows of one type, sorted: one
+// index entry read per value, each seek past the value before (the index is led by the type,
+// then the column).
+QStringList distinctTextsOfType(db::Database &database, const QString &table,
+                                const QString &typeColumn, const QString &column,
+                                const QString &type)
+{
+    const QString next =
+        QStringLiteral("(SELECT %3 FROM %1 WHERE %2 = ?1 AND %3 > %4 "
+                       "ORDER BY %3 LIMIT 1)")
+            .arg(db::quoteName(table), db::quoteName(typeColumn), db::quoteName(column));
+    const db::Recordset rs = database.query(
+        QStringLiteral("WITH RECURSIVE Texts(Text) AS (SELECT %1 UNION ALL SELECT %2 FROM Texts "
+                       "WHERE Text IS NOT NULL) SELECT Text FROM Texts WHERE Text IS NOT NULL")
+            .arg(next.arg(QStringLiteral("''")), next.arg(QStringLiteral("Texts.Text"))),
+        {type});
+    QStringList texts;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        texts << db::variantText(rs.row(i).value(0));
+    return texts;
+}
+
+} // namespace
+
 QStringList remarkList(db::Database &database, Book book)
 {
-    const db::Recordset rs =
-        database.query(QStringLiteral("SELECT DISTINCT ShortNarration FROM Tran WHERE TranType = ? "
-                                      "AND ShortNarration <> '' ORDER BY ShortNarration"),
-                       {receiptType(book)});
-    QStringList remarks;
-    for (int i = 0; i < rs.recordCount(); ++i)
-        remarks << db::variantText(rs.row(i).value(0));
-    return remarks;
+    return distinctTextsOfType(database, QStringLiteral("Tran"), QStringLiteral("TranType"),
+                               QStringLiteral("ShortNarration"), receiptType(book));
 }
 
 QStringList longNarrationList(db::Database &database, Book book)
 {
+    return distinctTextsOfType(database, QStringLiteral("Voucher"),
+                               QStringLiteral("TransactionType"), QStringLiteral("LongNarration"),
+                               receiptType(book));
+}
+
+QStringList postedRemarks(db::Database &database, Book book, qint64 voucherId)
+{
+    // The voucher's own postings, by its key: the type and remark only checked ("+"), or the
+    // engine would read the book's remarks in order instead.
     const db::Recordset rs = database.query(
-        QStringLiteral("SELECT DISTINCT LongNarration FROM Voucher WHERE TransactionType = ? "
-                       "AND LongNarration <> '' ORDER BY LongNarration"),
-        {receiptType(book)});
-    QStringList narrations;
+        QStringLiteral("SELECT ShortNarration FROM Tran WHERE VoucherID = ? AND +TranType = ? "
+                       "AND +ShortNarration > ''"),
+        {voucherId, receiptType(book)});
+    QStringList remarks;
     for (int i = 0; i < rs.recordCount(); ++i)
-        narrations << db::variantText(rs.row(i).value(0));
-    return narrations;
+        remarks << db::variantText(rs.row(i).value(0));
+    remarks.removeDuplicates();
+    return remarks;
 }
 
 QString receiptNumbering(db::Database &database)

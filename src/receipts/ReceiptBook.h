@@ -38,6 +38,10 @@ QStringList remarkList(db::Database &database, Book book);
 // The long narrations used before on the book's vouchers, distinct and sorted.
 QStringList longNarrationList(db::Database &database, Book book);
 
+// The remarks a saved voucher's postings put in `remarkList`: what a window adds to the list
+// it holds after a save, instead of reading the list again.
+QStringList postedRemarks(db::Database &database, Book book, qint64 voucherId);
+
 // The receipts' numbering scheme: "Automatic", "Manual", "Not Required" or another text.
 QString receiptNumbering(db::Database &database);
 

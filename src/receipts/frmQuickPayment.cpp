@@ -806,7 +806,12 @@ void frmQuickPayment::cmdSave_Click()
         ui::message(receiptType(r.book) + QStringLiteral(" Saved Successfully") + smsStatus,
                     ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
-        FillShortNarrationList();
+        // A new receipt adds its remarks to the list; one changed may have taken the last use of
+        // a remark away, so the list is read again.
+        if (r.voucherId == 0)
+            addToSortedList(cboShortNarration, postedRemarks(data::CompanyDb(), r.book, saved));
+        else
+            FillShortNarrationList();
         FillDayList();
         txtVchNo->setFocus();
         if (staged)

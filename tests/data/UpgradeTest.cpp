@@ -272,6 +272,7 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
     expected.removeOne(QStringLiteral("ix_Transaction_ToStore"));
     expected.removeOne(QStringLiteral("ix_Transaction_Open"));
+    expected.removeOne(QStringLiteral("ix_Transaction_OpenOrders"));
     EXPECT_EQ(indexes(), expected);
 }
 
@@ -705,9 +706,10 @@ TEST_F(Upgrade, OlderFilesGetTheDaysOfTheirGstBills)
     }
 }
 
-// Every key that a new document or master takes as the largest one plus 1 is read from an
-// index, on a new file and on an older file after its upgrade; the indexes that a longer
-// one now covers are gone from both.
+// Every key that a new document or master takes as the largest one plus 1, and every number
+// and list the counter reads at each receipt and delivery, is read from an index in its order,
+// on a new file and on an older file after its upgrade; the indexes that another one now
+// covers are gone from both.
 TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
 {
     db::Database &d = CompanyDb();
@@ -715,7 +717,25 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
         "SELECT max(VoucherID) FROM Voucher",
         "SELECT max(TransactionID) FROM [Transaction]",
         "SELECT max(JobRateID) FROM JobRate",
-        "SELECT max(ON1) FROM Tran WHERE TranType = 'Receipt'",
+        // a receipt's number: the latest of the book, and whether one is taken
+        "SELECT t.ON1 FROM Tran t CROSS JOIN Voucher v ON v.VoucherID = t.VoucherID WHERE "
+        "t.TranType = 'Receipt' AND IFNULL(t.ON2, 0) = 0 AND v.TransactionType = 'Receipt' AND "
+        "IFNULL(v.ON2, 0) = 0 ORDER BY t.ON1 DESC LIMIT 1",
+        "SELECT 1 FROM Tran WHERE ON1 = 5 AND TranType = 'Receipt'",
+        "SELECT CAST(VchNo AS REAL) FROM Voucher WHERE TransactionType = 'Receipt' ORDER BY "
+        "CAST(VchNo AS REAL) DESC LIMIT 1",
+        // a saved receipt's remarks, by its key
+        "SELECT ShortNarration FROM Tran WHERE VoucherID = 5 AND +TranType = 'Receipt' AND "
+        "+ShortNarration > ''",
+        // the next remark after one, and the next narration
+        "SELECT ShortNarration FROM Tran WHERE TranType = 'Receipt' AND ShortNarration > 'a' "
+        "ORDER BY ShortNarration LIMIT 1",
+        "SELECT LongNarration FROM Voucher WHERE TransactionType = 'Receipt' AND LongNarration > "
+        "'a' ORDER BY LongNarration LIMIT 1",
+        // the delivery window's pending orders in the list's order
+        "SELECT t.VoucherID FROM [Transaction] t WHERE t.TransactionType = 'Order Form' AND "
+        "t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered' ORDER BY "
+        "t.Date, t.VchNo, t.VoucherID",
         "SELECT max(VchNo) FROM Voucher WHERE TransactionType = 'Order Form'",
         "SELECT max(AccountID) FROM Account",
         "SELECT max(ItemID) FROM Items",
@@ -725,18 +745,24 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
         "SELECT * FROM Voucher WHERE TransactionType IN ('Receipt', 'My Receipt') AND "
         "AccountName IS NULL ORDER BY VoucherID",
     };
-    const QStringList retired{"ix_Voucher_AccountID", "ix_Tran_AccountID", "ix_Transaction_ItemID"};
+    const QStringList retired{"ix_Voucher_AccountID", "ix_Tran_AccountID", "ix_Transaction_ItemID",
+                              "ix_Tran_TranType_ON1"};
     const auto check = [&] {
+        // A plan alone reads no page: a read first takes up the schema the upgrade wrote on a
+        // connection of its own.
+        d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         for (const char *read : reads) {
             SCOPED_TRACE(read);
             const db::Recordset plan =
                 d.query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(read));
             ASSERT_FALSE(plan.isEmpty());
-            for (int i = 0; i < plan.recordCount(); ++i)
-                EXPECT_FALSE(plan.at(i, QStringLiteral("detail"))
-                                 .toString()
-                                 .startsWith(QLatin1String("SCAN")))
-                    << plan.at(i, QStringLiteral("detail")).toString().toStdString();
+            // read in order from the index, never sorted afterwards
+            for (int i = 0; i < plan.recordCount(); ++i) {
+                const QString detail = plan.at(i, QStringLiteral("detail")).toString();
+                EXPECT_FALSE(detail.startsWith(QLatin1String("SCAN")) ||
+                             detail.contains(QLatin1String("TEMP B-TREE")))
+                    << detail.toStdString();
+            }
         }
         for (const QString &name : retired)
             EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
@@ -751,9 +777,12 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
     }
     // An older file: the key indexes missing, the covered ones still there.
     for (const char *name :
-         {"ix_Transaction_TransactionID", "ix_JobRate_JobRateID", "ix_Tran_TranType_ON1",
+         {"ix_Transaction_TransactionID", "ix_JobRate_JobRateID", "ix_Tran_Receipts_ON1",
+          "ix_Tran_ON1_Type", "ix_Tran_Type_Narration", "ix_Voucher_Type_LongNarration",
+          "ix_Voucher_Type_VchNoValue", "ix_Transaction_OpenOrders",
           "ix_Voucher_TransactionType_VchNo", "ix_Voucher_UnsplitReceipts"})
         d.execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
+    d.execute(QStringLiteral("CREATE INDEX ix_Tran_TranType_ON1 ON Tran (TranType, ON1)"));
     d.execute(QStringLiteral("CREATE INDEX ix_Voucher_AccountID ON Voucher (AccountID)"));
     d.execute(QStringLiteral("CREATE INDEX ix_Tran_AccountID ON Tran (AccountID)"));
     d.execute(QStringLiteral("CREATE INDEX ix_Transaction_ItemID ON [Transaction] (ItemID)"));

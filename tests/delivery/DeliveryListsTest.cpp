@@ -442,6 +442,12 @@ TEST_F(DeliveryLists, PendingOrderSearch)
     for (const auto &c : cases)
         EXPECT_EQ(pendingOrderIds(db(), c.second, c.field, c.text), c.expected) << c.what;
 
+    // Lines an older program left dated and numbered otherwise than their order: the list keeps
+    // the orders' own order.
+    exec(QStringLiteral("UPDATE [Transaction] SET Date = '2024-05-01', VchNo = '1' WHERE "
+                        "VoucherID = 1"));
+    EXPECT_EQ(pendingOrderIds(db(), false, no, {}), (QVector<qint64>{2, 3, 1}));
+
     const QVector<OrderSummary> rows = DeliveryStore(db()).orderSummaries({2, 1});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).accountName, QStringLiteral("Ravi & Sons 100%"));

@@ -173,6 +173,63 @@ TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
     EXPECT_EQ(w.LV1->rowCount(), 1); // one shirt is still to go
 }
 
+// After Done the order delivered leaves the list the window holds, and one with pieces still to
+// go stays, its page shown again; the list is not read again, so an order stored at another
+// counter meanwhile shows at the next search.
+TEST_F(DeliveryWindow, DoneDropsTheOrderDeliveredFromTheListItHolds)
+{
+    const auto oneShirt = [](qint64 line) {
+        return Line{line,
+                    QStringLiteral("Shirt"),
+                    1,
+                    {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 50, 0, 9, 9}}};
+    };
+    addOrder(11, QStringLiteral("43"), 1, QDate(2024, 6, 1), {oneShirt(111)});
+    addOrder(12, QStringLiteral("44"), 1, QDate(2024, 6, 2), {oneShirt(121)});
+    frmDeliveryGST w;
+    w.show();
+    const auto listed = [&] {
+        QStringList numbers;
+        for (int r = 0; r < w.LV1->rowCount(); ++r)
+            numbers << w.LV1->rowTexts(r).value(1);
+        return numbers;
+    };
+    ASSERT_EQ(listed(), (QStringList{"42", "43", "44"}));
+    addOrder(13, QStringLiteral("45"), 1, QDate(2024, 6, 3), {oneShirt(131)});
+
+    const auto deliver = [&](const QString &number, int shirtsKept) {
+        SCOPED_TRACE(number.toStdString());
+        for (int r = 0; r < w.LV1->rowCount(); ++r)
+            if (w.LV1->rowTexts(r).value(1) == number)
+                w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(r));
+        ASSERT_GT(w.LV2->topLevelItemCount(), 0);
+        for (int i = 0; i < w.LV2->topLevelItemCount(); ++i)
+            w.LV2->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        if (shirtsKept > 0) {
+            test::DialogScript ask;
+            w.LV2->setCurrentItem(w.LV2->topLevelItem(0));
+            ask.answerText(QString::number(
+                w.LV2->topLevelItem(0)->text(frmDeliveryGST::ColToBe).toInt() - shirtsKept));
+            w.LV2_DblClick();
+        }
+        w.cmdUpdate->click();
+        ASSERT_TRUE(w.fraDelivery->isVisible());
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    };
+    deliver(QStringLiteral("43"), 0);
+    EXPECT_EQ(listed(), (QStringList{"42", "44"}));
+    deliver(QStringLiteral("42"), 1);
+    EXPECT_EQ(listed(), (QStringList{"42", "44"}));
+    EXPECT_EQ(w.LV1->currentPage(), 0);
+
+    // A search emptied reads the list again.
+    QTest::keyClicks(w.txtSearch, QStringLiteral("4"));
+    w.txtSearch->clear();
+    EXPECT_EQ(listed(), (QStringList{"42", "44", "45"}));
+}
+
 // The delivery frame opens over the lists of a window the main window holds at its size:
 // all of it shows, nothing squeezed below the room it needs or lying on another part.
 TEST_F(DeliveryWindow, TheDeliveryFrameShowsWholeInsideTheWindow)

@@ -321,6 +321,41 @@ TEST_F(QuickPaymentWindow, RemarksCompleteFromTheListButNotAfterADeletion)
     EXPECT_EQ(edit->text(), QStringLiteral("cash"));
 }
 
+// A receipt saved puts its remarks into the remarks list in their place, the list not read
+// again (a remark typed at another counter meanwhile shows when the list is read next); one
+// changed reads the list afresh.
+TEST_F(QuickPaymentWindow, ASaveAddsItsRemarksToTheListInTheirPlace)
+{
+    exec("INSERT INTO Tran (VoucherID, TranType, ShortNarration) VALUES (90, 'Receipt', 'Cash'), "
+         "(90, 'Receipt', 'UPI')");
+    test::DialogScript dialogs;
+    auto w = open();
+    const auto listed = [&] {
+        QStringList items;
+        for (int i = 0; i < w->cboShortNarration->count(); ++i)
+            items << w->cboShortNarration->itemText(i);
+        return items;
+    };
+    exec("INSERT INTO Tran (VoucherID, TranType, ShortNarration) VALUES (91, 'Receipt', 'Bank')");
+    enter(*w, QStringLiteral("50"));
+    w->cmdContinue->click();
+    w->txtVchNo->setText(QStringLiteral("1"));
+    w->cboShortNarration->setEditText(QStringLiteral("Cheque"));
+    w->cmdSave->click();
+    ASSERT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")))
+        << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(listed(), (QStringList{"Cash", "Cheque", "UPI"}));
+    EXPECT_TRUE(w->cboShortNarration->currentText().isEmpty());
+
+    // The receipt opened again and saved with another remark: its old one is no longer used.
+    w->LVDr->setCurrentItem(w->LVDr->topLevelItem(0));
+    w->LVDr_DoubleClick();
+    w->cboShortNarration->setEditText(QStringLiteral("Card"));
+    w->cmdSave->click();
+    EXPECT_EQ(listed(), remarkList(db(), Book::Standard));
+    EXPECT_EQ(listed(), (QStringList{"Bank", "Card", "Cash", "UPI"}));
+}
+
 // Enter in the grid checks the amounts, moves to the next bill and, on the last one, closes
 // the panel with the settled bills in "Against Order No.".
 TEST_F(QuickPaymentWindow, EnterOnTheLastBillClosesTheGrid)

@@ -5,6 +5,7 @@
 #include "ReceiptsFixture.h"
 
 #include "data/Databases.h"
+#include "data/ReceiptRepair.h"
 #include "platform/core/Refusal.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receipts/CombinedReceiptStore.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace receipts;
@@ -176,3 +179,157 @@ TEST_F(ReceiptNumbers, ACounterFindingItsNumberTakenDrawsAgainOrIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The receipt number, the remarks and the narrations as they were read by a pass over every
+// posting and voucher of the book: what the counter reads from the indexes must equal them.
+qint64 numberByEveryPosting(db::Database &db, Book book)
+{
+    const QVariant max = db.scalar(
+        QStringLiteral("SELECT max(t.ON1) FROM Tran t JOIN Voucher v ON v.VoucherID = t.VoucherID "
+                       "WHERE t.TranType = ?1 AND v.TransactionType = ?1 "
+                       "AND IFNULL(v.ON2, 0) = 0"),
+        {receiptType(book)});
+    if (max.isNull())
+        return 1;
+    return std::max<qint64>(Money::fromVariant(max).roundedAway(0).toDouble() + 1, 1);
+}
+
+QStringList textsByEveryRow(db::Database &db, const QString &sql, Book book)
+{
+    const db::Recordset rs = db.query(sql, {receiptType(book)});
+    QStringList texts;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        texts << db::variantText(rs.row(i).value(0));
+    return texts;
+}
+
+} // namespace
+
+// Step by step through the ways numbers come to the books, the next number of each book is
+// the one the pass over every posting gives, and so are the remarks and narrations lists:
+// deliveries' and whole-line receipts' postings, which carry their order's number, never count.
+TEST_F(ReceiptsFixture, TheNextNumberAndTheListsAreThoseOfEveryPosting)
+{
+    db::Database &d = db();
+    const auto quick = [&](const QString &number, const QString &remark, double discount = 0,
+                           Book book = Book::Standard) {
+        QuickReceipt r = receipt(asha, day(6, 10), 10, discount, book);
+        r.number = number;
+        r.remark = remark;
+        return saveQuickReceipt(d, test::FullRights, r);
+    };
+    const auto combined = [&](const QStringList &numbers, const QString &narration) {
+        CombinedReceipt r;
+        r.date = day(6, 11);
+        r.longNarration = narration;
+        for (const QString &n : numbers)
+            r.lines.append({n, ravi, QStringLiteral("Ravi"), Money(5),
+                            n.isEmpty() ? QStringLiteral("none") : QStringLiteral("UPI ") + n});
+        saveCombinedReceipt(d, test::FullRights, r);
+    };
+    const qint64 order = this->order(asha, QStringLiteral("900"), day(6, 1), 100, 0);
+    // Money taken on the order, as its deliveries post it.
+    const auto moneyOfOrder = [&](qint64 voucher, const char *type, int number,
+                                  const char *remark) {
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                            "LongNarration, AccountName, ON2) VALUES (?, ?, ?, ?, 'Delivery', "
+                            "'Asha', ?)"),
+             {voucher, QLatin1String(type), QString::number(number), day(6, 12), order});
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, ON1, DC, "
+                            "Amount, ShortNarration, ON2) VALUES (?, ?, 'Receipt', ?, ?, 'C', 50, "
+                            "?, ?)"),
+             {voucher, day(6, 12), asha, number, QLatin1String(remark), order});
+    };
+    qint64 dailyReceipt = 0;
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        qint64 standard; // the next number of each book after it
+        qint64 second;
+    } steps[] = {
+        {"no receipt yet", [] {}, 1, 1},
+        {"Automatic",
+         [&] {
+             exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Automatic'"));
+             quick(QStringLiteral("1"), QStringLiteral("cash"));
+             quick(QString::number(nextReceiptNo(d, Book::Standard)), QStringLiteral("Cash"), 2);
+         },
+         3, 1},
+        {"Manual, out of order",
+         [&] {
+             exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Manual'"));
+             quick(QStringLiteral("40"), QStringLiteral("Ändern"));
+             combined({QStringLiteral("12"), QStringLiteral("41")}, QStringLiteral("evening"));
+         },
+         42, 1},
+        {"Daily",
+         [&] {
+             exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Daily'"));
+             dailyReceipt =
+                 quick(QString::number(nextReceiptNo(d, Book::Standard)), QStringLiteral("cash"));
+         },
+         43, 1},
+        {"Not Required",
+         [&] {
+             exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Not Required'"));
+             combined({QString(), QString()}, QStringLiteral("Evening"));
+         },
+         43, 1},
+        {"the second book",
+         [&] {
+             exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = 'Automatic'"));
+             quick(QStringLiteral("5"), QStringLiteral("my cash"), 0, Book::Second);
+         },
+         43, 6},
+        // as a delivery writes its money: under its bill, naming the order
+        {"a delivery's posting of a higher number",
+         [&] { moneyOfOrder(500, "Sale", 900, "Delivery"); }, 43, 6},
+        // and the whole-line delivery: under a receipt of the order's number, naming it
+        {"a whole-line receipt's posting of a higher number",
+         [&] { moneyOfOrder(501, "Receipt", 950, "Discount on Delivery"); }, 43, 6},
+        {"the latest receipt deleted", [&] { deleteReceipts(d, test::FullRights, {dailyReceipt}); },
+         42, 6},
+        {"a combined receipt of an older program, split by the repair",
+         [&] {
+             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                                 "LongNarration) VALUES (600, 'My Receipt', '7', ?, 'old')"),
+                  {day(6, 13)});
+             exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
+                                 "AccountName, ON1, DC, Amount, ShortNarration) VALUES "
+                                 "(600, ?1, 'My Receipt', 1, 'Asha', 60, 'C', 5, 'old one'), "
+                                 "(600, ?1, 'My Receipt', 2, 'Ravi', 61, 'C', 5, 'old two')"),
+                  {day(6, 13)});
+             data::RepairReceipts(d);
+         },
+         42, 62},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(nextReceiptNo(d, Book::Standard), step.standard);
+        EXPECT_EQ(nextReceiptNo(d, Book::Second), step.second);
+        for (const Book book : {Book::Standard, Book::Second}) {
+            EXPECT_EQ(nextReceiptNo(d, book), numberByEveryPosting(d, book));
+            EXPECT_EQ(remarkList(d, book),
+                      textsByEveryRow(d,
+                                      QStringLiteral("SELECT DISTINCT ShortNarration FROM Tran "
+                                                     "WHERE TranType = ? AND ShortNarration <> "
+                                                     "'' ORDER BY ShortNarration"),
+                                      book));
+            EXPECT_EQ(longNarrationList(d, book),
+                      textsByEveryRow(d,
+                                      QStringLiteral("SELECT DISTINCT LongNarration FROM Voucher "
+                                                     "WHERE TransactionType = ? AND "
+                                                     "LongNarration <> '' ORDER BY LongNarration"),
+                                      book));
+        }
+    }
+    // what the lists hold at the end, sorted as the engine sorts: capitals first, then accents
+    EXPECT_EQ(remarkList(d, Book::Standard),
+              (QStringList{"Cash", "Delivery", "Discount Given", "Discount on Delivery", "UPI 12",
+                           "UPI 41", "cash", "none", "Ändern"}));
+    EXPECT_EQ(remarkList(d, Book::Second), (QStringList{"my cash", "old one", "old two"}));
+}
