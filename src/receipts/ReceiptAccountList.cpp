@@ -1,17 +1,89 @@
 #include "receipts/ReceiptAccountList.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace receipts {
 
+namespace {
+
+// The customers as the list shows them, a row each: the entry's text and the mobile number,
+// the AccountID as the entry's data. Held as plain rows and handed to the box whole: a shop
+// has thousands of customers and the windows fill the list at every opening.
+class ReceiptAccountModel : public QAbstractTableModel
+{
+public:
+    struct Row
+    {
+        qint64 accountId;
+        QString text;
+        QString mobile;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const Row &row = m_rows[index.row()];
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return index.column() == 0 ? row.text : row.mobile;
+        if (role == Qt::UserRole && index.column() == 0)
+            return row.accountId;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // The rows whose text of the column is longest in characters, `most` of them at the most:
+    // the widest on screen is among them but for a name of unusually wide or narrow letters.
+    QVector<int> longestRows(int column, int most) const
+    {
+        QVector<QPair<qsizetype, int>> lengths;
+        lengths.reserve(m_rows.size());
+        for (int r = 0; r < m_rows.size(); ++r)
+            lengths.append({(column == 0 ? m_rows[r].text : m_rows[r].mobile).size(), r});
+        const auto end = lengths.begin() + std::min<qsizetype>(most, lengths.size());
+        std::nth_element(lengths.begin(), end == lengths.begin() ? end : end - 1, lengths.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        QVector<int> rows;
+        for (auto it = lengths.begin(); it != end; ++it)
+            rows.append(it->second);
+        return rows;
+    }
+
+    void setRows(QVector<Row> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+private:
+    QVector<Row> m_rows;
+};
+
+} // namespace
+
 void makeAccountList(QComboBox *combo)
 {
-    auto *model = new QStandardItemModel(0, 2, combo);
-    combo->setModel(model);
+    combo->setModel(new ReceiptAccountModel(combo));
     auto *view = new QTreeView(combo);
     view->setRootIsDecorated(false);
     view->setHeaderHidden(true);
@@ -19,34 +91,36 @@ void makeAccountList(QComboBox *combo)
     view->setAllColumnsShowFocus(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     combo->setView(view);
+    // The box is as wide as its window lays it out, not as its longest name: measuring every
+    // customer's name for the box's own size would be most of a receipt window's opening.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
-void fillAccountList(QComboBox *combo, const db::Recordset &accounts, bool withCity)
+void fillAccountList(QComboBox *combo, const QVector<ReceiptAccount> &accounts, bool withCity)
 {
-    auto *model = qobject_cast<QStandardItemModel *>(combo->model());
+    auto *model = dynamic_cast<ReceiptAccountModel *>(combo->model());
     if (!model)
         return;
-    combo->clear();
-    model->setColumnCount(2);
-    for (int r = 0; r < accounts.recordCount(); ++r) {
-        const QVector<QVariant> &row = accounts.row(r);
-        if (row.value(1).isNull())
+    QVector<ReceiptAccountModel::Row> rows;
+    rows.reserve(accounts.size());
+    for (const ReceiptAccount &a : accounts) {
+        if (!a.named)
             continue;
-        QString text = db::variantText(row.value(1));
-        if (withCity)
-            text += QStringLiteral(" : ") + db::variantText(row.value(2));
-        auto *name = new QStandardItem(text);
-        name->setData(row.value(0).toLongLong(), Qt::UserRole);
-        auto *mobile = new QStandardItem(db::variantText(row.value(3)));
-        for (QStandardItem *cell : {name, mobile})
-            cell->setEditable(false);
-        model->appendRow({name, mobile});
+        rows.append(
+            {a.accountId, withCity ? a.name + QStringLiteral(" : ") + a.city : a.name, a.mobile});
     }
+    model->setRows(std::move(rows));
     combo->setCurrentIndex(-1);
     // The list is as wide as its two columns: the mobile number is never cut off.
+    // Each column is measured on its longest texts only: measuring thousands of names would be
+    // most of the window's opening.
     if (auto *view = qobject_cast<QTreeView *>(combo->view())) {
-        view->resizeColumnToContents(0);
-        view->resizeColumnToContents(1);
+        for (int column : {0, 1}) {
+            int width = 0;
+            for (int row : model->longestRows(column, 64))
+                width = std::max(width, view->sizeHintForIndex(model->index(row, column)).width());
+            view->setColumnWidth(column, width);
+        }
         view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) +
                               view->verticalScrollBar()->sizeHint().width() +
                               2 * view->frameWidth());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Recordset.h"
+#include "receipts/ReceiptBook.h"
 
 #include <QStringList>
 
@@ -14,10 +14,9 @@ namespace receipts {
 // Gives the box its two-column list; once, when the window is built.
 void makeAccountList(QComboBox *combo);
 
-// Fills the list from receiptAccounts' rows (AccountID, AccountName, City, Mobile1), dropping
-// the current choice: "name : city" entries `withCity`, else the name alone. A row without a
-// name is left out.
-void fillAccountList(QComboBox *combo, const db::Recordset &accounts, bool withCity);
+// Fills the list from receiptAccounts, dropping the current choice: "name : city" entries
+// `withCity`, else the name alone. A customer without a name is left out.
+void fillAccountList(QComboBox *combo, const QVector<ReceiptAccount> &accounts, bool withCity);
 
 // Puts each of `texts` into a remarks box's sorted list where a new reading would place it
 // (byte order, as the engine sorts), unless the list holds it already; the text typed stays.

@@ -1,6 +1,7 @@
 #include "receipts/ReceiptBook.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowView.h"
 
 namespace receipts {
 
@@ -112,11 +113,35 @@ QString numberText(const QString &typed)
     return data::Money::fromText(typed).toText();
 }
 
-db::Recordset receiptAccounts(db::Database &database)
+namespace {
+
+// A column of a customer's row as the list shows it: a text as it stands, a number as its text.
+QString receiptAccountText(const db::RowView &row, int column)
 {
-    return database.query(
+    if (row.type(column) == db::Value::Type::Text)
+        return row.text(column);
+    return db::variantText(row.value(column).toVariant());
+}
+
+} // namespace
+
+QVector<ReceiptAccount> receiptAccounts(db::Database &database)
+{
+    QVector<ReceiptAccount> accounts;
+    database.forEachRow(
         QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
-                       "AccountName"));
+                       "AccountName"),
+        {}, [&](const db::RowView &row) {
+            ReceiptAccount a;
+            a.accountId = row.value(0).toVariant().toLongLong();
+            a.named = row.type(1) != db::Value::Type::Null;
+            if (a.named)
+                a.name = receiptAccountText(row, 1);
+            a.city = receiptAccountText(row, 2);
+            a.mobile = receiptAccountText(row, 3);
+            accounts.append(std::move(a));
+        });
+    return accounts;
 }
 
 } // namespace receipts

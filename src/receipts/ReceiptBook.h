@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace db {
 class Database;
@@ -57,8 +58,25 @@ QString numberText(const QString &typed);
 // every dated document of the counter says it.
 using data::financialYearMessage;
 
-// The customers offered by the receipt windows (AccountID, AccountName, City, Mobile1), by
-// name.
-db::Recordset receiptAccounts(db::Database &database);
+// A customer offered by the receipt windows.
+struct ReceiptAccount
+{
+    qint64 accountId = 0;
+    bool named = false; // a customer stored without a name is not offered
+    QString name;
+    QString city;
+    QString mobile;
+};
+
+} // namespace receipts
+
+// Thousands are read at a window's opening: the list grows by moving its memory.
+Q_DECLARE_TYPEINFO(receipts::ReceiptAccount, Q_RELOCATABLE_TYPE);
+
+namespace receipts {
+
+// The customers offered by the receipt windows, by name: read as they are stepped, since a shop
+// has thousands and the windows read them at every opening.
+QVector<ReceiptAccount> receiptAccounts(db::Database &database);
 
 } // namespace receipts

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -612,6 +613,50 @@ TEST_F(QuickPaymentWindow, OnlyTheDiscountBeforeTaxFormsOrdersAreOfferedBillByBi
         << offered.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1String("22")));
     EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1String("23")));
+}
+
+// A shop's thousands of customers: every customer with a name is offered, in name order, and
+// the list's columns are as wide as their widest texts, wherever in the list those stand.
+TEST_F(QuickPaymentWindow, BothReceiptListsOfferEveryNamedCustomerUncut)
+{
+    db().execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 1500) INSERT INTO Account (AccountID, AccountName, City, "
+                       "Mobile1, OpBal, DC) SELECT 1000 + i, printf('C%04d', i), 'Pune', "
+                       "printf('9%09d', i), 0, 'D' FROM n"));
+    const QString widest = QStringLiteral("ZULEKHA WIDE-NAMED WHOLESALE LAUNDRY CUSTOMER");
+    exec("INSERT INTO Account (AccountID, AccountName, City, Mobile1, OpBal, DC) VALUES "
+         "(3001, ?, 'Pune', '+91 98765 43210 / 022 2345 6789', 0, 'D'), "
+         "(3002, NULL, 'Pune', '9', 0, 'D'), (3003, 'BHAVNA', NULL, 9123456789, 0, 'D')",
+         {widest});
+    auto quick = open();
+    std::unique_ptr<frmCombinedReceipt> combined(
+        qobject_cast<frmCombinedReceipt *>(ui::createWindow(QStringLiteral("frmCombinedReceipt"))));
+    ASSERT_TRUE(combined);
+    combined->show();
+    const int named = db().scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName "
+                                                 "IS NOT NULL"))
+                          .toInt();
+    for (QComboBox *list : {quick->cboAccountName, combined->cboAccountName}) {
+        SCOPED_TRACE(list->window()->objectName().toStdString());
+        EXPECT_EQ(list->count(), named);
+        EXPECT_EQ(list->currentIndex(), -1);
+        EXPECT_EQ(list->findData(qint64(3002)), -1);
+        for (int i = 1; i < list->count(); ++i)
+            ASSERT_LE(list->itemText(i - 1).toUtf8(), list->itemText(i).toUtf8()) << i;
+        const int bhavna = list->findData(qint64(3003));
+        ASSERT_GE(bhavna, 0);
+        EXPECT_EQ(list->model()->index(bhavna, 1).data().toString(), "9123456789");
+        const auto *view = qobject_cast<const QTreeView *>(list->view());
+        ASSERT_TRUE(view);
+        const QFontMetrics metrics(view->font());
+        const int last = list->findData(qint64(3001));
+        ASSERT_GT(last, 1000); // past the first thousand rows
+        EXPECT_GE(view->columnWidth(0), metrics.horizontalAdvance(list->itemText(last)));
+        EXPECT_GE(view->columnWidth(1),
+                  metrics.horizontalAdvance(QStringLiteral("+91 98765 43210 / 022 2345 6789")));
+        EXPECT_GE(view->minimumWidth(), view->columnWidth(0) + view->columnWidth(1));
+    }
 }
 
 // Two customers of one name in one city are told apart by the mobile number both receipt

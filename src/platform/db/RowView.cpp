@@ -147,6 +147,30 @@ void RowView::read(int column, Value &into) const
     }
 }
 
+Value::Type RowView::type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return Value::Type::Integer;
+    case SQLITE_FLOAT:
+        return Value::Type::Real;
+    case SQLITE_TEXT:
+        return Value::Type::Text;
+    case SQLITE_BLOB:
+        return Value::Type::Blob;
+    default:
+        return Value::Type::Null;
+    }
+}
+
+QString RowView::text(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return QString();
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+}
+
 bool RowView::isTrue(int column) const
 {
     return sqlite3_column_type(m_stmt, column) != SQLITE_NULL &&

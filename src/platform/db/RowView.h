@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -61,6 +62,11 @@ public:
     // Reads the column into `into`; a text or blob equal to the one `into` holds keeps its
     // bytes, so a value repeated down a long result costs no new copy.
     void read(int column, Value &into) const;
+    // The column's type as the engine holds it in this row.
+    Value::Type type(int column) const;
+    // A text column's characters read in place, with no copy of its bytes on the way and no
+    // reading of it as a number: for long lists of names. Empty for a value of another type.
+    QString text(int column) const;
     // Whether a condition holds: false for false and for Null (an unknown condition).
     bool isTrue(int column) const;
 
