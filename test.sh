@@ -9,6 +9,10 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-test
-# A time limit guards against a hang, not a busy machine: no test starts while the load is
-# above the cores, whatever else runs beside the suite.
-ctest --output-on-failure -j "$(lorvane_jobs)" --test-load "$(lorvane_jobs)" "$@"
+# A time limit guards against a hang, not a busy machine: no test starts while the suite's own
+# tests would take the machine past its cores. What already ran beside the suite when it began
+# (the load then) is counted in, for ctest starts nothing at all while the load stays above its
+# bound: on a machine busy throughout, a bound of the bare cores would never run a test.
+cores="$(lorvane_jobs)"
+load_before="$(awk '{ printf "%d", $1 + 0.999 }' /proc/loadavg 2>/dev/null || echo 0)"
+ctest --output-on-failure -j "$cores" --test-load "$((cores + load_before))" "$@"
