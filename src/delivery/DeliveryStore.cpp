@@ -1212,13 +1212,10 @@ void DeliveryStore::undo(const QString &position, qint64 orderId)
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
     // Every bill of the order goes: none may be of a year outside the company's.
-    const db::Recordset billed = m_db.query(
+    const QVector<qint64> billIds = m_db.queryIds(
         QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Sale' AND ON2 = ? "
                        "ORDER BY VoucherID"),
         {orderId});
-    QVector<qint64> billIds;
-    for (int i = 0; i < billed.recordCount(); ++i)
-        billIds << billed.at(i, QStringLiteral("VoucherID")).toLongLong();
     if (const QString outside = data::storedFinancialYearMessage(m_db, billIds); !outside.isEmpty())
         throw DeliveryRefused(outside);
     m_db.execute(QStringLiteral("UPDATE [Transaction] SET ON15 = 0, DeliveredOn = NULL, OT2 = '', "

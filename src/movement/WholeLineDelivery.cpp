@@ -385,12 +385,14 @@ WholeLineResult WholeLineDeliveryStore::deliver(const QString &position, const W
     // shown had none.
     bool handsOver = false;
     for (const WholeLineTick &line : d.lines)
-        if (line.ticked && !handsOver)
-            handsOver =
-                m_db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE VoucherID = ? "
-                                           "AND TransactionID = ? AND Status = 'Delivered'"),
-                            {d.orderId, line.transactionId})
-                    .isNull();
+        if (line.ticked &&
+            m_db.scalar(QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE VoucherID = ? AND "
+                                       "TransactionID = ? AND Status = 'Delivered'"),
+                        {d.orderId, line.transactionId})
+                .isNull()) {
+            handsOver = true;
+            break;
+        }
     const bool addsReceipt = d.earlierReceiptId == 0 && (!received.isZero() || !discount.isZero());
     if (again)
         data::checkRight(m_db, position, data::rights::Sales, data::rights::Modify);
@@ -438,13 +440,10 @@ void WholeLineDeliveryStore::undo(const QString &position, qint64 orderId,
 {
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
-    const db::Recordset receipts = m_db.query(
+    const QVector<qint64> receiptIds = m_db.queryIds(
         QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND %1 ORDER BY VoucherID")
             .arg(ReceiptTypes),
         {orderId});
-    QVector<qint64> receiptIds;
-    for (int i = 0; i < receipts.recordCount(); ++i)
-        receiptIds << receipts.at(i, QStringLiteral("VoucherID")).toLongLong();
     checkEarlierDeliveriesInYear(m_db, orderId, receiptIds, transactionIds);
     for (const qint64 id : transactionIds)
         markDue(orderId, id);
