@@ -460,6 +460,133 @@ BEGIN
         AND ((Kind = 0 AND Text = OLD.Colour) OR (Kind = 1 AND Text = OLD.Remarks));
 END;
 
+-- The orders with a garment line still to hand over (ON15 below Qty - ON16 + ON17, not handed
+-- over whole), each once with its book, date and number as the order stands: the delivery
+-- window lists them in its order from these few rows, not from the lines of every year. The
+-- triggers keep it inside whatever transaction writes the lines or the orders (a save, a
+-- delivery and its undoing, an order re-dated, renumbered or deleted, another program's writes).
+-- Not a table of the older files: the upgrade adds it and fills it from their lines.
+CREATE TABLE OpenOrders (
+    VoucherID INTEGER PRIMARY KEY,
+    TransactionType TEXT,
+    Date TEXT,
+    VchNo TEXT
+);
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_LineCame AFTER INSERT ON "Transaction"
+    WHEN NEW.ON15 < (NEW.Qty - NEW.ON16 + NEW.ON17) AND IFNULL(NEW.Status, '') <> 'Delivered'
+BEGIN
+    INSERT OR IGNORE INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
+        SELECT VoucherID, TransactionType, Date, VchNo FROM Voucher
+        WHERE VoucherID = NEW.VoucherID;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_LineWent AFTER DELETE ON "Transaction"
+    WHEN OLD.ON15 < (OLD.Qty - OLD.ON16 + OLD.ON17) AND IFNULL(OLD.Status, '') <> 'Delivered'
+BEGIN
+    DELETE FROM OpenOrders WHERE VoucherID = OLD.VoucherID
+        AND NOT EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = OLD.VoucherID
+            AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
+END;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_LineChanged AFTER UPDATE OF VoucherID, Qty, ON15,
+    ON16, ON17, Status ON "Transaction"
+    WHEN OLD.VoucherID IS NOT NEW.VoucherID
+        OR coalesce(OLD.ON15 < (OLD.Qty - OLD.ON16 + OLD.ON17)
+            AND IFNULL(OLD.Status, '') <> 'Delivered', 0)
+        <> coalesce(NEW.ON15 < (NEW.Qty - NEW.ON16 + NEW.ON17)
+            AND IFNULL(NEW.Status, '') <> 'Delivered', 0)
+BEGIN
+    DELETE FROM OpenOrders WHERE VoucherID = OLD.VoucherID
+        AND NOT EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = OLD.VoucherID
+            AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
+    INSERT OR IGNORE INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
+        SELECT VoucherID, TransactionType, Date, VchNo FROM Voucher
+        WHERE VoucherID = NEW.VoucherID AND NEW.ON15 < (NEW.Qty - NEW.ON16 + NEW.ON17)
+            AND IFNULL(NEW.Status, '') <> 'Delivered';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_OrderCame AFTER INSERT ON Voucher
+BEGIN
+    DELETE FROM OpenOrders WHERE VoucherID = NEW.VoucherID;
+    INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
+        SELECT NEW.VoucherID, NEW.TransactionType, NEW.Date, NEW.VchNo
+        WHERE EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = NEW.VoucherID
+            AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
+END;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_OrderWent AFTER DELETE ON Voucher
+BEGIN
+    DELETE FROM OpenOrders WHERE VoucherID = OLD.VoucherID;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_OrderChanged AFTER UPDATE OF VoucherID,
+    TransactionType, Date, VchNo ON Voucher
+    WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.TransactionType IS NOT NEW.TransactionType
+        OR OLD.Date IS NOT NEW.Date OR OLD.VchNo IS NOT NEW.VchNo
+BEGIN
+    DELETE FROM OpenOrders WHERE VoucherID IN (OLD.VoucherID, NEW.VoucherID);
+    INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
+        SELECT NEW.VoucherID, NEW.TransactionType, NEW.Date, NEW.VchNo
+        WHERE EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = NEW.VoucherID
+            AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
+END;
+
+-- The remarks typed on the postings of each book of receipts, each once with the number of
+-- postings that carry it: the receipt windows' lists read these rows, not the postings of
+-- every year. The row of no book ('', '') counts in Postings how often a remark came or went:
+-- a window that read a list keeps it while this stays. Kept by the triggers below inside
+-- whatever transaction writes the postings.
+-- Not a table of the older files: the upgrade adds it and fills it from their postings.
+CREATE TABLE ReceiptRemarks (
+    TranType TEXT NOT NULL,
+    Remark TEXT NOT NULL,
+    Postings INTEGER NOT NULL,
+    PRIMARY KEY (TranType, Remark)
+) WITHOUT ROWID;
+INSERT INTO ReceiptRemarks (TranType, Remark, Postings) VALUES ('', '', 0);
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptRemarks_Counted AFTER INSERT ON ReceiptRemarks
+    WHEN NEW.TranType <> ''
+BEGIN
+    UPDATE ReceiptRemarks SET Postings = Postings + 1 WHERE TranType = '' AND Remark = '';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptRemarks_Uncounted AFTER DELETE ON ReceiptRemarks
+    WHEN OLD.TranType <> ''
+BEGIN
+    UPDATE ReceiptRemarks SET Postings = Postings + 1 WHERE TranType = '' AND Remark = '';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptRemarks_Came AFTER INSERT ON Tran
+    WHEN NEW.TranType IN ('Receipt', 'My Receipt') AND NEW.ShortNarration > ''
+BEGIN
+    UPDATE ReceiptRemarks SET Postings = Postings + 1
+        WHERE TranType = NEW.TranType AND Remark = NEW.ShortNarration;
+    INSERT INTO ReceiptRemarks (TranType, Remark, Postings)
+        SELECT NEW.TranType, NEW.ShortNarration, 1
+        WHERE NOT EXISTS (SELECT 1 FROM ReceiptRemarks
+            WHERE TranType = NEW.TranType AND Remark = NEW.ShortNarration);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptRemarks_Went AFTER DELETE ON Tran
+    WHEN OLD.TranType IN ('Receipt', 'My Receipt') AND OLD.ShortNarration > ''
+BEGIN
+    UPDATE ReceiptRemarks SET Postings = Postings - 1
+        WHERE TranType = OLD.TranType AND Remark = OLD.ShortNarration;
+    DELETE FROM ReceiptRemarks
+        WHERE TranType = OLD.TranType AND Remark = OLD.ShortNarration AND Postings <= 0;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptRemarks_Changed AFTER UPDATE OF TranType, ShortNarration
+    ON Tran
+    WHEN OLD.TranType IS NOT NEW.TranType OR OLD.ShortNarration IS NOT NEW.ShortNarration
+BEGIN
+    UPDATE ReceiptRemarks SET Postings = Postings - 1
+        WHERE TranType = OLD.TranType AND Remark = OLD.ShortNarration
+            AND OLD.TranType IN ('Receipt', 'My Receipt') AND OLD.ShortNarration > '';
+    DELETE FROM ReceiptRemarks
+        WHERE TranType = OLD.TranType AND Remark = OLD.ShortNarration AND Postings <= 0
+            AND OLD.TranType IN ('Receipt', 'My Receipt') AND OLD.ShortNarration > '';
+    UPDATE ReceiptRemarks SET Postings = Postings + 1
+        WHERE TranType = NEW.TranType AND Remark = NEW.ShortNarration
+            AND NEW.TranType IN ('Receipt', 'My Receipt') AND NEW.ShortNarration > '';
+    INSERT INTO ReceiptRemarks (TranType, Remark, Postings)
+        SELECT NEW.TranType, NEW.ShortNarration, 1
+        WHERE NEW.TranType IN ('Receipt', 'My Receipt') AND NEW.ShortNarration > ''
+            AND NOT EXISTS (SELECT 1 FROM ReceiptRemarks
+                WHERE TranType = NEW.TranType AND Remark = NEW.ShortNarration);
+END;
+
 -- Item lines of documents written by other programs. Only the GST item-wise listing reads it.
 CREATE TABLE Inventory (
     TransactionType TEXT,
@@ -542,6 +669,35 @@ CREATE INDEX IF NOT EXISTS ix_Account_AccountName ON Account (AccountName COLLAT
 CREATE INDEX IF NOT EXISTS ix_Account_Phone ON Account (Phone COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS ix_Account_Mobile1 ON Account (Mobile1 COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS ix_Account_Mobile2 ON Account (Mobile2 COLLATE NOCASE);
+
+-- the receipt windows list the customers by name as the engine sorts it, a name's customers
+-- in the order they were created, read from this index alone
+CREATE INDEX IF NOT EXISTS ix_Account_NameList ON Account (AccountName, AccountID, City, Mobile1);
+
+-- How often each list a window keeps was changed (Account: a customer added, removed, renamed,
+-- moved to another city or given another mobile number, as the receipt windows list them): a
+-- window keeps what it read while its count stays. Kept by the triggers below.
+-- Not a table of the older files: the upgrade adds it.
+CREATE TABLE ListChanges (
+    List TEXT PRIMARY KEY,
+    Changes INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO ListChanges (List, Changes) VALUES ('Account', 0);
+CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountCame AFTER INSERT ON Account
+BEGIN
+    UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountWent AFTER DELETE ON Account
+BEGIN
+    UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountChanged AFTER UPDATE OF AccountID,
+    AccountName, City, Mobile1 ON Account
+    WHEN OLD.AccountID IS NOT NEW.AccountID OR OLD.AccountName IS NOT NEW.AccountName
+        OR OLD.City IS NOT NEW.City OR OLD.Mobile1 IS NOT NEW.Mobile1
+BEGIN
+    UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+END;
 
 -- The tree of account groups, by UnderGroupID (0 = a primary group).
 CREATE TABLE AccountsGroup (
@@ -1214,9 +1370,9 @@ CREATE INDEX IF NOT EXISTS ix_Voucher_Booklet_EntryDate ON Voucher (EntryDate) W
 -- the lines still to deliver, with what makes them open (the engine checks it again), so
 -- the delivery window lists the open orders without probing every order of the book
 CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15, Qty, ON16, ON17) WHERE ON15 < (Qty - ON16 + ON17);
--- and the open lines by book in the order the delivery window lists their orders (a line
--- carries its order's date and number), so its list is read in order without a sort
-CREATE INDEX IF NOT EXISTS ix_Transaction_OpenOrders ON "Transaction" (TransactionType, Date, VchNo, VoucherID) WHERE ON15 < (Qty - ON16 + ON17) AND IFNULL(Status, '') <> 'Delivered';
+-- and the open orders by book in the order the delivery window lists them, read from the
+-- index alone without a sort
+CREATE INDEX IF NOT EXISTS ix_OpenOrders_List ON OpenOrders (TransactionType, Date, VchNo, VoucherID);
 
 -- ---------------------------------------------------------------- keys numbered max + 1
 -- A new key is the largest one plus 1; without an index each new key reads the whole table.

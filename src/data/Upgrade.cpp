@@ -510,6 +510,44 @@ void AddGstBillYears(db::Database &database)
                              "substr(Date, 1, 4)")});
 }
 
+void AddOpenOrders(db::Database &database)
+{
+    const QString table = QStringLiteral("OpenOrders");
+    if (database.hasTable(table))
+        return;
+    // The orders of the file's open lines, as they stand.
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo) "
+                             "SELECT VoucherID, TransactionType, Date, VchNo FROM Voucher WHERE "
+                             "VoucherID IN (SELECT t.VoucherID FROM \"Transaction\" t WHERE "
+                             "t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> "
+                             "'Delivered')")});
+}
+
+void AddReceiptRemarks(db::Database &database)
+{
+    const QString table = QStringLiteral("ReceiptRemarks");
+    if (database.hasTable(table))
+        return;
+    // The count of the remarks' comings and goings, then the remarks the postings carry.
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO ReceiptRemarks (TranType, Remark, Postings) VALUES "
+                             "('', '', 0)"),
+              QStringLiteral("INSERT INTO ReceiptRemarks (TranType, Remark, Postings) SELECT "
+                             "TranType, ShortNarration, count(*) FROM Tran WHERE TranType IN "
+                             "('Receipt', 'My Receipt') AND ShortNarration > '' GROUP BY "
+                             "TranType, ShortNarration")});
+}
+
+void AddListChanges(db::Database &database)
+{
+    const QString table = QStringLiteral("ListChanges");
+    if (database.hasTable(table))
+        return;
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO ListChanges (List, Changes) VALUES ('Account', 0)")});
+}
+
 void AddLineNames(db::Database &database)
 {
     const Group g = lineNamesGroup();
@@ -670,8 +708,9 @@ namespace {
 
 // Indexes of older files that another index of the schema now serves: they only cost a write
 // on every save. Most are the beginning of a longer index; the booklet bills by key are in
-// their index by date (a key is the row id, which every index holds). Each goes once its
-// replacement is there.
+// their index by date (a key is the row id, which every index holds); the open lines in the
+// delivery list's order gave way to the open orders kept apart. Each goes once its replacement
+// is there.
 struct RetiredIndex
 {
     const char *retired;
@@ -687,6 +726,7 @@ constexpr RetiredIndex RetiredIndexes[] = {
     {"ix_Voucher_Booklet", "ix_Voucher_Booklet_EntryDate"},
     {"ix_Voucher_GstBillNo", "ix_Voucher_GstBillNo_Date"},
     {"ix_Tran_TranType_ON1", "ix_Tran_Type_Narration"},
+    {"ix_Transaction_OpenOrders", "ix_OpenOrders_List"},
 };
 
 // The index statements of the schema with the name each creates (in lower case), read once
@@ -921,6 +961,9 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableValuesStep) ? 0 : 1; },
          onePart(FillJobTaxableValues),
          {QStringLiteral("UpgradeSteps")}},
+        {newTableDue("OpenOrders"), onePart(AddOpenOrders)},
+        {newTableDue("ReceiptRemarks"), onePart(AddReceiptRemarks)},
+        {newTableDue("ListChanges"), onePart(AddListChanges)},
         {indexStepsDue,
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);

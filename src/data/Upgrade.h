@@ -114,6 +114,15 @@ void AddGstBillDays(db::Database &database);
 // The table of the highest of each year's days, with its triggers, added to a file that lacks it
 // (made before it, or whose days were made again) and filled from the days.
 void AddGstBillYears(db::Database &database);
+// The table of the orders with a line still to hand over, with the triggers that keep it,
+// added to a file made before it and filled from its lines.
+void AddOpenOrders(db::Database &database);
+// The table of the remarks of each book of receipts with the number of postings carrying each,
+// and its triggers, added to a file made before it and filled from its postings.
+void AddReceiptRemarks(db::Database &database);
+// The table of how often each list a window keeps was changed, with its triggers, added to a
+// file made before it; its counts start at 0.
+void AddListChanges(db::Database &database);
 // The table of the highest key deleted from each keyed table, with the triggers that keep it,
 // added to a file made before it. Which keys the file deleted before is not known: each table
 // starts at its largest key of the day, so a key deleted above it is never given again from

@@ -15,6 +15,10 @@ namespace delivery {
 QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
                                 const QString &text);
 
+// Whether a search by `field` for `text` lists every pending order of the book (an empty
+// order number), as pendingOrderIds reads them.
+bool searchListsEveryOrder(const QString &field, const QString &text);
+
 // Whether the order still has a line with pieces to hand over: whether it stays in the list.
 bool orderHasOpenLine(db::Database &database, qint64 orderId);
 

@@ -72,8 +72,23 @@ QStringList distinctTextsOfType(db::Database &database, const QString &table,
 
 QStringList remarkList(db::Database &database, Book book)
 {
-    return distinctTextsOfType(database, QStringLiteral("Tran"), QStringLiteral("TranType"),
-                               QStringLiteral("ShortNarration"), receiptType(book));
+    QStringList remarks;
+    database.forEachRow(
+        QStringLiteral("SELECT Remark FROM ReceiptRemarks WHERE TranType = ? ORDER BY Remark"),
+        {receiptType(book)}, [&](const db::RowView &row) {
+            remarks << (row.type(0) == db::Value::Type::Text
+                            ? row.text(0)
+                            : db::variantText(row.value(0).toVariant()));
+        });
+    return remarks;
+}
+
+qint64 remarkListChanges(db::Database &database)
+{
+    return database
+        .scalar(QStringLiteral("SELECT Postings FROM ReceiptRemarks WHERE TranType = '' AND "
+                               "Remark = ''"))
+        .toLongLong();
 }
 
 QStringList longNarrationList(db::Database &database, Book book)
@@ -130,7 +145,7 @@ QVector<ReceiptAccount> receiptAccounts(db::Database &database)
     QVector<ReceiptAccount> accounts;
     database.forEachRow(
         QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
-                       "AccountName"),
+                       "AccountName, AccountID"),
         {}, [&](const db::RowView &row) {
             ReceiptAccount a;
             a.accountId = row.value(0).toVariant().toLongLong();
@@ -142,6 +157,12 @@ QVector<ReceiptAccount> receiptAccounts(db::Database &database)
             accounts.append(std::move(a));
         });
     return accounts;
+}
+
+qint64 receiptAccountsChanges(db::Database &database)
+{
+    return database.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'"))
+        .toLongLong();
 }
 
 } // namespace receipts

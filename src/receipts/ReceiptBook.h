@@ -33,8 +33,11 @@ QString adjustmentTable(Book book);
 qint64 nextReceiptNo(db::Database &database, Book book);
 
 // The remarks used before on the book's postings, distinct and sorted: the suggestions of
-// the remarks box.
+// the remarks box. Read from the remarks kept apart (ReceiptRemarks), a row each.
 QStringList remarkList(db::Database &database, Book book);
+// How often a remark came into or left either book's list: a window that read a list keeps it
+// while this stays. Read before the list, so a change meanwhile shows at the next look.
+qint64 remarkListChanges(db::Database &database);
 
 // The long narrations used before on the book's vouchers, distinct and sorted.
 QStringList longNarrationList(db::Database &database, Book book);
@@ -75,8 +78,13 @@ Q_DECLARE_TYPEINFO(receipts::ReceiptAccount, Q_RELOCATABLE_TYPE);
 
 namespace receipts {
 
-// The customers offered by the receipt windows, by name: read as they are stepped, since a shop
-// has thousands and the windows read them at every opening.
+// The customers offered by the receipt windows, by name as the engine sorts it (byte by byte,
+// capitals first), those of one name in the order they were created: read as they are stepped,
+// from an index in that order, since a shop has thousands and the windows read them at every
+// opening.
 QVector<ReceiptAccount> receiptAccounts(db::Database &database);
+// How often a customer was added, removed or changed in what the list shows (ListChanges): a
+// window keeps its list while this stays. Read before the list, as remarkListChanges.
+qint64 receiptAccountsChanges(db::Database &database);
 
 } // namespace receipts

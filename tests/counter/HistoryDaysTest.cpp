@@ -73,14 +73,20 @@ TableRows readTable(db::Database &d, const QString &table)
     sqlite3_stmt *stmt = nullptr;
     // The lists' count of comings and goings (Kind 2) tells how a day was written, not what
     // it holds: booked, a text may come and go again before the day ends.
-    const QString rows =
-        table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2") : QString();
-    // The days and years of the GST bills and the marks of the keys deleted are tables by
-    // their keys, without row ids.
-    const QString order = table == QLatin1String("GstBillDays")    ? QStringLiteral("Date")
-                          : table == QLatin1String("GstBillYears") ? QStringLiteral("Year")
-                          : table == QLatin1String("KeyMarks")     ? QStringLiteral("KeyTable")
-                                                                   : QStringLiteral("rowid");
+    // So does the count of the receipts' remarks coming and going (the row of no book).
+    const QString rows = table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2")
+                         : table == QLatin1String("ReceiptRemarks")
+                             ? QStringLiteral(" WHERE TranType <> ''")
+                             : QString();
+    // The days and years of the GST bills, the marks of the keys deleted, the receipts'
+    // remarks and the lists' counts of changes are tables by their keys, without row ids.
+    const QString order = table == QLatin1String("GstBillDays")      ? QStringLiteral("Date")
+                          : table == QLatin1String("GstBillYears")   ? QStringLiteral("Year")
+                          : table == QLatin1String("KeyMarks")       ? QStringLiteral("KeyTable")
+                          : table == QLatin1String("ReceiptRemarks") ? QStringLiteral("TranType, "
+                                                                                      "Remark")
+                          : table == QLatin1String("ListChanges")    ? QStringLiteral("List")
+                                                                     : QStringLiteral("rowid");
     const QByteArray sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3")
                                .arg(db::quoteName(table), rows, order)
                                .toUtf8();

@@ -272,7 +272,6 @@ TEST_F(Upgrade, OlderFilesGetTheIndexesOfTheSchema)
     expected.removeOne(QStringLiteral("ix_Transaction_Item_Type_Date"));
     expected.removeOne(QStringLiteral("ix_Transaction_ToStore"));
     expected.removeOne(QStringLiteral("ix_Transaction_Open"));
-    expected.removeOne(QStringLiteral("ix_Transaction_OpenOrders"));
     EXPECT_EQ(indexes(), expected);
 }
 
@@ -706,6 +705,74 @@ TEST_F(Upgrade, OlderFilesGetTheDaysOfTheirGstBills)
     }
 }
 
+// A file made before the counter's lists were kept apart gets them from its documents: the
+// orders of either book with a line still to hand over (not one handed over whole, nor lines
+// without their order), each book's receipt remarks with the postings that carry them, and the
+// customers' count of changes; their triggers keep them from then on.
+TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
+{
+    db::Database &d = CompanyDb();
+    d.execute(QStringLiteral(
+        "INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo) VALUES "
+        "(1, 'Order Form', '2024-06-02', '7'), (2, 'Order Form', '2024-06-01', '8'), "
+        "(3, 'My Order Form', '2024-06-01', '1'), (4, 'Order Form', '2024-06-03', '9'), "
+        "(5, 'Receipt', '2024-06-04', '1'), (6, 'My Receipt', '2024-06-04', '1'), "
+        "(7, 'Sale', '2024-06-04', '1')"));
+    d.execute(QStringLiteral(
+        "INSERT INTO \"Transaction\" (TransactionID, VoucherID, Qty, ON15, ON16, ON17, Status) "
+        "VALUES (1, 1, 2, 1, 0, 0, NULL), (2, 1, 1, 1, 0, 0, NULL), (3, 2, 1, 1, 0, 0, NULL), "
+        "(4, 3, 3, 0, 3, 1, NULL), (5, 4, 1, 0, 0, 0, 'Delivered'), (6, 99, 1, 0, 0, 0, NULL)"));
+    d.execute(QStringLiteral(
+        "INSERT INTO Tran (VoucherID, TranType, ShortNarration, ON1) VALUES (5, 'Receipt', "
+        "'Cash', 1), (5, 'Receipt', 'Cash', 2), (5, 'Receipt', '', 3), (5, 'Receipt', NULL, 4), "
+        "(6, 'My Receipt', 'UPI', 1), (7, 'Sale', 'At the door', 1)"));
+    for (const char *table : {"OpenOrders", "ReceiptRemarks", "ListChanges"}) {
+        const db::Recordset triggers = d.query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
+            {QStringLiteral("tr_%1_%").arg(QLatin1String(table))});
+        for (int r = 0; r < triggers.recordCount(); ++r)
+            d.execute(QStringLiteral("DROP TRIGGER %1")
+                          .arg(db::quoteName(triggers.at(r, QStringLiteral("name")).toString())));
+        d.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    }
+    EXPECT_TRUE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    const auto rows = [&](const char *select) {
+        return d
+            .scalar(
+                QStringLiteral("SELECT group_concat(r, ', ') FROM (%1)").arg(QLatin1String(select)))
+            .toString();
+    };
+    const char *open = "SELECT VoucherID || ' ' || TransactionType || ' ' || Date || ' ' || VchNo "
+                       "AS r FROM OpenOrders ORDER BY VoucherID";
+    const char *remarks = "SELECT TranType || ':' || Remark || '=' || Postings AS r FROM "
+                          "ReceiptRemarks WHERE TranType <> '' ORDER BY TranType, Remark";
+    const auto remarksChanged = [&] {
+        return d
+            .scalar(QStringLiteral("SELECT Postings FROM ReceiptRemarks WHERE TranType = '' "
+                                   "AND Remark = ''"))
+            .toLongLong();
+    };
+    EXPECT_EQ(rows(open), "1 Order Form 2024-06-02 7, 3 My Order Form 2024-06-01 1");
+    EXPECT_EQ(rows(remarks), "My Receipt:UPI=1, Receipt:Cash=2");
+    const qint64 remarksRead = remarksChanged();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'")),
+              QVariant(0));
+
+    // Kept from then on; a second upgrade changes nothing.
+    d.execute(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 0 WHERE TransactionID = 3"));
+    d.execute(QStringLiteral("UPDATE \"Transaction\" SET ON15 = 2 WHERE TransactionID = 1"));
+    d.execute(QStringLiteral("DELETE FROM Tran WHERE ShortNarration = 'UPI'"));
+    d.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'ASHA')"));
+    EXPECT_FALSE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    EXPECT_EQ(rows(open), "2 Order Form 2024-06-01 8, 3 My Order Form 2024-06-01 1");
+    EXPECT_EQ(rows(remarks), "Receipt:Cash=2");
+    EXPECT_GT(remarksChanged(), remarksRead);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'")),
+              QVariant(1));
+}
+
 // Every key that a new document or master takes as the largest one plus 1, and every number
 // and list the counter reads at each receipt and delivery, is read from an index in its order,
 // on a new file and on an older file after its upgrade; the indexes that another one now
@@ -727,15 +794,13 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
         // a saved receipt's remarks, by its key
         "SELECT ShortNarration FROM Tran WHERE VoucherID = 5 AND +TranType = 'Receipt' AND "
         "+ShortNarration > ''",
-        // the next remark after one, and the next narration
-        "SELECT ShortNarration FROM Tran WHERE TranType = 'Receipt' AND ShortNarration > 'a' "
-        "ORDER BY ShortNarration LIMIT 1",
+        // a book's remarks, and the next narration after one
+        "SELECT Remark FROM ReceiptRemarks WHERE TranType = 'Receipt' ORDER BY Remark",
         "SELECT LongNarration FROM Voucher WHERE TransactionType = 'Receipt' AND LongNarration > "
         "'a' ORDER BY LongNarration LIMIT 1",
         // the delivery window's pending orders in the list's order
-        "SELECT t.VoucherID FROM [Transaction] t WHERE t.TransactionType = 'Order Form' AND "
-        "t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered' ORDER BY "
-        "t.Date, t.VchNo, t.VoucherID",
+        "SELECT VoucherID FROM OpenOrders WHERE TransactionType = 'Order Form' ORDER BY Date, "
+        "VchNo, VoucherID",
         "SELECT max(VchNo) FROM Voucher WHERE TransactionType = 'Order Form'",
         "SELECT max(AccountID) FROM Account",
         "SELECT max(ItemID) FROM Items",
@@ -746,7 +811,7 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
         "AccountName IS NULL ORDER BY VoucherID",
     };
     const QStringList retired{"ix_Voucher_AccountID", "ix_Tran_AccountID", "ix_Transaction_ItemID",
-                              "ix_Tran_TranType_ON1"};
+                              "ix_Tran_TranType_ON1", "ix_Transaction_OpenOrders"};
     const auto check = [&] {
         // A plan alone reads no page: a read first takes up the schema the upgrade wrote on a
         // connection of its own.
@@ -764,6 +829,16 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
                     << detail.toStdString();
             }
         }
+        // The receipt windows' customers, every one, in the order the engine sorts their names:
+        // read whole from their index, in its order.
+        const db::Recordset customers = d.query(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT AccountID, AccountName, City, Mobile1 FROM "
+                           "Account ORDER BY AccountName, AccountID"));
+        ASSERT_EQ(customers.recordCount(), 1);
+        EXPECT_TRUE(customers.at(0, QStringLiteral("detail"))
+                        .toString()
+                        .endsWith(QLatin1String("USING COVERING INDEX ix_Account_NameList")))
+            << customers.at(0, QStringLiteral("detail")).toString().toStdString();
         for (const QString &name : retired)
             EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
                                {name})
@@ -779,13 +854,16 @@ TEST_F(Upgrade, KeysNumberedMaxPlusOneAreReadFromAnIndex)
     for (const char *name :
          {"ix_Transaction_TransactionID", "ix_JobRate_JobRateID", "ix_Tran_Receipts_ON1",
           "ix_Tran_ON1_Type", "ix_Tran_Type_Narration", "ix_Voucher_Type_LongNarration",
-          "ix_Voucher_Type_VchNoValue", "ix_Transaction_OpenOrders",
+          "ix_Voucher_Type_VchNoValue", "ix_OpenOrders_List", "ix_Account_NameList",
           "ix_Voucher_TransactionType_VchNo", "ix_Voucher_UnsplitReceipts"})
         d.execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
     d.execute(QStringLiteral("CREATE INDEX ix_Tran_TranType_ON1 ON Tran (TranType, ON1)"));
     d.execute(QStringLiteral("CREATE INDEX ix_Voucher_AccountID ON Voucher (AccountID)"));
     d.execute(QStringLiteral("CREATE INDEX ix_Tran_AccountID ON Tran (AccountID)"));
     d.execute(QStringLiteral("CREATE INDEX ix_Transaction_ItemID ON [Transaction] (ItemID)"));
+    d.execute(QStringLiteral("CREATE INDEX ix_Transaction_OpenOrders ON [Transaction] "
+                             "(TransactionType, Date, VchNo, VoucherID) WHERE ON15 < (Qty - ON16 "
+                             "+ ON17) AND IFNULL(Status, '') <> 'Delivered'"));
     UpgradeCompanyDatabase();
     SCOPED_TRACE("older file, upgraded");
     check();

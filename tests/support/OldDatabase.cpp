@@ -14,7 +14,8 @@ void dropColumns(db::Database &database, const QString &table, const QStringList
         const QString name = info.at(i, QStringLiteral("name")).toString();
         if (columns.contains(name, Qt::CaseInsensitive))
             continue;
-        QString def = db::quoteName(name) + QLatin1Char(' ') + info.at(i, QStringLiteral("type")).toString();
+        QString def =
+            db::quoteName(name) + QLatin1Char(' ') + info.at(i, QStringLiteral("type")).toString();
         const QVariant dflt = info.at(i, QStringLiteral("dflt_value"));
         if (!dflt.isNull())
             def += QStringLiteral(" DEFAULT ") + dflt.toString();
@@ -23,13 +24,20 @@ void dropColumns(db::Database &database, const QString &table, const QStringList
     }
     const QString old = db::quoteName(table);
     const QString tmp = db::quoteName(table + QStringLiteral("_old"));
-    db::Transaction tx(database);
-    database.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(old, tmp));
-    database.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(old, defs.join(QStringLiteral(", "))));
-    database.execute(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
-                         .arg(old, keep.join(QStringLiteral(", ")), tmp));
-    database.execute(QStringLiteral("DROP TABLE %1").arg(tmp));
-    tx.commit();
+    // The triggers of other tables that name this one keep naming it, not the copy renamed
+    // away: renamed as the engine renames by default, they would name a table that is gone.
+    database.executeScript(QStringLiteral("PRAGMA legacy_alter_table = ON;"));
+    {
+        db::Transaction tx(database);
+        database.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(old, tmp));
+        database.execute(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(old, defs.join(QStringLiteral(", "))));
+        database.execute(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
+                             .arg(old, keep.join(QStringLiteral(", ")), tmp));
+        database.execute(QStringLiteral("DROP TABLE %1").arg(tmp));
+        tx.commit();
+    }
+    database.executeScript(QStringLiteral("PRAGMA legacy_alter_table = OFF;"));
 }
 
 QStringList schemaColumns(db::Database &database)

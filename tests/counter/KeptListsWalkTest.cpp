@@ -1,0 +1,398 @@
+// The lists the file keeps beside the documents for the counter's windows: the open orders the
+// delivery window lists (OpenOrders), the receipts' remarks (ReceiptRemarks) and the count of
+// the customers' changes (ListChanges). Each write of the counter's stores, and of another
+// program on the file, leaves each list as the documents' own query finds it.
+
+#include "CounterFixture.h"
+
+#include "data/ReceiptRepair.h"
+#include "delivery/DeliveryStore.h"
+#include "delivery/PendingOrders.h"
+#include "masters/AccountStore.h"
+#include "movement/PieceTransfer.h"
+#include "movement/WholeLineDelivery.h"
+#include "orders/OrderFormPolicy.h"
+#include "orders/OrderStore.h"
+#include "platform/core/Settings.h"
+#include "receipts/CombinedReceiptStore.h"
+#include "receipts/QuickReceiptStore.h"
+
+#include <functional>
+
+using data::Money;
+
+namespace {
+
+class KeptListsWalk : public CounterFixture
+{
+protected:
+    void SetUp() override
+    {
+        CounterFixture::SetUp();
+        addShirtWashedFor150();
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC, OT23) "
+                            "VALUES (2, 'RAVI KUMAR', 'Pune', 0, 'D', '27')"));
+    }
+
+    // An order of `shirts` lines of one shirt each, in the book of `type`.
+    qint64 book(int shirts, const QString &type = QStringLiteral("Order Form"))
+    {
+        orders::OrderRecord o = twoShirtsOrder(day, QString::number(++number),
+                                               QStringLiteral("ASHA RAO"), QStringLiteral("Wash"));
+        o.transactionType = type;
+        o.lines.clear();
+        for (int i = 0; i < shirts; ++i)
+            o.lines << oneShirt();
+        return orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), o).voucherId;
+    }
+    static orders::GarmentLine oneShirt()
+    {
+        orders::GarmentLine shirt =
+            twoShirtsOrder(QDate(), QString(), QString(), QStringLiteral("Wash")).lines.first();
+        shirt.qty = Money(1);
+        shirt.basicAmount = shirt.subtotal = Money(150);
+        shirt.jobs.first().qty = Money(1);
+        shirt.jobs.first().value = shirt.jobs.first().taxable = shirt.jobs.first().netAmount =
+            Money(150);
+        return shirt;
+    }
+    QVector<qint64> linesOf(qint64 order)
+    {
+        return db().queryIds(QStringLiteral("SELECT TransactionID FROM [Transaction] WHERE "
+                                            "VoucherID = ? ORDER BY TransactionID"),
+                             {order});
+    }
+    // Hands over `pieces` of each line given on one bill; returns the bill.
+    qint64 deliver(qint64 order, const QVector<qint64> &lines, const QString &pieces)
+    {
+        delivery::DeliveryInput in;
+        in.orderId = order;
+        in.details.date = day;
+        for (const qint64 line : lines)
+            in.lines << delivery::LineDelivery{line, pieces};
+        return delivery::DeliveryStore(db()).save(test::FullRights, in);
+    }
+    // The order saved again as the order form saves it after `change`.
+    void saveAgain(qint64 order, const std::function<void(orders::OrderRecord &)> &change)
+    {
+        const auto loaded = orders::loadOrder(db(), orders::withoutGstPolicy(), order);
+        ASSERT_TRUE(loaded.has_value());
+        orders::OrderRecord o = loaded->record;
+        change(o);
+        orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), o);
+    }
+    // Another program on the same file, writing as it pleases.
+    void elsewhere(const QString &sql, const db::Params &params = {})
+    {
+        const auto other =
+            db::Database::open(data::companyDatabaseFile(), platform::Settings::companyPassword());
+        other->execute(sql, params);
+    }
+
+    int number = 0;
+};
+
+// The open orders as the documents say: the orders with a line that still has pieces to hand
+// over, not handed over whole, with their book, date and number.
+QString openOrdersOfTheLines(db::Database &d)
+{
+    return d
+        .scalar(QStringLiteral(
+            "SELECT group_concat(VoucherID || '/' || TransactionType || '/' || Date || '/' || "
+            "VchNo, ' ') FROM (SELECT v.VoucherID, v.TransactionType, v.Date, v.VchNo FROM "
+            "Voucher v WHERE v.VoucherID IN (SELECT t.VoucherID FROM [Transaction] t WHERE t.ON15 "
+            "< (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered') ORDER BY "
+            "v.VoucherID)"))
+        .toString();
+}
+
+QString openOrdersKept(db::Database &d)
+{
+    return d
+        .scalar(QStringLiteral(
+            "SELECT group_concat(VoucherID || '/' || TransactionType || '/' || Date || '/' || "
+            "VchNo, ' ') FROM (SELECT VoucherID, TransactionType, Date, VchNo FROM OpenOrders "
+            "ORDER BY VoucherID)"))
+        .toString();
+}
+
+// The book's list as the delivery window read it before the orders were kept apart.
+QVector<qint64> pendingOfTheLines(db::Database &d, const QString &type)
+{
+    return d.queryIds(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND "
+                                     "VoucherID IN (SELECT t.VoucherID FROM [Transaction] t WHERE "
+                                     "t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, "
+                                     "'') <> 'Delivered') ORDER BY Date, VchNo, VoucherID"),
+                      {type});
+}
+
+// Every write that can open or close an order, or move it in the list, in turn: after each the
+// orders kept apart are those the lines name, and both books' lists are the lines' lists.
+TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
+{
+    qint64 a = 0, b = 0, c = 0, mine = 0, restBill = 0;
+    const struct
+    {
+        const char *write;
+        std::function<void()> run;
+    } writes[] = {
+        {"orders saved", [&] { a = book(2), b = book(1), c = book(3); }},
+        {"an order of the second book saved", [&] { mine = book(1, delivery::orderTypeOf(true)); }},
+        {"part delivery", [&] { deliver(a, linesOf(a).mid(0, 1), QStringLiteral("1")); }},
+        {"full delivery", [&] { deliver(b, linesOf(b), QStringLiteral("1")); }},
+        {"the rest delivered",
+         [&] { restBill = deliver(a, linesOf(a).mid(1), QStringLiteral("1")); }},
+        {"the latest bill undone",
+         [&] { delivery::DeliveryStore(db()).undoBill(test::FullRights, restBill); }},
+        {"whole-line delivery",
+         [&] {
+             movement::WholeLineDelivery w;
+             w.orderId = c;
+             w.details.date = day;
+             for (const qint64 line : linesOf(c).mid(0, 2))
+                 w.lines << movement::WholeLineTick{line, true};
+             movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, w);
+         }},
+        {"the last line whole",
+         [&] {
+             movement::WholeLineDelivery w;
+             w.orderId = c;
+             w.details.date = day;
+             w.lines << movement::WholeLineTick{linesOf(c).last(), true};
+             movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, w);
+         }},
+        {"pieces to the store",
+         [&] {
+             movement::PieceTransferStore(db(), movement::Direction::ToStore)
+                 .move(test::FullRights, {{mine, linesOf(mine).first(), Money(1)}});
+         }},
+        {"pieces back to the shop",
+         [&] {
+             movement::PieceTransferStore(db(), movement::Direction::ToShop)
+                 .move(test::FullRights, {{mine, linesOf(mine).first(), Money(1)}});
+         }},
+        {"a delivered order reopened with a garment more",
+         [&] { saveAgain(b, [](orders::OrderRecord &o) { o.lines << oneShirt(); }); }},
+        {"re-dated",
+         [&] { saveAgain(b, [](orders::OrderRecord &o) { o.date = o.date.addDays(-9); }); }},
+        {"renumbered", [&] { saveAgain(mine, [](orders::OrderRecord &o) { o.vchNo = "900"; }); }},
+        {"another order saved", [&] { book(2); }},
+        {"deleted", [&] { orders::deleteOrder(db(), test::FullRights, a); }},
+        {"another program hands a line over",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE [Transaction] SET ON15 = Qty WHERE TransactionID = "
+                                      "?"),
+                       {linesOf(b).last()});
+         }},
+        {"another program takes it back",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE [Transaction] SET ON15 = 0 WHERE TransactionID = ?"),
+                       {linesOf(b).last()});
+         }},
+        {"another program moves an order to the other book and re-dates it",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Voucher SET TransactionType = ?, Date = "
+                                      "'2024-05-30' WHERE VoucherID = ?"),
+                       {delivery::orderTypeOf(true), b});
+         }},
+        {"another program moves a line to another order",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE [Transaction] SET VoucherID = ? WHERE "
+                                      "TransactionID = ?"),
+                       {c, linesOf(b).last()});
+         }},
+        {"another program deletes the lines of an order",
+         [&] { elsewhere(QStringLiteral("DELETE FROM [Transaction] WHERE VoucherID = ?"), {c}); }},
+        {"another program writes an order's lines before the order",
+         [&] {
+             elsewhere(QStringLiteral("INSERT INTO [Transaction] (TransactionID, VoucherID, "
+                                      "TransactionType, Qty, ON15, ON16, ON17) VALUES (900, 950, "
+                                      "'Order Form', 2, 0, 0, 0)"));
+             elsewhere(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
+                                      "VchNo) VALUES (950, 'Order Form', '2024-06-01', '77')"));
+         }},
+        {"another program deletes an order and leaves its lines",
+         [&] { elsewhere(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {mine}); }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.write);
+        w.run();
+        EXPECT_EQ(openOrdersKept(db()).toStdString(), openOrdersOfTheLines(db()).toStdString());
+        for (const bool second : {false, true})
+            EXPECT_EQ(delivery::pendingOrderIds(db(), second, QStringLiteral("Order No."), {}),
+                      pendingOfTheLines(db(), delivery::orderTypeOf(second)));
+    }
+    // The walk listed orders in both books, and took them out again.
+    EXPECT_FALSE(openOrdersKept(db()).isEmpty());
+}
+
+// The book's remarks as the postings carry them, distinct and sorted, and how often one came or
+// went.
+QStringList remarksOfThePostings(db::Database &d, receipts::Book book)
+{
+    QStringList remarks;
+    const db::Recordset rs =
+        d.query(QStringLiteral("SELECT DISTINCT ShortNarration FROM Tran WHERE TranType = ? AND "
+                               "ShortNarration > '' ORDER BY ShortNarration"),
+                {receipts::receiptType(book)});
+    for (int i = 0; i < rs.recordCount(); ++i)
+        remarks << db::variantText(rs.row(i).value(0));
+    return remarks;
+}
+
+// Every write of a receipt's remarks, by the counter's stores and by another program: after
+// each both books' lists are their postings', and the count of the lists' changes moved whenever
+// a list changed (a window keeps its list only while the count stays).
+TEST_F(KeptListsWalk, ReceiptRemarksFollowEveryWrite)
+{
+    qint64 quick = 0;
+    const auto quickReceipt = [&](const QString &remark, receipts::Book book) {
+        receipts::QuickReceipt r;
+        r.book = book;
+        r.number = QString::number(++number);
+        r.date = day;
+        r.accountId = 1;
+        r.accountText = QStringLiteral("ASHA RAO : Pune");
+        r.amount = Money(10);
+        r.remark = remark;
+        return receipts::saveQuickReceipt(db(), test::FullRights, r);
+    };
+    const auto combinedReceipt = [&](const QStringList &remarks) {
+        receipts::CombinedReceipt r;
+        r.vchNo = QString::number(++number);
+        r.date = day;
+        for (const QString &remark : remarks)
+            r.lines.append(
+                {QString::number(++number), 2, QStringLiteral("RAVI KUMAR"), Money(5), remark});
+        return receipts::saveCombinedReceipt(db(), test::FullRights, r);
+    };
+    const struct
+    {
+        const char *write;
+        std::function<void()> run;
+    } writes[] = {
+        {"a quick receipt with a remark",
+         [&] { quick = quickReceipt(QStringLiteral("Cash"), receipts::Book::Standard); }},
+        {"the same remark again",
+         [&] { quickReceipt(QStringLiteral("Cash"), receipts::Book::Standard); }},
+        {"a remark of the second book",
+         [&] { quickReceipt(QStringLiteral("UPI"), receipts::Book::Second); }},
+        {"a receipt without a remark", [&] { quickReceipt(QString(), receipts::Book::Standard); }},
+        {"a combined receipt",
+         [&] {
+             combinedReceipt(
+                 {QStringLiteral("Cheque"), QStringLiteral("Cash"), QStringLiteral("Cheque")});
+         }},
+        {"the repair splits it", [&] { data::RepairReceipts(db()); }},
+        {"a quick receipt's remark changed",
+         [&] {
+             receipts::QuickReceipt r = receipts::loadQuickReceipt(db(), quick);
+             r.remark = QStringLiteral("Paid by son");
+             receipts::saveQuickReceipt(db(), test::FullRights, r);
+         }},
+        {"a quick receipt deleted",
+         [&] { receipts::deleteReceipts(db(), test::FullRights, {quick}); }},
+        {"another program changes a posting's remark",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Tran SET ShortNarration = 'Card' WHERE "
+                                      "ShortNarration = 'UPI'"));
+         }},
+        {"another program moves a posting to the second book",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Tran SET TranType = 'My Receipt' WHERE rowid = "
+                                      "(SELECT max(rowid) FROM Tran WHERE ShortNarration = "
+                                      "'Cheque')"));
+         }},
+        {"another program empties a remark and writes one on a delivery's posting",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Tran SET ShortNarration = '' WHERE ShortNarration = "
+                                      "'Card'"));
+             elsewhere(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, ShortNarration, "
+                                      "ON2) VALUES (0, 'Sale', 'Not a receipt', 5)"));
+         }},
+        {"another program deletes postings",
+         [&] { elsewhere(QStringLiteral("DELETE FROM Tran WHERE ShortNarration = 'Cheque'")); }},
+    };
+    QStringList lists[2];
+    qint64 changes = receipts::remarkListChanges(db());
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.write);
+        w.run();
+        bool changed = false;
+        for (const receipts::Book book : {receipts::Book::Standard, receipts::Book::Second}) {
+            QStringList &before = lists[book == receipts::Book::Second];
+            const QStringList now = receipts::remarkList(db(), book);
+            EXPECT_EQ(now, remarksOfThePostings(db(), book));
+            changed = changed || now != before;
+            before = now;
+        }
+        const qint64 counted = receipts::remarkListChanges(db());
+        if (changed) {
+            EXPECT_NE(counted, changes);
+        }
+        changes = counted;
+    }
+    EXPECT_GT(changes, 0);
+}
+
+// The customers' count of changes moves with every change of what the receipt windows list of
+// a customer (a customer added or removed, a name, a city, a mobile number), by the customer
+// master or another program, and with nothing else.
+TEST_F(KeptListsWalk, CustomersChangesCountWhatTheReceiptListsShow)
+{
+    qint64 added = 0;
+    const struct
+    {
+        const char *write;
+        bool listed; // what the receipt windows list changed
+        std::function<void()> run;
+    } writes[] = {
+        {"a customer added", true,
+         [&] {
+             masters::AccountRecord a;
+             a.accountName = QStringLiteral("MEENA JOSHI");
+             a.city = QStringLiteral("Pune");
+             added = masters::addAccount(test::FullRights, a);
+         }},
+        {"renamed", true,
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Account SET AccountName = 'MEENA J' WHERE "
+                                      "AccountID = ?"),
+                       {added});
+         }},
+        {"moved to another city", true,
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Account SET City = 'Nashik' WHERE AccountID = ?"),
+                       {added});
+         }},
+        {"a new mobile number", true,
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Account SET Mobile1 = '98' WHERE AccountID = ?"),
+                       {added});
+         }},
+        {"an address changed", false,
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Account SET Address = 'MG Road' WHERE AccountID "
+                                      "= ?"),
+                       {added});
+         }},
+        {"saved again unchanged", false,
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Account SET AccountName = AccountName, City = "
+                                      "City"));
+         }},
+        {"an order booked", false, [&] { book(1); }},
+        {"removed", true,
+         [&] { elsewhere(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {added}); }},
+    };
+    qint64 changes = receipts::receiptAccountsChanges(db());
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.write);
+        w.run();
+        const qint64 counted = receipts::receiptAccountsChanges(db());
+        EXPECT_EQ(counted != changes, w.listed);
+        changes = counted;
+    }
+}
+
+} // namespace
