@@ -39,6 +39,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -444,20 +445,46 @@ void frmDeliveryGST::FillOrderPickList(int page)
     guarded([&] {
         m_pendingIds = pendingOrderIds(data::CompanyDb(), secondBook(), cboSearch->currentText(),
                                        txtSearch->text());
+        // The whole list is kept for the emptied search after a delivery.
+        if (searchListsEveryOrder(cboSearch->currentText(), txtSearch->text())) {
+            m_wholeListIds = m_pendingIds;
+            m_wholeListBook = secondBook() ? 2 : 1;
+        }
         showPendingPage(page);
     });
 }
 
 void frmDeliveryGST::dropDeliveredOrder(qint64 orderId)
 {
-    // The order just delivered goes from the list unless it has pieces still to hand over;
-    // the list is not read again (what other counters did shows at the next search).
+    // The order just delivered goes from the list, and from the whole list kept, unless it has
+    // pieces still to hand over; neither is read again (what other counters did shows at the
+    // next search).
     guarded([&] {
-        if (orderId != 0 && !orderHasOpenLine(data::CompanyDb(), orderId))
+        if (orderId != 0 && !orderHasOpenLine(data::CompanyDb(), orderId)) {
             m_pendingIds.removeAll(orderId);
+            m_wholeListIds.removeAll(orderId);
+        }
         const int pages = (int(m_pendingIds.size()) + LV1->pageSize() - 1) / LV1->pageSize();
         showPendingPage(std::min(LV1->currentPage(), std::max(pages - 1, 0)));
     });
+}
+
+void frmDeliveryGST::emptySearchAfterDelivery()
+{
+    if (txtSearch->text().isEmpty())
+        return; // the list shown is the whole list, the delivered order dropped already
+    {
+        const QSignalBlocker quiet(txtSearch);
+        txtSearch->clear();
+    }
+    // The whole list as last read, less what was delivered since; read only when the window
+    // never read its book's whole list.
+    if (m_wholeListBook != (secondBook() ? 2 : 1)) {
+        FillOrderPickList(0);
+        return;
+    }
+    m_pendingIds = m_wholeListIds;
+    guarded([&] { showPendingPage(0); });
 }
 
 void frmDeliveryGST::showPendingPage(int page)
@@ -885,7 +912,7 @@ void frmDeliveryGST::cmdDone_Click()
             if (ui::message(QStringLiteral("Do you want to Preview Receipt...?"),
                             ui::Buttons::YesNo, ui::Icon::Question,
                             QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
-                txtSearch->clear();
+                emptySearchAfterDelivery();
                 runBillReport(false, 1);
                 previewed = true;
                 return;
@@ -903,7 +930,7 @@ void frmDeliveryGST::cmdDone_Click()
     // The preview stays in front: the window takes the keyboard back only without one.
     if (previewed)
         return;
-    txtSearch->clear();
+    emptySearchAfterDelivery();
     txtSearch->setFocus();
 }
 
@@ -969,6 +996,8 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         m_openedBill = d.billId ? data::OpenedDocument{SaleType, d.billNo} : data::OpenedDocument{};
         const OrderSummary &o = d.order;
         m_listShowsPending = false;
+        // Its delivery reads the list afresh: the whole list kept is not followed meanwhile.
+        m_wholeListBook = 0;
         LV1->setResult(1, [o](int, int) {
             return QVector<QStringList>{
                 {QString::number(o.voucherId), o.date.toString(QStringLiteral("dd-MM-yyyy")),

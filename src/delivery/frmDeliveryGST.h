@@ -45,6 +45,9 @@ public:
     void showPendingPage(int page);
     // After a delivery: the order leaves the list unless it is still pending.
     void dropDeliveredOrder(qint64 orderId);
+    // After a delivery the search box is emptied and the whole list shows as last read, less
+    // the orders delivered since, without reading it again.
+    void emptySearchAfterDelivery();
     void FillOrderLinesList(qint64 orderId);
     void ShowSearchPrompt();
     void cmdUpdate_Click();
@@ -152,6 +155,10 @@ private:
 
     ui::EntryForm *m_form;
     QVector<qint64> m_pendingIds;
+    // The book's whole list as last read (no search), less the orders delivered since, and its
+    // book (1 the standard, 2 the second; 0 before the first reading).
+    QVector<qint64> m_wholeListIds;
+    int m_wholeListBook = 0;
     bool m_listShowsPending = false; // LV1 shows m_pendingIds, not one opened bill's order
     qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
     // The order listed and the bill shown, as they were opened, which Done must still find.

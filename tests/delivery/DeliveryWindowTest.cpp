@@ -6,6 +6,7 @@
 #include "data/VoucherDispatch.h"
 #include "delivery/DeliveryBillTable.h"
 #include "delivery/DeliveryHooks.h"
+#include "delivery/PendingOrders.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
 #include "delivery/frmDeliveryList.h"
@@ -228,6 +229,78 @@ TEST_F(DeliveryWindow, DoneDropsTheOrderDeliveredFromTheListItHolds)
     QTest::keyClicks(w.txtSearch, QStringLiteral("4"));
     w.txtSearch->clear();
     EXPECT_EQ(listed(), (QStringList{"42", "44", "45"}));
+}
+
+// The clerk finds the order by its number, delivers it, and the window empties the search box:
+// the list shown is the whole list the window last read, less the order delivered whole (an
+// order with pieces left stays), without reading it again. With nothing written elsewhere it is
+// the list read anew; an order another counter booked meanwhile shows at the next search.
+TEST_F(DeliveryWindow, DoneAfterASearchByNumberShowsTheWholeListLessTheOrder)
+{
+    const auto oneShirt = [](qint64 line) {
+        return Line{line,
+                    QStringLiteral("Shirt"),
+                    1,
+                    {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 50, 0, 9, 9}}};
+    };
+    const struct
+    {
+        const char *what;
+        bool wholeOrder;
+        bool bookedElsewhere;
+    } cases[] = {{"the order delivered whole", true, false},
+                 {"pieces of it left", false, false},
+                 {"another counter booking meanwhile", true, true}};
+    qint64 next = 200; // each case's orders, their bills numbered above them
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QString::number(100 + next);
+        addOrder(next, number, 2, QDate(2024, 6, 3),
+                 {{next * 10 + 1,
+                   QStringLiteral("Shirt"),
+                   2,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 2, 50, 0, 9, 9}}}});
+        frmDeliveryGST w;
+        w.show();
+        const QStringList before = w.LV1->rowTexts(0);
+        const int listed = w.LV1->recordCount();
+        qint64 booked = 0;
+        if (c.bookedElsewhere) {
+            booked = next + 5;
+            addOrder(booked, QString::number(100 + booked), 1, QDate(2024, 5, 30),
+                     {oneShirt(booked * 10 + 1)});
+        }
+
+        next += 10;
+        QTest::keyClicks(w.txtSearch, number);
+        ASSERT_EQ(w.LV1->recordCount(), 1);
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.LV2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        if (!c.wholeOrder)
+            w.LV2->topLevelItem(0)->setText(frmDeliveryGST::ColToBe, QStringLiteral("1"));
+        w.cmdUpdate->click();
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        ASSERT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+
+        EXPECT_TRUE(w.txtSearch->text().isEmpty());
+        QVector<qint64> anew =
+            delivery::pendingOrderIds(db(), false, QStringLiteral("Order No."), {});
+        anew.removeAll(booked);
+        QVector<qint64> shown;
+        for (int r = 0; r < w.LV1->rowCount(); ++r)
+            shown << w.LV1->list()->topLevelItem(r)->text(0).toLongLong();
+        EXPECT_EQ(shown, anew.mid(0, w.LV1->pageSize()));
+        EXPECT_EQ(w.LV1->recordCount(), listed - (c.wholeOrder ? 1 : 0));
+        EXPECT_EQ(w.LV1->recordCount(), int(anew.size()));
+        EXPECT_EQ(w.LV1->rowTexts(0), before);
+        if (c.bookedElsewhere) {
+            QTest::keyClicks(w.txtSearch, QStringLiteral("1"));
+            w.txtSearch->clear();
+            EXPECT_EQ(w.LV1->recordCount(), listed);
+            EXPECT_EQ(w.LV1->list()->topLevelItem(0)->text(0), QString::number(booked));
+        }
+    }
 }
 
 // The delivery frame opens over the lists of a window the main window holds at its size:
