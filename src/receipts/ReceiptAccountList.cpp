@@ -2,7 +2,10 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -79,10 +82,37 @@ private:
     QVector<Row> m_rows;
 };
 
+// The customers' list drops down under its box, as tall as the rows it shows. Shown the other
+// way, over the box (what some styles choose), it would first measure every customer's name for
+// its width and add up every row for its height: most of the wait at each focus of the box.
+class ReceiptAccountListStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// One for every list, the application's: a widget does not own the style it is given.
+QStyle *receiptAccountListStyle()
+{
+    static QPointer<ReceiptAccountListStyle> style;
+    if (!style) {
+        style = new ReceiptAccountListStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 } // namespace
 
 void makeAccountList(QComboBox *combo)
 {
+    combo->setStyle(receiptAccountListStyle());
     combo->setModel(new ReceiptAccountModel(combo));
     auto *view = new QTreeView(combo);
     view->setRootIsDecorated(false);

@@ -359,9 +359,10 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
     if (refuseNonNumber(number))
         return false;
     try {
-        // Any posting's number counts here; Add Item looks at the book's receipts only.
+        // The book's receipts, as Add Item, the save and the number proposed count them: a
+        // delivery's money carries its order's number, which may be any receipt's too.
         if (voucherId == 0) {
-            if (const auto use = receiptNumberUse(data::CompanyDb(), number, std::nullopt)) {
+            if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {
                 ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
                             QString(), this);
                 return false;
@@ -489,6 +490,8 @@ void frmCombinedReceipt::FillAccountList()
 void frmCombinedReceipt::FillShortNarrationList()
 {
     try {
+        m_remarksRead = remarkListChanges(data::CompanyDb());
+        m_remarksBook = book();
         const QString text = cboShortNarration->currentText();
         cboShortNarration->clear();
         cboShortNarration->addItems(remarkList(data::CompanyDb(), book()));
@@ -607,7 +610,9 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
                                                   : QStringLiteral("RECEIPT"));
         txtVchNo->setText(r.vchNo);
         dtpDate->setDate(r.date);
-        FillShortNarrationList();
+        // The remarks as read before, unless one came or went since.
+        if (remarkListChanges(data::CompanyDb()) != m_remarksRead || m_remarksBook != book())
+            FillShortNarrationList();
         FillLongNarrationList();
         cboLongNarration->setEditText(r.longNarration);
         for (const CombinedLine &line : r.lines) {

@@ -92,4 +92,7 @@ private:
     void numberingOnDate();
     void emptyEntry();
     ui::EntryForm *m_form;
+    // The changes of the remarks as the list shown was read (-1: never), and its book.
+    qint64 m_remarksRead = -1;
+    receipts::Book m_remarksBook = receipts::Book::Standard;
 };

@@ -365,14 +365,19 @@ Book frmQuickPayment::book() const
 
 void frmQuickPayment::FillAccountList()
 {
-    fillAccountList(cboAccountName, receiptAccounts(data::CompanyDb()), true);
+    db::Database &company = data::CompanyDb();
+    m_accountsRead = receiptAccountsChanges(company);
+    fillAccountList(cboAccountName, receiptAccounts(company), true);
 }
 
 void frmQuickPayment::FillShortNarrationList()
 {
+    db::Database &company = data::CompanyDb();
+    m_remarksRead = remarkListChanges(company);
+    m_remarksBook = book();
     const QString text = cboShortNarration->currentText();
     cboShortNarration->clear();
-    cboShortNarration->addItems(remarkList(data::CompanyDb(), book()));
+    cboShortNarration->addItems(remarkList(company, book()));
     cboShortNarration->setEditText(text);
 }
 
@@ -491,8 +496,12 @@ void frmQuickPayment::ModifyFields(qint64 id)
         }
         txtVchNo->setText(r.number);
         dtpDate->setDate(r.date);
-        FillAccountList();
-        FillShortNarrationList();
+        // The lists as read before, unless a customer or a remark changed since: thousands of
+        // customers are not read again for each receipt opened.
+        if (receiptAccountsChanges(data::CompanyDb()) != m_accountsRead)
+            FillAccountList();
+        if (remarkListChanges(data::CompanyDb()) != m_remarksRead || m_remarksBook != book())
+            FillShortNarrationList();
         // A customer that is gone selects nobody, so the receipt cannot be saved as it is.
         cboAccountName->setCurrentIndex(r.accountId == 0 ? -1
                                                          : cboAccountName->findData(r.accountId));

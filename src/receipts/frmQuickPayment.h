@@ -107,4 +107,9 @@ private:
     void Form_Activate();
     ui::EntryForm *m_form;
     QVector<receipts::BillRow> m_rows;
+    // The changes of the customers and of the remarks as the lists shown were read (-1: never),
+    // and the book whose remarks they are.
+    qint64 m_accountsRead = -1;
+    qint64 m_remarksRead = -1;
+    receipts::Book m_remarksBook = receipts::Book::Standard;
 };

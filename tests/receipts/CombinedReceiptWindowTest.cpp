@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace receipts;
 
 namespace {
@@ -364,6 +366,70 @@ TEST_F(CombinedReceiptWindow, AReceiptNumberThatIsNoNumberIsRefusedAsSuch)
         EXPECT_FALSE(text.contains(QStringLiteral("entered already"))) << text.toStdString();
     line(QStringLiteral("7"), asha, QStringLiteral("10"), QString());
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
+}
+
+// Enter in the number box takes the number the window proposed, checked among the book's
+// receipts as Add Item and the save check it, whoever else holds the same number: money a
+// delivery took on an order of that number, the other book's receipt, a receipt deleted from the
+// top of the book. The focus goes on to the customers, whose list drops down as tall as the rows
+// it shows, however many customers the shop has. A number the book's own receipt holds is still
+// refused at Enter.
+TEST_F(CombinedReceiptWindow, EnterTakesTheNumberProposedWhoeverElseHoldsIt)
+{
+    for (int c = 0; c < 40; ++c)
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City) VALUES (?, ?, "
+                            "'Pune')"),
+             {100 + c, QStringLiteral("CUSTOMER %1").arg(c, 2, 10, QLatin1Char('0'))});
+    saveSpread(asha, day(6, 3), 10); // receipts 1 and 2
+    saveSpread(asha, day(6, 4), 10);
+    const qint64 orderNo3 = order(ravi, QStringLiteral("3"), day(6, 1), 100, 0);
+    const struct
+    {
+        const char *holder;
+        std::function<void()> write;
+    } holders[] = {
+        {"a delivery's money on order 3",
+         [&] {
+             exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
+                                 "AccountName, ON2) VALUES (800, 'Sale', '3', ?, 'Ravi', ?)"),
+                  {day(6, 5), orderNo3});
+             exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
+                                 "AccountName, ON1, DC, Amount, ON2) VALUES (800, ?, 'Receipt', "
+                                 "?, 'Ravi', 3, 'C', 50, ?)"),
+                  {day(6, 5), ravi, orderNo3});
+         }},
+        {"the other book's receipt 3",
+         [&] {
+             QuickReceipt r = receipt(ravi, day(6, 5), 10, 0, Book::Second);
+             r.number = QStringLiteral("3");
+             saveQuickReceipt(db(), test::FullRights, r);
+         }},
+        {"the book's receipt 3, deleted",
+         [&] { deleteReceipts(db(), test::FullRights, {saveSpread(asha, day(6, 6), 10)}); }},
+    };
+    for (const auto &h : holders) {
+        SCOPED_TRACE(h.holder);
+        h.write();
+        test::DialogScript dialogs;
+        frmCombinedReceipt &w = *open();
+        w.txtReceiptNo->setFocus();
+        ASSERT_EQ(w.txtReceiptNo->text(), QStringLiteral("3"));
+        QTest::keyClick(w.txtReceiptNo, Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        QAbstractItemView *list = w.cboAccountName->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_LE(list->height(),
+                  (w.cboAccountName->maxVisibleItems() + 1) * list->sizeHintForRow(0));
+        w.cboAccountName->hidePopup();
+        EXPECT_EQ(w.txtReceiptNo->text(), QStringLiteral("3"));
+    }
+    test::DialogScript dialogs;
+    frmCombinedReceipt &w = *open();
+    w.txtReceiptNo->setFocus();
+    w.txtReceiptNo->setText(QStringLiteral("2"));
+    QTest::keyClick(w.txtReceiptNo, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Receipt No. : 2 has been entered")));
+    EXPECT_TRUE(w.txtReceiptNo->hasFocus());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -657,6 +658,61 @@ TEST_F(QuickPaymentWindow, BothReceiptListsOfferEveryNamedCustomerUncut)
                   metrics.horizontalAdvance(QStringLiteral("+91 98765 43210 / 022 2345 6789")));
         EXPECT_GE(view->minimumWidth(), view->columnWidth(0) + view->columnWidth(1));
     }
+}
+
+// A stored receipt opens on the customers and remarks the window read before, unless a
+// customer (as the list shows one) or a remark changed since: thousands of customers are not
+// read again for every receipt opened. Read again, the lists show the change; either way the
+// receipt's customer is chosen. Customers of one name are listed in the order they were made.
+TEST_F(QuickPaymentWindow, AStoredReceiptOpensOnTheListsReadUnlessOneChanged)
+{
+    test::DialogScript dialogs;
+    const qint64 stored = saveSpread(asha, day(6, 10), 100);
+    exec("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) VALUES (62, 'RAVI', "
+         "'Pune', 0, 'D'), (61, 'RAVI', 'Pune', 0, 'D')");
+    auto w = open();
+    int customersRead = 0, remarksRead = 0;
+    QObject::connect(w->cboAccountName->model(), &QAbstractItemModel::modelReset,
+                     [&] { ++customersRead; });
+    QObject::connect(w->cboShortNarration->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { ++remarksRead; });
+    const struct
+    {
+        const char *change;
+        const char *sql;
+        bool customers, remarks;
+    } steps[] = {
+        {"nothing", nullptr, false, false},
+        {"an address", "UPDATE Account SET Address = 'MG Road'", false, false},
+        {"a name", "UPDATE Account SET AccountName = 'Asha Rao' WHERE AccountID = 1", true, false},
+        {"a remark typed at another counter",
+         "INSERT INTO Tran (VoucherID, TranType, ShortNarration) VALUES (90, 'Receipt', 'UPI')",
+         false, true},
+        {"a customer added",
+         "INSERT INTO Account (AccountID, AccountName, City) VALUES (60, 'Meena', 'Goa')", true,
+         false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.change);
+        if (step.sql)
+            exec(QString::fromLatin1(step.sql));
+        customersRead = remarksRead = 0;
+        w->ModifyFields(stored);
+        EXPECT_EQ(customersRead > 0, step.customers);
+        EXPECT_EQ(remarksRead > 0, step.remarks);
+        EXPECT_EQ(w->voucherId, stored);
+        EXPECT_EQ(w->cboAccountName->currentData().toLongLong(), asha);
+        EXPECT_EQ(w->cboAccountName->count(),
+                  db().scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountName IS "
+                                             "NOT NULL"))
+                      .toInt());
+        EXPECT_EQ(w->cboShortNarration->findText(QStringLiteral("UPI")) >= 0,
+                  db().scalar(QStringLiteral("SELECT count(*) FROM Tran WHERE ShortNarration = "
+                                             "'UPI'"))
+                          .toInt() > 0);
+    }
+    EXPECT_EQ(w->cboAccountName->currentText(), QStringLiteral("Asha Rao : Pune"));
+    EXPECT_EQ(w->cboAccountName->findData(qint64(61)) + 1, w->cboAccountName->findData(qint64(62)));
 }
 
 // Two customers of one name in one city are told apart by the mobile number both receipt
