@@ -12,7 +12,12 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
 
 namespace gstreturns {
 
@@ -171,54 +176,96 @@ struct GroupSums
 
 // The untaxed lines: every percentage and every tax amount 0.
 const QString UntaxedLines = QStringLiteral(
-    " AND IGSTPercentage = 0 AND CGSTPercentage = 0 AND SGSTPercentage = 0 AND "
+    "IGSTPercentage = 0 AND CGSTPercentage = 0 AND SGSTPercentage = 0 AND "
     "AdditionalTaxPercentage = 0 AND IGSTAmount = 0 AND CGSTAmount = 0 AND SGSTAmount = 0 AND "
     "AdditionalTaxAmount = 0");
 
-// Reads the sums of the tax lines that `where` selects, grouped by `keyExpr` (a bill or a
-// day) and by combination, and the untaxed values per key.
-struct KeyedSums
+// What a register's row (a bill or a day) sums from its tax lines: the taxable value of the
+// untaxed ones, and the five sums of each rate combination, by its key.
+struct RowSums
 {
-    QHash<QString, QHash<QString, GroupSums>> byRates; // key -> rate key -> sums
-    QHash<QString, ExactSum> untaxed;                  // key -> sum of taxable values
+    ExactSum untaxed;
+    QHash<QString, GroupSums> byRates;
 };
 
-KeyedSums readSums(db::Database &company, const QString &keyExpr, const QString &where,
-                   const db::Params &params)
+// The columns every pass over the tax lines reads first, in this order: the four percentages,
+// the taxable value and the four taxes, and whether the line is untaxed.
+const QString RegisterLineColumns =
+    QStringLiteral("IGSTPercentage, CGSTPercentage, SGSTPercentage, AdditionalTaxPercentage, "
+                   "TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, AdditionalTaxAmount, (%1)")
+        .arg(UntaxedLines);
+constexpr int RegisterLineColumnCount = 10;
+
+// The rate key of each line's four percentages (rateKey of the values as stored), worked out
+// once for each combination, which a year's lines repeat: values the engine counts equal (18 and
+// 18.0) share their key, as they share a group of the engine's GROUP BY.
+class LineRateKeys
 {
-    KeyedSums out;
-    const db::Recordset rs = groupedSums(
-        company,
-        QStringLiteral("SELECT %1, IGSTPercentage, CGSTPercentage, SGSTPercentage, "
-                       "AdditionalTaxPercentage, TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, "
-                       "AdditionalTaxAmount FROM VAT WHERE %2")
-            .arg(keyExpr, where),
-        params, 5,
-        {QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-         QStringLiteral("d"), QStringLiteral("sa"), QStringLiteral("sb"), QStringLiteral("sc"),
-         QStringLiteral("sd"), QStringLiteral("se")});
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QVector<QVariant> &row = rs.row(r);
-        const QString key = rateKey(row[1], row[2], row[3], row[4]);
-        if (key.isEmpty())
-            continue;
-        GroupSums g;
+public:
+    const QString &keyOf(const std::array<db::Value, 4> &rates)
+    {
+        auto it = m_keys.find(rates);
+        if (it == m_keys.end())
+            it = m_keys
+                     .emplace(rates, rateKey(rates[0].toVariant(), rates[1].toVariant(),
+                                             rates[2].toVariant(), rates[3].toVariant()))
+                     .first;
+        return it->second;
+    }
+
+private:
+    struct Order
+    {
+        bool operator()(const std::array<db::Value, 4> &a, const std::array<db::Value, 4> &b) const
+        {
+            for (size_t i = 0; i < a.size(); ++i) {
+                const int c = db::compare(a[i], b[i]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        }
+    };
+    std::map<std::array<db::Value, 4>, QString, Order> m_keys;
+};
+
+// One tax line as a pass steps it, read from `first` on in the order of RegisterLineColumns.
+struct RegisterLine
+{
+    std::array<db::Value, 4> rates;
+    db::Value amounts[5];
+    bool untaxed = false;
+
+    void read(const db::RowView &row, int first)
+    {
+        for (int i = 0; i < 4; ++i)
+            row.read(first + i, rates[size_t(i)]);
         for (int i = 0; i < 5; ++i)
-            g.sums[i].add(row[5 + i]);
-        out.byRates[db::variantText(row[0])].insert(key, g);
+            row.read(first + 4 + i, amounts[i]);
+        untaxed = row.isTrue(first + 9);
     }
-    const db::Recordset zero =
-        groupedSums(company,
-                    QStringLiteral("SELECT %1, TaxableAmt FROM VAT WHERE %2%3")
-                        .arg(keyExpr, where, UntaxedLines),
-                    params, 1, {QStringLiteral("k"), QStringLiteral("a")});
-    for (int r = 0; r < zero.recordCount(); ++r) {
-        ExactSum sum;
-        sum.add(zero.row(r).at(1));
-        out.untaxed.insert(db::variantText(zero.row(r).at(0)), sum);
+
+    // Adds the line to the row's sums: its taxable value to the untaxed one when it is untaxed;
+    // its five amounts to its combination's (a line with an empty percentage counts in none).
+    void addTo(RowSums &sums, LineRateKeys &keys) const
+    {
+        if (untaxed)
+            sums.untaxed.add(amounts[0]);
+        const QString &key = keys.keyOf(rates);
+        if (key.isEmpty())
+            return;
+        GroupSums &g = sums.byRates[key];
+        for (int i = 0; i < 5; ++i)
+            g.sums[i].add(amounts[i]);
     }
-    return out;
-}
+
+    // Adds the line to its document's value: its taxable value, taxes and cess.
+    void addToValue(ExactSum &value) const
+    {
+        for (const db::Value &amount : amounts)
+            value.add(amount);
+    }
+};
 
 bool filled(const ExactSum &v)
 {
@@ -227,22 +274,20 @@ bool filled(const ExactSum &v)
 
 // The value cells of one row from the untaxed column on: untaxed value, the groups, and the
 // row's taxable value, tax and total. An empty or 0 sum leaves its cell blank.
-QStringList valueCells(const KeyedSums &sums, const QString &key, const QVector<Rates> &rates)
+QStringList valueCells(const RowSums &sums, const QVector<Rates> &rates)
 {
     QStringList cells;
     data::Money taxable, tax;
-    const ExactSum untaxed = sums.untaxed.value(key);
-    if (filled(untaxed)) {
-        cells << untaxed.value().toText();
-        taxable += untaxed.value();
+    if (filled(sums.untaxed)) {
+        cells << sums.untaxed.value().toText();
+        taxable += sums.untaxed.value();
     } else {
         cells << QString();
     }
-    const QHash<QString, GroupSums> groups = sums.byRates.value(key);
     for (const Rates &r : rates) {
-        const auto it = groups.constFind(rateKey(r));
+        const auto it = sums.byRates.constFind(rateKey(r));
         for (int i = 0; i < 5; ++i) {
-            const ExactSum v = it == groups.cend() ? ExactSum() : it->sums[i];
+            const ExactSum v = it == sums.byRates.cend() ? ExactSum() : it->sums[i];
             if (!filled(v)) {
                 cells << QString();
                 continue;
@@ -253,6 +298,62 @@ QStringList valueCells(const KeyedSums &sums, const QString &key, const QVector<
     }
     cells << taxable.toText() << tax.toText() << (taxable + tax).toText();
     return cells;
+}
+
+// Runs of ascending keys, each from its first to its last key, broken where two keys lie far
+// apart: the documents of a period are made in turn, their keys near one another, so each run
+// reads the rows of its key range once, in their order, and a document keyed far from the
+// others (one re-dated into the period) brings its own short run, not the years between.
+QVector<QPair<qint64, qint64>> keyRuns(QVector<qint64> keys)
+{
+    constexpr qint64 FarApart = 1000;
+    std::sort(keys.begin(), keys.end());
+    QVector<QPair<qint64, qint64>> runs;
+    for (const qint64 key : std::as_const(keys)) {
+        if (runs.isEmpty() || key - runs.last().second > FarApart)
+            runs.append({key, key});
+        else
+            runs.last().second = key;
+    }
+    return runs;
+}
+
+// The Bill Amount each listed delivery bill was saved with (BillShares), for a bill of
+// `type` "Sale" whose order (Voucher.ON2, in `orderOf`) is the row's: read over the runs of
+// the bills' keys, as storedBillAmounts reads them by key.
+QHash<qint64, data::Money> storedAmountsInRuns(db::Database &company, const QString &type,
+                                               const QVector<QPair<qint64, qint64>> &runs,
+                                               const QHash<qint64, db::Value> &orderOf)
+{
+    QHash<qint64, data::Money> amounts;
+    if (type != QLatin1String("Sale") || !company.hasTable(QStringLiteral("BillShares")))
+        return amounts;
+    db::Value order, amount;
+    for (const auto &[from, to] : runs)
+        company.forEachRow(QStringLiteral("SELECT VoucherID, OrderID, BillAmount FROM BillShares "
+                                          "WHERE VoucherID BETWEEN ? AND ?"),
+                           {from, to}, [&](const db::RowView &row) {
+                               const qint64 bill = row.value(0).toVariant().toLongLong();
+                               const auto listed = orderOf.constFind(bill);
+                               if (listed == orderOf.cend())
+                                   return;
+                               row.read(1, order);
+                               if (order.type == db::Value::Type::Null ||
+                                   listed->type == db::Value::Type::Null ||
+                                   db::compare(order, *listed) != 0)
+                                   return;
+                               row.read(2, amount);
+                               amounts.insert(bill, moneyOf(amount.toVariant()).rounded());
+                           });
+    return amounts;
+}
+
+// The condition alone of classFilter (true where every bill is listed).
+QString classCondition(const ClassBoxes &boxes, const QString &voucherColumn, db::Params &params)
+{
+    const SqlFilter f = classFilter(boxes, voucherColumn);
+    params += f.params;
+    return f.sql.isEmpty() ? QStringLiteral("1") : f.sql.mid(int(QStringLiteral(" AND ").size()));
 }
 
 // The value of each listed bill: that of its own tax lines (taxable value, taxes and cess),
@@ -334,45 +435,98 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     params << typeOf(boxes.side);
     params += filter.params;
 
-    // The bills are listed once; their tax lines are then read by the bills' keys, so the
-    // period's vouchers and their classes are gone through once.
-    db::Recordset rs = company.query(
+    // The bills are read once, in their order; then every tax line of theirs once, over the
+    // runs of their keys: each bill's value, sums and the party its first line names.
+    struct Bill
+    {
+        qint64 id = 0;
+        QVariant billNo, date, party, gstin, partyId;
+        db::Value order; // the order of a delivery bill (ON2)
+        RowSums sums;
+        ExactSum value;
+        qint64 firstLine = -1;
+        QVariant firstLineGstin;
+    };
+    QVector<Bill> listed;
+    company.forEachRow(
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
-                       "%2 AS GSTIN FROM Voucher v "
-                       "LEFT JOIN Account acc ON acc.AccountID = v.PartyID WHERE %1 "
+                       "v.GSTIN, v.PartyID, v.ON2 FROM Voucher v WHERE %1 "
                        "ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
-            .arg(bills, billedParty(QStringLiteral("v.VoucherID"), QStringLiteral("GSTIN"),
-                                    QStringLiteral("acc.OT21"))),
-        params);
-    QVector<qint64> listed;
-    listed.reserve(rs.recordCount());
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        listed << rs.id(QStringLiteral("VoucherID"));
-    KeyedSums sums;
-    QHash<qint64, data::Money> values;
-    for (qsizetype from = 0; from < listed.size(); from += db::KeyChunk) {
-        const QVector<qint64> chunk = listed.mid(from, db::KeyChunk);
-        const QString keys = QStringLiteral("VoucherID IN (%1)").arg(marks(int(chunk.size())));
-        db::Params keyParams;
-        for (const qint64 id : chunk)
-            keyParams << id;
-        // Each bill's sums lie in one chunk, so the chunks' results only add up.
-        const KeyedSums part = readSums(company, QStringLiteral("VoucherID"), keys, keyParams);
-        sums.byRates.insert(part.byRates);
-        sums.untaxed.insert(part.untaxed);
-        values.insert(documentValues(
-            company, QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1").arg(keys),
-            keyParams));
+            .arg(bills),
+        params, [&](const db::RowView &row) {
+            Bill b;
+            b.id = row.value(0).toVariant().toLongLong();
+            b.billNo = row.value(1).toVariant();
+            b.date = row.value(2).toVariant();
+            b.party = row.value(3).toVariant();
+            b.gstin = row.value(4).toVariant();
+            b.partyId = row.value(5).toVariant();
+            row.read(6, b.order);
+            listed.append(std::move(b));
+        });
+    QHash<qint64, Bill *> byId;
+    byId.reserve(listed.size());
+    QVector<qint64> ids;
+    ids.reserve(listed.size());
+    for (Bill &b : listed) {
+        byId.insert(b.id, &b);
+        ids << b.id;
     }
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const QVector<QPair<qint64, qint64>> runs = keyRuns(ids);
+    LineRateKeys keys;
+    RegisterLine line;
+    db::Value gstin;
+    for (const auto &[from, to] : runs)
+        company.forEachRow(QStringLiteral("SELECT VoucherID, rowid, GSTIN, %1 FROM VAT WHERE "
+                                          "VoucherID BETWEEN ? AND ?")
+                               .arg(RegisterLineColumns),
+                           {from, to}, [&](const db::RowView &row) {
+                               Bill *b = byId.value(row.value(0).toVariant().toLongLong());
+                               if (!b)
+                                   return;
+                               line.read(row, 3);
+                               line.addTo(b->sums, keys);
+                               line.addToValue(b->value);
+                               const qint64 rowid = row.value(1).toVariant().toLongLong();
+                               if (b->firstLine < 0 || rowid < b->firstLine) {
+                                   b->firstLine = rowid;
+                                   row.read(2, gstin);
+                                   b->firstLineGstin = gstin.toVariant();
+                               }
+                           });
+
+    // A bill's value: what it was saved asking for, else its lines' (none without lines).
+    QHash<qint64, db::Value> orderOf;
+    for (const Bill &b : std::as_const(listed))
+        if (!b.value.isNull())
+            orderOf.insert(b.id, b.order);
+    QHash<qint64, data::Money> values =
+        storedAmountsInRuns(company, typeOf(boxes.side), runs, orderOf);
+    for (const Bill &b : std::as_const(listed))
+        if (!b.value.isNull() && !values.contains(b.id))
+            values.insert(b.id, b.value.value());
+
+    // The party's GST number as billed: the first tax line's, else the bill's own, else its
+    // account's as it stands (read for those bills alone).
+    QVector<qint64> accountsAsked;
+    for (const Bill &b : std::as_const(listed))
+        if (b.firstLineGstin.isNull() && b.gstin.isNull() && !b.partyId.isNull())
+            accountsAsked << b.partyId.toLongLong();
+    const QHash<qint64, QVector<QVariant>> accountGstin = db::columnsByKey(
+        company, accountsAsked,
+        QStringLiteral("SELECT AccountID, OT21 FROM Account WHERE AccountID IN (%1)"));
+
+    for (const Bill &b : std::as_const(listed)) {
         GridRow row;
-        row.tag = rs.id(QStringLiteral("VoucherID"));
+        row.tag = b.id;
+        const QVariant gstinShown = !b.firstLineGstin.isNull() ? b.firstLineGstin
+                                    : !b.gstin.isNull()
+                                        ? b.gstin
+                                        : accountGstin.value(b.partyId.toLongLong()).value(0);
         row.cells =
-            QStringList{plainText(rs.value(QStringLiteral("PurchaseBillNo"))),
-                        FormatValue(rs.value(QStringLiteral("EntryDate")), RegisterDayFormat),
-                        plainText(rs.value(QStringLiteral("PartyName"))),
-                        plainText(rs.value(QStringLiteral("GSTIN"))), valueText(values, row.tag)} +
-            valueCells(sums, QString::number(row.tag), rates);
+            QStringList{plainText(b.billNo), FormatValue(b.date, RegisterDayFormat),
+                        plainText(b.party), plainText(gstinShown), valueText(values, b.id)} +
+            valueCells(b.sums, rates);
         grid.rows << row;
     }
     return grid;
@@ -394,47 +548,136 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
 
     // The same filter over tax lines and over vouchers.
     const SqlFilter filter = classFilter(boxes, QStringLiteral("Voucher.VoucherID"));
-    const SqlFilter lineFilter = classFilter(boxes, QStringLiteral("VAT.VoucherID"));
-    const QString day = QStringLiteral("substr(EntryDate, 1, 10)");
-    db::Params params = periodParams(period.from, period.to);
-    params << type;
-    params += filter.params;
 
-    // The tax lines of the listed vouchers' days; the purchase register counts only lines
-    // under GST, the sale register every line of the type.
-    QString lines = QStringLiteral("EntryDate >= ? AND EntryDate < ? AND TransactionType = ?");
-    if (!sale)
-        lines += QStringLiteral(" AND TaxSystem = 'GST'");
-    const KeyedSums sums = readSums(company, day, lines + lineFilter.sql, params);
-
-    // The day's bills at their values.
-    const QString dayBills =
-        QStringLiteral("EntryDate >= ? AND EntryDate < ? AND TransactionType = ? AND "
-                       "TaxSystem = 'GST'%1")
-            .arg(filter.sql);
-    const QHash<qint64, data::Money> values = documentValues(
-        company, QStringLiteral("SELECT VoucherID FROM Voucher WHERE %1").arg(dayBills), params);
-    QMap<QString, ExactSum> dayTotals;
-    const db::Recordset bills = company.query(
-        QStringLiteral("SELECT %1 AS Day, VoucherID FROM Voucher WHERE %2").arg(day, dayBills),
-        params);
-    for (int r = 0; r < bills.recordCount(); ++r) {
-        ExactSum &total = dayTotals[db::variantText(bills.row(r).at(0))];
-        const auto value = values.constFind(bills.row(r).at(1).toLongLong());
-        if (value != values.constEnd())
-            total.add(*value);
+    // The period's tax lines of the type, once: each day's sums over the lines that count (the
+    // purchase register counts only lines under GST, the sale register every line of the type;
+    // a filter keeps the lines of the vouchers of its classes), and which vouchers have a line
+    // with an amount.
+    db::Params lineParams = periodParams(period.from, period.to);
+    lineParams << type;
+    db::Params conditionParams;
+    const QString counts = QStringLiteral("(%1)%2").arg(
+        classCondition(boxes, QStringLiteral("VAT.VoucherID"), conditionParams),
+        sale ? QString() : QStringLiteral(" AND TaxSystem = 'GST'"));
+    QMap<QString, RowSums> days;
+    QSet<qint64> valued;
+    {
+        LineRateKeys keys;
+        RegisterLine line;
+        db::Value voucher;
+        company.forEachRow(
+            QStringLiteral("SELECT %1, %2, substr(EntryDate, 1, 10), VoucherID FROM VAT WHERE "
+                           "EntryDate >= ? AND EntryDate < ? AND TransactionType = ?")
+                .arg(RegisterLineColumns, counts),
+            conditionParams + lineParams, [&](const db::RowView &row) {
+                line.read(row, 0);
+                if (row.isTrue(RegisterLineColumnCount))
+                    line.addTo(days[row.text(RegisterLineColumnCount + 1)], keys);
+                row.read(RegisterLineColumnCount + 2, voucher);
+                if (voucher.type != db::Value::Type::Integer)
+                    return;
+                ExactSum value;
+                line.addToValue(value);
+                if (!value.isNull())
+                    valued.insert(voucher.integer);
+            });
     }
-    for (auto it = dayTotals.cbegin(); it != dayTotals.cend(); ++it) {
+
+    // The period's vouchers of the type, once: each day's GST bills, and the range of the day's
+    // bill numbers over every voucher of the type, in the order they were made (as SeriesRange
+    // reads a day).
+    struct Day
+    {
+        ExactSum total;
+        std::optional<DocumentNumber> first, last;
+        bool billed = false;
+    };
+    QMap<QString, Day> billDays;
+    struct BillOfDay
+    {
+        qint64 id;
+        QString day;
+    };
+    QVector<BillOfDay> bills;
+    QVector<qint64> billIds;
+    QHash<qint64, db::Value> orderOf;
+    db::Params voucherParams{type, period.from, period.to.addDays(1)};
+    voucherParams += filter.params;
+    db::Value order;
+    company.forEachRow(
+        QStringLiteral("SELECT VoucherID, substr(EntryDate, 1, 10), TaxSystem = 'GST', "
+                       "PurchaseBillNo, VchNo, ON2 FROM Voucher WHERE TransactionType = ? AND "
+                       "EntryDate >= ? AND EntryDate < ?%1 ORDER BY VoucherID")
+            .arg(filter.sql),
+        voucherParams, [&](const db::RowView &row) {
+            const qint64 id = row.value(0).toVariant().toLongLong();
+            const QString day = row.text(1);
+            Day &d = billDays[day];
+            const QVariant billNo = row.value(3).toVariant();
+            const DocumentNumber n = documentNumber(
+                db::variantText(billNo.isNull() ? row.value(4).toVariant() : billNo));
+            if (!d.first || n < *d.first)
+                d.first = n;
+            if (!d.last || *d.last < n)
+                d.last = n;
+            if (!row.isTrue(2))
+                return;
+            d.billed = true;
+            bills.append({id, day});
+            billIds << id;
+            row.read(5, order);
+            orderOf.insert(id, order);
+        });
+
+    // Each bill at its value: what it was saved asking for, when it has tax lines; else its
+    // tax lines' own, read by its key. A bill saved by the counter with its lines in the
+    // period, as each is, is read no further.
+    const QHash<qint64, data::Money> stored =
+        storedAmountsInRuns(company, type, keyRuns(billIds), orderOf);
+    QVector<qint64> byKey;
+    for (const qint64 id : std::as_const(billIds))
+        if (!stored.contains(id) || !valued.contains(id))
+            byKey << id;
+    QHash<qint64, ExactSum> lineValues;
+    if (!byKey.isEmpty()) {
+        const QSet<qint64> asked(byKey.cbegin(), byKey.cend());
+        RegisterLine line;
+        for (const auto &[from, to] : keyRuns(byKey))
+            company.forEachRow(QStringLiteral("SELECT VoucherID, %1 FROM VAT WHERE VoucherID "
+                                              "BETWEEN ? AND ?")
+                                   .arg(RegisterLineColumns),
+                               {from, to}, [&](const db::RowView &row) {
+                                   const qint64 id = row.value(0).toVariant().toLongLong();
+                                   if (!asked.contains(id))
+                                       return;
+                                   line.read(row, 1);
+                                   line.addToValue(lineValues[id]);
+                               });
+    }
+    for (const BillOfDay &b : std::as_const(bills)) {
+        Day &d = billDays[b.day];
+        const auto lines = lineValues.constFind(b.id);
+        const bool ofLines = lines != lineValues.cend() && !lines->isNull();
+        const auto asked = stored.constFind(b.id);
+        if (asked != stored.cend() && (valued.contains(b.id) || ofLines))
+            d.total.add(*asked);
+        else if (ofLines)
+            d.total.add(lines->value());
+        // else no value: a bill without tax lines
+    }
+
+    for (auto it = billDays.cbegin(); it != billDays.cend(); ++it) {
+        if (!it->billed)
+            continue;
         const QString key = it.key();
         const QDate date = QDate::fromString(key, Qt::ISODate);
         GridRow row;
         row.cells << FormatValue(date, RegisterDayFormat)
-                  << SeriesRange(company, date, date, type, SeriesEnd::Range, filter.sql,
-                                 filter.params);
+                  << it->first->text + QStringLiteral(" To ") + it->last->text;
         if (sale)
             row.cells << plainNumber(MrpValue(date, type, filter.sql));
-        row.cells << (it->isNull() ? QString() : it->value().toText());
-        row.cells += valueCells(sums, key, rates);
+        row.cells << (it->total.isNull() ? QString() : it->total.value().toText());
+        row.cells += valueCells(days.value(key), rates);
         grid.rows << row;
     }
     return grid;

@@ -152,6 +152,45 @@ TEST_F(Registers, EveryBillOfABusyMonthCarriesItsOwnFigures)
     }
 }
 
+// Each register reads the year's tax lines and bills once, whatever their keys: a bill keyed far
+// from the period's others (re-dated into it) and a bill with a tax line dated outside the period
+// keep every figure the register shows of them. A bill's amount is all its lines', or the Bill
+// Amount it was saved with; the party's GST number is its first line's, else the bill's own,
+// else its account's. A day adds its bills' amounts.
+TEST_F(Registers, BillsKeyedFarApartOrWithLinesDatedElsewhereKeepTheirFigures)
+{
+    account(1, QStringLiteral("27ABCDE1234F1Z0"), QStringLiteral("27"));
+    account(2, QStringLiteral("27PQRST6789K1Z1"), QStringLiteral("27"));
+    const QDate june2(2024, 6, 2), june3(2024, 6, 3), may30(2024, 5, 30);
+    // A delivery bill saved asking for 130 of its order 9001.
+    voucher(101, "Sale", "S/1", june2, 1, 0, {{"ON2", 9001}});
+    line(101, "Sale", june2, 100, {0, 9, 9, 0}, {0, 9, 9, 0}, "Local", "Y", 118,
+         {{"GSTIN", QStringLiteral("27LINE0000A1Z5")}});
+    insert("BillShares", {{"VoucherID", 101}, {"OrderID", 9001}, {"BillAmount", 130}});
+    // Keyed far above the others, one line dated before the period.
+    voucher(900000, "Sale", "S/2", june3, 2, 0, {{"GSTIN", QStringLiteral("27BILL0000A1Z5")}});
+    line(900000, "Sale", june3, 200, {0, 9, 9, 0}, {0, 18, 18, 0}, "Local", "Y", 291);
+    line(900000, "Sale", may30, 50, {0, 2.5, 2.5, 0}, {0, 1.25, 1.25, 0}, "Local", "Y", 291);
+    voucher(102, "Sale", "S/3", june3, 2, 0);
+    line(102, "Sale", june3, 300, {0, 9, 9, 0}, {0, 27, 27, 0}, "Local", "Y", 354);
+    exec("UPDATE VAT SET GSTIN = NULL WHERE VoucherID IN (102, 900000)");
+    const SectionGrid bills = billWiseRegister(company(), June, ClassBoxes{});
+    ASSERT_EQ(tags(bills), (QVector<qint64>{101, 900000, 102}));
+    EXPECT_EQ(bills.rows[0].cells.mid(3, 2), (QStringList{"27LINE0000A1Z5", "130"}));
+    EXPECT_EQ(bills.rows[1].cells.mid(3, 2), (QStringList{"27BILL0000A1Z5", "288.5"}));
+    EXPECT_EQ(bills.rows[2].cells.mid(3, 2), (QStringList{"27PQRST6789K1Z1", "354"}));
+    // The June lines' one group: the line of May is in the bill's amount, not in its groups.
+    EXPECT_EQ(bills.rows[1].cells.mid(6),
+              (QStringList{"200", "", "18", "18", "", "200", "36", "236"}));
+    const SectionGrid days = dayWiseRegister(company(), June, ClassBoxes{});
+    ASSERT_EQ(days.rows.size(), 2);
+    EXPECT_EQ(days.rows[0].cells.mid(0, 4), (QStringList{"02-06-2024", "S/1 To S/1", "0", "130"}));
+    EXPECT_EQ(days.rows[1].cells.mid(0, 4),
+              (QStringList{"03-06-2024", "S/2 To S/3", "0", "642.5"}));
+    EXPECT_EQ(days.rows[1].cells.mid(5),
+              (QStringList{"500", "", "45", "45", "", "500", "90", "590"}));
+}
+
 TEST_F(Registers, ClassBoxesSelectBillsByTheirLinesClasses)
 {
     sales();
