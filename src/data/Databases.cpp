@@ -24,6 +24,7 @@ Handle g_companyList{nullptr, "company list"};
 Handle g_sms{nullptr, "SMS"};
 Handle g_report{nullptr, "report"};
 Handle g_package{nullptr, "branding"};
+quint64 g_companyOpenings = 0;
 
 db::Database &require(Handle &h)
 {
@@ -153,8 +154,14 @@ void openCompany()
 {
     openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword(),
            [](const QString &file, const QString &password) {
+               ++g_companyOpenings;
                return openCompanyFile(file, password);
            });
+}
+
+quint64 companyOpenings()
+{
+    return g_companyOpenings;
 }
 
 void openCompanyList()

@@ -32,6 +32,10 @@ inline db::Database &CompanyListConn()
 
 bool isCompanyDatabaseOpen();
 bool isPackageDatabaseOpen();
+// How many times a company file was opened in this run: what a window keeps of a company's rows
+// between its openings holds only while this stays (another file, or the same one restored,
+// opens anew).
+quint64 companyOpenings();
 
 // Opening each handle (kept while it is on the same, existing file); a failure closes the
 // handle and throws DbError. openPackage is false, with nothing open, when "Package.mdb"

@@ -1,5 +1,7 @@
 #include "receipts/ReceiptAccountList.h"
 
+#include "data/Databases.h"
+
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -7,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTreeView>
 
 #include <algorithm>
@@ -126,35 +129,118 @@ void makeAccountList(QComboBox *combo)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
-void fillAccountList(QComboBox *combo, const QVector<ReceiptAccount> &accounts, bool withCity)
+namespace {
+
+// What the receipt windows last read of the company, kept while the company stays open and
+// its count of changes stays: another window opening, or a stored receipt opened, shows it
+// without reading thousands of rows again.
+struct KeptReceiptLists
+{
+    quint64 opening = 0; // data::companyOpenings() as the lists were read
+    qint64 accountsChanges = -1;
+    QVector<ReceiptAccount> accounts;
+    // The rows and column widths of each kind of list (with the city, without), made from
+    // `accounts` when a window first asks for them.
+    struct Rows
+    {
+        bool made = false;
+        QVector<ReceiptAccountModel::Row> rows;
+        int widths[2] = {0, 0};
+    } rows[2];
+    qint64 remarksChanges = -1;
+    QStringList remarks[2]; // of each book
+    bool remarksRead[2] = {false, false};
+};
+
+KeptReceiptLists &keptReceiptLists()
+{
+    static KeptReceiptLists kept;
+    if (kept.opening != data::companyOpenings()) {
+        kept = KeptReceiptLists();
+        kept.opening = data::companyOpenings();
+    }
+    return kept;
+}
+
+} // namespace
+
+qint64 fillAccountList(QComboBox *combo, db::Database &company, bool withCity)
 {
     auto *model = dynamic_cast<ReceiptAccountModel *>(combo->model());
-    if (!model)
-        return;
-    QVector<ReceiptAccountModel::Row> rows;
-    rows.reserve(accounts.size());
-    for (const ReceiptAccount &a : accounts) {
-        if (!a.named)
-            continue;
-        rows.append(
-            {a.accountId, withCity ? a.name + QStringLiteral(" : ") + a.city : a.name, a.mobile});
+    auto *view = qobject_cast<QTreeView *>(combo->view());
+    if (!model || !view)
+        return -1;
+    KeptReceiptLists &kept = keptReceiptLists();
+    // The count first: a change while the customers are read shows at the next look.
+    const qint64 changes = receiptAccountsChanges(company);
+    if (changes != kept.accountsChanges) {
+        kept.accounts = receiptAccounts(company);
+        kept.accountsChanges = changes;
+        kept.rows[0].made = kept.rows[1].made = false;
     }
-    model->setRows(std::move(rows));
+    KeptReceiptLists::Rows &list = kept.rows[withCity ? 1 : 0];
+    if (!list.made) {
+        list.rows.clear();
+        list.rows.reserve(kept.accounts.size());
+        for (const ReceiptAccount &a : std::as_const(kept.accounts)) {
+            if (!a.named)
+                continue;
+            list.rows.append({a.accountId,
+                              withCity ? a.name + QStringLiteral(" : ") + a.city : a.name,
+                              a.mobile});
+        }
+    }
+    model->setRows(list.rows);
     combo->setCurrentIndex(-1);
     // The list is as wide as its two columns: the mobile number is never cut off.
     // Each column is measured on its longest texts only: measuring thousands of names would be
     // most of the window's opening.
-    if (auto *view = qobject_cast<QTreeView *>(combo->view())) {
+    if (!list.made) {
         for (int column : {0, 1}) {
             int width = 0;
             for (int row : model->longestRows(column, 64))
                 width = std::max(width, view->sizeHintForIndex(model->index(row, column)).width());
-            view->setColumnWidth(column, width);
+            list.widths[column] = width;
         }
-        view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) +
-                              view->verticalScrollBar()->sizeHint().width() +
-                              2 * view->frameWidth());
+        list.made = true;
     }
+    for (int column : {0, 1})
+        view->setColumnWidth(column, list.widths[column]);
+    view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) +
+                          view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
+    return changes;
+}
+
+void makeRemarkList(QComboBox *combo)
+{
+    combo->setModel(new QStringListModel(combo));
+    // As wide as its window lays it out: measuring thousands of remarks for the box's own size
+    // would be most of the window's opening.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
+}
+
+qint64 fillRemarkList(QComboBox *combo, db::Database &company, Book book)
+{
+    auto *model = qobject_cast<QStringListModel *>(combo->model());
+    if (!model)
+        return -1;
+    KeptReceiptLists &kept = keptReceiptLists();
+    const qint64 changes = remarkListChanges(company);
+    if (changes != kept.remarksChanges) {
+        kept.remarksRead[0] = kept.remarksRead[1] = false;
+        kept.remarksChanges = changes;
+    }
+    const int b = book == Book::Second ? 1 : 0;
+    if (!kept.remarksRead[b]) {
+        kept.remarks[b] = remarkList(company, book);
+        kept.remarksRead[b] = true;
+    }
+    const QString typed = combo->currentText();
+    model->setStringList(kept.remarks[b]);
+    if (combo->isEditable())
+        combo->setEditText(typed);
+    return changes;
 }
 
 void addToSortedList(QComboBox *combo, const QStringList &texts)

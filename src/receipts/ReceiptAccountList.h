@@ -14,9 +14,19 @@ namespace receipts {
 // Gives the box its two-column list; once, when the window is built.
 void makeAccountList(QComboBox *combo);
 
-// Fills the list from receiptAccounts, dropping the current choice: "name : city" entries
-// `withCity`, else the name alone. A customer without a name is left out.
-void fillAccountList(QComboBox *combo, const QVector<ReceiptAccount> &accounts, bool withCity);
+// Fills the list with the customers of receiptAccounts, dropping the current choice: "name :
+// city" entries `withCity`, else the name alone. A customer without a name is left out. The
+// customers the receipt windows read last are kept while the company stays open and none of them
+// changed (receiptAccountsChanges), and read again otherwise. Returns the count of changes the
+// list stands for.
+qint64 fillAccountList(QComboBox *combo, db::Database &company, bool withCity);
+
+// Gives a remarks box its list, sized by its window and not by its thousands of remarks; once,
+// when the window is built.
+void makeRemarkList(QComboBox *combo);
+// Fills the remarks box with the book's remarks (remarkList), kept likewise while no remark
+// came or went (remarkListChanges); the text typed stays. Returns that count.
+qint64 fillRemarkList(QComboBox *combo, db::Database &company, Book book);
 
 // Puts each of `texts` into a remarks box's sorted list where a new reading would place it
 // (byte order, as the engine sorts), unless the list holds it already; the text typed stays.

@@ -148,7 +148,9 @@ QVector<ReceiptAccount> receiptAccounts(db::Database &database)
                        "AccountName, AccountID"),
         {}, [&](const db::RowView &row) {
             ReceiptAccount a;
-            a.accountId = row.value(0).toVariant().toLongLong();
+            const db::Value id = row.value(0);
+            a.accountId =
+                id.type == db::Value::Type::Integer ? id.integer : id.toVariant().toLongLong();
             a.named = row.type(1) != db::Value::Type::Null;
             if (a.named)
                 a.name = receiptAccountText(row, 1);

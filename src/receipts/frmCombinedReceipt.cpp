@@ -100,6 +100,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     cboShortNarration = new QComboBox(this);
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    makeRemarkList(cboShortNarration);
     cmdAddItemDr = new QPushButton(QStringLiteral("&Add Item"), this);
     cmdAddItemDr->setEnabled(false);
     lblBalance = new QLabel(this);
@@ -480,7 +481,7 @@ void frmCombinedReceipt::ShowBalance()
 void frmCombinedReceipt::FillAccountList()
 {
     try {
-        fillAccountList(cboAccountName, receiptAccounts(data::CompanyDb()), false);
+        fillAccountList(cboAccountName, data::CompanyDb(), false);
     } catch (const db::DbError &e) {
         // A statement that fails leaves the list as it was.
         ui::message(QString::number(e.number()) + QLatin1Char('\n') + e.description());
@@ -490,12 +491,8 @@ void frmCombinedReceipt::FillAccountList()
 void frmCombinedReceipt::FillShortNarrationList()
 {
     try {
-        m_remarksRead = remarkListChanges(data::CompanyDb());
+        m_remarksRead = fillRemarkList(cboShortNarration, data::CompanyDb(), book());
         m_remarksBook = book();
-        const QString text = cboShortNarration->currentText();
-        cboShortNarration->clear();
-        cboShortNarration->addItems(remarkList(data::CompanyDb(), book()));
-        cboShortNarration->setEditText(text);
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }

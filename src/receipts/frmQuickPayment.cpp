@@ -102,6 +102,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     cboShortNarration = new QComboBox(this);
     cboShortNarration->setEditable(true);
     cboShortNarration->setCompleter(nullptr); // the type-ahead below completes
+    makeRemarkList(cboShortNarration);
     txtOrderNo = amountBox(this);
     lblBalance = new QLabel(this);
     const QList<QPair<QString, QWidget *>> fields{
@@ -365,20 +366,13 @@ Book frmQuickPayment::book() const
 
 void frmQuickPayment::FillAccountList()
 {
-    db::Database &company = data::CompanyDb();
-    m_accountsRead = receiptAccountsChanges(company);
-    fillAccountList(cboAccountName, receiptAccounts(company), true);
+    m_accountsRead = fillAccountList(cboAccountName, data::CompanyDb(), true);
 }
 
 void frmQuickPayment::FillShortNarrationList()
 {
-    db::Database &company = data::CompanyDb();
-    m_remarksRead = remarkListChanges(company);
+    m_remarksRead = fillRemarkList(cboShortNarration, data::CompanyDb(), book());
     m_remarksBook = book();
-    const QString text = cboShortNarration->currentText();
-    cboShortNarration->clear();
-    cboShortNarration->addItems(remarkList(company, book()));
-    cboShortNarration->setEditText(text);
 }
 
 void frmQuickPayment::ClearEntryFields()

@@ -674,7 +674,7 @@ TEST_F(QuickPaymentWindow, AStoredReceiptOpensOnTheListsReadUnlessOneChanged)
     int customersRead = 0, remarksRead = 0;
     QObject::connect(w->cboAccountName->model(), &QAbstractItemModel::modelReset,
                      [&] { ++customersRead; });
-    QObject::connect(w->cboShortNarration->model(), &QAbstractItemModel::rowsInserted,
+    QObject::connect(w->cboShortNarration->model(), &QAbstractItemModel::modelReset,
                      [&] { ++remarksRead; });
     const struct
     {
