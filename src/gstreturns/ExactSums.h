@@ -25,6 +25,15 @@ public:
 
     // Nothing but Null was added: the database's sum() would be Null.
     bool isNull() const { return !m_any; }
+    // Whether the sum is a whole number of paise, as the sum of amounts stored to the paisa is,
+    // and that number: value() without working it out as a fraction.
+    bool inPaise(qint64 &paise) const
+    {
+        if (!m_rest.isZero())
+            return false;
+        paise = m_paise;
+        return true;
+    }
     data::Money value() const;
     // Null when nothing was added, else the sum as the double nearest to it, which reads
     // back (at 15 significant digits, as Money and plainText read it) as the exact sum.

@@ -13,9 +13,11 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -81,30 +83,6 @@ QString rateKey(const QVariant &a, const QVariant &b, const QVariant &c, const Q
 QString rateKey(const Rates &r)
 {
     return rateKey(r.igst, r.cgst, r.sgst, r.add);
-}
-
-// The distinct combinations of the side's lines of the period, whatever class boxes are
-// ticked: first the local ones (IGST % 0, some other percentage not 0), ascending by CGST % +
-// SGST %, then those whose IGST % is not 0, each in a stable order (by the four percentages).
-// Lines with every percentage 0 are the untaxed column's.
-QVector<Rates> rateCombinations(db::Database &company, const Period &period, ReturnSide side)
-{
-    db::Params params = periodParams(period.from, period.to);
-    params << typeOf(side);
-    db::Recordset rs = company.query(
-        QStringLiteral("SELECT DISTINCT IGSTPercentage AS a, CGSTPercentage AS b, "
-                       "SGSTPercentage AS c, AdditionalTaxPercentage AS d FROM VAT "
-                       "WHERE EntryDate >= ? AND EntryDate < ? AND TransactionType = ? "
-                       "AND (IGSTPercentage <> 0 OR (IGSTPercentage = 0 AND NOT "
-                       "(CGSTPercentage = 0 AND SGSTPercentage = 0 AND "
-                       "AdditionalTaxPercentage = 0))) "
-                       "ORDER BY a <> 0, CASE WHEN a = 0 THEN b + c END, a, b, c, d"),
-        params);
-    QVector<Rates> out;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        out.append({rs.value(QStringLiteral("a")), rs.value(QStringLiteral("b")),
-                    rs.value(QStringLiteral("c")), rs.value(QStringLiteral("d"))});
-    return out;
 }
 
 // The first caption of a group: its rate and "% Amt.", a local group's as CGST + SGST.
@@ -180,38 +158,100 @@ const QString UntaxedLines = QStringLiteral(
     "AdditionalTaxPercentage = 0 AND IGSTAmount = 0 AND CGSTAmount = 0 AND SGSTAmount = 0 AND "
     "AdditionalTaxAmount = 0");
 
-// What a register's row (a bill or a day) sums from its tax lines: the taxable value of the
-// untaxed ones, and the five sums of each rate combination, by its key.
-struct RowSums
-{
-    ExactSum untaxed;
-    QHash<QString, GroupSums> byRates;
-};
-
-// The columns every pass over the tax lines reads first, in this order: the four percentages,
-// the taxable value and the four taxes, and whether the line is untaxed.
-const QString RegisterLineColumns =
-    QStringLiteral("IGSTPercentage, CGSTPercentage, SGSTPercentage, AdditionalTaxPercentage, "
-                   "TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, AdditionalTaxAmount, (%1)")
-        .arg(UntaxedLines);
-constexpr int RegisterLineColumnCount = 10;
-
-// The rate key of each line's four percentages (rateKey of the values as stored), worked out
-// once for each combination, which a year's lines repeat: values the engine counts equal (18 and
-// 18.0) share their key, as they share a group of the engine's GROUP BY.
-class LineRateKeys
+// The rate combinations of the period's tax lines of the side as a pass over them meets them,
+// whatever class boxes are ticked, and the register's column groups made of them once the pass
+// is over, without a read of their own. A combination is each distinct quadruple of percentages
+// (values the engine counts equal, 18 and 18.0, as one), numbered as first met.
+class RegisterCombos
 {
 public:
-    const QString &keyOf(const std::array<db::Value, 4> &rates)
+    // The number of a line's combination; met by a pass over lines of another period or type,
+    // -1 for one the period's lines do not have (`add` false).
+    int combo(const std::array<db::Value, 4> &rates, bool add = true)
     {
-        auto it = m_keys.find(rates);
-        if (it == m_keys.end())
-            it = m_keys
-                     .emplace(rates, rateKey(rates[0].toVariant(), rates[1].toVariant(),
-                                             rates[2].toVariant(), rates[3].toVariant()))
-                     .first;
+        // Most lines repeat one of a few combinations of plain numbers.
+        double numbers[4];
+        bool plain = true;
+        for (size_t i = 0; i < 4; ++i) {
+            const db::Value &v = rates[i];
+            if (v.type == db::Value::Type::Real)
+                numbers[i] = v.real;
+            else if (v.type == db::Value::Type::Integer && v.integer > -(qint64(1) << 52) &&
+                     v.integer < (qint64(1) << 52))
+                numbers[i] = double(v.integer);
+            else
+                plain = false;
+        }
+        if (plain)
+            for (const auto &[met, number] : m_plain)
+                if (met[0] == numbers[0] && met[1] == numbers[1] && met[2] == numbers[2] &&
+                    met[3] == numbers[3])
+                    return number;
+        auto it = m_met.find(rates);
+        if (it == m_met.end()) {
+            if (!add)
+                return -1;
+            it = m_met.emplace(rates, int(m_combos.size())).first;
+            m_combos.push_back(rates);
+        }
+        if (plain)
+            m_plain.push_back({{numbers[0], numbers[1], numbers[2], numbers[3]}, it->second});
         return it->second;
     }
+
+    // The register's column groups, once the period's lines were met: the combinations with a
+    // rate (IGST % not 0, or another percentage not 0; lines with every percentage 0 are the
+    // untaxed column's), first the local ones (IGST % 0) ascending by CGST % + SGST %, then those
+    // whose IGST % is not 0, each in a stable order (by the four percentages), as the engine
+    // compares them; and for each group the combinations whose lines it sums (those of its key).
+    QVector<Rates> columns(db::Database &company)
+    {
+        QVector<int> taxed;
+        for (int n = 0; n < int(m_combos.size()); ++n) {
+            const auto &r = m_combos[size_t(n)];
+            if (company
+                    .scalar(
+                        QStringLiteral("SELECT (?1 <> 0 OR (?1 = 0 AND NOT (?2 = 0 AND ?3 = 0 "
+                                       "AND ?4 = 0)))"),
+                        {r[0].toVariant(), r[1].toVariant(), r[2].toVariant(), r[3].toVariant()})
+                    .toInt() == 1)
+                taxed << n;
+        }
+        QVector<Rates> ordered;
+        if (!taxed.isEmpty()) {
+            QStringList rows;
+            db::Params params;
+            for (const int n : std::as_const(taxed)) {
+                rows << QStringLiteral("SELECT ? AS n, ? AS a, ? AS b, ? AS c, ? AS d");
+                params << n;
+                for (const db::Value &v : m_combos[size_t(n)])
+                    params << v.toVariant();
+            }
+            company.forEachRow(QStringLiteral("SELECT n FROM (%1) ORDER BY a <> 0, CASE WHEN a = "
+                                              "0 THEN b + c END, a, b, c, d")
+                                   .arg(rows.join(QStringLiteral(" UNION ALL "))),
+                               params, [&](const db::RowView &row) {
+                                   const auto &r = m_combos[size_t(row.value(0).integer)];
+                                   ordered.append({r[0].toVariant(), r[1].toVariant(),
+                                                   r[2].toVariant(), r[3].toVariant()});
+                               });
+        }
+        // Each group sums the lines of its key, as a register summed them by key.
+        m_combosOfColumn.clear();
+        for (const Rates &column : std::as_const(ordered)) {
+            const QString key = rateKey(column);
+            QVector<int> of;
+            for (int n = 0; n < int(m_combos.size()); ++n) {
+                const auto &r = m_combos[size_t(n)];
+                if (rateKey(r[0].toVariant(), r[1].toVariant(), r[2].toVariant(),
+                            r[3].toVariant()) == key)
+                    of << n;
+            }
+            m_combosOfColumn << of;
+        }
+        return ordered;
+    }
+    const QVector<QVector<int>> &combosOfColumn() const { return m_combosOfColumn; }
 
 private:
     struct Order
@@ -226,8 +266,48 @@ private:
             return false;
         }
     };
-    std::map<std::array<db::Value, 4>, QString, Order> m_keys;
+    std::map<std::array<db::Value, 4>, int, Order> m_met;
+    std::vector<std::array<db::Value, 4>> m_combos;
+    std::vector<std::pair<std::array<double, 4>, int>> m_plain;
+    QVector<QVector<int>> m_combosOfColumn;
 };
+
+// What a register's row (a bill or a day) sums from its tax lines: the taxable value of the
+// untaxed ones, and the five sums of each rate combination of its lines, by its number.
+struct RowSums
+{
+    ExactSum untaxed;
+    QVarLengthArray<QPair<int, GroupSums>, 2> groups;
+
+    GroupSums &group(int combo)
+    {
+        for (auto &g : groups)
+            if (g.first == combo)
+                return g.second;
+        groups.append({combo, GroupSums()});
+        return groups.last().second;
+    }
+    const GroupSums *findGroup(int combo) const
+    {
+        for (const auto &g : groups)
+            if (g.first == combo)
+                return &g.second;
+        return nullptr;
+    }
+    void clear()
+    {
+        untaxed = ExactSum();
+        groups.clear();
+    }
+};
+
+// The columns every pass over the tax lines reads first, in this order: the four percentages,
+// the taxable value and the four taxes, and whether the line is untaxed.
+const QString RegisterLineColumns =
+    QStringLiteral("IGSTPercentage, CGSTPercentage, SGSTPercentage, AdditionalTaxPercentage, "
+                   "TaxableAmt, IGSTAmount, CGSTAmount, SGSTAmount, AdditionalTaxAmount, (%1)")
+        .arg(UntaxedLines);
+constexpr int RegisterLineColumnCount = 10;
 
 // One tax line as a pass steps it, read from `first` on in the order of RegisterLineColumns.
 struct RegisterLine
@@ -246,15 +326,16 @@ struct RegisterLine
     }
 
     // Adds the line to the row's sums: its taxable value to the untaxed one when it is untaxed;
-    // its five amounts to its combination's (a line with an empty percentage counts in none).
-    void addTo(RowSums &sums, LineRateKeys &keys) const
+    // its five amounts to its combination's. A line outside the period's lines (`periodLine`
+    // false) counts in a combination of theirs only.
+    void addTo(RowSums &sums, RegisterCombos &combos, bool periodLine = true) const
     {
         if (untaxed)
             sums.untaxed.add(amounts[0]);
-        const QString &key = keys.keyOf(rates);
-        if (key.isEmpty())
+        const int combo = combos.combo(rates, periodLine);
+        if (combo < 0)
             return;
-        GroupSums &g = sums.byRates[key];
+        GroupSums &g = sums.group(combo);
         for (int i = 0; i < 5; ++i)
             g.sums[i].add(amounts[i]);
     }
@@ -265,39 +346,113 @@ struct RegisterLine
         for (const db::Value &amount : amounts)
             value.add(amount);
     }
+    // Whether the line has an amount at all (else it gives its document no value).
+    bool hasAmount() const
+    {
+        for (const db::Value &amount : amounts)
+            if (amount.type != db::Value::Type::Null)
+                return true;
+        return false;
+    }
 };
 
-bool filled(const ExactSum &v)
+// An amount's text as Money::toText writes it, from a whole number of paise: "1180", "59.5",
+// "-3.05".
+QString paiseCellText(qint64 paise)
 {
-    return !v.isNull() && !v.value().isZero();
+    char text[32];
+    char *end = text + sizeof text;
+    char *p = end;
+    quint64 a = paise < 0 ? quint64(0) - quint64(paise) : quint64(paise);
+    const unsigned fraction = unsigned(a % 100);
+    a /= 100;
+    if (fraction != 0) {
+        if (fraction % 10 != 0)
+            *--p = char('0' + fraction % 10);
+        *--p = char('0' + fraction / 10);
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (paise < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
-// The value cells of one row from the untaxed column on: untaxed value, the groups, and the
-// row's taxable value, tax and total. An empty or 0 sum leaves its cell blank.
-QStringList valueCells(const RowSums &sums, const QVector<Rates> &rates)
+// A register's cell of a sum, and the totals it goes into: in whole paise while the sums are,
+// as Money otherwise.
+struct RegisterAmount
 {
-    QStringList cells;
-    data::Money taxable, tax;
-    if (filled(sums.untaxed)) {
-        cells << sums.untaxed.value().toText();
-        taxable += sums.untaxed.value();
-    } else {
-        cells << QString();
+    qint64 paise = 0;
+    data::Money rest;
+
+    // Adds the sum; false, adding nothing, for an empty or 0 sum (its cell stays blank).
+    bool add(const ExactSum &sum, QString &cell)
+    {
+        if (sum.isNull())
+            return false;
+        qint64 p = 0;
+        if (sum.inPaise(p)) {
+            if (p == 0)
+                return false;
+            paise += p;
+            cell = paiseCellText(p);
+            return true;
+        }
+        const data::Money v = sum.value();
+        if (v.isZero())
+            return false;
+        rest += v;
+        cell = v.toText();
+        return true;
     }
-    for (const Rates &r : rates) {
-        const auto it = sums.byRates.constFind(rateKey(r));
-        for (int i = 0; i < 5; ++i) {
-            const ExactSum v = it == sums.byRates.cend() ? ExactSum() : it->sums[i];
-            if (!filled(v)) {
-                cells << QString();
+    RegisterAmount &operator+=(const RegisterAmount &other)
+    {
+        paise += other.paise;
+        rest += other.rest;
+        return *this;
+    }
+    QString text() const
+    {
+        return rest.isZero() ? paiseCellText(paise)
+                             : (data::Money::ratio(paise, 100) + rest).toText();
+    }
+};
+
+// Appends the value cells of one row from the untaxed column on: untaxed value, the groups,
+// and the row's taxable value, tax and total. An empty or 0 sum leaves its cell blank.
+void appendValueCells(QStringList &cells, const RowSums &sums, const RegisterCombos &combos)
+{
+    RegisterAmount taxable, tax;
+    QString cell;
+    cells << (taxable.add(sums.untaxed, cell) ? cell : QString());
+    for (const QVector<int> &of : combos.combosOfColumn()) {
+        const GroupSums *g = nullptr;
+        GroupSums merged;
+        for (const int combo : of) {
+            const GroupSums *found = sums.findGroup(combo);
+            if (!found)
+                continue;
+            if (!g) {
+                g = found;
                 continue;
             }
-            cells << v.value().toText();
-            (i == 0 ? taxable : tax) += v.value();
+            // Combinations of one key, told apart by the engine: their lines sum together.
+            if (g != &merged) {
+                merged = *g;
+                g = &merged;
+            }
+            for (int i = 0; i < 5; ++i)
+                merged.sums[i].add(found->sums[i]);
         }
+        for (int i = 0; i < 5; ++i)
+            cells << (g && (i == 0 ? taxable : tax).add(g->sums[i], cell) ? cell : QString());
     }
-    cells << taxable.toText() << tax.toText() << (taxable + tax).toText();
-    return cells;
+    RegisterAmount total = taxable;
+    total += tax;
+    cells << taxable.text() << tax.text() << total.text();
 }
 
 // Runs of ascending keys, each from its first to its last key, broken where two keys lie far
@@ -319,23 +474,23 @@ QVector<QPair<qint64, qint64>> keyRuns(QVector<qint64> keys)
 }
 
 // The Bill Amount each listed delivery bill was saved with (BillShares), for a bill of
-// `type` "Sale" whose order (Voucher.ON2, in `orderOf`) is the row's: read over the runs of
-// the bills' keys, as storedBillAmounts reads them by key.
-QHash<qint64, data::Money> storedAmountsInRuns(db::Database &company, const QString &type,
-                                               const QVector<QPair<qint64, qint64>> &runs,
-                                               const QHash<qint64, db::Value> &orderOf)
+// `type` "Sale" whose order (Voucher.ON2, as `orderOf` gives it, nullptr for a bill not asked
+// about) is the row's: read over the runs of the bills' keys, as storedBillAmounts reads them
+// by key, and handed to `found`.
+template <class OrderOf, class Found>
+void storedAmountsInRuns(db::Database &company, const QString &type,
+                         const QVector<QPair<qint64, qint64>> &runs, OrderOf orderOf, Found found)
 {
-    QHash<qint64, data::Money> amounts;
     if (type != QLatin1String("Sale") || !company.hasTable(QStringLiteral("BillShares")))
-        return amounts;
+        return;
     db::Value order, amount;
     for (const auto &[from, to] : runs)
         company.forEachRow(QStringLiteral("SELECT VoucherID, OrderID, BillAmount FROM BillShares "
                                           "WHERE VoucherID BETWEEN ? AND ?"),
                            {from, to}, [&](const db::RowView &row) {
-                               const qint64 bill = row.value(0).toVariant().toLongLong();
-                               const auto listed = orderOf.constFind(bill);
-                               if (listed == orderOf.cend())
+                               const qint64 bill = row.value(0).integer;
+                               const db::Value *listed = orderOf(bill);
+                               if (!listed)
                                    return;
                                row.read(1, order);
                                if (order.type == db::Value::Type::Null ||
@@ -343,9 +498,8 @@ QHash<qint64, data::Money> storedAmountsInRuns(db::Database &company, const QStr
                                    db::compare(order, *listed) != 0)
                                    return;
                                row.read(2, amount);
-                               amounts.insert(bill, moneyOf(amount.toVariant()).rounded());
+                               found(bill, moneyOf(amount.toVariant()).rounded());
                            });
-    return amounts;
 }
 
 // The condition alone of classFilter (true where every bill is listed).
@@ -418,116 +572,213 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
         textColumn(QStringLiteral("Bill No"), 1200), textColumn(QStringLiteral("Date"), 1500),
         textColumn(QStringLiteral("Party"), 4000),   textColumn(QStringLiteral("GST No."), 2000),
         amountColumn(QStringLiteral("Bill Amt")),    amountColumn(QStringLiteral("0 %"))};
-    const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
-    addRateGroups(grid.columns, rates);
 
     // The listed bills; a sale also has to be under GST. The bills of the classes are found
     // first, from the period's keys and their lines' classes alone, so that only their own
     // rows are read.
     const SqlFilter filter = classFilter(boxes, QStringLiteral("c.VoucherID"));
-    QString bills = QStringLiteral("v.VoucherID IN (SELECT c.VoucherID FROM Voucher c WHERE "
-                                   "c.EntryDate >= ? AND c.EntryDate < ? AND "
-                                   "c.TransactionType = ?%1)")
-                        .arg(filter.sql);
+    QString bills = filter.sql.isEmpty()
+                        ? QStringLiteral("v.EntryDate >= ? AND v.EntryDate < ? AND "
+                                         "v.TransactionType = ?")
+                        : QStringLiteral("v.VoucherID IN (SELECT c.VoucherID FROM Voucher c WHERE "
+                                         "c.EntryDate >= ? AND c.EntryDate < ? AND "
+                                         "c.TransactionType = ?%1)")
+                              .arg(filter.sql);
     if (boxes.side == ReturnSide::Sale)
         bills += QStringLiteral(" AND v.TaxSystem = 'GST'");
     db::Params params = periodParams(period.from, period.to);
     params << typeOf(boxes.side);
     params += filter.params;
 
-    // The bills are read once, in their order; then every tax line of theirs once, over the
-    // runs of their keys: each bill's value, sums and the party its first line names.
+    // The bills are read once, in their order; then the period's tax lines once, each listed
+    // bill's giving its value, sums and the party its first line names, and every line its
+    // rate combination to the column groups.
     struct Bill
     {
         qint64 id = 0;
-        QVariant billNo, date, party, gstin, partyId;
+        QString billNo, date, party; // as their cells show them
+        db::Value gstin, partyId;
         db::Value order; // the order of a delivery bill (ON2)
         RowSums sums;
         ExactSum value;
+        std::optional<qint64> stored; // the Bill Amount it was saved with, in paise
         qint64 firstLine = -1;
-        QVariant firstLineGstin;
+        db::Value firstLineGstin;
     };
-    QVector<Bill> listed;
+    // A text column's cell as plainText writes its value, read without a copy of a text.
+    const auto cellOf = [](const db::RowView &row, int column) {
+        return row.type(column) == db::Value::Type::Text ? row.text(column)
+                                                         : plainText(row.value(column).toVariant());
+    };
+    std::deque<Bill> listed; // its rows stay where they are as it grows
+    db::Value date, lastDate;
+    QString dateText;
     company.forEachRow(
         QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.EntryDate, v.PartyName, "
                        "v.GSTIN, v.PartyID, v.ON2 FROM Voucher v WHERE %1 "
                        "ORDER BY v.EntryDate, v.VchNo, v.VoucherID")
             .arg(bills),
         params, [&](const db::RowView &row) {
-            Bill b;
-            b.id = row.value(0).toVariant().toLongLong();
-            b.billNo = row.value(1).toVariant();
-            b.date = row.value(2).toVariant();
-            b.party = row.value(3).toVariant();
-            b.gstin = row.value(4).toVariant();
-            b.partyId = row.value(5).toVariant();
+            Bill &b = listed.emplace_back();
+            b.id = row.value(0).integer;
+            b.billNo = cellOf(row, 1);
+            // The bills come by date: each date is written once.
+            row.read(2, date);
+            if (listed.size() == 1 || !(date == lastDate) || date.type != lastDate.type) {
+                dateText = FormatValue(date.toVariant(), RegisterDayFormat);
+                lastDate = date;
+            }
+            b.date = dateText;
+            b.party = cellOf(row, 3);
+            row.read(4, b.gstin);
+            row.read(5, b.partyId);
             row.read(6, b.order);
-            listed.append(std::move(b));
         });
     QHash<qint64, Bill *> byId;
-    byId.reserve(listed.size());
+    byId.reserve(qsizetype(listed.size()));
     QVector<qint64> ids;
-    ids.reserve(listed.size());
+    ids.reserve(qsizetype(listed.size()));
     for (Bill &b : listed) {
         byId.insert(b.id, &b);
         ids << b.id;
     }
     const QVector<QPair<qint64, qint64>> runs = keyRuns(ids);
-    LineRateKeys keys;
+    RegisterCombos combos;
     RegisterLine line;
-    db::Value gstin;
-    for (const auto &[from, to] : runs)
+    qint64 lastVoucher = -1;
+    int lastRun = -1;
+    Bill *bill = nullptr;
+    // How many of the period's lines each run of the bills' keys holds: a run that holds as
+    // many lines as the file does in its range has every line of its bills among them.
+    QVector<qint64> linesOfRun(runs.size(), 0);
+    const auto runOf = [&runs](qint64 voucher) {
+        const auto it = std::upper_bound(
+            runs.cbegin(), runs.cend(), voucher,
+            [](qint64 v, const QPair<qint64, qint64> &run) { return v < run.first; });
+        if (it == runs.cbegin() || voucher > (it - 1)->second)
+            return -1;
+        return int(it - runs.cbegin() - 1);
+    };
+    const auto addLine = [&](const db::RowView &row, int first, bool periodLine) {
+        if (!bill)
+            return;
+        line.read(row, first);
+        line.addTo(bill->sums, combos, periodLine);
+        line.addToValue(bill->value);
+        const qint64 rowid = row.value(1).integer;
+        if (bill->firstLine < 0 || rowid < bill->firstLine) {
+            bill->firstLine = rowid;
+            row.read(2, bill->firstLineGstin);
+        }
+    };
+    db::Params lineParams = periodParams(period.from, period.to);
+    lineParams << typeOf(boxes.side);
+    company.forEachRow(
+        QStringLiteral("SELECT VoucherID, rowid, GSTIN, %1 FROM VAT WHERE EntryDate >= ? AND "
+                       "EntryDate < ? AND TransactionType = ?")
+            .arg(RegisterLineColumns),
+        lineParams, [&](const db::RowView &row) {
+            const db::Value voucher = row.value(0);
+            if (voucher.type != db::Value::Type::Integer) {
+                // A line of no bill still gives its rate combination.
+                line.read(row, 3);
+                combos.combo(line.rates);
+                return;
+            }
+            // A bill's lines come one after another.
+            if (voucher.integer != lastVoucher) {
+                lastVoucher = voucher.integer;
+                bill = byId.value(voucher.integer);
+                const int run = runOf(voucher.integer);
+                lastRun = run;
+            }
+            if (lastRun >= 0)
+                ++linesOfRun[lastRun];
+            if (!bill) {
+                line.read(row, 3);
+                combos.combo(line.rates);
+                return;
+            }
+            addLine(row, 3, true);
+        });
+    // A run with lines of another period or type (a bill's line dated otherwise, a purchase
+    // among the sales): its bills' lines are read again by their keys, all of them.
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const qint64 inFile =
+            company
+                .scalar(QStringLiteral("SELECT count(*) FROM VAT WHERE VoucherID BETWEEN ? AND ?"),
+                        {runs[r].first, runs[r].second})
+                .toLongLong();
+        if (inFile == linesOfRun[r])
+            continue;
+        for (qint64 id : std::as_const(ids))
+            if (id >= runs[r].first && id <= runs[r].second) {
+                Bill *b = byId.value(id);
+                b->sums.clear();
+                b->value = ExactSum();
+                b->firstLine = -1;
+                b->firstLineGstin = db::Value();
+            }
+        lastVoucher = -1;
+        bill = nullptr;
         company.forEachRow(QStringLiteral("SELECT VoucherID, rowid, GSTIN, %1 FROM VAT WHERE "
                                           "VoucherID BETWEEN ? AND ?")
                                .arg(RegisterLineColumns),
-                           {from, to}, [&](const db::RowView &row) {
-                               Bill *b = byId.value(row.value(0).toVariant().toLongLong());
-                               if (!b)
-                                   return;
-                               line.read(row, 3);
-                               line.addTo(b->sums, keys);
-                               line.addToValue(b->value);
-                               const qint64 rowid = row.value(1).toVariant().toLongLong();
-                               if (b->firstLine < 0 || rowid < b->firstLine) {
-                                   b->firstLine = rowid;
-                                   row.read(2, gstin);
-                                   b->firstLineGstin = gstin.toVariant();
+                           {runs[r].first, runs[r].second}, [&](const db::RowView &row) {
+                               const qint64 voucher = row.value(0).integer;
+                               if (voucher != lastVoucher) {
+                                   lastVoucher = voucher;
+                                   bill = byId.value(voucher);
                                }
+                               addLine(row, 3, false);
                            });
+    }
+    const QVector<Rates> rates = combos.columns(company);
+    addRateGroups(grid.columns, rates);
 
     // A bill's value: what it was saved asking for, else its lines' (none without lines).
-    QHash<qint64, db::Value> orderOf;
-    for (const Bill &b : std::as_const(listed))
-        if (!b.value.isNull())
-            orderOf.insert(b.id, b.order);
-    QHash<qint64, data::Money> values =
-        storedAmountsInRuns(company, typeOf(boxes.side), runs, orderOf);
-    for (const Bill &b : std::as_const(listed))
-        if (!b.value.isNull() && !values.contains(b.id))
-            values.insert(b.id, b.value.value());
+    storedAmountsInRuns(
+        company, typeOf(boxes.side), runs,
+        [&](qint64 id) -> const db::Value * {
+            const Bill *b = byId.value(id);
+            return b && !b->value.isNull() ? &b->order : nullptr;
+        },
+        [&](qint64 id, const data::Money &amount) {
+            byId.value(id)->stored = toPaise(amount, Rounding::HalfEven);
+        });
 
     // The party's GST number as billed: the first tax line's, else the bill's own, else its
     // account's as it stands (read for those bills alone).
+    const auto isNull = [](const db::Value &v) { return v.type == db::Value::Type::Null; };
     QVector<qint64> accountsAsked;
-    for (const Bill &b : std::as_const(listed))
-        if (b.firstLineGstin.isNull() && b.gstin.isNull() && !b.partyId.isNull())
-            accountsAsked << b.partyId.toLongLong();
+    for (const Bill &b : listed)
+        if (isNull(b.firstLineGstin) && isNull(b.gstin) && !isNull(b.partyId))
+            accountsAsked << b.partyId.toVariant().toLongLong();
     const QHash<qint64, QVector<QVariant>> accountGstin = db::columnsByKey(
         company, accountsAsked,
         QStringLiteral("SELECT AccountID, OT21 FROM Account WHERE AccountID IN (%1)"));
 
-    for (const Bill &b : std::as_const(listed)) {
-        GridRow row;
+    grid.rows.reserve(qsizetype(listed.size()));
+    const qsizetype cellCount = 9 + 5 * rates.size();
+    for (const Bill &b : listed) {
+        GridRow &row = grid.rows.emplace_back();
         row.tag = b.id;
-        const QVariant gstinShown = !b.firstLineGstin.isNull() ? b.firstLineGstin
-                                    : !b.gstin.isNull()
-                                        ? b.gstin
-                                        : accountGstin.value(b.partyId.toLongLong()).value(0);
-        row.cells =
-            QStringList{plainText(b.billNo), FormatValue(b.date, RegisterDayFormat),
-                        plainText(b.party), plainText(gstinShown), valueText(values, b.id)} +
-            valueCells(b.sums, rates);
-        grid.rows << row;
+        const QVariant gstinShown =
+            !isNull(b.firstLineGstin) ? b.firstLineGstin.toVariant()
+            : !isNull(b.gstin)        ? b.gstin.toVariant()
+                               : accountGstin.value(b.partyId.toVariant().toLongLong()).value(0);
+        row.cells.reserve(cellCount);
+        row.cells << b.billNo << b.date << b.party << plainText(gstinShown);
+        qint64 paise = 0;
+        if (b.stored)
+            row.cells << paiseCellText(*b.stored);
+        else if (b.value.isNull())
+            row.cells << QString();
+        else if (b.value.inPaise(paise))
+            row.cells << paiseCellText(paise);
+        else
+            row.cells << b.value.value().rounded(2).toText();
+        appendValueCells(row.cells, b.sums, combos);
     }
     return grid;
 }
@@ -543,16 +794,14 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
         grid.columns << amountColumn(QStringLiteral("MRP Value"));
     grid.columns << amountColumn(QStringLiteral("Bills Amt"))
                  << amountColumn(QStringLiteral("0 %"));
-    const QVector<Rates> rates = rateCombinations(company, period, boxes.side);
-    addRateGroups(grid.columns, rates);
 
     // The same filter over tax lines and over vouchers.
     const SqlFilter filter = classFilter(boxes, QStringLiteral("Voucher.VoucherID"));
 
-    // The period's tax lines of the type, once: each day's sums over the lines that count (the
-    // purchase register counts only lines under GST, the sale register every line of the type;
-    // a filter keeps the lines of the vouchers of its classes), and which vouchers have a line
-    // with an amount.
+    // The period's tax lines of the type, once: each line's rate combination to the column
+    // groups, each day's sums over the lines that count (the purchase register counts only lines
+    // under GST, the sale register every line of the type; a filter keeps the lines of the
+    // vouchers of its classes), and which vouchers have a line with an amount.
     db::Params lineParams = periodParams(period.from, period.to);
     lineParams << type;
     db::Params conditionParams;
@@ -561,27 +810,41 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
         sale ? QString() : QStringLiteral(" AND TaxSystem = 'GST'"));
     QMap<QString, RowSums> days;
     QSet<qint64> valued;
+    RegisterCombos combos;
     {
-        LineRateKeys keys;
         RegisterLine line;
-        db::Value voucher;
+        // The lines come in the order of their days: a day's sums are looked up when it
+        // changes, and a voucher's value when the voucher does.
+        db::Value day, voucher;
+        QByteArray lastDay;
+        RowSums *sums = nullptr;
+        qint64 lastValued = -1;
         company.forEachRow(
             QStringLiteral("SELECT %1, %2, substr(EntryDate, 1, 10), VoucherID FROM VAT WHERE "
                            "EntryDate >= ? AND EntryDate < ? AND TransactionType = ?")
                 .arg(RegisterLineColumns, counts),
             conditionParams + lineParams, [&](const db::RowView &row) {
                 line.read(row, 0);
-                if (row.isTrue(RegisterLineColumnCount))
-                    line.addTo(days[row.text(RegisterLineColumnCount + 1)], keys);
+                combos.combo(line.rates);
+                if (row.isTrue(RegisterLineColumnCount)) {
+                    row.read(RegisterLineColumnCount + 1, day);
+                    if (!sums || day.bytes != lastDay) {
+                        lastDay = day.bytes;
+                        sums = &days[QString::fromUtf8(day.bytes)];
+                    }
+                    line.addTo(*sums, combos);
+                }
                 row.read(RegisterLineColumnCount + 2, voucher);
-                if (voucher.type != db::Value::Type::Integer)
-                    return;
-                ExactSum value;
-                line.addToValue(value);
-                if (!value.isNull())
+                if (voucher.type == db::Value::Type::Integer && voucher.integer != lastValued &&
+                    line.hasAmount()) {
                     valued.insert(voucher.integer);
+                    lastValued = voucher.integer;
+                }
             });
     }
+
+    const QVector<Rates> rates = combos.columns(company);
+    addRateGroups(grid.columns, rates);
 
     // The period's vouchers of the type, once: each day's GST bills, and the range of the day's
     // bill numbers over every voucher of the type, in the order they were made (as SeriesRange
@@ -610,12 +873,14 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
                        "EntryDate >= ? AND EntryDate < ?%1 ORDER BY VoucherID")
             .arg(filter.sql),
         voucherParams, [&](const db::RowView &row) {
-            const qint64 id = row.value(0).toVariant().toLongLong();
+            const qint64 id = row.value(0).integer;
             const QString day = row.text(1);
             Day &d = billDays[day];
-            const QVariant billNo = row.value(3).toVariant();
-            const DocumentNumber n = documentNumber(
-                db::variantText(billNo.isNull() ? row.value(4).toVariant() : billNo));
+            const int numbered = row.type(3) == db::Value::Type::Null ? 4 : 3;
+            const DocumentNumber n =
+                documentNumber(row.type(numbered) == db::Value::Type::Text
+                                   ? row.text(numbered)
+                                   : db::variantText(row.value(numbered).toVariant()));
             if (!d.first || n < *d.first)
                 d.first = n;
             if (!d.last || *d.last < n)
@@ -632,8 +897,14 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     // Each bill at its value: what it was saved asking for, when it has tax lines; else its
     // tax lines' own, read by its key. A bill saved by the counter with its lines in the
     // period, as each is, is read no further.
-    const QHash<qint64, data::Money> stored =
-        storedAmountsInRuns(company, type, keyRuns(billIds), orderOf);
+    QHash<qint64, data::Money> stored;
+    storedAmountsInRuns(
+        company, type, keyRuns(billIds),
+        [&](qint64 id) -> const db::Value * {
+            const auto it = orderOf.constFind(id);
+            return it == orderOf.cend() ? nullptr : &*it;
+        },
+        [&](qint64 id, const data::Money &amount) { stored.insert(id, amount); });
     QVector<qint64> byKey;
     for (const qint64 id : std::as_const(billIds))
         if (!stored.contains(id) || !valued.contains(id))
@@ -647,7 +918,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
                                               "BETWEEN ? AND ?")
                                    .arg(RegisterLineColumns),
                                {from, to}, [&](const db::RowView &row) {
-                                   const qint64 id = row.value(0).toVariant().toLongLong();
+                                   const qint64 id = row.value(0).integer;
                                    if (!asked.contains(id))
                                        return;
                                    line.read(row, 1);
@@ -677,7 +948,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
         if (sale)
             row.cells << plainNumber(MrpValue(date, type, filter.sql));
         row.cells << (it->total.isNull() ? QString() : it->total.value().toText());
-        row.cells += valueCells(days.value(key), rates);
+        appendValueCells(row.cells, days.value(key), combos);
         grid.rows << row;
     }
     return grid;

@@ -130,6 +130,25 @@ DocumentNumber documentNumber(const QString &text)
 {
     DocumentNumber n;
     n.text = text;
+    // Most numbers are plain digits: read without the copies of their parts, as below.
+    if (!text.isEmpty() && text.size() <= 15) {
+        qint64 number = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            number = number * 10 + (c.unicode() - '0');
+        }
+        if (digits) {
+            static const QString plainSeries(QChar(0x1f));
+            n.series = plainSeries;
+            n.number = number;
+            n.numbered = true;
+            return n;
+        }
+    }
     qsizetype end = text.size();
     while (end > 0 && !text.at(end - 1).isDigit())
         --end;
