@@ -476,7 +476,7 @@ QVector<QPair<qint64, qint64>> keyRuns(QVector<qint64> keys)
 // The Bill Amount each listed delivery bill was saved with (BillShares), for a bill of
 // `type` "Sale" whose order (Voucher.ON2, as `orderOf` gives it, nullptr for a bill not asked
 // about) is the row's: read over the runs of the bills' keys, as storedBillAmounts reads them
-// by key, and handed to `found`.
+// by key, and handed to `found` in paise.
 template <class OrderOf, class Found>
 void storedAmountsInRuns(db::Database &company, const QString &type,
                          const QVector<QPair<qint64, qint64>> &runs, OrderOf orderOf, Found found)
@@ -485,21 +485,27 @@ void storedAmountsInRuns(db::Database &company, const QString &type,
         return;
     db::Value order, amount;
     for (const auto &[from, to] : runs)
-        company.forEachRow(QStringLiteral("SELECT VoucherID, OrderID, BillAmount FROM BillShares "
-                                          "WHERE VoucherID BETWEEN ? AND ?"),
-                           {from, to}, [&](const db::RowView &row) {
-                               const qint64 bill = row.value(0).integer;
-                               const db::Value *listed = orderOf(bill);
-                               if (!listed)
-                                   return;
-                               row.read(1, order);
-                               if (order.type == db::Value::Type::Null ||
-                                   listed->type == db::Value::Type::Null ||
-                                   db::compare(order, *listed) != 0)
-                                   return;
-                               row.read(2, amount);
-                               found(bill, moneyOf(amount.toVariant()).rounded());
-                           });
+        company.forEachRow(
+            QStringLiteral("SELECT VoucherID, OrderID, BillAmount FROM BillShares "
+                           "WHERE VoucherID BETWEEN ? AND ?"),
+            {from, to}, [&](const db::RowView &row) {
+                const qint64 bill = row.value(0).integer;
+                const db::Value *listed = orderOf(bill);
+                if (!listed)
+                    return;
+                row.read(1, order);
+                if (order.type == db::Value::Type::Null || listed->type == db::Value::Type::Null ||
+                    db::compare(order, *listed) != 0)
+                    return;
+                row.read(2, amount);
+                // Stored to the paisa, as a bill's amount is: no rounding to do.
+                ExactSum exact;
+                exact.add(amount);
+                qint64 paise = 0;
+                if (!exact.inPaise(paise))
+                    paise = toPaise(moneyOf(amount.toVariant()).rounded(), Rounding::HalfEven);
+                found(bill, paise);
+            });
 }
 
 // The condition alone of classFilter (true where every bill is listed).
@@ -743,9 +749,7 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
             const Bill *b = byId.value(id);
             return b && !b->value.isNull() ? &b->order : nullptr;
         },
-        [&](qint64 id, const data::Money &amount) {
-            byId.value(id)->stored = toPaise(amount, Rounding::HalfEven);
-        });
+        [&](qint64 id, qint64 paise) { byId.value(id)->stored = paise; });
 
     // The party's GST number as billed: the first tax line's, else the bill's own, else its
     // account's as it stands (read for those bills alone).
@@ -851,7 +855,8 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     // reads a day).
     struct Day
     {
-        ExactSum total;
+        RegisterAmount total;
+        bool valued = false; // a bill of the day has a value
         std::optional<DocumentNumber> first, last;
         bool billed = false;
     };
@@ -897,14 +902,14 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     // Each bill at its value: what it was saved asking for, when it has tax lines; else its
     // tax lines' own, read by its key. A bill saved by the counter with its lines in the
     // period, as each is, is read no further.
-    QHash<qint64, data::Money> stored;
+    QHash<qint64, qint64> stored; // in paise
     storedAmountsInRuns(
         company, type, keyRuns(billIds),
         [&](qint64 id) -> const db::Value * {
             const auto it = orderOf.constFind(id);
             return it == orderOf.cend() ? nullptr : &*it;
         },
-        [&](qint64 id, const data::Money &amount) { stored.insert(id, amount); });
+        [&](qint64 id, qint64 paise) { stored.insert(id, paise); });
     QVector<qint64> byKey;
     for (const qint64 id : std::as_const(billIds))
         if (!stored.contains(id) || !valued.contains(id))
@@ -930,10 +935,14 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
         const auto lines = lineValues.constFind(b.id);
         const bool ofLines = lines != lineValues.cend() && !lines->isNull();
         const auto asked = stored.constFind(b.id);
-        if (asked != stored.cend() && (valued.contains(b.id) || ofLines))
-            d.total.add(*asked);
-        else if (ofLines)
-            d.total.add(lines->value());
+        QString unused;
+        if (asked != stored.cend() && (valued.contains(b.id) || ofLines)) {
+            d.total.paise += *asked;
+            d.valued = true;
+        } else if (ofLines) {
+            d.total.add(*lines, unused);
+            d.valued = true;
+        }
         // else no value: a bill without tax lines
     }
 
@@ -947,7 +956,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
                   << it->first->text + QStringLiteral(" To ") + it->last->text;
         if (sale)
             row.cells << plainNumber(MrpValue(date, type, filter.sql));
-        row.cells << (it->total.isNull() ? QString() : it->total.value().toText());
+        row.cells << (it->valued ? it->total.text() : QString());
         appendValueCells(row.cells, days.value(key), combos);
         grid.rows << row;
     }
