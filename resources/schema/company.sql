@@ -472,6 +472,23 @@ CREATE TABLE OpenOrders (
     Date TEXT,
     VchNo TEXT
 );
+-- How many orders of each book OpenOrders holds: the delivery window shows the length of its
+-- list and reads the orders of the page it shows alone. Kept by the triggers of OpenOrders.
+-- Not a table of the older files: the upgrade adds it with OpenOrders.
+CREATE TABLE OpenOrderCounts (
+    TransactionType TEXT PRIMARY KEY,
+    Orders INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_Counted AFTER INSERT ON OpenOrders
+BEGIN
+    INSERT OR IGNORE INTO OpenOrderCounts (TransactionType, Orders)
+        VALUES (NEW.TransactionType, 0);
+    UPDATE OpenOrderCounts SET Orders = Orders + 1 WHERE TransactionType = NEW.TransactionType;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_Uncounted AFTER DELETE ON OpenOrders
+BEGIN
+    UPDATE OpenOrderCounts SET Orders = Orders - 1 WHERE TransactionType = OLD.TransactionType;
+END;
 CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_LineCame AFTER INSERT ON "Transaction"
     WHEN NEW.ON15 < (NEW.Qty - NEW.ON16 + NEW.ON17) AND IFNULL(NEW.Status, '') <> 'Delivered'
 BEGIN

@@ -513,15 +513,25 @@ void AddGstBillYears(db::Database &database)
 void AddOpenOrders(db::Database &database)
 {
     const QString table = QStringLiteral("OpenOrders");
-    if (database.hasTable(table))
+    const QString counts = QStringLiteral("OpenOrderCounts");
+    if (database.hasTable(table) && database.hasTable(counts))
         return;
-    // The orders of the file's open lines, as they stand.
-    addTable(database, companySchemaCode(), table,
-             {QStringLiteral("INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo) "
-                             "SELECT VoucherID, TransactionType, Date, VchNo FROM Voucher WHERE "
-                             "VoucherID IN (SELECT t.VoucherID FROM \"Transaction\" t WHERE "
-                             "t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> "
-                             "'Delivered')")});
+    // The counts first, which the orders' triggers keep; both filled afresh from the file's
+    // open lines, as they stand.
+    const QString code = companySchemaCode();
+    db::Transaction tx(database);
+    for (const QString &drop : {table, counts})
+        if (database.hasTable(drop))
+            database.execute(QStringLiteral("DROP TABLE %1").arg(drop));
+    database.execute(createTableStatement(code, counts));
+    database.execute(createTableStatement(code, table));
+    createTriggers(database, code, table);
+    database.execute(
+        QStringLiteral("INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo) SELECT "
+                       "VoucherID, TransactionType, Date, VchNo FROM Voucher WHERE VoucherID IN "
+                       "(SELECT t.VoucherID FROM \"Transaction\" t WHERE t.ON15 < (t.Qty - "
+                       "t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered')"));
+    tx.commit();
 }
 
 void AddReceiptRemarks(db::Database &database)
@@ -961,7 +971,14 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableValuesStep) ? 0 : 1; },
          onePart(FillJobTaxableValues),
          {QStringLiteral("UpgradeSteps")}},
-        {newTableDue("OpenOrders"), onePart(AddOpenOrders)},
+        {[](db::Database &d) {
+             return d.hasTable(QStringLiteral("OpenOrders")) &&
+                            d.hasTable(QStringLiteral("OpenOrderCounts"))
+                        ? 0
+                        : 1;
+         },
+         onePart(AddOpenOrders),
+         {QStringLiteral("OpenOrders"), QStringLiteral("OpenOrderCounts")}},
         {newTableDue("ReceiptRemarks"), onePart(AddReceiptRemarks)},
         {newTableDue("ListChanges"), onePart(AddListChanges)},
         {indexStepsDue,

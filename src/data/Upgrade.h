@@ -114,8 +114,9 @@ void AddGstBillDays(db::Database &database);
 // The table of the highest of each year's days, with its triggers, added to a file that lacks it
 // (made before it, or whose days were made again) and filled from the days.
 void AddGstBillYears(db::Database &database);
-// The table of the orders with a line still to hand over, with the triggers that keep it,
-// added to a file made before it and filled from its lines.
+// The table of the orders with a line still to hand over and the table of how many each book
+// has, with the triggers that keep them, added to a file that lacks either (made before them)
+// and filled from its lines.
 void AddOpenOrders(db::Database &database);
 // The table of the remarks of each book of receipts with the number of postings carrying each,
 // and its triggers, added to a file made before it and filled from its postings.

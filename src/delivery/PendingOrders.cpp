@@ -40,6 +40,24 @@ QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const Q
         params);
 }
 
+int pendingOrderCount(db::Database &database, bool secondBook)
+{
+    return database
+        .scalar(QStringLiteral("SELECT Orders FROM OpenOrderCounts WHERE TransactionType = ?"),
+                {orderTypeOf(secondBook)})
+        .toInt();
+}
+
+QVector<qint64> pendingOrderPage(db::Database &database, bool secondBook, int first, int count)
+{
+    // The open orders' index from the page's first entry on: the entries before it are counted
+    // over, not read with their orders.
+    return database.queryIds(QStringLiteral("SELECT VoucherID FROM OpenOrders WHERE "
+                                            "TransactionType = ? ORDER BY Date, VchNo, VoucherID "
+                                            "LIMIT ? OFFSET ?"),
+                             {orderTypeOf(secondBook), count, first});
+}
+
 bool searchListsEveryOrder(const QString &field, const QString &text)
 {
     return data::orderSearchClause(field, text).sql.isEmpty();

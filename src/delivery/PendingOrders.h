@@ -15,6 +15,12 @@ namespace delivery {
 QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
                                 const QString &text);
 
+// How many orders of the book have a line with pieces to hand over, as the file counts them.
+int pendingOrderCount(db::Database &database, bool secondBook);
+// The keys of `count` of those orders from the `first` (from 0), in the list's order:
+// pendingOrderIds without a search, a page of it.
+QVector<qint64> pendingOrderPage(db::Database &database, bool secondBook, int first, int count);
+
 // Whether a search by `field` for `text` lists every pending order of the book (an empty
 // order number), as pendingOrderIds reads them.
 bool searchListsEveryOrder(const QString &field, const QString &text);

@@ -443,28 +443,49 @@ void frmDeliveryGST::ShowSearchPrompt()
 void frmDeliveryGST::FillOrderPickList(int page)
 {
     guarded([&] {
-        m_pendingIds = pendingOrderIds(data::CompanyDb(), secondBook(), cboSearch->currentText(),
-                                       txtSearch->text());
-        // The whole list is kept for the emptied search after a delivery.
-        if (searchListsEveryOrder(cboSearch->currentText(), txtSearch->text())) {
-            m_wholeListIds = m_pendingIds;
+        db::Database &company = data::CompanyDb();
+        // The whole list is read a page at a time, its length from the count the file keeps;
+        // a search reads the orders it finds.
+        m_showsWholeList = searchListsEveryOrder(cboSearch->currentText(), txtSearch->text());
+        if (m_showsWholeList) {
+            m_wholeListCount = pendingOrderCount(company, secondBook());
+            m_wholeListIds.clear();
             m_wholeListBook = secondBook() ? 2 : 1;
+        } else {
+            m_pendingIds =
+                pendingOrderIds(company, secondBook(), cboSearch->currentText(), txtSearch->text());
         }
         showPendingPage(page);
     });
 }
 
+QVector<qint64> frmDeliveryGST::wholeListKeys(int first, int count)
+{
+    // The keys read so far are the list's first ones; those of a page further on are read
+    // then, from where the list read so far ends.
+    const int wanted = std::min(first + count, m_wholeListCount);
+    if (wanted > m_wholeListIds.size())
+        m_wholeListIds +=
+            pendingOrderPage(data::CompanyDb(), m_wholeListBook == 2, int(m_wholeListIds.size()),
+                             wanted - int(m_wholeListIds.size()));
+    return m_wholeListIds.mid(first,
+                              std::max(0, std::min(count, int(m_wholeListIds.size()) - first)));
+}
+
 void frmDeliveryGST::dropDeliveredOrder(qint64 orderId)
 {
-    // The order just delivered goes from the list, and from the whole list kept, unless it has
-    // pieces still to hand over; neither is read again (what other counters did shows at the
-    // next search).
+    // The order just delivered goes from the list, and from the whole list as last read,
+    // unless it has pieces still to hand over; neither is read again (what other counters did
+    // shows at the next search).
     guarded([&] {
         if (orderId != 0 && !orderHasOpenLine(data::CompanyDb(), orderId)) {
             m_pendingIds.removeAll(orderId);
             m_wholeListIds.removeAll(orderId);
+            if (m_wholeListBook != 0)
+                m_wholeListCount = std::max(0, m_wholeListCount - 1);
         }
-        const int pages = (int(m_pendingIds.size()) + LV1->pageSize() - 1) / LV1->pageSize();
+        const int shown = m_showsWholeList ? m_wholeListCount : int(m_pendingIds.size());
+        const int pages = (shown + LV1->pageSize() - 1) / LV1->pageSize();
         showPendingPage(std::min(LV1->currentPage(), std::max(pages - 1, 0)));
     });
 }
@@ -483,17 +504,15 @@ void frmDeliveryGST::emptySearchAfterDelivery()
         FillOrderPickList(0);
         return;
     }
-    m_pendingIds = m_wholeListIds;
+    m_showsWholeList = true;
     guarded([&] { showPendingPage(0); });
 }
 
 void frmDeliveryGST::showPendingPage(int page)
 {
     m_listShowsPending = true;
-    const QVector<qint64> ids = m_pendingIds;
-    LV1->setResult(int(ids.size()), [ids](int first, int count) {
-        const QVector<OrderSummary> orders =
-            DeliveryStore(data::CompanyDb()).orderSummaries(ids.mid(first, count));
+    const auto rowsOf = [](const QVector<qint64> &ids) {
+        const QVector<OrderSummary> orders = DeliveryStore(data::CompanyDb()).orderSummaries(ids);
         QVector<QStringList> rows;
         for (const OrderSummary &o : orders)
             rows << QStringList{QString::number(o.voucherId),
@@ -512,7 +531,17 @@ void frmDeliveryGST::showPendingPage(int page)
                                 o.category,
                                 o.occupation};
         return rows;
-    });
+    };
+    if (m_showsWholeList) {
+        LV1->setResult(m_wholeListCount, [this, rowsOf](int first, int count) {
+            return rowsOf(wholeListKeys(first, count));
+        });
+    } else {
+        const QVector<qint64> ids = m_pendingIds;
+        LV1->setResult(int(ids.size()), [ids, rowsOf](int first, int count) {
+            return rowsOf(ids.mid(first, count));
+        });
+    }
     LV1->fillListPage(page);
 }
 

@@ -154,11 +154,18 @@ private:
     void runBillReport(bool toPrinter, int copies);
 
     ui::EntryForm *m_form;
-    QVector<qint64> m_pendingIds;
-    // The book's whole list as last read (no search), less the orders delivered since, and its
-    // book (1 the standard, 2 the second; 0 before the first reading).
+    // `count` keys of the whole list from the `first` on, read as the pages shown need them and
+    // kept: the keys read so far are the list's first ones.
+    QVector<qint64> wholeListKeys(int first, int count);
+
+    QVector<qint64> m_pendingIds; // the orders a search found
+    // The book's whole list (no search) as last read, less the orders delivered since: its
+    // length, its keys read so far from the first on, and its book (1 the standard, 2 the
+    // second; 0 before the first reading). Whether the list shows it rather than a search.
+    int m_wholeListCount = 0;
     QVector<qint64> m_wholeListIds;
     int m_wholeListBook = 0;
+    bool m_showsWholeList = false;
     bool m_listShowsPending = false; // LV1 shows m_pendingIds, not one opened bill's order
     qint64 m_frameOrderId = 0;       // the order whose balances the delivery frame shows
     // The order listed and the bill shown, as they were opened, which Done must still find.

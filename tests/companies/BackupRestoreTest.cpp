@@ -597,9 +597,10 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
         auto db = db::Database::open(file, password());
         test::dropColumns(*db, QStringLiteral("Voucher"),
                           {"HeadingID", "PartyType", "ITPAN", "NumberedFrom"});
-        for (const char *table : {"BillPieces", "BillShares", "LineTexts", "VatClassDue",
-                                  "GstBillDays", "GstBillYears", "KeyMarks", "BillHeadings",
-                                  "UpgradeSteps", "OpenOrders", "ReceiptRemarks", "ListChanges"}) {
+        for (const char *table :
+             {"BillPieces", "BillShares", "LineTexts", "VatClassDue", "GstBillDays", "GstBillYears",
+              "KeyMarks", "BillHeadings", "UpgradeSteps", "OpenOrders", "OpenOrderCounts",
+              "ReceiptRemarks", "ListChanges"}) {
             db::Recordset triggers = db->query(
                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
                                "name LIKE ?"),

@@ -127,7 +127,8 @@ QVector<qint64> pendingOfTheLines(db::Database &d, const QString &type)
 }
 
 // Every write that can open or close an order, or move it in the list, in turn: after each the
-// orders kept apart are those the lines name, and both books' lists are the lines' lists.
+// orders kept apart are those the lines name, and both books' lists are the lines' lists, whole,
+// counted and page by page.
 TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
 {
     qint64 a = 0, b = 0, c = 0, mine = 0, restBill = 0;
@@ -218,9 +219,17 @@ TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
         SCOPED_TRACE(w.write);
         w.run();
         EXPECT_EQ(openOrdersKept(db()).toStdString(), openOrdersOfTheLines(db()).toStdString());
-        for (const bool second : {false, true})
+        for (const bool second : {false, true}) {
+            const QVector<qint64> listed = pendingOfTheLines(db(), delivery::orderTypeOf(second));
             EXPECT_EQ(delivery::pendingOrderIds(db(), second, QStringLiteral("Order No."), {}),
-                      pendingOfTheLines(db(), delivery::orderTypeOf(second)));
+                      listed);
+            // Its length as the file counts it, and its pages of two read from their first key.
+            EXPECT_EQ(delivery::pendingOrderCount(db(), second), listed.size());
+            QVector<qint64> paged;
+            for (int first = 0; first < listed.size() + 2; first += 2)
+                paged += delivery::pendingOrderPage(db(), second, first, 2);
+            EXPECT_EQ(paged, listed);
+        }
     }
     // The walk listed orders in both books, and took them out again.
     EXPECT_FALSE(openOrdersKept(db()).isEmpty());

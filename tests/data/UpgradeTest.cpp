@@ -707,8 +707,8 @@ TEST_F(Upgrade, OlderFilesGetTheDaysOfTheirGstBills)
 
 // A file made before the counter's lists were kept apart gets them from its documents: the
 // orders of either book with a line still to hand over (not one handed over whole, nor lines
-// without their order), each book's receipt remarks with the postings that carry them, and the
-// customers' count of changes; their triggers keep them from then on.
+// without their order) with each book's count, each book's receipt remarks with the postings that
+// carry them, and the customers' count of changes; their triggers keep them from then on.
 TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
 {
     db::Database &d = CompanyDb();
@@ -726,7 +726,7 @@ TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
         "INSERT INTO Tran (VoucherID, TranType, ShortNarration, ON1) VALUES (5, 'Receipt', "
         "'Cash', 1), (5, 'Receipt', 'Cash', 2), (5, 'Receipt', '', 3), (5, 'Receipt', NULL, 4), "
         "(6, 'My Receipt', 'UPI', 1), (7, 'Sale', 'At the door', 1)"));
-    for (const char *table : {"OpenOrders", "ReceiptRemarks", "ListChanges"}) {
+    for (const char *table : {"OpenOrders", "OpenOrderCounts", "ReceiptRemarks", "ListChanges"}) {
         const db::Recordset triggers = d.query(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
             {QStringLiteral("tr_%1_%").arg(QLatin1String(table))});
@@ -753,7 +753,10 @@ TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
                                    "AND Remark = ''"))
             .toLongLong();
     };
+    const char *counts = "SELECT TransactionType || '=' || Orders AS r FROM OpenOrderCounts "
+                         "WHERE Orders <> 0 ORDER BY TransactionType";
     EXPECT_EQ(rows(open), "1 Order Form 2024-06-02 7, 3 My Order Form 2024-06-01 1");
+    EXPECT_EQ(rows(counts), "My Order Form=1, Order Form=1");
     EXPECT_EQ(rows(remarks), "My Receipt:UPI=1, Receipt:Cash=2");
     const qint64 remarksRead = remarksChanged();
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'")),
@@ -767,6 +770,7 @@ TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
     EXPECT_FALSE(upgradeIsDue(d));
     UpgradeCompanyDatabase();
     EXPECT_EQ(rows(open), "2 Order Form 2024-06-01 8, 3 My Order Form 2024-06-01 1");
+    EXPECT_EQ(rows(counts), "My Order Form=1, Order Form=1");
     EXPECT_EQ(rows(remarks), "Receipt:Cash=2");
     EXPECT_GT(remarksChanged(), remarksRead);
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'")),

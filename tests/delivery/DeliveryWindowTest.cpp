@@ -303,6 +303,51 @@ TEST_F(DeliveryWindow, DoneAfterASearchByNumberShowsTheWholeListLessTheOrder)
     }
 }
 
+// A list of more orders than a page: each page shows its orders as the list read anew has them,
+// the window reading the keys a page needs as it is shown; after an order of a later page is
+// found by its number and delivered, every page is still the list read anew.
+TEST_F(DeliveryWindow, EveryPageOfALongListIsTheListReadAnew)
+{
+    for (qint64 id = 300; id < 345; ++id)
+        addOrder(id, QString::number(id), 1 + id % 3, QDate(2024, 6, 1).addDays(int(id % 7)),
+                 {{id * 10,
+                   QStringLiteral("Shirt"),
+                   1,
+                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 50, 0, 9, 9}}}});
+    frmDeliveryGST w;
+    w.show();
+    const auto pagesMatch = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const QVector<qint64> anew =
+            delivery::pendingOrderIds(db(), false, QStringLiteral("Order No."), {});
+        ASSERT_EQ(w.LV1->recordCount(), int(anew.size()));
+        const int pages = (int(anew.size()) + w.LV1->pageSize() - 1) / w.LV1->pageSize();
+        ASSERT_GT(pages, 2);
+        for (int page = pages - 1; page >= 0; --page) {
+            w.LV1->fillListPage(page);
+            QVector<qint64> shown;
+            for (int r = 0; r < w.LV1->rowCount(); ++r)
+                shown << w.LV1->list()->topLevelItem(r)->text(0).toLongLong();
+            EXPECT_EQ(shown, anew.mid(page * w.LV1->pageSize(), w.LV1->pageSize()))
+                << "page " << page;
+        }
+    };
+    pagesMatch("opened");
+    w.LV1->fillListPage(0);
+    const QString last = w.LV1->list()->topLevelItem(0)->text(2);
+    QTest::keyClicks(w.txtSearch, QStringLiteral("341"));
+    ASSERT_EQ(w.LV1->recordCount(), 1);
+    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+    w.LV2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    w.cmdUpdate->click();
+    test::DialogScript dialogs;
+    w.cmdDone->click();
+    ASSERT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+    EXPECT_TRUE(w.txtSearch->text().isEmpty());
+    EXPECT_EQ(w.LV1->list()->topLevelItem(0)->text(2), last);
+    pagesMatch("after Done");
+}
+
 // The delivery frame opens over the lists of a window the main window holds at its size:
 // all of it shows, nothing squeezed below the room it needs or lying on another part.
 TEST_F(DeliveryWindow, TheDeliveryFrameShowsWholeInsideTheWindow)
