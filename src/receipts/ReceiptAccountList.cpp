@@ -13,29 +13,25 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
 
 namespace receipts {
 
 namespace {
 
-// The customers as the list shows them, a row each: the entry's text and the mobile number,
-// the AccountID as the entry's data. Held as plain rows and handed to the box whole: a shop
-// has thousands of customers and the windows fill the list at every opening.
+// The customers as the list shows them, a row each: the entry's text ("name : city" with the
+// city, else the name) and the mobile number, the AccountID as the entry's data. It holds the
+// customers as they were read, shared by every list that shows them, and writes a row's texts
+// when a row is asked for: a shop has thousands of customers and the windows fill the list at
+// every opening, while a list shows a few rows at a time.
 class ReceiptAccountModel : public QAbstractTableModel
 {
 public:
-    struct Row
-    {
-        qint64 accountId;
-        QString text;
-        QString mobile;
-    };
-
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_rows.size());
+        return parent.isValid() || !m_accounts ? 0 : int(m_accounts->rows.size());
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -43,11 +39,16 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || !m_accounts || index.row() >= m_accounts->rows.size())
             return {};
-        const Row &row = m_rows[index.row()];
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return index.column() == 0 ? row.text : row.mobile;
+        const ReceiptAccounts::Row &row = m_accounts->rows[index.row()];
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            if (index.column() == 1)
+                return m_accounts->mobile(row);
+            return m_withCity
+                       ? m_accounts->name(row) + QStringLiteral(" : ") + m_accounts->city(row)
+                       : m_accounts->name(row);
+        }
         if (role == Qt::UserRole && index.column() == 0)
             return row.accountId;
         return {};
@@ -57,14 +58,19 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    // The rows whose text of the column is longest in characters, `most` of them at the most:
-    // the widest on screen is among them but for a name of unusually wide or narrow letters.
+    // The rows whose text of the column is longest (in bytes, which is in characters but for
+    // letters of other scripts), `most` of them at the most: the widest on screen is among them
+    // but for a name of unusually wide or narrow letters.
     QVector<int> longestRows(int column, int most) const
     {
-        QVector<QPair<qsizetype, int>> lengths;
-        lengths.reserve(m_rows.size());
-        for (int r = 0; r < m_rows.size(); ++r)
-            lengths.append({(column == 0 ? m_rows[r].text : m_rows[r].mobile).size(), r});
+        const QVector<ReceiptAccounts::Row> &all = m_accounts->rows;
+        QVector<QPair<int, int>> lengths;
+        lengths.reserve(all.size());
+        for (int r = 0; r < all.size(); ++r)
+            lengths.append({column == 1  ? all[r].mobileLength
+                            : m_withCity ? all[r].nameLength + 3 + all[r].cityLength
+                                         : all[r].nameLength,
+                            r});
         const auto end = lengths.begin() + std::min<qsizetype>(most, lengths.size());
         std::nth_element(lengths.begin(), end == lengths.begin() ? end : end - 1, lengths.end(),
                          [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -74,15 +80,17 @@ public:
         return rows;
     }
 
-    void setRows(QVector<Row> rows)
+    void setAccounts(std::shared_ptr<const ReceiptAccounts> accounts, bool withCity)
     {
         beginResetModel();
-        m_rows = std::move(rows);
+        m_accounts = std::move(accounts);
+        m_withCity = withCity;
         endResetModel();
     }
 
 private:
-    QVector<Row> m_rows;
+    std::shared_ptr<const ReceiptAccounts> m_accounts;
+    bool m_withCity = false;
 };
 
 // The customers' list drops down under its box, as tall as the rows it shows. Shown the other
@@ -138,15 +146,10 @@ struct KeptReceiptLists
 {
     quint64 opening = 0; // data::companyOpenings() as the lists were read
     qint64 accountsChanges = -1;
-    QVector<ReceiptAccount> accounts;
-    // The rows and column widths of each kind of list (with the city, without), made from
-    // `accounts` when a window first asks for them.
-    struct Rows
-    {
-        bool made = false;
-        QVector<ReceiptAccountModel::Row> rows;
-        int widths[2] = {0, 0};
-    } rows[2];
+    std::shared_ptr<const ReceiptAccounts> accounts;
+    // The columns' widths of each kind of list (without the city, with it), measured when a
+    // window first shows it; 0 before.
+    int widths[2][2] = {{0, 0}, {0, 0}};
     qint64 remarksChanges = -1;
     QStringList remarks[2]; // of each book
     bool remarksRead[2] = {false, false};
@@ -173,39 +176,25 @@ qint64 fillAccountList(QComboBox *combo, db::Database &company, bool withCity)
     KeptReceiptLists &kept = keptReceiptLists();
     // The count first: a change while the customers are read shows at the next look.
     const qint64 changes = receiptAccountsChanges(company);
-    if (changes != kept.accountsChanges) {
-        kept.accounts = receiptAccounts(company);
+    if (changes != kept.accountsChanges || !kept.accounts) {
+        kept.accounts = std::make_shared<const ReceiptAccounts>(receiptAccounts(company));
         kept.accountsChanges = changes;
-        kept.rows[0].made = kept.rows[1].made = false;
+        for (auto &widths : kept.widths)
+            widths[0] = widths[1] = 0;
     }
-    KeptReceiptLists::Rows &list = kept.rows[withCity ? 1 : 0];
-    if (!list.made) {
-        list.rows.clear();
-        list.rows.reserve(kept.accounts.size());
-        for (const ReceiptAccount &a : std::as_const(kept.accounts)) {
-            if (!a.named)
-                continue;
-            list.rows.append({a.accountId,
-                              withCity ? a.name + QStringLiteral(" : ") + a.city : a.name,
-                              a.mobile});
-        }
-    }
-    model->setRows(list.rows);
+    model->setAccounts(kept.accounts, withCity);
     combo->setCurrentIndex(-1);
     // The list is as wide as its two columns: the mobile number is never cut off.
     // Each column is measured on its longest texts only: measuring thousands of names would be
     // most of the window's opening.
-    if (!list.made) {
-        for (int column : {0, 1}) {
-            int width = 0;
+    int *widths = kept.widths[withCity ? 1 : 0];
+    for (int column : {0, 1}) {
+        if (widths[column] == 0)
             for (int row : model->longestRows(column, 64))
-                width = std::max(width, view->sizeHintForIndex(model->index(row, column)).width());
-            list.widths[column] = width;
-        }
-        list.made = true;
+                widths[column] = std::max(
+                    widths[column], view->sizeHintForIndex(model->index(row, column)).width());
+        view->setColumnWidth(column, widths[column]);
     }
-    for (int column : {0, 1})
-        view->setColumnWidth(column, list.widths[column]);
     view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) +
                           view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
     return changes;

@@ -3,6 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
 
+#include <tuple>
+
 namespace receipts {
 
 QString receiptType(Book book)
@@ -130,33 +132,37 @@ QString numberText(const QString &typed)
 
 namespace {
 
-// A column of a customer's row as the list shows it: a text as it stands, a number as its text.
-QString receiptAccountText(const db::RowView &row, int column)
+// Appends a column of a customer's row as the list shows it to `texts`: a text as it stands, a
+// number as its text; returns where it begins and its length.
+QPair<int, int> appendReceiptAccountText(const db::RowView &row, int column, QByteArray &texts)
 {
+    const int at = int(texts.size());
     if (row.type(column) == db::Value::Type::Text)
-        return row.text(column);
-    return db::variantText(row.value(column).toVariant());
+        texts.append(row.textBytes(column));
+    else
+        texts.append(db::variantText(row.value(column).toVariant()).toUtf8());
+    return {at, int(texts.size()) - at};
 }
 
 } // namespace
 
-QVector<ReceiptAccount> receiptAccounts(db::Database &database)
+ReceiptAccounts receiptAccounts(db::Database &database)
 {
-    QVector<ReceiptAccount> accounts;
+    ReceiptAccounts accounts;
     database.forEachRow(
         QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
                        "AccountName, AccountID"),
         {}, [&](const db::RowView &row) {
-            ReceiptAccount a;
+            if (row.type(1) == db::Value::Type::Null)
+                return;
+            ReceiptAccounts::Row r;
             const db::Value id = row.value(0);
-            a.accountId =
+            r.accountId =
                 id.type == db::Value::Type::Integer ? id.integer : id.toVariant().toLongLong();
-            a.named = row.type(1) != db::Value::Type::Null;
-            if (a.named)
-                a.name = receiptAccountText(row, 1);
-            a.city = receiptAccountText(row, 2);
-            a.mobile = receiptAccountText(row, 3);
-            accounts.append(std::move(a));
+            std::tie(r.name, r.nameLength) = appendReceiptAccountText(row, 1, accounts.texts);
+            std::tie(r.city, r.cityLength) = appendReceiptAccountText(row, 2, accounts.texts);
+            std::tie(r.mobile, r.mobileLength) = appendReceiptAccountText(row, 3, accounts.texts);
+            accounts.rows.append(r);
         });
     return accounts;
 }

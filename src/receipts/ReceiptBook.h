@@ -61,28 +61,44 @@ QString numberText(const QString &typed);
 // every dated document of the counter says it.
 using data::financialYearMessage;
 
-// A customer offered by the receipt windows.
-struct ReceiptAccount
+// The customers offered by the receipt windows (a customer stored without a name is not), as
+// their rows: the texts of all of them in one block (UTF-8), each row where its own are in it.
+// A shop has thousands, which the windows read at their openings: one block, not three texts a
+// customer.
+struct ReceiptAccounts
 {
-    qint64 accountId = 0;
-    bool named = false; // a customer stored without a name is not offered
-    QString name;
-    QString city;
-    QString mobile;
+    struct Row
+    {
+        qint64 accountId = 0;
+        int name = 0, nameLength = 0;
+        int city = 0, cityLength = 0;
+        int mobile = 0, mobileLength = 0;
+    };
+    QVector<Row> rows;
+    QByteArray texts;
+
+    QString name(const Row &r) const { return text(r.name, r.nameLength); }
+    QString city(const Row &r) const { return text(r.city, r.cityLength); }
+    QString mobile(const Row &r) const { return text(r.mobile, r.mobileLength); }
+
+private:
+    QString text(int at, int length) const
+    {
+        return QString::fromUtf8(texts.constData() + at, length);
+    }
 };
 
 } // namespace receipts
 
 // Thousands are read at a window's opening: the list grows by moving its memory.
-Q_DECLARE_TYPEINFO(receipts::ReceiptAccount, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(receipts::ReceiptAccounts::Row, Q_PRIMITIVE_TYPE);
 
 namespace receipts {
 
 // The customers offered by the receipt windows, by name as the engine sorts it (byte by byte,
 // capitals first), those of one name in the order they were created: read as they are stepped,
-// from an index in that order, since a shop has thousands and the windows read them at every
-// opening.
-QVector<ReceiptAccount> receiptAccounts(db::Database &database);
+// from an index in that order. A number stored for a text stands as its text.
+ReceiptAccounts receiptAccounts(db::Database &database);
 // How often a customer was added, removed or changed in what the list shows (ListChanges): a
 // window keeps its list while this stays. Read before the list, as remarkListChanges.
 qint64 receiptAccountsChanges(db::Database &database);

@@ -171,6 +171,14 @@ QString RowView::text(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArrayView RowView::textBytes(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
 bool RowView::isTrue(int column) const
 {
     return sqlite3_column_type(m_stmt, column) != SQLITE_NULL &&

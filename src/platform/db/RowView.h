@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -67,6 +68,9 @@ public:
     // A text column's characters read in place, with no copy of its bytes on the way and no
     // reading of it as a number: for long lists of names. Empty for a value of another type.
     QString text(int column) const;
+    // A text column's bytes (UTF-8) as the engine holds them, valid only inside the call that
+    // hands the row over; empty for a value of another type.
+    QByteArrayView textBytes(int column) const;
     // Whether a condition holds: false for false and for Null (an unknown condition).
     bool isTrue(int column) const;
 
