@@ -1,30 +1,51 @@
 // The counter's waits among years of history: the quick receipt, the combined receipt and the
-// GST delivery window, each wait in companies of 10,000, 100,000 and 1,000,000 orders (see
+// GST delivery window, each wait in companies of 10,000 and 1,000,000 orders (see
 // support/HistoryCompany.h: quick receipts settling most orders, a combined receipt a day split
 // by the repair, whole-line deliveries with their receipts), beside its floor in the same
-// iterations:
+// iterations, warm and cold:
 //
-//   quick receipt: open            the customers' list read bare (the window shows it)
+//   quick receipt: open            the customers' list and the remarks read bare (the window
+//                                  shows them)
 //   quick receipt: number          one voucher read by its key
-//   quick receipt: bills           the customer's orders read bare from their index
+//   quick receipt: bills           the customer's bills and the money paid on each, read bare
+//   quick receipt: stored opened   the receipt's rows by its key and its day's receipts, bare
 //   quick receipt: Save            a bare transaction rewriting the saved receipt's row
-//   combined receipt: open         the customers' list read bare
+//   combined receipt: open         the customers' list and the remarks read bare
 //   combined receipt: numbers      one voucher read by its key (the voucher number, the first
-//                                  receipt number and the check of a typed one, as the clerk
-//                                  meets them)
+//                                  receipt number and the check of a typed one)
+//   combined receipt: Enter        the same: Enter in the number box on the number proposed,
+//                                  the customers' list dropping down
 //   combined receipt: Save         a bare transaction rewriting the saved receipt's row
 //   GST delivery: open             the first page's orders read by their keys
-//   GST delivery: search, emptied  the same
-//   GST delivery: Done             a bare transaction rewriting the delivered order's row
+//   GST delivery: search           the order found, read by its key
+//   GST delivery: search, emptied  the first page's orders read by their keys
+//   GST delivery: Done             a bare transaction rewriting the delivered order's row; the
+//                                  order chosen from the list, or found by its number first
+//   remarks, 20,000 of them        both receipt windows opening on a copy whose receipts carry
+//                                  20,000 remarks typed apart; the floor as for open
+//   the year's registers           the bill-wise and day-wise sale registers, all classes, of
+//                                  April 2024 to March 2025 (Ombrel); the floor one bare read
+//                                  of the year's sale tax lines and one of its bills
 //
-// Reported: the wait's time, "floor ms", "x floor" and "x first" (against the same wait in
-// the smallest company of the run). The saves run on a copy of the company of their own.
-// Choose sizes with --benchmark_filter, e.g. "orders:100000$".
+// A floor reads its rows bare: each row stepped and each of its values read, nothing more.
+// Warm: the wait and its floor once untimed, then timed in turn. Cold ("cold" in the name):
+// before each wait and each floor the program starts again on its company (the file closed,
+// dropped from the system's cache as support/ColdFile.h does, opened and checked for an upgrade
+// as the program opens it), then does untimed what the clerk does before the wait (opens the
+// window, finds the order), then the wait is timed; its floor likewise, on its own start. So a
+// cold wait and its floor read what they read from the disk.
+//
+// Reported: the wait's time, "floor ms", "x floor" and "x first" (against the same wait in the
+// smallest company of the run). What writes runs on one copy of the company per size, made for
+// the first such benchmark and kept for the others (the remarks last). Choose sizes and
+// caches with --benchmark_filter, e.g. "orders:10000/" or "cold:1/"; the machine's load is
+// printed at the start.
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/PendingOrders.h"
 #include "delivery/frmDeliveryGST.h"
+#include "gstreturns/Registers.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/PagedList.h"
@@ -32,31 +53,38 @@
 #include "receipts/frmCombinedReceipt.h"
 #include "receipts/frmQuickPayment.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "support/ColdFile.h"
 #include "support/HistoryCompany.h"
 #include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace {
 
-// One company open at a time: read in place, or a copy of its own for the saves.
+enum class Cache { Warm, Cold };
+
+// One company open at a time: read in place, or one copy of its own per size for what writes.
 HistoryCompany &counterCompany(int orders, HistoryCompany::Opened opened)
 {
     static std::unique_ptr<HistoryCompany> company;
     static std::pair<int, HistoryCompany::Opened> open{0, HistoryCompany::Opened::InPlace};
-    if (!company || open != std::pair{orders, opened} ||
-        opened == HistoryCompany::Opened::OwnCopy) {
+    if (!company || open != std::pair{orders, opened}) {
         company.reset();
         company = std::make_unique<HistoryCompany>(orders, opened);
         data::OpenCompanyListDatabase();
@@ -77,6 +105,26 @@ HistoryCompany &ownCompany(benchmark::State &state)
     return counterCompany(int(state.range(0)), HistoryCompany::Opened::OwnCopy);
 }
 
+Cache cacheOf(const benchmark::State &state)
+{
+    return state.range(1) ? Cache::Cold : Cache::Warm;
+}
+
+// The program started again on its company, as the morning's first start finds it: the file
+// closed, dropped from the system's cache, opened and checked for an upgrade.
+bool startAgain(benchmark::State &state)
+{
+    const QString file = data::companyDatabaseFile();
+    data::CloseCompanyDatabase();
+    dropFromSystemCache(file);
+    if (!data::OpenCompanyDatabase()) {
+        state.SkipWithError("the company did not open again");
+        return false;
+    }
+    data::UpgradeCompanyDatabase();
+    return true;
+}
+
 double counterSeconds(QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -88,23 +136,32 @@ std::map<std::string, std::pair<int, double>> &counterFirstTimes()
     return times;
 }
 
-// `wait` and `floor` once untimed, then in every iteration `before` untimed, `wait` timed,
-// `floor` timed.
+// Warm: `before`, `wait` and `floor` once untimed, then in every iteration `before` untimed,
+// `wait` timed, `floor` timed. Cold: in every iteration the program started again, `before`
+// untimed and `wait` timed, then started again and `floor` timed.
 void timeWait(benchmark::State &state, const std::string &name, const std::function<void()> &wait,
               const std::function<void()> &floor, const std::function<void()> &before = {})
 {
-    if (before)
-        before();
-    wait();
-    floor();
+    const Cache cache = cacheOf(state);
+    const std::string shown = name + (cache == Cache::Cold ? " cold" : "");
+    if (cache == Cache::Warm) {
+        if (before)
+            before();
+        wait();
+        floor();
+    }
     QElapsedTimer timer;
     double total = 0, floors = 0;
     for (auto _ : state) {
+        if (cache == Cache::Cold && !startAgain(state))
+            return;
         if (before)
             before();
         timer.start();
         wait();
         const double t = counterSeconds(timer);
+        if (cache == Cache::Cold && !startAgain(state))
+            return;
         timer.start();
         floor();
         floors += counterSeconds(timer);
@@ -114,27 +171,62 @@ void timeWait(benchmark::State &state, const std::string &name, const std::funct
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["floor ms"] = 1e3 * floors / n;
     state.counters["x floor"] = floors > 0 ? total / floors : 0;
-    auto &first = counterFirstTimes()[name];
+    auto &first = counterFirstTimes()[shown];
     if (first.first == 0 || first.first == int(state.range(0)))
         first = {int(state.range(0)), total / n};
     state.counters["x first"] = first.second > 0 ? total / n / first.second : 0;
 }
 
-// Every box answered as the clerk at a busy counter does: OK, and no to printing.
-void answerAtTheCounter()
+// Every box answered as the clerk at a busy counter does: OK, and no to printing. `shown`
+// counts the boxes.
+void answerAtTheCounter(int *shown = nullptr)
 {
-    ui::setResponder([](const ui::Dialog &d) {
+    ui::setResponder([shown](const ui::Dialog &d) {
+        if (shown)
+            ++*shown;
         ui::Reply r;
         r.answer = d.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Ok;
         return r;
     });
 }
 
+// A window as the clerk has it: shown, active, its events handled.
+void bringForward(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    QApplication::processEvents();
+}
+
+// A floor's read: every row of `sql` stepped and each of its `columns` values read, nothing
+// more.
+void readBare(db::Database &d, int columns, const QString &sql, const db::Params &params = {})
+{
+    db::Value value;
+    d.forEachRow(sql, params, [&](const db::RowView &row) {
+        for (int c = 0; c < columns; ++c)
+            row.read(c, value);
+    });
+}
+
 void readCustomers(db::Database &d)
 {
-    d.forEachRow(QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER "
-                                "BY AccountName"),
-                 {}, [](const db::RowView &) {});
+    readBare(d, 4,
+             QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
+                            "AccountName, AccountID"));
+}
+
+void readRemarks(db::Database &d)
+{
+    readBare(d, 1, QStringLiteral("SELECT Remark FROM ReceiptRemarks WHERE TranType = 'Receipt'"));
+}
+
+// What a receipt window shows at its opening, read bare.
+void readReceiptLists(db::Database &d)
+{
+    readCustomers(d);
+    readRemarks(d);
 }
 
 qint64 lastVoucher(db::Database &d)
@@ -169,7 +261,6 @@ qint64 customerWithBills(db::Database &d)
 void BM_QuickReceiptOpen(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
     std::unique_ptr<frmQuickPayment> w;
     timeWait(
         state, "quick open",
@@ -177,69 +268,135 @@ void BM_QuickReceiptOpen(benchmark::State &state)
             w = std::make_unique<frmQuickPayment>();
             w->show();
         },
-        [&] { readCustomers(d); });
-    state.counters["remarks"] = w->cboShortNarration->count();
+        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
+    state.counters["remarks"] = w ? w->cboShortNarration->count() : 0;
 }
 
 void BM_QuickReceiptNumber(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
-    frmQuickPayment w;
-    w.show();
-    const qint64 last = lastVoucher(d);
+    std::unique_ptr<frmQuickPayment> w;
+    const qint64 last = lastVoucher(data::CompanyDb());
     timeWait(
-        state, "quick number", [&] { w.NextReceiptNo(); }, [&] { readOneVoucher(d, last); });
-    state.counters["number"] = w.txtVchNo->text().toDouble();
+        state, "quick number", [&] { w->NextReceiptNo(); },
+        [&] { readOneVoucher(data::CompanyDb(), last); },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmQuickPayment>();
+                w->show();
+            }
+        });
+    state.counters["number"] = w->txtVchNo->text().toDouble();
 }
 
 void BM_QuickReceiptBills(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
-    frmQuickPayment w;
-    w.show();
-    const qint64 customer = customerWithBills(d);
-    w.cboAccountName->setCurrentIndex(w.cboAccountName->findData(customer));
-    w.txtPaymentAmount->setText(QStringLiteral("10"));
+    std::unique_ptr<frmQuickPayment> w;
+    const qint64 customer = customerWithBills(data::CompanyDb());
     timeWait(
-        state, "quick bills", [&] { w.LoadOutstandingBills(); },
+        state, "quick bills", [&] { w->LoadOutstandingBills(); },
         [&] {
-            d.forEachRow(QStringLiteral("SELECT VoucherID, TotalAmount FROM Voucher WHERE "
-                                        "AccountID = ? AND TransactionType = 'Order Form'"),
-                         {customer}, [](const db::RowView &) {});
+            // The customer's bills and what was paid on each, read bare: the rows an open
+            // bill's balance is summed from.
+            db::Database &d = data::CompanyDb();
+            const QVector<qint64> bills = d.queryIds(
+                QStringLiteral("SELECT RefID FROM Ref WHERE AccountID = ? AND Method = 'New Ref'"),
+                {customer});
+            for (const qint64 bill : bills) {
+                readBare(d, 2, QStringLiteral("SELECT RefAmount, DC FROM Ref WHERE RefID = ?"),
+                         {bill});
+                readBare(d, 1, QStringLiteral("SELECT Amount FROM Tran WHERE ON2 = ?"), {bill});
+            }
+        },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmQuickPayment>();
+                w->show();
+                w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(customer));
+                w->txtPaymentAmount->setText(QStringLiteral("10"));
+            }
         });
+}
+
+// A quick receipt of the last day, opened from the day list as the clerk opens it.
+void BM_QuickReceiptStoredOpened(benchmark::State &state)
+{
+    readCompany(state);
+    db::Database &start = data::CompanyDb();
+    const qint64 receipt =
+        start
+            .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                                   "'Receipt' AND Date = ? AND AccountName IS NOT NULL ORDER BY "
+                                   "VoucherID LIMIT 1 OFFSET 20"),
+                    {HistoryCompany::LastDay})
+            .toLongLong();
+    std::unique_ptr<frmQuickPayment> w;
+    timeWait(
+        state, "quick stored opened", [&] { w->ModifyFields(receipt); },
+        [&] {
+            db::Database &d = data::CompanyDb();
+            for (const char *table : {"Voucher", "Tran", "Ref"})
+                readBare(d, int(d.columns(QLatin1String(table)).size()),
+                         QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ?")
+                             .arg(QLatin1String(table)),
+                         {receipt});
+            readBare(d, 5,
+                     QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.AccountName, a.City, "
+                                    "v.TotalAmount FROM Voucher v LEFT JOIN Account a ON "
+                                    "a.AccountID = v.AccountID WHERE v.Date >= ? AND v.Date < ? "
+                                    "AND v.TransactionType = 'Receipt'"),
+                     {HistoryCompany::LastDay, HistoryCompany::LastDay.addDays(1)});
+        },
+        [&] {
+            // The window open on the day, as the clerk opened it before the receipt.
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmQuickPayment>();
+                w->show();
+                w->dtpDate->setDate(HistoryCompany::LastDay);
+                w->FillDayList();
+            }
+            w->ClearEntryFields();
+        });
+    if (w && w->voucherId != receipt)
+        state.SkipWithError("the receipt did not open");
 }
 
 void BM_QuickReceiptSave(benchmark::State &state)
 {
     ownCompany(state);
-    db::Database &d = data::CompanyDb();
     answerAtTheCounter();
-    frmQuickPayment w;
-    w.show();
-    w.dtpDate->setDate(HistoryCompany::LastDay);
-    const qint64 customer = customerWithBills(d);
+    std::unique_ptr<frmQuickPayment> w;
+    const qint64 customer = customerWithBills(data::CompanyDb());
+    const auto storedToday = [] {
+        return data::CompanyDb()
+            .scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
+                                   "'Receipt' AND Date = ?"),
+                    {HistoryCompany::LastDay})
+            .toInt();
+    };
+    const int before = storedToday();
     int saves = 0;
     timeWait(
         state, "quick Save",
         [&] {
-            w.cmdSave_Click();
+            w->cmdSave_Click();
             ++saves;
         },
-        [&] { rewriteVoucher(d, lastVoucher(d)); },
+        [&] { rewriteVoucher(data::CompanyDb(), lastVoucher(data::CompanyDb())); },
         [&] {
-            w.cboAccountName->setCurrentIndex(w.cboAccountName->findData(customer));
-            w.EnableSave();
-            w.NextReceiptNo();
-            w.txtPaymentAmount->setText(QStringLiteral("1"));
-            w.cboShortNarration->setEditText(QStringLiteral("Cash"));
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmQuickPayment>();
+                w->show();
+                w->dtpDate->setDate(HistoryCompany::LastDay);
+            }
+            w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(customer));
+            w->EnableSave();
+            w->NextReceiptNo();
+            w->txtPaymentAmount->setText(QStringLiteral("1"));
+            w->cboShortNarration->setEditText(QStringLiteral("Cash"));
         });
-    const int stored = d.scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE "
-                                               "TransactionType = 'Receipt' AND Date = ?"),
-                                {HistoryCompany::LastDay})
-                           .toInt();
-    if (stored < saves)
+    if (storedToday() - before < saves)
         state.SkipWithError("a receipt was not saved");
     ui::setResponder({});
 }
@@ -249,7 +406,6 @@ void BM_QuickReceiptSave(benchmark::State &state)
 void BM_CombinedReceiptOpen(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
     std::unique_ptr<frmCombinedReceipt> w;
     timeWait(
         state, "combined open",
@@ -257,36 +413,74 @@ void BM_CombinedReceiptOpen(benchmark::State &state)
             w = std::make_unique<frmCombinedReceipt>();
             w->show();
         },
-        [&] { readCustomers(d); });
+        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
 }
 
 void BM_CombinedReceiptNumbers(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
-    const qint64 last = lastVoucher(d);
+    const qint64 last = lastVoucher(data::CompanyDb());
     timeWait(
         state, "combined numbers",
         [&] {
+            db::Database &d = data::CompanyDb();
             receipts::nextCombinedVoucherNo(d, receipts::Book::Standard);
             const qint64 next = receipts::nextReceiptNo(d, receipts::Book::Standard);
-            receipts::receiptNumberUse(d, QString::number(next), std::nullopt);
+            receipts::receiptNumberUse(d, QString::number(next), receipts::Book::Standard);
         },
-        [&] { readOneVoucher(d, last); });
+        [&] { readOneVoucher(data::CompanyDb(), last); });
+}
+
+// Enter in the receipt number box on the number the window proposed: its check, and the focus
+// on to the customers' list, which drops down.
+void BM_CombinedReceiptEnter(benchmark::State &state)
+{
+    readCompany(state);
+    int boxes = 0;
+    answerAtTheCounter(&boxes);
+    std::unique_ptr<frmCombinedReceipt> w;
+    const qint64 last = lastVoucher(data::CompanyDb());
+    bool dropped = true;
+    timeWait(
+        state, "combined Enter",
+        [&] {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w->txtReceiptNo, &enter);
+            dropped = dropped && w->cboAccountName->view()->isVisible();
+        },
+        [&] { readOneVoucher(data::CompanyDb(), last); },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold)
+                w = std::make_unique<frmCombinedReceipt>();
+            w->cboAccountName->hidePopup();
+            bringForward(*w);
+            w->dtpDate->setFocus();
+            w->txtReceiptNo->setFocus(); // the number proposed
+            QApplication::processEvents();
+        });
+    if (w)
+        w->cboAccountName->hidePopup();
+    if (boxes > 0)
+        state.SkipWithError("Enter refused the number the window proposed");
+    else if (!dropped)
+        state.SkipWithError("the customers' list did not drop down");
+    ui::setResponder({});
 }
 
 void BM_CombinedReceiptSave(benchmark::State &state)
 {
     ownCompany(state);
-    db::Database &d = data::CompanyDb();
-    const qint64 customer = customerWithBills(d);
-    const QString name =
-        d.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {customer})
-            .toString();
+    const qint64 customer = customerWithBills(data::CompanyDb());
+    const QString name = data::CompanyDb()
+                             .scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
+                                                    "AccountID = ?"),
+                                     {customer})
+                             .toString();
     qint64 saved = 0;
     timeWait(
         state, "combined Save",
         [&] {
+            db::Database &d = data::CompanyDb();
             receipts::CombinedReceipt r;
             r.date = HistoryCompany::LastDay;
             r.vchNo = QString::number(receipts::nextCombinedVoucherNo(d, r.book));
@@ -296,21 +490,22 @@ void BM_CombinedReceiptSave(benchmark::State &state)
                                 QStringLiteral("Cash")});
             saved = receipts::saveCombinedReceipt(d, data::CurrentUserPosition, r);
         },
-        [&] { rewriteVoucher(d, saved); });
+        [&] { rewriteVoucher(data::CompanyDb(), saved); });
 }
 
 // ---- the GST delivery window
 
+// The orders of the list's first page, as the window shows them.
 QVector<qint64> firstPendingPage(db::Database &d)
 {
-    return delivery::pendingOrderIds(d, false, QStringLiteral("Order No."), {}).mid(0, 25);
+    return delivery::pendingOrderIds(d, false, QStringLiteral("Order No."), {})
+        .mid(0, widgets::PagedList().pageSize());
 }
 
 void BM_DeliveryOpen(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
-    const QVector<qint64> page = firstPendingPage(d);
+    const QVector<qint64> page = firstPendingPage(data::CompanyDb());
     std::unique_ptr<frmDeliveryGST> w;
     timeWait(
         state, "delivery open",
@@ -318,65 +513,222 @@ void BM_DeliveryOpen(benchmark::State &state)
             w = std::make_unique<frmDeliveryGST>();
             w->show();
         },
-        [&] { delivery::DeliveryStore(d).orderSummaries(page); });
-    state.counters["pending"] = w->LV1->recordCount();
+        [&] { delivery::DeliveryStore(data::CompanyDb()).orderSummaries(page); },
+        [&] { w.reset(); });
+    state.counters["pending"] = w ? w->LV1->recordCount() : 0;
 }
 
 void BM_DeliverySearch(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
-    const QVector<qint64> page = firstPendingPage(d);
-    const QString number =
-        d.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {page.value(0)})
-            .toString();
-    frmDeliveryGST w;
-    w.show();
+    const QVector<qint64> page = firstPendingPage(data::CompanyDb());
+    const QString number = data::CompanyDb()
+                               .scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE "
+                                                      "VoucherID = ?"),
+                                       {page.value(0)})
+                               .toString();
+    std::unique_ptr<frmDeliveryGST> w;
     timeWait(
-        state, "delivery search", [&] { w.txtSearch->setText(number); },
-        [&] { delivery::DeliveryStore(d).orderSummaries(page.mid(0, 1)); },
-        [&] { w.txtSearch->clear(); });
-    if (w.LV1->recordCount() != 1)
+        state, "delivery search", [&] { w->txtSearch->setText(number); },
+        [&] { delivery::DeliveryStore(data::CompanyDb()).orderSummaries(page.mid(0, 1)); },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmDeliveryGST>();
+                w->show();
+            }
+            w->txtSearch->clear();
+        });
+    if (w->LV1->recordCount() != 1)
         state.SkipWithError("the search did not find the order");
 }
 
 void BM_DeliverySearchEmptied(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &d = data::CompanyDb();
-    const QVector<qint64> page = firstPendingPage(d);
-    frmDeliveryGST w;
-    w.show();
+    const QVector<qint64> page = firstPendingPage(data::CompanyDb());
+    std::unique_ptr<frmDeliveryGST> w;
     timeWait(
-        state, "delivery search emptied", [&] { w.txtSearch->clear(); },
-        [&] { delivery::DeliveryStore(d).orderSummaries(page); },
-        [&] { w.txtSearch->setText(QStringLiteral("1")); });
+        state, "delivery search emptied", [&] { w->txtSearch->clear(); },
+        [&] { delivery::DeliveryStore(data::CompanyDb()).orderSummaries(page); },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmDeliveryGST>();
+                w->show();
+            }
+            w->txtSearch->setText(QStringLiteral("1"));
+        });
 }
 
-void BM_DeliveryDone(benchmark::State &state)
+// Done on the first order listed, its lines ticked and the frame opened, untimed; found first
+// by its number in the search box (`byNumber`), as a clerk with the customer's slip does, or
+// chosen from the list. After it the window shows the whole list again, the order gone.
+void timeDeliveryDone(benchmark::State &state, bool byNumber)
 {
     ownCompany(state);
-    db::Database &d = data::CompanyDb();
     answerAtTheCounter();
-    frmDeliveryGST w;
-    w.show();
+    std::unique_ptr<frmDeliveryGST> w;
     qint64 order = 0;
+    int listed = 0;
+    bool listedAfter = true;
     timeWait(
-        state, "delivery Done", [&] { w.cmdDone->click(); }, [&] { rewriteVoucher(d, order); },
+        state, byNumber ? "delivery Done after a search" : "delivery Done",
         [&] {
-            // The first order listed, its lines ticked and the frame opened, untimed.
-            QTreeWidget *rows = w.LV1->list();
+            w->cmdDone->click();
+            listedAfter = listedAfter && w->txtSearch->text().isEmpty() &&
+                          w->LV1->recordCount() == listed - 1;
+        },
+        [&] { rewriteVoucher(data::CompanyDb(), order); },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmDeliveryGST>();
+                w->show();
+            }
+            listed = w->LV1->recordCount();
+            QTreeWidget *rows = w->LV1->list();
             if (rows->topLevelItemCount() == 0) {
                 state.SkipWithError("no order is pending");
                 return;
             }
+            if (byNumber) {
+                // The last order of the first page: not the one the list shows first.
+                const QString number = rows->topLevelItem(rows->topLevelItemCount() - 1)->text(2);
+                w->txtSearch->setText(number);
+            }
             rows->setCurrentItem(rows->topLevelItem(0));
-            order = w.LV1->selectedKey().toLongLong();
-            for (int i = 0; i < w.LV2->topLevelItemCount(); ++i)
-                w.LV2->topLevelItem(i)->setCheckState(0, Qt::Checked);
-            w.cmdUpdate->click();
+            order = w->LV1->selectedKey().toLongLong();
+            for (int i = 0; i < w->LV2->topLevelItemCount(); ++i)
+                w->LV2->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            w->cmdUpdate->click();
         });
+    if (!listedAfter)
+        state.SkipWithError("after Done the window did not show the whole list less the order");
     ui::setResponder({});
+}
+
+void BM_DeliveryDone(benchmark::State &state)
+{
+    timeDeliveryDone(state, false);
+}
+
+void BM_DeliveryDoneAfterSearch(benchmark::State &state)
+{
+    timeDeliveryDone(state, true);
+}
+
+// ---- remarks: 20,000 typed apart
+
+// The company's own copy with 20,000 remarks on its receipts, typed apart over the years: a
+// posting of nothing more on receipts spread over the history, each with its remark.
+void addTwentyThousandRemarks(benchmark::State &state)
+{
+    ownCompany(state);
+    db::Database &d = data::CompanyDb();
+    constexpr int Remarks = 20000;
+    if (d.scalar(QStringLiteral("SELECT count(*) FROM ReceiptRemarks WHERE TranType = "
+                                "'Receipt'"))
+            .toInt() >= Remarks)
+        return;
+    const QVector<qint64> receipts = d.queryIds(
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Receipt' AND "
+                       "IFNULL(ON2, 0) = 0 AND AccountName IS NOT NULL ORDER BY VoucherID"));
+    if (receipts.isEmpty()) {
+        state.SkipWithError("no receipt to carry the remarks");
+        return;
+    }
+    static const char *ways[] = {"Paid by", "Cheque of", "UPI from", "Sent through", "Cash with"};
+    db::Transaction tx(d);
+    for (int n = 0; n < Remarks; ++n) {
+        const qint64 receipt = receipts.at(qsizetype(n) * receipts.size() / Remarks);
+        d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
+                                 "AccountName, Amount, DC, ShortNarration) SELECT VoucherID, "
+                                 "Date, 'Receipt', AccountID, AccountName, 0, 'C', ? FROM "
+                                 "Voucher WHERE VoucherID = ?"),
+                  {QStringLiteral("%1 %2, slip %3")
+                       .arg(QLatin1String(ways[n % 5]), history::historyCustomerName(n % 18000 + 1))
+                       .arg(n + 1),
+                   receipt});
+    }
+    tx.commit();
+}
+
+void BM_QuickReceiptOpenRemarks(benchmark::State &state)
+{
+    addTwentyThousandRemarks(state);
+    std::unique_ptr<frmQuickPayment> w;
+    timeWait(
+        state, "quick open, 20,000 remarks",
+        [&] {
+            w = std::make_unique<frmQuickPayment>();
+            w->show();
+        },
+        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
+    state.counters["remarks"] = w ? w->cboShortNarration->count() : 0;
+}
+
+void BM_CombinedReceiptOpenRemarks(benchmark::State &state)
+{
+    addTwentyThousandRemarks(state);
+    std::unique_ptr<frmCombinedReceipt> w;
+    timeWait(
+        state, "combined open, 20,000 remarks",
+        [&] {
+            w = std::make_unique<frmCombinedReceipt>();
+            w->show();
+        },
+        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
+    state.counters["remarks"] = w ? w->cboShortNarration->count() : 0;
+}
+
+// ---- the year's registers (Ombrel)
+
+const gstreturns::Period CounterYear{QDate(2024, 4, 1), QDate(2025, 3, 31)};
+
+// The year's sale tax lines and its GST sale bills, each read once, bare, with the columns
+// the registers show.
+void readYearLinesAndBills(db::Database &d)
+{
+    const db::Params year{CounterYear.from, CounterYear.to.addDays(1)};
+    readBare(d, 11,
+             QStringLiteral("SELECT VoucherID, GSTIN, IGSTPercentage, CGSTPercentage, "
+                            "SGSTPercentage, AdditionalTaxPercentage, TaxableAmt, IGSTAmount, "
+                            "CGSTAmount, SGSTAmount, AdditionalTaxAmount FROM VAT WHERE EntryDate "
+                            ">= ? AND EntryDate < ? AND TransactionType = 'Sale'"),
+             year);
+    readBare(d, 8,
+             QStringLiteral("SELECT VoucherID, PurchaseBillNo, EntryDate, PartyName, GSTIN, "
+                            "PartyID, ON2, VchNo FROM Voucher WHERE EntryDate >= ? AND EntryDate "
+                            "< ? AND TransactionType = 'Sale' AND TaxSystem = 'GST'"),
+             year);
+}
+
+void BM_YearBillWiseRegister(benchmark::State &state)
+{
+    readCompany(state);
+    int rows = 0;
+    timeWait(
+        state, "year's bill-wise register",
+        [&] {
+            rows = int(gstreturns::billWiseRegister(data::CompanyDb(), CounterYear,
+                                                    gstreturns::ClassBoxes{})
+                           .rows.size());
+        },
+        [&] { readYearLinesAndBills(data::CompanyDb()); });
+    state.counters["bills"] = rows;
+}
+
+void BM_YearDayWiseRegister(benchmark::State &state)
+{
+    readCompany(state);
+    int rows = 0;
+    timeWait(
+        state, "year's day-wise register",
+        [&] {
+            rows = int(gstreturns::dayWiseRegister(data::CompanyDb(), CounterYear,
+                                                   gstreturns::ClassBoxes{})
+                           .rows.size());
+        },
+        [&] { readYearLinesAndBills(data::CompanyDb()); });
+    state.counters["days"] = rows;
 }
 
 void registerCounterWaits()
@@ -385,32 +737,49 @@ void registerCounterWaits()
     {
         const char *name;
         void (*run)(benchmark::State &);
+        int coldIterations;
+        int warmIterations; // 0: as the library decides
     };
-    const Wait waits[] = {{"BM_QuickReceiptOpen", BM_QuickReceiptOpen},
-                          {"BM_QuickReceiptNumber", BM_QuickReceiptNumber},
-                          {"BM_QuickReceiptBills", BM_QuickReceiptBills},
-                          {"BM_CombinedReceiptOpen", BM_CombinedReceiptOpen},
-                          {"BM_CombinedReceiptNumbers", BM_CombinedReceiptNumbers},
-                          {"BM_DeliveryOpen", BM_DeliveryOpen},
-                          {"BM_DeliverySearch", BM_DeliverySearch},
-                          {"BM_DeliverySearchEmptied", BM_DeliverySearchEmptied},
-                          {"BM_QuickReceiptSave", BM_QuickReceiptSave},
-                          {"BM_CombinedReceiptSave", BM_CombinedReceiptSave},
-                          {"BM_DeliveryDone", BM_DeliveryDone}};
-    // The saves and deliveries a few dozen times: each Done takes an order from the list.
-    const auto saving = [](const char *name) {
-        return QByteArray(name).endsWith("Save") || QByteArray(name).endsWith("Done");
-    };
-    for (const int orders : {10000, 100000, 1000000})
-        for (const Wait &w : waits) {
-            auto *b = benchmark::RegisterBenchmark(w.name, w.run)
-                          ->ArgName("orders")
-                          ->Arg(orders)
-                          ->UseManualTime()
-                          ->Unit(benchmark::kMillisecond);
-            if (saving(w.name))
-                b->Iterations(40);
-        }
+    // What writes comes after what reads, on one copy per size, the remarks last.
+    const Wait waits[] = {{"BM_QuickReceiptOpen", BM_QuickReceiptOpen, 5, 0},
+                          {"BM_QuickReceiptNumber", BM_QuickReceiptNumber, 5, 0},
+                          {"BM_QuickReceiptBills", BM_QuickReceiptBills, 5, 0},
+                          {"BM_QuickReceiptStoredOpened", BM_QuickReceiptStoredOpened, 5, 0},
+                          {"BM_CombinedReceiptOpen", BM_CombinedReceiptOpen, 5, 0},
+                          {"BM_CombinedReceiptNumbers", BM_CombinedReceiptNumbers, 5, 0},
+                          {"BM_CombinedReceiptEnter", BM_CombinedReceiptEnter, 5, 0},
+                          {"BM_DeliveryOpen", BM_DeliveryOpen, 5, 0},
+                          {"BM_DeliverySearch", BM_DeliverySearch, 5, 0},
+                          {"BM_DeliverySearchEmptied", BM_DeliverySearchEmptied, 5, 0},
+                          {"BM_YearBillWiseRegister", BM_YearBillWiseRegister, 3, 10},
+                          {"BM_YearDayWiseRegister", BM_YearDayWiseRegister, 3, 10},
+                          {"BM_QuickReceiptSave", BM_QuickReceiptSave, 5, 40},
+                          {"BM_CombinedReceiptSave", BM_CombinedReceiptSave, 5, 40},
+                          {"BM_DeliveryDone", BM_DeliveryDone, 5, 40},
+                          {"BM_DeliveryDoneAfterSearch", BM_DeliveryDoneAfterSearch, 5, 40},
+                          {"BM_QuickReceiptOpenRemarks", BM_QuickReceiptOpenRemarks, 5, 0},
+                          {"BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0}};
+    for (const int orders : {10000, 1000000})
+        for (const Wait &w : waits)
+            for (const int cold : {0, 1}) {
+                auto *b = benchmark::RegisterBenchmark(w.name, w.run)
+                              ->ArgNames({"orders", "cold"})
+                              ->Args({orders, cold})
+                              ->UseManualTime()
+                              ->Unit(benchmark::kMillisecond);
+                if (cold)
+                    b->Iterations(w.coldIterations);
+                else if (w.warmIterations > 0)
+                    b->Iterations(w.warmIterations);
+            }
+}
+
+// The machine's load as the run starts: the figures are read beside it.
+void printLoad()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::fprintf(stderr, "load average: %s", load.readLine().constData());
 }
 
 } // namespace
@@ -418,5 +787,6 @@ void registerCounterWaits()
 int main(int argc, char **argv)
 {
     registerCounterWaits();
+    printLoad();
     return runWidgetBenchmarks(argc, argv);
 }

@@ -22,8 +22,9 @@
 
 // A company with years of history at the counter, 300 orders a day up to LastDay (see
 // HistoryDays.h): the first day booked through the stores, the others copied, and every tax
-// line classed, as after the returns of earlier months. A shop in town has one customer in
-// eight from another state, a shop near a state border a third; one bill in fifty is on a
+// line classed, as after the returns of earlier months; only the documents written since the
+// last month's search are marked for classing, as in a shop's file. A shop in town has one customer
+// in eight from another state, a shop near a state border a third; one bill in fifty is on a
 // booklet. The GST bill numbers start again at 1 each April, some years after a prefix
 // ("GST/23-24/0042"), and the shop's option restarts them from the last April. Making the
 // largest takes
@@ -42,7 +43,7 @@ public:
     static inline const QDate LastDay{2025, 3, 31};
     static constexpr int OrdersPerDay = 300;
     // Raise when the days or the way they are copied change: the kept companies go.
-    static constexpr int DaysVersion = 6;
+    static constexpr int DaysVersion = 7;
 
     enum class Opened { InPlace, OwnCopy };
     enum class Shop { InTown, NearBorder };
@@ -160,6 +161,7 @@ private:
         }
         numberBillsByYear(d);
         gstreturns::ClassifyVatRows(d);
+        keepMarksSinceLastSearch(d);
         d.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
         data::CloseAllDatabases();
         QDir(folder).removeRecursively();
@@ -206,6 +208,19 @@ private:
         options.ResetBillNumbers = true;
         options.ResetBillNumbersFrom = lastApril;
         data::saveShopOptions(d, options);
+        tx.commit();
+    }
+
+    // Classing every line marked every document again. A shop searches its returns month by
+    // month, so its file holds marks only for the documents written since its last search: that
+    // of the month before the last, made on the first of the last month.
+    static void keepMarksSinceLastSearch(db::Database &d)
+    {
+        const QDate lastSearch(LastDay.year(), LastDay.month(), 1);
+        db::Transaction tx(d);
+        d.execute(QStringLiteral("DELETE FROM VatClassDue WHERE VoucherID NOT IN (SELECT "
+                                 "VoucherID FROM Voucher WHERE Date >= ?)"),
+                  {lastSearch});
         tx.commit();
     }
 
