@@ -357,9 +357,80 @@ TEST_F(Users, APositionDeletedByAnotherCounterBeforeSaveIsRefusedNamingIt)
                   before)
             << c.what;
         EXPECT_FALSE(w.closed()) << c.what;
+        // The list is read again: the position gone is no longer offered, nor chosen, and
+        // Update asks for one rather than storing another.
+        EXPECT_EQ(w->cboPosition->findText(c.position), -1) << c.what;
+        EXPECT_EQ(w->cboPosition->currentIndex(), -1) << c.what;
+        save->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Choose the position again.")) << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(UserName || ':' || UserPosition, ',') "
+                                        "FROM Users"))
+                      .toString(),
+                  before)
+            << c.what;
     }
     EXPECT_TRUE(other.finish());
     // The administrator's position is there without a row.
     EXPECT_NO_THROW(admin::addUser(test::FullRights, QStringLiteral("BOSS"),
                                    admin::SuperUserPosition, QStringLiteral("pw")));
+}
+
+// A user opened in the window shows the position he is stored with, as the list spells it
+// (positions match without regard to letter case); one whose position is no longer listed opens
+// with none chosen, and Update asks for one instead of giving him the list's first: his rights
+// change only by a choice.
+TEST_F(Users, AUserOpensOnHisStoredPositionOrOnNoneWhenItIsNoLongerListed)
+{
+    const qint64 id = admin::addUser(test::FullRights, QStringLiteral("RAVI"),
+                                     QStringLiteral("PACKER"), QStringLiteral("pw"));
+    const struct
+    {
+        const char *stored, *shown; // shown: null for none chosen
+    } cases[] = {
+        {"PACKER", "PACKER"}, {"packer", "PACKER"},
+        {"Clerk", "CLERK"},   {"CASHIER", nullptr}, // deleted, or never made in this company
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec(QStringLiteral("UPDATE Users SET UserPosition = ? WHERE UserID = ?"),
+             {QLatin1String(c.stored), id});
+        Window<frmUsers> w;
+        search(w.get(), QStringLiteral("RAVI"));
+        ASSERT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update"));
+        w->cmdUpdate->click();
+        if (c.shown) {
+            EXPECT_EQ(w->cboPosition->currentText(), QLatin1String(c.shown));
+            EXPECT_EQ(dialogs.lastText(), QStringLiteral("User updated"));
+            EXPECT_EQ(stored("UserPosition", id), QLatin1String(c.shown));
+            continue;
+        }
+        EXPECT_EQ(w->cboPosition->currentIndex(), -1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Choose the position again."));
+        EXPECT_EQ(stored("UserPosition", id), QLatin1String(c.stored));
+        EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update")); // still open
+        w->cboPosition->setCurrentIndex(w->cboPosition->findText(QStringLiteral("CLERK")));
+        w->cmdUpdate->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("User updated"));
+        EXPECT_EQ(stored("UserPosition", id), QStringLiteral("CLERK"));
+    }
+}
+
+// "SUPER USER" is offered to give only by a super user, as he is stored when the list is read: a
+// super user moved to another position while signed in is offered the positions alone.
+TEST_F(Users, SuperUserIsOfferedByThePositionTheSignedInUserHoldsNow)
+{
+    data::CurrentUserID = 1;
+    data::CurrentUserName = QStringLiteral("ADMIN");
+    const auto offered = [] {
+        Window<frmUsers> w;
+        w->cmdAdd->click();
+        QStringList names;
+        for (int i = 0; i < w->cboPosition->count(); ++i)
+            names << w->cboPosition->itemText(i);
+        return names;
+    };
+    EXPECT_EQ(offered(), (QStringList{"CLERK", "PACKER", "SUPER USER"}));
+    exec(QStringLiteral("UPDATE Users SET UserPosition = 'CLERK' WHERE UserID = 1"));
+    EXPECT_EQ(offered(), (QStringList{"CLERK", "PACKER"}));
 }
