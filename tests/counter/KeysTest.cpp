@@ -238,8 +238,8 @@ QList<KeyedCase> keyedCases()
          "ProcessID",
          {{"SMS templates",
            [](Keys &t) {
-               return messaging::saveSmsTemplate(0, QStringLiteral("Order"), t.next("Text "),
-                                                 false);
+               return messaging::saveSmsTemplate(test::FullRights, 0, QStringLiteral("Order"),
+                                                 t.next("Text "), false);
            }}}},
     };
 }
