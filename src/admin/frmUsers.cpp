@@ -233,8 +233,11 @@ void frmUsers::cmdUpdate_Click()
                          UsersCaption);
                 return;
             }
-            if (data::CurrentUserPosition != admin::SuperUserPosition &&
-                (user->position.isEmpty() || data::CurrentUserPosition != user->position)) {
+            // Users of his own position only, unless he is a super user: as he is stored now.
+            const QString holding =
+                data::actingPosition(data::CompanyDb(), data::CurrentUserPosition);
+            if (holding != admin::SuperUserPosition &&
+                (user->position.isEmpty() || holding != user->position)) {
                 ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
                 return;
             }

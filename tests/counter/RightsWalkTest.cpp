@@ -8,6 +8,7 @@
 #include "admin/Positions.h"
 #include "admin/Users.h"
 #include "admin/frmOptions.h"
+#include "admin/frmPosition.h"
 #include "admin/frmUsers.h"
 #include "companies/CompanyCreation.h"
 #include "data/Globals.h"
@@ -554,8 +555,9 @@ protected:
                 } catch (const std::exception &e) {
                     ADD_FAILURE() << what << ": " << e.what();
                 }
-                if (!refusal.isEmpty())
+                if (!refusal.isEmpty()) {
                     EXPECT_EQ(everything(), before) << what;
+                }
                 takenBack.rollback();
             }
         EXPECT_TRUE(other->finish());
@@ -667,7 +669,8 @@ TEST(RightsCounter, Run)
             t.commit();
         } else if (verb == QLatin1String("move")) {
             const QString name = admin::findUser(userId)->name;
-            admin::updateUser(test::FullRights, userId, name, name, parts.value(2), QString());
+            admin::updateUser(admin::SuperUserPosition, userId, name, name, parts.value(2),
+                              QString());
         }
         test::SelfProcess::say(QStringLiteral("done"), verb);
     }
@@ -1217,6 +1220,169 @@ TEST_F(RightsWalk, TheCounterWindowsActOnTheSignedInClerkAsHeIsStoredNow)
     EXPECT_TRUE(other->finish());
 }
 
+// The super user's own work: the positions and their rights, and giving SUPER USER or taking it
+// away. A super user signed in has the work typed into the positions or users window, or is about
+// to call its store; the other program moves him to CLERK2 or deletes his user: refused in "No
+// Rights" or the words of his user gone, nothing written. Saved on SUPER USER again, it is stored.
+TEST_F(RightsWalk, OnlyAUserStoredOnSuperUserNowChangesPositionsOrGivesSuperUser)
+{
+    // Fresh for each step: IRONER to update, PRESSER to delete, RAVI on CLERK2 to make a super
+    // user, ASHA a super user to make a clerk, and no MEERA nor FOLDER yet.
+    const auto subjects = [&] {
+        exec(QStringLiteral("DELETE FROM Position WHERE PositionID > 3"));
+        exec(QStringLiteral("INSERT INTO Position (PositionID, PositionName) "
+                            "VALUES (4, 'IRONER'), (5, 'PRESSER')"));
+        exec(QStringLiteral("DELETE FROM Users WHERE UserID NOT IN (10, ?)"), {ClerkUserId});
+        exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition) "
+                            "VALUES (30, 'RAVI', 'RAVI', ?), (31, 'ASHA', 'ASHA', ?)"),
+             {Clerk2, SuperUser});
+    };
+    const auto positionsWindow = [&](const QString &opened) {
+        auto *w = new frmPosition;
+        showActive(w);
+        if (!opened.isEmpty()) {
+            w->lv1->setCurrentItem(rowShowing(w->lv1, opened));
+            w->lv1_DblClick();
+        }
+        return w;
+    };
+    // The users window with a user typed or searched for, given `position`; no button when the
+    // list does not offer it.
+    const auto usersWindow = [&](test::DialogScript &dialogs, const QString &searched,
+                                 const QString &position) -> QPushButton * {
+        auto *w = new frmUsers;
+        showActive(w);
+        if (searched.isEmpty()) {
+            w->cmdAdd->click();
+            w->txtUserName->setText(QStringLiteral("MEERA"));
+            w->txtPassword->setText(QStringLiteral("pw"));
+        } else {
+            dialogs.answerText(searched);
+            w->cmdUpdate->click();
+        }
+        w->cboPosition->setCurrentIndex(w->cboPosition->findText(position));
+        if (w->cboPosition->currentText() != position)
+            return nullptr;
+        return searched.isEmpty() ? w->cmdAdd : w->cmdUpdate;
+    };
+    using Typed = std::function<QPushButton *(test::DialogScript &)>;
+    using Store = std::function<void(const QString &position)>;
+    const QString stored = QStringLiteral("stored");
+    const struct
+    {
+        const char *work;
+        Typed typed;  // a window's: typed, its button returned
+        Store store;  // or a store's, called with the position he signed in on
+        QString done; // what it says once it is stored
+    } walk[] = {
+        {"the positions window: a new position's Save",
+         [&](test::DialogScript &) {
+             frmPosition *w = positionsWindow(QString());
+             w->cmdAdd->click();
+             w->txtPositionName->setText(QStringLiteral("FOLDER"));
+             return w->cmdAdd;
+         },
+         nullptr, QStringLiteral("New Position has been Added.")},
+        {"the positions window: a position's Update",
+         [&](test::DialogScript &) {
+             frmPosition *w = positionsWindow(QStringLiteral("IRONER"));
+             w->rightBox(QStringLiteral("Sales"), QStringLiteral("Add"))->setChecked(false);
+             return w->cmdUpdate;
+         },
+         nullptr, QStringLiteral("Position Updated")},
+        {"the positions window: a position's Delete",
+         [&](test::DialogScript &) {
+             return positionsWindow(QStringLiteral("PRESSER"))->cmdDelete;
+         },
+         nullptr, QStringLiteral("Position Deleted")},
+        {"the users window: a new user on SUPER USER",
+         [&](test::DialogScript &d) { return usersWindow(d, QString(), SuperUser); }, nullptr,
+         QStringLiteral("New user has been added.")},
+        {"the users window: a clerk given SUPER USER",
+         [&](test::DialogScript &d) { return usersWindow(d, QStringLiteral("RAVI"), SuperUser); },
+         nullptr, QStringLiteral("User updated")},
+        {"the users window: a super user given CLERK2",
+         [&](test::DialogScript &d) { return usersWindow(d, QStringLiteral("ASHA"), Clerk2); },
+         nullptr, QStringLiteral("User updated")},
+        {"the positions store: a position added", nullptr,
+         [](const QString &p) { admin::addPosition(p, QStringLiteral("FOLDER"), {}); }, stored},
+        {"the positions store: a position's rights updated", nullptr,
+         [](const QString &p) { admin::updatePosition(p, 4, {}); }, stored},
+        {"the positions store: a position deleted", nullptr,
+         [](const QString &p) { admin::deletePosition(p, 5); }, stored},
+        {"the users store: a new user on SUPER USER", nullptr,
+         [](const QString &p) {
+             admin::addUser(p, QStringLiteral("MEERA"), SuperUser, QStringLiteral("pw"));
+         },
+         stored},
+        {"the users store: a clerk given SUPER USER", nullptr,
+         [](const QString &p) {
+             admin::updateUser(p, 30, QStringLiteral("RAVI"), QStringLiteral("RAVI"), SuperUser,
+                               QString());
+         },
+         stored},
+        {"the users store: a super user given CLERK2", nullptr,
+         [](const QString &p) {
+             admin::updateUser(p, 31, QStringLiteral("ASHA"), QStringLiteral("ASHA"), Clerk2,
+                               QString());
+         },
+         stored},
+    };
+    // The last one allows: each step stores its work once.
+    const struct
+    {
+        ClerkStanding standing;
+        QString words; // none: stored
+    } standings[] = {
+        {{"a super user moved to CLERK2", SuperUser, ClerkChange::Moved, Clerk2},
+         QStringLiteral("No Rights")},
+        {{"a super user whose user was deleted", SuperUser, ClerkChange::UserDeleted},
+         QStringLiteral("Your user COUNTER2 no longer exists: ask the super user.")},
+        {{"a super user saved on SUPER USER again", SuperUser, ClerkChange::Moved, SuperUser},
+         QString()},
+    };
+    startOther();
+    for (const auto &c : standings)
+        for (const auto &step : walk) {
+            const std::string what = step.work + std::string(", ") + c.standing.what;
+            signInStored(c.standing.signedInOn);
+            subjects();
+            QPushButton *button = nullptr;
+            if (step.typed) {
+                test::DialogScript opening;
+                button = step.typed(opening);
+                ASSERT_TRUE(button && button->isVisible()) << what;
+            }
+            changeElsewhere(c.standing);
+            const QString before = everything();
+            QStringList told;
+            if (button) {
+                test::DialogScript dialogs;
+                dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
+                button->click();
+                told = dialogs.texts();
+            } else {
+                try {
+                    step.store(data::CurrentUserPosition);
+                    told << step.done;
+                } catch (const platform::Refusal &r) {
+                    told << r.text;
+                }
+            }
+            const std::string shown = told.join(QStringLiteral(" / ")).toStdString();
+            if (c.words.isEmpty()) {
+                EXPECT_TRUE(told.contains(step.done)) << what << ": " << shown;
+            } else {
+                EXPECT_TRUE(told.contains(c.words)) << what << ": " << shown;
+                EXPECT_FALSE(told.contains(step.done)) << what;
+                EXPECT_EQ(everything(), before) << what;
+            }
+            closeWindows();
+            settle();
+        }
+    EXPECT_TRUE(other->finish());
+}
+
 // A clerk signed in on MANAGER, which may not book orders, is refused one; moved to CLERK2 by the
 // super user at another counter and MANAGER deleted, the next order form he opens offers New and
 // stores his order: the rights are those of the position he holds now.
@@ -1235,7 +1401,7 @@ TEST_F(RightsWalk, AClerkMovedBooksWithTheRightsOfThePositionHeHoldsNow)
     }
     startOther();
     changeElsewhere({"moved", Manager, ClerkChange::Moved, Clerk2});
-    admin::deletePosition(2); // MANAGER, which nobody holds now
+    admin::deletePosition(SuperUser, 2); // MANAGER, which nobody holds now
     EXPECT_GT(bookOrder(QStringLiteral("7"), QStringLiteral("ASHA RAO"),
                         {{QStringLiteral("1"), QStringLiteral("SH"), {}}}),
               0);
