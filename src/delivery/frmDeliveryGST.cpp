@@ -801,10 +801,11 @@ void frmDeliveryGST::cmdDone_Click()
     in.billId = qint64(data::NumOrZero(txtVoucherID1->text()));
     in.openedOrder = m_openedOrder;
     in.openedBill = m_openedBill;
-    if (!allowed("Sales", in.billId == 0 ? "Add" : "Modify")) {
-        ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
+    if (!guarded([&] {
+            data::checkRight(data::CompanyDb(), data::CurrentUserPosition, data::rights::Sales,
+                             in.billId == 0 ? data::rights::Add : data::rights::Modify);
+        }))
         return;
-    }
     if (in.billId == 0 && data::DeliveryRefusedToSignedInUser())
         return;
     // Amounts that are no number, or that no shop can hold, are refused here, with the box
@@ -949,13 +950,21 @@ void frmDeliveryGST::switchBook()
     });
 }
 
-void frmDeliveryGST::ModifyFields(qint64 voucherId)
+bool frmDeliveryGST::ModifyFields(qint64 voucherId)
 {
+    bool gone = false;
+    if (!guarded([&] { gone = data::SignedInUserGone(); }) || gone)
+        return false; // his rights would read as none: he is told why
     if (!allowed("Sales", "View"))
-        return;
+        return true;
+    bool refused = false;
     guarded([&] {
         DeliveryStore store(data::CompanyDb());
         const LoadedDelivery d = store.load(voucherId);
+        // An order without a bill opens a new delivery: refused, its frame does not open, as
+        // from the list.
+        if (d.billId == 0 && (refused = data::DeliveryRefusedToSignedInUser()))
+            return;
         // Done saves a new bill of an order without one; Delete and the documents are a
         // saved bill's.
         cmdDone->setVisible(mayStoreBill(d.billId == 0));
@@ -1012,6 +1021,7 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
             showNewBillAmount(store, d.orderId);
         fraDelivery->show();
     });
+    return !refused;
 }
 
 void frmDeliveryGST::placeDeliveryFrame()
@@ -1053,16 +1063,24 @@ bool frmDeliveryGST::eventFilter(QObject *watched, QEvent *event)
             LV1->list()->setFocus();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+        // The Tab that Enter sends on to move the focus is not a second key of its own: the
+        // scan is taken once, and a refusal said once.
+        const bool tab = key == Qt::Key_Tab && event->spontaneous();
+        bool opened = false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || tab) {
             guarded([&] {
                 if (data::loadShopOptions().QuickBarcodeDelivery && LV1->rowCount() == 1 &&
                     cboSearch->currentIndex() == 0) {
                     FillOrderLinesList(
                         qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));
                     cmdUpdate_Click();
+                    opened = fraDelivery->isVisible();
                 }
             });
         }
+        // A scanned order goes straight to its delivery: the frame keeps the focus.
+        if (opened)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
