@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/widgets/PagedList.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
@@ -349,6 +350,10 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
         return false;
     });
     m_form->addField(cmdDone);
+    // Esc presses Close: the frame closes first, then the window. The window opens on the search
+    // box, where the order's number is typed or scanned.
+    m_form->setCancelButton(cmdClose);
+    ui::setOpeningFocus(this, txtSearch);
 
     connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchPrompt(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });
@@ -620,6 +625,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         showFrameBalances(b);
         m_frameOrderId = orderId;
         fraDelivery->show();
+        dtpDate->setFocus(); // the frame's first box
         const data::ShopOptions options = data::loadShopOptions(company);
         const qint64 account =
             qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
@@ -720,6 +726,7 @@ void frmDeliveryGST::setDocumentButtonsVisible(bool visible)
 void frmDeliveryGST::closeDeliveryFrame()
 {
     fraDelivery->hide();
+    ui::focusOrNext(cmdUpdate); // back to the button that opened the frame
     guarded([&] {
         if (data::loadShopOptions().ReceiptPrintMode == 5) {
             resetForNextDelivery();
@@ -1020,6 +1027,7 @@ bool frmDeliveryGST::ModifyFields(qint64 voucherId)
         else
             showNewBillAmount(store, d.orderId);
         fraDelivery->show();
+        dtpDate->setFocus(); // the frame's first box
     });
     return !refused;
 }

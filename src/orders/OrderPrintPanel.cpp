@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/FocusKeeping.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 
@@ -231,6 +232,9 @@ void OrderPrintPanel::lblClose_Click()
     if (f->isIdle()) {
         f->ClearOrderForm();
         f->LockOrderEntry();
+        f->focusNew();
+    } else {
+        ui::focusOrNext(f->cmdPrint); // back to the button that opened the panel
     }
 }
 
