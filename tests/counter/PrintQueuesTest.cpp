@@ -14,11 +14,8 @@
 #include "orders/OrderPrintPanel.h"
 #include "platform/report/ViewerWidget.h"
 #include "printing/Reports.h"
-#include "printing/frmCRViewer.h"
-#include "printing/frmReport.h"
 #include "reports/Windows.h"
 #include "reports/frmOrderRegister.h"
-#include "support/PdfText.h"
 #include "support/PrintScheduler.h"
 
 #include <QComboBox>
@@ -36,8 +33,8 @@
 
 namespace {
 
-const QString Counter = QStringLiteral("Counter");
-const QString Back = QStringLiteral("Back");
+const QString CounterPrinter = QStringLiteral("Counter");
+const QString BackPrinter = QStringLiteral("Back");
 
 // The document a print was of: its key and number, to read what was stored and print it again.
 struct Printed
@@ -99,11 +96,11 @@ public:
         }
         // Receipts and delivery bills print at once when saved.
         exec(QStringLiteral("UPDATE Options SET ON6 = 3"));
-        scheduler = std::make_unique<test::PrintScheduler>();
+        scheduler = std::make_unique<test::PrintScheduler>(schedulerSettings);
         ASSERT_TRUE(scheduler->started()) << scheduler->error().toStdString();
-        ASSERT_TRUE(scheduler->addPrinter(Counter));
-        ASSERT_TRUE(scheduler->addPrinter(Back));
-        ASSERT_TRUE(scheduler->setDefault(Counter));
+        ASSERT_TRUE(scheduler->addPrinter(CounterPrinter));
+        ASSERT_TRUE(scheduler->addPrinter(BackPrinter));
+        ASSERT_TRUE(scheduler->setDefault(CounterPrinter));
     }
     void TearDown() override
     {
@@ -112,13 +109,14 @@ public:
         CounterFixture::TearDown();
     }
 
+    QStringList schedulerSettings;
     std::unique_ptr<test::PrintScheduler> scheduler;
     int nextNumber = 100;
 
     // --- the print dialog ----------------------------------------------------------------
     // The printer the next print dialogs are given, and what happens while one is open (a
     // printer removed under it).
-    QString dialogPrinter = Counter;
+    QString dialogPrinter = CounterPrinter;
     std::function<void()> whileDialogOpen;
 
     // Presses a preview's Print and answers its print dialog as `dialogPrinter` says.
@@ -127,12 +125,17 @@ public:
         ASSERT_TRUE(print);
         ASSERT_TRUE(print->isEnabled());
         bool answered = false;
-        QTimer::singleShot(0, [this, &answered] {
+        const QObject waiting; // no answer left behind for a dialog that never came
+        QTimer::singleShot(0, &waiting, [this, &answered] {
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             if (!dialog) {
                 ADD_FAILURE() << "no print dialog";
                 return;
             }
+            // The list is filled as the dialog opens; what happens meanwhile comes before the
+            // clerk picks from it.
+            if (whileDialogOpen)
+                whileDialogOpen();
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
             EXPECT_TRUE(printers);
             if (printers) {
@@ -140,8 +143,6 @@ public:
                 EXPECT_GE(index, 0) << dialogPrinter.toStdString();
                 printers->setCurrentIndex(index);
             }
-            if (whileDialogOpen)
-                whileDialogOpen();
             answered = true;
             dialog->accept();
         });
@@ -686,7 +687,7 @@ TEST_F(PrintQueues, EveryPrintReachesTheQueueAsStoredAndPrintsTheSameAgain)
         const Outcome first = printPath(path, prepared);
         EXPECT_EQ(first.told, QStringList());
         ASSERT_EQ(first.jobs.size(), 1);
-        EXPECT_EQ(first.jobs[0].printer, Counter);
+        EXPECT_EQ(first.jobs[0].printer, CounterPrinter);
         EXPECT_EQ(first.jobs[0].copies, path.copies);
         EXPECT_EQ(path.stored(*this, first.printed), 1);
         expectStoredFigures(path, first.printed, first.jobs[0]);
@@ -711,7 +712,7 @@ TEST_F(PrintQueues, APrinterRefusingJobsIsToldAndTheSaveIsStoredOnce)
     for (const PrintPath &path : paths()) {
         SCOPED_TRACE(path.name);
         const Printed prepared = path.prepare(*this);
-        ASSERT_TRUE(scheduler->reject(Counter));
+        ASSERT_TRUE(scheduler->reject(CounterPrinter));
         const Outcome refused = printPath(path, prepared);
         EXPECT_EQ(refused.told,
                   QStringList{notPrintedWords(
@@ -721,11 +722,11 @@ TEST_F(PrintQueues, APrinterRefusingJobsIsToldAndTheSaveIsStoredOnce)
         EXPECT_TRUE(refused.jobs.isEmpty());
         EXPECT_EQ(path.stored(*this, refused.printed), 1);
 
-        ASSERT_TRUE(scheduler->accept(Counter));
+        ASSERT_TRUE(scheduler->accept(CounterPrinter));
         const Outcome again = printPath(path, refused.printed, path.reprint);
         EXPECT_EQ(again.told, QStringList());
         ASSERT_EQ(again.jobs.size(), 1);
-        EXPECT_EQ(again.jobs[0].printer, Counter);
+        EXPECT_EQ(again.jobs[0].printer, CounterPrinter);
         expectStoredFigures(path, refused.printed, again.jobs[0]);
         EXPECT_EQ(path.stored(*this, refused.printed), 1);
     }
@@ -739,7 +740,7 @@ TEST_F(PrintQueues, APrinterRefusingJobsIsToldAndTheSaveIsStoredOnce)
 // started again, it prints them.
 TEST_F(PrintQueues, AStoppedPrinterKeepsEachJobInItsQueueAndSaysSo)
 {
-    ASSERT_TRUE(scheduler->stop(Counter));
+    ASSERT_TRUE(scheduler->stop(CounterPrinter));
     QList<int> waiting;
     for (const PrintPath &path : paths()) {
         SCOPED_TRACE(path.name);
@@ -747,13 +748,13 @@ TEST_F(PrintQueues, AStoppedPrinterKeepsEachJobInItsQueueAndSaysSo)
         const Outcome held = printPath(path, prepared);
         EXPECT_EQ(held.told, QStringList{waitingWords(path)});
         ASSERT_EQ(held.jobs.size(), 1);
-        EXPECT_EQ(held.jobs[0].printer, Counter);
+        EXPECT_EQ(held.jobs[0].printer, CounterPrinter);
         EXPECT_EQ(held.jobs[0].state, test::PrintScheduler::Pending);
         expectStoredFigures(path, held.printed, held.jobs[0]);
         EXPECT_EQ(path.stored(*this, held.printed), 1);
         waiting << held.jobs[0].id;
     }
-    ASSERT_TRUE(scheduler->start(Counter));
+    ASSERT_TRUE(scheduler->start(CounterPrinter));
     for (const int job : waiting)
         EXPECT_TRUE(scheduler->waitForJobState(job, test::PrintScheduler::Completed)) << job;
 }
@@ -768,24 +769,24 @@ TEST_F(PrintQueues, APrinterGoneIsToldAndNothingGoesToAnotherUnasked)
         const Printed prepared = path.prepare(*this);
         Outcome gone;
         if (path.dialog) {
-            dialogPrinter = Back;
-            whileDialogOpen = [this] { EXPECT_TRUE(scheduler->removePrinter(Back)); };
+            dialogPrinter = BackPrinter;
+            whileDialogOpen = [this] { EXPECT_TRUE(scheduler->removePrinter(BackPrinter)); };
             gone = printPath(path, prepared);
             whileDialogOpen = {};
             EXPECT_EQ(gone.told,
                       QStringList{notPrintedWords(
                           path, QStringLiteral("the printer Back is no longer installed"))});
-            ASSERT_TRUE(scheduler->addPrinter(Back));
+            ASSERT_TRUE(scheduler->addPrinter(BackPrinter));
         } else {
-            ASSERT_TRUE(scheduler->removePrinter(Counter));
+            ASSERT_TRUE(scheduler->removePrinter(CounterPrinter));
             gone = printPath(path, prepared);
             EXPECT_EQ(gone.told,
                       QStringList{QStringLiteral("Error No. : 482\nNo default printer is set, so "
                                                  "nothing was printed. Set one in the computer's "
                                                  "printer settings. ") +
                                   path.goOn});
-            ASSERT_TRUE(scheduler->addPrinter(Counter));
-            ASSERT_TRUE(scheduler->setDefault(Counter));
+            ASSERT_TRUE(scheduler->addPrinter(CounterPrinter));
+            ASSERT_TRUE(scheduler->setDefault(CounterPrinter));
         }
         EXPECT_TRUE(gone.jobs.isEmpty());
         EXPECT_EQ(path.stored(*this, gone.printed), 1);
@@ -793,9 +794,9 @@ TEST_F(PrintQueues, APrinterGoneIsToldAndNothingGoesToAnotherUnasked)
         const Outcome again = printPath(path, gone.printed, path.reprint);
         EXPECT_EQ(again.told, QStringList());
         ASSERT_EQ(again.jobs.size(), 1);
-        EXPECT_EQ(again.jobs[0].printer, path.dialog ? Back : Counter);
+        EXPECT_EQ(again.jobs[0].printer, path.dialog ? BackPrinter : CounterPrinter);
         expectStoredFigures(path, gone.printed, again.jobs[0]);
-        dialogPrinter = Counter;
+        dialogPrinter = CounterPrinter;
     }
 }
 
@@ -809,8 +810,8 @@ TEST_F(PrintQueues, WithoutAnyPrinterNothingIsPrintedAndTheSaveIsStoredOnce)
             continue;
         SCOPED_TRACE(path.name);
         const Printed prepared = path.prepare(*this);
-        ASSERT_TRUE(scheduler->removePrinter(Counter));
-        ASSERT_TRUE(scheduler->removePrinter(Back));
+        ASSERT_TRUE(scheduler->removePrinter(CounterPrinter));
+        ASSERT_TRUE(scheduler->removePrinter(BackPrinter));
         const Outcome none = printPath(path, prepared);
         EXPECT_EQ(none.told,
                   QStringList{QStringLiteral(
@@ -818,13 +819,79 @@ TEST_F(PrintQueues, WithoutAnyPrinterNothingIsPrintedAndTheSaveIsStoredOnce)
         EXPECT_TRUE(none.jobs.isEmpty());
         EXPECT_EQ(path.stored(*this, none.printed), 1);
 
-        ASSERT_TRUE(scheduler->addPrinter(Counter));
-        ASSERT_TRUE(scheduler->addPrinter(Back));
-        ASSERT_TRUE(scheduler->setDefault(Counter));
+        ASSERT_TRUE(scheduler->addPrinter(CounterPrinter));
+        ASSERT_TRUE(scheduler->addPrinter(BackPrinter));
+        ASSERT_TRUE(scheduler->setDefault(CounterPrinter));
         const Outcome again = printPath(path, none.printed, path.reprint);
         EXPECT_EQ(again.told, QStringList());
         ASSERT_EQ(again.jobs.size(), 1);
         expectStoredFigures(path, none.printed, again.jobs[0]);
+    }
+}
+
+// A scheduler that keeps one unfinished job a printer at most.
+class PrintQueuesAtTheirLimit : public PrintQueues
+{
+public:
+    PrintQueuesAtTheirLimit() { schedulerSettings = {QStringLiteral("MaxJobsPerPrinter 1")}; }
+};
+
+// A job the scheduler itself refuses while the printer looks ready (its queue is at the limit
+// the scheduler sets): the clerk reads the refusal in the scheduler's own words, nothing is
+// sent, the save is stored once; with room made, each print made again is the stored document.
+TEST_F(PrintQueuesAtTheirLimit, AJobTheSchedulerRefusesIsToldInItsOwnWords)
+{
+    const int held = scheduler->holdJob(CounterPrinter);
+    ASSERT_GT(held, 0);
+    QList<std::pair<PrintPath, Printed>> refused;
+    for (const PrintPath &path : paths()) {
+        SCOPED_TRACE(path.name);
+        const Printed prepared = path.prepare(*this);
+        const Outcome outcome = printPath(path, prepared);
+        EXPECT_EQ(outcome.told,
+                  QStringList{notPrintedWords(path, QStringLiteral("the printer Counter did not "
+                                                                   "take the job (Quota limit "
+                                                                   "reached)"))});
+        EXPECT_TRUE(outcome.jobs.isEmpty());
+        EXPECT_EQ(path.stored(*this, outcome.printed), 1);
+        refused.append({path, outcome.printed});
+    }
+    ASSERT_TRUE(scheduler->cancelJob(held));
+    for (const auto &[path, printed] : refused) {
+        SCOPED_TRACE(path.name);
+        const Outcome again = printPath(path, printed, path.reprint);
+        EXPECT_EQ(again.told, QStringList());
+        ASSERT_EQ(again.jobs.size(), 1);
+        expectStoredFigures(path, printed, again.jobs[0]);
+        EXPECT_TRUE(scheduler->waitForJobState(again.jobs[0].id, test::PrintScheduler::Completed));
+    }
+}
+
+// The print service stopping: a printer picked in a print dialog before it stopped is told as
+// not answering; after it, a print straight to the printer finds no printer, and every save
+// is stored once.
+TEST_F(PrintQueues, APrintServiceThatStopsIsToldAndTheSaveIsStoredOnce)
+{
+    const QList<PrintPath> all = paths();
+    const PrintPath &preview =
+        *std::find_if(all.begin(), all.end(), [](const PrintPath &p) { return p.dialog; });
+    whileDialogOpen = [this] { scheduler->shutDown(); };
+    const Outcome stopped = printPath(preview, preview.prepare(*this));
+    whileDialogOpen = {};
+    EXPECT_EQ(
+        stopped.told,
+        QStringList{notPrintedWords(
+            preview, QStringLiteral("the print system did not answer for the printer Counter"))});
+    EXPECT_EQ(preview.stored(*this, stopped.printed), 1);
+
+    for (const PrintPath &path : all) {
+        if (path.dialog)
+            continue;
+        SCOPED_TRACE(path.name);
+        const Outcome none = printPath(path, path.prepare(*this));
+        EXPECT_EQ(none.told, QStringList{QStringLiteral("Error No. : 482\nNo printer is installed, "
+                                                        "so nothing was printed.")});
+        EXPECT_EQ(path.stored(*this, none.printed), 1);
     }
 }
 

@@ -87,7 +87,7 @@ void pointPrintClientAt(const QString &socket)
     qunsetenv("PRINTER");
 }
 
-PrintScheduler::PrintScheduler()
+PrintScheduler::PrintScheduler(const QStringList &settings)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder for the print scheduler");
@@ -110,7 +110,8 @@ PrintScheduler::PrintScheduler()
                                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                                    "  </Limit>\n</Policy>\n")
-                        .arg(socketPath()));
+                            .arg(socketPath()) +
+                        settings.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     writeText(files, QStringLiteral("ServerRoot %1\n"
                                     "RequestRoot %1/spool\n"
                                     "TempDir %1/tmp\n"
@@ -159,6 +160,11 @@ PrintScheduler::PrintScheduler()
 PrintScheduler::~PrintScheduler()
 {
     pointPrintClientAt(noPrintSchedulerSocket());
+    shutDown();
+}
+
+void PrintScheduler::shutDown()
+{
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(10000)) {
@@ -237,6 +243,23 @@ bool PrintScheduler::stop(const QString &name)
 bool PrintScheduler::start(const QString &name)
 {
     return run(QStringLiteral("cupsenable"), {name});
+}
+
+int PrintScheduler::holdJob(const QString &name)
+{
+    const QString file = m_dir.filePath(QStringLiteral("held.txt"));
+    writeText(file, QStringLiteral("held\n"));
+    const int before = jobs().isEmpty() ? 0 : jobs().last().id;
+    if (!run(QStringLiteral("lp"),
+             {QStringLiteral("-d"), name, QStringLiteral("-H"), QStringLiteral("hold"), file}))
+        return 0;
+    const QList<Job> now = jobs();
+    return now.isEmpty() || now.last().id == before ? 0 : now.last().id;
+}
+
+bool PrintScheduler::cancelJob(int id)
+{
+    return run(QStringLiteral("cancel"), {QString::number(id)});
 }
 
 QList<PrintScheduler::Job> PrintScheduler::jobs() const

@@ -18,9 +18,10 @@ namespace test {
 class PrintScheduler
 {
 public:
-    // Starts the scheduler and waits until it answers. A scheduler that cannot start is a
-    // failure of the calling test, with the scheduler's own log: see error().
-    PrintScheduler();
+    // Starts the scheduler and waits until it answers; `settings` are further lines of its
+    // configuration ("MaxJobsPerPrinter 1"). A scheduler that cannot start is a failure of the
+    // calling test, with the scheduler's own log: see error().
+    explicit PrintScheduler(const QStringList &settings = {});
     ~PrintScheduler();
     PrintScheduler(const PrintScheduler &) = delete;
     PrintScheduler &operator=(const PrintScheduler &) = delete;
@@ -38,6 +39,12 @@ public:
     bool accept(const QString &name);
     bool stop(const QString &name); // jobs wait in its queue
     bool start(const QString &name);
+    // A job of the test's own sent to the printer and held there, as if waiting for its hour;
+    // its number, 0 when it was not taken.
+    int holdJob(const QString &name);
+    bool cancelJob(int id);
+    // The scheduler ended, as when the print service stops: the client finds nobody there.
+    void shutDown();
 
     // A job's state as the print system counts them.
     enum JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Completed = 9 };

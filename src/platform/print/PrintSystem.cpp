@@ -47,6 +47,14 @@ bool succeeded(ipp_status_t status)
     return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
+// Whether the scheduler is there to answer at all: a printer it does not name may be one it
+// was never asked about.
+bool schedulerAnswers()
+{
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    return cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
 } // namespace
 
 QString defaultPrinter()
@@ -74,8 +82,7 @@ PrinterState printerState(const QString &name)
         cupsGetNamedDest(CUPS_HTTP_DEFAULT, q.queue.constData(),
                          q.instance.isEmpty() ? nullptr : q.instance.constData()));
     if (!dest) {
-        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            state.unanswered = lastError();
+        state.answered = schedulerAnswers();
         return state;
     }
     state.exists = true;

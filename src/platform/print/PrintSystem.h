@@ -20,11 +20,10 @@ QStringList printerNames();
 // ("Counter/labels"), as the print dialogs give it.
 struct PrinterState
 {
+    bool answered = true; // false: the scheduler could not be reached to ask
     bool exists = false;
     bool acceptingJobs = false;
     bool stopped = false;
-    // Set when the scheduler could not be asked: its own words.
-    QString unanswered;
 };
 PrinterState printerState(const QString &name);
 

@@ -142,10 +142,9 @@ PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &noti
             return noDefaultPrinter(!print::printerNames().isEmpty(), notice, parent);
     }
     const print::PrinterState state = print::printerState(name);
-    if (!state.unanswered.isEmpty())
+    if (!state.answered)
         return notPrinted(notice,
-                          QStringLiteral("the print system did not answer for %1 (%2)")
-                              .arg(thePrinter(name), state.unanswered),
+                          QStringLiteral("the print system did not answer for ") + thePrinter(name),
                           parent);
     if (!state.exists)
         return notPrinted(notice, thePrinter(name) + QStringLiteral(" is no longer installed"),
