@@ -57,6 +57,8 @@ QString attributeText(ipp_t *response, const char *name)
         return {};
     if (ippGetValueTag(a) == IPP_TAG_INTEGER || ippGetValueTag(a) == IPP_TAG_ENUM)
         return QString::number(ippGetInteger(a, 0));
+    if (ippGetValueTag(a) == IPP_TAG_BOOLEAN)
+        return ippGetBoolean(a, 0) ? QStringLiteral("true") : QStringLiteral("false");
     return QString::fromUtf8(ippGetString(a, 0, nullptr));
 }
 
@@ -85,6 +87,15 @@ void pointPrintClientAt(const QString &socket)
     // A user's or the machine's default printer would name printers the scheduler does not have.
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
+}
+
+QString PrintScheduler::folderTemplate()
+{
+    // Under /tmp where there is one: a socket's path must stay short, and the scheduler's
+    // confinement, where the system has one, lets it work in /tmp.
+    const QString base =
+        QFileInfo(QStringLiteral("/tmp")).isWritable() ? QStringLiteral("/tmp") : QDir::tempPath();
+    return base + QStringLiteral("/lorvane-print-XXXXXX");
 }
 
 PrintScheduler::PrintScheduler(const QStringList &settings)
@@ -276,22 +287,27 @@ QList<PrintScheduler::Job> PrintScheduler::jobs() const
         job.document =
             m_dir.filePath(QStringLiteral("spool/d%1-001").arg(job.id, 5, 10, QLatin1Char('0')));
         // What the job was sent with.
-        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job.id);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                     cupsUser());
-        if (ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
-            job.media = attributeText(response, "media");
-            const QString copies = attributeText(response, "copies");
-            job.copies = copies.isEmpty() ? 1 : copies.toInt();
-            ippDelete(response);
-        }
+        job.media = jobAttribute(job.id, "media");
+        const QString copies = jobAttribute(job.id, "copies");
+        job.copies = copies.isEmpty() ? 1 : copies.toInt();
         out << job;
     }
     cupsFreeJobs(count, list);
     std::sort(out.begin(), out.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
     return out;
+}
+
+QString PrintScheduler::jobAttribute(int id, const char *name) const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    const QString value = response ? attributeText(response, name) : QString();
+    ippDelete(response);
+    return value;
 }
 
 bool PrintScheduler::waitForJobState(int id, int state, int ms) const

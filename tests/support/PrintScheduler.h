@@ -61,6 +61,9 @@ public:
     };
     // Every job of every queue, in the order taken.
     QList<Job> jobs() const;
+    // A job's attribute as the scheduler keeps it ("orientation-requested" = "4"); empty when it
+    // has none.
+    QString jobAttribute(int id, const char *name) const;
     // Waits (without sleeping longer than the scheduler needs) until the job reaches `state`;
     // false after `ms`.
     bool waitForJobState(int id, int state, int ms = 30000) const;
@@ -70,10 +73,11 @@ public:
     QString socketPath() const;
 
 private:
+    static QString folderTemplate();
     bool run(const QString &program, const QStringList &arguments);
     QString log() const;
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{folderTemplate()};
     std::unique_ptr<QProcess> m_process;
     bool m_started = false;
     QString m_error;

@@ -87,7 +87,9 @@ PrintOutcome printToFile(const Document &document, const PrintNotice &notice, QP
 const auto DialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // The options Qt's own print engine would send with the job: the page size by the printer's
-// name for it, copies, collation, sides, orientation, and the dialog's own choices.
+// name for it, copies, collation, sides and the dialog's own choices. The orientation is the
+// pages' own: a landscape layout's pages are written landscape. (Qt's engine also names
+// "landscape", without a value, which the print system reads as false.)
 QList<platform::print::JobOption> jobOptionsOf(QPrinter &printer)
 {
     QList<platform::print::JobOption> options;
@@ -117,8 +119,6 @@ QList<platform::print::JobOption> jobOptionsOf(QPrinter &printer)
         add("sides", "two-sided-short-edge");
         break;
     }
-    if (!portrait)
-        add("landscape", "");
     if (QPrintEngine *engine = printer.printEngine()) {
         const QStringList chosen = engine->property(DialogJobOptions).toStringList();
         for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
