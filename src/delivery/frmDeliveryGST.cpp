@@ -786,11 +786,13 @@ void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
         printing::ShowReportViewer();
         return;
     }
-    // Every run says its own copy count: a two-copy save does not make later prints double.
-    const report::Report bill =
-        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"));
-    for (int i = 0; i < copies; ++i)
-        printing::PrintReport(bill);
+    // Every run says its own copy count, sent with the one job: a two-copy save does not make
+    // later prints double.
+    printing::PrintReport(
+        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2")),
+        {QStringLiteral("delivery bill"), false,
+         QStringLiteral("The delivery is saved: print its bill again from the delivery.")},
+        copies);
 }
 
 void frmDeliveryGST::cmdDone_Click()

@@ -591,7 +591,9 @@ void frmDelivery::runReceiptReport(bool toPrinter)
         return;
     }
     printing::PrintReport(
-        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")));
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")),
+        {QStringLiteral("receipt"), false,
+         QStringLiteral("The delivery is saved: print its receipt again from the delivery.")});
 }
 
 bool frmDelivery::FillDeliveryReceiptPrint(qint64 receiptId)

@@ -896,10 +896,11 @@ void frmQuickPayment::runReceiptReport(bool toPrinter, int copies)
         printing::ShowReportViewer();
         return;
     }
-    const report::Report receipt =
-        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing"));
-    for (int i = 0; i < copies; ++i)
-        printing::PrintReport(receipt);
+    printing::PrintReport(
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")),
+        {QStringLiteral("receipt"), false,
+         QStringLiteral("The receipt is saved: print it again from the receipt.")},
+        copies);
 }
 
 void frmQuickPayment::cmdClose_Click()
