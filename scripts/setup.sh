@@ -7,6 +7,7 @@ LORVANE_PACKAGES=(
   libxlsxwriter-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   libzbar-dev poppler-utils
+  libcups2-dev cups-daemon cups-client
   unzip
   fonts-liberation fonts-crosextra-carlito
   fonts-lohit-deva fonts-lohit-taml fonts-symbola

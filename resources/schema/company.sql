@@ -1122,6 +1122,8 @@ CREATE TABLE UpgradeSteps (
 INSERT INTO UpgradeSteps (Step) VALUES ('ServiceTaxRates');
 -- The taxable value of job rows stored without one, by the job grid's rule.
 INSERT INTO UpgradeSteps (Step) VALUES ('JobTaxableValues');
+-- The taxable value of job rows of orders without a bill, so that they bill what the order charged.
+INSERT INTO UpgradeSteps (Step) VALUES ('JobTaxableAsCharged');
 
 -- The Cash Negative row keeps the tutorial tab that the login shows next.
 CREATE TABLE Warning (

@@ -145,12 +145,13 @@ QString positionName(qint64 positionId)
         QStringLiteral("SELECT PositionName FROM Position WHERE PositionID = ?"), {positionId}));
 }
 
-qint64 addPosition(const QString &typedName, const PositionRights &rights)
+qint64 addPosition(const QString &signedIn, const QString &typedName, const PositionRights &rights)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty())
         throw Refusal(QStringLiteral("Fill up Position Name"));
     db::Transaction tx(company());
+    checkSuperUserNow(signedIn);
     checkNewPositionName(name);
     const qint64 id = data::NextId(QStringLiteral("Position"), QStringLiteral("PositionID"));
     company().execute(
@@ -162,9 +163,10 @@ qint64 addPosition(const QString &typedName, const PositionRights &rights)
     return id;
 }
 
-void updatePosition(qint64 positionId, const PositionRights &rights)
+void updatePosition(const QString &signedIn, qint64 positionId, const PositionRights &rights)
 {
     db::Transaction tx(company());
+    checkSuperUserNow(signedIn);
     // The name is fixed once saved: the stored one is the key of the rights rows.
     const QString name = positionName(positionId);
     if (name.isEmpty())
@@ -184,9 +186,10 @@ void checkPositionMayBeDeleted(qint64 positionId)
                       QStringLiteral("Can Not Delete"), platform::Severity::Critical);
 }
 
-void deletePosition(qint64 positionId)
+void deletePosition(const QString &signedIn, qint64 positionId)
 {
     db::Transaction tx(company());
+    checkSuperUserNow(signedIn);
     checkPositionMayBeDeleted(positionId);
     const QString name = positionName(positionId);
     company().execute(QStringLiteral("DELETE FROM Position WHERE PositionID = ?"), {positionId});

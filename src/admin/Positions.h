@@ -41,14 +41,16 @@ void checkNewPositionName(const QString &name);
 bool positionInUse(const QString &name);
 
 // Each writes the position and all seventeen rights rows in one transaction, or nothing.
-// Throw Refusal for a rule of the shop and DbError for a database failure. A new position's
+// Throw Refusal for a rule of the shop and DbError for a database failure. Each refuses first,
+// inside its transaction, the signed-in position `signedIn` unless he is stored on "SUPER USER"
+// now (checkSuperUserNow: "No Rights", or his user or position gone). A new position's
 // name is stored without blanks at its ends and checked inside the transaction
 // (checkNewPositionName). A position is never renamed: its name keys its rights rows.
-qint64 addPosition(const QString &name, const PositionRights &rights);
-void updatePosition(qint64 positionId, const PositionRights &rights);
+qint64 addPosition(const QString &signedIn, const QString &name, const PositionRights &rights);
+void updatePosition(const QString &signedIn, qint64 positionId, const PositionRights &rights);
 // Refuses a missing position and one that users hold.
 void checkPositionMayBeDeleted(qint64 positionId);
-void deletePosition(qint64 positionId);
+void deletePosition(const QString &signedIn, qint64 positionId);
 
 // The position's name, empty when there is no such position.
 QString positionName(qint64 positionId);

@@ -55,6 +55,12 @@ void checkPositionStillExists(const QString &position)
 
 } // namespace
 
+void checkSuperUserNow(const QString &signedIn)
+{
+    if (data::actingPosition(company(), signedIn) != SuperUserPosition)
+        throw Refusal(QStringLiteral("No Rights"), QString(), platform::Severity::Critical);
+}
+
 QStringList positionChoices(const QString &signedInPosition)
 {
     QStringList names;
@@ -99,6 +105,8 @@ qint64 addUser(const QString &signedIn, const QString &typedName, const QString 
         throw Refusal(QStringLiteral("Fill up all the required fields."), Caption);
     db::Transaction tx(company());
     data::checkRight(company(), signedIn, data::rights::User, data::rights::Add);
+    if (position == SuperUserPosition)
+        checkSuperUserNow(signedIn);
     checkPositionStillExists(position);
     if (nameTaken(name))
         throw Refusal(QStringLiteral("Username : ") + name + QStringLiteral(" already exists"),
@@ -123,6 +131,9 @@ void updateUser(const QString &signedIn, qint64 userId, const QString &openedNam
     if (!stored)
         throw Refusal(QStringLiteral("User Name: ") + openedName + QStringLiteral(" not found!"),
                       Caption);
+    // Only a super user makes another or unmakes one.
+    if ((stored->position == SuperUserPosition) != (position == SuperUserPosition))
+        checkSuperUserNow(signedIn);
     // A new name must be free; the user's own row counts too, as the staff expect of a
     // rename that only changes letter case.
     if (name != openedName.trimmed() && nameTaken(name))

@@ -23,6 +23,11 @@ struct UserRow
 // made, and "SUPER USER" last when the signed-in user holds it.
 QStringList positionChoices(const QString &signedInPosition);
 
+// Refuses (Refusal "No Rights") unless the signed-in `signedIn` is stored now on "SUPER USER",
+// read by his id (data::actingPosition, which refuses first his user or his position gone): the
+// positions and their rights, and the super user's position itself, are the super user's to give.
+void checkSuperUserNow(const QString &signedIn);
+
 // The user of that name, letter case ignored.
 std::optional<UserRow> findUser(const QString &name);
 std::optional<UserRow> findUser(qint64 userId);
@@ -33,7 +38,9 @@ qint64 nextUserId();
 // Each refuses first, inside its transaction, a signed-in position (`signedIn`) whose right on
 // "User" for its action ("Add", "Modify", "Delete") is "N": "No Rights" (data::checkRight).
 // Adding and changing refuse then a position that is no longer one (data::positionExists):
-// "CASHIER is no longer a position: choose the position again."
+// "CASHIER is no longer a position: choose the position again."; and giving "SUPER USER" or
+// taking it away (a new user on it, a user moved to or from it) unless the signed-in user is
+// stored on it now (checkSuperUserNow).
 qint64 addUser(const QString &signedIn, const QString &name, const QString &position,
                const QString &password);
 // `openedName` is the name the user had when opened; an empty `newPassword` keeps the

@@ -502,11 +502,8 @@ void frmOptions::cmdUpdate_Click()
 {
     // Only a position that may open the window may store it.
     try {
-        if (!data::isAllowed(data::CurrentUserPosition, QStringLiteral("Options"),
-                             QStringLiteral("View"))) {
-            ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
-            return;
-        }
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, data::rights::Options,
+                         data::rights::View);
         if (!data::WholeNumberAccepted(txtON1, DaysToDeliveryCaption, 0, 365) ||
             !data::PercentAccepted(txtServiceTaxPercentage, ServiceTaxCaption))
             return;

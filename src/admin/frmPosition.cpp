@@ -1,6 +1,7 @@
 #include "admin/frmPosition.h"
 
 #include "admin/Refusal.h"
+#include "admin/Users.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
@@ -24,12 +25,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString SuperUser = QStringLiteral("SUPER USER");
-
-} // namespace
 
 frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
 {
@@ -240,11 +235,15 @@ void frmPosition::LoadPositionRights(qint64 positionId)
 
 bool frmPosition::mayChangeRights()
 {
-    // Only the administrator reaches this window; the commands check it themselves too.
-    if (data::CurrentUserPosition == SuperUser)
+    // Only the super user reaches this window; the commands ask again, as he is stored now, for
+    // another counter may have moved him since he signed in.
+    try {
+        admin::checkSuperUserNow(data::CurrentUserPosition);
         return true;
-    ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
-    return false;
+    } catch (const admin::Refusal &r) {
+        ui::showRefusal(r);
+        return false;
+    }
 }
 
 void frmPosition::toIdle()
@@ -272,7 +271,8 @@ void frmPosition::cmdAdd_Click()
         }
         if (!mayChangeRights())
             return;
-        const qint64 id = admin::addPosition(txtPositionName->text(), boxesToRights());
+        const qint64 id =
+            admin::addPosition(data::CurrentUserPosition, txtPositionName->text(), boxesToRights());
         txtPositionID->setText(QString::number(id));
         FillPositionList();
         ui::info(QStringLiteral("New Position has been Added."));
@@ -300,7 +300,8 @@ void frmPosition::cmdUpdate_Click()
         }
         if (!mayChangeRights())
             return;
-        admin::updatePosition(txtPositionID->text().toLongLong(), boxesToRights());
+        admin::updatePosition(data::CurrentUserPosition, txtPositionID->text().toLongLong(),
+                              boxesToRights());
         toIdle();
         FillPositionList();
         ui::info(QStringLiteral("Position Updated"));
@@ -327,7 +328,7 @@ void frmPosition::cmdDelete_Click()
                             QStringLiteral("Are you sure you want to Delete this Position?"),
                         ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return;
-        admin::deletePosition(id);
+        admin::deletePosition(data::CurrentUserPosition, id);
         toIdle();
         FillPositionList();
         ui::info(QStringLiteral("Position Deleted"));

@@ -5,6 +5,7 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "platform/core/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowShape.h"
@@ -105,10 +106,14 @@ void frmUsers::Form_Load()
 
 bool frmUsers::allowed(const QString &action)
 {
-    if (data::isAllowed(data::CurrentUserPosition, Entry, action))
+    // "No Rights", or why the clerk signed in has none now (his user or position gone).
+    try {
+        data::checkRight(data::CompanyDb(), data::CurrentUserPosition, Entry, action);
         return true;
-    ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
-    return false;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal);
+        return false;
+    }
 }
 
 void frmUsers::ClearUserFields()
@@ -119,12 +124,43 @@ void frmUsers::ClearUserFields()
     txtUserID->clear();
 }
 
+QStringList frmUsers::positionsOffered()
+{
+    // "SUPER USER" is the super user's to give: by the position he holds now.
+    return admin::positionChoices(
+        data::actingPosition(data::CompanyDb(), data::CurrentUserPosition));
+}
+
 bool frmUsers::FillPositionList()
 {
     cboPosition->clear();
-    cboPosition->addItems(admin::positionChoices(data::CurrentUserPosition));
+    cboPosition->addItems(positionsOffered());
     cboPosition->setCurrentIndex(cboPosition->count() > 0 ? 0 : -1);
     return cboPosition->count() > 0;
+}
+
+void frmUsers::choosePosition(const QString &position)
+{
+    // Positions match without regard to letter case; the list's spelling is the one stored.
+    cboPosition->setCurrentIndex(cboPosition->findText(position, Qt::MatchFixedString));
+}
+
+void frmUsers::readPositionsAgain()
+{
+    const QString chosen =
+        cboPosition->currentIndex() >= 0 ? cboPosition->currentText() : QString();
+    cboPosition->clear();
+    cboPosition->addItems(positionsOffered());
+    choosePosition(chosen);
+}
+
+bool frmUsers::positionChosen()
+{
+    if (cboPosition->currentIndex() >= 0)
+        return true;
+    ui::info(QStringLiteral("Choose the position again."), UsersCaption);
+    cboPosition->setFocus();
+    return false;
 }
 
 void frmUsers::toIdle()
@@ -163,11 +199,12 @@ void frmUsers::cmdAdd_Click()
             txtUserID->setText(QString::number(admin::nextUserId()));
             return;
         }
-        if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty() ||
-            cboPosition->currentIndex() < 0) {
+        if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty()) {
             ui::info(QStringLiteral("Fill up all the required fields."), UsersCaption);
             return;
         }
+        if (!positionChosen())
+            return;
         const qint64 id = admin::addUser(data::CurrentUserPosition, txtUserName->text(),
                                          cboPosition->currentText(), txtPassword->text());
         txtUserID->setText(QString::number(id));
@@ -176,6 +213,7 @@ void frmUsers::cmdAdd_Click()
         close();
     } catch (const admin::Refusal &r) {
         ui::showRefusal(r);
+        afterRefusal();
     } catch (const db::DbError &e) {
         ui::info(e.description(), UsersCaption);
     }
@@ -195,8 +233,11 @@ void frmUsers::cmdUpdate_Click()
                          UsersCaption);
                 return;
             }
-            if (data::CurrentUserPosition != admin::SuperUserPosition &&
-                (user->position.isEmpty() || data::CurrentUserPosition != user->position)) {
+            // Users of his own position only, unless he is a super user: as he is stored now.
+            const QString holding =
+                data::actingPosition(data::CompanyDb(), data::CurrentUserPosition);
+            if (holding != admin::SuperUserPosition &&
+                (user->position.isEmpty() || holding != user->position)) {
                 ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
                 return;
             }
@@ -205,9 +246,9 @@ void frmUsers::cmdUpdate_Click()
             txtUserName->setText(user->name);
             txtPassword->clear();
             txtPassword->setPlaceholderText(QStringLiteral("(unchanged)"));
-            const int i =
-                cboPosition->findText(user->position, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            cboPosition->setCurrentIndex(i >= 0 ? i : (cboPosition->count() > 0 ? 0 : -1));
+            // A position no longer listed is chosen by nobody: Update asks for one, rather than
+            // giving him the first.
+            choosePosition(user->position);
             cmdUpdate->setText(ui::caption::Update);
             fraUser->setEnabled(true);
             cmdAdd->setEnabled(false);
@@ -215,10 +256,12 @@ void frmUsers::cmdUpdate_Click()
             m_openedName = user->name;
             return;
         }
-        if (txtUserName->text().isEmpty() || cboPosition->currentIndex() < 0) {
+        if (txtUserName->text().isEmpty()) {
             ui::info(QStringLiteral("Fill up all the required fields."), UsersCaption);
             return;
         }
+        if (!positionChosen())
+            return;
         admin::updateUser(data::CurrentUserPosition, m_openedId, m_openedName, txtUserName->text(),
                           cboPosition->currentText(), txtPassword->text());
         ui::info(QStringLiteral("User updated"), UsersCaption);
@@ -227,6 +270,20 @@ void frmUsers::cmdUpdate_Click()
         ui::showRefusal(r); // the user stays open, the name ready to be typed again
         txtUserName->setFocus();
         txtUserName->selectAll();
+        afterRefusal();
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+}
+
+void frmUsers::afterRefusal()
+{
+    // A position deleted meanwhile is no longer offered; the list is read as it stands now.
+    try {
+        if (fraUser->isEnabled())
+            readPositionsAgain();
+    } catch (const platform::Refusal &) {
+        // His user or position gone: the refusal shown said so.
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -35,7 +36,15 @@ private:
     void buildWindow();
     void Form_Load();
     void ClearUserFields();
+    QStringList positionsOffered();
     bool FillPositionList();
+    // The position of that name chosen in the list, letter case aside; none when not listed.
+    void choosePosition(const QString &position);
+    // The list read again, keeping the position chosen while it is still there.
+    void readPositionsAgain();
+    // False, having asked the clerk to choose one, when no position is chosen.
+    bool positionChosen();
+    void afterRefusal();
     void toIdle();
     bool allowed(const QString &action);
 

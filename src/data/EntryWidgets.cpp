@@ -106,10 +106,24 @@ void ApplyNewDocumentRights(const QString &entry, QWidget *save, QWidget *remove
 
 bool DeliveryRefusedToSignedInUser()
 {
-    if (mayDeliver(CurrentUserPosition))
+    try {
+        checkMayDeliver(CompanyDb(), CurrentUserPosition);
         return false;
-    ui::message(NoDeliveryRightText, ui::Buttons::Ok, ui::Icon::Exclamation);
-    return true;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal);
+        return true;
+    }
+}
+
+bool SignedInUserGone()
+{
+    try {
+        actingPosition(CompanyDb(), CurrentUserPosition);
+        return false;
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal);
+        return true;
+    }
 }
 
 namespace {

@@ -49,10 +49,12 @@ bool ApplyOpenedDocumentRights(const QString &entry, QWidget *save, QWidget *rem
 // The same for a new document: `save` by "Add", `remove` by "Delete", `print` by "Print".
 void ApplyNewDocumentRights(const QString &entry, QWidget *save, QWidget *remove = nullptr,
                             QWidget *print = nullptr);
-// A new delivery reached by whatever path (a button, Enter or a double click on a list) without
-// the signed-in user's right to deliver (mayDeliver): says so (NoDeliveryRightText) and answers
-// true.
+// A new delivery reached by whatever path (a button, Enter or a double click on a list, a
+// window opened on an order) without the signed-in user's right to deliver (checkMayDeliver):
+// says why (NoDeliveryRightText, or his user or position gone) and answers true.
 bool DeliveryRefusedToSignedInUser();
+// The signed-in user whose row or position is gone (actingPosition): says so and answers true.
+bool SignedInUserGone();
 
 // Reads a typed day-month-year into the picker and returns its value; a text that is no
 // valid date leaves the picker as it was. A part that is not a number shows the error box

@@ -7,6 +7,7 @@
 namespace data {
 
 QString DataPath;
+qint64 CurrentUserID = 0;
 QString CurrentUserPosition;
 QString CurrentUserName;
 int ModifyMode = 0;

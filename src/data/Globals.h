@@ -10,7 +10,11 @@ namespace data {
 // company creation and restore; read by everything that opens the company database.
 extern QString DataPath;
 
-// The signed-in user's position, set by the login window; windows pass it to UserRight.
+// The signed-in user, set by the login window for the rest of the run: his UserID (0 while
+// nobody is signed in), his position and name as he signed in. Windows pass the position to
+// UserRight and the stores; the rights are read for the position his row holds when asked
+// (data::checkRight).
+extern qint64 CurrentUserID;
 extern QString CurrentUserPosition;
 extern QString CurrentUserName;
 

@@ -1,9 +1,12 @@
 #include "data/Lookups.h"
 
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "platform/core/Refusal.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace data {
 
@@ -60,9 +63,67 @@ QVariant rightOn(db::Database &database, const QString &position, const QString 
 
 } // namespace
 
+namespace {
+
+const QString SuperUserPosition = QStringLiteral("SUPER USER");
+
+// Whether the rights of `position` allow, read from its rows: "SUPER USER" has every right.
+bool positionAllows(db::Database &database, const QString &position, const QString &entry,
+                    const QString &action)
+{
+    if (position == SuperUserPosition)
+        return true;
+    return rightOn(database, position, entry, action).toString() != QLatin1String("N");
+}
+
+// The acting position, or none when the signed-in user or his position is gone.
+std::optional<QString> actingPositionIfStanding(db::Database &database, const QString &position)
+{
+    try {
+        return actingPosition(database, position);
+    } catch (const platform::Refusal &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString userGoneText(const QString &userName)
+{
+    return QStringLiteral("Your user %1 no longer exists: ask the super user.").arg(userName);
+}
+
+QString positionGoneText(const QString &position)
+{
+    return QStringLiteral("Your position %1 no longer exists: ask the super user.").arg(position);
+}
+
+QString actingPosition(db::Database &database, const QString &position)
+{
+    if (CurrentUserID == 0 || position != CurrentUserPosition)
+        return position;
+    const db::Recordset user = database.query(
+        QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = ?"), {CurrentUserID});
+    if (user.isEmpty())
+        throw platform::Refusal(userGoneText(CurrentUserName), QString(),
+                                platform::Severity::Exclamation);
+    // A position deleted has no rights rows left, which would allow everything.
+    const QString stored = db::variantText(user.value(0));
+    if (!positionExists(database, stored))
+        throw platform::Refusal(positionGoneText(stored), QString(),
+                                platform::Severity::Exclamation);
+    return stored;
+}
+
 QVariant UserRight(const QString &position, const QString &entry, const QString &action)
 {
-    return rightOn(CompanyDb(), position, entry, action);
+    db::Database &database = CompanyDb();
+    const std::optional<QString> acting = actingPositionIfStanding(database, position);
+    if (!acting)
+        return QStringLiteral("N");
+    if (*acting == SuperUserPosition)
+        return QString();
+    return rightOn(database, *acting, entry, action);
 }
 
 bool isAllowed(const QString &position, const QString &entry, const QString &action)
@@ -73,7 +134,8 @@ bool isAllowed(const QString &position, const QString &entry, const QString &act
 bool isAllowed(db::Database &database, const QString &position, const QString &entry,
                const QString &action)
 {
-    return rightOn(database, position, entry, action).toString() != QLatin1String("N");
+    const std::optional<QString> acting = actingPositionIfStanding(database, position);
+    return acting && positionAllows(database, *acting, entry, action);
 }
 
 QString noRightText(const QString &entry, const QString &action)
@@ -81,7 +143,7 @@ QString noRightText(const QString &entry, const QString &action)
     const auto is = [&](const char *name) {
         return entry.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
-    if (is("Purchase") || is("Sales") || is("User") || is("Options"))
+    if (is("Purchase") || is("Sales") || is("User") || is("Options") || is("SMS Templates"))
         return QStringLiteral("No Rights");
     if (is("Inventory Reports"))
         return QStringLiteral(
@@ -102,7 +164,7 @@ QString noRightText(const QString &entry, const QString &action)
 void checkRight(db::Database &database, const QString &position, const QString &entry,
                 const QString &action)
 {
-    if (isAllowed(database, position, entry, action))
+    if (positionAllows(database, actingPosition(database, position), entry, action))
         return;
     const QString text = noRightText(entry, action);
     throw platform::Refusal(text, QString(),
@@ -117,7 +179,8 @@ bool mayDeliver(const QString &position)
 
 void checkMayDeliver(db::Database &database, const QString &position)
 {
-    if (!isAllowed(database, position, rights::InventoryReports, rights::View))
+    if (!positionAllows(database, actingPosition(database, position), rights::InventoryReports,
+                        rights::View))
         throw platform::Refusal(NoDeliveryRightText, QString(), platform::Severity::Exclamation);
 }
 

@@ -15,16 +15,31 @@ class Database;
 // are bound. Errors reach the caller as DbError.
 namespace data {
 
+// The rights of the signed-in user are those of the position his Users row holds when they are
+// asked, read by his id (CurrentUserID): a position asked for that is his as he signed in
+// (CurrentUserPosition) is read as that one, so a user another counter moved works with the
+// rights he holds now. A user stored on "SUPER USER" has every right. Any other position (or
+// any position while nobody is signed in) is read as it is given.
+
 // The right of `position` for `entry` and `action` ("Add", "Modify", "Delete", "View",
 // "Print", with that case): the stored text (Null stays Null), an empty text when no row
 // matches or the action is none of the five. Position and entry match regardless of case.
-// Only "N" denies.
+// Only "N" denies. The signed-in user whose row or position is gone is answered "N".
 QVariant UserRight(const QString &position, const QString &entry, const QString &action);
 // True unless the right is "N": the test every window makes.
 bool isAllowed(const QString &position, const QString &entry, const QString &action);
 // The same, read on `database` (a store's own connection, inside its transaction).
 bool isAllowed(db::Database &database, const QString &position, const QString &entry,
                const QString &action);
+
+// The position whose rights `position` stands for, read on `database`: for the signed-in user's
+// own, the one his row holds now. Refuses (platform::Refusal, userGoneText or positionGoneText)
+// the signed-in user whose row is gone, or whose position is no longer one (positionExists).
+QString actingPosition(db::Database &database, const QString &position);
+// "Your user COUNTER2 no longer exists: ask the super user."
+QString userGoneText(const QString &userName);
+// "Your position MANAGER no longer exists: ask the super user."
+QString positionGoneText(const QString &position);
 
 // The entries and actions of the rights the stores ask.
 namespace rights {
@@ -42,15 +57,18 @@ inline const QString Items = QStringLiteral("Items");
 inline const QString InventoryReports = QStringLiteral("Inventory Reports");
 inline const QString Options = QStringLiteral("Options");
 inline const QString MyInfo = QStringLiteral("My Info");
+inline const QString SmsTemplates = QStringLiteral("SMS Templates");
 } // namespace rights
 
 // The words of a refusal of `action` on `entry`: "No Rights" where the program has always
-// said so (orders, delivery bills, users, options), else "You are not allowed to add
+// said so (orders, delivery bills, users, options, SMS templates), else "You are not allowed to add
 // receipts." and the like ("You are not allowed to change Company Info." for "My Info").
 QString noRightText(const QString &entry, const QString &action);
 // Refuses (platform::Refusal, noRightText) `action` on `entry` to `position` whose right is
-// "N". Every store that writes, deletes or prints calls it first, on its own connection inside
-// its transaction, so a right taken away by another counter while a window stays open holds.
+// "N", and first the signed-in user no longer stored or on a position no longer there
+// (actingPosition). Every store that writes, deletes or prints calls it first, on its own
+// connection inside its transaction, so a right taken away, a position deleted or a user moved
+// or deleted by another counter while a window stays open holds.
 void checkRight(db::Database &database, const QString &position, const QString &entry,
                 const QString &action);
 
@@ -60,7 +78,8 @@ void checkRight(db::Database &database, const QString &position, const QString &
 inline const QString NoDeliveryRightText = QStringLiteral("You are not allowed to deliver orders.");
 bool mayDeliver(const QString &position);
 // Refuses (platform::Refusal, NoDeliveryRightText) a new delivery to `position` without the
-// right, read on `database` inside the delivery's transaction.
+// right, read on `database` inside the delivery's transaction (the signed-in user gone as
+// checkRight refuses him).
 void checkMayDeliver(db::Database &database, const QString &position);
 
 // Whether `position` is one a user may hold: "SUPER USER" always, else a row of Position of that

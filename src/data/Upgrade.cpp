@@ -714,6 +714,139 @@ void FillJobTaxableValues(db::Database &database)
     tx.commit();
 }
 
+const QString JobTaxableAsChargedStep = QStringLiteral("JobTaxableAsCharged");
+
+namespace {
+
+// One job row of a garment line, as stored: its taxable value, its net and tax as the grid
+// showed them, and its taxes to the paisa as a bill takes them.
+struct ChargedJobRow
+{
+    qint64 rowid = 0;
+    Money taxable;
+    Money net;
+    Money tax;
+    Money taxes;
+};
+
+// The taxable values that make the bills of a garment line's job rows add up to `charged`,
+// the line's amount the order charged, or nothing where the rows bill that already. Each row
+// first gets its own net less its tax (both as the grid worked them out, whatever the tax
+// mode), which bills its net within a paisa; the paise the line still misses go one to a row
+// of money, first to last. A line that no paise per row bring to its amount keeps the rows'
+// own figures.
+QVector<QPair<qint64, Money>> taxableAsCharged(const QVector<ChargedJobRow> &rows,
+                                               const Money &charged)
+{
+    Money billed;
+    for (const ChargedJobRow &r : rows)
+        billed += r.taxable.rounded() + r.taxes;
+    if (billed == charged)
+        return {};
+    QVector<Money> taxable;
+    Money asked;
+    for (const ChargedJobRow &r : rows) {
+        taxable << std::max((r.net - r.tax).rounded(), Money());
+        asked += taxable.last() + r.taxes;
+    }
+    const Money paisa = Money::ratio(1, 100);
+    Money missed = charged - asked;
+    qsizetype reach = 0;
+    for (const ChargedJobRow &r : rows)
+        reach += r.net.isZero() ? 0 : 1;
+    if (missed.abs() <= paisa * Money(reach)) {
+        for (qsizetype i = 0; i < rows.size() && !missed.isZero(); ++i) {
+            if (rows.at(i).net.isZero())
+                continue;
+            const Money step = missed.isNegative() ? -paisa : paisa;
+            if ((taxable.at(i) + step).isNegative())
+                continue;
+            taxable[i] += step;
+            missed -= step;
+        }
+    }
+    QVector<QPair<qint64, Money>> filled;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (taxable.at(i) != rows.at(i).taxable)
+            filled.append({rows.at(i).rowid, taxable.at(i)});
+    return filled;
+}
+
+} // namespace
+
+void FillJobTaxableAsCharged(db::Database &database)
+{
+    if (upgradeStepTaken(database, JobTaxableAsChargedStep))
+        return;
+    db::Transaction tx(database);
+    if (!database.hasTable(QStringLiteral("UpgradeSteps")))
+        database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
+    // Orders with a bill, or pieces handed over, keep their rows: what was billed stands.
+    QSet<qint64> billed;
+    const auto collect = [&](const QString &sql) {
+        database.forEachRow(sql, {}, [&](const db::RowView &row) {
+            billed.insert(row.value(0).toVariant().toLongLong());
+        });
+    };
+    collect(QStringLiteral("SELECT ON2 FROM Voucher WHERE TransactionType = 'Sale' AND ON2 IS "
+                           "NOT NULL"));
+    if (database.hasTable(QStringLiteral("BillPieces")))
+        collect(QStringLiteral("SELECT OrderID FROM BillPieces"));
+    collect(QStringLiteral("SELECT VoucherID FROM \"Transaction\" WHERE ifnull(ON15, 0) > 0 OR "
+                           "Status = 'Delivered'"));
+
+    // The job rows of the discount-before-tax form, the one form that keeps a taxable value
+    // (ON13), line by line, each with the amount its line charged.
+    QVector<QPair<qint64, Money>> filled;
+    QVector<ChargedJobRow> line;
+    qint64 lineOrder = 0, lineId = 0;
+    Money lineCharged;
+    const auto settleLine = [&] {
+        if (!line.isEmpty() && !billed.contains(lineOrder))
+            filled += taxableAsCharged(line, lineCharged);
+        line.clear();
+    };
+    database.forEachRow(
+        QStringLiteral("SELECT d.VoucherID, d.TransactionID, t.BasicAmount, d.rowid, d.ON13, "
+                       "d.ON2, d.ON1, d.ON4, d.ON6, d.ON8, d.ON10 FROM Details d "
+                       "JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                       "JOIN \"Transaction\" t ON t.VoucherID = d.VoucherID AND "
+                       "t.TransactionID = d.TransactionID "
+                       "WHERE v.TransactionType IN ('Order Form', 'My Order') AND v.OT2 = 'GST' "
+                       "AND v.OT3 = 'Y' ORDER BY d.VoucherID, d.TransactionID, d.rowid"),
+        {}, [&](const db::RowView &row) {
+            const auto figure = [&row](int column) {
+                return Money::fromVariant(row.value(column).toVariant());
+            };
+            const qint64 order = row.value(0).toVariant().toLongLong();
+            const qint64 id = row.value(1).toVariant().toLongLong();
+            if (order != lineOrder || id != lineId || line.isEmpty()) {
+                settleLine();
+                lineOrder = order;
+                lineId = id;
+                lineCharged = figure(2).rounded();
+            }
+            ChargedJobRow r;
+            r.rowid = row.value(3).toVariant().toLongLong();
+            r.taxable = figure(4);
+            r.net = figure(5);
+            // A row without its tax total is taxed by its parts.
+            r.tax = row.value(6).type == db::Value::Type::Null
+                        ? figure(7) + figure(8) + figure(9) + figure(10)
+                        : figure(6);
+            r.taxes = figure(7).rounded() + figure(8).rounded() + figure(9).rounded() +
+                      figure(10).rounded();
+            line << r;
+        });
+    settleLine();
+    for (const auto &[rowid, taxable] : std::as_const(filled))
+        database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
+                         {taxable.toDouble(), rowid});
+    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
+                     {JobTaxableAsChargedStep});
+    tx.commit();
+}
+
 namespace {
 
 // Indexes of older files that another index of the schema now serves: they only cost a write
@@ -985,6 +1118,9 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);
          }},
+        {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableAsChargedStep) ? 0 : 1; },
+         onePart(FillJobTaxableAsCharged),
+         {QStringLiteral("UpgradeSteps")}},
     };
 }
 

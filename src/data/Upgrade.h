@@ -82,6 +82,14 @@ void RecoverServiceTaxRates(db::Database &database);
 // the row: its value less its discount, less the SGST, CGST and additional tax inside it where
 // the options (as they stand) put the tax inside the rate, outside the second book; to the paisa.
 void FillJobTaxableValues(db::Database &database);
+// Once per file (its row in UpgradeSteps): the taxable value of the job rows of the
+// discount-before-tax form again, for orders without a bill and without pieces handed over,
+// where a garment line's rows would bill other than the line's amount the order charged (the
+// earlier fill read the tax-inside option as it stood and the value and discount each
+// rounded): each row its stored net less its tax, and the paise the line still misses one to a
+// row, so that its bill asks for what the order charged whatever the option says now. Orders
+// with a bill keep their rows, as their bills were handed over.
+void FillJobTaxableAsCharged(db::Database &database);
 // The item's short name of each garment line (Transaction.ItemShortName), from the items as
 // they stand; and each job line's names and HSN/SAC code where it kept none, from the jobs as
 // they stand: what its bills printed until then.

@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/widgets/PagedList.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
@@ -350,6 +351,10 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
         return false;
     });
     m_form->addField(cmdDone);
+    // Esc presses Close: the frame closes first, then the window. The window opens on the search
+    // box, where the order's number is typed or scanned.
+    m_form->setCancelButton(cmdClose);
+    ui::setOpeningFocus(this, txtSearch);
 
     connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchPrompt(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });
@@ -676,6 +681,7 @@ void frmDeliveryGST::cmdUpdate_Click()
         showFrameBalances(b);
         m_frameOrderId = orderId;
         fraDelivery->show();
+        dtpDate->setFocus(); // the frame's first box
         const data::ShopOptions options = data::loadShopOptions(company);
         const qint64 account =
             qint64(data::NumOrZero(data::VoucherField(orderId, QStringLiteral("AccountID"))));
@@ -776,6 +782,7 @@ void frmDeliveryGST::setDocumentButtonsVisible(bool visible)
 void frmDeliveryGST::closeDeliveryFrame()
 {
     fraDelivery->hide();
+    ui::focusOrNext(cmdUpdate); // back to the button that opened the frame
     guarded([&] {
         if (data::loadShopOptions().ReceiptPrintMode == 5) {
             resetForNextDelivery();
@@ -835,11 +842,13 @@ void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
         printing::ShowReportViewer();
         return;
     }
-    // Every run says its own copy count: a two-copy save does not make later prints double.
-    const report::Report bill =
-        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"));
-    for (int i = 0; i < copies; ++i)
-        printing::PrintReport(bill);
+    // Every run says its own copy count, sent with the one job: a two-copy save does not make
+    // later prints double.
+    printing::PrintReport(
+        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2")),
+        {QStringLiteral("delivery bill"), false,
+         QStringLiteral("The delivery is saved: print its bill again from the delivery.")},
+        copies);
 }
 
 void frmDeliveryGST::cmdDone_Click()
@@ -857,10 +866,11 @@ void frmDeliveryGST::cmdDone_Click()
     in.billId = qint64(data::NumOrZero(txtVoucherID1->text()));
     in.openedOrder = m_openedOrder;
     in.openedBill = m_openedBill;
-    if (!allowed("Sales", in.billId == 0 ? "Add" : "Modify")) {
-        ui::message(QStringLiteral("No Rights"), ui::Buttons::Ok, ui::Icon::Critical);
+    if (!guarded([&] {
+            data::checkRight(data::CompanyDb(), data::CurrentUserPosition, data::rights::Sales,
+                             in.billId == 0 ? data::rights::Add : data::rights::Modify);
+        }))
         return;
-    }
     if (in.billId == 0 && data::DeliveryRefusedToSignedInUser())
         return;
     // Amounts that are no number, or that no shop can hold, are refused here, with the box
@@ -1005,13 +1015,21 @@ void frmDeliveryGST::switchBook()
     });
 }
 
-void frmDeliveryGST::ModifyFields(qint64 voucherId)
+bool frmDeliveryGST::ModifyFields(qint64 voucherId)
 {
+    bool gone = false;
+    if (!guarded([&] { gone = data::SignedInUserGone(); }) || gone)
+        return false; // his rights would read as none: he is told why
     if (!allowed("Sales", "View"))
-        return;
+        return true;
+    bool refused = false;
     guarded([&] {
         DeliveryStore store(data::CompanyDb());
         const LoadedDelivery d = store.load(voucherId);
+        // An order without a bill opens a new delivery: refused, its frame does not open, as
+        // from the list.
+        if (d.billId == 0 && (refused = data::DeliveryRefusedToSignedInUser()))
+            return;
         // Done saves a new bill of an order without one; Delete and the documents are a
         // saved bill's.
         cmdDone->setVisible(mayStoreBill(d.billId == 0));
@@ -1069,7 +1087,9 @@ void frmDeliveryGST::ModifyFields(qint64 voucherId)
         else
             showNewBillAmount(store, d.orderId);
         fraDelivery->show();
+        dtpDate->setFocus(); // the frame's first box
     });
+    return !refused;
 }
 
 void frmDeliveryGST::placeDeliveryFrame()
@@ -1111,16 +1131,24 @@ bool frmDeliveryGST::eventFilter(QObject *watched, QEvent *event)
             LV1->list()->setFocus();
             return true;
         }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+        // The Tab that Enter sends on to move the focus is not a second key of its own: the
+        // scan is taken once, and a refusal said once.
+        const bool tab = key == Qt::Key_Tab && event->spontaneous();
+        bool opened = false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || tab) {
             guarded([&] {
                 if (data::loadShopOptions().QuickBarcodeDelivery && LV1->rowCount() == 1 &&
                     cboSearch->currentIndex() == 0) {
                     FillOrderLinesList(
                         qint64(data::NumOrZero(LV1->list()->topLevelItem(0)->text(0))));
                     cmdUpdate_Click();
+                    opened = fraDelivery->isVisible();
                 }
             });
         }
+        // A scanned order goes straight to its delivery: the frame keeps the focus.
+        if (opened)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

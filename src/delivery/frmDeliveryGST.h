@@ -36,8 +36,10 @@ public:
     ~frmDeliveryGST() override;
 
     // Opens an order or a delivery bill in the window (the voucher dispatcher and the order
-    // forms' "Delivery" button).
-    Q_INVOKABLE void ModifyFields(qint64 voucherId);
+    // forms' "Delivery" button). False when it would open a new delivery the signed-in user may
+    // not make, or his user or position is gone: it said why, nothing is shown and the window is
+    // not to be shown either.
+    Q_INVOKABLE bool ModifyFields(qint64 voucherId);
 
     void Form_Load();
     void FillOrderPickList(int page);

@@ -26,7 +26,8 @@ const LookupDefinition &categoryDefinition()
         QStringLiteral("DiscountRate"),
         {QStringLiteral("Account")},
         {{QStringLiteral("Account"),
-          QStringLiteral("This Category has been used in Customers and can not be deleted")}}};
+          QStringLiteral("This Category has been used in Customers and can not be deleted")}},
+        {}};
     return def;
 }
 
@@ -37,12 +38,12 @@ const LookupDefinition &deliveryModeDefinition()
         QStringLiteral("DeliveryModeID"),
         QStringLiteral("DeliveryModeName"),
         QString(),
-        {QStringLiteral("Account"), QStringLiteral("Transaction")},
+        {QStringLiteral("Account")},
         {{QStringLiteral("Account"),
           QStringLiteral("This DeliveryMode has been used in Customers and can not be deleted")},
          {QStringLiteral("Transaction"),
-          QStringLiteral(
-              "This DeliveryMode has been used in Transaction and can not be deleted")}}};
+          QStringLiteral("This DeliveryMode has been used in Transaction and can not be deleted")}},
+        {QStringLiteral("Voucher"), QStringLiteral("Transaction"), QStringLiteral("Details")}};
     return def;
 }
 
@@ -96,6 +97,16 @@ void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, 
     // The copies follow on every update, changed or not.
     for (const QString &table : def.copyTables)
         db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                       .arg(q(table), q(def.nameColumn), q(def.keyColumn)),
+                   {name, key});
+    // An order keeps one name on all its rows: the one its bills and receipts were made out
+    // with once anything of it was handed over.
+    for (const QString &table : def.orderCopyTables)
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2 AND VoucherID NOT IN "
+                                  "(SELECT VoucherID FROM \"Transaction\" WHERE %3 = ?2 AND "
+                                  "(IFNULL(ON15, 0) > 0 OR Status = 'Delivered') "
+                                  "UNION SELECT ON2 FROM Voucher WHERE TransactionType = 'Sale' "
+                                  "AND ON2 IS NOT NULL)")
                        .arg(q(table), q(def.nameColumn), q(def.keyColumn)),
                    {name, key});
     t.commit();

@@ -20,6 +20,10 @@ struct LookupDefinition
     QString rateColumn;     // empty: the table has no rate
     QStringList copyTables; // tables that keep the name beside the key, in update order
     QVector<QPair<QString, QString>> useChecks; // table naming the key, refusal message
+    // An order's tables that keep the name beside the key, in update order: an order with
+    // nothing delivered takes a new name in each; one with pieces delivered or a bill keeps
+    // the name it was booked with, as its bills and receipts do.
+    QStringList orderCopyTables;
 };
 
 const LookupDefinition &categoryDefinition();
@@ -31,8 +35,9 @@ db::Recordset lookupRows(const LookupDefinition &def);
 db::Recordset lookupRow(const LookupDefinition &def, qint64 key);
 // Adds a row under the next key and returns the key.
 qint64 addLookup(const LookupDefinition &def, const QString &name, double rate = 0);
-// Rewrites the row and copies the name into every copy table's rows with that key. A key
-// without a row throws 3021 and changes nothing.
+// Rewrites the row and copies the name into every copy table's rows with that key, and into
+// the order tables' rows of orders with nothing delivered. A key without a row throws 3021 and
+// changes nothing.
 void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, double rate = 0);
 // The refusal message of the first table that still names the key; empty when none does.
 QString lookupUseMessage(const LookupDefinition &def, qint64 key);

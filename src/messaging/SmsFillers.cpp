@@ -3,13 +3,13 @@
 #include "data/Balances.h"
 #include "data/CompanyRecord.h"
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "messaging/SmsText.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
 #include "platform/db/Rows.h"
-#include "shell/Globals.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -123,7 +123,7 @@ public:
             if (!m_user)
                 m_user = db::variantText(data::CompanyDb().scalar(
                     QStringLiteral("SELECT UserName FROM Users WHERE UserID = ?"),
-                    {shell::CurrentUserID}));
+                    {data::CurrentUserID}));
             return m_user;
         }
         if (key == QLatin1String("Current Date"))

@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Keys.h"
+#include "data/Lookups.h"
 #include "messaging/SmsGateway.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -97,11 +98,12 @@ QString PickSmsTemplate(const QString &process)
     return rs.isEmpty() ? QString() : rs.text(QStringLiteral("OM1"));
 }
 
-qint64 saveSmsTemplate(qint64 processId, const QString &process, const QString &text,
-                       bool makeDefault)
+qint64 saveSmsTemplate(const QString &position, qint64 processId, const QString &process,
+                       const QString &text, bool makeDefault)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    data::checkRight(db, position, data::rights::SmsTemplates, data::rights::View);
     qint64 id = processId;
     if (id == 0) {
         id = data::NextId(db, QStringLiteral("ByProducts"), QStringLiteral("ProcessID"));
@@ -123,16 +125,23 @@ qint64 saveSmsTemplate(qint64 processId, const QString &process, const QString &
     return id;
 }
 
-void deleteSmsTemplate(qint64 processId)
+void deleteSmsTemplate(const QString &position, qint64 processId)
 {
-    data::CompanyDb().execute(QStringLiteral("DELETE FROM ByProducts WHERE ProcessID = ?"),
-                              {processId});
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    data::checkRight(db, position, data::rights::SmsTemplates, data::rights::View);
+    db.execute(QStringLiteral("DELETE FROM ByProducts WHERE ProcessID = ?"), {processId});
+    t.commit();
 }
 
-void setSmsTemplateEnabled(qint64 processId, bool enabled)
+void setSmsTemplateEnabled(const QString &position, qint64 processId, bool enabled)
 {
-    data::CompanyDb().execute(QStringLiteral("UPDATE ByProducts SET ON2 = ? WHERE ProcessID = ?"),
-                              {enabled ? 1 : 0, processId});
+    db::Database &db = data::CompanyDb();
+    db::Transaction t(db);
+    data::checkRight(db, position, data::rights::SmsTemplates, data::rights::View);
+    db.execute(QStringLiteral("UPDATE ByProducts SET ON2 = ? WHERE ProcessID = ?"),
+               {enabled ? 1 : 0, processId});
+    t.commit();
 }
 
 QStringList smsFieldNames(const QString &process)

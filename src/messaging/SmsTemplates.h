@@ -30,15 +30,18 @@ QList<SmsTemplateRow> customerMasterTemplates();
 // is not tried).
 QString PickSmsTemplate(const QString &process);
 
-// Stores a template in one transaction: a new one (id 0) under the largest ProcessID of the
-// whole table + 1, read inside the transaction, disabled and not the default; an existing
-// one gets its event and text. With `makeDefault` every template of the event loses the
-// default and this one takes it. A template deleted meanwhile by another counter throws the
-// no-current-record error 3021 and nothing is stored. Returns the template's id.
-qint64 saveSmsTemplate(qint64 processId, const QString &process, const QString &text,
-                       bool makeDefault);
-void deleteSmsTemplate(qint64 processId);
-void setSmsTemplateEnabled(qint64 processId, bool enabled);
+// Each writes in one transaction, refused first inside it (data::checkRight, "No Rights") to
+// the signed-in `position` whose right "View" on "SMS Templates", the templates' one right, is
+// "N" as it stands then.
+// Stores a template: a new one (id 0) under the largest ProcessID of the whole table + 1, read
+// inside the transaction, disabled and not the default; an existing one gets its event and
+// text. With `makeDefault` every template of the event loses the default and this one takes
+// it. A template deleted meanwhile by another counter throws the no-current-record error 3021
+// and nothing is stored. Returns the template's id.
+qint64 saveSmsTemplate(const QString &position, qint64 processId, const QString &process,
+                       const QString &text, bool makeDefault);
+void deleteSmsTemplate(const QString &position, qint64 processId);
+void setSmsTemplateEnabled(const QString &position, qint64 processId, bool enabled);
 
 // The field names the editor offers for an event's placeholders, repeated names included;
 // empty for an unknown event.

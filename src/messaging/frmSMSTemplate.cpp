@@ -7,6 +7,7 @@
 #include "data/Lookups.h"
 #include "messaging/SmsGateway.h"
 #include "messaging/SmsTemplates.h"
+#include "platform/core/Refusal.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowShape.h"
@@ -308,10 +309,14 @@ bool frmSMSTemplate::save()
 {
     const bool isNew = templateIdOf(txtMessageID->text()) == 0;
     try {
-        const qint64 id = saveSmsTemplate(templateIdOf(txtMessageID->text()),
-                                          txtMessageType->text(), txtMessage->toPlainText(),
-                                          chkSetDefault->isVisible() && chkSetDefault->isChecked());
+        const qint64 id = saveSmsTemplate(
+            data::CurrentUserPosition, templateIdOf(txtMessageID->text()), txtMessageType->text(),
+            txtMessage->toPlainText(), chkSetDefault->isVisible() && chkSetDefault->isChecked());
         txtMessageID->setText(QString::number(id));
+    } catch (const platform::Refusal &refusal) {
+        // The right taken away while the window was open: the text stays, nothing stored.
+        ui::showRefusal(refusal, this);
+        return false;
     } catch (const db::DbError &e) {
         // Nothing was stored; the frame stays open with the text.
         data::ReportDatabaseError(e.number(), e.description());
@@ -350,7 +355,10 @@ void frmSMSTemplate::cmdDelete_Click()
                     QStringLiteral("Delete SMS : ") + process, this) != ui::Answer::Yes)
         return;
     try {
-        deleteSmsTemplate(id);
+        deleteSmsTemplate(data::CurrentUserPosition, id);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
         return;
@@ -368,7 +376,10 @@ void frmSMSTemplate::LV1_ItemCheck(QTreeWidgetItem *item)
     const qint64 id = templateIdOf(item->text(ColId));
     try {
         if (id != 0)
-            setSmsTemplateEnabled(id, item->checkState(ColProcess) == Qt::Checked);
+            setSmsTemplateEnabled(data::CurrentUserPosition, id,
+                                  item->checkState(ColProcess) == Qt::Checked);
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this); // the list read again shows the tick as stored
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }

@@ -474,7 +474,10 @@ void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
     const Money discount = Money::fromVariant(v.value(QStringLiteral("BillSundryAmount")));
     printing::StagingRow row;
     const auto customer = [&](const char *column) { return a.text(QLatin1String(column)); };
-    row.set(QStringLiteral("T1"), customer("AccountName"))
+    // The name the receipt was made out to, as it stored it; how to reach him as he stands.
+    row.set(QStringLiteral("T1"), v.isNull(QStringLiteral("AccountName"))
+                                      ? customer("AccountName")
+                                      : v.text(QStringLiteral("AccountName")))
         .set(QStringLiteral("T2"), customer("Address"))
         .set(QStringLiteral("T3"), customer("Address2"))
         .set(QStringLiteral("T4"), customer("Area"))

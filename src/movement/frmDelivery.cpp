@@ -37,6 +37,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using data::Money;
 
 namespace {
@@ -420,29 +422,38 @@ void frmDelivery::cmdUpdate_Click()
     });
 }
 
-void frmDelivery::ModifyFields(qint64 voucherId)
+bool frmDelivery::ModifyFields(qint64 voucherId)
 {
+    bool gone = false;
+    if (!movement::runGuarded([&] { gone = data::SignedInUserGone(); }) || gone)
+        return false; // his rights would read as none: he is told why
     if (!deliveryRight("Sales", "View"))
-        return;
-    cmdDone->setVisible(deliveryRight("Sales", "Modify"));
-    cmdDelete->setVisible(deliveryRight("Sales", "Delete"));
-    cmdPrint->setVisible(deliveryRight("Sales", "Print"));
+        return true;
+    bool refused = false;
     movement::runGuarded([&] {
         const movement::LoadedWholeLineOrder loaded =
             movement::WholeLineDeliveryStore(data::CompanyDb()).load(voucherId);
+        // Nothing handed over yet: Done would make a new delivery, refused here as from the
+        // list, before anything of the order shows.
+        const bool anyDelivered =
+            std::any_of(loaded.lines.cbegin(), loaded.lines.cend(),
+                        [](const movement::WholeLine &l) { return l.delivered; });
+        if (!anyDelivered && (refused = data::DeliveryRefusedToSignedInUser()))
+            return;
+        cmdDone->setVisible(deliveryRight("Sales", "Modify"));
+        cmdDelete->setVisible(deliveryRight("Sales", "Delete"));
+        cmdPrint->setVisible(deliveryRight("Sales", "Print"));
         LV1->list()->clear();
         LV2->clear();
         clearDeliveryFields();
         txtVoucherID->setText(QString::number(voucherId));
         m_openedOrder = openedWholeLineOrder(voucherId);
         LV1->list()->addTopLevelItem(new QTreeWidgetItem(movement::orderListTexts(loaded.order)));
-        bool anyDelivered = false;
         for (const movement::WholeLine &l : loaded.lines) {
             addWholeLine(LV2, l, l.delivered);
             if (!l.delivered)
                 continue;
             // With several delivered lines the last one's details stand.
-            anyDelivered = true;
             const movement::WholeLineDetails &d = l.details;
             showChosenDate(d.date.isValid() ? d.date : QDate::currentDate());
             txtDeliveredTo->setText(d.deliveredTo);
@@ -465,6 +476,7 @@ void frmDelivery::ModifyFields(qint64 voucherId)
         }
         fraDelivery->show();
     });
+    return !refused;
 }
 
 void frmDelivery::DeliverOrderLines()
@@ -579,7 +591,9 @@ void frmDelivery::runReceiptReport(bool toPrinter)
         return;
     }
     printing::PrintReport(
-        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")));
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")),
+        {QStringLiteral("receipt"), false,
+         QStringLiteral("The delivery is saved: print its receipt again from the delivery.")});
 }
 
 bool frmDelivery::FillDeliveryReceiptPrint(qint64 receiptId)

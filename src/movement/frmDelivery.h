@@ -33,8 +33,10 @@ public:
     explicit frmDelivery(QWidget *parent = nullptr);
     ~frmDelivery() override;
 
-    // Loads an order, every line of it, to deliver it again.
-    Q_INVOKABLE void ModifyFields(qint64 voucherId);
+    // Loads an order, every line of it, to deliver it again. False when nothing of it was
+    // handed over yet and the signed-in user may not deliver, or his user or position is gone:
+    // it said why and shows nothing.
+    Q_INVOKABLE bool ModifyFields(qint64 voucherId);
 
     void Form_Load();
     void FillOrderPickList(int page);

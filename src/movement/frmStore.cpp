@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/PagedList.h"
 
@@ -123,6 +124,8 @@ frmStore::frmStore(Direction direction, QWidget *parent) : QWidget(parent), m_di
     m_form->addField(cboSearch);
     m_form->addTextBox(txtSearch);
     m_form->addField(chkSelectAll);
+    // The window opens on the search box, where the order's number is typed or scanned.
+    ui::setOpeningFocus(this, txtSearch);
 
     connect(cboSearch, &QComboBox::currentIndexChanged, this, [this] { ShowSearchCaption(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { FillOrderPickList(0); });

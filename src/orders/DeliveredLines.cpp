@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 using data::Money;
 
@@ -21,7 +22,10 @@ struct DeliveredLine
     qint64 itemId = 0;
     QString itemName;
     QString colour, remarks; // as its bills print them beside the item
-    Money pieces;            // delivered
+    // Its tags per piece, which its tags, labels and stock check count; none for an older row
+    // stored without them.
+    std::optional<Money> noOfTags;
+    Money pieces; // delivered
     Money discountRate;
     Money discountAmt;
     Money subtotal;
@@ -63,7 +67,8 @@ QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 o
         QStringLiteral("SELECT TransactionID, ItemName, CASE WHEN Status = 'Delivered' THEN "
                        "MAX(IFNULL(Qty, 0), IFNULL(ON15, 0)) ELSE IFNULL(ON15, 0) END, "
                        "DiscountRate, DiscountAmt, Subtotal, Status = 'Delivered', DeliveredOn, "
-                       "ItemID, Colour, Remarks FROM \"Transaction\" WHERE %1 ORDER BY rowid")
+                       "ItemID, Colour, Remarks, NoOfTags FROM \"Transaction\" WHERE %1 ORDER "
+                       "BY rowid")
             .arg(where),
         params);
     QList<DeliveredLine> lines;
@@ -79,6 +84,8 @@ QList<DeliveredLine> deliveredLines(db::Database &db, qint64 voucherId, qint64 o
         l.itemId = qint64(db::variantNumber(r[8]));
         l.colour = db::variantText(r[9]);
         l.remarks = db::variantText(r[10]);
+        if (!r[11].isNull())
+            l.noOfTags = storedFigure(r[11]);
         l.discountRate = storedFigure(r[3]);
         l.discountAmt = storedFigure(r[4]);
         l.subtotal = storedFigure(r[5]);
@@ -181,9 +188,11 @@ bool chargesAsDelivered(const DeliveredLine::Job &was, const JobLine &now)
 
 bool keepsWhatWasCharged(const DeliveredLine &was, const GarmentLine &now)
 {
-    // Its item, colour and remarks too: its bills print them as the line was saved with them.
+    // Its item, colour and remarks too: its bills print them as the line was saved with them;
+    // and its tags per piece.
     if (now.itemId != was.itemId || now.colour != was.colour || now.remarks != was.remarks ||
-        now.qty < was.pieces || !sameFigure(now.discountRate, was.discountRate) ||
+        (was.noOfTags && !sameFigure(now.noOfTags, *was.noOfTags)) || now.qty < was.pieces ||
+        !sameFigure(now.discountRate, was.discountRate) ||
         !sameFigure(now.discountAmt, was.discountAmt) || !sameFigure(now.subtotal, was.subtotal))
         return false;
     // Every job it had, at its rate, value and tax rates, and no other.

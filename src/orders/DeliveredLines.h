@@ -10,11 +10,11 @@ class Database;
 }
 
 // A garment line of a saved order with pieces delivered (on a bill, or whole by the whole-line
-// delivery) keeps what those deliveries charged: it cannot be deleted, nor its item changed, nor
-// its quantity cut below the pieces delivered, nor its jobs removed or repriced, nor its line
-// discount or net amount changed; its item's and jobs' names and codes stay as saved with it. Lines
-// without delivered pieces change freely. Nor, once it has a bill, does an order's bill discount or
-// separate tax change.
+// delivery) keeps what those deliveries charged: it cannot be deleted, nor its item or its tags
+// per piece changed, nor its quantity cut below the pieces delivered, nor its jobs removed or
+// repriced, nor its line discount or net amount changed; its item's and jobs' names and codes stay
+// as saved with it. Lines without delivered pieces change freely. Nor, once it has a bill, does an
+// order's bill discount or separate tax change.
 namespace orders {
 
 // Refuses (platform::Refusal) the order `voucherId` saved again with `lines` where that takes

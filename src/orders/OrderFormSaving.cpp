@@ -251,11 +251,17 @@ void OrderFormWindow::cmdEditDelivery_Click()
     QWidget *window = ui::createWindow(QStringLiteral("frmDeliveryGST"));
     if (!window)
         return; // no delivery window in this build
-    if (!QMetaObject::invokeMethod(window, "ModifyFields", Q_ARG(qint64, m_voucherId))) {
+    bool shown = true;
+    if (!QMetaObject::invokeMethod(window, "ModifyFields", Q_RETURN_ARG(bool, shown),
+                                   Q_ARG(qint64, m_voucherId))) {
         delete window;
         ui::errorBox(MethodNotSupported,
                      QStringLiteral("Object doesn't support this property or method: "
                                     "frmDeliveryGST.ModifyFields"));
+        return;
+    }
+    if (!shown) {
+        delete window; // a new delivery the clerk may not make: it said why
         return;
     }
     ui::showWindow(window);

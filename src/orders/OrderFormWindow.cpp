@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Grid.h"
@@ -350,6 +351,12 @@ void OrderFormWindow::wire()
     connect(cmdLast, &QPushButton::clicked, this, &OrderFormWindow::cmdLast_Click);
     connect(cmdEditDelivery, &QPushButton::clicked, this, &OrderFormWindow::cmdEditDelivery_Click);
     connect(cmdPrint, &QPushButton::clicked, m_printPanel, &OrderPrintPanel::cmdPrint_Click);
+    // Closed by Ctrl+F4 with an order being entered, it asks as its Cancel does.
+    ui::setCloseCheck(this, [this] {
+        return isIdle() ||
+               ui::message(QStringLiteral("Do you want to Cancel Transaction?"), ui::Buttons::YesNo,
+                           ui::Icon::Question, QStringLiteral(" ")) == ui::Answer::Yes;
+    });
     ui::onActivated(this, [this] {
         if (PendingRefresh != 2)
             return;
@@ -506,6 +513,12 @@ void OrderFormWindow::backToIdle()
     LockOrderEntry();
     HideSearchList();
     formGuarded([this] { showNewByRight(); });
+    focusNew();
+}
+
+void OrderFormWindow::focusNew()
+{
+    ui::focusOrNext(cmdNew);
 }
 
 void OrderFormWindow::startEntry()
@@ -584,6 +597,7 @@ void OrderFormWindow::saveEntry()
     LockOrderEntry();
     HideSearchList();
     formGuarded([this] { showNewByRight(); });
+    focusNew(); // the print panel, when it opens, takes the keyboard from here
     m_printPanel->AskPrintAfterSave();
 }
 

@@ -103,6 +103,9 @@ public:
     void clearJobFrame();
     bool focusTotalIfLines();
     void focusBillDiscount();
+    // The keyboard on "&New" (or the next button that takes it): the next key starts the next
+    // order.
+    void focusNew();
     bool FormKeysActive = true;
     int PendingRefresh = 0;
 

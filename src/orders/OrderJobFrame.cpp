@@ -348,6 +348,9 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     *suppress = true;
+    // No row to work on: a grid emptied, or given the focus without a current cell.
+    if (row < 0 || row >= LynxGrid1->rowCount())
+        return;
     const JobGridKeys keys = f->policy().jobGridKeys();
     try {
         if (col == ColJob) {
@@ -438,7 +441,8 @@ void OrderJobFrame::keyUp()
         m_picking = true;
         m_pickRow = row;
         fillPickList();
-    } else if (row >= 0 && f->policy().jobGridKeys().recomputing.contains(col)) {
+    } else if (row >= 0 && row < LynxGrid1->rowCount() &&
+               f->policy().jobGridKeys().recomputing.contains(col)) {
         QList<JobRow> all = rows();
         f->policy().recompute(all[row], f->taxMode());
         putRow(row, all.at(row));

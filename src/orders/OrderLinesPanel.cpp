@@ -28,12 +28,18 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using data::Money;
 using namespace orders;
 
 namespace {
 
 const QString LinesTip = QStringLiteral("Double Click to edit.  Press <Delete> to Delete.");
+
+// A job row's job and the tax rates it charges.
+constexpr int TakenBackJobRateColumns[] = {ColId, ColSgstPercent, ColCgstPercent, ColIgstPercent,
+                                           ColAdditionalTaxPercent};
 
 template <typename T> T *lineControl(T *w, const char *name)
 {
@@ -394,7 +400,13 @@ bool OrderLinesPanel::addItem()
     try {
         db::Database &db = data::CompanyDb();
         const auto item = itemById(db, m_itemId);
-        if (!item || item->name != txtItemName->text()) {
+        // A line taken back and added again with its own item keeps what it was stored with:
+        // the item's name as the line was saved with it (the master may call it otherwise
+        // now) and its tags per piece, which its tags, labels and stock check count.
+        const bool ownItem =
+            m_taken && qint64(Money::fromText(m_taken->entry.itemId).toDouble()) == m_itemId;
+        if (!item || (item->name != txtItemName->text() &&
+                      !(ownItem && m_taken->entry.itemName == txtItemName->text()))) {
             ui::message(QStringLiteral("Item Name is not Valid.\nPlease Select a Valid Item Name "
                                        "From List"),
                         ui::Buttons::Ok, ui::Icon::Critical);
@@ -411,12 +423,12 @@ bool OrderLinesPanel::addItem()
                     txtDiscountRate->text(),
                     txtDiscountAmt->text(),
                     txtSubtotal->text(),
-                    item->noOfTags.toText(),
+                    (ownItem ? Money::fromText(m_taken->entry.noOfTags) : item->noOfTags).toText(),
                     QString()};
         const QList<JobRow> jobs = f->jobRows();
-        // An item stored with tags per piece no line may take is mended in its master first.
+        // Tags per piece no line may take are mended in the item's master first.
         try {
-            checkItemTags(e.itemName, item->noOfTags);
+            checkItemTags(e.itemName, Money::fromText(e.noOfTags));
         } catch (const platform::Refusal &refusal) {
             ui::showRefusal(refusal, f);
             txtItemName->setFocus();
@@ -447,9 +459,10 @@ bool OrderLinesPanel::addItem()
             txtBasicAmount->setFocus();
             return false;
         }
-        // A job the master keeps at rates the return cannot file is corrected there first.
+        // A job the master keeps at rates the return cannot file is corrected there first;
+        // a job the line taken back carries at its stored rates keeps them.
         try {
-            checkJobRatesTaken(db, jobs);
+            checkJobRatesTaken(db, jobsPlacedAnew(jobs));
         } catch (const platform::Refusal &refusal) {
             ui::showRefusal(refusal, f);
             return false;
@@ -458,7 +471,6 @@ bool OrderLinesPanel::addItem()
         for (QString *amount : {&e.basicAmount, &e.discountRate, &e.subtotal})
             *amount = data::checkedAmount(*amount, QString(), true).toText();
         e.discountAmt = data::checkedMoney(e.discountAmt, QString()).toText();
-        m_noOfTags = item->noOfTags;
         // Every line gets its own id, also one added without the job frame.
         e.transactionId = QString::number(ensureTransactionId());
         if (f->voucherId() != 0) {
@@ -482,6 +494,24 @@ bool OrderLinesPanel::addItem()
     }
 }
 
+QList<JobRow> OrderLinesPanel::jobsPlacedAnew(const QList<JobRow> &jobs) const
+{
+    if (!m_taken)
+        return jobs;
+    QList<JobRow> placed;
+    for (const JobRow &row : jobs) {
+        const bool carried =
+            std::any_of(m_taken->jobs.cbegin(), m_taken->jobs.cend(), [&row](const JobRow &was) {
+                return std::all_of(std::begin(TakenBackJobRateColumns),
+                                   std::end(TakenBackJobRateColumns),
+                                   [&](int c) { return was[c] == row[c]; });
+            });
+        if (!carried)
+            placed << row;
+    }
+    return placed;
+}
+
 void OrderLinesPanel::setLines(const QList<GarmentLine> &lines)
 {
     m_lines.setLines(lines);
@@ -503,7 +533,7 @@ void OrderLinesPanel::clearEntry()
         box->clear();
     m_itemId = 0;
     m_transactionId = 0;
-    m_noOfTags = Money();
+    m_taken.reset();
     cboRemarks->setEditText(QString());
     cboColour->setEditText(QString());
     m_search->hide();
@@ -543,7 +573,7 @@ void OrderLinesPanel::takeBack(const TakenLine &line)
     txtDiscountRate->setText(e.discountRate);
     txtDiscountAmt->setText(e.discountAmt);
     txtSubtotal->setText(e.subtotal);
-    m_noOfTags = Money::fromText(e.noOfTags);
+    m_taken = line;
     m_transactionId = qint64(Money::fromText(e.transactionId).toDouble());
     m_itemId = qint64(Money::fromText(e.itemId).toDouble());
     txtItemName->setText(e.itemName);

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -80,12 +82,16 @@ private:
     // the refusal is shown and `box` keeps the focus.
     bool discountAccepted(QLineEdit *box);
     void fitLineColumns(int room);
+    // The grid's rows but those the line taken back carried with the same job at the same tax
+    // rates.
+    QList<orders::JobRow> jobsPlacedAnew(const QList<orders::JobRow> &jobs) const;
 
     OrderFormWindow *f;
     OrderSearchList *m_search;
     orders::OrderLines m_lines;
     qint64 m_itemId = 0;
     qint64 m_transactionId = 0;
-    data::Money m_noOfTags;
+    // The line taken back into the entry, as it was in the lists.
+    std::optional<orders::TakenLine> m_taken;
     bool m_editingLine = false;
 };

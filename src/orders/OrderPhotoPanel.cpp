@@ -48,9 +48,10 @@ OrderPhotoPanel::OrderPhotoPanel(QWidget *parent, QPushButton *toggle)
     fraPhoto->setGeometry(100, 120, 700, 320);
 
     connect(m_toggle, &QPushButton::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
             showPopupInside(fraPhoto);
-        else
+            txtPhotoTitle->setFocus(); // the frame's first box
+        } else
             fraPhoto->hide();
     });
     connect(cmdBrowse, &QPushButton::clicked, this, &OrderPhotoPanel::cmdBrowse_Click);

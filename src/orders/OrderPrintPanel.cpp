@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/FocusKeeping.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 
@@ -231,6 +232,9 @@ void OrderPrintPanel::lblClose_Click()
     if (f->isIdle()) {
         f->ClearOrderForm();
         f->LockOrderEntry();
+        f->focusNew();
+    } else {
+        ui::focusOrNext(f->cmdPrint); // back to the button that opened the panel
     }
 }
 
@@ -249,21 +253,36 @@ void OrderPrintPanel::ShowReportFile(const QString &reportFile, const QString &t
     printing::ShowReportViewer();
 }
 
+report::PrintNotice OrderPrintPanel::printNoticeOf(const QString &reportFile) const
+{
+    const QString goOn = QStringLiteral("The order is saved: print it again from the order.");
+    if (reportFile == TagsFile)
+        return {QStringLiteral("tags"), true, goOn};
+    if (reportFile == f->documents().slipReport)
+        return {QStringLiteral("slip"), false, goOn};
+    return {QStringLiteral("bill"), false, goOn};
+}
+
 void OrderPrintPanel::PrintReportFileDirect()
 {
     Timer1->stop();
     // Each report reads its staging table afresh when it is opened, so what is printed is
-    // what the table holds now. A failure drops the prints still waiting.
+    // what the table holds now. A failure, or a print the printer did not take, drops the
+    // prints still waiting: the clerk is told once, and prints again from the order.
     try {
         while (!PendingDirectPrints.isEmpty()) {
             const QString file = PendingDirectPrints.first();
             const bool tags = file == TagsFile;
             const report::Report report = printing::OpenReportFile(
                 file, tags ? QStringLiteral("Printing") : QStringLiteral("Printing2"));
-            if (m_directPrinter)
-                printing::PrintReport(report, *m_directPrinter());
-            else
-                printing::PrintReport(report);
+            const report::PrintNotice notice = printNoticeOf(file);
+            const bool taken = m_directPrinter
+                                   ? printing::PrintReport(report, notice, *m_directPrinter())
+                                   : printing::PrintReport(report, notice);
+            if (!taken) {
+                PendingDirectPrints.clear();
+                return;
+            }
             PendingDirectPrints.removeFirst();
         }
     } catch (const db::DbError &e) {

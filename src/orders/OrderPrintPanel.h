@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Printing.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -55,6 +57,8 @@ public:
 
 private:
     bool printsDirectly() const;
+    // What a direct print of a report file is called, and how the clerk goes on without it.
+    report::PrintNotice printNoticeOf(const QString &reportFile) const;
     void billOrSlip(const QString &reportFile);
     void ShowReportFile(const QString &reportFile, const QString &table);
 

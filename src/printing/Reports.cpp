@@ -2,14 +2,11 @@
 
 #include "data/Databases.h"
 #include "platform/core/AppFolder.h"
-#include "platform/ui/Dialogs.h"
 #include "printing/StagingTables.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 namespace printing {
@@ -50,7 +47,8 @@ const QHash<int, BuiltInReport> &builtInReports()
         {609, {QStringLiteral("crtReceiptRegister"), QStringLiteral("Receipt Register")}},
         {610, {QStringLiteral("crtCustomerStatement"), QStringLiteral("Customer Statement")}},
         {611, {QStringLiteral("crtTaxReport"), QStringLiteral("Tax Report")}},
-        {612, {QStringLiteral("crtAccountsGroupDetails"), QStringLiteral("Accounts Group Details")}},
+        {612,
+         {QStringLiteral("crtAccountsGroupDetails"), QStringLiteral("Accounts Group Details")}},
     };
     return reports;
 }
@@ -132,21 +130,14 @@ report::Report OpenReportFile(const QString &fileName, const QString &tableName,
     return r;
 }
 
-void PrintReport(const report::Report &r)
+bool PrintReport(const report::Report &r, const report::PrintNotice &notice, int copies)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        throw report::ReportError(report::err::NoPrinter, ui::noPrinterText());
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    PrintReport(r, printer);
+    return report::printDocument(r.format(), notice, copies) != report::PrintOutcome::NotPrinted;
 }
 
-void PrintReport(const report::Report &r, QPrinter &printer)
+bool PrintReport(const report::Report &r, const report::PrintNotice &notice, QPrinter &printer)
 {
-    const report::Document document = r.format();
-    if (!document.print(printer))
-        throw report::ReportError(report::err::NoPrinter,
-                                  QStringLiteral("The report could not be sent to the printer %1.")
-                                      .arg(printer.printerName()));
+    return report::printDocument(r.format(), notice, printer) != report::PrintOutcome::NotPrinted;
 }
 
 } // namespace printing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 
 #include <QString>
@@ -37,10 +38,12 @@ report::Report OpenReportFile(const QString &fileName, const QString &tableName,
                               const QString &sectionName = QStringLiteral("RHa"),
                               const QString &pictureField = QStringLiteral("{dao.C15}"));
 
-// Prints a whole report on the default printer. Throws ReportError when no printer is
-// installed or the printer refuses the job.
-void PrintReport(const report::Report &report);
+// Prints a whole report on the default printer, `copies` times in one job, through the one
+// printing function (report::printDocument), which tells the clerk what stopped it. Returns
+// whether the printer's queue took it (a stopped printer's too).
+bool PrintReport(const report::Report &report, const report::PrintNotice &notice, int copies = 1);
 // The same on a given printer (tests give a PDF printer).
-void PrintReport(const report::Report &report, QPrinter &printer);
+bool PrintReport(const report::Report &report, const report::PrintNotice &notice,
+                 QPrinter &printer);
 
 } // namespace printing

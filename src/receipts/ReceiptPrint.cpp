@@ -39,7 +39,9 @@ PrintRow receiptPrintRow(db::Database &company, qint64 voucherId, const QDate &s
     auto account = [&a](const char *column) {
         return a.isEmpty() ? QString() : a.text(QLatin1String(column));
     };
-    set("T1", account("AccountName"));
+    // The name the receipt was made out to, as it stored it; how to reach him as he stands.
+    set("T1", v.isNull(QStringLiteral("AccountName")) ? account("AccountName")
+                                                      : v.text(QStringLiteral("AccountName")));
     set("T2", account("Address"));
     set("T3", account("Address2"));
     set("T4", account("Area"));

@@ -77,6 +77,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     lblHeader = ui::headingLabel(QStringLiteral("QUICK RECEIPT"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     dtpDate = new QDateEdit(this);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setCalendarPopup(true);
     lblDay = new QLabel(this);
@@ -94,6 +95,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     auto *entry = new QGridLayout;
     txtVchNo = amountBox(this);
     cboAccountName = new QComboBox(this);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setMinimumWidth(220);
     makeAccountList(cboAccountName);
     txtPaymentAmount = amountBox(this);
@@ -284,7 +286,8 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
             return false;
         if (!(moneyOf(txtDiscountAmount->text()) + moneyOf(txtPaymentAmount->text())).isZero())
             LoadOutstandingBills();
-        return true;
+        // The bills' grid, once shown, keeps the keyboard for the first bill's amount.
+        return !fraRef->isVisible();
     });
     txtVchNo->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtVchNo));
@@ -896,10 +899,11 @@ void frmQuickPayment::runReceiptReport(bool toPrinter, int copies)
         printing::ShowReportViewer();
         return;
     }
-    const report::Report receipt =
-        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing"));
-    for (int i = 0; i < copies; ++i)
-        printing::PrintReport(receipt);
+    printing::PrintReport(
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")),
+        {QStringLiteral("receipt"), false,
+         QStringLiteral("The receipt is saved: print it again from the receipt.")},
+        copies);
 }
 
 void frmQuickPayment::cmdClose_Click()

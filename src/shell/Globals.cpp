@@ -9,7 +9,6 @@ namespace shell {
 
 QString SoftwareId;
 QString ProgramVersion;
-qint64 CurrentUserID = 0;
 int FocusedFieldColour = 0;
 QString UnfocusedFieldColour;
 

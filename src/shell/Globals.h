@@ -14,8 +14,6 @@ extern QString SoftwareId;
 // Set by the release check while the splash loads; shown in the main window's caption.
 extern QString ProgramVersion;
 inline const QString ReleaseVersion = QStringLiteral("200127");
-// The signed-in user's UserID, set by the login for the rest of the run.
-extern qint64 CurrentUserID;
 // The entry windows' field colours, set once when the main window loads.
 extern int FocusedFieldColour;       // 16777215, white
 extern QString UnfocusedFieldColour; // "15987693", the light grey &HF3F3ED

@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Ribbon.h"
@@ -18,8 +19,10 @@
 #include "shell/Globals.h"
 #include "shell/RibbonPictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -80,8 +83,20 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
         if (!sub || !sub->isMaximized() || !sub->widget())
             return;
         const ui::WindowShape shape = ui::windowShape(sub->widget());
-        if (shape.placement != ui::Placement::Maximised && !shape.minMax)
-            sub->showNormal();
+        if (shape.placement == ui::Placement::Maximised || shape.minMax)
+            return;
+        // The frame is shown again at its size: the control that had the keyboard keeps it,
+        // where showing it again would hand it to the next one.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        sub->showNormal();
+        if (focus && sub->isAncestorOf(focus) && QApplication::focusWidget() != focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    });
+    // With no window left in front the keyboard goes back to the ribbon, to the button that
+    // opened the last window, so that Enter opens it again.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (!sub)
+            QTimer::singleShot(0, this, [this] { focusRibbonIfIdle(); });
     });
     layout->addWidget(ACPRibbon2);
     layout->addWidget(mdiArea, 1);
@@ -90,6 +105,8 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
 
     buildMenus();
     buildStatusBar();
+    // Ctrl+F4 closes the window in front (see eventFilter).
+    qApp->installEventFilter(this);
     ui::setWindowHost([this](QWidget *w) { showChild(w); });
 
     // The load step.
@@ -376,6 +393,41 @@ void MdiMain::showChild(QWidget *window)
     } else
         sub->setGeometry(ui::placeIn(shape, sub->size(), mdiArea->viewport()->size()));
     mdiArea->setActiveSubWindow(sub);
+}
+
+bool MdiMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+F4 closes the window in front, once what it asks before closing is answered. The
+    // key is taken before any shortcut: a titled window's own menu carries the same key, and
+    // the two would cancel each other out.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this && key->key() == Qt::Key_F4 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                closeWindowInFront();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MdiMain::closeWindowInFront()
+{
+    QMdiSubWindow *sub = mdiArea->activeSubWindow();
+    if (sub && sub->widget() && ui::mayCloseWindow(sub->widget()))
+        ui::closeWindow(sub->widget());
+}
+
+void MdiMain::focusRibbonIfIdle()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (mdiArea->activeSubWindow() || !isActiveWindow() || !ACPRibbon2->isVisible() ||
+        (focus && focus->isVisible() && focus->isEnabled()))
+        return;
+    ACPRibbon2->takeFocus();
 }
 
 QList<QWidget *> MdiMain::childWindows() const

@@ -23,6 +23,7 @@ namespace shell {
 // The main window: every other window of the program opens inside it as a child window,
 // and its ribbon is where the user gives a command. Its six menus are never shown; a few
 // of their commands run when the ribbon's dispatch calls them, and Ctrl+L shows the ledger.
+// Ctrl+F4 closes the window in front; with none in front the keyboard is on the ribbon.
 class MdiMain : public QMainWindow
 {
     Q_OBJECT
@@ -101,12 +102,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
     void buildStatusBar();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption);
     void showChild(QWidget *window);
+    // The ribbon takes the keyboard when no window is in front and nothing holds it.
+    void focusRibbonIfIdle();
+    void closeWindowInFront();
     void setItemEnabled(const QString &name, bool enabled);
     // A window the hidden menus keep once: brought to the front while it is open.
     void showSingle(const QString &name);

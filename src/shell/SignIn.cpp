@@ -40,10 +40,8 @@ std::optional<SignedInUser> findUser(const QString &typedName, const QString &pa
 void checkPositionStillHeld(const SignedInUser &user)
 {
     if (!data::positionExists(data::CompanyDb(), user.position))
-        throw platform::Refusal(QStringLiteral("Your position %1 no longer exists: ask the super "
-                                               "user.")
-                                    .arg(user.position),
-                                QString(), platform::Severity::Exclamation);
+        throw platform::Refusal(data::positionGoneText(user.position), QString(),
+                                platform::Severity::Exclamation);
 }
 
 qint64 recordLogin(qint64 userId, const QDateTime &at)

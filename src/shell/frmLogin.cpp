@@ -33,11 +33,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace shell {
 
@@ -587,12 +590,17 @@ void frmLogin::cmdLogin_Click()
         // Everything is read before anything changes, so a failure leaves the main window
         // and the signed-in values as they were.
         const CompanyHeading company = readCompanyHeading();
+        // His rights are read for the position just read from his row, not through a user
+        // signed in before (of another company, maybe) who holds a position of that name.
+        const qint64 signedInBefore = std::exchange(data::CurrentUserID, 0);
+        auto keepSignedIn = qScopeGuard([&] { data::CurrentUserID = signedInBefore; });
         const MenuStates states = openMenuStates(user->position);
         const RibbonPlan ribbon = ribbonPlan(user->position);
         recordLogin(user->userId, QDateTime::currentDateTime());
+        keepSignedIn.dismiss();
         data::CurrentUserPosition = user->position;
         data::CurrentUserName = user->userName;
-        CurrentUserID = user->userId;
+        data::CurrentUserID = user->userId;
         if (MdiMain *main = MdiMain::instance()) {
             main->setWindowTitle(signedInCaption(company, name, user->position, data::DataPath));
             main->applyOpenState(states);

@@ -2,14 +2,18 @@
 
 #include "admin/Positions.h"
 #include "admin/Refusal.h"
+#include "admin/Users.h"
 #include "admin/frmPosition.h"
 #include "data/Lookups.h"
+#include "platform/db/Transaction.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 using admin::rightsActions;
 using admin::rightsEntries;
@@ -224,8 +228,9 @@ TEST_F(Positions, NamesAreUniqueRegardlessOfCaseAndKeysFollowTheLargest)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Fill up Position Name"));
     EXPECT_EQ(rows(QStringLiteral("Position")), 3);
 
-    EXPECT_EQ(admin::addPosition(QStringLiteral("Cashier"), {}), 8);
-    EXPECT_THROW(admin::addPosition(QStringLiteral("CASHIER"), {}), admin::Refusal);
+    EXPECT_EQ(admin::addPosition(admin::SuperUserPosition, QStringLiteral("Cashier"), {}), 8);
+    EXPECT_THROW(admin::addPosition(admin::SuperUserPosition, QStringLiteral("CASHIER"), {}),
+                 admin::Refusal);
 }
 
 // The super user's position has no row, and rights are found by a position's name: a new position
@@ -233,7 +238,7 @@ TEST_F(Positions, NamesAreUniqueRegardlessOfCaseAndKeysFollowTheLargest)
 // leaving the box or at Save. A name is stored without the blanks at its ends.
 TEST_F(Positions, ANewPositionTakesNeitherTheSuperUsersNameNorAnotherPositions)
 {
-    admin::addPosition(QStringLiteral("Head Cashier"), {});
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("Head Cashier"), {});
     const QString superUsers = QStringLiteral("SUPER USER is the super user's own position: give "
                                               "this position another name.");
     const QString taken = QStringLiteral("Master Already Exists");
@@ -259,7 +264,8 @@ TEST_F(Positions, ANewPositionTakesNeitherTheSuperUsersNameNorAnotherPositions)
         EXPECT_EQ(dialogs.lastText(), c.words) << what;
         EXPECT_EQ(rows(QStringLiteral("Position")), 1) << what;
         EXPECT_EQ(rows(QStringLiteral("UserProfile")), int(rightsEntries().size())) << what;
-        EXPECT_THROW(admin::addPosition(c.typed, {}), admin::Refusal) << what;
+        EXPECT_THROW(admin::addPosition(admin::SuperUserPosition, c.typed, {}), admin::Refusal)
+            << what;
     }
     w->txtPositionName->setText(QStringLiteral("  Cashier "));
     w->cmdAdd->click();
@@ -269,8 +275,8 @@ TEST_F(Positions, ANewPositionTakesNeitherTheSuperUsersNameNorAnotherPositions)
 
 TEST_F(Positions, APositionHeldByAUserIsNotDeletedAndNoDeletesNothing)
 {
-    admin::addPosition(QStringLiteral("CLERK"), pattern(0));
-    admin::addPosition(QStringLiteral("PACKER"), pattern(1));
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("CLERK"), pattern(0));
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("PACKER"), pattern(1));
     exec(QStringLiteral(
         "INSERT INTO Users (UserID, UserName, UserPosition) VALUES (1, 'RAVI', 'clerk')"));
     Window<frmPosition> w;
@@ -279,7 +285,7 @@ TEST_F(Positions, APositionHeldByAUserIsNotDeletedAndNoDeletesNothing)
     EXPECT_EQ(dialogs.lastText(),
               QStringLiteral("This Position has been used in users and can not be deleted"));
     EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Can Not Delete"));
-    EXPECT_THROW(admin::deletePosition(1), admin::Refusal);
+    EXPECT_THROW(admin::deletePosition(admin::SuperUserPosition, 1), admin::Refusal);
 
     open(w.get(), QStringLiteral("PACKER"));
     dialogs.answer(ui::Answer::No);
@@ -298,9 +304,9 @@ TEST_F(Positions, APositionHeldByAUserIsNotDeletedAndNoDeletesNothing)
 
 TEST_F(Positions, StatesGuardTheirButtons)
 {
-    admin::addPosition(QStringLiteral("Clerk"), {});
-    admin::addPosition(QStringLiteral("Cashier"), {});
-    admin::addPosition(QStringLiteral("Manager"), {});
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("Clerk"), {});
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("Cashier"), {});
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("Manager"), {});
     Window<frmPosition> w;
     w->cmdUpdate->click();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Position to update"));
@@ -338,4 +344,76 @@ TEST_F(Positions, OnlyTheAdministratorChangesRights)
     w->cmdAdd->click();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
     EXPECT_EQ(w->cmdAdd->text(), QStringLiteral("&New"));
+}
+
+// The positions and their rights are the super user's as he is stored now: the window's New and
+// every write of the store refuse anyone else "No Rights", nothing written, a super user moved to
+// another position since he signed in too; a clerk made super user since may.
+TEST_F(Positions, OnlyAUserStoredOnSuperUserNowChangesPositions)
+{
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("CLERK"), pattern(0));
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("PACKER"), pattern(1));
+    const struct
+    {
+        const char *what, *signedInOn, *storedOn;
+        bool allowed;
+    } standings[] = {
+        {"a clerk", "CLERK", "CLERK", false},
+        {"a super user moved to CLERK", "SUPER USER", "CLERK", false},
+        {"a clerk moved to SUPER USER", "CLERK", "SUPER USER", true},
+        {"a super user", "SUPER USER", "SUPER USER", true},
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> store;
+    } writes[] = {
+        {"a position added",
+         [](const QString &p) { admin::addPosition(p, QStringLiteral("IRONER"), pattern(2)); }},
+        {"a position's rights updated",
+         [](const QString &p) { admin::updatePosition(p, 2, pattern(2)); }},
+        {"a position deleted", [](const QString &p) { admin::deletePosition(p, 2); }},
+    };
+    const auto positionsAndRights = [this] {
+        return scalar(QStringLiteral("SELECT group_concat(PositionID || PositionName) FROM "
+                                     "Position"))
+                   .toString() +
+               scalar(QStringLiteral("SELECT group_concat(Position || Entry || ifnull([Add], '') "
+                                     "|| ifnull(View, '')) FROM UserProfile"))
+                   .toString();
+    };
+    for (const auto &c : standings) {
+        exec(QStringLiteral("DELETE FROM Users"));
+        exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition) "
+                            "VALUES (5, 'BOSS', ?), (6, 'ADMIN', 'SUPER USER')"),
+             {QLatin1String(c.storedOn)});
+        data::CurrentUserID = 5;
+        data::CurrentUserName = QStringLiteral("BOSS");
+        data::CurrentUserPosition = QLatin1String(c.signedInOn);
+        {
+            Window<frmPosition> w;
+            w->cmdAdd->click();
+            EXPECT_EQ(w->cmdAdd->text(),
+                      c.allowed ? QStringLiteral("&Save") : QStringLiteral("&New"))
+                << c.what;
+            if (!c.allowed) {
+                EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights")) << c.what;
+            }
+        }
+        for (const auto &write : writes) {
+            const std::string what = write.what + std::string(", by ") + c.what;
+            const QString before = positionsAndRights();
+            db::Transaction takenBack(db());
+            try {
+                write.store(data::CurrentUserPosition);
+                EXPECT_TRUE(c.allowed) << what << ": stored";
+                EXPECT_NE(positionsAndRights(), before) << what;
+            } catch (const admin::Refusal &r) {
+                EXPECT_FALSE(c.allowed) << what << ": " << r.text.toStdString();
+                EXPECT_EQ(r.text, QStringLiteral("No Rights")) << what;
+                EXPECT_EQ(positionsAndRights(), before) << what;
+            }
+            takenBack.rollback();
+        }
+    }
 }

@@ -24,8 +24,8 @@ protected:
                  "INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
                  "VALUES (1, 'ADMIN', 'ADMIN', 'SUPER USER', ?)"),
              {data::hashPassword(QStringLiteral("admin pw"))});
-        admin::addPosition(QStringLiteral("CLERK"), {});
-        admin::addPosition(QStringLiteral("PACKER"), {});
+        admin::addPosition(admin::SuperUserPosition, QStringLiteral("CLERK"), {});
+        admin::addPosition(admin::SuperUserPosition, QStringLiteral("PACKER"), {});
     }
     QString stored(const QString &column, qint64 id)
     {
@@ -209,7 +209,7 @@ TEST_F(Users, RenamesToATakenNameAndDemotingTheLastAdministratorAreRefused)
     EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update")); // still open
     EXPECT_EQ(stored("UserName", id), QStringLiteral("RAVI"));
 
-    EXPECT_THROW(admin::updateUser(test::FullRights, 1, QStringLiteral("ADMIN"),
+    EXPECT_THROW(admin::updateUser(admin::SuperUserPosition, 1, QStringLiteral("ADMIN"),
                                    QStringLiteral("ADMIN"), QStringLiteral("CLERK"), QString()),
                  admin::Refusal);
     EXPECT_EQ(stored("UserPosition", 1), QStringLiteral("SUPER USER"));
@@ -235,7 +235,7 @@ TEST_F(Users, DeletionKeepsAUserTheAdministratorAndTheOneSignedIn)
     EXPECT_THROW(admin::deleteUser(test::FullRights, 1), admin::Refusal);
 
     // A second administrator may go, after the question, which shows no trace of a password.
-    const qint64 second = admin::addUser(test::FullRights, QStringLiteral("OWNER"),
+    const qint64 second = admin::addUser(admin::SuperUserPosition, QStringLiteral("OWNER"),
                                          QStringLiteral("SUPER USER"), QStringLiteral("pw"));
     w->cmdClose->click();
     Window<frmUsers> again;
@@ -297,7 +297,7 @@ TEST(UsersCounter, Run)
                 .scalar(QStringLiteral("SELECT PositionID FROM Position WHERE PositionName = ?"),
                         {name})
                 .toLongLong();
-        admin::deletePosition(id);
+        admin::deletePosition(admin::SuperUserPosition, id);
         test::SelfProcess::say(QStringLiteral("deleted"), name);
     }
     data::CloseAllDatabases();
@@ -308,7 +308,7 @@ TEST(UsersCounter, Run)
 // entry left open to choose again; "SUPER USER" needs no row.
 TEST_F(Users, APositionDeletedByAnotherCounterBeforeSaveIsRefusedNamingIt)
 {
-    admin::addPosition(QStringLiteral("IRONER"), {});
+    admin::addPosition(admin::SuperUserPosition, QStringLiteral("IRONER"), {});
     admin::addUser(test::FullRights, QStringLiteral("MEERA"), QStringLiteral("CLERK"),
                    QStringLiteral("pw"));
     test::SelfProcess other(QStringLiteral("UsersCounter.Run"),
@@ -357,9 +357,199 @@ TEST_F(Users, APositionDeletedByAnotherCounterBeforeSaveIsRefusedNamingIt)
                   before)
             << c.what;
         EXPECT_FALSE(w.closed()) << c.what;
+        // The list is read again: the position gone is no longer offered, nor chosen, and
+        // Update asks for one rather than storing another.
+        EXPECT_EQ(w->cboPosition->findText(c.position), -1) << c.what;
+        EXPECT_EQ(w->cboPosition->currentIndex(), -1) << c.what;
+        save->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Choose the position again.")) << c.what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(UserName || ':' || UserPosition, ',') "
+                                        "FROM Users"))
+                      .toString(),
+                  before)
+            << c.what;
     }
     EXPECT_TRUE(other.finish());
     // The administrator's position is there without a row.
-    EXPECT_NO_THROW(admin::addUser(test::FullRights, QStringLiteral("BOSS"),
+    EXPECT_NO_THROW(admin::addUser(admin::SuperUserPosition, QStringLiteral("BOSS"),
                                    admin::SuperUserPosition, QStringLiteral("pw")));
+}
+
+// A user opened in the window shows the position he is stored with, as the list spells it
+// (positions match without regard to letter case); one whose position is no longer listed opens
+// with none chosen, and Update asks for one instead of giving him the list's first: his rights
+// change only by a choice.
+TEST_F(Users, AUserOpensOnHisStoredPositionOrOnNoneWhenItIsNoLongerListed)
+{
+    const qint64 id = admin::addUser(test::FullRights, QStringLiteral("RAVI"),
+                                     QStringLiteral("PACKER"), QStringLiteral("pw"));
+    const struct
+    {
+        const char *stored, *shown; // shown: null for none chosen
+    } cases[] = {
+        {"PACKER", "PACKER"}, {"packer", "PACKER"},
+        {"Clerk", "CLERK"},   {"CASHIER", nullptr}, // deleted, or never made in this company
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec(QStringLiteral("UPDATE Users SET UserPosition = ? WHERE UserID = ?"),
+             {QLatin1String(c.stored), id});
+        Window<frmUsers> w;
+        search(w.get(), QStringLiteral("RAVI"));
+        ASSERT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update"));
+        w->cmdUpdate->click();
+        if (c.shown) {
+            EXPECT_EQ(w->cboPosition->currentText(), QLatin1String(c.shown));
+            EXPECT_EQ(dialogs.lastText(), QStringLiteral("User updated"));
+            EXPECT_EQ(stored("UserPosition", id), QLatin1String(c.shown));
+            continue;
+        }
+        EXPECT_EQ(w->cboPosition->currentIndex(), -1);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Choose the position again."));
+        EXPECT_EQ(stored("UserPosition", id), QLatin1String(c.stored));
+        EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update")); // still open
+        w->cboPosition->setCurrentIndex(w->cboPosition->findText(QStringLiteral("CLERK")));
+        w->cmdUpdate->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("User updated"));
+        EXPECT_EQ(stored("UserPosition", id), QStringLiteral("CLERK"));
+    }
+}
+
+// "SUPER USER" is offered to give only by a super user, as he is stored when the list is read: a
+// super user moved to another position while signed in is offered the positions alone.
+TEST_F(Users, SuperUserIsOfferedByThePositionTheSignedInUserHoldsNow)
+{
+    data::CurrentUserID = 1;
+    data::CurrentUserName = QStringLiteral("ADMIN");
+    const auto offered = [] {
+        Window<frmUsers> w;
+        w->cmdAdd->click();
+        QStringList names;
+        for (int i = 0; i < w->cboPosition->count(); ++i)
+            names << w->cboPosition->itemText(i);
+        return names;
+    };
+    EXPECT_EQ(offered(), (QStringList{"CLERK", "PACKER", "SUPER USER"}));
+    exec(QStringLiteral("UPDATE Users SET UserPosition = 'CLERK' WHERE UserID = 1"));
+    EXPECT_EQ(offered(), (QStringList{"CLERK", "PACKER"}));
+}
+
+// Giving "SUPER USER" or taking it away is the super user's, as he is stored when the store asks:
+// a clerk with every right on users, or a super user moved to CLERK since he signed in, is refused
+// "No Rights" and nothing is stored; a clerk made super user since may. Other work on users is
+// theirs alike.
+TEST_F(Users, OnlyAUserStoredOnSuperUserNowGivesSuperUserOrTakesItAway)
+{
+    const struct
+    {
+        const char *what, *signedInOn, *storedOn;
+        bool superUser; // stored on SUPER USER now
+    } standings[] = {
+        {"a clerk with every right on users", "CLERK", "CLERK", false},
+        {"a super user moved to CLERK", "SUPER USER", "CLERK", false},
+        {"a clerk moved to SUPER USER", "CLERK", "SUPER USER", true},
+        {"a super user", "SUPER USER", "SUPER USER", true},
+    };
+    // RAVI (6) a clerk, OWNER (7) a second super user.
+    const struct
+    {
+        const char *what;
+        bool givesOrTakes;
+        std::function<void(const QString &)> store;
+    } work[] = {
+        {"a user added on SUPER USER", true,
+         [](const QString &p) {
+             admin::addUser(p, QStringLiteral("MEERA"), admin::SuperUserPosition,
+                            QStringLiteral("pw"));
+         }},
+        {"a clerk moved to SUPER USER", true,
+         [](const QString &p) {
+             admin::updateUser(p, 6, QStringLiteral("RAVI"), QStringLiteral("RAVI"),
+                               admin::SuperUserPosition, QString());
+         }},
+        {"a super user moved to PACKER", true,
+         [](const QString &p) {
+             admin::updateUser(p, 7, QStringLiteral("OWNER"), QStringLiteral("OWNER"),
+                               QStringLiteral("PACKER"), QString());
+         }},
+        {"a user added on PACKER", false,
+         [](const QString &p) {
+             admin::addUser(p, QStringLiteral("MEERA"), QStringLiteral("PACKER"),
+                            QStringLiteral("pw"));
+         }},
+        {"a super user given a new password", false,
+         [](const QString &p) {
+             admin::updateUser(p, 7, QStringLiteral("OWNER"), QStringLiteral("OWNER"),
+                               admin::SuperUserPosition, QStringLiteral("new"));
+         }},
+    };
+    const auto everyUser = [this] {
+        return scalar(QStringLiteral("SELECT group_concat(UserID || ':' || UserName || ':' || "
+                                     "UserPosition || ':' || Password, ',') FROM Users"))
+            .toString();
+    };
+    for (const auto &c : standings)
+        for (const auto &w : work) {
+            const std::string what = w.what + std::string(", by ") + c.what;
+            exec(QStringLiteral("DELETE FROM Users WHERE UserID <> 1"));
+            exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, "
+                                "Password) VALUES (5, 'BOSS', 'BOSS', ?, 'x'), "
+                                "(6, 'RAVI', 'RAVI', 'CLERK', 'x'), "
+                                "(7, 'OWNER', 'OWNER', 'SUPER USER', 'x')"),
+                 {QLatin1String(c.storedOn)});
+            data::CurrentUserID = 5;
+            data::CurrentUserName = QStringLiteral("BOSS");
+            data::CurrentUserPosition = QLatin1String(c.signedInOn);
+            const QString before = everyUser();
+            try {
+                w.store(data::CurrentUserPosition);
+                EXPECT_TRUE(c.superUser || !w.givesOrTakes) << what << ": stored";
+            } catch (const admin::Refusal &r) {
+                EXPECT_FALSE(c.superUser || !w.givesOrTakes)
+                    << what << ": " << r.text.toStdString();
+                EXPECT_EQ(r.text, QStringLiteral("No Rights")) << what;
+                EXPECT_EQ(everyUser(), before) << what;
+            }
+        }
+}
+
+// A clerk opens users of his own position only, a super user any: by the position he is stored
+// with when he searches, whatever he signed in on.
+TEST_F(Users, SearchOpensUsersByThePositionTheSignedInUserHoldsNow)
+{
+    admin::addUser(admin::SuperUserPosition, QStringLiteral("RAVI"), QStringLiteral("CLERK"),
+                   QStringLiteral("pw"));
+    admin::addUser(admin::SuperUserPosition, QStringLiteral("ASHA"), QStringLiteral("PACKER"),
+                   QStringLiteral("pw"));
+    const struct
+    {
+        const char *what, *signedInOn, *storedOn;
+        QStringList opens; // of RAVI, ASHA and ADMIN
+    } cases[] = {
+        {"a super user moved to CLERK", "SUPER USER", "CLERK", {"RAVI"}},
+        {"a clerk moved to SUPER USER", "CLERK", "SUPER USER", {"RAVI", "ASHA", "ADMIN"}},
+        {"a clerk moved to PACKER", "CLERK", "PACKER", {"ASHA"}},
+    };
+    for (const auto &c : cases) {
+        exec(QStringLiteral("DELETE FROM Users WHERE UserID = 9"));
+        exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition) "
+                            "VALUES (9, 'BOSS', 'BOSS', ?)"),
+             {QLatin1String(c.storedOn)});
+        data::CurrentUserID = 9;
+        data::CurrentUserName = QStringLiteral("BOSS");
+        data::CurrentUserPosition = QLatin1String(c.signedInOn);
+        for (const QString name : {"RAVI", "ASHA", "ADMIN"}) {
+            const std::string what = c.what + std::string(", searching ") + name.toStdString();
+            Window<frmUsers> w;
+            search(w.get(), name);
+            if (c.opens.contains(name)) {
+                EXPECT_EQ(w->txtUserName->text(), name) << what;
+                EXPECT_EQ(w->cmdUpdate->text(), QStringLiteral("&Update")) << what;
+            } else {
+                EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights")) << what;
+                EXPECT_EQ(w->txtUserName->text(), QString()) << what;
+            }
+        }
+    }
 }

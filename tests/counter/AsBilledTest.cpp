@@ -9,7 +9,11 @@
 // change the clerk made: those are left out of the comparison. The order's own documents, as its
 // form prints them after each save again (its bill and slip, its garment tags and barcode
 // labels), and the tags the stock check expects of it stay as they were too, but for what they
-// read afresh at each print.
+// read afresh at each print. Each time the order is saved again its delivered line is taken back
+// and added again unchanged first. The receipts of the customer's money, the one the whole-line
+// delivery of another order took and one of the quick receipt, print as they stored them but for
+// how to reach him. The delivery mode the orders go by is renamed in its own window: the billed
+// order and the order handed over whole keep the name on all their rows.
 
 #include "CounterFixture.h"
 
@@ -22,9 +26,15 @@
 #include "gstreturns/Templates.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmGSTExcelWorkbook.h"
+#include "masters/frmDeliveryMode.h"
 #include "movement/StockCheck.h"
+#include "movement/WholeLineDelivery.h"
+#include "movement/Windows.h"
 #include "orders/OrderDocuments.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/EntryWidgets.h"
+#include "printing/AmountInWords.h"
+#include "receipts/ReceiptPrint.h"
 
 #include <QDir>
 #include <QPointer>
@@ -49,6 +59,9 @@ const QSet<QString> OrderBillReadAtEachPrint{"T2",  "T3",  "T4",  "T5", "T6", "T
                                              "T37", "T38", "N13", "C1", "C2", "C3",  "C4",
                                              "C5",  "C6",  "C7",  "C8", "C9", "C13", "M1"};
 const QSet<QString> TagsReadAtEachPrint{"T2"};
+// What a receipt reads afresh at each print: how to reach the customer, and the shop's heading.
+const QSet<QString> ReceiptReadAtEachPrint{"T2", "T3", "T4", "T5", "T6", "T7", "T8", "T12", "C1",
+                                           "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"};
 const QSet<QString> LabelsReadAtEachPrint{"T2",  "M5",  "M6",  "M7",  "T12", "T13", "T14", "T15",
                                           "T16", "T17", "T18", "T19", "T20", "M8",  "M9",  "T11"};
 
@@ -79,6 +92,8 @@ struct Change
     QString table;
     QString column;
     QString where; // the row: "AccountID = 4"
+    // Changed as the shop changes it, in the master's own window, not in the file.
+    bool inItsWindow = false;
 };
 
 class AsBilled : public CounterFixture
@@ -120,17 +135,36 @@ protected:
         exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, ItemName, ItemShortName, "
                             "NoOfTags, JobID, JobName, JobShortName, Rate, DefaultJob) VALUES (1, "
                             "1, 'Shirt', 'SH', 1, 1, 'Dry Clean', 'DC', 150, 'Y')"));
-        // Booked on the 3rd; the customer renamed before his bill of the 10th, which is made out
-        // to him as he then stood.
+        // The orders go home by the van.
+        exec(QStringLiteral("INSERT INTO DeliveryMode (DeliveryModeID, DeliveryModeName) VALUES "
+                            "(1, 'Van')"));
+        registerMovementWindows();
+        // Booked on the 3rd, with a shirt to be handed over whole; the customer renamed before
+        // his bill of the 10th, which is made out to him as he then stood, and before the shirt
+        // is handed over with money taken for it, which its receipt takes in the order's name.
+        // Some of the bill paid at the quick receipt.
         day = QDate(2024, 6, 3);
         order = bookOrder(QStringLiteral("501"), QStringLiteral("ZED STORES"), {{"2", "SH", {}}});
         ASSERT_GT(order, 0);
+        wholeOrder =
+            bookOrder(QStringLiteral("502"), QStringLiteral("ZED STORES"), {{"1", "SH", {}}});
+        ASSERT_GT(wholeOrder, 0);
+        goesByVan(order);
+        goesByVan(wholeOrder);
         exec(QStringLiteral("UPDATE Account SET AccountName = 'ZED STORES PVT' WHERE AccountID "
                             "= 4"));
         day = BilledOn;
         bill = deliver(QStringLiteral("501"));
         ASSERT_GT(bill, 0);
+        wholeReceipt = handOverWhole(QStringLiteral("502"), QStringLiteral("100"));
+        ASSERT_GT(wholeReceipt, 0);
+        receive(QStringLiteral("ZED STORES PVT"), QStringLiteral("50"));
+        quickReceipt = scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
+                                             "TransactionType = 'Receipt'"))
+                           .toLongLong();
+        ASSERT_GT(quickReceipt, wholeReceipt);
         reprinted = reprint();
+        receipted = receiptReprints();
         ordered = orderRows();
         billed = billRows();
         filed = month();
@@ -193,14 +227,66 @@ protected:
                           QStringLiteral("print"), QString(), ReadAtEachPrint);
     }
 
-    // What the order's save writes, the remark its bill wrote on its lines aside.
+    // The order opened in its form and saved with the delivery mode the van.
+    void goesByVan(qint64 id)
+    {
+        auto *form = openedOn<OrderFormWindow>(id);
+        data::ModifyMode = 0;
+        ASSERT_TRUE(form);
+        form->cboDeliveryModeName->setCurrentIndex(
+            ui::ComboIndexOfId(form->cboDeliveryModeName, 1));
+        ASSERT_EQ(form->cboDeliveryModeName->currentText(), QStringLiteral("Van"));
+        saveOrderForm(form);
+        delete form;
+        settle();
+    }
+
+    // Both receipts' prints as they stage them, but for what they read at each print.
+    Snapshot receiptReprints()
+    {
+        Snapshot lines;
+        movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), data::CurrentUserPosition,
+                                           wholeReceipt);
+        lines +=
+            tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+                       QStringLiteral("whole-line receipt"), QString(), ReceiptReadAtEachPrint);
+        receipts::fillReceiptPrintTable(
+            db(), data::CompanyListDb(), data::CurrentUserPosition, {quickReceipt}, BilledOn,
+            [](const QString &amount) { return printing::AmountInWords(amount); });
+        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+                            QStringLiteral("quick receipt"), QString(), ReceiptReadAtEachPrint);
+        return lines;
+    }
+
+    // The delivery mode renamed in its window, as the shop renames it.
+    void renameDeliveryMode(const QString &name)
+    {
+        auto *w = new frmDeliveryMode;
+        showActive(w);
+        for (int i = 0; i < w->LV1->topLevelItemCount(); ++i)
+            if (w->LV1->topLevelItem(i)->text(0) == QLatin1String("1"))
+                w->LV1->setCurrentItem(w->LV1->topLevelItem(i));
+        ASSERT_TRUE(w->LV1->currentItem());
+        w->LV1_DblClick();
+        w->txtDeliveryModeName->setText(name);
+        test::DialogScript dialogs;
+        w->cmdUpdate_Click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("DeliveryMode Updated")});
+        delete w;
+        settle();
+    }
+
+    // What the orders' saves write, the remark the bill wrote on its lines aside: the billed
+    // order's and the one handed over whole.
     Snapshot orderRows()
     {
-        const QString of = QStringLiteral("VoucherID = %1").arg(order);
         Snapshot lines;
-        for (const char *table :
-             {"Voucher", "Transaction", "Details", "Tran", "Ref", "BillSundryTransaction1"})
-            lines += rows(QLatin1String(table), of, {QStringLiteral("OT4")});
+        for (const qint64 id : {order, wholeOrder}) {
+            const QString of = QStringLiteral("VoucherID = %1").arg(id);
+            for (const char *table :
+                 {"Voucher", "Transaction", "Details", "Tran", "Ref", "BillSundryTransaction1"})
+                lines += rows(QLatin1String(table), of, {QStringLiteral("OT4")});
+        }
         return lines;
     }
 
@@ -336,12 +422,24 @@ protected:
         return lines;
     }
 
-    // The order opened in its form through the dispatcher and saved as it stands.
+    // The order opened in its form through the dispatcher, its delivered line taken back and
+    // added again unchanged, and saved as it stands.
     void saveOrderAgain()
     {
         auto *form = openedOn<OrderFormWindow>(order);
         data::ModifyMode = 0;
         ASSERT_TRUE(form);
+        QTreeWidget *lines = form->LV1;
+        ASSERT_EQ(lines->topLevelItemCount(), 1);
+        lines->setCurrentItem(lines->topLevelItem(0));
+        emit lines->itemDoubleClicked(lines->topLevelItem(0), 0);
+        ASSERT_EQ(lines->topLevelItemCount(), 0);
+        {
+            test::DialogScript dialogs;
+            QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList()) << "the line added again";
+        }
+        ASSERT_EQ(lines->topLevelItemCount(), 1);
         saveOrderForm(form);
         delete form;
         settle();
@@ -406,10 +504,19 @@ protected:
                 QStringLiteral("UPDATE %1 SET %2 = ?%3")
                     .arg(db::quoteName(c.table), db::quoteName(c.column),
                          c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where);
-            exec(update, {changed(c, was)});
+            const auto put = [&](const QVariant &value) {
+                if (c.inItsWindow)
+                    renameDeliveryMode(value.toString());
+                else
+                    exec(update, {value});
+            };
+            put(changed(c, was));
             ASSERT_NE(cellText(scalar(select)), cellText(was));
 
+            EXPECT_EQ(differences(ordered, orderRows()), QStringList()) << "the orders as stored";
             EXPECT_EQ(differences(reprinted, reprint()), QStringList()) << "reprint";
+            EXPECT_EQ(differences(receipted, receiptReprints()), QStringList())
+                << "the receipts' reprints";
             saveOrderAgain();
             EXPECT_EQ(differences(ordered, orderRows()), QStringList()) << "order saved again";
             EXPECT_EQ(differences(documented, orderDocuments()), QStringList())
@@ -419,7 +526,7 @@ protected:
             EXPECT_EQ(differences(reprinted, reprint()), QStringList())
                 << "reprint of the bill saved again";
             EXPECT_EQ(differences(filed, month()), QStringList()) << "the month";
-            exec(update, {was});
+            put(was);
         }
     }
 
@@ -437,7 +544,10 @@ protected:
     QList<std::pair<QString, QPointer<gstreturns::PeriodReportForm>>> returns;
     qint64 order = 0;
     qint64 bill = 0;
-    Snapshot reprinted, ordered, billed, filed, documented;
+    qint64 wholeOrder = 0;   // handed over whole
+    qint64 wholeReceipt = 0; // of the money its delivery took
+    qint64 quickReceipt = 0;
+    Snapshot reprinted, ordered, billed, filed, documented, receipted;
 };
 
 } // namespace
@@ -473,6 +583,36 @@ TEST_F(AsBilled, EveryColumnOfTheJobTheItemAndItsSlabChangedLeavesTheBillAsBille
          columnsOf(QStringLiteral("Items"), QStringLiteral("ItemID = 1"), {"ItemID"}) +
          columnsOf(QStringLiteral("JobRate"), QStringLiteral("JobRateID = 1"), {"JobRateID"}) +
          columnsOf(QStringLiteral("VATSlab"), QStringLiteral("VATSlabID = 1"), {"VATSlabID"}));
+}
+
+// The receipts print the customer's name as they took it, as he stood at the bill (the quick
+// receipt) and as the order was booked (the whole-line delivery's), before his rename.
+TEST_F(AsBilled, TheReceiptsPrintTheNameTheyWereMadeOutTo)
+{
+    for (const char *line : {"whole-line receipt 0 T1: ZED STORES", "quick receipt 0 T1: ZED "
+                                                                    "STORES PVT"})
+        EXPECT_TRUE(receipted.contains(QLatin1String(line))) << line;
+    const Snapshot before = receiptReprints();
+    exec(QStringLiteral("UPDATE Account SET AccountName = 'ZEE STORES', Address = '5 MG Road' "
+                        "WHERE AccountID = 4"));
+    const Snapshot after = receiptReprints();
+    EXPECT_EQ(differences(before, after), QStringList());
+    // How to reach him as he stands.
+    movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), data::CurrentUserPosition,
+                                       wholeReceipt);
+    EXPECT_EQ(data::CompanyListDb().scalar(QStringLiteral("SELECT T2 FROM Printing")).toString(),
+              QStringLiteral("5 MG Road"));
+}
+
+// The delivery mode the orders go by renamed in its window: the billed order and the order
+// handed over whole keep its name on every row, and everything else as it was.
+TEST_F(AsBilled, TheDeliveryModeRenamedLeavesTheBilledOrdersAsBilled)
+{
+    QList<Change> changes = columnsOf(QStringLiteral("DeliveryMode"),
+                                      QStringLiteral("DeliveryModeID = 1"), {"DeliveryModeID"});
+    for (Change &c : changes)
+        c.inItsWindow = c.column == QLatin1String("DeliveryModeName");
+    walk(changes);
 }
 
 TEST_F(AsBilled, EveryOptionAndTheShopsPrintedDetailsChangedLeaveTheBillAsBilled)

@@ -10,6 +10,7 @@
 #include "data/VoucherDispatch.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
+#include "movement/frmDelivery.h"
 #include "orders/JobArithmetic.h"
 #include "orders/OrderRecord.h"
 #include "orders/Windows.h"
@@ -308,6 +309,39 @@ protected:
         delete w;
         return scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
                                      "TransactionType = 'Sale'"))
+            .toLongLong();
+    }
+
+    // --- the whole-line delivery (the movement windows registered) ------------------------
+    // The order's lines handed over whole, with `received` taken. The receipt's VoucherID, 0
+    // for none.
+    qint64 handOverWhole(const QString &orderNo, const QString &received)
+    {
+        auto *w = openActive<frmDelivery>("frmDelivery");
+        if (!w)
+            return 0;
+        w->dtpDate->setDate(day);
+        w->chkSelectAll->setChecked(true);
+        QTreeWidget *orders = w->LV1->list();
+        for (int i = 0; i < orders->topLevelItemCount(); ++i)
+            for (int c = 0; c < orders->columnCount(); ++c)
+                if (orders->topLevelItem(i)->text(c) == orderNo)
+                    orders->setCurrentItem(orders->topLevelItem(i));
+        EXPECT_TRUE(orders->currentItem()) << orderNo.toStdString();
+        w->cmdUpdate->click();
+        EXPECT_TRUE(w->fraDelivery->isVisible());
+        w->txtDeliveredTo->setText(QStringLiteral("Self"));
+        w->txtAmountReceived->setText(received);
+        test::DialogScript dialogs;
+        dialogs.defaultAnswer = ui::Answer::No; // no print
+        w->cmdDone->click();
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        delete w;
+        return scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE TransactionType = "
+                                     "'Receipt' AND ON2 = (SELECT VoucherID FROM Voucher WHERE "
+                                     "TransactionType = 'Order Form' AND VchNo = ?)"),
+                      {orderNo})
             .toLongLong();
     }
 

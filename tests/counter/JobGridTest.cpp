@@ -13,6 +13,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
+
+#include <functional>
 
 namespace {
 
@@ -414,5 +417,106 @@ TEST_F(JobGrid, MoneyInTheGridsCellsIsReadToThePaisaFromTheJobRowsToTheReturns)
             EXPECT_EQ(row3b(0), taxed ? heads : nothing);                        // (a) taxed
             EXPECT_EQ(row3b(2).value(0), taxed ? QStringLiteral("0") : taxable); // (c) nil
         }
+    }
+}
+
+// Every grid and list of the three order forms given each key while it has no current row
+// (rows there, none current) and while it is empty (the job grid given the focus on a cell and
+// then emptied, as the clerk met it): a figure, Enter, the arrows, Tab, Space, Delete, Backspace
+// and F3. None works on a row that is not there: the form stays, its lines as they were, and the
+// order it saves afterwards is the one typed.
+TEST_F(JobGrid, NoKeyInAGridOfTheOrderFormsWorksOnARowThatIsNotThere)
+{
+    const int keys[] = {Qt::Key_5,      Qt::Key_Return,    Qt::Key_Enter,   Qt::Key_Up,
+                        Qt::Key_Down,   Qt::Key_Tab,       Qt::Key_Backtab, Qt::Key_Space,
+                        Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F3};
+    const auto viewsOf = [](OrderFormWindow *form) {
+        QList<QAbstractItemView *> all;
+        for (QTreeWidget *list : form->findChildren<QTreeWidget *>())
+            all << list;
+        for (widgets::Grid *grid : form->findChildren<widgets::Grid *>())
+            all << grid;
+        return all;
+    };
+    // Each key to `view` in the state `prepare` puts it in, as the clerk presses it there;
+    // windows a key opens are closed again.
+    const auto press = [&](OrderFormWindow *form, QAbstractItemView *view, const char *state,
+                           const std::function<void()> &prepare) {
+        QPointer<OrderFormWindow> alive(form);
+        for (const int key : keys) {
+            SCOPED_TRACE(QStringLiteral("%1 %2, key %3")
+                             .arg(view->objectName(), QLatin1String(state))
+                             .arg(key)
+                             .toStdString());
+            const QList<QWidget *> before = QApplication::topLevelWidgets();
+            test::DialogScript dialogs;
+            view->setFocus();
+            prepare();
+            QTest::keyClick(view, Qt::Key(key));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(alive);
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (!before.contains(top) && top->isVisible())
+                    top->close();
+            QCoreApplication::processEvents();
+        }
+    };
+    int number = 600;
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        // Empty: no line yet, and the job grid emptied under its focus.
+        OrderFormWindow *form = startOrder(window, QString::number(++number));
+        ASSERT_TRUE(form);
+        for (QAbstractItemView *view : viewsOf(form)) {
+            auto *grid = qobject_cast<widgets::Grid *>(view);
+            press(form, view, "empty", [&] {
+                if (grid) {
+                    grid->setCurrentCell(0, orders::ColQty);
+                    grid->clearRows();
+                } else {
+                    static_cast<QTreeWidget *>(view)->clear();
+                }
+            });
+            if (grid) {
+                EXPECT_EQ(grid->rowCount(), 0);
+            }
+        }
+        delete form;
+
+        // No current row: a line added, the next one's job frame open on its default job.
+        const QString no = QString::number(++number);
+        form = startOrder(window, no);
+        ASSERT_TRUE(form);
+        QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
+        type(form->txtQty, QStringLiteral("2"));
+        type(form->txtItemName, QStringLiteral("SH"));
+        enter(form->txtItemName);
+        form->cboRemarks->setFocus();
+        enter(form->cboRemarks);
+        ASSERT_EQ(form->LynxGrid1->rowCount(), 1);
+        for (QAbstractItemView *view : viewsOf(form)) {
+            if (view->model()->rowCount() == 0)
+                continue; // no rows to have none current
+            press(form, view, "with no current row", [&] {
+                view->selectionModel()->clearCurrentIndex();
+                if (auto *list = qobject_cast<QTreeWidget *>(view))
+                    list->setCurrentItem(nullptr);
+            });
+            EXPECT_EQ(form->LV1->topLevelItemCount(), 1);
+        }
+        // The lines typed are the order saved.
+        if (form->fraJob->isVisible())
+            QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+        EXPECT_EQ(form->LV1->topLevelItemCount(), 2);
+        saveOrderForm(form);
+        delete form;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT sum(t.Qty) FROM [Transaction] t JOIN Voucher v "
+                                        "USING (VoucherID) WHERE v.VchNo = ?"),
+                         {no})
+                      .toInt(),
+                  3);
     }
 }

@@ -160,12 +160,15 @@ QList<KeyedCase> keyedCases()
          "UserID",
          {{"users",
            [](Keys &t) {
-               return admin::addUser(test::FullRights, t.next("clerk"), admin::SuperUserPosition,
-                                     QStringLiteral("pw"));
+               return admin::addUser(admin::SuperUserPosition, t.next("clerk"),
+                                     admin::SuperUserPosition, QStringLiteral("pw"));
            }}}},
         {"Position",
          "PositionID",
-         {{"positions", [](Keys &t) { return admin::addPosition(t.next("Counter "), {}); }}}},
+         {{"positions",
+           [](Keys &t) {
+               return admin::addPosition(admin::SuperUserPosition, t.next("Counter "), {});
+           }}}},
         {"Voucher",
          "VoucherID",
          {{"order", [](Keys &t) { return t.bookOrder(); }},
@@ -238,8 +241,8 @@ QList<KeyedCase> keyedCases()
          "ProcessID",
          {{"SMS templates",
            [](Keys &t) {
-               return messaging::saveSmsTemplate(0, QStringLiteral("Order"), t.next("Text "),
-                                                 false);
+               return messaging::saveSmsTemplate(test::FullRights, 0, QStringLiteral("Order"),
+                                                 t.next("Text "), false);
            }}}},
     };
 }

@@ -7,6 +7,9 @@
 #include "admin/OptionsChecks.h"
 #include "admin/Positions.h"
 #include "admin/Users.h"
+#include "admin/frmOptions.h"
+#include "admin/frmPosition.h"
+#include "admin/frmUsers.h"
 #include "companies/CompanyCreation.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
@@ -23,6 +26,7 @@
 #include "orders/OrderStore.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
 #include "receipts/ReceiptPrint.h"
@@ -59,12 +63,13 @@ QTreeWidgetItem *rowShowing(QTreeWidget *list, const QString &text)
     return row;
 }
 
-// One row of the rights table: the position "RightsClerk" denied `action` of `entry`, every other
-// action of it granted.
-void denyRightOn(db::Database &database, const QString &entry, const QString &action)
+// One row of the rights table: the position (RightsClerk unless named) denied `action` of `entry`,
+// every other action of it granted.
+void denyRightOn(db::Database &database, const QString &entry, const QString &action,
+                 const QString &position = RightsClerk)
 {
-    database.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"), {RightsClerk});
-    db::Params values{RightsClerk, entry};
+    database.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"), {position});
+    db::Params values{position, entry};
     for (const char *a : {"Add", "Modify", "Delete", "View", "Print"})
         values << (action == QLatin1String(a) ? QStringLiteral("N") : QStringLiteral("Y"));
     database.execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, [Add], Modify, "
@@ -100,6 +105,33 @@ QString rowsOfEveryTable(db::Database &database)
 // How the right is taken away: here before the work is asked for, or by another program after
 // this one read the right as allowed (as a window does when it opens).
 enum class RightsDenial { Before, ByAnotherProgram };
+
+// One store's action in the stores' walk: the right it asks, the words of its refusal, and the
+// store called with the position handed to it.
+struct RightsStoreStep
+{
+    const char *entry, *action, *store;
+    QString words;
+    std::function<void(const QString &position)> run;
+};
+
+// What the super user at the other counter does to the clerk signed in here while he works.
+enum class ClerkChange { UserDeleted, PositionDeleted, Moved };
+
+// The clerk signed in on a position, the step's right denied to it or not, and changed under him.
+struct ClerkStanding
+{
+    const char *what;
+    QString signedInOn;
+    ClerkChange change;
+    QString movedTo = QString();
+    bool deniedBefore = false; // the step's right, to the position he signed in on
+    bool deniedAfter = false;  // and to the one he is moved to
+};
+
+const QString Manager = QStringLiteral("MANAGER");
+const QString Clerk2 = QStringLiteral("CLERK2");
+const QString SuperUser = QStringLiteral("SUPER USER");
 
 // One window's button in the windows' walk: the document opened as `open` leaves it (typed,
 // ready), the button and the words of its refusal, and what the work asks after the button.
@@ -308,6 +340,292 @@ protected:
         EXPECT_TRUE(other->finish());
     }
 
+    // The documents every store step works on, stored with every right.
+    struct
+    {
+        qint64 order = 0, billed = 0, bill = 0, handed = 0, receipt = 0, combined = 0,
+               handedInPart = 0, user = 0;
+        masters::ItemRecord coat;
+        masters::AccountRecord asha;
+    } docs;
+    // Every store that writes, deletes or prints, with every action the rights table gives it,
+    // and the documents it works on stored: each step run with the position handed to it.
+    std::vector<RightsStoreStep> storeEveryDocument()
+    {
+        docs.order = storeOrder(QStringLiteral("1"));
+        docs.billed = storeOrder(QStringLiteral("2"));
+        docs.bill = delivery::DeliveryStore(db()).save(test::FullRights, billOf(docs.billed));
+        docs.handed = storeOrder(QStringLiteral("3"));
+        movement::WholeLineDeliveryStore(db()).deliver(test::FullRights,
+                                                       wholeLines(docs.handed, false));
+        docs.receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt());
+        docs.combined = receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
+        docs.handedInPart = storeTwoLinesFirstHandedOver(QStringLiteral("4"));
+        docs.user = admin::addUser(test::FullRights, QStringLiteral("ravi"), RightsClerk,
+                                   QStringLiteral("pw"));
+        docs.coat = {0, QStringLiteral("Coat"), QStringLiteral("CO"), 1};
+        docs.coat.itemId = masters::addItem(test::FullRights, docs.coat, {});
+        docs.asha = *masters::loadAccount(1);
+        // A customer with nothing booked, whom a delete allowed takes.
+        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC) "
+                            "VALUES (3, 'GEETA', 'Pune', 0, 'D')"));
+
+        const QString add = QStringLiteral("You are not allowed to add %1.");
+        const QString modify = QStringLiteral("You are not allowed to modify %1.");
+        const QString remove = QStringLiteral("You are not allowed to delete %1.");
+        const QString print = QStringLiteral("You are not allowed to print %1.");
+        const QString noRights = QStringLiteral("No Rights");
+        const QString moving =
+            QStringLiteral("You are not allowed to move garments between the shop and the store.");
+        const QString receipts = QStringLiteral("receipts");
+        const QString delivering = QStringLiteral("You are not allowed to deliver orders.");
+        return {
+            {"Purchase", "Add", "a new order", noRights,
+             [this](const QString &p) {
+                 orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), newOrder("9"));
+             }},
+            {"Purchase", "Modify", "an order saved again", noRights,
+             [this](const QString &p) {
+                 orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(),
+                                   storedOrder(docs.order));
+             }},
+            {"Purchase", "Add", "an order saved again with a line more", noRights,
+             [this](const QString &p) {
+                 orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(),
+                                   storedOrderWithALineMore(docs.order));
+             }},
+            {"Purchase", "Delete", "an order deleted", noRights,
+             [this](const QString &p) { orders::deleteOrder(db(), p, docs.order); }},
+            {"Sales", "Add", "a new bill", noRights,
+             [this](const QString &p) {
+                 delivery::DeliveryStore(db()).save(p, billOf(docs.order));
+             }},
+            {"Inventory Reports", "View", "a new bill", delivering,
+             [this](const QString &p) {
+                 delivery::DeliveryStore(db()).save(p, billOf(docs.order));
+             }},
+            {"Sales", "Modify", "a bill saved again", noRights,
+             [this](const QString &p) {
+                 delivery::DeliveryInput in = billOf(docs.billed, docs.bill);
+                 in.details.remarks = QStringLiteral("ironed"); // a change to store
+                 delivery::DeliveryStore(db()).save(p, in);
+             }},
+            {"Sales", "Delete", "a bill undone", noRights,
+             [this](const QString &p) { delivery::DeliveryStore(db()).undoBill(p, docs.bill); }},
+            {"Sales", "Delete", "an order's bills undone", noRights,
+             [this](const QString &p) { delivery::DeliveryStore(db()).undo(p, docs.billed); }},
+            {"Sales", "Add", "lines handed over", noRights,
+             [this](const QString &p) {
+                 movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(docs.order, false));
+             }},
+            {"Inventory Reports", "View", "lines handed over", delivering,
+             [this](const QString &p) {
+                 movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(docs.order, false));
+             }},
+            {"Sales", "Add", "a delivery shown again handing over a line more", noRights,
+             [this](const QString &p) {
+                 movement::WholeLineDeliveryStore(db()).deliver(
+                     p, shownAgainWithALineMore(docs.handedInPart));
+             }},
+            {"Inventory Reports", "View", "a delivery shown again handing over a line more",
+             delivering,
+             [this](const QString &p) {
+                 movement::WholeLineDeliveryStore(db()).deliver(
+                     p, shownAgainWithALineMore(docs.handedInPart));
+             }},
+            {"Sales", "Modify", "lines handed over again", noRights,
+             [this](const QString &p) {
+                 movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(docs.handed, true));
+             }},
+            {"Sales", "Delete", "lines handed over undone", noRights,
+             [this](const QString &p) {
+                 movement::WholeLineDeliveryStore(db()).undo(p, docs.handed,
+                                                             {firstLine(docs.handed)});
+             }},
+            {"Sales", "Print", "a delivery receipt staged", noRights,
+             [this](const QString &p) {
+                 movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), p, docs.receipt);
+             }},
+            {"Account Vouchers", "Add", "a new quick receipt", add.arg(receipts),
+             [this](const QString &p) { receipts::saveQuickReceipt(db(), p, quickReceipt()); }},
+            {"Account Vouchers", "Modify", "a quick receipt saved again", modify.arg(receipts),
+             [this](const QString &p) {
+                 receipts::saveQuickReceipt(db(), p, quickReceipt(docs.receipt));
+             }},
+            {"Account Vouchers", "Delete", "a quick receipt deleted", remove.arg(receipts),
+             [this](const QString &p) { receipts::deleteReceipts(db(), p, {docs.receipt}); }},
+            {"Account Vouchers", "Print", "receipts staged", print.arg(receipts),
+             [this](const QString &p) {
+                 receipts::fillReceiptPrintTable(db(), data::CompanyListDb(), p, {docs.receipt},
+                                                 day, [](const QString &) { return QString(); });
+             }},
+            {"Account Vouchers", "Add", "a new combined receipt", add.arg(receipts),
+             [this](const QString &p) {
+                 receipts::saveCombinedReceipt(db(), p, combinedReceipt());
+             }},
+            {"Account Vouchers", "Modify", "a combined receipt saved again", modify.arg(receipts),
+             [this](const QString &p) {
+                 receipts::saveCombinedReceipt(db(), p, combinedReceipt(docs.combined));
+             }},
+            {"Account Vouchers", "Add", "a combined receipt saved again with a line more",
+             add.arg(receipts),
+             [this](const QString &p) {
+                 receipts::saveCombinedReceipt(db(), p,
+                                               combinedReceiptWithALineMore(docs.combined));
+             }},
+            {"Account Vouchers", "Delete", "a combined receipt deleted", remove.arg(receipts),
+             [this](const QString &p) { receipts::deleteCombinedReceipt(db(), p, docs.combined); }},
+            {"Inventory Reports", "View", "pieces sent to the store", moving,
+             [this](const QString &p) {
+                 movement::PieceTransferStore(db(), movement::Direction::ToStore)
+                     .move(p, {{docs.order, firstLine(docs.order), Money(1)}});
+             }},
+            {"Customer", "Add", "a customer added", add.arg(QStringLiteral("customers")),
+             [this](const QString &p) {
+                 masters::AccountRecord a;
+                 a.accountName = QStringLiteral("MEERA");
+                 masters::addAccount(p, a);
+             }},
+            {"Customer", "Modify", "a customer changed", modify.arg(QStringLiteral("customers")),
+             [this](const QString &p) { masters::updateAccount(p, docs.asha); }},
+            {"Customer", "Delete", "a customer deleted", remove.arg(QStringLiteral("customers")),
+             [this](const QString &p) { masters::deleteAccount(p, 3); }},
+            {"Customer", "Add", "a customer added at the counter",
+             add.arg(QStringLiteral("customers")),
+             [this](const QString &p) {
+                 orders::createQuickCustomer(db(), p, QStringLiteral("MEERA"),
+                                             QStringLiteral("98765"));
+             }},
+            {"Customer", "Modify", "a mobile changed at the counter",
+             modify.arg(QStringLiteral("customers")),
+             [this](const QString &p) {
+                 orders::updateCustomerMobile(db(), p, 2, QStringLiteral("98765"));
+             }},
+            {"Items", "Add", "an item added", add.arg(QStringLiteral("items")),
+             [this](const QString &p) {
+                 masters::addItem(p, {0, QStringLiteral("Saree"), QStringLiteral("SA"), 1}, {});
+             }},
+            {"Items", "Modify", "an item changed", modify.arg(QStringLiteral("items")),
+             [this](const QString &p) { masters::updateItem(p, docs.coat, {}); }},
+            {"Items", "Delete", "an item deleted", remove.arg(QStringLiteral("items")),
+             [this](const QString &p) { masters::deleteItem(p, docs.coat.itemId); }},
+            {"User", "Add", "a user added", noRights,
+             [this](const QString &p) {
+                 admin::addUser(p, QStringLiteral("meera"), RightsClerk, QStringLiteral("pw"));
+             }},
+            {"User", "Modify", "a user changed", noRights,
+             [this](const QString &p) {
+                 admin::updateUser(p, docs.user, QStringLiteral("ravi"), QStringLiteral("ravi"),
+                                   RightsClerk, QStringLiteral("new"));
+             }},
+            {"User", "Delete", "a user deleted", noRights,
+             [this](const QString &p) { admin::deleteUser(p, docs.user); }},
+            {"Options", "View", "the options stored", noRights,
+             [this](const QString &p) {
+                 admin::storeOptions(db(), p, data::loadShopOptions(db()));
+             }},
+            {"My Info", "View", "Company Info saved",
+             QStringLiteral("You are not allowed to change Company Info."),
+             [this](const QString &p) { companies::saveCompanyInfo(db(), p, companyInfo()); }},
+        };
+    }
+
+    // Every store step, for each standing: the clerk signed in, the step's right set as the
+    // standing says, changed by the other program, then the store called with his position as he
+    // signed in. Refused in the words of his user or position gone, or of the right where the
+    // position he holds now denies it, nothing written; otherwise stored (and taken back after,
+    // for the next step).
+    void walkTheStoresAs(const std::vector<ClerkStanding> &standings)
+    {
+        const std::vector<RightsStoreStep> walk = storeEveryDocument();
+        startOther();
+        for (const ClerkStanding &c : standings)
+            for (const RightsStoreStep &step : walk) {
+                const std::string what = step.store + std::string(", ") + c.what;
+                standAs(c, QLatin1String(step.entry), QLatin1String(step.action));
+                changeElsewhere(c);
+                const QString refusal = refusalOf(c, step.words);
+                const QString before = everything();
+                db::Transaction takenBack(db());
+                try {
+                    step.run(data::CurrentUserPosition);
+                    EXPECT_TRUE(refusal.isEmpty()) << what << ": stored";
+                } catch (const platform::Refusal &r) {
+                    EXPECT_EQ(r.text, refusal) << what;
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << what << ": " << e.what();
+                }
+                if (!refusal.isEmpty()) {
+                    EXPECT_EQ(everything(), before) << what;
+                }
+                takenBack.rollback();
+            }
+        EXPECT_TRUE(other->finish());
+    }
+
+    // --- the clerk signed in as the sign-in leaves him -------------------------------------
+    static constexpr qint64 ClerkUserId = 20;
+    const QString ClerkName = QStringLiteral("COUNTER2");
+    // COUNTER2 signed in on `position`: his row stored on it, by his id; the positions MANAGER and
+    // CLERK2 there, without rights rows; the super user beside him, so that he is not the last.
+    void signInStored(const QString &position)
+    {
+        exec(QStringLiteral("DELETE FROM Users WHERE UserID IN (10, ?)"), {ClerkUserId});
+        exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition) "
+                            "VALUES (10, 'ADMIN', 'ADMIN', 'SUPER USER'), (?, ?, ?, ?)"),
+             {ClerkUserId, ClerkName, ClerkName, position});
+        exec(QStringLiteral("DELETE FROM Position WHERE PositionName IN (?, ?)"),
+             {Manager, Clerk2});
+        exec(
+            QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (2, ?), (3, ?)"),
+            {Manager, Clerk2});
+        exec(QStringLiteral("DELETE FROM UserProfile"));
+        data::CurrentUserID = ClerkUserId;
+        data::CurrentUserPosition = position;
+        data::CurrentUserName = ClerkName;
+    }
+    // The clerk signed in as `c` has him, the right of `entry` and `action` denied as it says.
+    void standAs(const ClerkStanding &c, const QString &entry, const QString &action)
+    {
+        signInStored(c.signedInOn);
+        if (c.deniedBefore)
+            denyRightOn(db(), entry, action, c.signedInOn);
+        if (c.deniedAfter)
+            denyRightOn(db(), entry, action, c.movedTo);
+    }
+    // The other program changes him as `c` says.
+    void changeElsewhere(const ClerkStanding &c)
+    {
+        const QString id = QString::number(ClerkUserId);
+        switch (c.change) {
+        case ClerkChange::UserDeleted:
+            other->send(QStringLiteral("delete-user\t") + id);
+            break;
+        case ClerkChange::PositionDeleted:
+            other->send(QStringLiteral("delete-position\t") + id);
+            break;
+        case ClerkChange::Moved:
+            other->send(QStringLiteral("move\t") + id + QLatin1Char('\t') + c.movedTo);
+            break;
+        }
+        EXPECT_FALSE(other->waitFor(QStringLiteral("done")).isEmpty()) << c.what;
+    }
+    // The words that refuse the clerk changed as `c` says a step refused in `words`, or none
+    // where the position he holds now allows it.
+    static QString refusalOf(const ClerkStanding &c, const QString &words)
+    {
+        switch (c.change) {
+        case ClerkChange::UserDeleted:
+            return QStringLiteral("Your user COUNTER2 no longer exists: ask the super user.");
+        case ClerkChange::PositionDeleted:
+            return QStringLiteral("Your position %1 no longer exists: ask the super user.")
+                .arg(c.signedInOn);
+        case ClerkChange::Moved:
+            break;
+        }
+        return c.deniedAfter ? words : QString();
+    }
+
     movement::WholeLineDelivery wholeLines(qint64 orderId, bool again)
     {
         movement::WholeLineDelivery d;
@@ -319,17 +637,42 @@ protected:
     }
 };
 
-// The other program: takes the clerk's rights away as it is told, and says so.
+// The other program, the super user's counter: takes the clerk's rights away, deletes his user
+// or his position, or moves him to another position, as it is told, and says so.
 TEST(RightsCounter, Run)
 {
     if (!test::SelfProcess::openHandedCompany())
         GTEST_SKIP() << "run by RightsWalk";
+    db::Database &company = data::CompanyDb();
     for (QString command = test::SelfProcess::listen(); !command.isEmpty();
          command = test::SelfProcess::listen()) {
         const QStringList parts = command.split(QLatin1Char('\t'));
-        denyRightOn(data::CompanyDb(), parts.value(1), parts.value(2));
-        test::SelfProcess::say(QStringLiteral("denied"),
-                               parts.value(1) + QLatin1Char(' ') + parts.value(2));
+        const QString &verb = parts.value(0);
+        if (verb == QLatin1String("deny")) {
+            denyRightOn(company, parts.value(1), parts.value(2));
+            test::SelfProcess::say(QStringLiteral("denied"),
+                                   parts.value(1) + QLatin1Char(' ') + parts.value(2));
+            continue;
+        }
+        const qint64 userId = parts.value(1).toLongLong();
+        if (verb == QLatin1String("delete-user")) {
+            admin::deleteUser(test::FullRights, userId);
+        } else if (verb == QLatin1String("delete-position")) {
+            // The positions store keeps a position a stored user holds: his position goes, rows
+            // and rights, as a file mended by hand or an older copy of the program leaves it.
+            const QString position = admin::findUser(userId)->position;
+            db::Transaction t(company);
+            company.execute(QStringLiteral("DELETE FROM Position WHERE PositionName = ?"),
+                            {position});
+            company.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"),
+                            {position});
+            t.commit();
+        } else if (verb == QLatin1String("move")) {
+            const QString name = admin::findUser(userId)->name;
+            admin::updateUser(admin::SuperUserPosition, userId, name, name, parts.value(2),
+                              QString());
+        }
+        test::SelfProcess::say(QStringLiteral("done"), verb);
     }
     data::CloseAllDatabases();
 }
@@ -339,166 +682,7 @@ TEST(RightsCounter, Run)
 // refused in the words of the right, and the company is as it was.
 TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
 {
-    const qint64 order = storeOrder(QStringLiteral("1"));
-    const qint64 billed = storeOrder(QStringLiteral("2"));
-    const qint64 bill = delivery::DeliveryStore(db()).save(test::FullRights, billOf(billed));
-    const qint64 handed = storeOrder(QStringLiteral("3"));
-    movement::WholeLineDeliveryStore(db()).deliver(test::FullRights, wholeLines(handed, false));
-    const qint64 receipt = receipts::saveQuickReceipt(db(), test::FullRights, quickReceipt());
-    const qint64 combined =
-        receipts::saveCombinedReceipt(db(), test::FullRights, combinedReceipt());
-    const qint64 handedInPart = storeTwoLinesFirstHandedOver(QStringLiteral("4"));
-    const qint64 user =
-        admin::addUser(test::FullRights, QStringLiteral("ravi"), RightsClerk, QStringLiteral("pw"));
-    masters::ItemRecord coat{0, QStringLiteral("Coat"), QStringLiteral("CO"), 1};
-    coat.itemId = masters::addItem(test::FullRights, coat, {});
-    masters::AccountRecord asha = *masters::loadAccount(1);
-
-    const QString add = QStringLiteral("You are not allowed to add %1.");
-    const QString modify = QStringLiteral("You are not allowed to modify %1.");
-    const QString remove = QStringLiteral("You are not allowed to delete %1.");
-    const QString print = QStringLiteral("You are not allowed to print %1.");
-    const QString noRights = QStringLiteral("No Rights");
-    const QString moving =
-        QStringLiteral("You are not allowed to move garments between the shop and the store.");
-    const QString receipts = QStringLiteral("receipts");
-    const QString delivering = QStringLiteral("You are not allowed to deliver orders.");
-    using Store = std::function<void(const QString &position)>;
-    const struct
-    {
-        const char *entry, *action, *store;
-        QString words;
-        Store run;
-    } walk[] = {
-        {"Purchase", "Add", "a new order", noRights,
-         [&](const QString &p) {
-             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), newOrder("9"));
-         }},
-        {"Purchase", "Modify", "an order saved again", noRights,
-         [&](const QString &p) {
-             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(), storedOrder(order));
-         }},
-        {"Purchase", "Add", "an order saved again with a line more", noRights,
-         [&](const QString &p) {
-             orders::saveOrder(db(), p, orders::discountBeforeTaxPolicy(),
-                               storedOrderWithALineMore(order));
-         }},
-        {"Purchase", "Delete", "an order deleted", noRights,
-         [&](const QString &p) { orders::deleteOrder(db(), p, order); }},
-        {"Sales", "Add", "a new bill", noRights,
-         [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(order)); }},
-        {"Inventory Reports", "View", "a new bill", delivering,
-         [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(order)); }},
-        {"Sales", "Modify", "a bill saved again", noRights,
-         [&](const QString &p) { delivery::DeliveryStore(db()).save(p, billOf(billed, bill)); }},
-        {"Sales", "Delete", "a bill undone", noRights,
-         [&](const QString &p) { delivery::DeliveryStore(db()).undoBill(p, bill); }},
-        {"Sales", "Delete", "an order's bills undone", noRights,
-         [&](const QString &p) { delivery::DeliveryStore(db()).undo(p, billed); }},
-        {"Sales", "Add", "lines handed over", noRights,
-         [&](const QString &p) {
-             movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(order, false));
-         }},
-        {"Inventory Reports", "View", "lines handed over", delivering,
-         [&](const QString &p) {
-             movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(order, false));
-         }},
-        {"Sales", "Add", "a delivery shown again handing over a line more", noRights,
-         [&](const QString &p) {
-             movement::WholeLineDeliveryStore(db()).deliver(p,
-                                                            shownAgainWithALineMore(handedInPart));
-         }},
-        {"Inventory Reports", "View", "a delivery shown again handing over a line more", delivering,
-         [&](const QString &p) {
-             movement::WholeLineDeliveryStore(db()).deliver(p,
-                                                            shownAgainWithALineMore(handedInPart));
-         }},
-        {"Sales", "Modify", "lines handed over again", noRights,
-         [&](const QString &p) {
-             movement::WholeLineDeliveryStore(db()).deliver(p, wholeLines(handed, true));
-         }},
-        {"Sales", "Delete", "lines handed over undone", noRights,
-         [&](const QString &p) {
-             movement::WholeLineDeliveryStore(db()).undo(p, handed, {firstLine(handed)});
-         }},
-        {"Sales", "Print", "a delivery receipt staged", noRights,
-         [&](const QString &p) {
-             movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), p, receipt);
-         }},
-        {"Account Vouchers", "Add", "a new quick receipt", add.arg(receipts),
-         [&](const QString &p) { receipts::saveQuickReceipt(db(), p, quickReceipt()); }},
-        {"Account Vouchers", "Modify", "a quick receipt saved again", modify.arg(receipts),
-         [&](const QString &p) { receipts::saveQuickReceipt(db(), p, quickReceipt(receipt)); }},
-        {"Account Vouchers", "Delete", "a quick receipt deleted", remove.arg(receipts),
-         [&](const QString &p) { receipts::deleteReceipts(db(), p, {receipt}); }},
-        {"Account Vouchers", "Print", "receipts staged", print.arg(receipts),
-         [&](const QString &p) {
-             receipts::fillReceiptPrintTable(db(), data::CompanyListDb(), p, {receipt}, day,
-                                             [](const QString &) { return QString(); });
-         }},
-        {"Account Vouchers", "Add", "a new combined receipt", add.arg(receipts),
-         [&](const QString &p) { receipts::saveCombinedReceipt(db(), p, combinedReceipt()); }},
-        {"Account Vouchers", "Modify", "a combined receipt saved again", modify.arg(receipts),
-         [&](const QString &p) {
-             receipts::saveCombinedReceipt(db(), p, combinedReceipt(combined));
-         }},
-        {"Account Vouchers", "Add", "a combined receipt saved again with a line more",
-         add.arg(receipts),
-         [&](const QString &p) {
-             receipts::saveCombinedReceipt(db(), p, combinedReceiptWithALineMore(combined));
-         }},
-        {"Account Vouchers", "Delete", "a combined receipt deleted", remove.arg(receipts),
-         [&](const QString &p) { receipts::deleteCombinedReceipt(db(), p, combined); }},
-        {"Inventory Reports", "View", "pieces sent to the store", moving,
-         [&](const QString &p) {
-             movement::PieceTransferStore(db(), movement::Direction::ToStore)
-                 .move(p, {{order, firstLine(order), Money(1)}});
-         }},
-        {"Customer", "Add", "a customer added", add.arg(QStringLiteral("customers")),
-         [&](const QString &p) {
-             masters::AccountRecord a;
-             a.accountName = QStringLiteral("MEERA");
-             masters::addAccount(p, a);
-         }},
-        {"Customer", "Modify", "a customer changed", modify.arg(QStringLiteral("customers")),
-         [&](const QString &p) { masters::updateAccount(p, asha); }},
-        {"Customer", "Delete", "a customer deleted", remove.arg(QStringLiteral("customers")),
-         [&](const QString &p) { masters::deleteAccount(p, 2); }},
-        {"Customer", "Add", "a customer added at the counter", add.arg(QStringLiteral("customers")),
-         [&](const QString &p) {
-             orders::createQuickCustomer(db(), p, QStringLiteral("MEERA"), QStringLiteral("98765"));
-         }},
-        {"Customer", "Modify", "a mobile changed at the counter",
-         modify.arg(QStringLiteral("customers")),
-         [&](const QString &p) {
-             orders::updateCustomerMobile(db(), p, 2, QStringLiteral("98765"));
-         }},
-        {"Items", "Add", "an item added", add.arg(QStringLiteral("items")),
-         [&](const QString &p) {
-             masters::addItem(p, {0, QStringLiteral("Saree"), QStringLiteral("SA"), 1}, {});
-         }},
-        {"Items", "Modify", "an item changed", modify.arg(QStringLiteral("items")),
-         [&](const QString &p) { masters::updateItem(p, coat, {}); }},
-        {"Items", "Delete", "an item deleted", remove.arg(QStringLiteral("items")),
-         [&](const QString &p) { masters::deleteItem(p, coat.itemId); }},
-        {"User", "Add", "a user added", noRights,
-         [&](const QString &p) {
-             admin::addUser(p, QStringLiteral("meera"), RightsClerk, QStringLiteral("pw"));
-         }},
-        {"User", "Modify", "a user changed", noRights,
-         [&](const QString &p) {
-             admin::updateUser(p, user, QStringLiteral("ravi"), QStringLiteral("ravi"), RightsClerk,
-                               QStringLiteral("new"));
-         }},
-        {"User", "Delete", "a user deleted", noRights,
-         [&](const QString &p) { admin::deleteUser(p, user); }},
-        {"Options", "View", "the options stored", noRights,
-         [&](const QString &p) { admin::storeOptions(db(), p, data::loadShopOptions(db())); }},
-        {"My Info", "View", "Company Info saved",
-         QStringLiteral("You are not allowed to change Company Info."),
-         [&](const QString &p) { companies::saveCompanyInfo(db(), p, companyInfo()); }},
-    };
-
+    const std::vector<RightsStoreStep> walk = storeEveryDocument();
     startOther();
     for (const RightsDenial how : {RightsDenial::Before, RightsDenial::ByAnotherProgram})
         for (const auto &step : walk) {
@@ -879,6 +1063,472 @@ TEST_F(RightsWalk, AButtonShowsUnlessItsRightIsNAtEveryNewAndOpenedDocument)
         EXPECT_FALSE(form->cmdNew->isVisibleTo(form));
         closeWindows();
     }
+}
+
+// The clerk signed in, his user or his position deleted by the super user at another counter
+// while he works: every store refuses him in their words, and writes nothing.
+TEST_F(RightsWalk, EveryStoreRefusesTheSignedInClerkWhoseUserOrPositionIsGone)
+{
+    walkTheStoresAs({
+        {"his user deleted", Manager, ClerkChange::UserDeleted},
+        {"his position deleted", Manager, ClerkChange::PositionDeleted},
+    });
+}
+
+// The clerk signed in, moved by the super user at another counter while he works: every store
+// acts on the rights of the position he holds now, denied or allowed, whatever the one he signed
+// in on said; a user moved to SUPER USER has every right, a super user moved has his new
+// position's.
+TEST_F(RightsWalk, EveryStoreActsOnThePositionTheSignedInClerkWasMovedTo)
+{
+    walkTheStoresAs({
+        {"moved to a position denying what his own allowed", Manager, ClerkChange::Moved, Clerk2,
+         false, true},
+        {"moved to a position allowing what his own denied", Manager, ClerkChange::Moved, Clerk2,
+         true, false},
+        {"moved to SUPER USER from a position denying it", Manager, ClerkChange::Moved, SuperUser,
+         true, false},
+        {"a super user moved to a position denying it", SuperUser, ClerkChange::Moved, Clerk2,
+         false, true},
+    });
+}
+
+// The counter's windows, opened by the clerk signed in and typed into: his user deleted, his
+// position deleted or he moved by the other program before he saves, the save is refused in
+// their words or the right's, nothing written; moved to a position that allows it, it is stored.
+TEST_F(RightsWalk, TheCounterWindowsActOnTheSignedInClerkAsHeIsStoredNow)
+{
+    storeOrder(QStringLiteral("3"));
+    storeOrder(QStringLiteral("5"));
+
+    const auto typedOrder = [&]() -> QWidget * {
+        auto *form = openActive<OrderFormWindow>("frmOrderFormGST1");
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        form->dtpDate->setDate(day);
+        form->txtVchNo->setText(QStringLiteral("7"));
+        type(form->txtAccountName, QStringLiteral("ASHA RAO"));
+        enter(form->txtAccountName);
+        addGarment(form, {QStringLiteral("1"), QStringLiteral("SH"), {}});
+        return form;
+    };
+    const auto newBill = [&]() -> QWidget * {
+        auto *w = openActive<frmDeliveryGST>("frmDeliveryGST");
+        w->dtpDate->setDate(day);
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(rowShowing(w->LV1->list(), QStringLiteral("3")));
+        w->cmdUpdate->click();
+        return w->fraDelivery->isVisible() ? w : nullptr;
+    };
+    const auto wholeLinesPanel = [&]() -> QWidget * {
+        auto *w = openActive<frmDelivery>("frmDelivery");
+        w->dtpDate->setDate(day);
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(rowShowing(w->LV1->list(), QStringLiteral("5")));
+        w->cmdUpdate->click();
+        return w->fraDelivery->isVisible() ? w : nullptr;
+    };
+    const auto typedReceipt = [&]() -> QWidget * {
+        auto *w = openActive<frmQuickPayment>("frmQuickPayment");
+        w->dtpDate->setDate(day);
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(qint64(2)));
+        w->txtVchNo->setText(QStringLiteral("8"));
+        w->txtPaymentAmount->setText(QStringLiteral("40"));
+        return w;
+    };
+    const auto typedUser = [&]() -> QWidget * {
+        auto *w = new frmUsers;
+        showActive(w);
+        w->cmdAdd->click();
+        w->txtUserName->setText(QStringLiteral("MEERA"));
+        w->txtPassword->setText(QStringLiteral("pw"));
+        w->cboPosition->setCurrentIndex(w->cboPosition->findText(RightsClerk));
+        return w;
+    };
+    const auto options = [&]() -> QWidget * {
+        auto *w = new frmOptions;
+        showActive(w);
+        return w;
+    };
+    const QString noRights = QStringLiteral("No Rights");
+    const struct
+    {
+        const char *entry, *action, *window;
+        std::function<QWidget *()> open;
+        WindowButton button;
+        QString words, saved;
+    } walk[] = {
+        {"Purchase", "Add", "a new order's Save", typedOrder, buttonOf(&OrderFormWindow::cmdNew),
+         noRights, QStringLiteral("Order Form Saved")},
+        {"Inventory Reports", "View", "a new bill's Done", newBill,
+         buttonOf(&frmDeliveryGST::cmdDone),
+         QStringLiteral("You are not allowed to deliver orders."),
+         QStringLiteral("Orders Delivered Successfully")},
+        {"Sales", "Add", "lines handed over whole: Done", wholeLinesPanel,
+         buttonOf(&frmDelivery::cmdDone), noRights,
+         QStringLiteral("Orders Delivered Successfully")},
+        {"Account Vouchers", "Add", "a new quick receipt's Save", typedReceipt,
+         buttonOf(&frmQuickPayment::cmdSave),
+         QStringLiteral("You are not allowed to add receipts."),
+         QStringLiteral("Receipt Saved Successfully")},
+        {"User", "Add", "a new user's Save", typedUser, buttonOf(&frmUsers::cmdAdd), noRights,
+         QStringLiteral("New user has been added.")},
+        {"Options", "View", "the options' Update", options, buttonOf(&frmOptions::cmdUpdate),
+         noRights, QStringLiteral("Options updated")},
+    };
+    // The last one allows: each window stores its document once.
+    const ClerkStanding standings[] = {
+        {"his user deleted", Manager, ClerkChange::UserDeleted},
+        {"his position deleted", Manager, ClerkChange::PositionDeleted},
+        {"moved to a position denying it", Manager, ClerkChange::Moved, Clerk2, false, true},
+        {"a super user moved to a position denying it", SuperUser, ClerkChange::Moved, Clerk2,
+         false, true},
+        {"moved to a position allowing it", Manager, ClerkChange::Moved, Clerk2},
+    };
+    startOther();
+    for (const ClerkStanding &c : standings)
+        for (const auto &step : walk) {
+            const std::string what = step.window + std::string(", ") + c.what;
+            standAs(c, QLatin1String(step.entry), QLatin1String(step.action));
+            data::ModifyMode = 0;
+            QWidget *w = nullptr;
+            {
+                test::DialogScript opening;
+                opening.defaultAnswer = ui::Answer::No;
+                w = step.open();
+                ASSERT_NE(w, nullptr) << what;
+            }
+            QPushButton *button = step.button(w);
+            ASSERT_TRUE(button && button->isVisibleTo(w)) << what;
+            changeElsewhere(c);
+            const QString refusal = refusalOf(c, step.words);
+            const QString before = everything();
+            test::DialogScript dialogs;
+            dialogs.defaultAnswer = ui::Answer::No; // nothing printed
+            button->click();
+            const QString told = dialogs.texts().join(QStringLiteral(" / "));
+            if (refusal.isEmpty()) {
+                EXPECT_TRUE(told.contains(step.saved)) << what << ": " << told.toStdString();
+            } else {
+                EXPECT_TRUE(dialogs.texts().contains(refusal))
+                    << what << ": " << told.toStdString();
+                EXPECT_FALSE(told.contains(step.saved)) << what;
+                EXPECT_EQ(everything(), before) << what;
+            }
+            closeWindows();
+            settle();
+        }
+    EXPECT_TRUE(other->finish());
+}
+
+// The super user's own work: the positions and their rights, and giving SUPER USER or taking it
+// away. A super user signed in has the work typed into the positions or users window, or is about
+// to call its store; the other program moves him to CLERK2 or deletes his user: refused in "No
+// Rights" or the words of his user gone, nothing written. Saved on SUPER USER again, it is stored.
+TEST_F(RightsWalk, OnlyAUserStoredOnSuperUserNowChangesPositionsOrGivesSuperUser)
+{
+    // Fresh for each step: IRONER to update, PRESSER to delete, RAVI on CLERK2 to make a super
+    // user, ASHA a super user to make a clerk, and no MEERA nor FOLDER yet.
+    const auto subjects = [&] {
+        exec(QStringLiteral("DELETE FROM Position WHERE PositionID > 3"));
+        exec(QStringLiteral("INSERT INTO Position (PositionID, PositionName) "
+                            "VALUES (4, 'IRONER'), (5, 'PRESSER')"));
+        exec(QStringLiteral("DELETE FROM Users WHERE UserID NOT IN (10, ?)"), {ClerkUserId});
+        exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition) "
+                            "VALUES (30, 'RAVI', 'RAVI', ?), (31, 'ASHA', 'ASHA', ?)"),
+             {Clerk2, SuperUser});
+    };
+    const auto positionsWindow = [&](const QString &opened) {
+        auto *w = new frmPosition;
+        showActive(w);
+        if (!opened.isEmpty()) {
+            w->lv1->setCurrentItem(rowShowing(w->lv1, opened));
+            w->lv1_DblClick();
+        }
+        return w;
+    };
+    // The users window with a user typed or searched for, given `position`; no button when the
+    // list does not offer it.
+    const auto usersWindow = [&](test::DialogScript &dialogs, const QString &searched,
+                                 const QString &position) -> QPushButton * {
+        auto *w = new frmUsers;
+        showActive(w);
+        if (searched.isEmpty()) {
+            w->cmdAdd->click();
+            w->txtUserName->setText(QStringLiteral("MEERA"));
+            w->txtPassword->setText(QStringLiteral("pw"));
+        } else {
+            dialogs.answerText(searched);
+            w->cmdUpdate->click();
+        }
+        w->cboPosition->setCurrentIndex(w->cboPosition->findText(position));
+        if (w->cboPosition->currentText() != position)
+            return nullptr;
+        return searched.isEmpty() ? w->cmdAdd : w->cmdUpdate;
+    };
+    using Typed = std::function<QPushButton *(test::DialogScript &)>;
+    using Store = std::function<void(const QString &position)>;
+    const QString stored = QStringLiteral("stored");
+    const struct
+    {
+        const char *work;
+        Typed typed;  // a window's: typed, its button returned
+        Store store;  // or a store's, called with the position he signed in on
+        QString done; // what it says once it is stored
+    } walk[] = {
+        {"the positions window: a new position's Save",
+         [&](test::DialogScript &) {
+             frmPosition *w = positionsWindow(QString());
+             w->cmdAdd->click();
+             w->txtPositionName->setText(QStringLiteral("FOLDER"));
+             return w->cmdAdd;
+         },
+         nullptr, QStringLiteral("New Position has been Added.")},
+        {"the positions window: a position's Update",
+         [&](test::DialogScript &) {
+             frmPosition *w = positionsWindow(QStringLiteral("IRONER"));
+             w->rightBox(QStringLiteral("Sales"), QStringLiteral("Add"))->setChecked(false);
+             return w->cmdUpdate;
+         },
+         nullptr, QStringLiteral("Position Updated")},
+        {"the positions window: a position's Delete",
+         [&](test::DialogScript &) {
+             return positionsWindow(QStringLiteral("PRESSER"))->cmdDelete;
+         },
+         nullptr, QStringLiteral("Position Deleted")},
+        {"the users window: a new user on SUPER USER",
+         [&](test::DialogScript &d) { return usersWindow(d, QString(), SuperUser); }, nullptr,
+         QStringLiteral("New user has been added.")},
+        {"the users window: a clerk given SUPER USER",
+         [&](test::DialogScript &d) { return usersWindow(d, QStringLiteral("RAVI"), SuperUser); },
+         nullptr, QStringLiteral("User updated")},
+        {"the users window: a super user given CLERK2",
+         [&](test::DialogScript &d) { return usersWindow(d, QStringLiteral("ASHA"), Clerk2); },
+         nullptr, QStringLiteral("User updated")},
+        {"the positions store: a position added", nullptr,
+         [](const QString &p) { admin::addPosition(p, QStringLiteral("FOLDER"), {}); }, stored},
+        {"the positions store: a position's rights updated", nullptr,
+         [](const QString &p) { admin::updatePosition(p, 4, {}); }, stored},
+        {"the positions store: a position deleted", nullptr,
+         [](const QString &p) { admin::deletePosition(p, 5); }, stored},
+        {"the users store: a new user on SUPER USER", nullptr,
+         [](const QString &p) {
+             admin::addUser(p, QStringLiteral("MEERA"), SuperUser, QStringLiteral("pw"));
+         },
+         stored},
+        {"the users store: a clerk given SUPER USER", nullptr,
+         [](const QString &p) {
+             admin::updateUser(p, 30, QStringLiteral("RAVI"), QStringLiteral("RAVI"), SuperUser,
+                               QString());
+         },
+         stored},
+        {"the users store: a super user given CLERK2", nullptr,
+         [](const QString &p) {
+             admin::updateUser(p, 31, QStringLiteral("ASHA"), QStringLiteral("ASHA"), Clerk2,
+                               QString());
+         },
+         stored},
+    };
+    // The last one allows: each step stores its work once.
+    const struct
+    {
+        ClerkStanding standing;
+        QString words; // none: stored
+    } standings[] = {
+        {{"a super user moved to CLERK2", SuperUser, ClerkChange::Moved, Clerk2},
+         QStringLiteral("No Rights")},
+        {{"a super user whose user was deleted", SuperUser, ClerkChange::UserDeleted},
+         QStringLiteral("Your user COUNTER2 no longer exists: ask the super user.")},
+        {{"a super user saved on SUPER USER again", SuperUser, ClerkChange::Moved, SuperUser},
+         QString()},
+    };
+    startOther();
+    for (const auto &c : standings)
+        for (const auto &step : walk) {
+            const std::string what = step.work + std::string(", ") + c.standing.what;
+            signInStored(c.standing.signedInOn);
+            subjects();
+            QPushButton *button = nullptr;
+            if (step.typed) {
+                test::DialogScript opening;
+                button = step.typed(opening);
+                ASSERT_TRUE(button && button->isVisible()) << what;
+            }
+            changeElsewhere(c.standing);
+            const QString before = everything();
+            QStringList told;
+            if (button) {
+                test::DialogScript dialogs;
+                dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure ...?"
+                button->click();
+                told = dialogs.texts();
+            } else {
+                try {
+                    step.store(data::CurrentUserPosition);
+                    told << step.done;
+                } catch (const platform::Refusal &r) {
+                    told << r.text;
+                }
+            }
+            const std::string shown = told.join(QStringLiteral(" / ")).toStdString();
+            if (c.words.isEmpty()) {
+                EXPECT_TRUE(told.contains(step.done)) << what << ": " << shown;
+            } else {
+                EXPECT_TRUE(told.contains(c.words)) << what << ": " << shown;
+                EXPECT_FALSE(told.contains(step.done)) << what;
+                EXPECT_EQ(everything(), before) << what;
+            }
+            closeWindows();
+            settle();
+        }
+    EXPECT_TRUE(other->finish());
+}
+
+// A clerk signed in on MANAGER, which may not book orders, is refused one; moved to CLERK2 by the
+// super user at another counter and MANAGER deleted, the next order form he opens offers New and
+// stores his order: the rights are those of the position he holds now.
+TEST_F(RightsWalk, AClerkMovedBooksWithTheRightsOfThePositionHeHoldsNow)
+{
+    signInStored(Manager);
+    denyRightOn(db(), QStringLiteral("Purchase"), QStringLiteral("Add"), Manager);
+    denyRightOn(db(), QStringLiteral("Purchase"), QStringLiteral("Print"), Clerk2);
+    {
+        auto *form = openActive<OrderFormWindow>("frmOrderFormGST1");
+        EXPECT_FALSE(form->cmdNew->isVisibleTo(form));
+        test::DialogScript dialogs;
+        form->cmdNew->click(); // hidden, and refused when reached all the same
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
+        closeWindows();
+    }
+    startOther();
+    changeElsewhere({"moved", Manager, ClerkChange::Moved, Clerk2});
+    admin::deletePosition(SuperUser, 2); // MANAGER, which nobody holds now
+    EXPECT_GT(bookOrder(QStringLiteral("7"), QStringLiteral("ASHA RAO"),
+                        {{QStringLiteral("1"), QStringLiteral("SH"), {}}}),
+              0);
+    // Signed in on MANAGER still: the sign-in's position is what the windows hand the stores.
+    EXPECT_EQ(data::CurrentUserPosition, Manager);
+    EXPECT_TRUE(data::isAllowed(Manager, QStringLiteral("Purchase"), QStringLiteral("Add")));
+    EXPECT_FALSE(data::isAllowed(Manager, QStringLiteral("Purchase"), QStringLiteral("Print")));
+    EXPECT_TRUE(other->finish());
+}
+
+// A new delivery, however its frame is reached (the bill window's Update, Enter on the order and
+// the quick barcode; the whole-line window's Update, a double click and the quick barcode; the
+// order form's "Delivery" button; either window opened on the order), is refused before its frame
+// opens: without the right to deliver, in its words; for a clerk whose user is gone, in those.
+TEST_F(RightsWalk, ANewDeliveryIsRefusedBeforeItsFrameOpensOnEveryPath)
+{
+    const qint64 order = storeOrder(QStringLiteral("3"));
+    exec(QStringLiteral("UPDATE Options SET ON7 = 1")); // the quick barcode delivery
+    // The delivery window's list showing order 3, the order chosen; or order 3 typed into its
+    // search as a scanner types it, the list showing it alone.
+    const auto listed = [&]<class W>(const char *name) -> QWidget * {
+        auto *w = openActive<W>(name);
+        w->dtpDate->setDate(day);
+        w->chkSelectAll->setChecked(true);
+        w->LV1->list()->setCurrentItem(rowShowing(w->LV1->list(), QStringLiteral("3")));
+        return w;
+    };
+    const auto scanned = [&]<class W>(const char *name) -> QWidget * {
+        auto *w = openActive<W>(name);
+        w->cboSearch->setCurrentIndex(w->cboSearch->findText(QStringLiteral("Order No.")));
+        type(w->txtSearch, QStringLiteral("3"));
+        EXPECT_EQ(w->LV1->rowCount(), 1);
+        return w;
+    };
+    const auto orderForm = [&]() -> QWidget * {
+        data::OpenVoucherForModify(order);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<OrderFormWindow *>(top))
+                return form;
+        return nullptr;
+    };
+    using Open = std::function<QWidget *()>;
+    using Reach = std::function<void(QWidget *)>;
+    const auto updateClicked = [](QWidget *w) {
+        w->findChild<QPushButton *>(QStringLiteral("cmdUpdate"))->click();
+    };
+    const auto scannedEnter = [&](QWidget *w) {
+        enter(w->findChild<QLineEdit *>(QStringLiteral("txtSearch")));
+    };
+    const struct
+    {
+        const char *path;
+        Open open; // the window the clerk works in
+        Reach reach;
+    } paths[] = {
+        {"the bill window's Update",
+         [&] { return listed.operator()<frmDeliveryGST>("frmDeliveryGST"); }, updateClicked},
+        {"the bill window's Enter on the order",
+         [&] { return listed.operator()<frmDeliveryGST>("frmDeliveryGST"); },
+         [](QWidget *w) {
+             QTreeWidget *orders = qobject_cast<frmDeliveryGST *>(w)->LV1->list();
+             orders->setFocus();
+             QTest::keyClick(orders, Qt::Key_Return);
+         }},
+        {"the bill window's quick barcode",
+         [&] { return scanned.operator()<frmDeliveryGST>("frmDeliveryGST"); }, scannedEnter},
+        {"the whole-line window's Update",
+         [&] { return listed.operator()<frmDelivery>("frmDelivery"); }, updateClicked},
+        {"the whole-line window's double click",
+         [&] { return listed.operator()<frmDelivery>("frmDelivery"); },
+         [](QWidget *w) {
+             QTreeWidget *orders = qobject_cast<frmDelivery *>(w)->LV1->list();
+             emit orders->itemDoubleClicked(orders->currentItem(), 0);
+         }},
+        {"the whole-line window's quick barcode",
+         [&] { return scanned.operator()<frmDelivery>("frmDelivery"); }, scannedEnter},
+        {"the order form's Delivery button", orderForm,
+         [](QWidget *w) { qobject_cast<OrderFormWindow *>(w)->cmdEditDelivery->click(); }},
+        {"the bill window opened on the order",
+         [&]() -> QWidget * { return openActive<frmDeliveryGST>("frmDeliveryGST"); },
+         [&](QWidget *w) { EXPECT_FALSE(qobject_cast<frmDeliveryGST *>(w)->ModifyFields(order)); }},
+        {"the whole-line window opened on the order",
+         [&]() -> QWidget * { return openActive<frmDelivery>("frmDelivery"); },
+         [&](QWidget *w) { EXPECT_FALSE(qobject_cast<frmDelivery *>(w)->ModifyFields(order)); }},
+    };
+    const struct
+    {
+        const char *standing;
+        std::function<void()> stand;
+        QString words;
+    } standings[] = {
+        {"without the right to deliver",
+         [&] {
+             denyRightOn(db(), QStringLiteral("Inventory Reports"), QStringLiteral("View"),
+                         Manager);
+         },
+         QStringLiteral("You are not allowed to deliver orders.")},
+        {"his user deleted",
+         [&] { exec(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {ClerkUserId}); },
+         QStringLiteral("Your user COUNTER2 no longer exists: ask the super user.")},
+    };
+    for (const auto &s : standings)
+        for (const auto &p : paths) {
+            const std::string what = p.path + std::string(", ") + s.standing;
+            signInStored(Manager);
+            QWidget *w = p.open();
+            ASSERT_NE(w, nullptr) << what;
+            s.stand();
+            test::DialogScript dialogs;
+            p.reach(w);
+            EXPECT_EQ(dialogs.texts(), QStringList{s.words}) << what;
+            bool deliveryWindowOpened = false;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *w = qobject_cast<frmDeliveryGST *>(top)) {
+                    deliveryWindowOpened = true;
+                    EXPECT_FALSE(w->fraDelivery->isVisible()) << what;
+                }
+                if (auto *w = qobject_cast<frmDelivery *>(top)) {
+                    deliveryWindowOpened = true;
+                    EXPECT_FALSE(w->fraDelivery->isVisible()) << what;
+                }
+            }
+            // The order form's button opens no delivery window at all.
+            EXPECT_EQ(deliveryWindowOpened, QByteArray(p.path).contains("window")) << what;
+            closeWindows();
+            settle();
+        }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "movement/Windows.h"
 #include "platform/ui/EntryWidgets.h"
 
 #include <map>
@@ -472,5 +473,118 @@ TEST_F(SavedAgain, TaxInsideTheRateTheUpgradeFillsEmptyTaxableValuesAndTheOrderS
         EXPECT_EQ(differences(before, storedRows(order)), QStringList());
         ASSERT_GT(deliver(no), 0);
         billsChargeTheOrder(order);
+    }
+}
+
+// Orders of the form that keeps each job's taxable value, booked over a table of rates, values
+// and discounts typed ("D.%", "Rate"), with the item's default job and jobs typed by their short
+// and full names, once with the tax inside the rate and once on top. Their taxable values are
+// then emptied, as older versions left them, and the upgrade runs over half of them with the tax
+// inside the rate and over the other half with it on top, so that each half holds orders booked
+// the other way. Each order saved again changes no row; its bill in the delivery window asks for
+// its net to the paisa, as the frame shows it, as it prints and as it stores it, and its tax lines
+// file its jobs; handed over whole instead, its net taken leaves nothing to pay.
+TEST_F(SavedAgain, TheUpgradeGivesEmptyTaxableValuesWhatTheOrderChargedWhateverTheOptionSays)
+{
+    using namespace orders;
+    registerMovementWindows();
+    // Darning at 2.5 % + 2.5 % and steaming at 14 % + 14 % with 1 % additional tax.
+    exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
+                        "VALUES (3, 'Darn', 'DN', 2.5, 2.5, 0, '998714'), "
+                        "(4, 'Steaming', 'ST', 14, 14, 1, '998715')"));
+    exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                        "DefaultJob) VALUES (5, 1, 3, 'Darn', 37.5, 'N'), "
+                        "(6, 1, 4, 'Steaming', 65.35, 'N'), (7, 2, 3, 'Darn', 20, 'N'), "
+                        "(8, 2, 4, 'Steaming', 45.5, 'N')"));
+    const struct
+    {
+        const char *name;
+        QList<BookedLine> lines;
+        BillDiscount discount;
+    } shapes[] = {
+        {"a D.% on the default job", {{"3", "SH", {}, {{0, ColDiscountPercent, "12.5"}}}}, {}},
+        {"a D.% and a rate typed beside pressing",
+         {{"2",
+           "SH",
+           {"PR"},
+           {{0, ColDiscountPercent, "7.33"},
+            {1, ColRate, "41.35"},
+            {1, ColDiscountPercent, "3.7"}}}},
+         {}},
+        {"steaming by its full name, a third off",
+         {{"1", "SH", {"Steaming"}, {{1, ColDiscountPercent, "33.333"}}}},
+         {}},
+        {"darning by its short name, odd rates and D.%",
+         {{"5",
+           "TR",
+           {"DN"},
+           {{0, ColRate, "99.99"},
+            {0, ColDiscountPercent, "9.99"},
+            {1, ColDiscountPercent, "15"}}}},
+         {}},
+        {"darning by its full name on seven shirts",
+         {{"7", "SH", {"Darn"}, {{0, ColDiscountPercent, "2.75"}, {1, ColRate, "13.13"}}}},
+         {}},
+        {"two lines and a bill discount",
+         {{"4", "TR", {"ST"}, {{1, ColDiscountPercent, "11.11"}}},
+          {"2", "SH", {"PR", "DN"}, {{2, ColDiscountPercent, "5.55"}}}},
+         {QStringLiteral("5"), QString()}},
+    };
+    struct Booked
+    {
+        std::string name;
+        QString no;
+        qint64 id;
+    };
+    QList<Booked> booked;
+    int number = 900;
+    for (const bool inside : {true, false}) {
+        exec(QStringLiteral("UPDATE Options SET ON10 = ?"), {inside ? 1 : 0});
+        for (const auto &shape : shapes) {
+            const std::string name =
+                std::string(shape.name) + (inside ? ", tax inside the rate" : ", tax on top");
+            const QString no = QString::number(++number);
+            const qint64 id =
+                book({shape.name, "frmOrderFormGST1", "", shape.lines, shape.discount}, no);
+            ASSERT_GT(id, 0) << name;
+            booked.append({name, no, id});
+        }
+    }
+    for (const bool inside : {true, false}) {
+        // Stored without it: every other row empty, the rest 0.
+        for (qsizetype i = 0; i < booked.size(); ++i)
+            if ((i % 2 == 0) == inside)
+                exec(QStringLiteral("UPDATE Details SET ON13 = CASE WHEN rowid % 2 = 0 THEN NULL "
+                                    "ELSE 0 END WHERE VoucherID = ?"),
+                     {booked.at(i).id});
+        exec(QStringLiteral("UPDATE Options SET ON10 = ?"), {inside ? 1 : 0});
+        exec(QStringLiteral("DELETE FROM UpgradeSteps WHERE Step IN ('JobTaxableValues', "
+                            "'JobTaxableAsCharged')"));
+        ASSERT_TRUE(data::upgradeIsDue(db()));
+        ASSERT_FALSE(data::upgradeCompanyDatabase(db(), nullptr).has_value());
+    }
+
+    for (const Booked &b : booked) {
+        SCOPED_TRACE(b.name);
+        const Money net = Money::fromVariant(
+            scalar(QStringLiteral("SELECT NetAmount FROM Voucher WHERE VoucherID = ?"), {b.id}));
+        const QList<QVariantList> upgraded = storedRows(b.id);
+        saveAgainUnchanged(b.id);
+        EXPECT_EQ(differences(upgraded, storedRows(b.id)), QStringList());
+
+        const qint64 bill = deliver(b.no);
+        ASSERT_GT(bill, 0);
+        EXPECT_EQ(paise(QString(frameBillAmount).remove(QLatin1Char(','))), paise(net));
+        EXPECT_EQ(paise(printedBill(bill).amount), paise(net));
+        billsChargeTheOrder(b.id);
+        undoDelivery(bill);
+
+        EXPECT_GT(handOverWhole(b.no, net.toFixed()), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM [Transaction] WHERE VoucherID = ? "
+                                        "AND ifnull(Status, '') <> 'Delivered'"),
+                         {b.id})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(billBalance(b.id), 0.0);
     }
 }

@@ -590,6 +590,155 @@ TEST_F(Upgrade, AFileAlreadyUpgradedGetsItsRecoveredRatesToTheFewestDecimalsOnce
     }
 }
 
+// The job rows of the form that keeps a taxable value, in orders without a bill, get taxable
+// values that make a bill of each garment line ask for the line's amount the order charged: each
+// row its stored net less its tax, whatever mode it was booked in, and the paise the line still
+// misses one to a row. A line that bills its amount already, an order with a bill or with pieces
+// handed over, and another form's rows keep theirs. Taken once.
+TEST_F(Upgrade, OrdersWithoutABillGetTaxableValuesThatBillWhatTheirLinesCharged)
+{
+    struct Row
+    {
+        const char *taxable, *net, *tax, *sgst, *cgst, *additional;
+        const char *filled;
+    };
+    const struct
+    {
+        const char *what;
+        const char *type, *form; // TransactionType, OT3
+        const char *charged;     // the line's BasicAmount
+        QList<Row> rows;
+        const char *kept; // "bill": a bill of it; "whole": handed over whole; "pieces": on a bill
+    } orders[] = {
+        {"tax on top, filled as if inside the rate",
+         "Order Form",
+         "Y",
+         "318.60",
+         {{"228.81", "318.6", "48.6", "24.3", "24.3", "0", "270"}},
+         ""},
+        {"tax inside, the taxable a paisa off",
+         "Order Form",
+         "Y",
+         "100.01",
+         {{"84.74", "100", "15.25", "7.63", "7.63", "0", "84.75"}},
+         ""},
+        {"tax inside, a line charging its rows' nets",
+         "Order Form",
+         "Y",
+         "100",
+         {{"84.75", "100", "15.25", "7.63", "7.63", "0", "84.74"}},
+         ""},
+        {"unrounded figures with additional tax",
+         "Order Form",
+         "Y",
+         "118.99",
+         {{"0", "118.994", "18.9937", "9.1234", "9.1234", "0.7469", "100"}},
+         ""},
+        {"the paisa a line misses, to its first row of money",
+         "Order Form",
+         "Y",
+         "159",
+         {{"0", "0", "0", "0", "0", "0", "0"},
+          {"50", "59", "9", "4.5", "4.5", "0", "49.99"},
+          {"84.75", "100", "15.25", "7.63", "7.63", "0", "84.75"}},
+         ""},
+        {"a line billing its amount already",
+         "Order Form",
+         "Y",
+         "318.60",
+         {{"270.004", "318.6", "48.6", "24.3", "24.3", "0", "270.004"}},
+         ""},
+        {"the second book",
+         "My Order",
+         "Y",
+         "270",
+         {{"228.81", "270", "0", "0", "0", "0", "270"}},
+         ""},
+        {"a line no paise per row bring to its amount",
+         "Order Form",
+         "Y",
+         "500",
+         {{"228.81", "318.6", "48.6", "24.3", "24.3", "0", "270"}},
+         ""},
+        {"an order with a bill",
+         "Order Form",
+         "Y",
+         "318.60",
+         {{"228.81", "318.6", "48.6", "24.3", "24.3", "0", "228.81"}},
+         "bill"},
+        {"an order with pieces on a bill",
+         "Order Form",
+         "Y",
+         "318.60",
+         {{"228.81", "318.6", "48.6", "24.3", "24.3", "0", "228.81"}},
+         "pieces"},
+        {"an order with a line handed over whole",
+         "Order Form",
+         "Y",
+         "318.60",
+         {{"228.81", "318.6", "48.6", "24.3", "24.3", "0", "228.81"}},
+         "whole"},
+        {"the form taxing the gross value",
+         "Order Form",
+         "N",
+         "318.60",
+         {{"228.81", "318.6", "48.6", "24.3", "24.3", "0", "228.81"}},
+         ""},
+    };
+    db::Database &d = CompanyDb();
+    qint64 id = 0;
+    for (const auto &o : orders) {
+        ++id;
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, OT2, OT3) "
+                                 "VALUES (?, ?, 'GST', ?)"),
+                  {id, QLatin1String(o.type), QLatin1String(o.form)});
+        const QString kept = QLatin1String(o.kept);
+        d.execute(
+            QStringLiteral("INSERT INTO \"Transaction\" (TransactionID, VoucherID, Qty, "
+                           "BasicAmount, ON15, Status) VALUES (?, ?, 2, ?, ?, ?)"),
+            {id, id, QString::fromLatin1(o.charged).toDouble(),
+             kept == QLatin1String("pieces") ? 1 : 0,
+             kept == QLatin1String("whole") ? QStringLiteral("Delivered") : QStringLiteral("Due")});
+        if (kept == QLatin1String("bill"))
+            d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, ON2) "
+                                     "VALUES (?, 'Sale', ?)"),
+                      {1000 + id, id});
+        for (const Row &r : o.rows)
+            d.execute(QStringLiteral("INSERT INTO Details (VoucherID, TransactionID, ON13, ON2, "
+                                     "ON1, ON4, ON6, ON8, ON10) VALUES (?, ?, ?, ?, ?, ?, ?, 0, "
+                                     "?)"),
+                      {id, id, QString::fromLatin1(r.taxable).toDouble(),
+                       QString::fromLatin1(r.net).toDouble(), QString::fromLatin1(r.tax).toDouble(),
+                       QString::fromLatin1(r.sgst).toDouble(),
+                       QString::fromLatin1(r.cgst).toDouble(),
+                       QString::fromLatin1(r.additional).toDouble()});
+    }
+    d.execute(QStringLiteral("DELETE FROM UpgradeSteps WHERE Step = 'JobTaxableAsCharged'"));
+    ASSERT_TRUE(upgradeIsDue(d));
+    ASSERT_FALSE(upgradeCompanyDatabase(d, nullptr).has_value());
+    EXPECT_FALSE(upgradeIsDue(d));
+    const auto taxableValues = [&d](qint64 order) {
+        QStringList values;
+        const db::Recordset rs = d.query(
+            QStringLiteral("SELECT ON13 FROM Details WHERE VoucherID = ? ORDER BY rowid"), {order});
+        for (int r = 0; r < rs.recordCount(); ++r)
+            values << data::Money::fromVariant(rs.row(r).at(0)).toText();
+        return values;
+    };
+    id = 0;
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.what);
+        QStringList filled;
+        for (const Row &r : o.rows)
+            filled << QLatin1String(r.filled);
+        EXPECT_EQ(taxableValues(++id), filled);
+    }
+    // Once: a row put back is left as it stands.
+    d.execute(QStringLiteral("UPDATE Details SET ON13 = 228.81 WHERE VoucherID = 1"));
+    ASSERT_FALSE(upgradeCompanyDatabase(d, nullptr).has_value());
+    EXPECT_EQ(taxableValues(1), QStringList{QStringLiteral("228.81")});
+}
+
 // A file made before the order form's colour and remarks lists were kept apart gets them
 // from its garment lines, each text once, and keeps them from then on.
 TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)

@@ -94,25 +94,74 @@ TEST_F(LookupMasters, ACategoryIsAddedOpenedRenamedIntoItsCustomersAndDeleted)
     EXPECT_EQ(w->cmdClose->text(), "&Close");
 }
 
-TEST_F(LookupMasters, ADeliveryModeRenameReachesCustomersAndGarmentLinesButNotOrders)
+// A renamed delivery mode reaches its customers and the orders with nothing delivered, on every
+// row of theirs; an order with pieces handed over (on a bill or whole) or with a bill keeps on
+// all its rows the name its bills and receipts were made out with; another mode's orders stay.
+TEST_F(LookupMasters, ADeliveryModeRenameReachesCustomersAndOrdersWithNothingDelivered)
 {
-    db().execute("INSERT INTO DeliveryMode (DeliveryModeID, DeliveryModeName) VALUES (4, 'Home')");
+    db().execute("INSERT INTO DeliveryMode (DeliveryModeID, DeliveryModeName) VALUES (4, 'Home'), "
+                 "(5, 'Van')");
     addAccount("A", "DeliveryModeID, DeliveryModeName", {4, "Home"});
-    db().execute(
-        "INSERT INTO [Transaction] (TransactionID, VoucherID, DeliveryModeID, DeliveryModeName) "
-        "VALUES (1, 1, 4, 'Home')");
-    db().execute(
-        "INSERT INTO Voucher (VoucherID, DeliveryModeID, DeliveryModeName) VALUES (1, 4, 'Home')");
+    const struct
+    {
+        const char *what;
+        qint64 mode;
+        const char *delivered; // of its second line: ON15, Status
+        const char *status;
+        bool billed;
+        const char *name; // after the rename
+    } orders[] = {
+        {"nothing delivered", 4, "0", "Due", false, "Home Delivery"},
+        {"pieces on a bill", 4, "1", "Due", true, "Home"},
+        {"a line handed over whole", 4, "0", "Delivered", false, "Home"},
+        {"a bill of an older file, its pieces not marked", 4, "0", "Due", true, "Home"},
+        {"another mode", 5, "0", "Due", false, "Van"},
+    };
+    qint64 id = 0;
+    for (const auto &o : orders) {
+        ++id;
+        const QString name = o.mode == 4 ? "Home" : "Van";
+        db().execute("INSERT INTO Voucher (VoucherID, TransactionType, DeliveryModeID, "
+                     "DeliveryModeName) VALUES (?, 'Order Form', ?, ?)",
+                     {id, o.mode, name});
+        for (int line = 1; line <= 2; ++line) {
+            const qint64 transaction = id * 10 + line;
+            db().execute("INSERT INTO [Transaction] (TransactionID, VoucherID, Qty, ON15, Status, "
+                         "DeliveryModeID, DeliveryModeName) VALUES (?, ?, 2, ?, ?, ?, ?)",
+                         {transaction, id, line == 2 ? QString(o.delivered) : QString("0"),
+                          line == 2 ? QString(o.status) : QString("Due"), o.mode, name});
+            db().execute("INSERT INTO Details (VoucherID, TransactionID, JobID, DeliveryModeID, "
+                         "DeliveryModeName) VALUES (?, ?, 1, ?, ?)",
+                         {id, transaction, o.mode, name});
+        }
+        if (o.billed)
+            db().execute("INSERT INTO Voucher (VoucherID, TransactionType, ON2) VALUES (?, "
+                         "'Sale', ?)",
+                         {100 + id, id});
+    }
 
     auto *w = show(new frmDeliveryMode);
     openRow(w, 0);
+    ASSERT_EQ(w->txtDeliveryModeName->text(), "Home");
     w->txtDeliveryModeName->setText("Home Delivery");
     test::DialogScript dialogs;
     w->cmdUpdate_Click();
     EXPECT_EQ(dialogs.texts(), QStringList({"DeliveryMode Updated"}));
     EXPECT_EQ(value("SELECT DeliveryModeName FROM Account").toString(), "Home Delivery");
-    EXPECT_EQ(value("SELECT DeliveryModeName FROM [Transaction]").toString(), "Home Delivery");
-    EXPECT_EQ(value("SELECT DeliveryModeName FROM Voucher").toString(), "Home");
+    id = 0;
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.what);
+        ++id;
+        for (const char *table : {"Voucher", "Transaction", "Details"}) {
+            const QString names =
+                value(QString("SELECT group_concat(DISTINCT DeliveryModeName) FROM [%1] WHERE "
+                              "VoucherID = ?")
+                          .arg(table),
+                      {id})
+                    .toString();
+            EXPECT_EQ(names, o.name) << table;
+        }
+    }
 
     // Customers are looked at first, garment lines after them.
     openRow(w, 0);
@@ -123,7 +172,7 @@ TEST_F(LookupMasters, ADeliveryModeRenameReachesCustomersAndGarmentLinesButNotOr
     w->cmdDelete_Click();
     EXPECT_EQ(dialogs.lastText(),
               "This DeliveryMode has been used in Transaction and can not be deleted");
-    EXPECT_EQ(count("DeliveryMode"), 1);
+    EXPECT_EQ(count("DeliveryMode"), 2);
 }
 
 TEST_F(LookupMasters, AFailedRenameChangesNothing)

@@ -1,10 +1,10 @@
 #include "MessagingFixture.h"
 
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "messaging/SmsGateway.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
-#include "shell/Globals.h"
 
 void MessagingFixture::SetUp()
 {
@@ -15,8 +15,11 @@ void MessagingFixture::SetUp()
         "(4, 'ज़ोया & Sons #1? 1+1 🙂', 250, 'C', NULL, '', '+91 80 2222', NULL, "
         "'Pune & Co', 'Flat #3', 'Baner'), "
         "(5, 'Nobody', 0, 'D', NULL, NULL, NULL, 'nobody@example.in', 'Pune', NULL, NULL)"));
-    exec(QStringLiteral("INSERT INTO Users (UserID, UserName) VALUES (7, 'Meera')"));
-    shell::CurrentUserID = 7;
+    // The signed-in user, stored on the position the tests sign in with.
+    exec(QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (1, 'Clerk')"));
+    exec(QStringLiteral(
+        "INSERT INTO Users (UserID, UserName, UserPosition) VALUES (7, 'Meera', 'Clerk')"));
+    data::CurrentUserID = 7;
     setOption(QStringLiteral("OM1"), part1());
     setOption(QStringLiteral("OM2"), QString::fromLatin1(Part2));
     setOption(QStringLiteral("OM3"), QString::fromLatin1(Part3));
@@ -33,7 +36,7 @@ void MessagingFixture::SetUp()
 void MessagingFixture::TearDown()
 {
     messaging::setSmsRequestTimeoutMs(20000);
-    shell::CurrentUserID = 0;
+    data::CurrentUserID = 0;
 }
 
 QString MessagingFixture::part1() const

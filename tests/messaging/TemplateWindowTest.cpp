@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace messaging;
@@ -249,4 +250,53 @@ TEST_F(TemplateWindow, TheEditorOpensOnlyWithTheRightWhicheverWayItIsAskedFor)
     QWidget *editor = ui::openWindow(QStringLiteral("frmSMSTemplate"));
     ASSERT_NE(qobject_cast<frmSMSTemplate *>(editor), nullptr);
     delete editor;
+}
+
+// The templates' one right taken away while the window is open on them: every write the window
+// makes (OK on a template opened or a new one, Save New, Delete, a tick) is refused in the store
+// with the window's own words, and the templates stay as they were.
+TEST_F(TemplateWindow, EveryWriteIsRefusedOnceTheRightIsTakenAwayWithTheWindowOpen)
+{
+    const qint64 id = addTemplate(process::Delivery, QStringLiteral("Ready"), false, true);
+    const QString delivery = QStringLiteral("Delivery");
+    const auto opened = [&] {
+        openRow(row(delivery, QString::number(id)));
+        w->txtMessage->setPlainText(QStringLiteral("Changed"));
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> typed, pressed;
+    } cases[] = {
+        {"OK on a template opened", opened, [&] { w->cmdOK->click(); }},
+        {"Save New on a template opened", opened, [&] { w->cmdSaveNew->click(); }},
+        {"Delete on a template opened", opened, [&] { w->cmdDelete->click(); }},
+        {"OK on a new template",
+         [&] {
+             openRow(row(QStringLiteral("Cash Receipt")));
+             w->txtMessage->setPlainText(QStringLiteral("Thanks"));
+         },
+         [&] { w->cmdOK->click(); }},
+        {"a tick", [] {}, [&] { tick(row(delivery, QString::number(id)), true); }},
+    };
+    const auto stored = [this] {
+        return scalar(QStringLiteral("SELECT group_concat(ProcessID || ProcessName || OM1 || ON1 "
+                                     "|| ON2, ',') FROM ByProducts"))
+            .toString();
+    };
+    const QString before = stored();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM UserProfile"));
+        open();
+        c.typed();
+        exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, View) VALUES "
+                            "('Clerk', 'SMS Templates', 'N')"));
+        test::DialogScript dialogs;
+        dialogs.defaultAnswer = ui::Answer::Yes; // "Are you sure to delete ...?"
+        c.pressed();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Rights"));
+        EXPECT_EQ(stored(), before);
+        w.reset();
+    }
 }

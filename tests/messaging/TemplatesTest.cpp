@@ -28,14 +28,15 @@ protected:
 
 TEST_F(Templates, NewTemplatesAreNumberedOverTheWholeTableAndStartDisabled)
 {
-    EXPECT_EQ(
-        saveSmsTemplate(0, process::OrderBooking, QStringLiteral("Hi {Customer Name}"), false), 1);
+    EXPECT_EQ(saveSmsTemplate(test::FullRights, 0, process::OrderBooking,
+                              QStringLiteral("Hi {Customer Name}"), false),
+              1);
     exec(QStringLiteral("DELETE FROM ByProducts"));
     exec(QStringLiteral("INSERT INTO ByProducts (ProcessID, ProcessName, OM1) VALUES "
                         "(3, 'Delivery', 'a'), (7, 'Cash Receipt', 'b')"));
     // A new template asked to be the default is not: it is new.
-    const qint64 id =
-        saveSmsTemplate(0, process::OrderBooking, QStringLiteral("नमस्ते 🙂"), false);
+    const qint64 id = saveSmsTemplate(test::FullRights, 0, process::OrderBooking,
+                                      QStringLiteral("नमस्ते 🙂"), false);
     EXPECT_EQ(id, 8);
     const QList<SmsTemplateRow> rows = processTemplates(process::OrderBooking);
     ASSERT_EQ(rows.size(), 1);
@@ -52,7 +53,7 @@ TEST_F(Templates, TheDefaultIsOnePerEventAndTheSendersTakeTheFirstEnabled)
     const qint64 other = addTemplate(process::CashReceipt, QStringLiteral("R"), true, true);
     EXPECT_EQ(PickSmsTemplate(process::Delivery), QStringLiteral("A"));
 
-    saveSmsTemplate(b, process::Delivery, QStringLiteral("B2"), true);
+    saveSmsTemplate(test::FullRights, b, process::Delivery, QStringLiteral("B2"), true);
     EXPECT_EQ(flags(process::Delivery),
               (QStringList{QStringLiteral("%1:01").arg(a), QStringLiteral("%1:11").arg(b),
                            QStringLiteral("%1:00").arg(c)}));
@@ -60,13 +61,13 @@ TEST_F(Templates, TheDefaultIsOnePerEventAndTheSendersTakeTheFirstEnabled)
     EXPECT_EQ(PickSmsTemplate(process::Delivery), QStringLiteral("B2"));
 
     // A default that is disabled is passed over for the first enabled one.
-    saveSmsTemplate(c, process::Delivery, QStringLiteral("C"), true);
+    saveSmsTemplate(test::FullRights, c, process::Delivery, QStringLiteral("C"), true);
     EXPECT_EQ(PickSmsTemplate(process::Delivery), QStringLiteral("A"));
     // The first enabled one with an empty text gives no message; a later one is not tried.
-    setSmsTemplateEnabled(c, true);
-    saveSmsTemplate(c, process::Delivery, QString(), false);
+    setSmsTemplateEnabled(test::FullRights, c, true);
+    saveSmsTemplate(test::FullRights, c, process::Delivery, QString(), false);
     EXPECT_EQ(PickSmsTemplate(process::Delivery), QString());
-    deleteSmsTemplate(c);
+    deleteSmsTemplate(test::FullRights, c);
     EXPECT_EQ(PickSmsTemplate(process::Delivery), QStringLiteral("A")); // lowest id first
     EXPECT_EQ(PickSmsTemplate(process::BringToShop), QString());
 }
@@ -76,7 +77,7 @@ TEST_F(Templates, ATemplateDeletedMeanwhileIsNotStoredAgain)
     const qint64 id = addTemplate(process::SendToStore, QStringLiteral("old"), true, true);
     exec(QStringLiteral("DELETE FROM ByProducts WHERE ProcessID = ?"), {id});
     try {
-        saveSmsTemplate(id, process::SendToStore, QStringLiteral("new"), true);
+        saveSmsTemplate(test::FullRights, id, process::SendToStore, QStringLiteral("new"), true);
         ADD_FAILURE() << "saved a deleted template";
     } catch (const db::DbError &e) {
         EXPECT_EQ(e.number(), db::err::NoCurrentRecord);

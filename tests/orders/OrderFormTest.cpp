@@ -670,3 +670,88 @@ TEST_F(OrderForm, AnItemStoredWithTagsNoLineMayTakeIsRefusedAtAdd)
         }
     }
 }
+
+// A line taken back and added again with its own item keeps what it was added with, whatever
+// became of the masters meanwhile, in every form: its tags per piece (the item's changed, or
+// changed to what no line may take), its item's name (the item renamed) and its job at its rates
+// (the job's changed to rates the return refuses). Given another item, it takes that item's
+// tags; given its own item again by its short name, it keeps its own.
+TEST_F(OrderForm, ALineTakenBackAndAddedAgainWithItsItemKeepsWhatItWasAddedWith)
+{
+    exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemShortName, NoOfTags) VALUES "
+                        "(2, 'Coat', 'CT', 3)"));
+    exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                        "DefaultJob) VALUES (3, 2, 1, 'Dry Clean', 300, 'Y')"));
+    const struct
+    {
+        const char *what;
+        const char *change, *back;
+    } changes[] = {
+        {"its tags per piece", "UPDATE Items SET NoOfTags = 5 WHERE ItemID = 1",
+         "UPDATE Items SET NoOfTags = 2 WHERE ItemID = 1"},
+        {"its tags per piece past what a line takes",
+         "UPDATE Items SET NoOfTags = 150 WHERE ItemID = 1",
+         "UPDATE Items SET NoOfTags = 2 WHERE ItemID = 1"},
+        {"its name", "UPDATE Items SET ItemName = 'Shirt Cotton' WHERE ItemID = 1",
+         "UPDATE Items SET ItemName = 'Shirt' WHERE ItemID = 1"},
+        {"its job's rates", "UPDATE Job SET ON1 = 0 WHERE JobID = 1",
+         "UPDATE Job SET ON1 = 9 WHERE JobID = 1"},
+    };
+    const auto takeBack = [](OrderFormWindow *w) {
+        w->LV1->setCurrentItem(w->LV1->topLevelItem(0));
+        emit w->LV1->itemDoubleClicked(w->LV1->topLevelItem(0), 0);
+        ASSERT_EQ(w->LV1->topLevelItemCount(), 0);
+    };
+    for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(window);
+        auto *w = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(window)));
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        type(w->txtQty, QStringLiteral("2"));
+        type(w->txtItemName, QStringLiteral("SH"));
+        enter(w->txtItemName);
+        w->cboRemarks->setFocus();
+        enter(w->cboRemarks);
+        QTest::mouseClick(w->cmdContinue, Qt::LeftButton);
+        QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
+        ASSERT_EQ(w->txtTotalTags->text(), QStringLiteral("4"));
+        const QString total = w->txtNetAmount->text();
+        for (const auto &c : changes) {
+            SCOPED_TRACE(c.what);
+            exec(QLatin1String(c.change));
+            const QString named = w->LV1->topLevelItem(0)->text(orders::GItemName);
+            takeBack(w);
+            test::DialogScript dialogs;
+            QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList());
+            ASSERT_EQ(w->LV1->topLevelItemCount(), 1);
+            EXPECT_EQ(w->LV1->topLevelItem(0)->text(orders::GItemName), named);
+            EXPECT_EQ(w->txtTotalTags->text(), QStringLiteral("4"));
+            EXPECT_EQ(w->txtNetAmount->text(), total);
+            // Its own item given again by its short name: its own tags still.
+            takeBack(w);
+            w->txtItemName->clear();
+            type(w->txtItemName, QStringLiteral("SH"));
+            enter(w->txtItemName);
+            QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList());
+            ASSERT_EQ(w->LV1->topLevelItemCount(), 1);
+            EXPECT_EQ(w->txtTotalTags->text(), QStringLiteral("4"));
+            exec(QLatin1String(c.back));
+        }
+        // Another item: its tags.
+        takeBack(w);
+        w->txtItemName->clear();
+        type(w->txtItemName, QStringLiteral("CT"));
+        enter(w->txtItemName);
+        test::DialogScript dialogs;
+        QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        ASSERT_EQ(w->LV1->topLevelItemCount(), 1);
+        EXPECT_EQ(w->txtTotalTags->text(), QStringLiteral("6"));
+        delete w;
+    }
+}

@@ -862,6 +862,8 @@ TEST_F(OrderStore, ALineWithDeliveredPiecesKeepsWhatItsBillsCharged)
         {"another item", [](GarmentLine &l) { l.itemId += 1; }},
         {"another colour", [](GarmentLine &l) { l.colour += QStringLiteral(" and Blue"); }},
         {"other remarks", [](GarmentLine &l) { l.remarks = QStringLiteral("Torn collar"); }},
+        // its tags and labels count the tags per piece it was saved with
+        {"other tags per piece", [](GarmentLine &l) { l.noOfTags += money("1"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);

@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 #include "printing/Reports.h"
+#include "support/DialogScript.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>
@@ -332,7 +333,7 @@ TEST(ReportEngine, APrinterPrintsTheRangeItIsGiven)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
-    printing::PrintReport(r, printer);
+    EXPECT_TRUE(printing::PrintReport(r, {QStringLiteral("register")}, printer));
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("all.pdf"))), pages);
 
     QPrinter some(QPrinter::HighResolution);
@@ -340,11 +341,32 @@ TEST(ReportEngine, APrinterPrintsTheRangeItIsGiven)
     some.setOutputFileName(dir.filePath(QStringLiteral("some.pdf")));
     some.setPrintRange(QPrinter::PageRange);
     some.setFromTo(2, 3);
-    printing::PrintReport(r, some);
+    EXPECT_TRUE(printing::PrintReport(r, {QStringLiteral("register")}, some));
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("some.pdf"))), 2);
     const QString text = pdfText(dir.filePath(QStringLiteral("some.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of %1").arg(pages)));
     EXPECT_FALSE(text.contains(QLatin1String("Order Register")));
+}
+
+// A print to a PDF file that cannot be written (the print dialog's "Print to File") is told,
+// naming the file, and counts as not printed.
+TEST(ReportEngine, APrintToAFileThatCannotBeWrittenIsTold)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.filePath(QStringLiteral("no/such/folder/register.pdf"));
+    printer.setOutputFileName(path);
+    test::DialogScript dialogs;
+    EXPECT_FALSE(printing::PrintReport(
+        registerReport(3),
+        {QStringLiteral("register"), false, QStringLiteral("Print it again to another file.")},
+        printer));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error No. : 482\nThe register was not "
+                                                          "printed: the file %1 could not be "
+                                                          "written. Print it again to another "
+                                                          "file.")
+                                               .arg(QDir::toNativeSeparators(path))});
 }
 
 // Totals are added up as the rows go by: a page footer shows the whole register's total on

@@ -96,7 +96,7 @@ TEST_F(Login, GoodSignInRecordsItAndLeavesTheUserAtTheRibbon)
     QCoreApplication::processEvents();
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty()); // its frame went with it
     EXPECT_EQ(data::CurrentUserPosition, shell::SuperUser);
-    EXPECT_EQ(shell::CurrentUserID, 1);
+    EXPECT_EQ(data::CurrentUserID, 1);
     const QString expected =
         shell::programFileName() +
         QStringLiteral(" #200127    [Fresh Wash, Pune] [FY = 01-04-24 to 31-03-25] User=ADMIN "
@@ -192,7 +192,7 @@ TEST_F(Login, TheNameTypedIsReadWithoutBlanksAtItsEnds)
     signIn(QStringLiteral("  admin "), QStringLiteral("Secret"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(login.isNull());
-    EXPECT_EQ(shell::CurrentUserID, 1);
+    EXPECT_EQ(data::CurrentUserID, 1);
     EXPECT_TRUE(main->windowTitle().contains(QStringLiteral(" User=admin [SUPER USER] ")))
         << main->windowTitle().toStdString();
 }

@@ -22,6 +22,7 @@ void AppFixture::TearDown()
 {
     closeWindows();
     ui::clearWindowRegistry();
+    data::CurrentUserID = 0;
     data::CurrentUserPosition.clear();
     data::CurrentUserName.clear();
 }

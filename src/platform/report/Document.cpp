@@ -114,17 +114,23 @@ void Document::renderPage(QPainter &painter, int index, double k) const
     painter.restore();
 }
 
+QPair<int, int> Document::pagesAsked(const QPrinter &printer) const
+{
+    int first = 1, last = pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    return {first, last};
+}
+
 bool Document::print(QPrinter &printer) const
 {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout);
     if (!title.isEmpty())
         printer.setDocName(title);
-    int first = 1, last = pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
-    }
+    const auto [first, last] = pagesAsked(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -137,31 +143,32 @@ bool Document::print(QPrinter &printer) const
     return painter.end();
 }
 
+bool Document::writePdf(QIODevice &device, int first, int last) const
+{
+    QPdfWriter writer(&device);
+    writer.setPageLayout(pageLayout);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Lorvane"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const double k = writer.resolution() / 25.4;
+    for (int p = std::max(first, 1); p <= std::min(last, pageCount()); ++p) {
+        if (p > std::max(first, 1))
+            writer.newPage();
+        renderPage(painter, p - 1, k);
+    }
+    return painter.end();
+}
+
 bool Document::exportPdf(const QString &path) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(pageLayout);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Lorvane"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return false;
-        }
-        const double k = writer.resolution() / 25.4;
-        for (int p = 0; p < pageCount(); ++p) {
-            if (p > 0)
-                writer.newPage();
-            renderPage(painter, p, k);
-        }
-        if (!painter.end()) {
-            file.cancelWriting();
-            return false;
-        }
+    if (!writePdf(file, 1, pageCount())) {
+        file.cancelWriting();
+        return false;
     }
     return file.commit();
 }

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QPair>
 #include <QRectF>
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 
@@ -58,6 +60,10 @@ public:
     // Prints the pages the printer's range asks for (all when none); false when the
     // printer cannot be started.
     bool print(QPrinter &printer) const;
+    // The pages the printer's range asks for, first and last counted from 1 (all when none).
+    QPair<int, int> pagesAsked(const QPrinter &printer) const;
+    // Writes pages first to last (counted from 1) as a PDF document onto an open device.
+    bool writePdf(QIODevice &device, int first, int last) const;
     // Writes a PDF file; false when the file cannot be written (nothing half-written stays).
     bool exportPdf(const QString &path) const;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -165,9 +166,14 @@ int ViewerWidget::currentPage() const
     return m_preview->currentPage();
 }
 
-bool ViewerWidget::printTo(QPrinter &printer) const
+PrintOutcome ViewerWidget::printTo(QPrinter &printer, const QString &chosenName)
 {
-    return m_document.print(printer);
+    // The report as the clerk knows it: its title, or its layout file's name without ".rpt".
+    const QString name = QFileInfo(m_document.title).completeBaseName();
+    const PrintNotice notice{
+        name.isEmpty() ? tr("report") : tr("report \"%1\"").arg(name), false,
+        tr("Print it again from the preview, on this printer once it is ready or on another.")};
+    return printDocument(m_document, notice, printer, chosenName, this);
 }
 
 bool ViewerWidget::exportTo(const QString &path) const
@@ -206,10 +212,13 @@ void ViewerWidget::choosePrinterAndPrint()
     dialog.setMinMax(1, m_document.pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!printTo(printer))
-        ui::message(
-            tr("The report could not be sent to the printer \"%1\".").arg(printer.printerName()),
-            ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    // The printer the clerk picked, as the dialog's list names it: Qt leaves the printer as it
+    // was when the one picked has gone since the list was filled.
+    QString chosen;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        if (const auto *list = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
+            chosen = list->currentText();
+    printTo(printer, chosen);
 }
 
 void ViewerWidget::chooseFileAndExport()

@@ -3,6 +3,7 @@
 #include "platform/ui/WindowsOnly.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/Printing.h"
 
 #include <QWidget>
 
@@ -35,8 +36,9 @@ public:
     int currentPage() const;
     QPrintPreviewWidget *preview() const { return m_preview; }
 
-    // What the Print and Export buttons do once the printer or the file is chosen.
-    bool printTo(QPrinter &printer) const;
+    // What the Print and Export buttons do once the printer or the file is chosen (the name
+    // picked in the print dialog, see printDocument); a print that does not go as asked is told.
+    PrintOutcome printTo(QPrinter &printer, const QString &chosenName = QString());
     bool exportTo(const QString &path) const;
 
     QToolButton *printButton() const { return m_print; }

@@ -171,9 +171,9 @@ QString errorBoxText(int number, const QString &description, bool trailingBlank)
 {
     QString t =
         QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n') + description;
-    // Nothing a vendor could do: no printer, or a file another program held past the wait
-    // (3218: its words say to try again).
-    if (description == noPrinterText() || number == 3218)
+    // Nothing a vendor could do: a print the printers did not take (482: its words say how to
+    // go on), or a file another program held past the wait (3218: its words say to try again).
+    if (number == 482 || number == 3218)
         return t;
     t += QStringLiteral("\n\n") +
          QStringLiteral("If you continuously experience such errors then please "
@@ -185,21 +185,21 @@ QString errorBoxText(int number, const QString &description, bool trailingBlank)
 
 void errorBox(int number, const QString &description, bool trailingBlank, QWidget *parent)
 {
-    message(errorBoxText(number, description, trailingBlank), Buttons::Ok, Icon::None,
-            QString(), parent);
+    message(errorBoxText(number, description, trailingBlank), Buttons::Ok, Icon::None, QString(),
+            parent);
 }
 
 void informationMessageBox(int number, const QString &description, QWidget *parent)
 {
-    message(QStringLiteral("Information Message No. : ") + QString::number(number)
-                + QLatin1Char('\n') + description,
+    message(QStringLiteral("Information Message No. : ") + QString::number(number) +
+                QLatin1Char('\n') + description,
             Buttons::Ok, Icon::None, QString(), parent);
 }
 
 void infoBox(int number, const QString &description, QWidget *parent)
 {
-    message(QStringLiteral("Info No. : ") + QString::number(number) + QLatin1Char('\n')
-                + description,
+    message(QStringLiteral("Info No. : ") + QString::number(number) + QLatin1Char('\n') +
+                description,
             Buttons::Ok, Icon::None, QString(), parent);
 }
 

@@ -22,12 +22,12 @@ struct Dialog
 {
     enum class Kind { Message, Input, Folder, OpenFile, SaveFile };
     Kind kind = Kind::Message;
-    QString text;      // message or prompt
-    QString title;     // caption as shown (the program's title when none was given)
+    QString text;  // message or prompt
+    QString title; // caption as shown (the program's title when none was given)
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
-    QString value;     // default text, start folder or file
-    QString filter;    // file dialogs
+    QString value;  // default text, start folder or file
+    QString filter; // file dialogs
 };
 
 struct Reply
@@ -65,8 +65,9 @@ void showRefusal(const platform::Refusal &refusal, QWidget *parent = nullptr);
 
 // The program's standard boxes.
 // "Error No. : " n, desc, then the advice; trailingBlank adds the blank some handlers show.
-// A print on a computer without a printer (its description noPrinterText()) gets no advice:
-// there is no fault of the program to report.
+// A print the printers did not take (number 482: no printer, none the default, or one that
+// refused the job) gets no advice: there is no fault of the program to report, and its words
+// say how to go on.
 void errorBox(int number, const QString &description, bool trailingBlank = false,
               QWidget *parent = nullptr);
 QString errorBoxText(int number, const QString &description, bool trailingBlank = false);

@@ -2,10 +2,12 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -45,7 +47,11 @@ bool isComboEdit(const QWidget *w)
 
 } // namespace
 
-EntryForm::EntryForm(QWidget *window) : QObject(window), m_window(window) {}
+EntryForm::EntryForm(QWidget *window) : QObject(window), m_window(window)
+{
+    // Closed by Ctrl+F4 with an entry open, it asks as its Cancel button does.
+    setCloseCheck(window, [this] { return m_mode == EntryMode::Idle || askCancelTransaction(); });
+}
 
 void EntryForm::watch(QWidget *field)
 {
@@ -171,6 +177,13 @@ void EntryForm::setButtons(QAbstractButton *add, QAbstractButton *update, QAbstr
 
 void EntryForm::setMode(EntryMode mode)
 {
+    // Where the entry had the keyboard (a box of it, or one of its buttons), an idle window
+    // gives it to "&New": the next key starts the next entry.
+    QWidget *had = QApplication::focusWidget();
+    bool inEntry = had && m_window->isAncestorOf(had) &&
+                   (had == m_add || had == m_update || had == m_remove || had == m_close);
+    for (QWidget *area : std::as_const(m_areas))
+        inEntry = inEntry || (had && (had == area || area->isAncestorOf(had)));
     m_mode = mode;
     if (m_add) {
         m_add->setText(mode == EntryMode::Adding ? caption::Save : caption::New);
@@ -184,6 +197,8 @@ void EntryForm::setMode(EntryMode mode)
         m_close->setText(mode == EntryMode::Idle ? caption::Close : caption::Cancel);
     for (QWidget *area : std::as_const(m_areas))
         area->setEnabled(mode != EntryMode::Idle);
+    if (mode == EntryMode::Idle && inEntry && takesFocus(m_add))
+        m_add->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryForm::closeOrCancel(const std::function<void()> &dropEntry)

@@ -92,7 +92,9 @@ public:
     void setEntryAreas(const QList<QWidget *> &areas) { m_areas = areas; }
     // Captions and enabled states: idle "&New" / "&Close" with the entry closed; adding
     // "&Save" / "&Cancel" with Update and Delete disabled; editing "&New" disabled /
-    // "&Cancel". Buttons hidden by rights stay hidden.
+    // "&Cancel". Buttons hidden by rights stay hidden. Going idle while the keyboard is in the
+    // entry (a box of its areas, or one of the four buttons), "&New" takes it.
+    // Ctrl+F4 on the window asks "Do you want to Cancel Transaction?" while an entry is open.
     void setMode(EntryMode mode);
     EntryMode mode() const { return m_mode; }
     // The Close/Cancel button: with no entry open the window closes (closeEntryWindow);

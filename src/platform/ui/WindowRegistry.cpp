@@ -1,6 +1,7 @@
 #include "platform/ui/WindowRegistry.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusKeeping.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,12 +153,16 @@ void showWindow(QWidget *window)
     if (!window)
         return;
     installWindowKeys();
+    // The control the window focused while it loaded (a saved document's first box to change).
+    QPointer<QWidget> chosen = window->focusWidget();
     if (host())
         host()(window);
     else
         window->show();
     window->raise();
     window->activateWindow();
+    keepFocusIn(window);
+    focusOpened(window, chosen);
 }
 
 QWidget *openWindow(const QString &name)

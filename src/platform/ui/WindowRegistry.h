@@ -30,7 +30,8 @@ QWidget *createWindow(const QString &name);
 // The open instance of a single window, or nullptr.
 QWidget *openSingleWindow(const QString &name);
 // Shows a window through the host (as an MDI child of the main window), or on its own
-// when no host is installed; a shown window is raised and activated.
+// when no host is installed; a shown window is raised, activated and takes the focus, and
+// keeps it from then on (platform/ui/FocusKeeping.h).
 void showWindow(QWidget *window);
 // createWindow + showWindow.
 QWidget *openWindow(const QString &name);

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowShape.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QVariant>
 #include <QWidget>
@@ -75,6 +76,10 @@ void closeWindow(QWidget *window)
 {
     if (!window)
         return;
+    // The keyboard leaves with the window: the window brought to the front takes it back where
+    // it had it, instead of the one after the closing window's control in the main window.
+    if (QWidget *focus = QApplication::focusWidget(); focus && window->isAncestorOf(focus))
+        focus->clearFocus();
     if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         frame->close();
     else

@@ -1,6 +1,7 @@
 #include "platform/widgets/Ribbon.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
@@ -163,8 +164,11 @@ QWidget *Ribbon::buildCategory(const Category &category)
             tb->setIcon(m_pictures[b.picture - 1]);
         tb->setProperty("ribbonId", b.id);
         const QString id = b.id, caption = b.caption;
-        connect(tb, &QToolButton::clicked, this,
-                [this, id, caption] { emit ButtonClick(id, caption); });
+        connect(tb, &QToolButton::clicked, this, [this, id, caption] {
+            m_lastPressed = id;
+            emit ButtonClick(id, caption);
+        });
+        tb->installEventFilter(this);
         row->addWidget(tb);
         m_buttonWidgets.append(tb);
     }
@@ -184,6 +188,7 @@ QWidget *Ribbon::buildCategory(const Category &category)
         const QString id = category.id, caption = category.caption;
         connect(dlg, &QToolButton::clicked, this,
                 [this, id, caption] { emit CatClick(id, caption); });
+        dlg->installEventFilter(this);
         bottom->addWidget(dlg);
         m_dialogWidgets.append(dlg);
     }
@@ -294,6 +299,30 @@ void Ribbon::setCurrentTab(const QString &id)
     for (int i = 0; i < m_tabs.size(); ++i)
         if (m_tabs[i].id == id && i < m_tabBar->count())
             m_tabBar->setCurrentIndex(i);
+}
+
+void Ribbon::takeFocus()
+{
+    QAbstractButton *last = button(m_lastPressed);
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        m_tabBar->setFocus(Qt::OtherFocusReason);
+}
+
+bool Ribbon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *b = qobject_cast<QAbstractButton *>(watched);
+        if (b && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier) && !key->isAutoRepeat()) {
+            if (b->isEnabled())
+                b->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString Ribbon::currentTab() const

@@ -59,11 +59,18 @@ public:
     QAbstractButton *dialogButton(const QString &category) const;
     void setCurrentTab(const QString &id);
     QString currentTab() const;
+    // The keyboard to the ribbon: on the button pressed last, while it is shown, else on the
+    // tabs.
+    void takeFocus();
 
 signals:
     void ButtonClick(const QString &id, const QString &caption);
     void TabClick(const QString &id, const QString &caption);
     void CatClick(const QString &id, const QString &caption);
+
+protected:
+    // Enter on a focused button presses it, as Space does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Tab
@@ -97,6 +104,7 @@ private:
     QStackedWidget *m_pages;
     QList<QAbstractButton *> m_buttonWidgets;
     QList<QAbstractButton *> m_dialogWidgets;
+    QString m_lastPressed;
 };
 
 } // namespace widgets

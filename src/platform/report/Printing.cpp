@@ -1,0 +1,251 @@
+#include "platform/report/Printing.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+#ifdef LORVANE_PRINT_SYSTEM
+#include "platform/print/PrintSystem.h"
+#endif
+
+namespace report {
+
+namespace {
+
+QString printedSubject(const PrintNotice &notice)
+{
+    return QStringLiteral("The ") + notice.document;
+}
+
+// The sentence, then how to go on when there is a way.
+QString withGoingOn(const QString &sentence, const PrintNotice &notice)
+{
+    return notice.goOn.isEmpty() ? sentence : sentence + QLatin1Char(' ') + notice.goOn;
+}
+
+// "The bill was not printed: the printer Counter does not accept jobs. The order is saved: ..."
+QString notPrintedText(const PrintNotice &notice, const QString &why)
+{
+    return withGoingOn(printedSubject(notice) +
+                           (notice.plural ? QStringLiteral(" were") : QStringLiteral(" was")) +
+                           QStringLiteral(" not printed: ") + why + QLatin1Char('.'),
+                       notice);
+}
+
+QString thePrinter(const QString &name)
+{
+    return QStringLiteral("the printer ") + name;
+}
+
+void tellNotPrinted(const QString &text, QWidget *parent)
+{
+    ui::errorBox(err::NoPrinter, text, false, parent);
+}
+
+PrintOutcome notPrinted(const PrintNotice &notice, const QString &why, QWidget *parent)
+{
+    tellNotPrinted(notPrintedText(notice, why), parent);
+    return PrintOutcome::NotPrinted;
+}
+
+// No printer at all, or printers but none the default: nothing goes to any of them unasked.
+PrintOutcome noDefaultPrinter(bool anyPrinter, const PrintNotice &notice, QWidget *parent)
+{
+    tellNotPrinted(anyPrinter ? withGoingOn(QStringLiteral("No default printer is set, so nothing "
+                                                           "was printed. Set one in the "
+                                                           "computer's printer settings."),
+                                            notice)
+                              : ui::noPrinterText(),
+                   parent);
+    return PrintOutcome::NotPrinted;
+}
+
+// A dialog's "Print to File (PDF)", or a PDF printer given for the default: the file is the
+// print.
+PrintOutcome printToFile(const Document &document, const PrintNotice &notice, QPrinter &printer,
+                         QWidget *parent)
+{
+    if (document.print(printer))
+        return PrintOutcome::Printed;
+    return notPrinted(notice,
+                      QStringLiteral("the file %1 could not be written")
+                          .arg(QDir::toNativeSeparators(printer.outputFileName())),
+                      parent);
+}
+
+#ifdef LORVANE_PRINT_SYSTEM
+
+// The job options a dialog's own choices add ("number-up", "page-set"...), as Qt's print
+// engine for this print system keeps them: pairs of name and value.
+const auto DialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The options Qt's own print engine would send with the job: the page size by the printer's
+// name for it, copies, collation, sides and the dialog's own choices. The orientation is the
+// pages' own: a landscape layout's pages are written landscape. (Qt's engine also names
+// "landscape", without a value, which the print system reads as false.)
+QList<platform::print::JobOption> jobOptionsOf(QPrinter &printer)
+{
+    QList<platform::print::JobOption> options;
+    const auto add = [&options](const QByteArray &name, const QByteArray &value) {
+        options.append(platform::print::JobOption(name, value));
+    };
+    const QPageLayout layout = printer.pageLayout();
+    add("media", layout.pageSize().key().toUtf8());
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        add("copies", QByteArray::number(copies));
+        if (printer.collateCopies())
+            add("Collate", "True");
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        add("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        add("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        add("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        add("sides", "two-sided-short-edge");
+        break;
+    }
+    if (QPrintEngine *engine = printer.printEngine()) {
+        const QStringList chosen = engine->property(DialogJobOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+            add(chosen.at(i).toUtf8(), chosen.at(i + 1).toUtf8());
+    }
+    return options;
+}
+
+PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &notice,
+                               QPrinter *chosen, const QString &chosenName, int copies,
+                               QWidget *parent)
+{
+    namespace print = platform::print;
+    QString name;
+    std::unique_ptr<QPrinter> direct;
+    if (chosen) {
+        name = chosenName.isEmpty() ? chosen->printerName() : chosenName;
+    } else {
+        name = print::defaultPrinter();
+        if (name.isEmpty())
+            return noDefaultPrinter(!print::printerNames().isEmpty(), notice, parent);
+    }
+    const print::PrinterState state = print::printerState(name);
+    if (!state.answered)
+        return notPrinted(notice,
+                          QStringLiteral("the print system did not answer for ") + thePrinter(name),
+                          parent);
+    if (!state.exists)
+        return notPrinted(notice, thePrinter(name) + QStringLiteral(" is no longer installed"),
+                          parent);
+    if (!state.acceptingJobs)
+        return notPrinted(notice, thePrinter(name) + QStringLiteral(" does not accept jobs"),
+                          parent);
+
+    // The printer as Qt would have printed on it: the document's paper and orientation by
+    // that printer's names, and the copies and pages asked.
+    if (!chosen) {
+        direct = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        direct->setPrinterName(name);
+        direct->setCopyCount(copies);
+    }
+    QPrinter &printer = chosen ? *chosen : *direct;
+    printer.setFullPage(true);
+    printer.setPageLayout(document.pageLayout);
+    if (!document.title.isEmpty())
+        printer.setDocName(document.title);
+    const auto [first, last] = document.pagesAsked(printer);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!document.writePdf(pdf, first, last))
+        return notPrinted(
+            notice, QStringLiteral("it could not be made ready for ") + thePrinter(name), parent);
+    const print::Submission job =
+        print::submitPdf(name, pdf.data(), printer.docName(), jobOptionsOf(printer));
+    if (!job.taken()) {
+        QString reason = job.refusal;
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        return notPrinted(
+            notice, thePrinter(name) + QStringLiteral(" did not take the job (%1)").arg(reason),
+            parent);
+    }
+    if (state.stopped) {
+        ui::message(
+            printedSubject(notice) +
+                (notice.plural ? QStringLiteral(" wait") : QStringLiteral(" waits")) +
+                QStringLiteral(" in the queue of ") + thePrinter(name) +
+                QStringLiteral(", which is stopped: ") +
+                (notice.plural ? QStringLiteral("they print") : QStringLiteral("it prints")) +
+                QStringLiteral(" once the printer is started again."),
+            ui::Buttons::Ok, ui::Icon::Information, QString(), parent);
+        return PrintOutcome::Waiting;
+    }
+    return PrintOutcome::Printed;
+}
+
+#else
+
+// Without the print system's own library Qt prints alone, and a job counts as taken once
+// its engine has ended it.
+PrintOutcome sendThroughQt(const Document &document, const PrintNotice &notice, QPrinter *chosen,
+                           int copies, QWidget *parent)
+{
+    std::unique_ptr<QPrinter> direct;
+    if (!chosen) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return noDefaultPrinter(!QPrinterInfo::availablePrinterNames().isEmpty(), notice,
+                                    parent);
+        direct = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        direct->setCopyCount(copies);
+    }
+    QPrinter &printer = chosen ? *chosen : *direct;
+    if (document.print(printer))
+        return PrintOutcome::Printed;
+    return notPrinted(notice,
+                      thePrinter(printer.printerName()) + QStringLiteral(" could not be started"),
+                      parent);
+}
+
+#endif
+
+} // namespace
+
+PrintOutcome printDocument(const Document &document, const PrintNotice &notice, int copies,
+                           QWidget *parent)
+{
+#ifdef LORVANE_PRINT_SYSTEM
+    return sendToPrintSystem(document, notice, nullptr, QString(), copies, parent);
+#else
+    return sendThroughQt(document, notice, nullptr, copies, parent);
+#endif
+}
+
+PrintOutcome printDocument(const Document &document, const PrintNotice &notice, QPrinter &printer,
+                           const QString &chosenName, QWidget *parent)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printToFile(document, notice, printer, parent);
+#ifdef LORVANE_PRINT_SYSTEM
+    return sendToPrintSystem(document, notice, &printer, chosenName, 1, parent);
+#else
+    if (!chosenName.isEmpty() && chosenName != printer.printerName())
+        return notPrinted(
+            notice, thePrinter(chosenName) + QStringLiteral(" is no longer installed"), parent);
+    return sendThroughQt(document, notice, &printer, 1, parent);
+#endif
+}
+
+} // namespace report

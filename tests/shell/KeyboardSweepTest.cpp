@@ -1,0 +1,334 @@
+// Every window of the ribbon, and every master a box opens with F3, reached by keys alone sent
+// to the focused control: each opens with the focus inside it, on the control a clerk types
+// into first, closes by Esc or Ctrl+F4, and gives the keyboard back where it came from.
+#include "ShellFixture.h"
+
+#include "data/Globals.h"
+#include "orders/OrderFormWindow.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
+#include "platform/widgets/Ribbon.h"
+#include "receipts/frmQuickPayment.h"
+#include "shell/Globals.h"
+#include "shell/MdiMain.h"
+#include "shell/Windows.h"
+#include "support/DialogScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace test;
+
+namespace {
+
+std::string sweepName(const QWidget *w)
+{
+    if (!w)
+        return "nothing";
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                             : w->objectName();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        name += QStringLiteral(" \"") + b->text() + QLatin1Char('"');
+    return name.toStdString();
+}
+
+// `w` lies in `window`, or in a list `window` dropped down.
+bool sweepInside(const QWidget *window, const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
+
+class KeyboardSweep : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ui::clearWindowRegistry();
+        shell::registerAllWindows();
+        data::CurrentUserPosition = shell::SuperUser;
+        main = new shell::MdiMain;
+        main->resize(1366, 768);
+        main->show();
+        // The one window the test activates itself.
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        main->ShowCompanyOpenState();
+        main->MakeMenuOn();
+        settleKeys();
+    }
+
+    static void settleKeys()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // A key to the control that has the focus, or to the window in front while none has.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : QApplication::activeWindow(), key, modifiers);
+        if (modifiers & Qt::AltModifier)
+            QTest::qWait(300); // a button's Alt key clicks it after its pressed look
+        settleKeys();
+    }
+    // A list dropped down as its box took the focus is put away by Esc, as a clerk does
+    // before F3.
+    void putAwayDroppedList()
+    {
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() != main)
+            press(Qt::Key_Escape);
+    }
+    QWidget *front() const
+    {
+        QMdiSubWindow *sub = main->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    // The focus inside `window`, on a control that takes keys.
+    static void focusedIn(const QWidget *window, const std::string &step)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(window && focus && sweepInside(window, focus))
+            << step << ": the focus is on " << sweepName(focus) << ", outside "
+            << sweepName(window);
+        EXPECT_TRUE(focus->isEnabled() && focus->isVisible()) << step << ": " << sweepName(focus);
+    }
+    // Esc, and Ctrl+F4 where Esc leaves the window open, close the window in front.
+    void closeByKeys(const std::string &step)
+    {
+        QPointer<QWidget> window = front();
+        DialogScript dialogs;
+        press(Qt::Key_Escape);
+        if (window)
+            press(Qt::Key_F4, Qt::ControlModifier);
+        settleKeys();
+        EXPECT_TRUE(window.isNull()) << step << ": still open";
+        EXPECT_EQ(dialogs.count(), 0) << step << ": " << dialogs.lastText().toStdString();
+    }
+
+    QPointer<shell::MdiMain> main;
+};
+
+// The control a window opens on where its own rules name one: the others open on their first
+// control that takes the focus.
+const QHash<QString, QString> &namedOpeningControls()
+{
+    static const QHash<QString, QString> named = {
+        {QStringLiteral("frmOrderForm"), QStringLiteral("cmdNew")},
+        {QStringLiteral("frmOrderFormGST"), QStringLiteral("cmdNew")},
+        {QStringLiteral("frmOrderFormGST1"), QStringLiteral("cmdNew")},
+        {QStringLiteral("frmDeliveryGST"), QStringLiteral("txtSearch")},
+        {QStringLiteral("frmStore"), QStringLiteral("txtSearch")},
+        {QStringLiteral("frmShop"), QStringLiteral("txtSearch")},
+        {QStringLiteral("frmStockChecking"), QStringLiteral("txtOrderNo")},
+        {QStringLiteral("frmOptions"), QStringLiteral("txtON1")},
+    };
+    return named;
+}
+
+} // namespace
+
+// Tab and the arrows along the ribbon, Enter on each button: the window opens with the
+// keyboard in it, and closing it by keys gives the keyboard back to the button.
+TEST_F(KeyboardSweep, EveryRibbonWindowOpensAndClosesByKeysWithTheFocusInIt)
+{
+    auto *tabs = main->ACPRibbon2->findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    QStringList opened;
+    for (int page = 0; page < tabs->count(); ++page) {
+        ASSERT_EQ(tabs->currentIndex(), page);
+        // The page's buttons in the ribbon's order, each reached by Tab.
+        QList<QAbstractButton *> buttons;
+        for (const QString &category :
+             main->ACPRibbon2->categoryIds(main->ACPRibbon2->tabIds()[page]))
+            for (const QString &id : main->ACPRibbon2->buttonIds(category))
+                buttons << main->ACPRibbon2->button(id);
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QAbstractButton *button : std::as_const(buttons)) {
+            const QString id = button->property("ribbonId").toString();
+            for (int i = 0; i < 4 && QApplication::focusWidget() != button; ++i)
+                press(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), button) << id.toStdString();
+            if (id == QLatin1String("302"))
+                continue; // starts the returns program: no window of this one
+            const std::string step = button->text().toStdString();
+            {
+                DialogScript dialogs;
+                press(Qt::Key_Return);
+                EXPECT_EQ(dialogs.count(), 0) << step << ": " << dialogs.lastText().toStdString();
+            }
+            QWidget *window = front();
+            ASSERT_NE(window, nullptr) << step << ": Enter opened nothing";
+            opened << window->objectName();
+            focusedIn(window, step);
+            if (const QString named = namedOpeningControls().value(window->objectName());
+                !named.isEmpty()) {
+                EXPECT_EQ(QApplication::focusWidget()->objectName(), named) << step;
+            }
+            closeByKeys(step);
+            EXPECT_EQ(QApplication::focusWidget(), button)
+                << step << ": the keyboard is on " << sweepName(QApplication::focusWidget());
+        }
+        // Round to the tabs, and on to the next page.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != tabs; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), tabs);
+        press(Qt::Key_Right);
+    }
+    // The ribbon's windows, every one of them reached.
+    for (const char *name :
+         {"frmAddressBook",  "frmItemsList",     "frmJob",          "frmOrderForm",
+          "frmDeliveryGST",  "frmQuickPayment",  "frmOrderList",    "frmOrderRegister",
+          "frmSummary",      "frmStockChecking", "frmSeries",       "frmCategory",
+          "frmDeliveryMode", "frmCreateCompany", "frmOptions",      "frmSMSTemplate",
+          "frmStore",        "frmShop",          "frmUsers",        "frmPosition",
+          "frmTaxReport",    "frmPending",       "frmDeliveryList", "frmCustomerStatement"})
+        EXPECT_TRUE(opened.contains(QLatin1String(name))) << name;
+}
+
+// F3 in the boxes that open a master: the master opens with the keyboard in it; closing it
+// by Ctrl+F4 brings the box that opened it back with the keyboard.
+TEST_F(KeyboardSweep, EveryMasterOpenedByF3TakesTheFocusAndGivesItBack)
+{
+    struct F3Case
+    {
+        const char *ribbon; // the button that opens the window
+        bool startsEntry;   // the window's entry is opened with Alt+N first
+        const char *box;
+        const char *master;
+        const char *typed = ""; // into the first box, which may not be left empty
+    };
+    const F3Case cases[] = {
+        {"31", true, "cboSeriesName", "frmSeries"},
+        {"31", true, "txtAccountName", "frmAccounts"},
+        {"31", true, "txtItemName", "frmItems"},
+        {"34", false, "cboAccountName", "frmAccounts"},
+        // The items list's New opens the item master on a new item, in its place.
+        {"25", true, "cboJobName", "frmJob", "Saree"},
+    };
+    press(Qt::Key_Tab);
+    for (const F3Case &c : cases) {
+        const std::string step = std::string(c.box) + " " + c.master;
+        QAbstractButton *button = main->ACPRibbon2->button(QLatin1String(c.ribbon));
+        ASSERT_NE(button, nullptr);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button) << step;
+        press(Qt::Key_Return);
+        if (c.startsEntry)
+            press(Qt::Key_N, Qt::AltModifier);
+        QWidget *window = front();
+        ASSERT_NE(window, nullptr) << step;
+        auto *box = window->findChild<QWidget *>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr) << step;
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+        // Tab along the fields, past what Enter would ask of each.
+        for (int i = 0; i < 20 && !sweepInside(box, QApplication::focusWidget()); ++i) {
+            putAwayDroppedList();
+            press(Qt::Key_Tab);
+            ASSERT_TRUE(sweepInside(window, QApplication::focusWidget()))
+                << step << ": Tab left the window for " << sweepName(QApplication::focusWidget());
+        }
+        ASSERT_TRUE(sweepInside(box, QApplication::focusWidget()))
+            << step << ": Tab stopped on " << sweepName(QApplication::focusWidget());
+        putAwayDroppedList();
+        press(Qt::Key_F3);
+        QWidget *master = front();
+        ASSERT_TRUE(master && master->objectName() == QLatin1String(c.master))
+            << step << ": " << sweepName(master);
+        focusedIn(master, step);
+        press(Qt::Key_F4, Qt::ControlModifier);
+        ASSERT_EQ(front(), window) << step;
+        EXPECT_TRUE(sweepInside(box, QApplication::focusWidget()))
+            << step << ": the keyboard came back to " << sweepName(QApplication::focusWidget());
+        // The entry put away, and the window closed: the keyboard is back on the ribbon.
+        {
+            DialogScript dialogs;
+            dialogs.defaultAnswer = ui::Answer::Yes; // "Do you want to Cancel Transaction?"
+            putAwayDroppedList();
+            press(Qt::Key_F4, Qt::ControlModifier);
+        }
+        EXPECT_EQ(front(), nullptr) << step;
+        ASSERT_TRUE(sweepInside(main->ACPRibbon2, QApplication::focusWidget()))
+            << step << ": " << sweepName(QApplication::focusWidget());
+    }
+}
+
+// In every window, a box whose frame is disabled or hidden while the box has the keyboard (as
+// an entry is locked after its save) hands the keyboard to the next control of the same
+// window, never to the ribbon, another window or nothing.
+TEST_F(KeyboardSweep, EveryWindowKeepsTheKeyboardWhenTheBoxUnderItGoes)
+{
+    int handedOn = 0;
+    for (const QString &name : ui::registeredWindows()) {
+        SCOPED_TRACE(name.toStdString());
+        DialogScript dialogs;
+        dialogs.defaultAnswer = ui::Answer::No;
+        QPointer<QWidget> window;
+        try {
+            window = ui::openWindow(name);
+        } catch (const db::DbError &) {
+            continue; // the report preview, with no report staged
+        }
+        settleKeys();
+        if (!window || front() != window)
+            continue; // a window that hands over to another as it opens
+        for (int step = 0; step < 6 && window; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || focus->window() != main || !sweepInside(window, focus))
+                break;
+            // The box's frame, or the box itself where it lies on the window.
+            QWidget *going = focus->parentWidget() && focus->parentWidget() != window.data()
+                                 ? focus->parentWidget()
+                                 : focus;
+            bool others = false;
+            for (QWidget *w : window->findChildren<QWidget *>())
+                others = others || (w != going && !going->isAncestorOf(w) && w->isVisible() &&
+                                    w->isEnabled() && (w->focusPolicy() & Qt::TabFocus));
+            for (const bool hide : {false, true}) {
+                const std::string what = (hide ? "hiding " : "disabling ") + sweepName(going) +
+                                         " under " + sweepName(focus);
+                focus->setFocus(); // back on the box for the second round
+                settleKeys();
+                if (hide)
+                    going->hide();
+                else
+                    going->setEnabled(false);
+                settleKeys();
+                QWidget *now = QApplication::focusWidget();
+                if (others) {
+                    ++handedOn;
+                    EXPECT_TRUE(now && sweepInside(window, now) && !sweepInside(going, now))
+                        << what << ": the keyboard went to " << sweepName(now);
+                }
+                if (hide)
+                    going->show();
+                else
+                    going->setEnabled(true);
+                settleKeys();
+            }
+            focus->setFocus();
+            press(Qt::Key_Tab);
+        }
+        if (window)
+            ui::closeWindow(window);
+        settleKeys();
+    }
+    EXPECT_GE(handedOn, 100);
+}
