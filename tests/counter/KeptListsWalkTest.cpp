@@ -13,11 +13,16 @@
 #include "movement/WholeLineDelivery.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderStore.h"
-#include "platform/core/Settings.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
+#include "support/SelfProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
+#include <optional>
 
 using data::Money;
 
@@ -81,16 +86,58 @@ protected:
         change(o);
         orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), o);
     }
-    // Another program on the same file, writing as it pleases.
+    void TearDown() override
+    {
+        if (other)
+            EXPECT_TRUE(other->finish());
+        other.reset();
+        CounterFixture::TearDown();
+    }
+
+    // Another program on the same file, writing as it pleases: a process of its own, started
+    // at its first write and kept for the rest.
     void elsewhere(const QString &sql, const db::Params &params = {})
     {
-        const auto other =
-            db::Database::open(data::companyDatabaseFile(), platform::Settings::companyPassword());
-        other->execute(sql, params);
+        if (!other)
+            other.emplace(QStringLiteral("KeptListsOtherProgram.Run"),
+                          test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
+        other->send(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{{QStringLiteral("sql"), sql},
+                            {QStringLiteral("params"), QJsonArray::fromVariantList(params)}})
+                .toJson(QJsonDocument::Compact)));
+        EXPECT_EQ(other->waitFor(QStringLiteral("written")), QStringLiteral("ok"))
+            << qPrintable(sql);
     }
 
     int number = 0;
+    std::optional<test::SelfProcess> other;
 };
+
+} // namespace
+
+// The other program of the walks: writes each statement it is sent, with its values, to the
+// company file and says how it went.
+TEST(KeptListsOtherProgram, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by the kept lists' walks";
+    for (QString line = test::SelfProcess::listen(); !line.isEmpty();
+         line = test::SelfProcess::listen()) {
+        const QJsonObject write = QJsonDocument::fromJson(line.toUtf8()).object();
+        try {
+            data::CompanyDb().execute(
+                write.value(QStringLiteral("sql")).toString(),
+                write.value(QStringLiteral("params")).toArray().toVariantList());
+            test::SelfProcess::say(QStringLiteral("written"), QStringLiteral("ok"));
+        } catch (const std::exception &e) {
+            test::SelfProcess::say(QStringLiteral("written"), QString::fromUtf8(e.what()));
+        }
+    }
+    data::CloseAllDatabases();
+}
+
+namespace {
 
 // The open orders as the documents say: the orders with a line that still has pieces to hand
 // over, not handed over whole, with their book, date and number.
