@@ -37,16 +37,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ui::clearWindowRegistry();
-        shell::registerAllWindows();
-        data::CurrentUserPosition = shell::SuperUser;
-        main = new shell::MdiMain;
-        main->resize(1366, 768);
-        main->show();
         // The one window the test activates itself.
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        main->ShowCompanyOpenState();
+        ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
         main->MakeMenuOn();
         settleKeys();
     }
@@ -100,8 +92,6 @@ protected:
         EXPECT_TRUE(window.isNull()) << step << ": still open";
         EXPECT_EQ(dialogs.count(), 0) << step << ": " << dialogs.lastText().toStdString();
     }
-
-    QPointer<shell::MdiMain> main;
 };
 
 // The control a window opens on where its own rules name one: the others open on their first
