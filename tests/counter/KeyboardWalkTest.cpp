@@ -13,6 +13,7 @@
 #include "shell/MdiMain.h"
 #include "shell/Windows.h"
 #include "shell/frmLogin.h"
+#include "support/FocusNames.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -20,27 +21,6 @@
 #include <QTabBar>
 
 namespace {
-
-// How a control is named in a failure: its name, or its class and caption.
-std::string keyWalkName(const QWidget *w)
-{
-    if (!w)
-        return "nothing";
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                             : w->objectName();
-    if (auto *b = qobject_cast<const QAbstractButton *>(w))
-        name += QStringLiteral(" \"") + b->text() + QLatin1Char('"');
-    return name.toStdString();
-}
-
-// `w` lies in `window`, or in a list `window` dropped down.
-bool keyWalkInside(const QWidget *window, const QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (w == window)
-            return true;
-    return false;
-}
 
 class KeyboardWalk : public CounterFixture
 {
@@ -115,18 +95,18 @@ protected:
     void at(const QWidget *expected, const char *step)
     {
         QWidget *focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus && keyWalkInside(front(), focus))
-            << step << ": the focus is on " << keyWalkName(focus) << ", outside "
-            << keyWalkName(front());
-        EXPECT_EQ(focus, expected) << step << ": the focus is on " << keyWalkName(focus)
-                                   << ", not on " << keyWalkName(expected);
+        EXPECT_TRUE(focus && test::liesInside(front(), focus))
+            << step << ": the focus is on " << test::controlName(focus) << ", outside "
+            << test::controlName(front());
+        EXPECT_EQ(focus, expected) << step << ": the focus is on " << test::controlName(focus)
+                                   << ", not on " << test::controlName(expected);
     }
     // Enter until the focus reaches `target`, every stop inside the window in front.
     void enterTo(const QWidget *target, const char *step, int most = 12)
     {
         for (int i = 0; i < most && QApplication::focusWidget() != target; ++i) {
             press(Qt::Key_Return);
-            if (!keyWalkInside(front(), QApplication::focusWidget()))
+            if (!test::liesInside(front(), QApplication::focusWidget()))
                 break;
         }
         at(target, step);
@@ -138,8 +118,8 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         for (int i = 0; i < 30 && QApplication::focusWidget() != button; ++i) {
             press(Qt::Key_Tab);
-            ASSERT_TRUE(keyWalkInside(main->ACPRibbon2, QApplication::focusWidget()))
-                << "Tab left the ribbon for " << keyWalkName(QApplication::focusWidget());
+            ASSERT_TRUE(test::liesInside(main->ACPRibbon2, QApplication::focusWidget()))
+                << "Tab left the ribbon for " << test::controlName(QApplication::focusWidget());
         }
         at(button, id);
     }
@@ -317,8 +297,8 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     press(Qt::Key_Return);
     at(receipt->txtVchNo, "the date");
     press(Qt::Key_Return);
-    ASSERT_TRUE(keyWalkInside(receipt->cboAccountName, QApplication::focusWidget()))
-        << keyWalkName(QApplication::focusWidget());
+    ASSERT_TRUE(test::liesInside(receipt->cboAccountName, QApplication::focusWidget()))
+        << test::controlName(QApplication::focusWidget());
     type(QStringLiteral("ASHA"));
     press(Qt::Key_Return);
     at(receipt->txtPaymentAmount, "the customer chosen");
@@ -327,8 +307,8 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     at(receipt->txtDiscountAmount, "the amount");
     press(Qt::Key_Return);
     ASSERT_TRUE(receipt->fraRef->isVisible());
-    ASSERT_TRUE(keyWalkInside(receipt->GridRef, QApplication::focusWidget()))
-        << keyWalkName(QApplication::focusWidget());
+    ASSERT_TRUE(test::liesInside(receipt->GridRef, QApplication::focusWidget()))
+        << test::controlName(QApplication::focusWidget());
     for (int i = 0; i < 10 && receipt->fraRef->isVisible(); ++i)
         press(Qt::Key_Return);
     EXPECT_FALSE(receipt->fraRef->isVisible());

@@ -95,6 +95,23 @@ protected:
         form->cboRemarks->setFocus();
         enter(form->cboRemarks);
     }
+    // `window` opened in front on a new order, two shirts entered and their job frame
+    // continued: the line waits for Add Item.
+    void openWithTwoShirts(const char *window, OrderFormWindow *&w)
+    {
+        w = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(window)));
+        ASSERT_NE(w, nullptr);
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        type(w->txtQty, QStringLiteral("2"));
+        type(w->txtItemName, QStringLiteral("SH"));
+        enter(w->txtItemName);
+        w->cboRemarks->setFocus();
+        enter(w->cboRemarks);
+        QTest::mouseClick(w->cmdContinue, Qt::LeftButton);
+    }
     // A double click as the mouse makes it: the first click selects, the second opens.
     void doubleClickOn(QTreeWidget *list, QTreeWidgetItem *item)
     {
@@ -640,18 +657,8 @@ TEST_F(OrderForm, AnItemStoredWithTagsNoLineMayTakeIsRefusedAtAdd)
                              .toStdString());
             data::CompanyDb().execute(QStringLiteral("UPDATE Items SET NoOfTags = ?"),
                                       {QString::fromLatin1(c.stored).toDouble()});
-            auto *w = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(window)));
-            ASSERT_NE(w, nullptr);
-            w->show();
-            QApplication::setActiveWindow(w);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-            QTest::mouseClick(w->cmdNew, Qt::LeftButton);
-            type(w->txtQty, QStringLiteral("2"));
-            type(w->txtItemName, QStringLiteral("SH"));
-            enter(w->txtItemName);
-            w->cboRemarks->setFocus();
-            enter(w->cboRemarks);
-            QTest::mouseClick(w->cmdContinue, Qt::LeftButton);
+            OrderFormWindow *w = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openWithTwoShirts(window, w));
             test::DialogScript dialogs;
             QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
             if (*c.totalTags) {
@@ -704,18 +711,8 @@ TEST_F(OrderForm, ALineTakenBackAndAddedAgainWithItsItemKeepsWhatItWasAddedWith)
     };
     for (const char *window : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
         SCOPED_TRACE(window);
-        auto *w = qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(window)));
-        ASSERT_NE(w, nullptr);
-        w->show();
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
-        type(w->txtQty, QStringLiteral("2"));
-        type(w->txtItemName, QStringLiteral("SH"));
-        enter(w->txtItemName);
-        w->cboRemarks->setFocus();
-        enter(w->cboRemarks);
-        QTest::mouseClick(w->cmdContinue, Qt::LeftButton);
+        OrderFormWindow *w = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openWithTwoShirts(window, w));
         QTest::mouseClick(w->cmdAddItem, Qt::LeftButton);
         ASSERT_EQ(w->txtTotalTags->text(), QStringLiteral("4"));
         const QString total = w->txtNetAmount->text();

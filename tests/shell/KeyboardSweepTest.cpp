@@ -14,6 +14,7 @@
 #include "shell/MdiMain.h"
 #include "shell/Windows.h"
 #include "support/DialogScript.h"
+#include "support/FocusNames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,42 +31,14 @@ using namespace test;
 
 namespace {
 
-std::string sweepName(const QWidget *w)
-{
-    if (!w)
-        return "nothing";
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                             : w->objectName();
-    if (auto *b = qobject_cast<const QAbstractButton *>(w))
-        name += QStringLiteral(" \"") + b->text() + QLatin1Char('"');
-    return name.toStdString();
-}
-
-// `w` lies in `window`, or in a list `window` dropped down.
-bool sweepInside(const QWidget *window, const QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (w == window)
-            return true;
-    return false;
-}
-
 class KeyboardSweep : public ShellTest
 {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ui::clearWindowRegistry();
-        shell::registerAllWindows();
-        data::CurrentUserPosition = shell::SuperUser;
-        main = new shell::MdiMain;
-        main->resize(1366, 768);
-        main->show();
         // The one window the test activates itself.
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        main->ShowCompanyOpenState();
+        ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
         main->MakeMenuOn();
         settleKeys();
     }
@@ -102,10 +75,10 @@ protected:
     static void focusedIn(const QWidget *window, const std::string &step)
     {
         QWidget *focus = QApplication::focusWidget();
-        ASSERT_TRUE(window && focus && sweepInside(window, focus))
-            << step << ": the focus is on " << sweepName(focus) << ", outside "
-            << sweepName(window);
-        EXPECT_TRUE(focus->isEnabled() && focus->isVisible()) << step << ": " << sweepName(focus);
+        ASSERT_TRUE(window && focus && liesInside(window, focus))
+            << step << ": the focus is on " << controlName(focus) << ", outside "
+            << controlName(window);
+        EXPECT_TRUE(focus->isEnabled() && focus->isVisible()) << step << ": " << controlName(focus);
     }
     // Esc, and Ctrl+F4 where Esc leaves the window open, close the window in front.
     void closeByKeys(const std::string &step)
@@ -119,8 +92,6 @@ protected:
         EXPECT_TRUE(window.isNull()) << step << ": still open";
         EXPECT_EQ(dialogs.count(), 0) << step << ": " << dialogs.lastText().toStdString();
     }
-
-    QPointer<shell::MdiMain> main;
 };
 
 // The control a window opens on where its own rules name one: the others open on their first
@@ -183,7 +154,7 @@ TEST_F(KeyboardSweep, EveryRibbonWindowOpensAndClosesByKeysWithTheFocusInIt)
             }
             closeByKeys(step);
             EXPECT_EQ(QApplication::focusWidget(), button)
-                << step << ": the keyboard is on " << sweepName(QApplication::focusWidget());
+                << step << ": the keyboard is on " << controlName(QApplication::focusWidget());
         }
         // Round to the tabs, and on to the next page.
         for (int i = 0; i < 40 && QApplication::focusWidget() != tabs; ++i)
@@ -239,24 +210,24 @@ TEST_F(KeyboardSweep, EveryMasterOpenedByF3TakesTheFocusAndGivesItBack)
         ASSERT_NE(box, nullptr) << step;
         QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
         // Tab along the fields, past what Enter would ask of each.
-        for (int i = 0; i < 20 && !sweepInside(box, QApplication::focusWidget()); ++i) {
+        for (int i = 0; i < 20 && !liesInside(box, QApplication::focusWidget()); ++i) {
             putAwayDroppedList();
             press(Qt::Key_Tab);
-            ASSERT_TRUE(sweepInside(window, QApplication::focusWidget()))
-                << step << ": Tab left the window for " << sweepName(QApplication::focusWidget());
+            ASSERT_TRUE(liesInside(window, QApplication::focusWidget()))
+                << step << ": Tab left the window for " << controlName(QApplication::focusWidget());
         }
-        ASSERT_TRUE(sweepInside(box, QApplication::focusWidget()))
-            << step << ": Tab stopped on " << sweepName(QApplication::focusWidget());
+        ASSERT_TRUE(liesInside(box, QApplication::focusWidget()))
+            << step << ": Tab stopped on " << controlName(QApplication::focusWidget());
         putAwayDroppedList();
         press(Qt::Key_F3);
         QWidget *master = front();
         ASSERT_TRUE(master && master->objectName() == QLatin1String(c.master))
-            << step << ": " << sweepName(master);
+            << step << ": " << controlName(master);
         focusedIn(master, step);
         press(Qt::Key_F4, Qt::ControlModifier);
         ASSERT_EQ(front(), window) << step;
-        EXPECT_TRUE(sweepInside(box, QApplication::focusWidget()))
-            << step << ": the keyboard came back to " << sweepName(QApplication::focusWidget());
+        EXPECT_TRUE(liesInside(box, QApplication::focusWidget()))
+            << step << ": the keyboard came back to " << controlName(QApplication::focusWidget());
         // The entry put away, and the window closed: the keyboard is back on the ribbon.
         {
             DialogScript dialogs;
@@ -265,8 +236,8 @@ TEST_F(KeyboardSweep, EveryMasterOpenedByF3TakesTheFocusAndGivesItBack)
             press(Qt::Key_F4, Qt::ControlModifier);
         }
         EXPECT_EQ(front(), nullptr) << step;
-        ASSERT_TRUE(sweepInside(main->ACPRibbon2, QApplication::focusWidget()))
-            << step << ": " << sweepName(QApplication::focusWidget());
+        ASSERT_TRUE(liesInside(main->ACPRibbon2, QApplication::focusWidget()))
+            << step << ": " << controlName(QApplication::focusWidget());
     }
 }
 
@@ -291,7 +262,7 @@ TEST_F(KeyboardSweep, EveryWindowKeepsTheKeyboardWhenTheBoxUnderItGoes)
             continue; // a window that hands over to another as it opens
         for (int step = 0; step < 6 && window; ++step) {
             QWidget *focus = QApplication::focusWidget();
-            if (!focus || focus->window() != main || !sweepInside(window, focus))
+            if (!focus || focus->window() != main || !liesInside(window, focus))
                 break;
             // The box's frame, or the box itself where it lies on the window.
             QWidget *going = focus->parentWidget() && focus->parentWidget() != window.data()
@@ -302,8 +273,8 @@ TEST_F(KeyboardSweep, EveryWindowKeepsTheKeyboardWhenTheBoxUnderItGoes)
                 others = others || (w != going && !going->isAncestorOf(w) && w->isVisible() &&
                                     w->isEnabled() && (w->focusPolicy() & Qt::TabFocus));
             for (const bool hide : {false, true}) {
-                const std::string what = (hide ? "hiding " : "disabling ") + sweepName(going) +
-                                         " under " + sweepName(focus);
+                const std::string what = (hide ? "hiding " : "disabling ") + controlName(going) +
+                                         " under " + controlName(focus);
                 focus->setFocus(); // back on the box for the second round
                 settleKeys();
                 if (hide)
@@ -314,8 +285,8 @@ TEST_F(KeyboardSweep, EveryWindowKeepsTheKeyboardWhenTheBoxUnderItGoes)
                 QWidget *now = QApplication::focusWidget();
                 if (others) {
                     ++handedOn;
-                    EXPECT_TRUE(now && sweepInside(window, now) && !sweepInside(going, now))
-                        << what << ": the keyboard went to " << sweepName(now);
+                    EXPECT_TRUE(now && liesInside(window, now) && !liesInside(going, now))
+                        << what << ": the keyboard went to " << controlName(now);
                 }
                 if (hide)
                     going->show();

@@ -125,6 +125,19 @@ shell::MdiMain *ShellTest::createMain()
     return main;
 }
 
+void ShellTest::openMainAtScreenSize()
+{
+    ui::clearWindowRegistry();
+    shell::registerAllWindows();
+    data::CurrentUserPosition = shell::SuperUser;
+    main = new shell::MdiMain;
+    main->resize(1366, 768);
+    main->show();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->ShowCompanyOpenState();
+}
+
 QStringList ShellTest::openWindows() const
 {
     QStringList names;

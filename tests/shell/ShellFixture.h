@@ -44,6 +44,9 @@ protected:
     void TearDown() override;
 
     shell::MdiMain *createMain();
+    // The main window on the design's screen, active, every window registered, the superuser
+    // signed in.
+    void openMainAtScreenSize();
     // Names of the windows open inside the main window, by class/object name.
     QStringList openWindows() const;
     int countOpen(const QString &name) const;

@@ -147,21 +147,6 @@ TEST(WindowShape, FindsCutCaptionsHeadingsAndLists)
 // the windows opened before it stay open.
 namespace {
 
-// The main window on the design's screen, active, every window registered, the superuser
-// signed in.
-void openMainAtScreenSize(QPointer<shell::MdiMain> &main)
-{
-    ui::clearWindowRegistry();
-    shell::registerAllWindows();
-    data::CurrentUserPosition = shell::SuperUser;
-    main = new shell::MdiMain;
-    main->resize(1366, 768);
-    main->show();
-    QApplication::setActiveWindow(main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    main->ShowCompanyOpenState();
-}
-
 // Opens every registered window by name, as the ribbon does, and hands each to `check` with
 // the script answering its boxes. The report preview loads the report its opener staged;
 // with none it tells its opener instead of opening, and is passed over.
@@ -188,7 +173,7 @@ void forEachRegisteredWindow(
 
 TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
 
     const QStringList names = ui::registeredWindows();
     ASSERT_GE(names.size(), 20);
@@ -235,7 +220,7 @@ TEST_F(ShellTest, EveryRegisteredWindowOpensInsideTheMainWindow)
 // keyboard for a second or third Enter (a field that says why it refuses is left there).
 TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
 
     const auto isField = [](const QWidget *w) {
         if (auto *box = qobject_cast<const QLineEdit *>(w))
@@ -296,7 +281,7 @@ TEST_F(ShellTest, EveryEntryWindowTakesOneEnterPerField)
 // frame that opens later (the delivery's date) is typed into with its frame open.
 TEST_F(ShellTest, EveryDateBoxTakesTheDateTypedOverAnyMonthAndRefusesNoDate)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
     int boxes = 0;
     forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &dialogs) {
         // A window's own rules may speak as a date is left (a delivery date before the
@@ -362,7 +347,7 @@ TEST_F(ShellTest, EveryDateBoxTakesTheDateTypedOverAnyMonthAndRefusesNoDate)
 // refuse.
 TEST_F(ShellTest, EveryAmountBoxReadsAPastedNumberAsTyped)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
     const QStringList amounts = {"txtAmountReceived",
                                  "txtDiscount",
                                  "txtAdvance",
@@ -424,7 +409,7 @@ TEST_F(ShellTest, EveryAmountBoxReadsAPastedNumberAsTyped)
 // the key with the group switch (AltGr held, or a layout that keeps it on).
 TEST_F(ShellTest, F4OpensEveryDropDownList)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
     int lists = 0;
     forEachRegisteredWindow([&](const QString &, QPointer<QWidget> &window, DialogScript &) {
         for (QComboBox *box : window->findChildren<QComboBox *>()) {
@@ -452,7 +437,7 @@ TEST_F(ShellTest, F4OpensEveryDropDownList)
 // fields above the lists as a clerk reads them, row by row and from the left, to OK.
 TEST_F(ShellTest, ReportWindowsTakeTheirFieldsInTheOrderTheyAreSeen)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
 
     const auto name = [](const QWidget *w) {
         return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
@@ -561,7 +546,7 @@ TEST_F(ShellTest, AMaximisedPreviewDoesNotStretchTheWindowsOpenedAfterIt)
 // preview restored to its own size lies inside the main window, its edges in reach.
 TEST_F(ShellTest, ClosingAMaximisedPreviewLeavesTheWindowsBehindItAtTheirSize)
 {
-    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize(main));
+    ASSERT_NO_FATAL_FAILURE(openMainAtScreenSize());
     const QRect area = main->mdiArea->viewport()->rect();
     const auto frameOf = [](QWidget *w) {
         return qobject_cast<QMdiSubWindow *>(w->parentWidget());
