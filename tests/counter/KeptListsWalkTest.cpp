@@ -88,8 +88,9 @@ protected:
     }
     void TearDown() override
     {
-        if (other)
+        if (other) {
             EXPECT_TRUE(other->finish());
+        }
         other.reset();
         CounterFixture::TearDown();
     }

@@ -61,7 +61,7 @@ TEST(PrintSystem, TheDialogsCopiesAndPagesAndTheLayoutsPaperReachTheJob)
     printer.setCopyCount(2);
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
-    EXPECT_EQ(report::printDocument(register_, {QStringLiteral("register")}, printer),
+    EXPECT_EQ(report::printDocument(register_, {QStringLiteral("register"), false, {}}, printer),
               report::PrintOutcome::Printed);
 
     const QList<test::PrintScheduler::Job> jobs = scheduler.jobs();

@@ -333,7 +333,7 @@ TEST(ReportEngine, APrinterPrintsTheRangeItIsGiven)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("all.pdf")));
-    EXPECT_TRUE(printing::PrintReport(r, {QStringLiteral("register")}, printer));
+    EXPECT_TRUE(printing::PrintReport(r, {QStringLiteral("register"), false, {}}, printer));
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("all.pdf"))), pages);
 
     QPrinter some(QPrinter::HighResolution);
@@ -341,7 +341,7 @@ TEST(ReportEngine, APrinterPrintsTheRangeItIsGiven)
     some.setOutputFileName(dir.filePath(QStringLiteral("some.pdf")));
     some.setPrintRange(QPrinter::PageRange);
     some.setFromTo(2, 3);
-    EXPECT_TRUE(printing::PrintReport(r, {QStringLiteral("register")}, some));
+    EXPECT_TRUE(printing::PrintReport(r, {QStringLiteral("register"), false, {}}, some));
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("some.pdf"))), 2);
     const QString text = pdfText(dir.filePath(QStringLiteral("some.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of %1").arg(pages)));
