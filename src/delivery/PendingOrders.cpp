@@ -58,6 +58,11 @@ QVector<qint64> pendingOrderPage(db::Database &database, bool secondBook, int fi
                              {orderTypeOf(secondBook), count, first});
 }
 
+qint64 newestPendingOrder(db::Database &database)
+{
+    return database.scalar(QStringLiteral("SELECT max(VoucherID) FROM OpenOrders")).toLongLong();
+}
+
 bool searchListsEveryOrder(const QString &field, const QString &text)
 {
     return data::orderSearchClause(field, text).sql.isEmpty();

@@ -21,6 +21,10 @@ int pendingOrderCount(db::Database &database, bool secondBook);
 // pendingOrderIds without a search, a page of it.
 QVector<qint64> pendingOrderPage(db::Database &database, bool secondBook, int first, int count);
 
+// The largest key among the orders with a line to hand over, of either book (0 with none):
+// an order booked later has a larger one.
+qint64 newestPendingOrder(db::Database &database);
+
 // Whether a search by `field` for `text` lists every pending order of the book (an empty
 // order number), as pendingOrderIds reads them.
 bool searchListsEveryOrder(const QString &field, const QString &text);

@@ -454,6 +454,7 @@ void frmDeliveryGST::FillOrderPickList(int page)
         m_showsWholeList = searchListsEveryOrder(cboSearch->currentText(), txtSearch->text());
         if (m_showsWholeList) {
             m_wholeListCount = pendingOrderCount(company, secondBook());
+            m_wholeListNewest = newestPendingOrder(company);
             m_wholeListIds.clear();
             m_wholeListBook = secondBook() ? 2 : 1;
         } else {
@@ -481,12 +482,16 @@ void frmDeliveryGST::dropDeliveredOrder(qint64 orderId)
 {
     // The order just delivered goes from the list, and from the whole list as last read,
     // unless it has pieces still to hand over; neither is read again (what other counters did
-    // shows at the next search).
+    // shows at the next search). The whole list is one shorter only when it held the order:
+    // among the keys read, or in the part not read yet and booked before the list was read
+    // (an order another counter booked since was found by a search, and is not in it).
     guarded([&] {
         if (orderId != 0 && !orderHasOpenLine(data::CompanyDb(), orderId)) {
             m_pendingIds.removeAll(orderId);
-            m_wholeListIds.removeAll(orderId);
-            if (m_wholeListBook != 0)
+            const bool read = m_wholeListIds.removeAll(orderId) > 0;
+            const bool unread =
+                m_wholeListIds.size() < m_wholeListCount && orderId <= m_wholeListNewest;
+            if (m_wholeListBook != 0 && (read || unread))
                 m_wholeListCount = std::max(0, m_wholeListCount - 1);
         }
         const int shown = m_showsWholeList ? m_wholeListCount : int(m_pendingIds.size());

@@ -162,10 +162,12 @@ private:
 
     QVector<qint64> m_pendingIds; // the orders a search found
     // The book's whole list (no search) as last read, less the orders delivered since: its
-    // length, its keys read so far from the first on, and its book (1 the standard, 2 the
-    // second; 0 before the first reading). Whether the list shows it rather than a search.
+    // length, its keys read so far from the first on, the newest order it may hold (orders
+    // booked since have larger keys), and its book (1 the standard, 2 the second; 0 before the
+    // first reading). Whether the list shows it rather than a search.
     int m_wholeListCount = 0;
     QVector<qint64> m_wholeListIds;
+    qint64 m_wholeListNewest = 0;
     int m_wholeListBook = 0;
     bool m_showsWholeList = false;
     bool m_listShowsPending = false; // LV1 shows m_pendingIds, not one opened bill's order

@@ -304,19 +304,22 @@ TEST_F(DeliveryWindow, DoneAfterASearchByNumberShowsTheWholeListLessTheOrder)
 }
 
 // A list of more orders than a page: each page shows its orders as the list read anew has them,
-// the window reading the keys a page needs as it is shown; after an order of a later page is
-// found by its number and delivered, every page is still the list read anew.
+// the window reading the keys a page needs as it is shown. After an order is found by its number
+// and delivered, every page is still the list read anew: an order of a page shown before, one of
+// a page the window has not read yet, and one another counter booked after the window read its
+// list (never in it: the list keeps its length).
 TEST_F(DeliveryWindow, EveryPageOfALongListIsTheListReadAnew)
 {
+    const auto oneShirt = [](qint64 id) {
+        return Line{id * 10,
+                    QStringLiteral("Shirt"),
+                    1,
+                    {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 50, 0, 9, 9}}};
+    };
     for (qint64 id = 300; id < 345; ++id)
         addOrder(id, QString::number(id), 1 + id % 3, QDate(2024, 6, 1).addDays(int(id % 7)),
-                 {{id * 10,
-                   QStringLiteral("Shirt"),
-                   1,
-                   {{QStringLiteral("Wash"), QStringLiteral("9997"), 1, 50, 0, 9, 9}}}});
-    frmDeliveryGST w;
-    w.show();
-    const auto pagesMatch = [&](const char *when) {
+                 {oneShirt(id)});
+    const auto pagesMatch = [&](frmDeliveryGST &w, const char *when) {
         SCOPED_TRACE(when);
         const QVector<qint64> anew =
             delivery::pendingOrderIds(db(), false, QStringLiteral("Order No."), {});
@@ -332,20 +335,39 @@ TEST_F(DeliveryWindow, EveryPageOfALongListIsTheListReadAnew)
                 << "page " << page;
         }
     };
-    pagesMatch("opened");
-    w.LV1->fillListPage(0);
-    const QString last = w.LV1->list()->topLevelItem(0)->text(2);
-    QTest::keyClicks(w.txtSearch, QStringLiteral("341"));
-    ASSERT_EQ(w.LV1->recordCount(), 1);
-    w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
-    w.LV2->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    w.cmdUpdate->click();
-    test::DialogScript dialogs;
-    w.cmdDone->click();
-    ASSERT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
-    EXPECT_TRUE(w.txtSearch->text().isEmpty());
-    EXPECT_EQ(w.LV1->list()->topLevelItem(0)->text(2), last);
-    pagesMatch("after Done");
+    const struct
+    {
+        const char *delivered;
+        qint64 order;
+        bool everyPageShown; // before the order is delivered
+        bool bookedSince;
+    } cases[] = {{"an order of a page shown before", 341, true, false},
+                 {"an order of a page not read yet", 342, false, false},
+                 {"an order another counter booked since", 400, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.delivered);
+        frmDeliveryGST w;
+        w.show();
+        if (c.everyPageShown)
+            pagesMatch(w, "opened");
+        w.LV1->fillListPage(0);
+        const int listed = w.LV1->recordCount();
+        const QString first = w.LV1->list()->topLevelItem(0)->text(2);
+        if (c.bookedSince)
+            addOrder(c.order, QString::number(c.order), 1, QDate(2024, 6, 9), {oneShirt(c.order)});
+        QTest::keyClicks(w.txtSearch, QString::number(c.order));
+        ASSERT_EQ(w.LV1->recordCount(), 1);
+        w.LV1->list()->setCurrentItem(w.LV1->list()->topLevelItem(0));
+        w.LV2->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        w.cmdUpdate->click();
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+        ASSERT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
+        EXPECT_TRUE(w.txtSearch->text().isEmpty());
+        EXPECT_EQ(w.LV1->recordCount(), listed - (c.bookedSince ? 0 : 1));
+        EXPECT_EQ(w.LV1->list()->topLevelItem(0)->text(2), first);
+        pagesMatch(w, "after Done");
+    }
 }
 
 // The delivery frame opens over the lists of a window the main window holds at its size:
