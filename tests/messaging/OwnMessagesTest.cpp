@@ -161,6 +161,8 @@ TEST(OwnMessagesOtherProgram, Run)
     EXPECT_EQ(test::SelfProcess::listen(), QStringLiteral("go"));
     const QStringList boxes = sendRounds(QStringLiteral("C"), 51, 11);
     test::SelfProcess::say(QStringLiteral("boxes"), boxes.join(QLatin1Char('|')));
+    // It ends when told, once its words are read.
+    EXPECT_EQ(test::SelfProcess::listen(), QStringLiteral("quit"));
     data::CloseAllDatabases();
 }
 
@@ -178,6 +180,7 @@ TEST_F(OwnMessages, EveryMessageOnceEachBoxListingItsOwn)
     other.send(QStringLiteral("go"));
     const QStringList mine = sendRounds(QStringLiteral("P"), 50, 10);
     const QStringList theirs = other.waitFor(QStringLiteral("boxes")).split(QLatin1Char('|'));
+    other.send(QStringLiteral("quit"));
     EXPECT_TRUE(other.finish());
 
     // Each box lists its own batch's unanswered message, and no other.
