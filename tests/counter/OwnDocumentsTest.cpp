@@ -186,6 +186,14 @@ public:
         return orderFigures(book(number, p, true), p);
     }
 
+    // The order's garment tags printed at its save (the print setting says tags), the box
+    // "Order Form Saved" held: one tag a shirt, the last numbered as many as there are.
+    QStringList tagsAtSave(const QString &number, const Party &p)
+    {
+        const qint64 order = book(number, p, true);
+        return {numberOf(order), p.customer, p.shirts + QLatin1Char('/') + p.shirts};
+    }
+
     // The order booked without printing, opened again, its print panel open while the other
     // counter works, and its bill printed from the panel.
     QStringList billFromPanel(const QString &number, const Party &p)
@@ -323,9 +331,11 @@ struct DocumentPath
 {
     const char *name;
     QStringList (Clerk::*print)(const QString &number, const Party &party);
+    int orderPrintSetting = 1; // what "Yes" after an order's save prints (Options ON4)
 };
 const DocumentPath Paths[] = {
     {"order-bill-at-save", &Clerk::billAtSave},
+    {"order-tags-at-save", &Clerk::tagsAtSave, 3},
     {"order-bill-from-panel", &Clerk::billFromPanel},
     {"delivery-bill-at-done", &Clerk::deliveryBill},
     {"quick-receipt", &Clerk::quickReceipt},
@@ -447,6 +457,8 @@ TEST_F(OwnDocuments, EachCounterPrintsItsOwnDocumentWhateverTheOtherStagesMeanwh
                 other.send(QLatin1String(path.name) + QLatin1Char(' ') + theirs);
                 theirFigures = other.waitFor(QStringLiteral("printed")).split(QLatin1Char('|'));
             };
+            // The company's options, which both counters read.
+            exec(QStringLiteral("UPDATE Options SET ON4 = ?"), {path.orderPrintSetting});
             const int before = int(scheduler->jobs().size());
             const QStringList myFigures = (clerk.*path.print)(mine, Asha);
             ASSERT_EQ(theirFigures.size(), 3) << "the other counter printed nothing meanwhile";
