@@ -1,8 +1,6 @@
 #include "printing/Reports.h"
 
-#include "data/Databases.h"
 #include "platform/core/AppFolder.h"
-#include "printing/StagingTables.h"
 
 #include <QFile>
 #include <QFileInfo>

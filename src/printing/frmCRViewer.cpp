@@ -1,6 +1,5 @@
 #include "printing/frmCRViewer.h"
 
-#include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/ui/WindowShape.h"
 #include "printing/ReportViewer.h"

@@ -2,6 +2,8 @@
 
 #include "../orders/OrderFixture.h"
 #include "data/Globals.h"
+#include "delivery/DeliveryBillTable.h"
+#include "delivery/DeliveryStore.h"
 #include "delivery/Windows.h"
 #include "delivery/frmDeliveryGST.h"
 #include "messaging/BillSharing.h"
@@ -16,6 +18,7 @@
 #include "platform/widgets/PagedList.h"
 #include "printing/Windows.h"
 #include "support/DialogScript.h"
+#include "support/PdfText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -390,4 +393,70 @@ TEST_F(BillSharing, ADeliveryBillGoesToWhatsAppWithTheDeliveryLine)
     }
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The delivery bill mailed is the one the window staged, whatever another window stages in
+// Printing2 while the clerk confirms the address: the PDF the relay receives, read back, is
+// its bill and its customer's.
+TEST_F(BillSharing, AMailedDeliveryBillIsTheOneItsWindowStaged)
+{
+    setOption(QStringLiteral("ON8"), 1);
+    setOption(QStringLiteral("ON6"), 5); // the frame stays open on the bill after the save
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+         {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+    addOrder(
+        10, QStringLiteral("1021"), 2, QDate(2024, 6, 1),
+        {{101, QStringLiteral("Shirt"), 2, {{QStringLiteral("Wash"), "9997", 2, 50, 0, 0, 0}}}});
+    addOrder(
+        11, QStringLiteral("1022"), 1, QDate(2024, 6, 1),
+        {{111, QStringLiteral("Saree"), 1, {{QStringLiteral("Wash"), "9997", 1, 70, 0, 0, 0}}}});
+    frmDeliveryGST w;
+    w.show();
+    w.chkSendSMS->setChecked(false);
+    w.chkSelectAll->click();
+    QTreeWidget *orders = w.LV1->list();
+    for (int i = 0; i < orders->topLevelItemCount(); ++i)
+        if (orders->topLevelItem(i)->text(1) == QLatin1String("1021") ||
+            orders->topLevelItem(i)->text(0) == QLatin1String("10"))
+            orders->setCurrentItem(orders->topLevelItem(i));
+    w.cmdUpdate->click();
+    w.dtpDate->setDate(QDate(2024, 6, 10));
+    w.txtDeliveredTo->setText(QStringLiteral("Self"));
+    {
+        test::DialogScript dialogs;
+        w.cmdDone->click();
+    }
+    ASSERT_TRUE(w.cmdEmail->isVisible());
+    const QString billNo = w.lblBillNo->text();
+
+    // Asha's order delivered and its bill staged by another window while the box is up.
+    test::DialogScript dialogs;
+    dialogs.answerText(QStringLiteral("ravi@example.in"));
+    int staged = 0;
+    dialogs.whileOpen = [this, &staged](const ui::Dialog &) {
+        if (staged)
+            return;
+        const qint64 asha =
+            delivery::DeliveryStore(db()).save(test::FullRights, deliveryOf(11, {111}));
+        staged = delivery::FillDeliveryBillTable(asha).recordCount();
+    };
+    w.cmdEmail->click();
+    EXPECT_GT(staged, 0);
+    EXPECT_EQ(dialogs.lastText(), relay.body);
+    const auto *mail = request("/invoice/index.php");
+    ASSERT_TRUE(mail);
+    const qsizetype from = mail->body.indexOf("%PDF");
+    const qsizetype to = mail->body.lastIndexOf("%%EOF");
+    ASSERT_TRUE(from >= 0 && to > from);
+    QFile pdf(platform::appPath(QStringLiteral("Temp/mailed.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(mail->body.mid(from, to + 5 - from));
+    pdf.close();
+    const QString text = test::pdfText(pdf.fileName());
+    EXPECT_TRUE(text.contains(QStringLiteral("Ravi & Sons 100%"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("100.00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Asha"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Saree"))) << text.toStdString();
+    EXPECT_FALSE(billNo.isEmpty());
 }
