@@ -174,13 +174,13 @@ QList<printing::StagingRow> billRows(qint64 billId)
 
 } // namespace
 
-void FillDeliveryBillTable(qint64 billId)
+db::Recordset FillDeliveryBillTable(qint64 billId)
 {
     data::OpenCompanyListDatabase();
     db::Database &list = data::CompanyListDb();
     const QString table = QStringLiteral("Printing2");
     try {
-        printing::FillStagingTable(list, table, billRows(billId));
+        return printing::FillStagingTable(list, table, billRows(billId));
     } catch (...) {
         // Nothing of the document staged before may go out as this bill.
         printing::FillStagingTable(list, table, {});

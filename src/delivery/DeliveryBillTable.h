@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
 
 namespace delivery {
@@ -13,9 +15,11 @@ namespace delivery {
 // order's barcode picture in "Bar", and the customer's balance as it stood with the bill
 // (data::CustomerBalances::asOfVoucher), the same on every reprint.
 // The table is emptied first, so a fill that fails leaves no other document to print or
-// send. Throws DbError (a missing bill, order, customer or company row, a barcode picture
-// that cannot be written) and DeliveryRefused (no bill yet, or a bill whose delivered
-// pieces are missing).
-void FillDeliveryBillTable(qint64 billId);
+// send. Returns the rows staged, read back inside the fill's transaction: the bill's print,
+// preview and sending take them, whatever another program stages in Printing2 meanwhile.
+// Throws DbError (a missing bill, order, customer or company row, a barcode picture that
+// cannot be written) and DeliveryRefused (no bill yet, or a bill whose delivered pieces are
+// missing).
+db::Recordset FillDeliveryBillTable(qint64 billId);
 
 } // namespace delivery

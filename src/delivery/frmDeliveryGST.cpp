@@ -388,12 +388,16 @@ frmDeliveryGST::frmDeliveryGST(QWidget *parent) : QWidget(parent)
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
     // A bill that could not be staged is not sent: the table holds no other bill to send.
     connect(cmdEmail, &QPushButton::clicked, this, [this] {
-        if (stageBill() && emailBillHook())
-            emailBillHook()(this, QStringLiteral("Delivery.rpt"));
+        if (!emailBillHook())
+            return;
+        if (const std::optional<db::Recordset> bill = stageBill())
+            emailBillHook()(this, QStringLiteral("Delivery.rpt"), *bill);
     });
     connect(cmdWhatsapp, &QPushButton::clicked, this, [this] {
-        if (stageBill() && whatsAppBillHook())
-            whatsAppBillHook()(this, QStringLiteral("Delivery.rpt"));
+        if (!whatsAppBillHook())
+            return;
+        if (const std::optional<db::Recordset> bill = stageBill())
+            whatsAppBillHook()(this, QStringLiteral("Delivery.rpt"), *bill);
     });
 
     Form_Load();
@@ -819,15 +823,14 @@ void frmDeliveryGST::ShowDeliveryPhoto(const QString &path)
     imgPhoto->setToolTip(QStringLiteral("Picture located at : ") + path);
 }
 
-bool frmDeliveryGST::stageBill()
+std::optional<db::Recordset> frmDeliveryGST::stageBill()
 {
     // A failed fill is reported, and the table it leaves empty is neither printed nor sent.
     // Every print and every sending asks the right as it stands now, whatever buttons show.
     try {
         data::checkRight(data::CompanyDb(), data::CurrentUserPosition, data::rights::Sales,
                          data::rights::Print);
-        FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())));
-        return true;
+        return FillDeliveryBillTable(qint64(data::NumOrZero(txtVoucherID1->text())));
     } catch (const DeliveryRefused &e) {
         ui::message(e.text(), ui::Buttons::Ok, ui::Icon::Information);
     } catch (const platform::Refusal &e) {
@@ -835,22 +838,22 @@ bool frmDeliveryGST::stageBill()
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
-    return false;
+    return std::nullopt;
 }
 
-void frmDeliveryGST::runBillReport(bool toPrinter, int copies)
+void frmDeliveryGST::runBillReport(const db::Recordset &bill, bool toPrinter, int copies)
 {
     if (!toPrinter) {
         data::ReportFileName = QStringLiteral("Delivery.rpt");
         data::ReportTableName = QStringLiteral("Printing2");
         data::ReportNumber = printing::ReportFileNumber;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(bill);
         return;
     }
     // Every run says its own copy count, sent with the one job: a two-copy save does not make
     // later prints double.
     printing::PrintReport(
-        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2")),
+        printing::OpenReportFile(QStringLiteral("Delivery.rpt"), bill),
         {QStringLiteral("delivery bill"), false,
          QStringLiteral("The delivery is saved: print its bill again from the delivery.")},
         copies);
@@ -921,7 +924,10 @@ void frmDeliveryGST::cmdDone_Click()
         mayPrint = data::isAllowed(data::CompanyDb(), data::CurrentUserPosition,
                                    data::rights::Sales, data::rights::Print);
     });
-    const bool staged = mayPrint && stageBill();
+    // The bill's rows are read back as they are staged, before the messages and the boxes: the
+    // print below is of this bill, whatever another counter stages meanwhile.
+    const std::optional<db::Recordset> staged =
+        mayPrint ? stageBill() : std::optional<db::Recordset>();
     QString smsStatus;
     if (chkSendSMS->isChecked() && deliverySmsHook())
         smsStatus = deliverySmsHook()(this, in.orderId);
@@ -947,17 +953,17 @@ void frmDeliveryGST::cmdDone_Click()
             return;
         switch (mode) {
         case 3:
-            runBillReport(true, 1);
+            runBillReport(*staged, true, 1);
             break;
         case 4:
-            runBillReport(true, 2);
+            runBillReport(*staged, true, 2);
             break;
         case 2:
             if (ui::message(QStringLiteral("Do you want to Preview Receipt...?"),
                             ui::Buttons::YesNo, ui::Icon::Question,
                             QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
                 emptySearchAfterDelivery();
-                runBillReport(false, 1);
+                runBillReport(*staged, false, 1);
                 previewed = true;
                 return;
             }
@@ -965,7 +971,7 @@ void frmDeliveryGST::cmdDone_Click()
         case 1:
             if (ui::message(QStringLiteral("Do you want to Print Receipt...?"), ui::Buttons::YesNo,
                             ui::Icon::Question, QStringLiteral("Print Receipt")) == ui::Answer::Yes)
-                runBillReport(true, 1);
+                runBillReport(*staged, true, 1);
             break;
         default:
             break;
@@ -1001,14 +1007,14 @@ void frmDeliveryGST::cmdDelete_Click()
 
 void frmDeliveryGST::cmdPrint_Click()
 {
-    if (stageBill())
-        guarded([&] { runBillReport(true, 1); });
+    if (const std::optional<db::Recordset> bill = stageBill())
+        guarded([&] { runBillReport(*bill, true, 1); });
 }
 
 void frmDeliveryGST::cmdPreview_Click()
 {
-    if (stageBill())
-        guarded([&] { runBillReport(false, 1); });
+    if (const std::optional<db::Recordset> bill = stageBill())
+        guarded([&] { runBillReport(*bill, false, 1); });
 }
 
 void frmDeliveryGST::switchBook()

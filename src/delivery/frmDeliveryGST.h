@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -149,11 +151,12 @@ private:
     // "Bill Amt.": what a new bill of the ticked lines asks for, as the save works it out.
     void showNewBillAmount(delivery::DeliveryStore &store, qint64 orderId);
     void setDocumentButtonsVisible(bool visible);
-    // Stages the bill in the window; false, after its message, when it could not be.
-    bool stageBill();
-    // The bill staged in Printing2 through "Delivery.rpt": to the printer with a copy count,
-    // or into the preview.
-    void runBillReport(bool toPrinter, int copies);
+    // Stages the bill in the window and hands back the rows staged; nothing, after its
+    // message, when it could not be.
+    std::optional<db::Recordset> stageBill();
+    // The bill's staged rows through "Delivery.rpt": to the printer with a copy count, or into
+    // the preview. The rows are those this window staged, whatever Printing2 holds by now.
+    void runBillReport(const db::Recordset &bill, bool toPrinter, int copies);
 
     ui::EntryForm *m_form;
     // `count` keys of the whole list from the `first` on, read as the pages shown need them and

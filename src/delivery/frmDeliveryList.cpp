@@ -195,11 +195,12 @@ void frmDeliveryList::cmdPrint_Click()
             staged << row;
         }
         data::OpenCompanyListDatabase();
-        printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), staged);
+        const db::Recordset printed =
+            printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), staged);
         data::ReportFileName = QStringLiteral("Delivery Book.rpt");
         data::ReportTableName = QStringLiteral("Printing");
         data::ReportNumber = printing::ReportFileNumber;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(printed);
     } catch (const report::ReportError &e) {
         ui::errorBox(e.number(), e.description(), true);
     } catch (const db::DbError &e) {

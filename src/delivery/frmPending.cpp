@@ -174,9 +174,10 @@ void frmPending::cmdPrint_Click()
                 row.set(column, value);
             staged << row;
         }
-        printing::FillStagingTable(data::CompanyDb(), QStringLiteral("Printing"), staged);
+        const db::Recordset printed =
+            printing::FillStagingTable(data::CompanyDb(), QStringLiteral("Printing"), staged);
         data::ReportNumber = 612;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(printed);
     } catch (const report::ReportError &e) {
         ui::errorBox(e.number(), e.description());
     } catch (const db::DbError &e) {

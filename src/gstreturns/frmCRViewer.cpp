@@ -53,30 +53,24 @@ frmCRViewer::frmCRViewer(QWidget *parent) : QWidget(parent)
             close();
     });
     resize(px(15000), px(9000));
-    runTrapped([this] {
-        data::OpenCompanyDatabase();
-        ViewReportFile();
-    });
 }
 
 frmCRViewer::~frmCRViewer() = default;
 
-void frmCRViewer::ViewReportFile()
+void frmCRViewer::ViewReportFile(const db::Recordset &rows)
 {
-    LoadReportFile(data::ReportFileName, data::ReportTableName, QStringLiteral("D"),
-                   QStringLiteral("{dao.C15}"));
+    LoadReportFile(data::ReportFileName, rows, QStringLiteral("D"), QStringLiteral("{dao.C15}"));
     CRViewer1->setDocument(m_report->format());
     CRViewer1->setZoomPercent(115);
 }
 
-void frmCRViewer::LoadReportFile(const QString &fileName, const QString &tableName,
+void frmCRViewer::LoadReportFile(const QString &fileName, const db::Recordset &rows,
                                  const QString &sectionName, const QString &pictureField)
 {
-    data::OpenCompanyListDatabase();
     QString relative = fileName;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     report::Report r(report::Layout::fromFile(platform::appPath(relative)));
-    r.setDataSource(printing::readStagingTable(data::CompanyListDb(), tableName));
+    r.setDataSource(rows);
     const report::Section *section =
         sectionName.isEmpty() ? nullptr : r.layout().section(sectionName);
     bool hooked = false;

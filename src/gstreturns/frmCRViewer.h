@@ -15,9 +15,9 @@ class ViewerWidget;
 namespace gstreturns {
 
 // The returns program's report preview (the GSTR-3B print): the report file that
-// data::ReportFileName names, over the staging table data::ReportTableName of the company
-// list, zoomed to 115 per cent, with Print and Close. One instance: a further print while
-// it is open only brings it to the front.
+// data::ReportFileName names, over the rows its opener's fill of the staging table read back,
+// zoomed to 115 per cent, with Print and Close. One instance: a further print while it is open
+// loads its own rows and brings it to the front.
 class frmCRViewer : public QWidget
 {
     Q_OBJECT
@@ -25,12 +25,12 @@ public:
     explicit frmCRViewer(QWidget *parent = nullptr);
     ~frmCRViewer() override;
 
-    // Loads the report named by the globals into the viewer.
-    void ViewReportFile();
-    // Opens `fileName` (relative to the application folder) over every row of `tableName`;
+    // Loads the report named by the globals, over `rows`, into the viewer.
+    void ViewReportFile(const db::Recordset &rows);
+    // Opens `fileName` (relative to the application folder) over `rows`;
     // when the section `sectionName` holds the field `pictureField`, each of its rows shows
     // the picture file that field names in the section's picture "picCake".
-    void LoadReportFile(const QString &fileName, const QString &tableName,
+    void LoadReportFile(const QString &fileName, const db::Recordset &rows,
                         const QString &sectionName, const QString &pictureField);
 
     report::ViewerWidget *CRViewer1 = nullptr;

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace gstreturns {
 
 namespace {
@@ -102,18 +104,24 @@ void frmGSTR3B::cmdPrint1_Click()
     runTrapped([this] {
         if (!data::OpenCompanyListDatabase())
             return;
-        printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"),
-                                   gstr3bStagingRows(data::CompanyDb(), shownReturn()));
+        // The preview shows the rows read back as they were staged, whatever Lorvane or
+        // another program stages in the table meanwhile.
+        const db::Recordset rows =
+            printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"),
+                                       gstr3bStagingRows(data::CompanyDb(), shownReturn()));
         data::ReportFileName = QStringLiteral("Reports\\GSTR3B.rpt");
         data::ReportTableName = QStringLiteral("Printing");
         const QString viewer = QStringLiteral("frmCRViewer");
-        if (auto *open = qobject_cast<frmCRViewer *>(ui::openSingleWindow(viewer))) {
-            // The preview shows what was printed last, not what it loaded first.
-            open->ViewReportFile();
-            ui::showWindow(open);
-        } else {
-            ui::openWindow(viewer);
+        auto *open = qobject_cast<frmCRViewer *>(ui::openSingleWindow(viewer));
+        // The preview shows what was printed last, not what it loaded first.
+        std::unique_ptr<QWidget> made;
+        if (!open) {
+            made.reset(ui::createWindow(viewer));
+            open = qobject_cast<frmCRViewer *>(made.get());
         }
+        open->ViewReportFile(rows);
+        made.release();
+        ui::showWindow(open);
     });
 }
 

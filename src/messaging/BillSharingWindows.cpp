@@ -61,12 +61,13 @@ void infoNumberBox(int number, const QString &description, QWidget *window)
                 ui::Buttons::Ok, ui::Icon::None, QString(), window);
 }
 
-// The staged bill as a PDF; false, with the box said, when it cannot be made.
-bool exportBillPdf(QWidget *window, const QString &reportFile, const QString &path)
+// The bill its window staged, from the rows that staging read back, as a PDF; false, with the
+// box said, when it cannot be made.
+bool exportBillPdf(QWidget *window, const QString &reportFile, const db::Recordset &rows,
+                   const QString &path)
 {
     try {
-        const report::Document document =
-            printing::OpenReportFile(reportFile, QStringLiteral("Printing2")).format();
+        const report::Document document = printing::OpenReportFile(reportFile, rows).format();
         if (!document.exportPdf(path))
             throw report::ReportError(
                 db::err::CannotOpenFile,
@@ -85,13 +86,14 @@ void stopped(QWidget *window, const QString &step, const QString &why)
                 ui::Buttons::Ok, ui::Icon::Exclamation, QString(), window);
 }
 
-void sendWhatsAppBill(QWidget *w, const QString &reportFile, SharedBill::Kind kind)
+void sendWhatsAppBill(QWidget *w, const QString &reportFile, const db::Recordset &rows,
+                      SharedBill::Kind kind)
 {
     const SharedBill bill = billOf(w, kind);
     QString mobile;
     try {
         const QString path = billPdfPath(bill.orderId, QDateTime::currentDateTime(), false);
-        if (!exportBillPdf(w, reportFile, path))
+        if (!exportBillPdf(w, reportFile, rows, path))
             return;
         // The upload and the link share one wait, the one the notice states.
         ServiceResult upload, link;
@@ -137,7 +139,8 @@ void emailFailure(QWidget *w, SharedBill::Kind kind, int number, const QString &
         infoNumberBox(number, why, w);
 }
 
-void emailBill(QWidget *w, const QString &reportFile, SharedBill::Kind kind)
+void emailBill(QWidget *w, const QString &reportFile, const db::Recordset &rows,
+               SharedBill::Kind kind)
 {
     const SharedBill bill = billOf(w, kind);
     try {
@@ -148,7 +151,7 @@ void emailBill(QWidget *w, const QString &reportFile, SharedBill::Kind kind)
             to.trimmed().isEmpty())
             return;
         const QString path = billPdfPath(bill.orderId, QDateTime::currentDateTime(), true);
-        if (!exportBillPdf(w, reportFile, path))
+        if (!exportBillPdf(w, reportFile, rows, path))
             return;
         ServiceResult sent;
         {
@@ -168,24 +171,24 @@ void emailBill(QWidget *w, const QString &reportFile, SharedBill::Kind kind)
 
 } // namespace
 
-void EmailOrderBill(QWidget *w, const QString &reportFile)
+void EmailOrderBill(QWidget *w, const QString &reportFile, const db::Recordset &rows)
 {
-    emailBill(w, reportFile, SharedBill::Kind::Order);
+    emailBill(w, reportFile, rows, SharedBill::Kind::Order);
 }
 
-void SendWhatsAppOrderBill(QWidget *w, const QString &reportFile)
+void SendWhatsAppOrderBill(QWidget *w, const QString &reportFile, const db::Recordset &rows)
 {
-    sendWhatsAppBill(w, reportFile, SharedBill::Kind::Order);
+    sendWhatsAppBill(w, reportFile, rows, SharedBill::Kind::Order);
 }
 
-void EmailDeliveryBill(QWidget *w, const QString &reportFile)
+void EmailDeliveryBill(QWidget *w, const QString &reportFile, const db::Recordset &rows)
 {
-    emailBill(w, reportFile, SharedBill::Kind::Delivery);
+    emailBill(w, reportFile, rows, SharedBill::Kind::Delivery);
 }
 
-void SendWhatsAppDeliveryBill(QWidget *w, const QString &reportFile)
+void SendWhatsAppDeliveryBill(QWidget *w, const QString &reportFile, const db::Recordset &rows)
 {
-    sendWhatsAppBill(w, reportFile, SharedBill::Kind::Delivery);
+    sendWhatsAppBill(w, reportFile, rows, SharedBill::Kind::Delivery);
 }
 
 } // namespace messaging

@@ -131,15 +131,11 @@ TransferSms transferSmsSender(TransferSide side)
 void installMessagingHooks()
 {
     orders::bookingSmsHook() = &SendBookingSmsOf;
-    orders::emailBillHook() = [](QWidget *w, const QString &file) { EmailOrderBill(w, file); };
-    orders::whatsAppBillHook() = [](QWidget *w, const QString &file) {
-        SendWhatsAppOrderBill(w, file);
-    };
+    orders::emailBillHook() = &EmailOrderBill;
+    orders::whatsAppBillHook() = &SendWhatsAppOrderBill;
     delivery::deliverySmsHook() = &SendDeliverySmsOf;
-    delivery::emailBillHook() = [](QWidget *w, const QString &file) { EmailDeliveryBill(w, file); };
-    delivery::whatsAppBillHook() = [](QWidget *w, const QString &file) {
-        SendWhatsAppDeliveryBill(w, file);
-    };
+    delivery::emailBillHook() = &EmailDeliveryBill;
+    delivery::whatsAppBillHook() = &SendWhatsAppDeliveryBill;
     receipts::quickReceiptSmsHook() = &SendQuickReceiptSmsOf;
     receipts::combinedReceiptSmsHook() = &SendCombinedReceiptSmsOf;
     // The whole-line delivery carries the delivery panel's names.

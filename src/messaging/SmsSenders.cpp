@@ -30,15 +30,20 @@ QString filledTemplate(const QString &process, const std::function<QString(const
     }
 }
 
-// The sending of one message at once, kept in `record` when there is one.
+// The sending of one message at once, kept in `record` when there is one: its own row, marked
+// handled once sent, so the next sender's clear takes it and no other.
 QString sendNow(db::Database &sms, const GatewayCommand &command, const QString &number,
                 const QString &text, std::optional<SmsTable> record)
 {
     if (number.isEmpty() || text.isEmpty())
         return QString();
+    qint64 key = 0;
     if (record)
-        addSmsRow(sms, *record, {smsLoggedRequest(command, number, text), number, text});
-    return smsStatusText(DoWebRequest(SmsGatewayUrl(command, number, text)));
+        key = addSmsRow(sms, *record, {smsLoggedRequest(command, number, text), number, text});
+    const QString status = smsStatusText(DoWebRequest(SmsGatewayUrl(command, number, text)));
+    if (record)
+        markSmsRowHandled(sms, *record, key);
+    return status;
 }
 
 // What a batch tells of its outbox's sending: the messages not confirmed and not sent.
@@ -88,8 +93,8 @@ QString SendDeliverySms(qint64 orderId, const DeliveryFields &delivery,
 QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &date,
                             const FillFailure &onFillFailure)
 {
-    db::Database &sms = openSmsStore();
-    clearSmsTable(sms, SmsTable::Receipt);
+    // The receipt goes out at once and keeps no row: the combined receipts' outbox is not its
+    // own, and stays as it is.
     const GatewayCommand command = readGatewayCommand();
     if (!command.isSet())
         return QString();
@@ -97,7 +102,7 @@ QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &dat
     const QString text = filledTemplate(
         process::CashReceipt,
         [&](const QString &t) { return FillReceiptSmsText(t, receiptId, date); }, onFillFailure);
-    return sendNow(sms, command, number, text, std::nullopt);
+    return sendNow(openSmsStore(), command, number, text, std::nullopt);
 }
 
 QString smsNotSentText(const SmsBatch &batch)
@@ -130,6 +135,7 @@ SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const Q
     SmsBatch batch;
     if (!command.isSet())
         return batch;
+    QVector<qint64> written;
     for (const CombinedReceiptLine &line : lines) {
         const QString number = CustomerSmsNumber(line.accountId);
         const QString text = filledTemplate(
@@ -138,11 +144,12 @@ SmsBatch SendCombinedReceiptSms(const QList<CombinedReceiptLine> &lines, const Q
             onFillFailure);
         if (number.isEmpty() || text.isEmpty())
             continue;
-        addSmsRow(sms, SmsTable::Receipt, {smsLoggedRequest(command, number, text), number, text});
+        written << addSmsRow(sms, SmsTable::Receipt,
+                             {smsLoggedRequest(command, number, text), number, text});
         ++batch.written;
     }
     if (batch.written > 0)
-        keepUnsent(batch, FlushSmsOutbox(sms, SmsTable::Receipt, command,
+        keepUnsent(batch, FlushSmsOutbox(sms, SmsTable::Receipt, written, command,
                                          net::Wait(smsRequestTimeoutMs())));
     return batch;
 }
@@ -159,6 +166,7 @@ SmsBatch SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
     SmsBatch batch;
     if (!command.isSet())
         return batch;
+    QVector<qint64> written;
     for (const qint64 orderId : orderIds) {
         const qint64 account =
             data::VoucherField(orderId, QStringLiteral("AccountID")).toLongLong();
@@ -171,11 +179,12 @@ SmsBatch SendTransferSms(TransferSide side, const QVector<qint64> &orderIds,
             onFillFailure);
         if (number.isEmpty() || text.isEmpty())
             continue;
-        addSmsRow(sms, outbox, {smsLoggedRequest(command, number, text), number, text});
+        written << addSmsRow(sms, outbox, {smsLoggedRequest(command, number, text), number, text});
         ++batch.written;
     }
     if (batch.written > 0)
-        keepUnsent(batch, FlushSmsOutbox(sms, outbox, command, net::Wait(smsRequestTimeoutMs())));
+        keepUnsent(batch,
+                   FlushSmsOutbox(sms, outbox, written, command, net::Wait(smsRequestTimeoutMs())));
     return batch;
 }
 

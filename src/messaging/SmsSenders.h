@@ -12,7 +12,8 @@
 #include <functional>
 
 // The messages a save sends after it has stored everything: the booking, delivery, receipt
-// and transfer SMS. Each sender empties its table of the SMS database, reads the gateway
+// and transfer SMS. Each sender clears the handled rows of its table of the SMS database
+// (never a row another program's sender has still to send), reads the gateway
 // command and, while the command is set, takes for each message the customer's number and
 // the text of the event's first enabled template; a message without a number or a text is
 // skipped. A message never undoes or stops the save that sends it.
@@ -28,7 +29,8 @@ using FillFailure = std::function<void(const db::DbError &)>;
 // = " and the gateway's reply.
 QString smsStatusText(const QString &reply);
 
-// One message, sent at once; the record tables (Printing5, Printing2) keep it. Each returns
+// One message, sent at once; the record tables (Printing5, Printing2) keep it, marked handled
+// once sent (the quick receipt's keeps no row, and leaves the outbox Printing6 alone). Each returns
 // smsStatusText() of the reply, or "" when nothing was sent.
 QString SendBookingSms(const BookingFields &order, const FillFailure &onFillFailure);
 QString SendDeliverySms(qint64 orderId, const DeliveryFields &delivery,
@@ -37,7 +39,8 @@ QString SendQuickReceiptSms(qint64 receiptId, qint64 accountId, const QDate &dat
                             const FillFailure &onFillFailure);
 
 // One message per line or order, written into the outbox (Printing6, Printing3, Printing4)
-// and sent by FlushSmsOutbox, all requests within one wait of smsRequestTimeoutMs(). Each
+// and sent by FlushSmsOutbox by the keys written, each once, all requests within one wait of
+// smsRequestTimeoutMs(); another program's batch in the same outbox is left to it. Each
 // returns the messages written, those the gateway did not confirm and those the wait left
 // no time for.
 struct SmsBatch

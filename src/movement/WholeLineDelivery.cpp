@@ -451,16 +451,14 @@ void WholeLineDeliveryStore::undo(const QString &position, qint64 orderId,
     tx.commit();
 }
 
-void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
-                              const QString &position, qint64 receiptId)
+db::Recordset fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
+                                       const QString &position, qint64 receiptId)
 {
     data::checkRight(company, position, data::rights::Sales, data::rights::Print);
     const db::Recordset v =
         company.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {receiptId});
-    if (v.isEmpty()) {
-        printing::FillStagingTable(companyList, QStringLiteral("Printing"), {});
-        return;
-    }
+    if (v.isEmpty())
+        return printing::FillStagingTable(companyList, QStringLiteral("Printing"), {});
     const db::Recordset a =
         company.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"),
                       {v.id(QStringLiteral("AccountID"))});
@@ -506,7 +504,7 @@ void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
                                     "Mobile",      "Email",   "GSTNo",    "CSTNo"};
     for (int i = 0; i < 9; ++i)
         row.set(QStringLiteral("C%1").arg(i + 1), c.text(QLatin1String(companyColumns[i])));
-    printing::FillStagingTable(companyList, QStringLiteral("Printing"), {row});
+    return printing::FillStagingTable(companyList, QStringLiteral("Printing"), {row});
 }
 
 } // namespace movement

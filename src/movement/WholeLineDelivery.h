@@ -3,6 +3,7 @@
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "movement/OrderList.h"
+#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QString>
@@ -174,10 +175,11 @@ private:
 };
 
 // Stages one receipt for "Tran.rpt": the company list's Printing emptied and given the
-// receipt's row (nothing when the voucher is gone). A missing customer or company row leaves
-// the table empty and throws the no-current-record error.
+// receipt's row (nothing when the voucher is gone). Returns the rows staged, read back inside
+// the fill's transaction, which the receipt's print takes. A missing customer or company row
+// leaves the table empty and throws the no-current-record error.
 // Refuses first a `position` whose right "Print" on "Sales" is "N".
-void fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
-                              const QString &position, qint64 receiptId);
+db::Recordset fillDeliveryReceiptPrint(db::Database &company, db::Database &companyList,
+                                       const QString &position, qint64 receiptId);
 
 } // namespace movement

@@ -532,8 +532,11 @@ void frmDelivery::DeliverOrderLines()
         mayPrint = data::isAllowed(data::CompanyDb(), data::CurrentUserPosition,
                                    data::rights::Sales, data::rights::Print);
     });
-    const bool staged =
-        mayPrint && result.receiptId != 0 && FillDeliveryReceiptPrint(result.receiptId);
+    // The receipt's rows are read back as they are staged: the print below is of this receipt,
+    // whatever another counter stages while the messages go and the box is up.
+    const std::optional<db::Recordset> staged = mayPrint && result.receiptId != 0
+                                                    ? FillDeliveryReceiptPrint(result.receiptId)
+                                                    : std::optional<db::Recordset>();
 
     QString smsStatus;
     if (chkSendSMS->isChecked() && movement::deliverySmsHook())
@@ -554,7 +557,7 @@ void frmDelivery::DeliverOrderLines()
         movement::runGuarded([&] {
             switch (data::loadShopOptions().ReceiptPrintMode) {
             case 3:
-                runReceiptReport(true);
+                runReceiptReport(*staged, true);
                 break;
             case 2:
                 if (ui::message(QStringLiteral("Do you want to Preview Receipt...?"),
@@ -562,14 +565,14 @@ void frmDelivery::DeliverOrderLines()
                                 QStringLiteral("Print Preview Receipt")) == ui::Answer::Yes) {
                     txtSearch->clear();
                     previewed = true;
-                    runReceiptReport(false);
+                    runReceiptReport(*staged, false);
                 }
                 break;
             case 1:
                 if (ui::message(QStringLiteral("Do you want to Print Receipt...?"),
                                 ui::Buttons::YesNo, ui::Icon::Question,
                                 QStringLiteral("Print Receipt")) == ui::Answer::Yes)
-                    runReceiptReport(true);
+                    runReceiptReport(*staged, true);
                 break;
             default:
                 break;
@@ -581,42 +584,42 @@ void frmDelivery::DeliverOrderLines()
     txtSearch->setFocus();
 }
 
-void frmDelivery::runReceiptReport(bool toPrinter)
+void frmDelivery::runReceiptReport(const db::Recordset &receipt, bool toPrinter)
 {
     if (!toPrinter) {
         data::ReportFileName = QStringLiteral("Tran.rpt");
         data::ReportTableName = QStringLiteral("Printing");
         data::ReportNumber = printing::ReportFileNumber;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(receipt);
         return;
     }
     printing::PrintReport(
-        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")),
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), receipt),
         {QStringLiteral("receipt"), false,
          QStringLiteral("The delivery is saved: print its receipt again from the delivery.")});
 }
 
-bool frmDelivery::FillDeliveryReceiptPrint(qint64 receiptId)
+std::optional<db::Recordset> frmDelivery::FillDeliveryReceiptPrint(qint64 receiptId)
 {
     try {
         data::openCompanyList();
-        movement::fillDeliveryReceiptPrint(data::CompanyDb(), data::CompanyListDb(),
-                                           data::CurrentUserPosition, receiptId);
-        return receiptId != 0;
+        db::Recordset staged = movement::fillDeliveryReceiptPrint(
+            data::CompanyDb(), data::CompanyListDb(), data::CurrentUserPosition, receiptId);
+        if (receiptId != 0)
+            return staged;
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
-        return false;
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
-        return false;
     }
+    return std::nullopt;
 }
 
 void frmDelivery::cmdPrint_Click()
 {
     const qint64 receipt = qint64(data::NumOrZero(txtVoucherID1->text()));
-    if (FillDeliveryReceiptPrint(receipt))
-        movement::runGuarded([&] { runReceiptReport(false); });
+    if (const std::optional<db::Recordset> staged = FillDeliveryReceiptPrint(receipt))
+        movement::runGuarded([&] { runReceiptReport(*staged, false); });
 }
 
 void frmDelivery::cmdDelete_Click()

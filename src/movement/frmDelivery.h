@@ -2,9 +2,12 @@
 
 #include "data/Lookups.h"
 #include "data/Money.h"
+#include "platform/db/Recordset.h"
 
 #include <QDate>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -50,8 +53,9 @@ public:
     void DeliverOrderLines();
     void cmdDelete_Click();
     void cmdPrint_Click();
-    // Stages the receipt for "Tran.rpt"; false when nothing could be staged.
-    bool FillDeliveryReceiptPrint(qint64 receiptId);
+    // Stages the receipt for "Tran.rpt" and hands back the rows staged; nothing when nothing
+    // could be staged.
+    std::optional<db::Recordset> FillDeliveryReceiptPrint(qint64 receiptId);
     void ShowDeliveryPhoto(const QString &path);
     void imgPhoto_DblClick();
     void switchBook();
@@ -113,7 +117,8 @@ private:
     // Shows the customer's balance and keeps what is left to pay on the order's bill, as the
     // panel opens on the order.
     data::Money showBalance(qint64 orderId);
-    void runReceiptReport(bool toPrinter);
+    // The receipt's rows as its staging read them back, printed or previewed.
+    void runReceiptReport(const db::Recordset &receipt, bool toPrinter);
 
     ui::EntryForm *m_form;
     qint64 m_panelOrderId = 0;          // the order the panel was opened on

@@ -607,8 +607,9 @@ const QString TagsTable = QStringLiteral("Printing");
 const QString LabelsTable = QStringLiteral("Cake");
 
 // Empties the table before a failing fill, so an older document can never be printed as
-// this order's.
-template <typename Build> void fill(db::Database &target, const QString &table, Build &&build)
+// this order's. Returns the rows staged, read back.
+template <typename Build>
+db::Recordset fill(db::Database &target, const QString &table, Build &&build)
 {
     QList<StagingRow> rows;
     try {
@@ -617,45 +618,50 @@ template <typename Build> void fill(db::Database &target, const QString &table, 
         printing::FillStagingTable(target, table, {});
         throw;
     }
-    printing::FillStagingTable(target, table, rows);
+    return printing::FillStagingTable(target, table, rows);
 }
 
 } // namespace
 
-void FillOrderBillTable(const OrderRecord &o, const OrderFormPolicy &policy)
+db::Recordset FillOrderBillTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    if (o.lines.isEmpty())
-        return;
     data::OpenCompanyListDatabase();
-    fill(data::CompanyListDb(), BillTable, [&] {
+    if (o.lines.isEmpty())
+        return printing::emptyStagingRows(data::CompanyListDb(), BillTable);
+    return fill(data::CompanyListDb(), BillTable, [&] {
         SaveOrderBarcode(o.voucherId, o.vchNo);
         return orderBillRows(o, policy);
     });
 }
 
-void FillTagsTable(const OrderRecord &o, const OrderFormPolicy &policy)
+db::Recordset FillTagsTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    if (o.lines.isEmpty())
-        return;
     data::OpenCompanyListDatabase();
-    fill(data::CompanyListDb(), TagsTable, [&] { return tagRows(o, policy); });
+    if (o.lines.isEmpty())
+        return printing::emptyStagingRows(data::CompanyListDb(), TagsTable);
+    return fill(data::CompanyListDb(), TagsTable, [&] { return tagRows(o, policy); });
 }
 
-void FillBarcodeTagTable(const OrderRecord &o, const OrderFormPolicy &policy)
+db::Recordset FillBarcodeTagTable(const OrderRecord &o, const OrderFormPolicy &policy)
 {
-    if (o.lines.isEmpty() || !data::OpenReportDatabase())
-        return;
-    fill(data::ReportConn(), LabelsTable, [&] {
+    if (!data::OpenReportDatabase())
+        return {};
+    if (o.lines.isEmpty())
+        return printing::emptyStagingRows(data::ReportConn(), LabelsTable);
+    return fill(data::ReportConn(), LabelsTable, [&] {
         SaveOrderBarcode(o.voucherId, o.vchNo);
         return barcodeTagRows(o, policy);
     });
 }
 
-void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFormPolicy &policy)
+db::Recordset FillStickerTable(const OrderRecord &o, const QString &answer,
+                               const OrderFormPolicy &policy)
 {
-    if (o.lines.isEmpty() || !data::OpenReportDatabase())
-        return;
-    fill(data::ReportConn(), LabelsTable, [&] {
+    if (!data::OpenReportDatabase())
+        return {};
+    if (o.lines.isEmpty())
+        return printing::emptyStagingRows(data::ReportConn(), LabelsTable);
+    return fill(data::ReportConn(), LabelsTable, [&] {
         if (num(answer) < Money(1))
             return QList<StagingRow>();
         SaveOrderBarcode(o.voucherId, o.vchNo);
@@ -663,10 +669,11 @@ void FillStickerTable(const OrderRecord &o, const QString &answer, const OrderFo
     });
 }
 
-void FillSavedOrderTables(const OrderRecord &o, const OrderFormPolicy &policy)
+SavedOrderDocuments FillSavedOrderTables(const OrderRecord &o, const OrderFormPolicy &policy)
 {
+    SavedOrderDocuments staged;
     if (o.lines.isEmpty())
-        return;
+        return staged;
     data::OpenCompanyListDatabase();
     db::Database &list = data::CompanyListDb();
     DocumentSources sources(o, policy);
@@ -684,11 +691,16 @@ void FillSavedOrderTables(const OrderRecord &o, const OrderFormPolicy &policy)
         printing::FillStagingTables(list, {{BillTable, bill}, {TagsTable, {}}});
         throw;
     }
-    printing::FillStagingTables(list, {{BillTable, bill}, {TagsTable, tags}});
+    const QList<db::Recordset> read =
+        printing::FillStagingTables(list, {{BillTable, bill}, {TagsTable, tags}});
+    staged.bill = read.at(0);
+    staged.tags = read.at(1);
     if (!data::OpenReportDatabase())
-        return;
+        return staged;
     // The picture was drawn for the bill.
-    fill(data::ReportConn(), LabelsTable, [&] { return labelTagRows(o, policy, sources); });
+    staged.labels =
+        fill(data::ReportConn(), LabelsTable, [&] { return labelTagRows(o, policy, sources); });
+    return staged;
 }
 
 OrderDocumentSet documentsOf(const OrderFormPolicy &policy)
@@ -696,13 +708,13 @@ OrderDocumentSet documentsOf(const OrderFormPolicy &policy)
     const DocumentFields d = policy.documentFields();
     return {QLatin1String(d.billReport),
             QLatin1String(d.slipReport),
-            [&policy](const OrderRecord &o) { FillOrderBillTable(o, policy); },
-            [&policy](const OrderRecord &o) { FillTagsTable(o, policy); },
-            [&policy](const OrderRecord &o) { FillBarcodeTagTable(o, policy); },
+            [&policy](const OrderRecord &o) { return FillOrderBillTable(o, policy); },
+            [&policy](const OrderRecord &o) { return FillTagsTable(o, policy); },
+            [&policy](const OrderRecord &o) { return FillBarcodeTagTable(o, policy); },
             [&policy](const OrderRecord &o, const QString &answer) {
-                FillStickerTable(o, answer, policy);
+                return FillStickerTable(o, answer, policy);
             },
-            [&policy](const OrderRecord &o) { FillSavedOrderTables(o, policy); }};
+            [&policy](const OrderRecord &o) { return FillSavedOrderTables(o, policy); }};
 }
 
 BillSender &emailBillHook()

@@ -15,8 +15,11 @@ class QWidget;
 // ("Printing2" of the company list database, "Order.rpt" and "Order Slip.rpt"), the garment
 // tags ("Printing", "Tags.rpt"), the barcode tags and stickers ("Cake" of the report scratch
 // database, "Report/Catalogue.rpt") and the order's Code 39 picture in the folder "Bar".
-// Each fill replaces its whole table; an order without garment lines leaves the table as it
-// was. Database errors reach the caller as DbError.
+// Each fill replaces its whole table and returns the rows it staged, read back inside its
+// transaction: the print, preview or sending of the document takes those rows, never the table
+// as another window or program may have filled it since. An order without garment lines leaves
+// the table as it was and returns its columns without a row (an empty document). Database
+// errors reach the caller as DbError.
 namespace orders {
 
 // The barcode's text: an order number of digits alone gets at least five digits ("00123"),
@@ -42,22 +45,30 @@ barcodeTagRows(const OrderRecord &order, const OrderFormPolicy &policy = discoun
 QList<printing::StagingRow> stickerRows(const OrderRecord &order, const QString &answer,
                                         const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
-void FillOrderBillTable(const OrderRecord &order,
-                        const OrderFormPolicy &policy = discountBeforeTaxPolicy());
-void FillTagsTable(const OrderRecord &order,
-                   const OrderFormPolicy &policy = discountBeforeTaxPolicy());
-void FillBarcodeTagTable(const OrderRecord &order,
-                         const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+db::Recordset FillOrderBillTable(const OrderRecord &order,
+                                 const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+db::Recordset FillTagsTable(const OrderRecord &order,
+                            const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+db::Recordset FillBarcodeTagTable(const OrderRecord &order,
+                                  const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 // `answer` is what the user typed for the number of stickers (its leading number counts); less
 // than 1 or no number leaves "Cake" empty and draws no picture.
-void FillStickerTable(const OrderRecord &order, const QString &answer,
-                      const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+db::Recordset FillStickerTable(const OrderRecord &order, const QString &answer,
+                               const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+// The rows the Save staged, read back: the bill and slip's, the garment tags' and the barcode
+// tags'.
+struct SavedOrderDocuments
+{
+    db::Recordset bill;
+    db::Recordset tags;
+    db::Recordset labels;
+};
 // What the Save stages for the order just stored: the bill, the garment tags and the
 // barcode tags, in that order and with the same rows as their own fills, stopping at the
 // first that fails as they do. The customer, options, company and masters are read once for
 // the three, and the bill and tags are committed together.
-void FillSavedOrderTables(const OrderRecord &order,
-                          const OrderFormPolicy &policy = discountBeforeTaxPolicy());
+SavedOrderDocuments FillSavedOrderTables(const OrderRecord &order,
+                                         const OrderFormPolicy &policy = discountBeforeTaxPolicy());
 
 // What an order form prints and on which layouts: its bill and slip (filled together),
 // its garment tags, its barcode tags and its stickers, and what its Save stages.
@@ -65,18 +76,20 @@ struct OrderDocumentSet
 {
     QString billReport;
     QString slipReport;
-    std::function<void(const OrderRecord &)> fillBill;
-    std::function<void(const OrderRecord &)> fillTags;
-    std::function<void(const OrderRecord &)> fillBarcodeTags;
-    std::function<void(const OrderRecord &, const QString &answer)> fillStickers;
-    std::function<void(const OrderRecord &)> fillSaved;
+    std::function<db::Recordset(const OrderRecord &)> fillBill;
+    std::function<db::Recordset(const OrderRecord &)> fillTags;
+    std::function<db::Recordset(const OrderRecord &)> fillBarcodeTags;
+    std::function<db::Recordset(const OrderRecord &, const QString &answer)> fillStickers;
+    std::function<SavedOrderDocuments(const OrderRecord &)> fillSaved;
 };
 // The documents of a form, on the layouts its policy names.
 OrderDocumentSet documentsOf(const OrderFormPolicy &policy);
 
-// Sending the staged bill or slip ("Order.rpt", "Order Slip.rpt") to the customer by e-mail
-// or WhatsApp, installed by customer messaging. Without a hook nothing is sent.
-using BillSender = std::function<void(QWidget *window, const QString &reportFile)>;
+// Sending the bill or slip ("Order.rpt", "Order Slip.rpt") over the rows its staging read back
+// to the customer by e-mail or WhatsApp, installed by customer messaging. Without a hook
+// nothing is sent.
+using BillSender =
+    std::function<void(QWidget *window, const QString &reportFile, const db::Recordset &rows)>;
 BillSender &emailBillHook();
 BillSender &whatsAppBillHook();
 

@@ -14,6 +14,7 @@
 #include "orders/OrderLinesPanel.h"
 #include "orders/OrderNumbering.h"
 #include "orders/OrderPhotoPanel.h"
+#include "orders/OrderPrintPanel.h"
 #include "orders/OrderStore.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
@@ -126,8 +127,10 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         return false;
     }
     // The order is stored; a document that cannot be staged is reported on its own.
+    // The panel keeps what the staging read back: the print question below prints it.
+    m_printPanel->forgetStaged();
     try {
-        m_documents.fillSaved(order);
+        m_printPanel->keepStaged(m_documents.fillSaved(order));
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }

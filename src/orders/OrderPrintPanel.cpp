@@ -152,9 +152,10 @@ void OrderPrintPanel::cmdPrint_Click()
     if (!orderPrintAllowed(f))
         return;
     trapped([this] {
+        forgetStaged();
         const OrderRecord order = f->currentOrder();
-        f->documents().fillBill(order);
-        f->documents().fillTags(order);
+        m_bill = f->documents().fillBill(order);
+        m_tags = f->documents().fillTags(order);
         DirectPrintBySave = false;
         showPopupInside(fraPrint);
         cmdPrintBill->setFocus();
@@ -170,12 +171,12 @@ void OrderPrintPanel::billOrSlip(const QString &reportFile)
             RequestDirectPrint(reportFile);
         else if (optEmail->isChecked()) {
             if (emailBillHook())
-                emailBillHook()(f, reportFile);
+                emailBillHook()(f, reportFile, m_bill);
         } else if (optWhatsapp->isChecked()) {
             if (whatsAppBillHook())
-                whatsAppBillHook()(f, reportFile);
+                whatsAppBillHook()(f, reportFile, m_bill);
         } else
-            ShowReportFile(reportFile, QStringLiteral("Printing2"));
+            ShowReportFile(reportFile, QStringLiteral("Printing2"), m_bill);
     });
 }
 
@@ -197,7 +198,7 @@ void OrderPrintPanel::cmdPrintTags_Click()
         if (DirectPrintBySave || printsDirectly())
             RequestDirectPrint(TagsFile);
         else
-            ShowReportFile(TagsFile, QStringLiteral("Printing"));
+            ShowReportFile(TagsFile, QStringLiteral("Printing"), m_tags);
     });
 }
 
@@ -205,10 +206,7 @@ void OrderPrintPanel::cmdBarcode_Click()
 {
     if (!orderPrintAllowed(f))
         return;
-    trapped([this] {
-        f->documents().fillBarcodeTags(f->currentOrder());
-        printing::ShowTagReport();
-    });
+    trapped([this] { printing::ShowTagReport(f->documents().fillBarcodeTags(f->currentOrder())); });
 }
 
 void OrderPrintPanel::cmdSticker_Click()
@@ -221,8 +219,7 @@ void OrderPrintPanel::cmdSticker_Click()
         if (!ui::inputBox(QStringLiteral("Enter No. of Stickers to Print"),
                           QStringLiteral("No. of Stickers"), answer, f))
             answer.clear();
-        f->documents().fillStickers(f->currentOrder(), answer);
-        printing::ShowTagReport();
+        printing::ShowTagReport(f->documents().fillStickers(f->currentOrder(), answer));
     });
 }
 
@@ -238,19 +235,36 @@ void OrderPrintPanel::lblClose_Click()
     }
 }
 
+void OrderPrintPanel::keepStaged(const SavedOrderDocuments &staged)
+{
+    m_bill = staged.bill;
+    m_tags = staged.tags;
+}
+
+void OrderPrintPanel::forgetStaged()
+{
+    m_bill = db::Recordset();
+    m_tags = db::Recordset();
+}
+
 void OrderPrintPanel::RequestDirectPrint(const QString &reportFile)
 {
-    PendingDirectPrints.append(reportFile);
+    // The document is made now, of the rows this panel staged: the tick prints it as it was
+    // asked for, whatever the staging tables hold by then.
+    const bool tags = reportFile == TagsFile;
+    const report::Report report = printing::OpenReportFile(reportFile, tags ? m_tags : m_bill);
+    PendingDirectPrints.append({reportFile, report.format()});
     if (!Timer1->isActive()) // a later request does not put the waiting ones off
         Timer1->start();
 }
 
-void OrderPrintPanel::ShowReportFile(const QString &reportFile, const QString &table)
+void OrderPrintPanel::ShowReportFile(const QString &reportFile, const QString &table,
+                                     const db::Recordset &rows)
 {
     data::ReportFileName = reportFile;
     data::ReportTableName = table;
     data::ReportNumber = printing::ReportFileNumber;
-    printing::ShowReportViewer();
+    printing::ShowReportViewer(rows);
 }
 
 report::PrintNotice OrderPrintPanel::printNoticeOf(const QString &reportFile) const
@@ -266,28 +280,20 @@ report::PrintNotice OrderPrintPanel::printNoticeOf(const QString &reportFile) co
 void OrderPrintPanel::PrintReportFileDirect()
 {
     Timer1->stop();
-    // Each report reads its staging table afresh when it is opened, so what is printed is
-    // what the table holds now. A failure, or a print the printer did not take, drops the
-    // prints still waiting: the clerk is told once, and prints again from the order.
-    try {
-        while (!PendingDirectPrints.isEmpty()) {
-            const QString file = PendingDirectPrints.first();
-            const bool tags = file == TagsFile;
-            const report::Report report = printing::OpenReportFile(
-                file, tags ? QStringLiteral("Printing") : QStringLiteral("Printing2"));
-            const report::PrintNotice notice = printNoticeOf(file);
-            const bool taken = m_directPrinter
-                                   ? printing::PrintReport(report, notice, *m_directPrinter())
-                                   : printing::PrintReport(report, notice);
-            if (!taken) {
-                PendingDirectPrints.clear();
-                return;
-            }
-            PendingDirectPrints.removeFirst();
+    // Each waiting print holds the document made when it was asked for. A print the printer
+    // did not take drops the prints still waiting: the clerk is told once, and prints again
+    // from the order.
+    while (!PendingDirectPrints.isEmpty()) {
+        const WaitingPrint &waiting = PendingDirectPrints.first();
+        const report::PrintNotice notice = printNoticeOf(waiting.reportFile);
+        const report::PrintOutcome outcome =
+            m_directPrinter ? report::printDocument(waiting.document, notice, *m_directPrinter())
+                            : report::printDocument(waiting.document, notice);
+        if (outcome == report::PrintOutcome::NotPrinted) {
+            PendingDirectPrints.clear();
+            return;
         }
-    } catch (const db::DbError &e) {
-        PendingDirectPrints.clear();
-        ui::errorBox(e.number(), e.description());
+        PendingDirectPrints.removeFirst();
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "orders/OrderDocuments.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Document.h"
 #include "platform/report/Printing.h"
 
 #include <QObject>
@@ -19,7 +22,9 @@ class OrderFormWindow;
 
 // The order's print panel: the bill, slip and garment tags previewed, printed directly or
 // sent, the barcode tags and stickers shown, and what "Yes" to the print question after a
-// save prints. Each print stages the order the form holds, with the form's documents.
+// save prints. Each print stages the order the form holds, with the form's documents, and
+// keeps the rows that staging read back: what the panel prints, previews or sends is made of
+// them, whatever another window or program stages in the tables meanwhile.
 class OrderPrintPanel : public QObject
 {
     Q_OBJECT
@@ -34,6 +39,10 @@ public:
     void cmdSticker_Click();
     void lblClose_Click();
     void RequestDirectPrint(const QString &reportFile);
+    // What the Save staged for the order just stored, or nothing when it could not be staged:
+    // the documents the print question after the save prints.
+    void keepStaged(const orders::SavedOrderDocuments &staged);
+    void forgetStaged();
     void PrintReportFileDirect();
     // After a save: "Do you want to Print ...?", then the print setting of the options.
     void AskPrintAfterSave();
@@ -42,7 +51,13 @@ public:
     void setDirectPrinter(PrinterFactory factory) { m_directPrinter = std::move(factory); }
 
     bool DirectPrintBySave = false;
-    QStringList PendingDirectPrints;
+    // A direct print waiting for the tick: the document made when it was asked for.
+    struct WaitingPrint
+    {
+        QString reportFile;
+        report::Document document;
+    };
+    QList<WaitingPrint> PendingDirectPrints;
 
     QFrame *fraPrint;
     QPushButton *cmdPrintBill, *cmdPrintSlip, *cmdPrintTags, *cmdBarcode, *cmdSticker;
@@ -60,8 +75,12 @@ private:
     // What a direct print of a report file is called, and how the clerk goes on without it.
     report::PrintNotice printNoticeOf(const QString &reportFile) const;
     void billOrSlip(const QString &reportFile);
-    void ShowReportFile(const QString &reportFile, const QString &table);
+    void ShowReportFile(const QString &reportFile, const QString &table, const db::Recordset &rows);
 
     OrderFormWindow *f;
     PrinterFactory m_directPrinter;
+    // The rows of the bill and slip (Printing2) and of the garment tags (Printing) as the
+    // panel's last staging read them back.
+    db::Recordset m_bill;
+    db::Recordset m_tags;
 };

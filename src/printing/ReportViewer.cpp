@@ -13,12 +13,34 @@ void ensureRegistered(const QString &name)
     if (!ui::isWindowRegistered(name))
         registerPrintingWindows();
 }
+
+db::Recordset &handedOver()
+{
+    static db::Recordset rows;
+    return rows;
+}
+
+// The rows a window loads while it is being shown, and none after.
+class HandOver
+{
+public:
+    explicit HandOver(const db::Recordset &rows) { handedOver() = rows; }
+    ~HandOver() { handedOver() = db::Recordset(); }
+    HandOver(const HandOver &) = delete;
+    HandOver &operator=(const HandOver &) = delete;
+};
 } // namespace
 
-void ShowReportViewer(const QString &, const QString &)
+const db::Recordset &rowsHandedOver()
+{
+    return handedOver();
+}
+
+void ShowReportViewer(const db::Recordset &rows)
 {
     const QString name = QStringLiteral("frmCRViewer");
     ensureRegistered(name);
+    const HandOver handOver(rows);
     if (auto *open = qobject_cast<frmCRViewer *>(ui::openSingleWindow(name))) {
         open->Form_Load();
         ui::showWindow(open);
@@ -29,10 +51,11 @@ void ShowReportViewer(const QString &, const QString &)
     ui::showWindow(viewer);
 }
 
-void ShowTagReport()
+void ShowTagReport(const db::Recordset &rows)
 {
     const QString name = QStringLiteral("frmReport");
     ensureRegistered(name);
+    const HandOver handOver(rows);
     if (auto *open = qobject_cast<frmReport *>(ui::openSingleWindow(name))) {
         open->Form_Load();
         open->setWindowState(open->windowState() | Qt::WindowMaximized);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace printing {
 
@@ -116,16 +115,11 @@ bool ServeBarcodePicture(report::Report &r, const QString &sectionName, const QS
     return true;
 }
 
-report::Report OpenReportFile(const QString &fileName, const QString &tableName,
+report::Report OpenReportFile(const QString &fileName, const db::Recordset &rows,
                               const QString &sectionName, const QString &pictureField)
 {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    data::OpenCompanyListDatabase();
     report::Report r(LoadReportLayout(fileName));
-    if (!plainName.match(tableName).hasMatch())
-        throw db::DbError(db::err::TableNotFound,
-                          QStringLiteral("The table '%1' could not be found.").arg(tableName));
-    r.setDataSource(readStagingTable(data::CompanyListDb(), tableName));
+    r.setDataSource(rows);
     ServeBarcodePicture(r, sectionName, pictureField);
     return r;
 }

@@ -31,10 +31,10 @@ report::Layout LoadReportLayout(const QString &fileName);
 bool ServeBarcodePicture(report::Report &report, const QString &sectionName = QStringLiteral("RHa"),
                          const QString &pictureField = QStringLiteral("{dao.C15}"));
 
-// A report file over a table of the company list database, with its barcode picture
-// served: what the preview shows for 1001, and what a window prints or exports without
-// the preview. Opens the company list database. Throws DbError / ReportError.
-report::Report OpenReportFile(const QString &fileName, const QString &tableName,
+// A report file over the rows a fill of its staging table read back (FillStagingTable), with
+// its barcode picture served: what the preview shows for 1001, and what a window prints or
+// exports without the preview. Throws DbError / ReportError.
+report::Report OpenReportFile(const QString &fileName, const db::Recordset &rows,
                               const QString &sectionName = QStringLiteral("RHa"),
                               const QString &pictureField = QStringLiteral("{dao.C15}"));
 

@@ -76,12 +76,13 @@ QString stagingInsertSql(const QString &table, const QList<QPair<QString, QVaria
 
 } // namespace
 
-void FillStagingTable(db::Database &database, const QString &table, const QList<StagingRow> &rows)
+db::Recordset FillStagingTable(db::Database &database, const QString &table,
+                               const QList<StagingRow> &rows)
 {
-    FillStagingTables(database, {{table, rows}});
+    return FillStagingTables(database, {{table, rows}}).constFirst();
 }
 
-void FillStagingTables(db::Database &database, const QList<StagingFill> &fills)
+QList<db::Recordset> FillStagingTables(db::Database &database, const QList<StagingFill> &fills)
 {
     for (const StagingFill &fill : fills)
         if (!isStagingTable(fill.table))
@@ -90,6 +91,7 @@ void FillStagingTables(db::Database &database, const QList<StagingFill> &fills)
 
     // The tables are scratch: the next print refills them.
     db::Transaction transaction(database, db::Transaction::Durability::Scratch);
+    QList<db::Recordset> staged;
     for (const auto &[table, rows] : fills) {
         database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
         // The rows of a print mostly set the same columns: their insert is written once.
@@ -111,13 +113,21 @@ void FillStagingTables(db::Database &database, const QList<StagingFill> &fills)
                 params << pair.second;
             database.execute(sql, params);
         }
+        // Read back before the commit: no other writer comes between the fill and its rows.
+        staged << readStagingTable(database, table);
     }
     transaction.commit();
+    return staged;
 }
 
 db::Recordset readStagingTable(db::Database &database, const QString &table)
 {
     return database.query(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(table)));
+}
+
+db::Recordset emptyStagingRows(db::Database &database, const QString &table)
+{
+    return database.query(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(db::quoteName(table)));
 }
 
 } // namespace printing

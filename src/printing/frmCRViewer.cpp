@@ -3,8 +3,8 @@
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/ui/WindowShape.h"
+#include "printing/ReportViewer.h"
 #include "printing/Reports.h"
-#include "printing/StagingTables.h"
 #include "printing/WindowHelpers.h"
 
 #include <QKeyEvent>
@@ -38,22 +38,20 @@ void frmCRViewer::Form_Load()
 {
     CRViewer1->clear();
     m_report.reset();
-    data::OpenCompanyDatabase();
     const printing::WaitCursor wait;
 
+    // The rows its opener staged and read back, never the staging table as it stands now.
+    const db::Recordset &rows = printing::rowsHandedOver();
     const int number = data::ReportNumber;
     const QString design = printing::DesignNameOf(number);
     if (!design.isEmpty()) {
-        const db::Recordset rows =
-            printing::readStagingTable(data::CompanyDb(), QStringLiteral("Printing"));
         auto it = m_designs.find(design);
         if (it == m_designs.end())
             it = m_designs.insert(design, printing::LoadDesign(design));
         m_report.emplace(*it);
         m_report->setDataSource(rows);
     } else if (number == printing::ReportFileNumber) {
-        LoadReportFile(data::ReportFileName, data::ReportTableName, QStringLiteral("RHa"),
-                       QStringLiteral("{dao.C15}"));
+        m_report.emplace(printing::OpenReportFile(data::ReportFileName, rows));
     } else {
         throw report::ReportError(db::err::InvalidArgument,
                                   QStringLiteral("There is no report numbered %1.").arg(number));
@@ -63,12 +61,6 @@ void frmCRViewer::Form_Load()
         document.title = title;
     CRViewer1->setDocument(document);
     CRViewer1->setZoomPercent(115);
-}
-
-void frmCRViewer::LoadReportFile(const QString &fileName, const QString &tableName,
-                                 const QString &sectionName, const QString &pictureField)
-{
-    m_report.emplace(printing::OpenReportFile(fileName, tableName, sectionName, pictureField));
 }
 
 void frmCRViewer::keyPressEvent(QKeyEvent *event)

@@ -12,7 +12,7 @@ class QPushButton;
 
 // The report preview: one report at a time in the viewer, from which the user prints,
 // exports, pages and zooms. It shows what the report hand-over values (ReportNumber,
-// ReportFileName, ReportTableName) name at the moment it loads; ShowReportViewer loads it
+// ReportFileName) name over the rows ShowReportViewer hands it; ShowReportViewer loads it
 // again when it is already open, so it always shows the report asked for last.
 class frmCRViewer : public QWidget
 {
@@ -21,8 +21,8 @@ public:
     explicit frmCRViewer(QWidget *parent = nullptr);
     ~frmCRViewer() override;
 
-    // Binds the report of the hand-over values. Errors (a missing report file or staging
-    // table, a layout the table does not fit) reach the caller; the viewer is then empty.
+    // Binds the report of the hand-over values to the rows handed over. Errors (a missing
+    // report file, a layout the rows do not fit) reach the caller; the viewer is then empty.
     void Form_Load();
 
     const report::Document &document() const { return CRViewer1->document(); }
@@ -34,8 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void LoadReportFile(const QString &fileName, const QString &tableName,
-                        const QString &sectionName, const QString &pictureField);
     void cmdClose_Click();
 
     // The built-in designs this window has shown, each read once (10 and 610 share one).

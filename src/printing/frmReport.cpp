@@ -4,7 +4,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowShape.h"
-#include "printing/StagingTables.h"
+#include "printing/ReportViewer.h"
 #include "printing/WindowHelpers.h"
 
 #include <QCloseEvent>
@@ -44,7 +44,8 @@ void frmReport::Form_Load()
         report::Report r(report::Layout::fromFile(platform::appPath(LayoutFile)));
         if (!connected)
             return; // nothing to bind: the viewer stays empty
-        r.setDataSource(printing::readStagingTable(data::ReportConn(), QStringLiteral("Cake")));
+        // The rows its opener staged and read back, never Cake as it stands now.
+        r.setDataSource(printing::rowsHandedOver());
         r.setFormatHandler(WatchedSection, [this](report::SectionFormat &f) { sect_Format(f); });
         CRViewer1->setDocument(r.format());
         CRViewer1->fitToWidth();

@@ -8,8 +8,9 @@
 #include <QWidget>
 
 // The barcode tags and stickers of one order ("Report\Catalogue.rpt" over the staging table
-// Cake of the report scratch database), each with the order's barcode picture. Loaded again
-// by ShowTagReport when it is already open, so it always shows the tags filled last.
+// Cake of the report scratch database, as the fill read them back and ShowTagReport hands them
+// over), each with the order's barcode picture. Loaded again by ShowTagReport when it is already
+// open, so it always shows the tags filled last.
 class frmReport : public QWidget
 {
     Q_OBJECT

@@ -73,9 +73,9 @@ PrintRow receiptPrintRow(db::Database &company, qint64 voucherId, const QDate &s
     return row;
 }
 
-void fillReceiptPrintTable(db::Database &company, db::Database &companyList,
-                           const QString &position, const QVector<qint64> &voucherIds,
-                           const QDate &shownDate, const AmountWords &words)
+db::Recordset fillReceiptPrintTable(db::Database &company, db::Database &companyList,
+                                    const QString &position, const QVector<qint64> &voucherIds,
+                                    const QDate &shownDate, const AmountWords &words)
 {
     data::checkRight(company, position, data::rights::AccountVouchers, data::rights::Print);
     QList<PrintRow> rows;
@@ -98,7 +98,10 @@ void fillReceiptPrintTable(db::Database &company, db::Database &companyList,
                                 .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                             values);
     }
+    // Read back before the commit: the receipt's print is of these rows alone.
+    db::Recordset staged = companyList.query(QStringLiteral("SELECT * FROM Printing"));
     tx.commit();
+    return staged;
 }
 
 } // namespace receipts

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "platform/db/Recordset.h"
+
 namespace db {
 class Database;
 }
@@ -31,10 +33,12 @@ PrintRow receiptPrintRow(db::Database &company, qint64 voucherId, const QDate &s
                          const AmountWords &words);
 
 // Empties the company list's Printing table and writes the rows of the receipts, in one
-// transaction: a failure leaves the previous print's rows. Refuses first (data::checkRight) a
-// `position` whose right "Print" on "Account Vouchers" is "N", read on `company` now.
-void fillReceiptPrintTable(db::Database &company, db::Database &companyList,
-                           const QString &position, const QVector<qint64> &voucherIds,
-                           const QDate &shownDate, const AmountWords &words);
+// transaction: a failure leaves the previous print's rows. Returns the rows read back inside
+// that transaction, which the receipt's print takes whatever the table holds by then. Refuses
+// first (data::checkRight) a `position` whose right "Print" on "Account Vouchers" is "N", read
+// on `company` now.
+db::Recordset fillReceiptPrintTable(db::Database &company, db::Database &companyList,
+                                    const QString &position, const QVector<qint64> &voucherIds,
+                                    const QDate &shownDate, const AmountWords &words);
 
 } // namespace receipts

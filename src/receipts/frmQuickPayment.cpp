@@ -40,6 +40,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace receipts;
 
 namespace {
@@ -791,15 +793,15 @@ void frmQuickPayment::cmdSave_Click()
             return;
         }
         const qint64 saved = saveQuickReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
-        // The staged print is of the receipt just saved, whatever the day list has ticked.
-        bool staged = false;
+        // The staged print is of the receipt just saved, whatever the day list has ticked, and
+        // is made of the rows read back now, whatever another counter stages while the
+        // messages go and the box is up.
+        std::optional<db::Recordset> staged;
         try {
-            if (data::OpenCompanyListDatabase()) {
-                fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(),
-                                      data::CurrentUserPosition, {saved}, dtpDate->date(),
-                                      &printing::AmountInWords);
-                staged = true;
-            }
+            if (data::OpenCompanyListDatabase())
+                staged = fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(),
+                                               data::CurrentUserPosition, {saved}, dtpDate->date(),
+                                               &printing::AmountInWords);
         } catch (const platform::Refusal &) {
             // A position that may not print is not asked to.
         } catch (const db::DbError &e) {
@@ -821,7 +823,7 @@ void frmQuickPayment::cmdSave_Click()
         FillDayList();
         txtVchNo->setFocus();
         if (staged)
-            printAfterSave();
+            printAfterSave(*staged);
     } catch (const ReceiptRefused &e) {
         ui::message(e.message(), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
     } catch (const platform::Refusal &refusal) {
@@ -831,7 +833,7 @@ void frmQuickPayment::cmdSave_Click()
     }
 }
 
-void frmQuickPayment::printAfterSave()
+void frmQuickPayment::printAfterSave(const db::Recordset &receipt)
 {
     try {
         const int mode = data::loadShopOptions().ReceiptPrintMode;
@@ -853,7 +855,7 @@ void frmQuickPayment::printAfterSave()
         } else if (mode != 3) {
             return;
         }
-        runReceiptReport(toPrinter, copies);
+        runReceiptReport(receipt, toPrinter, copies);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
@@ -879,10 +881,11 @@ void frmQuickPayment::PrintTicked(bool toPrinter)
     try {
         if (!data::OpenCompanyListDatabase())
             return;
-        fillReceiptPrintTable(data::CompanyDb(), data::CompanyListDb(), data::CurrentUserPosition,
-                              ids, dtpDate->date(), &printing::AmountInWords);
+        const db::Recordset receipts = fillReceiptPrintTable(
+            data::CompanyDb(), data::CompanyListDb(), data::CurrentUserPosition, ids,
+            dtpDate->date(), &printing::AmountInWords);
         fraPrint->hide();
-        runReceiptReport(toPrinter, 1);
+        runReceiptReport(receipts, toPrinter, 1);
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {
@@ -890,17 +893,17 @@ void frmQuickPayment::PrintTicked(bool toPrinter)
     }
 }
 
-void frmQuickPayment::runReceiptReport(bool toPrinter, int copies)
+void frmQuickPayment::runReceiptReport(const db::Recordset &receipts, bool toPrinter, int copies)
 {
     if (!toPrinter) {
         data::ReportFileName = QStringLiteral("Tran.rpt");
         data::ReportTableName = QStringLiteral("Printing");
         data::ReportNumber = printing::ReportFileNumber;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(receipts);
         return;
     }
     printing::PrintReport(
-        printing::OpenReportFile(QStringLiteral("Tran.rpt"), QStringLiteral("Printing")),
+        printing::OpenReportFile(QStringLiteral("Tran.rpt"), receipts),
         {QStringLiteral("receipt"), false,
          QStringLiteral("The receipt is saved: print it again from the receipt.")},
         copies);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "receipts/QuickReceiptStore.h"
 
 #include <QWidget>
@@ -55,9 +56,10 @@ public:
     void cmdSave_Click();
     void cmdPrint_Click();
     void PrintTicked(bool toPrinter);
-    void runReceiptReport(bool toPrinter, int copies);
+    // The receipts' rows as their staging read them back, printed or previewed.
+    void runReceiptReport(const db::Recordset &receipts, bool toPrinter, int copies);
     void cmdClose_Click();
-    void printAfterSave();
+    void printAfterSave(const db::Recordset &receipt);
 
     QLabel *lblHeader;
     QDateEdit *dtpDate;

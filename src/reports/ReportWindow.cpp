@@ -93,10 +93,11 @@ bool ReportWindow::printDesign(int reportNumber, const QList<printing::StagingRo
                                bool withHeading, bool trailingBlank)
 {
     try {
-        printing::FillStagingTable(data::CompanyDb(), QStringLiteral("Printing"),
-                                   withHeading ? withCompanyHeading(rows) : rows);
+        const db::Recordset staged =
+            printing::FillStagingTable(data::CompanyDb(), QStringLiteral("Printing"),
+                                       withHeading ? withCompanyHeading(rows) : rows);
         data::ReportNumber = reportNumber;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(staged);
         return true;
     } catch (const report::ReportError &e) {
         ui::errorBox(e.number(), e.description(), trailingBlank);
@@ -113,11 +114,12 @@ bool ReportWindow::printReportFile(const QString &fileName, const QList<printing
         const QList<printing::StagingRow> staged = withCompanyHeading(rows);
         if (!data::OpenCompanyListDatabase())
             return false;
-        printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), staged);
+        const db::Recordset read =
+            printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), staged);
         data::ReportFileName = fileName;
         data::ReportTableName = QStringLiteral("Printing");
         data::ReportNumber = printing::ReportFileNumber;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(read);
         return true;
     } catch (const report::ReportError &e) {
         ui::errorBox(e.number(), e.description(), trailingBlank);

@@ -300,12 +300,11 @@ TEST_F(DeliveryBill, ThePrintedBillAsksForItsBillAmountAtItsFoot)
     ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery.rpt"),
                             app.path(QStringLiteral("Delivery.rpt"))));
     const auto printed = [&](qint64 bill) {
-        FillDeliveryBillTable(bill);
+        const db::Recordset staged = FillDeliveryBillTable(bill);
         const QString pdf = app.path(QStringLiteral("bill.pdf"));
-        EXPECT_TRUE(
-            printing::OpenReportFile(QStringLiteral("Delivery.rpt"), QStringLiteral("Printing2"))
-                .format()
-                .exportPdf(pdf));
+        EXPECT_TRUE(printing::OpenReportFile(QStringLiteral("Delivery.rpt"), staged)
+                        .format()
+                        .exportPdf(pdf));
         return test::pdfText(pdf).simplified();
     };
     const QString first = printed(bill1);

@@ -1108,8 +1108,12 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
     const qint64 asha = store.save(test::FullRights, deliveryOf(10, {101, 102}));
     const qint64 ravi = store.save(test::FullRights, deliveryOf(20, {201}));
     QStringList sent;
-    delivery::emailBillHook() = [&](QWidget *, const QString &file) { sent << file; };
-    delivery::whatsAppBillHook() = [&](QWidget *, const QString &file) { sent << file; };
+    delivery::emailBillHook() = [&](QWidget *, const QString &file, const db::Recordset &) {
+        sent << file;
+    };
+    delivery::whatsAppBillHook() = [&](QWidget *, const QString &file, const db::Recordset &) {
+        sent << file;
+    };
 
     frmDeliveryGST w;
     w.ModifyFields(ravi);

@@ -19,6 +19,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
+#include "printing/StagingTables.h"
 #include "shell/Commands.h"
 #include "support/DialogScript.h"
 #include "support/PeriodButtons.h"
@@ -730,6 +731,10 @@ TEST_F(ReturnWindows, PreviewShowsTheStagedRowsAndIsOneWindow)
     auto *viewer = qobject_cast<frmCRViewer *>(first);
     ASSERT_TRUE(viewer);
     owned << viewer;
+    // Opened by name it shows nothing; it shows the rows its opener's staging read back.
+    EXPECT_FALSE(viewer->CRViewer1->hasDocument());
+    viewer->ViewReportFile(
+        printing::readStagingTable(data::CompanyListDb(), QStringLiteral("Printing")));
     EXPECT_TRUE(viewer->CRViewer1->hasDocument());
     EXPECT_EQ(viewer->CRViewer1->pageCount(), 1);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report"));

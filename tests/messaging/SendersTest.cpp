@@ -99,7 +99,7 @@ TEST_F(Senders, ABookingMessageIsFilledFromTheFormSentAtOnceAndRecordedWithoutTh
     f.balance = QStringLiteral("95.00");
     f.tags = QStringLiteral("3");
     f.items = 2;
-    addSmsRow(QStringLiteral("Printing5"), QStringLiteral("stale"), QStringLiteral("1"));
+    addSmsRow(QStringLiteral("Printing5"), QStringLiteral("stale"), QStringLiteral("1"), 1);
 
     EXPECT_EQ(SendBookingSms(f, noFailure()), QStringLiteral("\n And SMS Status = OK 1"));
     const QString message = QStringLiteral(
@@ -145,7 +145,7 @@ TEST_F(Senders, NothingIsSentWithoutACommandATemplateANumberOrAText)
         setOption(QStringLiteral("OM1"), part1());
         exec(QStringLiteral("UPDATE ByProducts SET ON2 = 1, OM1 = 'Hi {Customer Name}'"));
         f.accountId = 1;
-        addSmsRow(QStringLiteral("Printing5"), QStringLiteral("stale"), QStringLiteral("1"));
+        addSmsRow(QStringLiteral("Printing5"), QStringLiteral("stale"), QStringLiteral("1"), 1);
         c.arrange();
         EXPECT_EQ(SendBookingSms(f, noFailure()), QString()) << c.what;
         EXPECT_TRUE(smsRows(QStringLiteral("Printing5")).isEmpty()) << c.what;
@@ -187,14 +187,19 @@ TEST_F(Senders, ReceiptMessagesGoAtOnceOrThroughTheOutboxWithTheirReplyLogged)
                         "(50, 'Receipt', '7', 1, 'Asha Rao', 150.5, 10, 'Cash & card #2')"));
     exec(QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, Amount, DC) VALUES "
                         "(50, 'Receipt', 1, 150.5, 'C')"));
-    addSmsRow(QStringLiteral("Printing6"), QStringLiteral("stale"), QStringLiteral("1"));
+    // Another program's combined receipt still waiting in the outbox.
+    addSmsRow(QStringLiteral("Printing6"), QStringLiteral("waiting"), QStringLiteral("1"));
     EXPECT_EQ(SendQuickReceiptSms(50, 1, QDate(2024, 6, 10), noFailure()),
               QStringLiteral("\n And SMS Status = OK 1"));
     ASSERT_EQ(gatewayPaths().size(), 1);
     EXPECT_EQ(sent(gatewayPaths()[0]).second,
               QStringLiteral("Rcpt 7 10-06-2024: 150.5 from Asha Rao (Asha Rao), discount 10, "
                              "Cash & card #2. Balance -90.5 Cr."));
-    EXPECT_TRUE(smsRows(QStringLiteral("Printing6")).isEmpty()); // sent directly, not kept
+    // Sent directly, not kept; the outbox of the combined receipts is left as it was.
+    const QList<QStringList> waiting = smsRows(QStringLiteral("Printing6"));
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(waiting[0][0], QStringLiteral("waiting"));
+    EXPECT_EQ(waiting[0][4], QString());
 
     // The combined receipt: Zoya has only a phone, Nobody no number; the gateway refuses one.
     server.requests.clear();
@@ -213,8 +218,10 @@ TEST_F(Senders, ReceiptMessagesGoAtOnceOrThroughTheOutboxWithTheirReplyLogged)
     };
     EXPECT_EQ(SendCombinedReceiptSms(lines, QDate(2024, 6, 11), noFailure()).written, 2);
     ASSERT_EQ(gatewayPaths().size(), 2);
-    const QList<QStringList> outbox = smsRows(QStringLiteral("Printing6"));
-    ASSERT_EQ(outbox.size(), 2);
+    // The other program's row is neither sent nor marked: it is its sender's.
+    QList<QStringList> outbox = smsRows(QStringLiteral("Printing6"));
+    ASSERT_EQ(outbox.size(), 3);
+    EXPECT_EQ(outbox.takeFirst(), waiting.first());
     EXPECT_EQ(outbox[0][2], QStringLiteral("9123400002"));
     EXPECT_EQ(outbox[0][3], QStringLiteral("Rcpt 8 11-06-2024: 300 from Ravi & Sons 100% "
                                            "(Account Name), discount Discount, cheque #12. "
@@ -281,7 +288,7 @@ TEST_F(Senders, TransferMessagesListTheirNumberAndAFailedFillLeavesOnlyThatOrder
     EXPECT_THROW(SendTransferSms(TransferSide::ToShop, {12}, counted), db::DbError);
 }
 
-TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
+TEST_F(Senders, AFlushSendsOnlyItsOwnPendingRowsAndDropsTheQueueRowsTheSenderHandled)
 {
     const GatewayCommand command = readGatewayCommand();
     const QString request =
@@ -289,7 +296,9 @@ TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
     addSmsRow(QStringLiteral("Printing4"), request, QStringLiteral("98400"), 1); // handled
     addSmsRow(QStringLiteral("Printing4"), QString(), QStringLiteral("98401"));  // no request
     addSmsRow(QStringLiteral("Printing4"), request, QStringLiteral("98402"), 0); // pending
+    addSmsRow(QStringLiteral("Printing4"), request, QStringLiteral("98409"));    // another's
     addSmsRow(QStringLiteral("Printing4"), request, QStringLiteral("98403"));    // pending
+    const QVector<qint64> batch = {1, 2, 3, 5}; // the rows' keys, all but another batch's
     addSmsRow(QStringLiteral("Printing"), QStringLiteral("done"), QStringLiteral("1"), 1);
     addSmsRow(QStringLiteral("Printing"), QStringLiteral("waiting"), QStringLiteral("2"));
 
@@ -300,15 +309,17 @@ TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
     closed.close();
     setOption(QStringLiteral("OM1"), QStringLiteral("http://127.0.0.1:%1/api/send?to=").arg(port));
     const net::Wait wait(20000);
-    EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand(), wait).requests,
-              2);
+    EXPECT_EQ(
+        FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, batch, readGatewayCommand(), wait).requests,
+        2);
     const QList<QStringList> log = smsRows(QStringLiteral("Printing1"));
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0][1], QStringLiteral("ERROR"));
     EXPECT_EQ(log[0][2], QStringLiteral("98402"));
     EXPECT_EQ(log[1][2], QStringLiteral("98403"));
     for (const QStringList &row : smsRows(QStringLiteral("Printing4")))
-        EXPECT_EQ(row[4], QStringLiteral("1")) << row[2].toStdString();
+        EXPECT_EQ(row[4], row[2] == QLatin1String("98409") ? QString() : QStringLiteral("1"))
+            << row[2].toStdString();
     const QList<QStringList> queue = smsRows(QStringLiteral("Printing"));
     ASSERT_EQ(queue.size(), 1);
     EXPECT_EQ(queue[0][0], QStringLiteral("waiting"));
@@ -318,8 +329,9 @@ TEST_F(Senders, AFlushSendsOnlyPendingRowsAndDropsTheQueueRowsTheSenderHandled)
     EXPECT_EQ(logged, QDate::currentDate());
 
     // Run again: nothing is pending, nothing is sent.
-    EXPECT_EQ(FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, readGatewayCommand(), wait).requests,
-              0);
+    EXPECT_EQ(
+        FlushSmsOutbox(data::SmsDb(), SmsTable::Shop, batch, readGatewayCommand(), wait).requests,
+        0);
     EXPECT_EQ(smsRows(QStringLiteral("Printing1")).size(), 2);
 }
 

@@ -63,7 +63,8 @@ QString pdfText(const QString &reportFile, const QString &table)
                             platform::appPath(reportFile)));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
-    EXPECT_TRUE(printing::OpenReportFile(reportFile, table).format().exportPdf(pdf));
+    const db::Recordset rows = printing::readStagingTable(data::CompanyListDb(), table);
+    EXPECT_TRUE(printing::OpenReportFile(reportFile, rows).format().exportPdf(pdf));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000));

@@ -166,7 +166,8 @@ TEST_F(OrderPrintingForm, PrintChosenPrintsEveryRequestAfterTheHandlerInTheOrder
     EXPECT_TRUE(isTags(texts[1]));
     EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
 
-    // A report file gone: the box, and nothing left waiting to be retried.
+    // A report file gone: the box as the slip is asked for, nothing of it left waiting to be
+    // retried; the bill asked for after it is its own request, and prints.
     QFile::remove(platform::appPath(QStringLiteral("Order Slip.rpt")));
     test::DialogScript dialogs;
     QTest::mouseClick(form->cmdPrintSlip, Qt::LeftButton);
@@ -175,7 +176,8 @@ TEST_F(OrderPrintingForm, PrintChosenPrintsEveryRequestAfterTheHandlerInTheOrder
     EXPECT_TRUE(dialogs.lastText().startsWith(QLatin1String("Error No. : ")));
     EXPECT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(form->printPanel()->PendingDirectPrints.isEmpty());
-    EXPECT_EQ(printed.size(), 2);
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_TRUE(isBill(printedTexts().last()));
 }
 
 TEST_F(OrderPrintingForm, YesToThePrintQuestionPrintsTheSavedOrderAsTheOptionsSay)

@@ -551,12 +551,15 @@ TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileCancelsIt)
     ASSERT_NE(form, nullptr);
     QTimer *timer = form->printPanel()->Timer1;
     EXPECT_EQ(timer->interval(), 2000);
+    // The bill as a save stages it.
+    form->printPanel()->keepStaged({form->documents().fillBill(form->currentOrder()), {}, {}});
     form->cmdPrintBill->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(form->printPanel()->PendingDirectPrints,
-              QStringList{QStringLiteral("Order Without GST.rpt")});
+    ASSERT_EQ(form->printPanel()->PendingDirectPrints.size(), 1);
+    EXPECT_EQ(form->printPanel()->PendingDirectPrints[0].reportFile,
+              QStringLiteral("Order Without GST.rpt"));
     // Closed within the wait: the request goes with the form.
     const QPointer<QTimer> gone(timer);
     QTest::mouseClick(form->cmdClose, Qt::LeftButton);
@@ -568,6 +571,7 @@ TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileCancelsIt)
     form = openPrinting();
     ASSERT_NE(form, nullptr);
     form->printPanel()->Timer1->setInterval(20);
+    form->printPanel()->keepStaged({form->documents().fillBill(form->currentOrder()), {}, {}});
     form->cmdPrintBill->click();
     form->cmdPrintBill->click();
     EXPECT_EQ(form->printPanel()->PendingDirectPrints.size(), 2);

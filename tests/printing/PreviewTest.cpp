@@ -104,12 +104,16 @@ protected:
     {
         return qobject_cast<frmReport *>(ui::openSingleWindow(QStringLiteral("frmReport")));
     }
+    // The report file over the rows of the company list's table as it was just filled.
     void askForFile(const char *file, const char *table)
+    {
+        askForFile(file, printing::readStagingTable(data::CompanyListDb(), QLatin1String(table)));
+    }
+    void askForFile(const char *file, const db::Recordset &rows)
     {
         data::ReportNumber = printing::ReportFileNumber;
         data::ReportFileName = QLatin1String(file);
-        data::ReportTableName = QLatin1String(table);
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(rows);
     }
     QImage headerPicture() const
     {
@@ -123,12 +127,12 @@ protected:
 
 TEST_F(Preview, ABuiltInDesignShowsTheCompanysPrintingRows)
 {
-    FillStagingTable(
+    const db::Recordset staged = FillStagingTable(
         data::CompanyDb(), "Printing",
         {StagingRow().set("T1", "January").set("N1", 1200).set("C1", "Sparkle Cleaners"),
          StagingRow().set("t1", "February").set("n1", 950.5)});
     data::ReportNumber = 22;
-    printing::ShowReportViewer();
+    printing::ShowReportViewer(staged);
     frmCRViewer *w = viewer();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Report"));
@@ -171,9 +175,10 @@ TEST_F(Preview, ANewRequestWhileOpenShowsTheNewReport)
     EXPECT_FALSE(first->document().text().contains(QLatin1String("Asha")));
 
     // Another kind of report replaces it as well.
-    FillStagingTable(data::CompanyDb(), "Printing", {StagingRow().set("T1", "March")});
+    const db::Recordset march =
+        FillStagingTable(data::CompanyDb(), "Printing", {StagingRow().set("T1", "March")});
     data::ReportNumber = 22;
-    printing::ShowReportViewer();
+    printing::ShowReportViewer(march);
     EXPECT_EQ(viewer(), first.data());
     EXPECT_TRUE(first->document().text().contains(QLatin1String("March")));
     EXPECT_FALSE(first->document().text().contains(QLatin1String("Ravi")));
@@ -218,11 +223,11 @@ TEST_F(Preview, LoadErrorsReachTheCallerAndLeaveNoOldReport)
     EXPECT_EQ(viewer(), nullptr);
     failsWith(3024, [] {
         data::ReportNumber = 605; // no filler, so the program has no such design
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(db::Recordset());
     });
     failsWith(db::err::InvalidArgument, [] {
         data::ReportNumber = 999;
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(db::Recordset());
     });
     EXPECT_EQ(viewer(), nullptr);
 
@@ -231,7 +236,7 @@ TEST_F(Preview, LoadErrorsReachTheCallerAndLeaveNoOldReport)
     ASSERT_TRUE(viewer());
     EXPECT_FALSE(viewer()->document().isEmpty());
     // An open preview whose new report fails shows nothing rather than the old bill.
-    EXPECT_THROW(askForFile("Order.rpt", "NoSuchTable"), db::DbError);
+    EXPECT_THROW(askForFile("Order.rpt", db::Recordset()), db::DbError);
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(viewer()->document().isEmpty());
     EXPECT_FALSE(viewer()->CRViewer1->printButton()->isEnabled());
@@ -304,9 +309,8 @@ protected:
 
 TEST_F(TagWindow, EachTagShowsItsOwnPictureOrTheDefault)
 {
-    FillStagingTable(data::ReportConn(), "Cake",
-                     tagRows({"00042.jpg", "", "00099.jpg", "00042.jpg"}));
-    printing::ShowTagReport();
+    printing::ShowTagReport(FillStagingTable(data::ReportConn(), "Cake",
+                                             tagRows({"00042.jpg", "", "00099.jpg", "00042.jpg"})));
     frmReport *w = tags();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Catalogue"));
@@ -324,14 +328,13 @@ TEST_F(TagWindow, EachTagShowsItsOwnPictureOrTheDefault)
 
 TEST_F(TagWindow, AskingAgainShowsTheNewTagsAndClosingReleasesTheDatabase)
 {
-    FillStagingTable(data::ReportConn(), "Cake", tagRows({"00042.jpg", "00042.jpg", "00042.jpg"}));
-    printing::ShowTagReport();
+    printing::ShowTagReport(FillStagingTable(data::ReportConn(), "Cake",
+                                             tagRows({"00042.jpg", "00042.jpg", "00042.jpg"})));
     QPointer<frmReport> w = tags();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->document().pageCount(), 3);
 
-    FillStagingTable(data::ReportConn(), "Cake", tagRows({""}));
-    printing::ShowTagReport();
+    printing::ShowTagReport(FillStagingTable(data::ReportConn(), "Cake", tagRows({""})));
     EXPECT_EQ(tags(), w.data());
     EXPECT_EQ(w->document().pageCount(), 1);
     EXPECT_EQ(tagPictures().value(0), solid(Qt::green));
@@ -345,9 +348,10 @@ TEST_F(TagWindow, AskingAgainShowsTheNewTagsAndClosingReleasesTheDatabase)
 TEST_F(TagWindow, AMissingLayoutIsReported)
 {
     QFile::remove(app.path("Report/Catalogue.rpt"));
-    FillStagingTable(data::ReportConn(), "Cake", tagRows({"00042.jpg"}));
+    const db::Recordset staged =
+        FillStagingTable(data::ReportConn(), "Cake", tagRows({"00042.jpg"}));
     test::DialogScript dialogs;
-    printing::ShowTagReport();
+    printing::ShowTagReport(staged);
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.lastText().startsWith(QLatin1String("Error No. : 3024")));
     ASSERT_TRUE(tags());

@@ -563,7 +563,7 @@ TEST_F(ShellTest, ClosingAMaximisedPreviewLeavesTheWindowsBehindItAtTheirSize)
     ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Delivery Book.rpt"),
                             app.path(QStringLiteral("Delivery Book.rpt"))));
     ASSERT_TRUE(data::OpenCompanyListDatabase());
-    printing::FillStagingTable(
+    const db::Recordset staged = printing::FillStagingTable(
         data::CompanyListDb(), QStringLiteral("Printing"),
         {printing::StagingRow().set(QStringLiteral("T3"), QStringLiteral("Asha"))});
     data::ReportFileName = QStringLiteral("Delivery Book.rpt");
@@ -571,7 +571,7 @@ TEST_F(ShellTest, ClosingAMaximisedPreviewLeavesTheWindowsBehindItAtTheirSize)
     data::ReportNumber = printing::ReportFileNumber;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        printing::ShowReportViewer();
+        printing::ShowReportViewer(staged);
         QMdiSubWindow *preview = main->mdiArea->activeSubWindow();
         ASSERT_NE(preview, nullptr);
         ASSERT_EQ(preview->widget()->objectName(), QStringLiteral("frmCRViewer"));

@@ -15,6 +15,8 @@ DialogScript::DialogScript()
         shown.append(d);
         if (boxesTakeFocus && d.kind == ui::Dialog::Kind::Message)
             showAsWindow(d.text);
+        if (whileOpen)
+            whileOpen(d);
         if (!m_replies.isEmpty())
             return m_replies.dequeue();
         ui::Reply r;

@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 namespace test {
 
 // Answers the program's dialogs during a test and records what they showed. Outside a
@@ -25,6 +27,9 @@ public:
     // Each message box stands as a real window that takes the focus while it is open, as a
     // modal box does: the field that had the focus loses it to the box and gets it back.
     bool boxesTakeFocus = false;
+    // Runs while each box is up, before it is answered: what happens meanwhile elsewhere (another
+    // program at work) while the clerk has the box in front of him.
+    std::function<void(const ui::Dialog &)> whileOpen;
 
     QList<ui::Dialog> shown;
     QStringList texts() const;

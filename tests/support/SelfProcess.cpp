@@ -45,13 +45,16 @@ QString SelfProcess::waitFor(const QString &word)
             if ((line + ' ').startsWith(prefix))
                 return QString::fromUtf8(line.mid(prefix.size()));
         }
-        if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(60000)) {
-            m_seen += m_process.readAll();
+        // What came while this program's own event loops ran is read first: only then is there
+        // anything to wait for.
+        if (m_process.bytesAvailable() == 0 && m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(60000);
+        const QByteArray read = m_process.readAll();
+        if (read.isEmpty()) {
             ADD_FAILURE() << "the other program never said \"" << word.toStdString() << "\":\n"
                           << m_seen.toStdString();
             return QString();
         }
-        const QByteArray read = m_process.readAll();
         m_output += read;
         m_seen += read;
     }
