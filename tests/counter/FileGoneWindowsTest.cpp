@@ -130,8 +130,9 @@ TEST_F(FileGoneWindows, EachKeyOrClickTellsOnceThatNothingWasSavedAndTheCompanyO
         ASSERT_EQ(texts.size(), a.meetsTheFile ? 1 : 0)
             << a.what << ": " << texts.join(QStringLiteral(" / ")).toStdString();
         // The words say how to go on: no advice after them.
-        if (a.meetsTheFile)
+        if (a.meetsTheFile) {
             EXPECT_TRUE(texts[0].endsWith(words)) << a.what << ": " << texts[0].toStdString();
+        }
     }
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_NE(top->objectName(), QStringLiteral("frmCRViewer"));
