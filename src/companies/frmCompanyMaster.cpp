@@ -275,6 +275,8 @@ void frmCompanyMaster::OpenSelectedCompany()
     companies::cancelDailyBackup();
     data::DataPath = item->text(ColPath);
     txtSearch->setText(QDir::toNativeSeparators(data::DataPath));
+    // Opened anew: a company whose file went from under its windows is closed first.
+    data::releaseMovedCompany();
     // The opener shows why a database cannot be opened (a damaged one with its last sound
     // copy); without it there is nothing to upgrade or sign in to.
     if (!data::OpenCompanyDatabase())

@@ -47,10 +47,15 @@ bool sameFile(const QString &a, const QString &b)
 using Opener = std::shared_ptr<db::Database> (*)(const QString &file, const QString &password);
 
 // Keeps the handle when it is open on the same, still existing file; else opens afresh.
-// On a failure the handle is closed, so nothing keeps working on a previous file.
+// On a failure the handle is closed, so nothing keeps working on a previous file. A handle
+// that keeps to its file, found moved, renamed or replaced, is kept and refuses: the windows
+// open on it hold that file's rows, and the file now at the path (another company's, or none)
+// is not opened under them.
 void openOn(Handle &h, const QString &file, const QString &password,
             Opener open = &db::Database::open)
 {
+    if (h.db && h.db->isOpen() && h.db->hasMoved() && sameFile(h.db->path(), file))
+        throw db::FileMoved(h.db->path());
     if (h.db && h.db->isOpen() && QFileInfo::exists(file) && sameFile(h.db->path(), file))
         return;
     h.db.reset();
@@ -144,6 +149,7 @@ std::shared_ptr<db::Database> openCompanyFile(const QString &file, const QString
     } catch (const db::DamagedDatabase &e) {
         throw companyFileDamaged(file, e.reason());
     }
+    database->keepToFileAtPath();
     database->setDamageTeller([file](const QString &reason, const QString &outcome) {
         throw CompanyFileDamaged(file, reason, outcome).withLastSoundCopy();
     });
@@ -157,6 +163,12 @@ void openCompany()
                ++g_companyOpenings;
                return openCompanyFile(file, password);
            });
+}
+
+void releaseMovedCompany()
+{
+    if (g_company.db && g_company.db->isOpen() && g_company.db->hasMoved())
+        CloseCompanyDatabase();
 }
 
 quint64 companyOpenings()

@@ -45,6 +45,11 @@ void openCompanyList();
 void openSms();
 void openReport();
 bool openPackage();
+// A company connection keeps to the file it opened (db::Database::keepToFileAtPath): once that
+// file is moved, renamed or replaced, every store and every opener refuses with the same
+// words (db::FileMoved) until the company is opened anew from the start screen, which first
+// closes the moved handle here.
+void releaseMovedCompany();
 
 // A company file that is damaged: "The company file <path> is damaged: <why>.", then what
 // became of the work and where the company's last sound copy is, where they are told. Its

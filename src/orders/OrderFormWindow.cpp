@@ -25,6 +25,7 @@
 #include "platform/widgets/PagedList.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -84,8 +85,17 @@ OrderFormWindow::OrderFormWindow(const OrderFormPolicy &policy, const QString &n
 
 OrderFormWindow::~OrderFormWindow()
 {
+    // Deleted without a close (the program ending): what still waits is sent now.
+    if (m_printPanel)
+        m_printPanel->sendWaitingPrints();
     if (m_form)
         m_form->release();
+}
+
+void OrderFormWindow::closeEvent(QCloseEvent *event)
+{
+    m_printPanel->sendWaitingPrints();
+    QWidget::closeEvent(event);
 }
 
 void OrderFormWindow::buildWindow()

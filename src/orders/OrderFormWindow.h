@@ -135,6 +135,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Prints asked for and still waiting go before the form does.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The count of the lists' changes when the colour and remarks lists were last read, -1

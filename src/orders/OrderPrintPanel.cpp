@@ -120,8 +120,7 @@ OrderPrintPanel::OrderPrintPanel(OrderFormWindow *form, QWidget *parent) : QObje
     fraPrint->hide();
 
     // A direct print waits two seconds: requests made meanwhile join it and are printed on
-    // the one tick in the order made, and closing the form meanwhile (the timer goes with
-    // it) prints nothing.
+    // the one tick in the order made; closing the form meanwhile sends them at once.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
@@ -295,6 +294,12 @@ void OrderPrintPanel::PrintReportFileDirect()
         }
         PendingDirectPrints.removeFirst();
     }
+}
+
+void OrderPrintPanel::sendWaitingPrints()
+{
+    if (!PendingDirectPrints.isEmpty())
+        PrintReportFileDirect();
 }
 
 void OrderPrintPanel::AskPrintAfterSave()

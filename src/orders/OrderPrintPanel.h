@@ -44,6 +44,9 @@ public:
     void keepStaged(const orders::SavedOrderDocuments &staged);
     void forgetStaged();
     void PrintReportFileDirect();
+    // The form is going: the prints still waiting for the tick are sent now, each printed or
+    // told as not printed, never dropped without a word.
+    void sendWaitingPrints();
     // After a save: "Do you want to Print ...?", then the print setting of the options.
     void AskPrintAfterSave();
     // Gives each direct print its printer; without one they go to the default printer.

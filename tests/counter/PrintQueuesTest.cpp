@@ -12,6 +12,7 @@
 #include "movement/Windows.h"
 #include "movement/frmDelivery.h"
 #include "orders/OrderPrintPanel.h"
+#include "platform/core/Settings.h"
 #include "platform/report/ViewerWidget.h"
 #include "printing/Reports.h"
 #include "reports/Windows.h"
@@ -864,6 +865,35 @@ TEST_F(PrintQueuesAtTheirLimit, AJobTheSchedulerRefusesIsToldInItsOwnWords)
         ASSERT_EQ(again.jobs.size(), 1);
         expectStoredFigures(path, printed, again.jobs[0]);
         EXPECT_TRUE(scheduler->waitForJobState(again.jobs[0].id, test::PrintScheduler::Completed));
+    }
+}
+
+// The print scheduler hung (stopped by a signal, and started again only once the print has come
+// back) for longer than the limit one print waits in all: every print straight to the printer
+// comes back told that the print system did not answer, with nothing sent, and every save is
+// stored once; Qt's own print plugin, which would wait without end, is asked nothing meanwhile.
+// Started again, the scheduler holds no job of them. (A print dialog asks the plugin itself
+// while it is open: the paths through one are not walked here.)
+TEST_F(PrintQueues, ASchedulerThatDoesNotAnswerIsToldWithinTheLimitAndTheSaveIsStoredOnce)
+{
+    platform::Settings::setValue(QStringLiteral("Printing/AnswerLimitMs"), 500);
+    for (const PrintPath &path : paths()) {
+        if (path.dialog)
+            continue;
+        SCOPED_TRACE(path.name);
+        const Printed prepared = path.prepare(*this);
+        Printed printed;
+        const Outcome outcome = printPath(
+            path, prepared, [&](PrintQueues &t, test::DialogScript &dialogs, const Printed &p) {
+                EXPECT_TRUE(scheduler->pause());
+                printed = path.print(t, dialogs, p);
+                EXPECT_TRUE(scheduler->resume());
+            });
+        EXPECT_EQ(outcome.told,
+                  QStringList{notPrintedWords(
+                      path, QStringLiteral("the print system did not answer within 0.5 seconds"))});
+        EXPECT_TRUE(outcome.jobs.isEmpty());
+        EXPECT_EQ(path.stored(*this, printed), 1);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "delivery/DeliveryStore.h"
 #include "masters/AccountStore.h"
 #include "masters/ItemStore.h"
+#include "messaging/SmsGateway.h"
+#include "messaging/SmsTemplates.h"
 #include "movement/PieceTransfer.h"
 #include "movement/WholeLineDelivery.h"
 #include "movement/Windows.h"
@@ -25,6 +27,7 @@
 #include "orders/OrderLookups.h"
 #include "orders/OrderStore.h"
 #include "platform/core/Refusal.h"
+#include "platform/core/Settings.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "receipts/CombinedReceiptStore.h"
@@ -648,6 +651,23 @@ TEST(RightsCounter, Run)
          command = test::SelfProcess::listen()) {
         const QStringList parts = command.split(QLatin1Char('\t'));
         const QString &verb = parts.value(0);
+        if (verb == QLatin1String("try-deny")) {
+            // A write that may be refused: what became of it.
+            try {
+                denyRightOn(data::CompanyDb(), parts.value(1), parts.value(2));
+                test::SelfProcess::say(QStringLiteral("tried"), QStringLiteral("denied"));
+            } catch (const db::DbError &e) {
+                test::SelfProcess::say(QStringLiteral("tried"), e.description());
+            }
+            continue;
+        }
+        if (verb == QLatin1String("reopen")) {
+            // The company opened anew, as the start screen opens it.
+            data::releaseMovedCompany();
+            data::openCompany();
+            test::SelfProcess::say(QStringLiteral("reopened"));
+            continue;
+        }
         if (verb == QLatin1String("deny")) {
             denyRightOn(company, parts.value(1), parts.value(2));
             test::SelfProcess::say(QStringLiteral("denied"),
@@ -703,6 +723,116 @@ TEST_F(RightsWalk, EveryStoreRefusesTheActionItsRightDenies)
             }
             EXPECT_EQ(everything(), before) << what;
         }
+    EXPECT_TRUE(other->finish());
+}
+
+// How the company file goes from under the open windows, and comes back.
+enum class FileGone { FolderMoved, FileRenamed, ReplacedByAnotherCompany };
+
+// The company file moved away with its folder, renamed, or replaced by another company's file,
+// while this program and a second one have it open: every store refuses in the words that name
+// the file and say nothing was saved, the second program's writes too; a window's opener says the
+// same once and opens nothing at the path. Put back, the stores refuse until the company is
+// opened anew, which opens it whole, as it was before it went.
+TEST_F(RightsWalk, EveryStoreRefusesAndKeepsNothingOnceTheCompanyFileIsGoneFromItsPath)
+{
+    std::vector<RightsStoreStep> walk = storeEveryDocument();
+    walk.push_back(
+        {"SMS Templates", "View", "an SMS template stored", QString(), [](const QString &p) {
+             messaging::saveSmsTemplate(p, 0, messaging::smsProcesses().constFirst(),
+                                        QStringLiteral("Dear customer"), false);
+         }});
+    startOther();
+    const QString file = data::companyDatabaseFile();
+    const QString folder = data::DataPath;
+    const QString away = folder + QStringLiteral("-away");
+    const QString aside = file + QStringLiteral(".aside");
+    // Another company's file, put at the path in place of this one.
+    const QString otherCompany = app.folder() + QStringLiteral("/Other.mdb");
+    db().copyPagesTo(otherCompany);
+    db::Database::open(otherCompany, platform::Settings::companyPassword())
+        ->execute(QStringLiteral("UPDATE Company SET CompanyName = 'OTHER SHOP'"));
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray otherBytes = bytesOf(otherCompany);
+    ASSERT_FALSE(otherBytes.isEmpty());
+    const QString words = db::FileMoved(file).description();
+    EXPECT_TRUE(words.contains(QDir::toNativeSeparators(file)) &&
+                words.contains(QStringLiteral("Nothing was saved.")))
+        << words.toStdString();
+
+    for (const FileGone gone :
+         {FileGone::FolderMoved, FileGone::FileRenamed, FileGone::ReplacedByAnotherCompany}) {
+        const std::string how = gone == FileGone::FolderMoved   ? "folder moved"
+                                : gone == FileGone::FileRenamed ? "file renamed"
+                                                                : "file replaced";
+        // The second program writes beside this one before the file goes.
+        other->send(QStringLiteral("try-deny\tCustomer\tAdd"));
+        EXPECT_EQ(other->waitFor(QStringLiteral("tried")), QStringLiteral("denied")) << how;
+        const QString before = everything();
+        const int rightsBefore = count(QStringLiteral("UserProfile"));
+        const quint64 openings = data::companyOpenings();
+        switch (gone) {
+        case FileGone::FolderMoved:
+            ASSERT_TRUE(QDir().rename(folder, away)) << how;
+            break;
+        case FileGone::FileRenamed:
+            ASSERT_TRUE(QFile::rename(file, aside)) << how;
+            break;
+        case FileGone::ReplacedByAnotherCompany:
+            ASSERT_TRUE(QFile::rename(file, aside)) << how;
+            ASSERT_TRUE(QFile::rename(otherCompany, file)) << how;
+            break;
+        }
+
+        for (const RightsStoreStep &step : walk) {
+            try {
+                step.run(test::FullRights);
+                ADD_FAILURE() << step.store << ", " << how << ": stored";
+            } catch (const db::FileMoved &e) {
+                EXPECT_EQ(e.description(), words) << step.store << ", " << how;
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << step.store << ", " << how << ": " << e.what();
+            }
+        }
+        other->send(QStringLiteral("try-deny\tItems\tAdd"));
+        EXPECT_EQ(other->waitFor(QStringLiteral("tried")), words) << how;
+        {
+            test::DialogScript boxes;
+            EXPECT_FALSE(data::OpenCompanyDatabase()) << how;
+            ASSERT_EQ(boxes.count(), 1) << how;
+            EXPECT_TRUE(boxes.lastText().contains(words)) << how;
+        }
+        EXPECT_EQ(data::companyOpenings(), openings) << how;
+
+        switch (gone) {
+        case FileGone::FolderMoved:
+            ASSERT_TRUE(QDir().rename(away, folder)) << how;
+            break;
+        case FileGone::FileRenamed:
+            ASSERT_TRUE(QFile::rename(aside, file)) << how;
+            break;
+        case FileGone::ReplacedByAnotherCompany:
+            ASSERT_TRUE(QFile::rename(file, otherCompany)) << how;
+            ASSERT_TRUE(QFile::rename(aside, file)) << how;
+            // Nothing of either program reached the other company's file.
+            EXPECT_EQ(bytesOf(otherCompany), otherBytes) << how;
+            break;
+        }
+        // Back in place, the windows open on it still refuse until it is opened anew.
+        EXPECT_THROW(walk.front().run(test::FullRights), db::FileMoved) << how;
+        data::releaseMovedCompany();
+        data::openCompany();
+        EXPECT_EQ(data::companyOpenings(), openings + 1) << how;
+        EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok")) << how;
+        EXPECT_EQ(everything(), before) << how;
+        EXPECT_EQ(count(QStringLiteral("UserProfile")), rightsBefore) << how;
+        other->send(QStringLiteral("reopen"));
+        EXPECT_TRUE(other->waitFor(QStringLiteral("reopened")).isEmpty()) << how;
+        exec(QStringLiteral("DELETE FROM UserProfile"));
+    }
     EXPECT_TRUE(other->finish());
 }
 

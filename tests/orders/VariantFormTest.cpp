@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -526,8 +528,8 @@ TEST_F(VariantForm, JobGridNumberCellsTakeOnlyDigitsAndNumberMarks)
 }
 
 // A direct print waits about two seconds: bills asked for meanwhile join it, and closing the
-// form within the wait prints nothing.
-TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileCancelsIt)
+// form within the wait sends what waits at once: printed, or named as not printed.
+TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileSendsIt)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(LORVANE_TEST_APP_DIR "/Order Without GST.rpt"),
                             platform::appPath(QStringLiteral("Order Without GST.rpt"))) ||
@@ -560,12 +562,39 @@ TEST_F(VariantForm, ADirectPrintWaitsAndClosingTheFormMeanwhileCancelsIt)
     ASSERT_EQ(form->printPanel()->PendingDirectPrints.size(), 1);
     EXPECT_EQ(form->printPanel()->PendingDirectPrints[0].reportFile,
               QStringLiteral("Order Without GST.rpt"));
-    // Closed within the wait: the request goes with the form.
+    // Closed within the wait: the bill is printed as the form goes.
     const QPointer<QTimer> gone(timer);
     QTest::mouseClick(form->cmdClose, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
-    EXPECT_TRUE(printed.isEmpty());
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_GT(QFileInfo(printed[0]).size(), 0);
+
+    // One whose print is not taken (a file that cannot be written) is named as not printed.
+    form = openForm("frmOrderForm");
+    ASSERT_NE(form, nullptr);
+    const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/bill.pdf"));
+    form->printPanel()->setDirectPrinter([&] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(unwritable);
+        return printer;
+    });
+    form->chkPrintDirectly->setChecked(true);
+    form->printPanel()->keepStaged({form->documents().fillBill(form->currentOrder()), {}, {}});
+    form->cmdPrintBill->click();
+    ASSERT_EQ(form->printPanel()->PendingDirectPrints.size(), 1);
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("Error No. : 482\nThe bill was not printed: the file "
+                                             "%1 could not be written. The order is saved: print "
+                                             "it again from the order.")
+                                  .arg(QDir::toNativeSeparators(unwritable))});
+    }
+    printed.clear();
 
     // Left open, with the wait shortened: two bills asked for within it print on one tick.
     form = openPrinting();

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 #include "printing/Reports.h"
 #include "support/DialogScript.h"
+#include "support/SelfProcess.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace report;
 
@@ -367,6 +371,90 @@ TEST(ReportEngine, APrintToAFileThatCannotBeWrittenIsTold)
                                                           "written. Print it again to another "
                                                           "file.")
                                                .arg(QDir::toNativeSeparators(path))});
+}
+
+namespace {
+
+// What the one print-error box says of a print to `file` that could not be written.
+QString fileNotWritten(const QString &file)
+{
+    return QStringLiteral("Error No. : 482\nThe register was not printed: the file %1 could not "
+                          "be written. Print it again to another file.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+// The register printed to `file` as the print dialog's "Print to File" leaves the printer; what
+// the clerk was told.
+QStringList printRegisterToFile(const QString &file, bool *printed = nullptr)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    test::DialogScript dialogs;
+    const bool done = printing::PrintReport(
+        registerReport(30),
+        {QStringLiteral("register"), false, QStringLiteral("Print it again to another file.")},
+        printer);
+    if (printed)
+        *printed = done;
+    return dialogs.texts();
+}
+
+} // namespace
+
+// A print to a file the disk refuses part-way, on a device that is full or past the file size
+// limit of the process (set in a process of the test's own, its signal ignored), is told in the
+// one print-error box and counts as not printed; a file of that name printed before stays whole,
+// and nothing is left beside it.
+TEST(ReportEngine, APrintToAFileTheDiskRefusesPartWayIsToldAndTheFileBeforeStaysWhole)
+{
+    bool printed = true;
+    EXPECT_EQ(printRegisterToFile(QStringLiteral("/dev/full"), &printed),
+              QStringList{fileNotWritten(QStringLiteral("/dev/full"))});
+    EXPECT_FALSE(printed);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("register.pdf"));
+    const QByteArray before = QByteArrayLiteral("%PDF-1.4 the register printed this morning");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(before), before.size());
+    }
+    test::SelfProcess limited(QStringLiteral("ReportEngineUnderAFileSizeLimit.Run"),
+                              {{QStringLiteral("LORVANE_TEST_PRINT_FILE"), file}});
+    EXPECT_EQ(limited.waitFor(QStringLiteral("printed")), QStringLiteral("no"));
+    EXPECT_EQ(limited.waitFor(QStringLiteral("told")),
+              fileNotWritten(file).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    EXPECT_TRUE(limited.finish());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("register.pdf")});
+
+    // Room enough, the file is the register whole.
+    EXPECT_EQ(printRegisterToFile(file, &printed), QStringList());
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(pdfPages(file), registerReport(30).format().pageCount());
+}
+
+// The print to a file of the test above, in a process whose files may not grow past 512 bytes.
+TEST(ReportEngineUnderAFileSizeLimit, Run)
+{
+    const QString file = qEnvironmentVariable("LORVANE_TEST_PRINT_FILE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "run by ReportEngine";
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool printed = true;
+    const QStringList told = printRegisterToFile(file, &printed);
+    test::SelfProcess::say(QStringLiteral("printed"),
+                           printed ? QStringLiteral("yes") : QStringLiteral("no"));
+    test::SelfProcess::say(
+        QStringLiteral("told"),
+        told.join(QStringLiteral(" / ")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 // Totals are added up as the rows go by: a page footer shows the whole register's total on

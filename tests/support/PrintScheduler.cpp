@@ -174,8 +174,26 @@ PrintScheduler::~PrintScheduler()
     shutDown();
 }
 
+bool PrintScheduler::pause()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return false;
+    m_paused = ::kill(pid_t(m_process->processId()), SIGSTOP) == 0;
+    return m_paused;
+}
+
+bool PrintScheduler::resume()
+{
+    if (!m_paused)
+        return true;
+    m_paused = ::kill(pid_t(m_process->processId()), SIGCONT) != 0;
+    return !m_paused;
+}
+
 void PrintScheduler::shutDown()
 {
+    // A scheduler stopped is started again to hear its end.
+    resume();
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(10000)) {

@@ -45,6 +45,10 @@ public:
     bool cancelJob(int id);
     // The scheduler ended, as when the print service stops: the client finds nobody there.
     void shutDown();
+    // The scheduler hung: stopped by a signal, it answers nobody (the client's requests wait)
+    // until it is resumed; ended, it is resumed first. Each returns whether the signal went.
+    bool pause();
+    bool resume();
 
     // A job's state as the print system counts them.
     enum JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Completed = 9 };
@@ -80,6 +84,7 @@ private:
     QTemporaryDir m_dir{folderTemplate()};
     std::unique_ptr<QProcess> m_process;
     bool m_started = false;
+    bool m_paused = false;
     QString m_error;
 };
 

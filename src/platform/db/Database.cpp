@@ -469,6 +469,40 @@ private:
     std::thread m_thread;
 };
 
+void Database::keepToFileAtPath()
+{
+    if (!m_db || m_keepsToPath)
+        return;
+    m_keepsToPath = true;
+    sqlite3_commit_hook(m_db, beforeCommit, this);
+}
+
+bool Database::hasMoved() const
+{
+    if (!m_keepsToPath || !m_db)
+        return false;
+    if (!m_moved) {
+        // The engine's own look: the path no longer names the file it has open (gone, or
+        // another file put there).
+        int moved = 0;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+            moved)
+            m_moved = true;
+    }
+    return m_moved;
+}
+
+int Database::beforeCommit(void *database)
+{
+    return static_cast<Database *>(database)->hasMoved() ? 1 : 0;
+}
+
+void Database::refuseIfMoved()
+{
+    if (m_keepsToPath && !inTransaction() && hasMoved())
+        throw FileMoved(m_path);
+}
+
 int Database::afterCommit(void *database, sqlite3 *db, const char *name, int frames)
 {
     if (frames < kCheckpointPages)
@@ -556,8 +590,13 @@ std::shared_ptr<Database> Database::openAnother() const
             m_spares->idle.pop_back();
         }
     }
+    // Never a connection to another file put at the path.
+    if (m_keepsToPath && hasMoved())
+        throw FileMoved(m_path);
     if (!connection)
         connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
+    if (m_keepsToPath)
+        connection->keepToFileAtPath();
     connection->m_checkpointer = m_checkpointer;
     connection->m_damageTeller = m_damageTeller;
     // Handed back, a connection waits for the next caller with its schema read, unless this
@@ -741,6 +780,9 @@ Database::Work Database::workOf(sqlite3_stmt *stmt) const
 
 void Database::throwError(int code, const QString &message, Work work) const
 {
+    // The commit found the file moved and was rolled back.
+    if (m_moved)
+        throw FileMoved(m_path);
     // The wait for the file gave up (see waitForFile).
     if ((code & 0xff) == SQLITE_BUSY)
         throw FileInUse(m_path, waitOutcome(false));
@@ -882,6 +924,7 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params)
 
 template <typename Step> void Database::run(const QString &sql, const Params &params, Step &&step)
 {
+    refuseIfMoved();
     sqlite3_stmt *stmt = prepare(sql);
     int rc;
     try {
@@ -995,6 +1038,7 @@ void Database::executeScript(const QString &script)
 {
     if (!m_db)
         throw DbError(err::Generic, QStringLiteral("The database is not open."));
+    refuseIfMoved();
     char *error = nullptr;
     const int rc = sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {

@@ -111,6 +111,17 @@ public:
     using DamageTeller = std::function<void(const QString &reason, const QString &outcome)>;
     void setDamageTeller(DamageTeller teller) { m_damageTeller = std::move(teller); }
 
+    // From here on this connection, and those openAnother() gives, keeps only work done on
+    // the file it opened while that file is still the one at its path: a commit finding it
+    // moved, renamed or replaced is turned into a rollback and throws FileMoved, and so does
+    // every later statement, whatever the file at the path becomes, until the connection is
+    // closed. A statement outside a transaction looks at the path before it runs.
+    void keepToFileAtPath();
+    // Whether the file is no longer the one at the path (looked at now when this connection
+    // keeps to it and has not found it moved before). False for a connection that does not
+    // keep to its path.
+    bool hasMoved() const;
+
     sqlite3 *handle() const { return m_db; }
 
 private:
@@ -121,6 +132,10 @@ private:
     // copies' (see Database.cpp).
     struct KeyHolder;
     Database(sqlite3 *db, const QString &path);
+    // Before each commit of a connection that keeps to its path: non-zero when the file moved.
+    static int beforeCommit(void *database);
+    // Throws FileMoved when this connection keeps to its path and its file has moved.
+    void refuseIfMoved();
     // After each commit of a connection that keeps a WAL log.
     static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
     enum class OpenMode { Existing, Create, Reading, Immutable };
@@ -179,6 +194,8 @@ private:
     int m_savepoints = 0;
     bool m_wal = false;
     bool m_scratchSync = false;
+    bool m_keepsToPath = false;
+    mutable bool m_moved = false;
     // When the current wait for another connection's lock began.
     std::chrono::steady_clock::time_point m_waitingSince;
 };

@@ -1,5 +1,6 @@
 #include "platform/db/DbError.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -28,6 +29,27 @@ DamagedDatabase::DamagedDatabase(const QString &reason, const QString &sentence,
     : DbError(err::CorruptDatabase, damagedDescription(sentence, outcome, note)), m_reason(reason),
       m_sentence(sentence), m_outcome(outcome), m_note(note)
 {}
+
+namespace {
+
+const QLatin1String kFileMovedWords(" while the company was open. Nothing was saved. ");
+
+} // namespace
+
+FileMoved::FileMoved(const QString &path)
+    : DbError(err::DiskOrNetwork,
+              QStringLiteral("The company file %1 is no longer the file this company was opened "
+                             "from: it was moved, renamed or replaced%2Close the company's "
+                             "windows, put its folder back where it was and open the company "
+                             "again.")
+                  .arg(QDir::toNativeSeparators(path), kFileMovedWords)),
+      m_path(path)
+{}
+
+bool tellsFileMoved(const QString &text)
+{
+    return text.contains(kFileMovedWords);
+}
 
 int errorNumberFor(int sqliteCode, const QString &message)
 {

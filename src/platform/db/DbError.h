@@ -16,6 +16,7 @@ constexpr int DiskFull = 3026;
 constexpr int FileNotFound = 3024;
 constexpr int NotValidPassword = 3031;
 constexpr int InvalidPath = 3044;
+constexpr int DiskOrNetwork = 3043; // the file is no longer the one at its path
 constexpr int CorruptDatabase = 3049;
 constexpr int CannotOpenFile = 3051;
 constexpr int Cancelled = 3059;
@@ -84,6 +85,22 @@ public:
 private:
     QString m_path;
 };
+
+// The file a connection works on is no longer the file at its path: moved, renamed, or replaced
+// by another while the connection kept its own open. Nothing of the work was kept, and the
+// connection refuses every later statement with the same words until it is opened again.
+class FileMoved : public DbError
+{
+public:
+    explicit FileMoved(const QString &path);
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+// Whether a box's text carries the words of FileMoved: what every later key or click would
+// meet again, so each key or click tells it once.
+bool tellsFileMoved(const QString &text);
 
 // Maps an engine result code and message to our error number.
 int errorNumberFor(int sqliteCode, const QString &message);

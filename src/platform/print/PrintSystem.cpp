@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::print {
@@ -47,42 +48,99 @@ bool succeeded(ipp_status_t status)
     return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
-// Whether the scheduler is there to answer at all: a printer it does not name may be one it
-// was never asked about.
-bool schedulerAnswers()
-{
-    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-    return cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-}
+// How often a call waiting for the scheduler looks at the time left.
+constexpr double kPrintWaitStepSeconds = 0.1;
 
 } // namespace
 
-QString defaultPrinter()
+Session::Session(std::chrono::milliseconds limit)
+    : m_limit(limit), m_deadline(std::chrono::steady_clock::now() + limit)
+{}
+
+Session::~Session()
 {
-    const DestPointer dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
-    return dest ? nameOfDest(*dest) : QString();
+    if (m_http)
+        httpClose(m_http);
 }
 
-QStringList printerNames()
+bool Session::timeLeft()
 {
+    if (!m_unanswered && std::chrono::steady_clock::now() >= m_deadline)
+        m_unanswered = true;
+    return !m_unanswered;
+}
+
+int Session::stillWaiting(http_t *, void *session)
+{
+    return static_cast<Session *>(session)->timeLeft() ? 1 : 0;
+}
+
+http_t *Session::connection()
+{
+    if (!timeLeft())
+        return nullptr;
+    if (!m_connected) {
+        m_connected = true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_deadline - std::chrono::steady_clock::now());
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              int(std::max<qint64>(1, left.count())), nullptr);
+        // Nobody there (no print service runs) is not a wait: it knows no printer.
+        if (!m_http) {
+            timeLeft();
+            return nullptr;
+        }
+        httpSetTimeout(m_http, kPrintWaitStepSeconds, stillWaiting, this);
+    }
+    return m_unanswered ? nullptr : m_http;
+}
+
+QString Session::defaultPrinter()
+{
+    http_t *http = connection();
+    if (!http)
+        return {};
+    const DestPointer dest(cupsGetNamedDest(http, nullptr, nullptr));
+    return dest && timeLeft() ? nameOfDest(*dest) : QString();
+}
+
+QStringList Session::printerNames()
+{
+    http_t *http = connection();
+    if (!http)
+        return {};
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cupsGetDests2(http, &dests);
     QStringList names;
     for (int i = 0; i < count; ++i)
         names << nameOfDest(dests[i]);
     cupsFreeDests(count, dests);
+    if (!timeLeft())
+        return {};
     return names;
 }
 
-PrinterState printerState(const QString &name)
+PrinterState Session::printerState(const QString &name)
 {
-    const QueueName q = queueNameOf(name);
     PrinterState state;
-    const DestPointer dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, q.queue.constData(),
-                         q.instance.isEmpty() ? nullptr : q.instance.constData()));
+    http_t *http = connection();
+    if (!http) {
+        // Not reached, or past the limit: not answered either way.
+        state.answered = false;
+        return state;
+    }
+    const QueueName q = queueNameOf(name);
+    const DestPointer dest(cupsGetNamedDest(
+        http, q.queue.constData(), q.instance.isEmpty() ? nullptr : q.instance.constData()));
+    if (!timeLeft()) {
+        state.answered = false;
+        return state;
+    }
     if (!dest) {
-        state.answered = schedulerAnswers();
+        // Whether the scheduler is there to answer at all: a printer it does not name may be
+        // one it was never asked about.
+        ippDelete(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+        state.answered = timeLeft() && cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         return state;
     }
     state.exists = true;
@@ -96,9 +154,12 @@ PrinterState printerState(const QString &name)
     return state;
 }
 
-Submission submitPdf(const QString &printer, const QByteArray &pdf, const QString &title,
-                     const QList<JobOption> &options)
+Submission Session::submitPdf(const QString &printer, const QByteArray &pdf, const QString &title,
+                              const QList<JobOption> &options)
 {
+    http_t *http = connection();
+    if (!http)
+        return {0, lastError(), 0};
     const QByteArray queue = queueNameOf(printer).queue;
     const QByteArray name = title.toUtf8();
     cups_option_t *cupsOptions = nullptr;
@@ -106,30 +167,36 @@ Submission submitPdf(const QString &printer, const QByteArray &pdf, const QStrin
     for (const JobOption &option : options)
         count =
             cupsAddOption(option.first.constData(), option.second.constData(), count, &cupsOptions);
-    const int job =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), name.constData(), count, cupsOptions);
+    const int job = cupsCreateJob(http, queue.constData(), name.constData(), count, cupsOptions);
     cupsFreeOptions(count, cupsOptions);
+    if (!timeLeft())
+        // The job may have been made and its number not come back: nothing more is asked.
+        return {0, lastError(), job > 0 ? job : 0};
     if (job <= 0)
-        return {0, lastError()};
+        return {0, lastError(), 0};
 
     // The job exists from here: one that never gets its document is cancelled, so nothing
-    // half sent waits in the queue.
-    const auto refused = [&queue, job] {
-        Submission s{0, lastError()};
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+    // half sent waits in the queue. Past the limit nothing is asked, the cancel neither: the
+    // job may still print.
+    const auto refused = [this, http, &queue, job] {
+        Submission s{0, lastError(), 0};
+        if (timeLeft())
+            cupsCancelJob2(http, queue.constData(), job, 0);
+        if (!timeLeft())
+            s.unanswered = job;
         return s;
     };
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), job, name.constData(),
-                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(http, queue.constData(), job, name.constData(), CUPS_FORMAT_PDF, 1) !=
+        HTTP_STATUS_CONTINUE)
         return refused();
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) !=
-        HTTP_STATUS_CONTINUE) {
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
+    if (cupsWriteRequestData(http, pdf.constData(), size_t(pdf.size())) != HTTP_STATUS_CONTINUE) {
+        if (timeLeft())
+            cupsFinishDocument(http, queue.constData());
         return refused();
     }
-    if (!succeeded(cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData())))
+    if (!succeeded(cupsFinishDocument(http, queue.constData())))
         return refused();
-    return {job, {}};
+    return {job, {}, 0};
 }
 
 } // namespace platform::print

@@ -1,5 +1,7 @@
 #include "platform/report/Document.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -131,6 +133,11 @@ bool Document::print(QPrinter &printer) const
     if (!title.isEmpty())
         printer.setDocName(title);
     const auto [first, last] = pagesAsked(printer);
+    // A print to a file is the file: written through a file of its own that takes the name
+    // only once whole, as the exports are (the printer's own PDF engine says its end went well
+    // whatever its writes met, and would leave a file cut short).
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writePdfFile(printer.outputFileName(), first, last);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -163,10 +170,27 @@ bool Document::writePdf(QIODevice &device, int first, int last) const
 
 bool Document::exportPdf(const QString &path) const
 {
+    return writePdfFile(path, 1, pageCount());
+}
+
+bool Document::writePdfFile(const QString &path, int first, int last) const
+{
+    // A device or a pipe named is written as it is, every write checked: a file of ours put
+    // in its place would replace it where the folder lets us.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly))
+            return false;
+        const bool written = writePdf(device, first, last) && device.flush();
+        device.close();
+        return written && device.error() == QFileDevice::NoError;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!writePdf(file, 1, pageCount())) {
+    // The last of the buffer is written here: the commit would not tell a write it cut short.
+    if (!writePdf(file, first, last) || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -58,7 +58,8 @@ public:
     // Draws one page; the painter's origin is the paper's top left corner.
     void renderPage(QPainter &painter, int index, double dotsPerMm) const;
     // Prints the pages the printer's range asks for (all when none); false when the
-    // printer cannot be started.
+    // printer cannot be started. A printer that writes a PDF file writes it whole or not at
+    // all (a file of that name before stays as it was).
     bool print(QPrinter &printer) const;
     // The pages the printer's range asks for, first and last counted from 1 (all when none).
     QPair<int, int> pagesAsked(const QPrinter &printer) const;
@@ -66,6 +67,9 @@ public:
     bool writePdf(QIODevice &device, int first, int last) const;
     // Writes a PDF file; false when the file cannot be written (nothing half-written stays).
     bool exportPdf(const QString &path) const;
+    // The same of pages first to last: the file takes its name only once whole, and a file of
+    // that name before stays as it was when it is not.
+    bool writePdfFile(const QString &path, int first, int last) const;
 };
 
 } // namespace report

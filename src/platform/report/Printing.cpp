@@ -1,5 +1,6 @@
 #include "platform/report/Printing.h"
 
+#include "platform/core/Settings.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
 
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <chrono>
 #include <memory>
 
 #ifdef LORVANE_PRINT_SYSTEM
@@ -127,21 +129,60 @@ QList<platform::print::JobOption> jobOptionsOf(QPrinter &printer)
     return options;
 }
 
+// How long one print waits in all for the print system's answers: a few seconds unless the
+// settings say otherwise.
+std::chrono::milliseconds printSystemLimit()
+{
+    const int ms =
+        platform::Settings::value(QStringLiteral("Printing/AnswerLimitMs"), 5000).toInt();
+    return std::chrono::milliseconds(ms > 0 ? ms : 5000);
+}
+
+QString withinLimit(std::chrono::milliseconds limit)
+{
+    const double seconds = double(limit.count()) / 1000;
+    return QStringLiteral("within %1 %2")
+        .arg(QString::number(seconds, 'g', 3),
+             seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+// The print system did not answer within the limit: nothing was sent, or nothing came back.
+PrintOutcome notAnswered(const platform::print::Session &session, const QString &name,
+                         const PrintNotice &notice, QWidget *parent)
+{
+    return notPrinted(notice,
+                      QStringLiteral("the print system did not answer ") +
+                          withinLimit(session.limit()) +
+                          (name.isEmpty() ? QString() : QStringLiteral(" for ") + thePrinter(name)),
+                      parent);
+}
+
 PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &notice,
                                QPrinter *chosen, const QString &chosenName, int copies,
                                QWidget *parent)
 {
     namespace print = platform::print;
+    // Every question of this print shares one limit; Qt's own print plugin is asked nothing
+    // (the printer made for a direct print) until the scheduler has answered within it.
+    print::Session session(printSystemLimit());
     QString name;
     std::unique_ptr<QPrinter> direct;
     if (chosen) {
         name = chosenName.isEmpty() ? chosen->printerName() : chosenName;
     } else {
-        name = print::defaultPrinter();
-        if (name.isEmpty())
-            return noDefaultPrinter(!print::printerNames().isEmpty(), notice, parent);
+        name = session.defaultPrinter();
+        if (!session.answered())
+            return notAnswered(session, QString(), notice, parent);
+        if (name.isEmpty()) {
+            const bool anyPrinter = !session.printerNames().isEmpty();
+            if (!session.answered())
+                return notAnswered(session, QString(), notice, parent);
+            return noDefaultPrinter(anyPrinter, notice, parent);
+        }
     }
-    const print::PrinterState state = print::printerState(name);
+    const print::PrinterState state = session.printerState(name);
+    if (!session.answered())
+        return notAnswered(session, name, notice, parent);
     if (!state.answered)
         return notPrinted(notice,
                           QStringLiteral("the print system did not answer for ") + thePrinter(name),
@@ -172,7 +213,23 @@ PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &noti
         return notPrinted(
             notice, QStringLiteral("it could not be made ready for ") + thePrinter(name), parent);
     const print::Submission job =
-        print::submitPdf(name, pdf.data(), printer.docName(), jobOptionsOf(printer));
+        session.submitPdf(name, pdf.data(), printer.docName(), jobOptionsOf(printer));
+    if (job.unanswered > 0) {
+        tellNotPrinted(
+            withGoingOn(printedSubject(notice) +
+                            (notice.plural ? QStringLiteral(" were") : QStringLiteral(" was")) +
+                            QStringLiteral(" sent to %1 as job %2, but the print system "
+                                           "did not answer %3: the job may still print. "
+                                           "Look at the printer before printing again.")
+                                .arg(thePrinter(name))
+                                .arg(job.unanswered)
+                                .arg(withinLimit(session.limit())),
+                        notice),
+            parent);
+        return PrintOutcome::NotPrinted;
+    }
+    if (!job.taken() && !session.answered())
+        return notAnswered(session, name, notice, parent);
     if (!job.taken()) {
         QString reason = job.refusal;
         if (reason.endsWith(QLatin1Char('.')))

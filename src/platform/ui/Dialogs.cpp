@@ -1,10 +1,15 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/db/DbError.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <utility>
 
 namespace ui {
 
@@ -69,10 +74,63 @@ QWidget *parentOr(QWidget *parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
+// A company file gone from under the windows is met by every step of one key or click (each
+// list a window fills, each store it calls): its box is shown once per key or click. A key
+// or a mouse button pressed outside a box starts the next action.
+class OncePerAction : public QObject
+{
+public:
+    // Whether it was told already in this action (in whichever box's words); notes it when not.
+    static bool toldAlready()
+    {
+        watch();
+        return std::exchange(told(), true);
+    }
+    // The next one is told again.
+    static void startAfresh() { told() = false; }
+
+private:
+    static bool &told()
+    {
+        static bool value = false;
+        return value;
+    }
+    static void watch()
+    {
+        static QPointer<OncePerAction> watcher;
+        if (!watcher && qApp) {
+            watcher = new OncePerAction;
+            watcher->setParent(qApp);
+            qApp->installEventFilter(watcher);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (told()) {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (widget && !qobject_cast<QMessageBox *>(widget->window()))
+                    told() = false;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void setResponder(Responder r)
 {
+    // Whoever answers from here on is told afresh.
+    OncePerAction::startAfresh();
     responder() = std::move(r);
 }
 
@@ -91,6 +149,8 @@ Answer message(const QString &text, Buttons buttons, Icon icon, const QString &t
     d.title = title.isEmpty() ? programTitle() : title;
     d.icon = icon;
     d.buttons = buttons;
+    if (buttons == Buttons::Ok && db::tellsFileMoved(text) && OncePerAction::toldAlready())
+        return Answer::Ok;
     if (responder())
         return responder()(d).answer;
     QMessageBox box(toQt(icon), d.title, text, toQt(buttons), parentOr(parent));
@@ -172,8 +232,9 @@ QString errorBoxText(int number, const QString &description, bool trailingBlank)
     QString t =
         QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n') + description;
     // Nothing a vendor could do: a print the printers did not take (482: its words say how to
-    // go on), or a file another program held past the wait (3218: its words say to try again).
-    if (number == 482 || number == 3218)
+    // go on), a file another program held past the wait (3218: its words say to try again), or
+    // a company file gone from under the windows (its words say how to go on).
+    if (number == 482 || number == 3218 || db::tellsFileMoved(description))
         return t;
     t += QStringLiteral("\n\n") +
          QStringLiteral("If you continuously experience such errors then please "
