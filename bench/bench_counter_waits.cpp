@@ -590,20 +590,22 @@ void BM_DeliverySearch(benchmark::State &state)
 // rows.
 const QString &deliverySearchText(int field, int kind)
 {
+    // The orders left at the shop are those of the customers numbered 9, 19, 29...: the texts
+    // are of such customers (4329 one of them).
     static const QString texts[7][4] = {
         {},
-        {QStringLiteral("R"), QStringLiteral("RAJESH"), history::historyCustomerName(4321),
+        {QStringLiteral("S"), QStringLiteral("SUNITA"), history::historyCustomerName(4329),
          QStringLiteral("*SHARMA")},
-        {QStringLiteral("K"), QStringLiteral("Kothrud"), QStringLiteral("Sus Gaon"),
-         QStringLiteral("*Nagar")},
+        {QStringLiteral("D"), QStringLiteral("Deccan"), QStringLiteral("Sus Gaon"),
+         QStringLiteral("*can")},
         {QStringLiteral("P"), QStringLiteral("Pune"), QStringLiteral("Margao"),
          QStringLiteral("*gao")},
-        {QStringLiteral("1"), QStringLiteral("12, MG Road"), history::historyHouse(4321),
+        {QStringLiteral("1"), QStringLiteral("110"), history::historyHouse(4329),
          QStringLiteral("*Tilak Road")},
-        {QStringLiteral("W"), QStringLiteral("Ward 1"), QStringLiteral("Ward 77"),
-         QStringLiteral("*7")},
+        {QStringLiteral("W"), QStringLiteral("Ward 1"), QStringLiteral("Ward 70"),
+         QStringLiteral("*0")},
         {QStringLiteral("9"), QStringLiteral("98"),
-         QStringLiteral("98%1").arg(4321 * 7919 % 100000000, 8, 10, QLatin1Char('0')),
+         QStringLiteral("98%1").arg(4329 * 7919 % 100000000, 8, 10, QLatin1Char('0')),
          QStringLiteral("*1234")}};
     return texts[field][kind];
 }
@@ -746,11 +748,14 @@ void addTwentyThousandRemarks(benchmark::State &state)
             QStringLiteral("%1 %2, slip %3")
                 .arg(QLatin1String(ways[n % 5]), history::historyCustomerName(n % 18000 + 1))
                 .arg(n + 1);
+        // One in 5,000 a combined receipt of its own (no customer on the voucher), which the
+        // combined receipt window moves among.
         d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
-                                 "EntryDate, AccountID, AccountName, TotalAmount, LongNarration) "
-                                 "SELECT ?, 'Receipt', Date, EntryDate, AccountID, AccountName, "
-                                 "0, ? FROM Voucher WHERE VoucherID = ?"),
-                  {top + 1 + n, remark, receipt});
+                                 "EntryDate, VchNo, AccountID, AccountName, TotalAmount, "
+                                 "LongNarration) SELECT ?, 'Receipt', Date, EntryDate, ?, "
+                                 "AccountID, CASE WHEN ? THEN NULL ELSE AccountName END, 0, ? "
+                                 "FROM Voucher WHERE VoucherID = ?"),
+                  {top + 1 + n, QString::number(900000 + n), n % 5000 == 0, remark, receipt});
         d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
                                  "AccountName, Amount, DC, ShortNarration) SELECT VoucherID, "
                                  "Date, 'Receipt', AccountID, AccountName, 0, 'C', ? FROM "

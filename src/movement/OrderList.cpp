@@ -178,8 +178,8 @@ QVector<OrderListRow> OrderListPages::rows(db::Database &database, int first, in
             m_rows.isEmpty() ? std::nullopt : std::optional(m_last);
         const int asked = wanted - int(m_rows.size());
         // The first page follows the count just read: the list is not counted twice.
-        const bool first = m_rows.isEmpty();
-        const OrderListQuery::Page page = m_query.after(database, last, asked, !first);
+        const bool firstRead = m_rows.isEmpty();
+        const OrderListQuery::Page page = m_query.after(database, last, asked, !firstRead);
         for (const OrderListRow &r : page.rows)
             if (!m_read.contains(r.voucherId)) {
                 m_read.insert(r.voucherId);
@@ -187,8 +187,8 @@ QVector<OrderListRow> OrderListPages::rows(db::Database &database, int first, in
             }
         if (!page.rows.isEmpty())
             m_last = page.rows.last().place;
-        m_count = first && int(page.rows.size()) == asked ? std::max(m_count, wanted)
-                                                          : int(m_rows.size()) + page.following;
+        m_count = firstRead && int(page.rows.size()) == asked ? std::max(m_count, wanted)
+                                                              : int(m_rows.size()) + page.following;
         if (page.rows.size() < asked)
             break;
     }

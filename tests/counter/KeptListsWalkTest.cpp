@@ -230,7 +230,7 @@ TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
         {"renumbered", [&] { saveAgain(mine, [](orders::OrderRecord &o) { o.vchNo = "900"; }); }},
         {"saved for another customer",
          [&] {
-             saveAgain(b, [](orders::OrderRecord &o) {
+             saveAgain(mine, [](orders::OrderRecord &o) {
                  o.accountId = 2;
                  o.accountName = QStringLiteral("RAVI KUMAR");
              });

@@ -933,10 +933,9 @@ TEST_F(Upgrade, OlderOpenOrdersGetTheirCustomersAndTheNarrationsACount)
 {
     db::Database &d = CompanyDb();
     d.execute(QStringLiteral(
-        "INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo, AccountID, AccountName, "
-        "LongNarration) VALUES (1, 'Order Form', '2024-06-02', '7', 11, 'ASHA', NULL), "
-        "(2, 'Order Form', '2024-06-01', '8', 12, 'RAVI', NULL), "
-        "(5, 'Receipt', '2024-06-04', '1', NULL, NULL, 'Counter')"));
+        "INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo, AccountID, AccountName) "
+        "VALUES (1, 'Order Form', '2024-06-02', '7', 11, 'ASHA'), (2, 'Order Form', "
+        "'2024-06-01', '8', 12, 'RAVI')"));
     d.execute(QStringLiteral(
         "INSERT INTO \"Transaction\" (TransactionID, VoucherID, Qty, ON15, ON16, ON17, Status) "
         "VALUES (1, 1, 2, 1, 0, 0, NULL), (2, 2, 1, 0, 0, 0, NULL)"));
@@ -971,7 +970,8 @@ TEST_F(Upgrade, OlderOpenOrdersGetTheirCustomersAndTheNarrationsACount)
     d.execute(QStringLiteral("UPDATE Voucher SET AccountID = 13, AccountName = 'MEENA' WHERE "
                              "VoucherID = 2"));
     d.execute(QStringLiteral("UPDATE Voucher SET AccountName = 'ASHA RAO' WHERE VoucherID = 1"));
-    d.execute(QStringLiteral("UPDATE Voucher SET LongNarration = 'Evening' WHERE VoucherID = 5"));
+    d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
+                             "LongNarration) VALUES (8, 'Receipt', '2024-06-05', 'Evening')"));
     EXPECT_EQ(open(), QStringLiteral("1 11 ASHA RAO, 2 13 MEENA"));
     EXPECT_EQ(narrationChanges(), QVariant(1));
 }
