@@ -42,6 +42,7 @@
 // printed at the start.
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "data/OrderSearch.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/PendingOrders.h"
 #include "delivery/frmDeliveryGST.h"
@@ -62,6 +63,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "support/ColdFile.h"
@@ -362,6 +364,45 @@ void BM_QuickReceiptStoredOpened(benchmark::State &state)
         state.SkipWithError("the receipt did not open");
 }
 
+// The same receipt opened after another counter changed one customer (its mobile number): the
+// window reads the customers again. Written on a connection of its own, as another counter's.
+void BM_QuickReceiptStoredAfterCustomerChanged(benchmark::State &state)
+{
+    ownCompany(state);
+    db::Database &start = data::CompanyDb();
+    const qint64 receipt =
+        start
+            .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                                   "'Receipt' AND Date = ? AND AccountName IS NOT NULL ORDER BY "
+                                   "VoucherID LIMIT 1 OFFSET 20"),
+                    {HistoryCompany::LastDay})
+            .toLongLong();
+    std::unique_ptr<frmQuickPayment> w;
+    int changes = 0;
+    timeWait(
+        state, "quick stored opened, a customer changed", [&] { w->ModifyFields(receipt); },
+        [&] {
+            readCustomers(data::CompanyDb());
+            readOneVoucher(data::CompanyDb(), receipt);
+        },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmQuickPayment>();
+                w->show();
+                w->dtpDate->setDate(HistoryCompany::LastDay);
+                w->FillDayList();
+            }
+            w->ClearEntryFields();
+            const std::shared_ptr<db::Database> counter = data::CompanyDb().openAnother();
+            db::Transaction tx(*counter);
+            counter->execute(QStringLiteral("UPDATE Account SET Mobile1 = ? WHERE AccountID = 7"),
+                             {QStringLiteral("98%1").arg(++changes, 8, 10, QLatin1Char('0'))});
+            tx.commit();
+        });
+    if (w && w->voucherId != receipt)
+        state.SkipWithError("the receipt did not open");
+}
+
 void BM_QuickReceiptSave(benchmark::State &state)
 {
     ownCompany(state);
@@ -542,6 +583,67 @@ void BM_DeliverySearch(benchmark::State &state)
         state.SkipWithError("the search did not find the order");
 }
 
+// The delivery window's search by a customer's field, each key the clerk types running it (the
+// search box's text change): one key, a whole word of a common value, a rare value and a
+// leading "*" (state.range(2): the field's place in the search list, 1 to 6; range(3): the
+// kind of text). The floor: the found orders' keys read by their keys, then the first page's
+// rows.
+const QString &deliverySearchText(int field, int kind)
+{
+    // The orders left at the shop are those of the customers numbered 9, 19, 29...: the texts
+    // are of such customers (4329 one of them).
+    static const QString texts[7][4] = {
+        {},
+        {QStringLiteral("S"), QStringLiteral("SUNITA"), history::historyCustomerName(4329),
+         QStringLiteral("*SHARMA")},
+        {QStringLiteral("D"), QStringLiteral("Deccan"), QStringLiteral("Sus Gaon"),
+         QStringLiteral("*can")},
+        {QStringLiteral("P"), QStringLiteral("Pune"), QStringLiteral("Margao"),
+         QStringLiteral("*gao")},
+        {QStringLiteral("1"), QStringLiteral("110"), history::historyHouse(4329),
+         QStringLiteral("*Tilak Road")},
+        {QStringLiteral("W"), QStringLiteral("Ward 1"), QStringLiteral("Ward 70"),
+         QStringLiteral("*0")},
+        {QStringLiteral("9"), QStringLiteral("98"),
+         QStringLiteral("98%1").arg(4329 * 7919 % 100000000, 8, 10, QLatin1Char('0')),
+         QStringLiteral("*1234")}};
+    return texts[field][kind];
+}
+
+void BM_DeliverySearchField(benchmark::State &state)
+{
+    readCompany(state);
+    const int field = int(state.range(2));
+    const QString text = deliverySearchText(field, int(state.range(3)));
+    const QString fieldName = data::orderSearchFields().at(field);
+    const QVector<qint64> found =
+        delivery::pendingOrderIds(data::CompanyDb(), false, fieldName, text);
+    const QVector<qint64> page = found.mid(0, widgets::PagedList().pageSize());
+    std::unique_ptr<frmDeliveryGST> w;
+    timeWait(
+        state, QStringLiteral("delivery search %1 %2").arg(field).arg(state.range(3)).toStdString(),
+        [&] { w->txtSearch->setText(text); },
+        [&] {
+            db::Database &d = data::CompanyDb();
+            for (const qint64 id : found)
+                d.scalar(QStringLiteral("SELECT VoucherID FROM OpenOrders WHERE VoucherID = ?"),
+                         {id});
+            delivery::DeliveryStore(d).orderSummaries(page);
+        },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmDeliveryGST>();
+                w->show();
+                w->cboSearch->setCurrentIndex(field);
+            }
+            const QSignalBlocker quiet(w->txtSearch);
+            w->txtSearch->clear();
+        });
+    state.counters["found"] = double(found.size());
+    if (w && w->LV1->recordCount() != found.size())
+        state.SkipWithError("the window did not list what the search finds");
+}
+
 void BM_DeliverySearchEmptied(benchmark::State &state)
 {
     readCompany(state);
@@ -636,17 +738,29 @@ void addTwentyThousandRemarks(benchmark::State &state)
         return;
     }
     static const char *ways[] = {"Paid by", "Cheque of", "UPI from", "Sent through", "Cash with"};
+    // Each typed in a quick receipt of its own on the day of one of the history's, which keeps
+    // it as its posting's remark and as its own narration.
+    const qint64 top = lastVoucher(d);
     db::Transaction tx(d);
     for (int n = 0; n < Remarks; ++n) {
         const qint64 receipt = receipts.at(qsizetype(n) * receipts.size() / Remarks);
+        const QString remark =
+            QStringLiteral("%1 %2, slip %3")
+                .arg(QLatin1String(ways[n % 5]), history::historyCustomerName(n % 18000 + 1))
+                .arg(n + 1);
+        // One in 5,000 a combined receipt of its own (no customer on the voucher), which the
+        // combined receipt window moves among.
+        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
+                                 "EntryDate, VchNo, AccountID, AccountName, TotalAmount, "
+                                 "LongNarration) SELECT ?, 'Receipt', Date, EntryDate, ?, "
+                                 "AccountID, CASE WHEN ? THEN NULL ELSE AccountName END, 0, ? "
+                                 "FROM Voucher WHERE VoucherID = ?"),
+                  {top + 1 + n, QString::number(900000 + n), n % 5000 == 0, remark, receipt});
         d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
                                  "AccountName, Amount, DC, ShortNarration) SELECT VoucherID, "
                                  "Date, 'Receipt', AccountID, AccountName, 0, 'C', ? FROM "
                                  "Voucher WHERE VoucherID = ?"),
-                  {QStringLiteral("%1 %2, slip %3")
-                       .arg(QLatin1String(ways[n % 5]), history::historyCustomerName(n % 18000 + 1))
-                       .arg(n + 1),
-                   receipt});
+                  {remark, top + 1 + n});
     }
     tx.commit();
 }
@@ -677,6 +791,41 @@ void BM_CombinedReceiptOpenRemarks(benchmark::State &state)
         },
         [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
     state.counters["remarks"] = w ? w->cboShortNarration->count() : 0;
+}
+
+// A move from one combined receipt to the one before it, the window open on the last, with
+// 20,000 narrations in the book. The floor: the receipt's voucher and postings read bare.
+void BM_CombinedReceiptMoveRemarks(benchmark::State &state)
+{
+    addTwentyThousandRemarks(state);
+    answerAtTheCounter();
+    std::unique_ptr<frmCombinedReceipt> w;
+    qint64 shown = 0;
+    timeWait(
+        state, "combined move, 20,000 narrations",
+        [&] {
+            w->cmdPrev->click();
+            shown = w->voucherId;
+        },
+        [&] {
+            db::Database &d = data::CompanyDb();
+            for (const char *table : {"Voucher", "Tran"})
+                readBare(d, int(d.columns(QLatin1String(table)).size()),
+                         QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ?")
+                             .arg(QLatin1String(table)),
+                         {shown});
+        },
+        [&] {
+            if (!w || cacheOf(state) == Cache::Cold) {
+                w = std::make_unique<frmCombinedReceipt>();
+                w->show();
+            }
+            w->cmdLast->click();
+        });
+    state.counters["narrations"] = w ? w->cboLongNarration->count() : 0;
+    if (shown == 0)
+        state.SkipWithError("no combined receipt was shown");
+    ui::setResponder({});
 }
 
 // ---- the year's registers (Ombrel)
@@ -757,8 +906,24 @@ void registerCounterWaits()
                           {"BM_CombinedReceiptSave", BM_CombinedReceiptSave, 5, 40},
                           {"BM_DeliveryDone", BM_DeliveryDone, 5, 40},
                           {"BM_DeliveryDoneAfterSearch", BM_DeliveryDoneAfterSearch, 5, 40},
+                          {"BM_QuickReceiptStoredAfterCustomerChanged",
+                           BM_QuickReceiptStoredAfterCustomerChanged, 5, 40},
                           {"BM_QuickReceiptOpenRemarks", BM_QuickReceiptOpenRemarks, 5, 0},
-                          {"BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0}};
+                          {"BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0},
+                          {"BM_CombinedReceiptMoveRemarks", BM_CombinedReceiptMoveRemarks, 5, 0}};
+    for (const int orders : {10000, 1000000})
+        for (const int field : {1, 2, 3, 4, 5, 6})
+            for (const int kind : {0, 1, 2, 3})
+                for (const int cold : {0, 1}) {
+                    auto *b = benchmark::RegisterBenchmark("BM_DeliverySearchField",
+                                                           BM_DeliverySearchField)
+                                  ->ArgNames({"orders", "cold", "field", "text"})
+                                  ->Args({orders, cold, field, kind})
+                                  ->UseManualTime()
+                                  ->Unit(benchmark::kMillisecond);
+                    if (cold)
+                        b->Iterations(3);
+                }
     for (const int orders : {10000, 1000000})
         for (const Wait &w : waits)
             for (const int cold : {0, 1}) {

@@ -85,7 +85,7 @@ void BM_StoreOrderListFirstPage(benchmark::State &state)
                 .openOrders(false, QStringLiteral("Order No."), QString());
         const int found = orders.count(d);
         QVector<QStringList> rows;
-        for (const movement::OrderListRow &r : orders.page(d, 0, 20))
+        for (const movement::OrderListRow &r : orders.after(d, std::nullopt, 20).rows)
             rows << movement::orderListTexts(r);
         benchmark::DoNotOptimize(rows);
         if (found != Orders / 20 || rows.size() != 20)
@@ -106,7 +106,7 @@ void BM_StoreOrderListEveryOrderOpen(benchmark::State &state)
             movement::PieceTransferStore(d, movement::Direction::ToStore)
                 .openOrders(false, QStringLiteral("Order No."), QString());
         const int found = orders.count(d);
-        benchmark::DoNotOptimize(orders.page(d, 0, 20));
+        benchmark::DoNotOptimize(orders.after(d, std::nullopt, 20).rows);
         if (found != Orders)
             state.SkipWithError("unexpected open orders");
     }
@@ -122,7 +122,7 @@ void BM_ShopOrderListFirstPage(benchmark::State &state)
             movement::PieceTransferStore(d, movement::Direction::ToShop)
                 .openOrders(false, QStringLiteral("Order No."), QString());
         const int found = orders.count(d);
-        benchmark::DoNotOptimize(orders.page(d, 0, 20));
+        benchmark::DoNotOptimize(orders.after(d, std::nullopt, 20).rows);
         if (found != Orders / 20)
             state.SkipWithError("unexpected orders in the store");
     }

@@ -43,7 +43,7 @@ public:
     static inline const QDate LastDay{2025, 3, 31};
     static constexpr int OrdersPerDay = 300;
     // Raise when the days or the way they are copied change: the kept companies go.
-    static constexpr int DaysVersion = 7;
+    static constexpr int DaysVersion = 8;
 
     enum class Opened { InPlace, OwnCopy };
     enum class Shop { InTown, NearBorder };

@@ -216,6 +216,27 @@ inline QString historyCity(const Shape &shape, qint64 id)
     return (id - 1) % 7 == 3 ? QStringLiteral("Pimpri") : QStringLiteral("Pune");
 }
 
+// A customer's house: a number on one of the town's streets.
+inline QString historyHouse(qint64 id)
+{
+    static const char *streets[] = {"MG Road",     "Tilak Road", "FC Road",
+                                    "JM Road",     "Karve Road", "Station Road",
+                                    "Market Yard", "Laxmi Road", "Nagar Road"};
+    return QStringLiteral("%1, %2")
+        .arg(id % 500 + 1)
+        .arg(QLatin1String(streets[id / 500 % std::size(streets)]));
+}
+// A customer's area: one of the town's, and a village at its edge for one in a hundred.
+inline QString historyArea(qint64 id)
+{
+    static const char *areas[] = {"Kothrud",  "Aundh",         "Baner", "Viman Nagar",
+                                  "Hadapsar", "Shivaji Nagar", "Camp",  "Kalyani Nagar",
+                                  "Wakad",    "Deccan"};
+    if (id % 100 == 42)
+        return QStringLiteral("Sus Gaon");
+    return QLatin1String(areas[id % std::size(areas)]);
+}
+
 // The customer of order `order` (from 0) of the day.
 inline qint64 historyCustomer(const Shape &shape, const QDate &day, int order)
 {
@@ -271,6 +292,17 @@ inline void setUpShop(const Shape &shape)
         a.state = QString::fromUtf8(state.name);
         a.stateCode = QString::fromUtf8(state.code);
         a.mobile1 = QStringLiteral("98%1").arg(id * 7919 % 100000000, 8, 10, QLatin1Char('0'));
+        // Where the clerk finds them, as a shop's customers carry it: house, ward, area, a
+        // landline for one in three and a second mobile for one in five.
+        a.address = historyHouse(id);
+        a.address2 = QStringLiteral("Ward %1").arg(id % 80 + 1);
+        a.area = historyArea(id);
+        if (id % 3 == 0)
+            a.phone =
+                QStringLiteral("020-2%1").arg(id * 104729 % 10000000, 7, 10, QLatin1Char('0'));
+        if (id % 5 == 0)
+            a.mobile2 =
+                QStringLiteral("97%1").arg(id * 15485863 % 100000000, 8, 10, QLatin1Char('0'));
         if (historyRegistered(id))
             a.gstNo = benchGstin(QStringLiteral("%1AAACR%2K1Z")
                                      .arg(a.stateCode)
@@ -446,6 +478,10 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
         r.accountText =
             historyCustomerName(customer) + QStringLiteral(" : ") + historyCity(shape, customer);
         r.amount = balance;
+        // A remark typed on one receipt in five, which the receipt keeps as its narration too.
+        if (i % 5 == 1)
+            r.remark =
+                i % 3 == 0 ? QStringLiteral("Paid by UPI") : QStringLiteral("Cash at counter");
         if (i % 7 == 2) { // the paise let go
             r.amount = data::Money::fromDouble(std::floor(balance.toDouble()));
             r.discount = balance - r.amount;

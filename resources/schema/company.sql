@@ -461,16 +461,20 @@ BEGIN
 END;
 
 -- The orders with a garment line still to hand over (ON15 below Qty - ON16 + ON17, not handed
--- over whole), each once with its book, date and number as the order stands: the delivery
--- window lists them in its order from these few rows, not from the lines of every year. The
--- triggers keep it inside whatever transaction writes the lines or the orders (a save, a
--- delivery and its undoing, an order re-dated, renumbered or deleted, another program's writes).
--- Not a table of the older files: the upgrade adds it and fills it from their lines.
+-- over whole), each once with its book, date, number, customer and the customer's name as the
+-- order stored it: the delivery window lists and searches them from these few rows, not from
+-- the documents of every year. The triggers keep it inside whatever transaction writes the lines
+-- or the orders (a save, a delivery and its undoing, an order re-dated, renumbered, saved for
+-- another customer or deleted, another program's writes).
+-- Not a table of the older files: the upgrade adds it and fills it from their lines; the
+-- customer's columns came later, and the upgrade adds and fills them on files that lack them.
 CREATE TABLE OpenOrders (
     VoucherID INTEGER PRIMARY KEY,
     TransactionType TEXT,
     Date TEXT,
-    VchNo TEXT
+    VchNo TEXT,
+    AccountID INTEGER,
+    AccountName TEXT
 );
 -- How many orders of each book OpenOrders holds: the delivery window shows the length of its
 -- list and reads the orders of the page it shows alone. Kept by the triggers of OpenOrders.
@@ -492,8 +496,9 @@ END;
 CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_LineCame AFTER INSERT ON "Transaction"
     WHEN NEW.ON15 < (NEW.Qty - NEW.ON16 + NEW.ON17) AND IFNULL(NEW.Status, '') <> 'Delivered'
 BEGIN
-    INSERT OR IGNORE INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
-        SELECT VoucherID, TransactionType, Date, VchNo FROM Voucher
+    INSERT OR IGNORE INTO OpenOrders (VoucherID, TransactionType, Date, VchNo, AccountID,
+            AccountName)
+        SELECT VoucherID, TransactionType, Date, VchNo, AccountID, AccountName FROM Voucher
         WHERE VoucherID = NEW.VoucherID;
 END;
 CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_LineWent AFTER DELETE ON "Transaction"
@@ -514,16 +519,18 @@ BEGIN
     DELETE FROM OpenOrders WHERE VoucherID = OLD.VoucherID
         AND NOT EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = OLD.VoucherID
             AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
-    INSERT OR IGNORE INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
-        SELECT VoucherID, TransactionType, Date, VchNo FROM Voucher
+    INSERT OR IGNORE INTO OpenOrders (VoucherID, TransactionType, Date, VchNo, AccountID,
+            AccountName)
+        SELECT VoucherID, TransactionType, Date, VchNo, AccountID, AccountName FROM Voucher
         WHERE VoucherID = NEW.VoucherID AND NEW.ON15 < (NEW.Qty - NEW.ON16 + NEW.ON17)
             AND IFNULL(NEW.Status, '') <> 'Delivered';
 END;
 CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_OrderCame AFTER INSERT ON Voucher
 BEGIN
     DELETE FROM OpenOrders WHERE VoucherID = NEW.VoucherID;
-    INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
-        SELECT NEW.VoucherID, NEW.TransactionType, NEW.Date, NEW.VchNo
+    INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo, AccountID, AccountName)
+        SELECT NEW.VoucherID, NEW.TransactionType, NEW.Date, NEW.VchNo, NEW.AccountID,
+            NEW.AccountName
         WHERE EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = NEW.VoucherID
             AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
 END;
@@ -532,13 +539,15 @@ BEGIN
     DELETE FROM OpenOrders WHERE VoucherID = OLD.VoucherID;
 END;
 CREATE TRIGGER IF NOT EXISTS tr_OpenOrders_OrderChanged AFTER UPDATE OF VoucherID,
-    TransactionType, Date, VchNo ON Voucher
+    TransactionType, Date, VchNo, AccountID, AccountName ON Voucher
     WHEN OLD.VoucherID IS NOT NEW.VoucherID OR OLD.TransactionType IS NOT NEW.TransactionType
         OR OLD.Date IS NOT NEW.Date OR OLD.VchNo IS NOT NEW.VchNo
+        OR OLD.AccountID IS NOT NEW.AccountID OR OLD.AccountName IS NOT NEW.AccountName
 BEGIN
     DELETE FROM OpenOrders WHERE VoucherID IN (OLD.VoucherID, NEW.VoucherID);
-    INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo)
-        SELECT NEW.VoucherID, NEW.TransactionType, NEW.Date, NEW.VchNo
+    INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo, AccountID, AccountName)
+        SELECT NEW.VoucherID, NEW.TransactionType, NEW.Date, NEW.VchNo, NEW.AccountID,
+            NEW.AccountName
         WHERE EXISTS (SELECT 1 FROM "Transaction" t WHERE t.VoucherID = NEW.VoucherID
             AND t.ON15 < (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered');
 END;
@@ -714,6 +723,29 @@ CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountChanged AFTER UPDATE OF Accou
         OR OLD.City IS NOT NEW.City OR OLD.Mobile1 IS NOT NEW.Mobile1
 BEGIN
     UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+END;
+-- The long narrations of the receipts ('LongNarration'): a receipt's narration written, changed or
+-- gone. The combined receipt keeps the list it read while this stays. Older files with the
+-- table gain the row and its triggers by the upgrade.
+INSERT INTO ListChanges (List, Changes) VALUES ('LongNarration', 0);
+CREATE TRIGGER IF NOT EXISTS tr_ListChanges_NarrationCame AFTER INSERT ON Voucher
+    WHEN NEW.TransactionType IN ('Receipt', 'My Receipt') AND NEW.LongNarration > ''
+BEGIN
+    UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'LongNarration';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ListChanges_NarrationWent AFTER DELETE ON Voucher
+    WHEN OLD.TransactionType IN ('Receipt', 'My Receipt') AND OLD.LongNarration > ''
+BEGIN
+    UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'LongNarration';
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ListChanges_NarrationChanged AFTER UPDATE OF TransactionType,
+    LongNarration ON Voucher
+    WHEN (OLD.TransactionType IS NOT NEW.TransactionType
+            OR OLD.LongNarration IS NOT NEW.LongNarration)
+        AND ((OLD.TransactionType IN ('Receipt', 'My Receipt') AND OLD.LongNarration > '')
+            OR (NEW.TransactionType IN ('Receipt', 'My Receipt') AND NEW.LongNarration > ''))
+BEGIN
+    UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'LongNarration';
 END;
 
 -- The tree of account groups, by UnderGroupID (0 = a primary group).

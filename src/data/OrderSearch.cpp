@@ -66,4 +66,32 @@ SearchClause orderSearchClause(const QString &field, const QString &text)
     return {};
 }
 
+SearchClause afterOrderPlace(const OrderPlace &place, const QString &prefix)
+{
+    const QString date = prefix + QStringLiteral("Date");
+    const QString number = prefix + QStringLiteral("VchNo");
+    const QString key = prefix + QStringLiteral("VoucherID");
+    SearchClause c;
+    // The number and key after the place's, on its date: a Null number is before every other.
+    QString sameDay;
+    db::Params sameDayParams;
+    if (place.vchNo.isNull()) {
+        sameDay = QStringLiteral("(%1 IS NOT NULL OR %2 > ?)").arg(number, key);
+        sameDayParams << place.voucherId;
+    } else {
+        sameDay = QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(number, key);
+        sameDayParams << place.vchNo << place.vchNo << place.voucherId;
+    }
+    if (place.date.isNull()) {
+        c.sql = QStringLiteral(" AND (%1 IS NOT NULL OR %2) ").arg(date, sameDay);
+        c.params = sameDayParams;
+    } else {
+        // The first term lets the engine start the list's index at the place's date.
+        c.sql = QStringLiteral(" AND %1 >= ? AND (%1 > ? OR (%1 = ? AND %2)) ").arg(date, sameDay);
+        c.params << place.date << place.date << place.date;
+        c.params += sameDayParams;
+    }
+    return c;
+}
+
 } // namespace data

@@ -23,4 +23,18 @@ struct SearchClause
 };
 SearchClause orderSearchClause(const QString &field, const QString &text);
 
+// Where an order stands in the order lists' order (Date, VchNo as text, VoucherID, the engine's
+// order of values: an order without a date or number before those with one), its values as
+// they were read from the file.
+struct OrderPlace
+{
+    QVariant date;
+    QVariant vchNo;
+    qint64 voucherId = 0;
+};
+// The condition " AND ..." on the orders after `place` in that order, with its values bound; the
+// columns named with `prefix` ("o." or empty). A list read on from its last order with it never
+// shows an order twice, whatever another program wrote ahead of it.
+SearchClause afterOrderPlace(const OrderPlace &place, const QString &prefix = {});
+
 } // namespace data

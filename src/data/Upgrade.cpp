@@ -527,10 +527,46 @@ void AddOpenOrders(db::Database &database)
     database.execute(createTableStatement(code, table));
     createTriggers(database, code, table);
     database.execute(
-        QStringLiteral("INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo) SELECT "
-                       "VoucherID, TransactionType, Date, VchNo FROM Voucher WHERE VoucherID IN "
+        QStringLiteral("INSERT INTO OpenOrders (VoucherID, TransactionType, Date, VchNo, "
+                       "AccountID, AccountName) SELECT VoucherID, TransactionType, Date, VchNo, "
+                       "AccountID, AccountName FROM Voucher WHERE VoucherID IN "
                        "(SELECT t.VoucherID FROM \"Transaction\" t WHERE t.ON15 < (t.Qty - "
                        "t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered')"));
+    tx.commit();
+}
+
+namespace {
+
+// A file whose open orders were kept before they carried their customers.
+bool openOrderCustomersDue(db::Database &database)
+{
+    return database.hasTable(QStringLiteral("OpenOrders")) &&
+           !database.hasColumn(QStringLiteral("OpenOrders"), QStringLiteral("AccountID"));
+}
+
+} // namespace
+
+void AddOpenOrderCustomers(db::Database &database)
+{
+    db::Transaction tx(database);
+    if (!openOrderCustomersDue(database))
+        return;
+    // The columns, the triggers as the schema keeps them now (those of the file copy orders
+    // without their customers), then each open order's customer as its order stores it.
+    database.execute(QStringLiteral("ALTER TABLE OpenOrders ADD COLUMN AccountID INTEGER"));
+    database.execute(QStringLiteral("ALTER TABLE OpenOrders ADD COLUMN AccountName TEXT"));
+    const db::Recordset triggers =
+        database.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                      "tbl_name IN ('OpenOrders', 'Transaction', 'Voucher') AND "
+                                      "name LIKE 'tr\\_OpenOrders\\_%' ESCAPE '\\'"));
+    for (int i = 0; i < triggers.recordCount(); ++i)
+        database.execute(QStringLiteral("DROP TRIGGER %1")
+                             .arg(db::quoteName(db::variantText(triggers.row(i).value(0)))));
+    createTriggers(database, companySchemaCode(), QStringLiteral("OpenOrders"));
+    database.execute(QStringLiteral(
+        "UPDATE OpenOrders SET AccountID = (SELECT v.AccountID FROM Voucher v WHERE v.VoucherID = "
+        "OpenOrders.VoucherID), AccountName = (SELECT v.AccountName FROM Voucher v WHERE "
+        "v.VoucherID = OpenOrders.VoucherID)"));
     tx.commit();
 }
 
@@ -555,7 +591,31 @@ void AddListChanges(db::Database &database)
     if (database.hasTable(table))
         return;
     addTable(database, companySchemaCode(), table,
-             {QStringLiteral("INSERT INTO ListChanges (List, Changes) VALUES ('Account', 0)")});
+             {QStringLiteral("INSERT INTO ListChanges (List, Changes) VALUES ('Account', 0), "
+                             "('LongNarration', 0)")});
+}
+
+namespace {
+
+// A file whose list of changes was kept before it counted the receipts' long narrations.
+bool narrationChangesDue(db::Database &database)
+{
+    return database.hasTable(QStringLiteral("ListChanges")) &&
+           database.scalar(QStringLiteral("SELECT 1 FROM ListChanges WHERE List = 'LongNarration'"))
+               .isNull();
+}
+
+} // namespace
+
+void AddNarrationChanges(db::Database &database)
+{
+    db::Transaction tx(database);
+    if (!narrationChangesDue(database))
+        return;
+    createTriggers(database, companySchemaCode(), QStringLiteral("ListChanges"));
+    database.execute(
+        QStringLiteral("INSERT INTO ListChanges (List, Changes) VALUES ('LongNarration', 0)"));
+    tx.commit();
 }
 
 void AddLineNames(db::Database &database)
@@ -1112,8 +1172,12 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          },
          onePart(AddOpenOrders),
          {QStringLiteral("OpenOrders"), QStringLiteral("OpenOrderCounts")}},
+        {[](db::Database &d) { return openOrderCustomersDue(d) ? 1 : 0; },
+         onePart(AddOpenOrderCustomers)},
         {newTableDue("ReceiptRemarks"), onePart(AddReceiptRemarks)},
         {newTableDue("ListChanges"), onePart(AddListChanges)},
+        {[](db::Database &d) { return narrationChangesDue(d) ? 1 : 0; },
+         onePart(AddNarrationChanges)},
         {indexStepsDue,
          [](db::Database &d, const UpgradeStepTeller &tell) {
              ensureIndexes(d, tell.partDone, tell.busy);

@@ -126,12 +126,19 @@ void AddGstBillYears(db::Database &database);
 // has, with the triggers that keep them, added to a file that lacks either (made before them)
 // and filled from its lines.
 void AddOpenOrders(db::Database &database);
+// The customer of each open order (OpenOrders.AccountID and AccountName, as the order stores
+// them), with the triggers that keep them, added to a file whose open orders lack them, and
+// filled from its orders.
+void AddOpenOrderCustomers(db::Database &database);
 // The table of the remarks of each book of receipts with the number of postings carrying each,
 // and its triggers, added to a file made before it and filled from its postings.
 void AddReceiptRemarks(db::Database &database);
 // The table of how often each list a window keeps was changed, with its triggers, added to a
 // file made before it; its counts start at 0.
 void AddListChanges(db::Database &database);
+// The count of the changes of the receipts' long narrations, with its triggers, added to a file
+// whose list of changes lacks it; it starts at 0.
+void AddNarrationChanges(db::Database &database);
 // The table of the highest key deleted from each keyed table, with the triggers that keep it,
 // added to a file made before it. Which keys the file deleted before is not known: each table
 // starts at its largest key of the day, so a key deleted above it is never given again from

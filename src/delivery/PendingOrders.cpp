@@ -19,25 +19,18 @@ const QString PendingLineOpen =
 QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const QString &field,
                                 const QString &text)
 {
+    // The orders with an open line are kept apart with their book, date, number and customer
+    // (OpenOrders): the list, and every search, reads these few rows (and the customers a
+    // search by their fields names), never the documents of the years delivered. A line the
+    // whole-line delivery handed over is not open, whatever its pieces say.
     const data::SearchClause search = data::orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook)};
     params += search.params;
-    // The orders with an open line are kept apart with their book, date and number
-    // (OpenOrders): without a search the list is their index read in its order, the few rows
-    // of the orders waiting and nothing of the years delivered. A search narrows the book's
-    // orders by its own index first and keeps those kept open. A line the whole-line delivery
-    // handed over is not open, whatever its pieces say.
-    if (search.sql.isEmpty())
-        return database.queryIds(QStringLiteral("SELECT VoucherID FROM OpenOrders WHERE "
-                                                "TransactionType = ? ORDER BY Date, VchNo, "
-                                                "VoucherID"),
-                                 params);
-    return database.queryIds(
-        QStringLiteral("SELECT VoucherID FROM Voucher WHERE +TransactionType = ? %1 "
-                       "AND EXISTS (SELECT 1 FROM OpenOrders o WHERE o.VoucherID = "
-                       "Voucher.VoucherID) ORDER BY Date, VchNo, VoucherID")
-            .arg(search.sql),
-        params);
+    return database.queryIds(QStringLiteral("SELECT VoucherID FROM OpenOrders WHERE "
+                                            "TransactionType = ? %1 ORDER BY Date, VchNo, "
+                                            "VoucherID")
+                                 .arg(search.sql),
+                             params);
 }
 
 int pendingOrderCount(db::Database &database, bool secondBook)
@@ -48,19 +41,66 @@ int pendingOrderCount(db::Database &database, bool secondBook)
         .toInt();
 }
 
-QVector<qint64> pendingOrderPage(db::Database &database, bool secondBook, int first, int count)
+namespace {
+
+// The book's open orders after `after`, " AND ..." with its values, or nothing without one.
+data::SearchClause pendingAfterClause(const std::optional<data::OrderPlace> &after)
 {
-    // The open orders' index from the page's first entry on: the entries before it are counted
-    // over, not read with their orders.
-    return database.queryIds(QStringLiteral("SELECT VoucherID FROM OpenOrders WHERE "
-                                            "TransactionType = ? ORDER BY Date, VchNo, VoucherID "
-                                            "LIMIT ? OFFSET ?"),
-                             {orderTypeOf(secondBook), count, first});
+    return after ? data::afterOrderPlace(*after) : data::SearchClause{};
 }
 
-qint64 newestPendingOrder(db::Database &database)
+} // namespace
+
+PendingPage pendingOrdersAfter(db::Database &database, bool secondBook,
+                               const std::optional<data::OrderPlace> &after, int count)
 {
-    return database.scalar(QStringLiteral("SELECT max(VoucherID) FROM OpenOrders")).toLongLong();
+    // The open orders' index from the place on, and in the same statement (one look at the
+    // file) how many follow the place: the page's last order is followed by those less the page.
+    PendingPage page;
+    if (count <= 0) {
+        page.following = pendingOrdersFollowing(database, secondBook, after);
+        return page;
+    }
+    const data::SearchClause place = pendingAfterClause(after);
+    const QString type = orderTypeOf(secondBook);
+    const QString following =
+        after ? QStringLiteral("SELECT count(*) FROM OpenOrders WHERE TransactionType = ? %1")
+                    .arg(place.sql)
+              : QStringLiteral("SELECT Orders FROM OpenOrderCounts WHERE TransactionType = ?");
+    db::Params params{type};
+    if (after)
+        params += place.params;
+    params << type;
+    params += place.params;
+    params << count;
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT VoucherID, Date, VchNo, (%1) FROM OpenOrders WHERE "
+                       "TransactionType = ? %2 ORDER BY Date, VchNo, VoucherID LIMIT ?")
+            .arg(following, place.sql),
+        params);
+    for (int i = 0; i < rs.recordCount(); ++i)
+        page.ids << rs.row(i).value(0).toLongLong();
+    if (!rs.isEmpty()) {
+        const QVector<QVariant> &last = rs.row(rs.recordCount() - 1);
+        page.last = data::OrderPlace{last.value(1), last.value(2), last.value(0).toLongLong()};
+        page.following = std::max(0, last.value(3).toInt() - int(page.ids.size()));
+    }
+    return page;
+}
+
+int pendingOrdersFollowing(db::Database &database, bool secondBook,
+                           const std::optional<data::OrderPlace> &after)
+{
+    if (!after)
+        return pendingOrderCount(database, secondBook);
+    const data::SearchClause place = pendingAfterClause(after);
+    db::Params params{orderTypeOf(secondBook)};
+    params += place.params;
+    return database
+        .scalar(QStringLiteral("SELECT count(*) FROM OpenOrders WHERE TransactionType = ? %1")
+                    .arg(place.sql),
+                params)
+        .toInt();
 }
 
 bool searchListsEveryOrder(const QString &field, const QString &text)

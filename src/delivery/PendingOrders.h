@@ -1,7 +1,11 @@
 #pragma once
 
+#include "data/OrderSearch.h"
+
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace db {
 class Database;
@@ -17,13 +21,22 @@ QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const Q
 
 // How many orders of the book have a line with pieces to hand over, as the file counts them.
 int pendingOrderCount(db::Database &database, bool secondBook);
-// The keys of `count` of those orders from the `first` (from 0), in the list's order:
-// pendingOrderIds without a search, a page of it.
-QVector<qint64> pendingOrderPage(db::Database &database, bool secondBook, int first, int count);
 
-// The largest key among the orders with a line to hand over, of either book (0 with none):
-// an order booked later has a larger one.
-qint64 newestPendingOrder(db::Database &database);
+// A page of the whole list read on from where the list read so far ends: the keys, the place of
+// the last one read, and how many orders of the book follow it (as one statement found them).
+struct PendingPage
+{
+    QVector<qint64> ids;
+    std::optional<data::OrderPlace> last;
+    int following = 0;
+};
+// Up to `count` keys of the book's list after `after` (from its first without one), in the
+// list's order: pendingOrderIds without a search, read on from the last order read.
+PendingPage pendingOrdersAfter(db::Database &database, bool secondBook,
+                               const std::optional<data::OrderPlace> &after, int count);
+// How many orders of the book's list follow `after` (all of them without one).
+int pendingOrdersFollowing(db::Database &database, bool secondBook,
+                           const std::optional<data::OrderPlace> &after);
 
 // Whether a search by `field` for `text` lists every pending order of the book (an empty
 // order number), as pendingOrderIds reads them.

@@ -458,8 +458,9 @@ void frmDeliveryGST::FillOrderPickList(int page)
         m_showsWholeList = searchListsEveryOrder(cboSearch->currentText(), txtSearch->text());
         if (m_showsWholeList) {
             m_wholeListCount = pendingOrderCount(company, secondBook());
-            m_wholeListNewest = newestPendingOrder(company);
             m_wholeListIds.clear();
+            m_wholeListRead.clear();
+            m_wholeListPlace.reset();
             m_wholeListBook = secondBook() ? 2 : 1;
         } else {
             m_pendingIds =
@@ -472,12 +473,25 @@ void frmDeliveryGST::FillOrderPickList(int page)
 QVector<qint64> frmDeliveryGST::wholeListKeys(int first, int count)
 {
     // The keys read so far are the list's first ones; those of a page further on are read
-    // then, from where the list read so far ends.
-    const int wanted = std::min(first + count, m_wholeListCount);
-    if (wanted > m_wholeListIds.size())
-        m_wholeListIds +=
-            pendingOrderPage(data::CompanyDb(), m_wholeListBook == 2, int(m_wholeListIds.size()),
-                             wanted - int(m_wholeListIds.size()));
+    // then, after the last one read, with how many orders follow them now. An order read
+    // already that another counter moved on (re-dated, renumbered) is not shown again.
+    const int wanted = first + count;
+    while (wanted > m_wholeListIds.size()) {
+        const int asked = wanted - int(m_wholeListIds.size());
+        const PendingPage page =
+            pendingOrdersAfter(data::CompanyDb(), m_wholeListBook == 2, m_wholeListPlace, asked);
+        for (const qint64 id : page.ids)
+            if (!m_wholeListRead.contains(id)) {
+                m_wholeListRead.insert(id);
+                m_wholeListIds << id;
+            }
+        if (page.last)
+            m_wholeListPlace = page.last;
+        m_wholeListCount = int(m_wholeListIds.size()) + page.following;
+        LV1->setRecordCount(m_wholeListCount);
+        if (page.ids.size() < asked)
+            break;
+    }
     return m_wholeListIds.mid(first,
                               std::max(0, std::min(count, int(m_wholeListIds.size()) - first)));
 }
@@ -486,18 +500,17 @@ void frmDeliveryGST::dropDeliveredOrder(qint64 orderId)
 {
     // The order just delivered goes from the list, and from the whole list as last read,
     // unless it has pieces still to hand over; neither is read again (what other counters did
-    // shows at the next search). The whole list is one shorter only when it held the order:
-    // among the keys read, or in the part not read yet and booked before the list was read
-    // (an order another counter booked since was found by a search, and is not in it).
+    // ahead of the keys read shows at the next search). The whole list's length is the keys
+    // kept and the orders that follow the last of them now, which the pages on will show.
     guarded([&] {
         if (orderId != 0 && !orderHasOpenLine(data::CompanyDb(), orderId)) {
             m_pendingIds.removeAll(orderId);
-            const bool read = m_wholeListIds.removeAll(orderId) > 0;
-            const bool unread =
-                m_wholeListIds.size() < m_wholeListCount && orderId <= m_wholeListNewest;
-            if (m_wholeListBook != 0 && (read || unread))
-                m_wholeListCount = std::max(0, m_wholeListCount - 1);
+            m_wholeListIds.removeAll(orderId);
         }
+        if (m_wholeListBook != 0)
+            m_wholeListCount =
+                int(m_wholeListIds.size()) +
+                pendingOrdersFollowing(data::CompanyDb(), m_wholeListBook == 2, m_wholeListPlace);
         const int shown = m_showsWholeList ? m_wholeListCount : int(m_pendingIds.size());
         const int pages = (shown + LV1->pageSize() - 1) / LV1->pageSize();
         showPendingPage(std::min(LV1->currentPage(), std::max(pages - 1, 0)));
@@ -547,7 +560,7 @@ void frmDeliveryGST::showPendingPage(int page)
         return rows;
     };
     if (m_showsWholeList) {
-        LV1->setResult(m_wholeListCount, [this, rowsOf](int first, int count) {
+        LV1->setReadOnResult(m_wholeListCount, [this, rowsOf](int first, int count) {
             return rowsOf(wholeListKeys(first, count));
         });
     } else {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/OrderSearch.h"
 #include "data/ShopOptions.h"
 #include "delivery/DeliveryBillTable.h"
 #include "delivery/DeliveryStore.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -160,17 +162,21 @@ private:
 
     ui::EntryForm *m_form;
     // `count` keys of the whole list from the `first` on, read as the pages shown need them and
-    // kept: the keys read so far are the list's first ones.
+    // kept: the keys read so far are the list's first ones, and a page further on is read after
+    // the last of them, never by its position (another counter's writes ahead of it would move
+    // it). The list's length follows what was read: the keys read and the orders after them.
     QVector<qint64> wholeListKeys(int first, int count);
 
     QVector<qint64> m_pendingIds; // the orders a search found
     // The book's whole list (no search) as last read, less the orders delivered since: its
-    // length, its keys read so far from the first on, the newest order it may hold (orders
-    // booked since have larger keys), and its book (1 the standard, 2 the second; 0 before the
-    // first reading). Whether the list shows it rather than a search.
+    // length, its keys read so far from the first on (and every key read, delivered since or
+    // not), where the last of them stood in the list when it was read, and its book (1 the
+    // standard, 2 the second; 0 before the first reading). Whether the list shows it rather
+    // than a search.
     int m_wholeListCount = 0;
     QVector<qint64> m_wholeListIds;
-    qint64 m_wholeListNewest = 0;
+    QSet<qint64> m_wholeListRead;
+    std::optional<data::OrderPlace> m_wholeListPlace;
     int m_wholeListBook = 0;
     bool m_showsWholeList = false;
     bool m_listShowsPending = false; // LV1 shows m_pendingIds, not one opened bill's order

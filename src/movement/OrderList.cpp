@@ -88,23 +88,32 @@ int OrderListQuery::count(db::Database &database) const
 
 namespace {
 
-// The orders that pass `where`, rows `first` on (at most `rows`), with their customers. The
-// page is cut from the orders first, so only its own customers are read.
+// The orders that pass `where` and `after` (at most `rows`), with their customers, and how many
+// orders pass them (with `counted`). The page is cut from the orders first, so only its own
+// customers are read.
 QVector<OrderListRow> readOrderRows(db::Database &database, const QString &where,
-                                    const db::Params &params, int first, int rows)
+                                    const db::Params &params, const data::SearchClause &after,
+                                    int rows, int *counted = nullptr)
 {
+    db::Params all;
+    if (counted)
+        all << params << after.params;
+    all << params << after.params << rows;
+    const QString whereAfter = where + after.sql;
     const db::Recordset rs = database.query(
         QStringLiteral(
             "SELECT v.VoucherID, v.Date, v.VchNo, v.AccountName, v.DeliveryModeName, "
             "v.DeliveryDate, v.NetAmount, v.Advance, v.TotalAmount, a.AccountID, a.Address, "
-            "a.Area, a.City, a.Phone, a.Mobile1, a.Mobile2, a.CategoryName, a.Occupation "
+            "a.Area, a.City, a.Phone, a.Mobile1, a.Mobile2, a.CategoryName, a.Occupation, %2 "
             "FROM (SELECT VoucherID, Date, VchNo, AccountID, AccountName, DeliveryModeName, "
             "DeliveryDate, NetAmount, Advance, TotalAmount FROM Voucher WHERE %1 "
-            "ORDER BY Date, VchNo, VoucherID LIMIT ? OFFSET ?) v "
+            "ORDER BY Date, VchNo, VoucherID LIMIT ?) v "
             "LEFT JOIN Account a ON a.AccountID = v.AccountID "
             "ORDER BY v.Date, v.VchNo, v.VoucherID")
-            .arg(where),
-        db::Params(params) << rows << first);
+            .arg(whereAfter, counted ? QStringLiteral("(SELECT COUNT(*) FROM Voucher WHERE ") +
+                                           whereAfter + QStringLiteral(")")
+                                     : QStringLiteral("0")),
+        all);
     QVector<OrderListRow> out;
     out.reserve(rs.recordCount());
     for (int i = 0; i < rs.recordCount(); ++i) {
@@ -113,6 +122,7 @@ QVector<OrderListRow> readOrderRows(db::Database &database, const QString &where
         r.voucherId = v[0].toLongLong();
         r.date = db::variantDate(v[1]);
         r.vchNo = db::variantText(v[2]);
+        r.place = data::OrderPlace{v[1], v[2], r.voucherId};
         r.accountName = db::variantText(v[3]);
         r.deliveryModeName = db::variantText(v[4]);
         r.deliveryDate = db::variantDate(v[5]);
@@ -129,22 +139,66 @@ QVector<OrderListRow> readOrderRows(db::Database &database, const QString &where
             r.category = db::variantText(v[16]);
             r.occupation = db::variantText(v[17]);
         }
+        if (counted && i == 0)
+            *counted = v[18].toInt();
         out << r;
     }
+    if (counted && out.isEmpty())
+        *counted = 0;
     return out;
 }
 
 } // namespace
 
-QVector<OrderListRow> OrderListQuery::page(db::Database &database, int first, int rows) const
+OrderListQuery::Page OrderListQuery::after(db::Database &database,
+                                           const std::optional<data::OrderPlace> &after, int rows,
+                                           bool counted) const
 {
-    return readOrderRows(database, m_where, m_params, first, rows);
+    Page page;
+    int passing = 0;
+    page.rows = readOrderRows(database, m_where, m_params,
+                              after ? data::afterOrderPlace(*after) : data::SearchClause{}, rows,
+                              counted ? &passing : nullptr);
+    if (counted)
+        page.following = std::max(0, passing - int(page.rows.size()));
+    return page;
+}
+
+OrderListPages::OrderListPages(db::Database &database, OrderListQuery query)
+    : m_query(std::move(query)), m_count(m_query.count(database))
+{}
+
+QVector<OrderListRow> OrderListPages::rows(db::Database &database, int first, int rows)
+{
+    // An order read already that another counter moved on (re-dated, renumbered) is not shown
+    // again.
+    const int wanted = first + rows;
+    while (wanted > m_rows.size()) {
+        const std::optional<data::OrderPlace> last =
+            m_rows.isEmpty() ? std::nullopt : std::optional(m_last);
+        const int asked = wanted - int(m_rows.size());
+        // The first page follows the count just read: the list is not counted twice.
+        const bool firstRead = m_rows.isEmpty();
+        const OrderListQuery::Page page = m_query.after(database, last, asked, !firstRead);
+        for (const OrderListRow &r : page.rows)
+            if (!m_read.contains(r.voucherId)) {
+                m_read.insert(r.voucherId);
+                m_rows << r;
+            }
+        if (!page.rows.isEmpty())
+            m_last = page.rows.last().place;
+        m_count = firstRead && int(page.rows.size()) == asked ? std::max(m_count, wanted)
+                                                              : int(m_rows.size()) + page.following;
+        if (page.rows.size() < asked)
+            break;
+    }
+    return m_rows.mid(first, std::max(0, std::min(rows, int(m_rows.size()) - first)));
 }
 
 std::optional<OrderListRow> orderListRow(db::Database &database, qint64 voucherId)
 {
     const QVector<OrderListRow> rows =
-        readOrderRows(database, QStringLiteral("VoucherID = ?"), {voucherId}, 0, 1);
+        readOrderRows(database, QStringLiteral("VoucherID = ?"), {voucherId}, {}, 1);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,6 +39,8 @@ struct OrderListRow
     QString phone; // Phone, Mobile1 and Mobile2 joined by ", "
     QString category;
     QString occupation;
+    // Where the order stood in the list's order when it was read.
+    data::OrderPlace place;
 };
 
 // The headings of the list's fifteen columns, the first (the VoucherID) hidden.
@@ -67,12 +70,40 @@ public:
                    const Condition &search);
 
     int count(db::Database &database) const;
-    // Rows `first` to `first + rows - 1`.
-    QVector<OrderListRow> page(db::Database &database, int first, int rows) const;
+    // Up to `rows` orders after `after` (from the first without one), and how many orders of
+    // the list follow the last of them: both read by one statement, at one moment (with
+    // `counted` false only the rows, `following` left 0).
+    struct Page
+    {
+        QVector<OrderListRow> rows;
+        int following = 0;
+    };
+    Page after(db::Database &database, const std::optional<data::OrderPlace> &after, int rows,
+               bool counted = true) const;
 
 private:
     QString m_where;
     db::Params m_params;
+};
+
+// A list as a window pages through it: the rows read so far, from its first, kept; a page
+// further on read after the last row read (never by its position, which another counter's
+// writes ahead of it would move), and the list's length what was read and what follows it.
+class OrderListPages
+{
+public:
+    OrderListPages(db::Database &database, OrderListQuery query);
+    // The orders the list can show, as last read.
+    int count() const { return m_count; }
+    // Rows `first` to `first + rows - 1`, read on from the last row read as far as they need.
+    QVector<OrderListRow> rows(db::Database &database, int first, int rows);
+
+private:
+    OrderListQuery m_query;
+    QVector<OrderListRow> m_rows;
+    QSet<qint64> m_read;
+    data::OrderPlace m_last; // where the last row read stood
+    int m_count = 0;
 };
 
 // One order's list row, whatever its type; nothing when the voucher is not there.

@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 using data::Money;
 
@@ -286,12 +287,15 @@ void frmDelivery::FillOrderPickList(int page)
         db::Database &company = data::CompanyDb();
         const movement::OrderListQuery orders = movement::WholeLineDeliveryStore(company).dueOrders(
             secondBook(), cboSearch->currentText(), txtSearch->text());
-        LV1->setResult(orders.count(company), [orders](int first, int count) {
+        // Read on from the last order read as the pages are shown, and kept.
+        auto pages = std::make_shared<movement::OrderListPages>(company, orders);
+        LV1->setReadOnResult(pages->count(), [this, pages](int first, int count) {
             QVector<QStringList> rows;
             movement::runGuarded([&] {
-                for (const movement::OrderListRow &r : orders.page(data::CompanyDb(), first, count))
+                for (const movement::OrderListRow &r : pages->rows(data::CompanyDb(), first, count))
                     rows << movement::orderListTexts(r);
             });
+            LV1->setRecordCount(pages->count());
             return rows;
         });
         LV1->fillListPage(page);

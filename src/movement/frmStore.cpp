@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 using data::Money;
 using movement::Direction;
@@ -199,12 +200,15 @@ void frmStore::FillOrderPickList(int page)
         const movement::OrderListQuery orders =
             movement::PieceTransferStore(company, m_direction)
                 .openOrders(secondBook(), cboSearch->currentText(), txtSearch->text());
-        LV1->setResult(orders.count(company), [orders](int first, int count) {
+        // Read on from the last order read as the pages are shown, and kept.
+        auto pages = std::make_shared<movement::OrderListPages>(company, orders);
+        LV1->setReadOnResult(pages->count(), [this, pages](int first, int count) {
             QVector<QStringList> rows;
             movement::runGuarded([&] {
-                for (const movement::OrderListRow &r : orders.page(data::CompanyDb(), first, count))
+                for (const movement::OrderListRow &r : pages->rows(data::CompanyDb(), first, count))
                     rows << movement::orderListTexts(r);
             });
+            LV1->setRecordCount(pages->count());
             return rows;
         });
         LV1->fillListPage(page);

@@ -153,6 +153,9 @@ struct KeptReceiptLists
     qint64 remarksChanges = -1;
     QStringList remarks[2]; // of each book
     bool remarksRead[2] = {false, false};
+    qint64 narrationsChanges = -1;
+    QStringList narrations[2]; // of each book
+    bool narrationsRead[2] = {false, false};
 };
 
 KeptReceiptLists &keptReceiptLists()
@@ -227,6 +230,29 @@ qint64 fillRemarkList(QComboBox *combo, db::Database &company, Book book)
     }
     const QString typed = combo->currentText();
     model->setStringList(kept.remarks[b]);
+    if (combo->isEditable())
+        combo->setEditText(typed);
+    return changes;
+}
+
+qint64 fillNarrationList(QComboBox *combo, db::Database &company, Book book)
+{
+    auto *model = qobject_cast<QStringListModel *>(combo->model());
+    if (!model)
+        return -1;
+    KeptReceiptLists &kept = keptReceiptLists();
+    const qint64 changes = longNarrationChanges(company);
+    if (changes != kept.narrationsChanges) {
+        kept.narrationsRead[0] = kept.narrationsRead[1] = false;
+        kept.narrationsChanges = changes;
+    }
+    const int b = book == Book::Second ? 1 : 0;
+    if (!kept.narrationsRead[b]) {
+        kept.narrations[b] = longNarrationList(company, book);
+        kept.narrationsRead[b] = true;
+    }
+    const QString typed = combo->currentText();
+    model->setStringList(kept.narrations[b]);
     if (combo->isEditable())
         combo->setEditText(typed);
     return changes;

@@ -27,6 +27,10 @@ void makeRemarkList(QComboBox *combo);
 // Fills the remarks box with the book's remarks (remarkList), kept likewise while no remark
 // came or went (remarkListChanges); the text typed stays. Returns that count.
 qint64 fillRemarkList(QComboBox *combo, db::Database &company, Book book);
+// Fills a narrations box (given its list by makeRemarkList) with the book's long narrations
+// (longNarrationList), kept likewise while none was written, changed or went
+// (longNarrationChanges); the text typed stays. Returns that count.
+qint64 fillNarrationList(QComboBox *combo, db::Database &company, Book book);
 
 // Puts each of `texts` into a remarks box's sorted list where a new reading would place it
 // (byte order, as the engine sorts), unless the list holds it already; the text typed stays.

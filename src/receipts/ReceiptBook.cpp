@@ -100,6 +100,13 @@ QStringList longNarrationList(db::Database &database, Book book)
                                receiptType(book));
 }
 
+qint64 longNarrationChanges(db::Database &database)
+{
+    return database
+        .scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'LongNarration'"))
+        .toLongLong();
+}
+
 QStringList postedRemarks(db::Database &database, Book book, qint64 voucherId)
 {
     // The voucher's own postings, by its key: the type and remark only checked ("+"), or the

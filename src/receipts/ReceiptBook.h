@@ -41,6 +41,9 @@ qint64 remarkListChanges(db::Database &database);
 
 // The long narrations used before on the book's vouchers, distinct and sorted.
 QStringList longNarrationList(db::Database &database, Book book);
+// How often a receipt's long narration was written, changed or went (ListChanges): a window
+// keeps the narrations it read while this stays. Read before the list.
+qint64 longNarrationChanges(db::Database &database);
 
 // The remarks a saved voucher's postings put in `remarkList`: what a window adds to the list
 // it holds after a save, instead of reading the list again.

@@ -137,6 +137,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     cboLongNarration->setEditable(true);
     cboLongNarration->setInsertPolicy(QComboBox::NoInsert);
     cboLongNarration->setMinimumWidth(360);
+    makeRemarkList(cboLongNarration);
     txtTotalReceiptAmt = new QLineEdit(this);
     txtTotalReceiptAmt->setReadOnly(true);
     txtTotalReceiptAmt->setFocusPolicy(Qt::NoFocus);
@@ -501,10 +502,8 @@ void frmCombinedReceipt::FillShortNarrationList()
 void frmCombinedReceipt::FillLongNarrationList()
 {
     try {
-        const QString text = cboLongNarration->currentText();
-        cboLongNarration->clear();
-        cboLongNarration->addItems(longNarrationList(data::CompanyDb(), book()));
-        cboLongNarration->setEditText(text);
+        m_narrationsRead = fillNarrationList(cboLongNarration, data::CompanyDb(), book());
+        m_narrationsBook = book();
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }
@@ -610,7 +609,10 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
         // The remarks as read before, unless one came or went since.
         if (remarkListChanges(data::CompanyDb()) != m_remarksRead || m_remarksBook != book())
             FillShortNarrationList();
-        FillLongNarrationList();
+        // The narrations likewise, unless one was written, changed or went since.
+        if (longNarrationChanges(data::CompanyDb()) != m_narrationsRead ||
+            m_narrationsBook != book())
+            FillLongNarrationList();
         cboLongNarration->setEditText(r.longNarration);
         for (const CombinedLine &line : r.lines) {
             auto *item = new QTreeWidgetItem(LVDr);

@@ -95,4 +95,7 @@ private:
     // The changes of the remarks as the list shown was read (-1: never), and its book.
     qint64 m_remarksRead = -1;
     receipts::Book m_remarksBook = receipts::Book::Standard;
+    // Those of the long narrations.
+    qint64 m_narrationsRead = -1;
+    receipts::Book m_narrationsBook = receipts::Book::Standard;
 };

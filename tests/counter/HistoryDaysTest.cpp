@@ -73,11 +73,13 @@ TableRows readTable(db::Database &d, const QString &table)
     sqlite3_stmt *stmt = nullptr;
     // The lists' count of comings and goings (Kind 2) tells how a day was written, not what
     // it holds: booked, a text may come and go again before the day ends.
-    // So does the count of the receipts' remarks coming and going (the row of no book).
-    const QString rows = table == QLatin1String("LineTexts") ? QStringLiteral(" WHERE Kind < 2")
-                         : table == QLatin1String("ReceiptRemarks")
-                             ? QStringLiteral(" WHERE TranType <> ''")
-                             : QString();
+    // So does the count of the receipts' remarks coming and going (the row of no book), and that
+    // of their narrations.
+    const QString rows =
+        table == QLatin1String("LineTexts")        ? QStringLiteral(" WHERE Kind < 2")
+        : table == QLatin1String("ReceiptRemarks") ? QStringLiteral(" WHERE TranType <> ''")
+        : table == QLatin1String("ListChanges") ? QStringLiteral(" WHERE List <> 'LongNarration'")
+                                                : QString();
     // The days and years of the GST bills, the marks of the keys deleted, the receipts'
     // remarks, the lists' counts of changes and the open orders' counts are tables by their
     // keys, without row ids.

@@ -141,14 +141,16 @@ TEST(KeptListsOtherProgram, Run)
 namespace {
 
 // The open orders as the documents say: the orders with a line that still has pieces to hand
-// over, not handed over whole, with their book, date and number.
+// over, not handed over whole, with their book, date, number and customer as stored.
 QString openOrdersOfTheLines(db::Database &d)
 {
     return d
         .scalar(QStringLiteral(
             "SELECT group_concat(VoucherID || '/' || TransactionType || '/' || Date || '/' || "
-            "VchNo, ' ') FROM (SELECT v.VoucherID, v.TransactionType, v.Date, v.VchNo FROM "
-            "Voucher v WHERE v.VoucherID IN (SELECT t.VoucherID FROM [Transaction] t WHERE t.ON15 "
+            "VchNo || '/' || IFNULL(AccountID, '-') || '/' || IFNULL(AccountName, '-'), ' ') "
+            "FROM (SELECT v.VoucherID, v.TransactionType, v.Date, v.VchNo, v.AccountID, "
+            "v.AccountName FROM Voucher v WHERE v.VoucherID IN (SELECT t.VoucherID FROM "
+            "[Transaction] t WHERE t.ON15 "
             "< (t.Qty - t.ON16 + t.ON17) AND IFNULL(t.Status, '') <> 'Delivered') ORDER BY "
             "v.VoucherID)"))
         .toString();
@@ -159,8 +161,9 @@ QString openOrdersKept(db::Database &d)
     return d
         .scalar(QStringLiteral(
             "SELECT group_concat(VoucherID || '/' || TransactionType || '/' || Date || '/' || "
-            "VchNo, ' ') FROM (SELECT VoucherID, TransactionType, Date, VchNo FROM OpenOrders "
-            "ORDER BY VoucherID)"))
+            "VchNo || '/' || IFNULL(AccountID, '-') || '/' || IFNULL(AccountName, '-'), ' ') "
+            "FROM (SELECT VoucherID, TransactionType, Date, VchNo, AccountID, AccountName FROM "
+            "OpenOrders ORDER BY VoucherID)"))
         .toString();
 }
 
@@ -225,6 +228,13 @@ TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
         {"re-dated",
          [&] { saveAgain(b, [](orders::OrderRecord &o) { o.date = o.date.addDays(-9); }); }},
         {"renumbered", [&] { saveAgain(mine, [](orders::OrderRecord &o) { o.vchNo = "900"; }); }},
+        {"saved for another customer",
+         [&] {
+             saveAgain(mine, [](orders::OrderRecord &o) {
+                 o.accountId = 2;
+                 o.accountName = QStringLiteral("RAVI KUMAR");
+             });
+         }},
         {"another order saved", [&] { book(2); }},
         {"deleted", [&] { orders::deleteOrder(db(), test::FullRights, a); }},
         {"another program hands a line over",
@@ -243,6 +253,12 @@ TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
              elsewhere(QStringLiteral("UPDATE Voucher SET TransactionType = ?, Date = "
                                       "'2024-05-30' WHERE VoucherID = ?"),
                        {delivery::orderTypeOf(true), b});
+         }},
+        {"another program renames an order's customer",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Voucher SET AccountName = 'RAVI K.' WHERE "
+                                      "VoucherID = ?"),
+                       {b});
          }},
         {"another program moves a line to another order",
          [&] {
@@ -271,11 +287,19 @@ TEST_F(KeptListsWalk, OpenOrdersFollowEveryWrite)
             const QVector<qint64> listed = pendingOfTheLines(db(), delivery::orderTypeOf(second));
             EXPECT_EQ(delivery::pendingOrderIds(db(), second, QStringLiteral("Order No."), {}),
                       listed);
-            // Its length as the file counts it, and its pages of two read from their first key.
+            // Its length as the file counts it, and its pages of two, each read on from the last
+            // order of the one before, with how many follow it.
             EXPECT_EQ(delivery::pendingOrderCount(db(), second), listed.size());
             QVector<qint64> paged;
-            for (int first = 0; first < listed.size() + 2; first += 2)
-                paged += delivery::pendingOrderPage(db(), second, first, 2);
+            std::optional<data::OrderPlace> last;
+            for (int page = 0; page <= listed.size() / 2; ++page) {
+                const delivery::PendingPage read =
+                    delivery::pendingOrdersAfter(db(), second, last, 2);
+                paged += read.ids;
+                EXPECT_EQ(read.following, listed.size() - paged.size());
+                if (read.last)
+                    last = read.last;
+            }
             EXPECT_EQ(paged, listed);
         }
     }
@@ -318,6 +342,7 @@ TEST_F(KeptListsWalk, ReceiptRemarksFollowEveryWrite)
         receipts::CombinedReceipt r;
         r.vchNo = QString::number(++number);
         r.date = day;
+        r.longNarration = QStringLiteral("Evening collection");
         for (const QString &remark : remarks)
             r.lines.append(
                 {QString::number(++number), 2, QStringLiteral("RAVI KUMAR"), Money(5), remark});
@@ -369,7 +394,25 @@ TEST_F(KeptListsWalk, ReceiptRemarksFollowEveryWrite)
          }},
         {"another program deletes postings",
          [&] { elsewhere(QStringLiteral("DELETE FROM Tran WHERE ShortNarration = 'Cheque'")); }},
+        {"another program changes a receipt's narration",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Voucher SET LongNarration = 'Morning collection' "
+                                      "WHERE LongNarration = 'Evening collection'"));
+         }},
+        {"another program moves a receipt to the second book",
+         [&] {
+             elsewhere(QStringLiteral("UPDATE Voucher SET TransactionType = 'My Receipt' WHERE "
+                                      "LongNarration = 'Morning collection'"));
+         }},
+        {"another program deletes a receipt with its narration",
+         [&] {
+             elsewhere(QStringLiteral("DELETE FROM Voucher WHERE LongNarration = 'Morning "
+                                      "collection'"));
+         }},
     };
+    // The narrations as the receipts carry them, and how often one was written, changed or went.
+    QStringList narrations[2];
+    qint64 narrationChanges = receipts::longNarrationChanges(db());
     QStringList lists[2];
     qint64 changes = receipts::remarkListChanges(db());
     for (const auto &w : writes) {
@@ -388,8 +431,21 @@ TEST_F(KeptListsWalk, ReceiptRemarksFollowEveryWrite)
             EXPECT_NE(counted, changes);
         }
         changes = counted;
+        bool narrated = false;
+        for (const receipts::Book book : {receipts::Book::Standard, receipts::Book::Second}) {
+            QStringList &before = narrations[book == receipts::Book::Second];
+            const QStringList now = receipts::longNarrationList(db(), book);
+            narrated = narrated || now != before;
+            before = now;
+        }
+        const qint64 narrationsCounted = receipts::longNarrationChanges(db());
+        if (narrated) {
+            EXPECT_NE(narrationsCounted, narrationChanges);
+        }
+        narrationChanges = narrationsCounted;
     }
     EXPECT_GT(changes, 0);
+    EXPECT_GT(narrationChanges, 0);
 }
 
 // The customers' count of changes moves with every change of what the receipt windows list of

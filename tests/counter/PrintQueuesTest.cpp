@@ -5,6 +5,7 @@
 // once whatever the printer does, and printing it again afterwards prints the same document.
 
 #include "CounterFixture.h"
+#include "data/Globals.h"
 #include "gstreturns/Templates.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmCRViewer.h"

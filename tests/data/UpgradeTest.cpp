@@ -926,6 +926,56 @@ TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
               QVariant(1));
 }
 
+// A file whose open orders were kept before they carried their customers, and whose list of
+// changes did not count the receipts' narrations, gets both: each open order's customer and
+// stored name from its order, and the narrations' count; the triggers keep them from then on.
+TEST_F(Upgrade, OlderOpenOrdersGetTheirCustomersAndTheNarrationsACount)
+{
+    db::Database &d = CompanyDb();
+    d.execute(QStringLiteral(
+        "INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo, AccountID, AccountName) "
+        "VALUES (1, 'Order Form', '2024-06-02', '7', 11, 'ASHA'), (2, 'Order Form', "
+        "'2024-06-01', '8', 12, 'RAVI')"));
+    d.execute(QStringLiteral(
+        "INSERT INTO \"Transaction\" (TransactionID, VoucherID, Qty, ON15, ON16, ON17, Status) "
+        "VALUES (1, 1, 2, 1, 0, 0, NULL), (2, 2, 1, 0, 0, 0, NULL)"));
+    // As such a file stands: the columns, the triggers and the count not there.
+    const db::Recordset triggers = d.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
+                       "'tr_OpenOrders_%' OR name LIKE 'tr_ListChanges_Narration%')"));
+    for (int r = 0; r < triggers.recordCount(); ++r)
+        d.execute(QStringLiteral("DROP TRIGGER %1")
+                      .arg(db::quoteName(triggers.at(r, QStringLiteral("name")).toString())));
+    test::dropColumns(d, QStringLiteral("OpenOrders"),
+                      {QStringLiteral("AccountID"), QStringLiteral("AccountName")});
+    d.execute(QStringLiteral("DELETE FROM ListChanges WHERE List = 'LongNarration'"));
+    EXPECT_TRUE(upgradeIsDue(d));
+    UpgradeCompanyDatabase();
+    EXPECT_FALSE(upgradeIsDue(d));
+    const auto open = [&] {
+        return d
+            .scalar(QStringLiteral(
+                "SELECT group_concat(r, ', ') FROM (SELECT VoucherID || ' ' || AccountID || ' ' "
+                "|| AccountName AS r FROM OpenOrders ORDER BY VoucherID)"))
+            .toString();
+    };
+    const auto narrationChanges = [&] {
+        return d.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = "
+                                       "'LongNarration'"));
+    };
+    EXPECT_EQ(open(), QStringLiteral("1 11 ASHA, 2 12 RAVI"));
+    EXPECT_EQ(narrationChanges(), QVariant(0));
+
+    // Kept from then on.
+    d.execute(QStringLiteral("UPDATE Voucher SET AccountID = 13, AccountName = 'MEENA' WHERE "
+                             "VoucherID = 2"));
+    d.execute(QStringLiteral("UPDATE Voucher SET AccountName = 'ASHA RAO' WHERE VoucherID = 1"));
+    d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
+                             "LongNarration) VALUES (8, 'Receipt', '2024-06-05', 'Evening')"));
+    EXPECT_EQ(open(), QStringLiteral("1 11 ASHA RAO, 2 13 MEENA"));
+    EXPECT_EQ(narrationChanges(), QVariant(1));
+}
+
 // Every key that a new document or master takes as the largest one plus 1, and every number
 // and list the counter reads at each receipt and delivery, is read from an index in its order,
 // on a new file and on an older file after its upgrade; the indexes that another one now

@@ -455,6 +455,100 @@ TEST_F(DeliveryLists, PendingOrderSearch)
     EXPECT_EQ(rows.at(1).city, QStringLiteral("Bengaluru"));
 }
 
+// Each of the seven search fields, by one key, a whole word, a rare value, a leading "*" and
+// nothing typed, in both books, finds the orders the documents' own query finds: the pending
+// orders' documents narrowed by the order's stored number and name or its customer's fields.
+TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
+{
+    exec(QStringLiteral("UPDATE Account SET Address = '12 MG Road', Address2 = 'Ward 7', Phone = "
+                        "'080-2222' WHERE AccountID = 1"));
+    exec(QStringLiteral("UPDATE Account SET Address = '5 Park Road', Address2 = 'W3', Mobile2 = "
+                        "'9988776655' WHERE AccountID = 2"));
+    exec(QStringLiteral("UPDATE Account SET Address2 = 'Ward 12', Phone = '0821-55' WHERE "
+                        "AccountID = 3"));
+    exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES "
+                        "(4, 'Zoya', 0, 'D')"));
+    addOrder(1, QStringLiteral("42"), 1, QDate(2024, 6, 2), {line(11, 1)});
+    addOrder(2, QStringLiteral("7"), 2, QDate(2024, 6, 1), {line(21, 2)});
+    addOrder(3, QStringLiteral("8"), 3, QDate(2024, 6, 1), {line(31, 1)});
+    addOrder(4, QStringLiteral("9"), 1, QDate(2024, 6, 3), {line(41, 1)}, 0, MyOrderType);
+    addOrder(5, QStringLiteral("10"), 2, QDate(2024, 6, 3), {line(51, 1)});
+    addOrder(6, QStringLiteral("11"), 3, QDate(2024, 6, 4), {line(61, 1)});
+    addOrder(7, QStringLiteral("12"), 4, QDate(2024, 6, 4), {line(71, 1)});
+    addOrder(8, QStringLiteral("42"), 2, QDate(2024, 5, 30), {line(81, 1)});
+    // Order 5 handed over; order 6 stored under the customer's earlier name.
+    exec(QStringLiteral("UPDATE [Transaction] SET ON15 = Qty WHERE VoucherID = 5"));
+    exec(QStringLiteral("UPDATE Voucher SET AccountName = 'Elli Old' WHERE VoucherID = 6"));
+
+    // The fields' conditions on the documents, their patterns as a typed text means them ("*"
+    // any run of characters, the rest as typed, a match from the start).
+    const auto condition = [](const QString &field) {
+        const QString customers =
+            QStringLiteral(" AND AccountID IN (SELECT AccountID FROM Account WHERE %1) ");
+        if (field == QLatin1String("Order No."))
+            return QStringLiteral(" AND VchNo LIKE ? ");
+        if (field == QLatin1String("Customer Name"))
+            return QStringLiteral(" AND AccountName LIKE ? ");
+        if (field == QLatin1String("Area"))
+            return customers.arg(QStringLiteral("(Area LIKE ?)"));
+        if (field == QLatin1String("City"))
+            return customers.arg(QStringLiteral("(City LIKE ?)"));
+        if (field == QLatin1String("House No."))
+            return customers.arg(QStringLiteral("(Address LIKE ?)"));
+        if (field == QLatin1String("Ward No."))
+            return customers.arg(QStringLiteral("(Address2 LIKE ?)"));
+        return customers.arg(
+            QStringLiteral("(Phone LIKE ?1) OR (Mobile1 LIKE ?1) OR (Mobile2 LIKE ?1)"));
+    };
+    const struct
+    {
+        QString field;
+        QString typed;
+        QString pattern;
+    } cases[] = {
+        {QStringLiteral("Order No."), QStringLiteral("042"), QStringLiteral("42")},
+        {QStringLiteral("Order No."), QStringLiteral("8"), QStringLiteral("8")},
+        {QStringLiteral("Customer Name"), QStringLiteral("r"), QStringLiteral("r%")},
+        {QStringLiteral("Customer Name"), QStringLiteral("asha rao"), QStringLiteral("asha rao%")},
+        {QStringLiteral("Customer Name"), QStringLiteral("Elli"), QStringLiteral("Elli%")},
+        {QStringLiteral("Customer Name"), QStringLiteral("*sons"), QStringLiteral("%sons%")},
+        {QStringLiteral("Customer Name"), QString(), QStringLiteral("%")},
+        {QStringLiteral("Area"), QStringLiteral("k"), QStringLiteral("k%")},
+        {QStringLiteral("Area"), QStringLiteral("Whitefield"), QStringLiteral("Whitefield%")},
+        {QStringLiteral("Area"), QStringLiteral("*nagar"), QStringLiteral("%nagar%")},
+        {QStringLiteral("Area"), QString(), QStringLiteral("%")},
+        {QStringLiteral("City"), QStringLiteral("Bengaluru"), QStringLiteral("Bengaluru%")},
+        {QStringLiteral("City"), QStringLiteral("*ru"), QStringLiteral("%ru%")},
+        {QStringLiteral("House No."), QStringLiteral("1"), QStringLiteral("1%")},
+        {QStringLiteral("House No."), QStringLiteral("*road"), QStringLiteral("%road%")},
+        {QStringLiteral("Ward No."), QStringLiteral("Ward"), QStringLiteral("Ward%")},
+        {QStringLiteral("Ward No."), QStringLiteral("W3"), QStringLiteral("W3%")},
+        {QStringLiteral("Ward No."), QString(), QStringLiteral("%")},
+        {QStringLiteral("Phone/Mob"), QStringLiteral("9"), QStringLiteral("9%")},
+        {QStringLiteral("Phone/Mob"), QStringLiteral("0821"), QStringLiteral("0821%")},
+        {QStringLiteral("Phone/Mob"), QStringLiteral("*55"), QStringLiteral("%55%")},
+        {QStringLiteral("Phone/Mob"), QString(), QStringLiteral("%")},
+    };
+    int found = 0;
+    for (const auto &c : cases)
+        for (const bool second : {false, true}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 \"%2\" %3")
+                    .arg(c.field, c.typed, second ? QStringLiteral("second book") : QString())
+                    .toStdString());
+            const QVector<qint64> documents = db().queryIds(
+                QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID IN (SELECT "
+                               "t.VoucherID FROM [Transaction] t WHERE t.ON15 < (t.Qty - t.ON16 "
+                               "+ t.ON17) AND IFNULL(t.Status, '') <> 'Delivered') %1 AND "
+                               "TransactionType IN (?2) ORDER BY Date, VchNo, VoucherID")
+                    .arg(condition(c.field)),
+                {c.pattern, orderTypeOf(second)});
+            EXPECT_EQ(pendingOrderIds(db(), second, c.field, c.typed), documents);
+            found += int(documents.size());
+        }
+    EXPECT_GT(found, 40); // the cases find orders, not only nothing
+}
+
 TEST_F(DeliveryLists, DeliveryBookListsTheBillsOfThePeriod)
 {
     bill(1, QStringLiteral("10"), QDate(2024, 6, 2), QStringLiteral("42"), QStringLiteral("Asha"));

@@ -175,8 +175,9 @@ TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
 }
 
 // After Done the order delivered leaves the list the window holds, and one with pieces still to
-// go stays, its page shown again; the list is not read again, so an order stored at another
-// counter meanwhile shows at the next search.
+// go stays, its page shown again; the orders read are not read again, so an order stored at
+// another counter meanwhile ahead of them shows at the next search, while one stored after them
+// shows as the list reads on after the last order it read.
 TEST_F(DeliveryWindow, DoneDropsTheOrderDeliveredFromTheListItHolds)
 {
     const auto oneShirt = [](qint64 line) {
@@ -197,6 +198,7 @@ TEST_F(DeliveryWindow, DoneDropsTheOrderDeliveredFromTheListItHolds)
     };
     ASSERT_EQ(listed(), (QStringList{"42", "43", "44"}));
     addOrder(13, QStringLiteral("45"), 1, QDate(2024, 6, 3), {oneShirt(131)});
+    addOrder(14, QStringLiteral("41"), 1, QDate(2024, 5, 30), {oneShirt(141)});
 
     const auto deliver = [&](const QString &number, int shirtsKept) {
         SCOPED_TRACE(number.toStdString());
@@ -220,15 +222,16 @@ TEST_F(DeliveryWindow, DoneDropsTheOrderDeliveredFromTheListItHolds)
         EXPECT_EQ(dialogs.lastText(), QStringLiteral("Orders Delivered Successfully"));
     };
     deliver(QStringLiteral("43"), 0);
-    EXPECT_EQ(listed(), (QStringList{"42", "44"}));
+    EXPECT_EQ(listed(), (QStringList{"42", "44", "45"}));
+    EXPECT_EQ(w.LV1->recordCount(), 3);
     deliver(QStringLiteral("42"), 1);
-    EXPECT_EQ(listed(), (QStringList{"42", "44"}));
+    EXPECT_EQ(listed(), (QStringList{"42", "44", "45"}));
     EXPECT_EQ(w.LV1->currentPage(), 0);
 
     // A search emptied reads the list again.
     QTest::keyClicks(w.txtSearch, QStringLiteral("4"));
     w.txtSearch->clear();
-    EXPECT_EQ(listed(), (QStringList{"42", "44", "45"}));
+    EXPECT_EQ(listed(), (QStringList{"41", "42", "44", "45"}));
 }
 
 // The clerk finds the order by its number, delivers it, and the window empties the search box:

@@ -40,7 +40,7 @@ protected:
         const movement::OrderListQuery q =
             PieceTransferStore(db(), direction).openOrders(secondBook, field, text);
         QStringList numbers;
-        for (const movement::OrderListRow &r : q.page(db(), 0, 1000))
+        for (const movement::OrderListRow &r : q.after(db(), std::nullopt, 1000).rows)
             numbers << r.vchNo;
         EXPECT_EQ(q.count(db()), numbers.size());
         return numbers;

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -433,3 +435,43 @@ TEST_F(CombinedReceiptWindow, EnterTakesTheNumberProposedWhoeverElseHoldsIt)
 }
 
 } // namespace
+
+// The long narrations' box lists the book's narrations through a model, completes what is typed
+// from them, and keeps them from one receipt shown to the next; a narration written, changed or
+// gone meanwhile (by any program) has the list read again at the next receipt shown.
+TEST_F(CombinedReceiptWindow, TheNarrationsAreKeptFromReceiptToReceiptUntilOneChanges)
+{
+    for (const char *narration : {"Counter, morning", "Counter, evening"}) {
+        CombinedReceipt r;
+        r.vchNo = QString::number(db().scalar("SELECT count(*) FROM Voucher").toInt() + 1);
+        r.date = day(6, 5);
+        r.longNarration = QString::fromUtf8(narration);
+        r.lines = {{QString(), asha, QStringLiteral("Asha"), data::Money(10), QString()}};
+        saveCombinedReceipt(db(), test::FullRights, r);
+    }
+    frmCombinedReceipt &w = *open();
+    auto *model = qobject_cast<QStringListModel *>(w.cboLongNarration->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->stringList(), (QStringList{"Counter, evening", "Counter, morning"}));
+    w.cboLongNarration->setFocus();
+    QTest::keyClicks(w.cboLongNarration->lineEdit(), QStringLiteral("Counter, m"));
+    EXPECT_EQ(w.cboLongNarration->currentText(), QStringLiteral("Counter, morning"));
+
+    QSignalSpy readAgain(model, &QAbstractItemModel::modelReset);
+    test::DialogScript dialogs;
+    w.cmdFirst->click();
+    w.cmdNext->click();
+    EXPECT_EQ(w.cboLongNarration->currentText(), QStringLiteral("Counter, evening"));
+    EXPECT_EQ(readAgain.count(), 0);
+    // Another voucher's narration is none of the list's.
+    exec(QStringLiteral("UPDATE Voucher SET LongNarration = 'Not a receipt' WHERE VoucherID = ?"),
+         {shirts});
+    w.cmdFirst->click();
+    EXPECT_EQ(readAgain.count(), 0);
+    exec(QStringLiteral("UPDATE Voucher SET LongNarration = 'Counter, noon' WHERE LongNarration "
+                        "= 'Counter, evening'"));
+    w.cmdNext->click();
+    EXPECT_EQ(readAgain.count(), 1);
+    EXPECT_EQ(model->stringList(), (QStringList{"Counter, morning", "Counter, noon"}));
+    EXPECT_EQ(w.cboLongNarration->currentText(), QStringLiteral("Counter, noon"));
+}

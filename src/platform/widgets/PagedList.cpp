@@ -118,6 +118,13 @@ void PagedList::setResult(int recordCount, RowFetcher fetch)
 {
     m_count = std::max(0, recordCount);
     m_fetch = std::move(fetch);
+    m_readOn = false;
+}
+
+void PagedList::setReadOnResult(int recordCount, RowFetcher fetch)
+{
+    setResult(recordCount, std::move(fetch));
+    m_readOn = true;
 }
 
 void PagedList::addRows(const QVector<QStringList> &rows)
@@ -142,7 +149,12 @@ void PagedList::fillListPage(int page)
     if (m_count > 0 && m_fetch) {
         const int first = m_pageSize * page;
         if (first < m_count)
-            addRows(m_fetch(first, std::min(m_pageSize, m_count - first)));
+            addRows(m_fetch(first, m_readOn ? m_pageSize : std::min(m_pageSize, m_count - first)));
+        // A list read on may have turned out shorter than this page: its last page shows.
+        if (m_readOn && page > 0 && m_count <= first) {
+            fillListPage((m_count - 1) / m_pageSize);
+            return;
+        }
     }
     ui::widenColumnsToCells(m_list);
     m_page = page;

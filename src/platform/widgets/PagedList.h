@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class QFrame;
@@ -69,6 +70,12 @@ public:
 
     // Replaces the stored result; shows nothing until a fill runs.
     void setResult(int recordCount, RowFetcher fetch);
+    // The same for a list read on from its last row as its pages are shown: the fetcher is
+    // asked for whole pages, returns the rows there are, and says how long it found the list
+    // (setRecordCount) as it reads; the counters and links follow what it found.
+    void setReadOnResult(int recordCount, RowFetcher fetch);
+    // The list's length as its fetcher found it while reading a page.
+    void setRecordCount(int recordCount) { m_count = std::max(0, recordCount); }
     int recordCount() const { return m_count; }
     // The page shown by the last paged fill (from 0).
     int currentPage() const { return m_page; }
@@ -122,6 +129,7 @@ private:
     QList<Qt::Alignment> m_alignments;
     QList<xlsx::ColumnKind> m_kinds;
     bool m_spaceOpens = false;
+    bool m_readOn = false;
 };
 
 } // namespace widgets
