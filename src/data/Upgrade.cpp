@@ -1207,7 +1207,13 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
                                          if (progress)
                                              progress->busy();
                                      }};
-        steps[i].run(database, tell);
+        // Whether the step is due is decided again, and its work done, in one transaction that
+        // holds the file: another program opening the file meanwhile waits for it, then finds
+        // the step taken and leaves it.
+        db::Transaction tx(database);
+        if (steps[i].due(database) > 0)
+            steps[i].run(database, tell);
+        tx.commit();
         reach(end);
     }
     return failure;

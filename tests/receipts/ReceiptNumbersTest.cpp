@@ -96,6 +96,7 @@ TEST(ReceiptCounter, Run)
             } else {
                 CombinedReceipt r;
                 r.date = day(6, 10);
+                r.vchNo = number;
                 r.lines = {{number, account, name, Money(10), QString()}};
                 saveCombinedReceipt(db, test::FullRights, r);
             }
@@ -148,6 +149,8 @@ TEST_F(ReceiptNumbers, ACounterFindingItsNumberTakenDrawsAgainOrIsRefused)
             combined->txtReceiptAmount->setText(QStringLiteral("25"));
             combined->cmdAddItemDr->click();
             ASSERT_EQ(combined->LVDr->topLevelItemCount(), 1);
+            if (combined->txtVchNo->text().isEmpty()) // the clerk's own under manual numbering
+                combined->txtVchNo->setText(QStringLiteral("900"));
             save = combined->cmdSave;
         }
         ASSERT_FALSE(drawn.isEmpty());
@@ -223,6 +226,7 @@ TEST_F(ReceiptsFixture, TheNextNumberAndTheListsAreThoseOfEveryPosting)
     const auto combined = [&](const QStringList &numbers, const QString &narration) {
         CombinedReceipt r;
         r.date = day(6, 11);
+        r.vchNo = numbers.first();
         r.longNarration = narration;
         for (const QString &n : numbers)
             r.lines.append({n, ravi, QStringLiteral("Ravi"), Money(5),
