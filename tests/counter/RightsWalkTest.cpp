@@ -656,7 +656,7 @@ TEST(RightsCounter, Run)
         }
         const qint64 userId = parts.value(1).toLongLong();
         if (verb == QLatin1String("delete-user")) {
-            admin::deleteUser(test::FullRights, userId);
+            admin::deleteUser(admin::SuperUserPosition, userId);
         } else if (verb == QLatin1String("delete-position")) {
             // The positions store keeps a position a stored user holds: his position goes, rows
             // and rights, as a file mended by hand or an older copy of the program leaves it.
