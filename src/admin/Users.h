@@ -41,13 +41,13 @@ qint64 nextUserId();
 
 // Each runs in one transaction. They throw Refusal for a rule of the shop and DbError for
 // a database failure; nothing is written then. Changing and deleting refuse a user another
-// counter moved off the signed-in clerk's position meanwhile (checkMayActOnUser). A name is stored without blanks at its ends.
-// Each refuses first, inside its transaction, a signed-in position (`signedIn`) whose right on
-// "User" for its action ("Add", "Modify", "Delete") is "N": "No Rights" (data::checkRight).
-// Adding and changing refuse then a position that is no longer one (data::positionExists):
-// "CASHIER is no longer a position: choose the position again."; and giving "SUPER USER" or
-// taking it away (a new user on it, a user moved to or from it) unless the signed-in user is
-// stored on it now (checkSuperUserNow).
+// counter moved off the signed-in clerk's position meanwhile (checkMayActOnUser). A name is stored
+// without blanks at its ends. Each refuses first, inside its transaction, a signed-in position
+// (`signedIn`) whose right on "User" for its action ("Add", "Modify", "Delete") is "N": "No Rights"
+// (data::checkRight). Adding and changing refuse then a position that is no longer one
+// (data::positionExists): "CASHIER is no longer a position: choose the position again."; and giving
+// "SUPER USER" or taking it away (a new user on it, a user moved to or from it) unless the
+// signed-in user is stored on it now (checkSuperUserNow).
 qint64 addUser(const QString &signedIn, const QString &name, const QString &position,
                const QString &password);
 // `openedName` is the name the user had when opened; an empty `newPassword` keeps the

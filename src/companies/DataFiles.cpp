@@ -366,8 +366,8 @@ private:
 
 void removeRestoresThatDied(db::Database &companyList)
 {
-    const QFileInfoList notes = QDir(restoreNotesFolder())
-                                    .entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
+    const QFileInfoList notes =
+        QDir(restoreNotesFolder()).entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
     for (const QFileInfo &note : notes) {
         // A restore under way in another program holds its lock.
         QLockFile lock(note.absoluteFilePath() + QStringLiteral(".lock"));
@@ -375,8 +375,9 @@ void removeRestoresThatDied(db::Database &companyList)
         if (!lock.tryLock(0))
             continue;
         QFile file(note.absoluteFilePath());
-        const QString folder =
-            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+        const QString folder = file.open(QIODevice::ReadOnly)
+                                   ? QString::fromUtf8(file.readAll()).trimmed()
+                                   : QString();
         file.close();
         // A restore that died after the company was listed leaves a company that stands.
         const bool listed =

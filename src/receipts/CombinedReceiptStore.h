@@ -43,8 +43,8 @@ struct CombinedReceipt
 // which refuses it, and "Not Required", which stores it as 0. They are unique in their book:
 // under "Manual" numbering a line whose number another receipt of the book holds
 // (receiptNumberUsedText) or an earlier line of the voucher holds (CombinedNumberRepeatedText)
-// is refused; under any other it is given the next number of the book instead. Each line's amount is kept rounded to the paisa, halves away
-// from zero.
+// is refused; under any other it is given the next number of the book instead. Each line's amount
+// is kept rounded to the paisa, halves away from zero.
 inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be zero");
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "

@@ -339,9 +339,8 @@ void frmCombinedReceipt::NextCombinedReceiptNo()
             ++NextReceiptCounter;
         else if (NextReceiptCounter == 0)
             NextReceiptCounter = nextReceiptNo(data::CompanyDb(), book());
-        txtReceiptNo->setText(NextReceiptCounter > MaxReceiptNo
-                                  ? QString()
-                                  : QString::number(NextReceiptCounter));
+        txtReceiptNo->setText(
+            NextReceiptCounter > MaxReceiptNo ? QString() : QString::number(NextReceiptCounter));
         txtReceiptNo->selectAll();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());

@@ -784,8 +784,8 @@ void frmQuickPayment::cmdSave_Click()
     try {
         // A number typed is a whole one; an empty one is drawn at the save, unless the
         // numbering is the clerk's.
-        if ((!r.number.isEmpty() || emptyReceiptNo(receiptNumbering(data::CompanyDb())) ==
-                                        EmptyReceiptNo::Refused) &&
+        if ((!r.number.isEmpty() ||
+             emptyReceiptNo(receiptNumbering(data::CompanyDb())) == EmptyReceiptNo::Refused) &&
             !data::WholeNumberAccepted(txtVchNo, ReceiptNoCaption, 1, int(MaxReceiptNo))) {
             keepRefusedNumber(r.number);
             return;
