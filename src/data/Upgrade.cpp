@@ -1208,7 +1208,7 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
         // beyond the count made at the start waits for it; a step not due tells nothing.
         const UpgradeStepTeller tell{[&] { reach(std::max(done, std::min(done + 1, end - 1))); },
                                      [&] {
-                                         if (end == done)
+                                         if (end == done || busy)
                                              return;
                                          busy = true;
                                          if (progress)
@@ -1218,6 +1218,9 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
         // holds the file: another program opening the file meanwhile waits for it, then finds
         // the step taken and leaves it.
         // (A step not due at the start may be by now: one before it dropped what it keeps.)
+        // The wait for a file another program holds cannot tell how far it has come either.
+        if (!steps[i].checksItself)
+            tell.busy();
         db::Transaction tx(database);
         if (steps[i].checksItself || steps[i].due(database) > 0)
             steps[i].run(database, tell);
