@@ -84,6 +84,13 @@ std::optional<UserRow> findUser(const QString &name)
                         {name}));
 }
 
+void checkMayActOnUser(const QString &signedIn, const UserRow &user)
+{
+    const QString acting = data::actingPosition(company(), signedIn);
+    if (acting != SuperUserPosition && user.position.compare(acting, Qt::CaseInsensitive) != 0)
+        throw Refusal(QStringLiteral("No Rights"), QString(), platform::Severity::Critical);
+}
+
 std::optional<UserRow> findUser(qint64 userId)
 {
     return firstUser(company().query(
@@ -131,6 +138,8 @@ void updateUser(const QString &signedIn, qint64 userId, const QString &openedNam
     if (!stored)
         throw Refusal(QStringLiteral("User Name: ") + openedName + QStringLiteral(" not found!"),
                       Caption);
+    // A clerk changes only the users of his own position as they are stored now.
+    checkMayActOnUser(signedIn, *stored);
     // Only a super user makes another or unmakes one.
     if ((stored->position == SuperUserPosition) != (position == SuperUserPosition))
         checkSuperUserNow(signedIn);
@@ -186,6 +195,7 @@ void deleteUser(const QString &signedIn, qint64 userId)
     db::Transaction tx(company());
     data::checkRight(company(), signedIn, data::rights::User, data::rights::Delete);
     checkUserMayBeDeleted(userId);
+    checkMayActOnUser(signedIn, *findUser(userId));
     company().execute(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     tx.commit();
 }

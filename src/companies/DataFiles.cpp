@@ -13,6 +13,8 @@
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -321,6 +323,75 @@ QString restoredCopyDamage(const db::DbError &e, const QString &temp)
 
 } // namespace
 
+namespace {
+
+// The notes of the restores under way, in the application folder: one a restore, naming the
+// company folder it made, beside a lock the restoring program holds while it works.
+QString restoreNotesFolder()
+{
+    return platform::appPath(QStringLiteral("Restoring"));
+}
+
+// Names the new folder while a restore works in it; the note goes when the restore ends,
+// whichever way. A program killed meanwhile leaves it, with a lock nobody holds.
+class RestoreUnderWay
+{
+public:
+    explicit RestoreUnderWay(const QString &folder)
+        : m_note(QDir(restoreNotesFolder())
+                     .filePath(QStringLiteral("%1-%2.txt")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QDateTime::currentMSecsSinceEpoch()))),
+          m_lock(m_note + QStringLiteral(".lock"))
+    {
+        QDir().mkpath(restoreNotesFolder());
+        m_lock.setStaleLockTime(0);
+        m_lock.tryLock(0);
+        platform::writeFileAtomically(m_note, folder.toUtf8());
+    }
+    ~RestoreUnderWay()
+    {
+        QFile::remove(m_note);
+        m_lock.unlock();
+    }
+    RestoreUnderWay(const RestoreUnderWay &) = delete;
+    RestoreUnderWay &operator=(const RestoreUnderWay &) = delete;
+
+private:
+    QString m_note;
+    QLockFile m_lock;
+};
+
+} // namespace
+
+void removeRestoresThatDied(db::Database &companyList)
+{
+    const QFileInfoList notes =
+        QDir(restoreNotesFolder()).entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
+    for (const QFileInfo &note : notes) {
+        // A restore under way in another program holds its lock.
+        QLockFile lock(note.absoluteFilePath() + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        QFile file(note.absoluteFilePath());
+        const QString folder = file.open(QIODevice::ReadOnly)
+                                   ? QString::fromUtf8(file.readAll()).trimmed()
+                                   : QString();
+        file.close();
+        // A restore that died after the company was listed leaves a company that stands.
+        const bool listed =
+            !folder.isEmpty() &&
+            !companyList
+                 .scalar(QStringLiteral("SELECT 1 FROM Company WHERE Path = ? LIMIT 1"), {folder})
+                 .isNull();
+        if (!folder.isEmpty() && !listed)
+            QDir(folder).removeRecursively();
+        QFile::remove(note.absoluteFilePath());
+        lock.unlock();
+    }
+}
+
 RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
                                   clsHuffman &coder)
 {
@@ -334,6 +405,8 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
     cancelDailyBackup();
 
     const NewCompanyFolder made = makeRestoreFolder(root, NextCompanyId());
+    // A restore killed from here on leaves its note: the next start removes the folder.
+    const RestoreUnderWay underWay(made.folder);
     RestoredCompany restored;
     restored.folder = made.folder;
     restored.companyNumber = made.companyNumber;

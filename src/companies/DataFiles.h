@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 namespace companies {
 
 class clsHuffman;
@@ -80,8 +84,14 @@ struct RestoredCompany
 // Turns a backup file into a new company folder under `root` (the stored data path):
 // the database is decoded or copied under a temporary name, must open with the password
 // and pass the engine's integrity check, and only then takes its name and is added to the
-// company list. A failure removes the new folder. Throws DbError or HuffmanError.
+// company list. A failure removes the new folder; while it works a note in the application
+// folder names the folder, so a restore killed part-way leaves it for the next start to
+// remove (removeRestoresThatDied). Throws DbError or HuffmanError.
 RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
                                   clsHuffman &coder);
+// At start: removes the folder of each restore that died part-way (its note left and its lock
+// free), unless the company list holds a company in it by then; a restore under way in another
+// program is left alone.
+void removeRestoresThatDied(db::Database &companyList);
 
 } // namespace companies

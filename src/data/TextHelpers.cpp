@@ -25,6 +25,12 @@ int KeyPressDecimal(int key)
     return ((key >= '0' && key <= '9') || key == '.' || key == Backspace) ? key : 0;
 }
 
+int KeyPressWholeNumber(int key)
+{
+    constexpr int CtrlV = 22;
+    return ((key >= '0' && key <= '9') || key == Backspace || key == CtrlV) ? key : 0;
+}
+
 int KeyPressNumberList(int key)
 {
     return ((key >= '0' && key <= '9') || key == ',' || key == '-' || key == '.' ||

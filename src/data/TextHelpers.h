@@ -13,6 +13,8 @@ int KeyPressYesNo(int key);      // y Y n N and Backspace
 int KeyPressNoQuotes(int key);   // drops ' # [ ]
 int KeyPressDecimal(int key);    // digits, "." and Backspace
 int KeyPressNumberList(int key); // digits , - . and Backspace
+// Digits, Backspace and Ctrl+V: a whole number's box; what is pasted is checked at its save.
+int KeyPressWholeNumber(int key);
 
 // Lower-cases the text, then upper-cases its first letter and every letter after a blank;
 // outer blanks are removed.

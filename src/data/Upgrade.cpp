@@ -1104,6 +1104,10 @@ struct UpgradeStep
     Run run;
     // Every table of the schema it creates on an older file: a copy taken before it lacks them.
     QStringList addsTables;
+    // Whether its work finds for itself what is left to do (the indexes, each made if it does
+    // not exist): it is not asked again inside its transaction, where the engine cannot plan
+    // the statements it would try.
+    bool checksItself = false;
 };
 
 std::function<qint64(db::Database &)> columnGroupDue(const Group &g)
@@ -1178,10 +1182,13 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {newTableDue("ListChanges"), onePart(AddListChanges)},
         {[](db::Database &d) { return narrationChangesDue(d) ? 1 : 0; },
          onePart(AddNarrationChanges)},
-        {indexStepsDue,
-         [](db::Database &d, const UpgradeStepTeller &tell) {
-             ensureIndexes(d, tell.partDone, tell.busy);
-         }},
+        [] {
+            UpgradeStep indexes(indexStepsDue, [](db::Database &d, const UpgradeStepTeller &tell) {
+                ensureIndexes(d, tell.partDone, tell.busy);
+            });
+            indexes.checksItself = true;
+            return indexes;
+        }(),
         {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableAsChargedStep) ? 0 : 1; },
          onePart(FillJobTaxableAsCharged),
          {QStringLiteral("UpgradeSteps")}},
@@ -1265,13 +1272,23 @@ std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
         // beyond the count made at the start waits for it; a step not due tells nothing.
         const UpgradeStepTeller tell{[&] { reach(std::max(done, std::min(done + 1, end - 1))); },
                                      [&] {
-                                         if (end == done)
+                                         if (end == done || busy)
                                              return;
                                          busy = true;
                                          if (progress)
                                              progress->busy();
                                      }};
-        steps[i].run(database, tell);
+        // Whether the step is due is decided again, and its work done, in one transaction that
+        // holds the file: another program opening the file meanwhile waits for it, then finds
+        // the step taken and leaves it.
+        // (A step not due at the start may be by now: one before it dropped what it keeps.)
+        // The wait for a file another program holds cannot tell how far it has come either.
+        if (!steps[i].checksItself)
+            tell.busy();
+        db::Transaction tx(database);
+        if (steps[i].checksItself || steps[i].due(database) > 0)
+            steps[i].run(database, tell);
+        tx.commit();
         reach(end);
     }
     return failure;

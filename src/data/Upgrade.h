@@ -30,6 +30,8 @@ std::optional<db::DbError> upgradeCompanyDatabase();
 // any step, `progress` is started with "Upgrading the company file..." and one step of the
 // bar for each step due (one for each index to build), and told each step done, up to the
 // end. A file that needs none (upgradeIsDue) is left as it is, and `progress` told nothing.
+// Each step decides again whether it is due, and does its work, inside one transaction that
+// holds the file, so programs opening an older file at once each open it, every step taken once.
 std::optional<db::DbError> upgradeCompanyDatabase(db::Database &database,
                                                   platform::Progress *progress);
 // Whether the file still needs a step of the upgrade (new columns, tables filled from the

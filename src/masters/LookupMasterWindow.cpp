@@ -21,7 +21,7 @@ namespace masters {
 
 namespace {
 
-const QString DiscountRateCaption = QStringLiteral("Discount [%]");
+const QString DiscountRateCaption = masters::LookupRateCaption;
 
 QFont entryFont()
 {
@@ -163,7 +163,7 @@ QString LookupMasterWindow::rowName(const db::Recordset &row) const
 
 bool LookupMasterWindow::fieldsAccepted()
 {
-    return !m_rate || data::AmountAccepted(m_rate, DiscountRateCaption);
+    return !m_rate || data::PercentAccepted(m_rate, DiscountRateCaption);
 }
 
 qint64 LookupMasterWindow::addRow()

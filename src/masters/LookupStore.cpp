@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "data/Lookups.h"
+#include "data/Money.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -65,6 +66,8 @@ qint64 addLookup(const LookupDefinition &def, const QString &name, double rate)
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    if (!def.rateColumn.isEmpty())
+        data::checkPercentage(rate, LookupRateCaption);
     const qint64 key = data::NextId(def.table, def.keyColumn);
     if (def.rateColumn.isEmpty())
         db.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
@@ -82,6 +85,8 @@ void updateLookup(const LookupDefinition &def, qint64 key, const QString &name, 
 {
     db::Database &db = data::CompanyDb();
     db::Transaction t(db);
+    if (!def.rateColumn.isEmpty())
+        data::checkPercentage(rate, LookupRateCaption);
     int changed = 0;
     if (def.rateColumn.isEmpty())
         changed = db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")

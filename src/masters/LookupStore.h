@@ -33,6 +33,9 @@ const LookupDefinition &deliveryModeDefinition();
 db::Recordset lookupRows(const LookupDefinition &def);
 // One row; empty when the key has none.
 db::Recordset lookupRow(const LookupDefinition &def, qint64 key);
+// The rate of a table that has one is a discount: a number from 0 to 100, refused otherwise
+// (data::checkPercentage, naming it by this caption) by the add and the update, nothing written.
+inline const QString LookupRateCaption = QStringLiteral("Discount [%]");
 // Adds a row under the next key and returns the key.
 qint64 addLookup(const LookupDefinition &def, const QString &name, double rate = 0);
 // Rewrites the row and copies the name into every copy table's rows with that key, and into

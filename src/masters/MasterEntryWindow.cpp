@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/TextHelpers.h"
 #include "masters/MasterHelpers.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Rows.h"
@@ -86,6 +87,9 @@ void MasterEntryWindow::cmdAdd_Click()
     m_form->resetFieldColours();
     try {
         m_keyBox->setText(QString::number(addRow()));
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;
@@ -139,6 +143,9 @@ void MasterEntryWindow::cmdUpdate_Click()
         return;
     try {
         updateRow();
+    } catch (const platform::Refusal &refusal) {
+        ui::showRefusal(refusal, this);
+        return;
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
         return;

@@ -280,6 +280,9 @@ void OrderCustomerPanel::showCustomer(const Customer &c, bool fromList)
     if (const auto category = orders::categoryDiscount(db, c.categoryId)) {
         m_categoryName = category->name;
         emit categoryDiscount(category->rate);
+        if (!category->notGiven.isEmpty())
+            ui::message(category->notGiven, ui::Buttons::Ok, ui::Icon::Exclamation, QString(),
+                        txtAccountName->window());
     }
 }
 

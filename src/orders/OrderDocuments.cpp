@@ -8,10 +8,12 @@
 #include "data/ShopOptions.h"
 #include "orders/LineNames.h"
 #include "orders/OrderLines.h"
+#include "orders/OrderNumbering.h"
 #include "orders/VariantJobs.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "printing/AmountInWords.h"
 #include "printing/Barcode39.h"
 
@@ -220,18 +222,37 @@ QString orderBarcodeText(const QString &vchNo)
     return text;
 }
 
+bool orderBarcodeDrawable(const QString &vchNo)
+{
+    const QString text = orderBarcodeText(vchNo);
+    return !text.isEmpty() && text.size() <= MaxOrderNoLength;
+}
+
 QString orderBarcodePictureName(qint64 voucherId, const QString &vchNo)
 {
-    if (voucherId <= 0 || orderBarcodeText(vchNo).isEmpty())
+    if (voucherId <= 0 || !orderBarcodeDrawable(vchNo))
         return {};
     return QString::number(voucherId) + QStringLiteral(".jpg");
+}
+
+QString orderBarcodeLeftOutText(const QString &vchNo)
+{
+    const QString text = orderBarcodeText(vchNo);
+    return QStringLiteral("Order No. %1 is too long for a barcode: its documents print without "
+                          "the barcode picture.")
+        .arg(text.size() > MaxOrderNoLength ? text.left(MaxOrderNoLength) + QStringLiteral("...")
+                                            : text);
 }
 
 QString SaveOrderBarcode(qint64 voucherId, const QString &vchNo)
 {
     const QString name = orderBarcodePictureName(voucherId, vchNo);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        // An older order's number too long for its barcode: the documents go without it.
+        if (voucherId > 0 && !orderBarcodeText(vchNo).isEmpty())
+            ui::message(orderBarcodeLeftOutText(vchNo), ui::Buttons::Ok, ui::Icon::Information);
         return name;
+    }
     // A save stages the bill and the barcode tags, each with the picture: the same order and
     // number draw the same picture, so one still in "Bar" is not drawn again.
     static QString lastDrawn;

@@ -27,10 +27,19 @@ namespace orders {
 QString orderBarcodeText(const QString &vchNo);
 // The picture's file name: the order's voucher id and ".jpg" ("12.jpg"), one file per order
 // whatever its number's letters or case. Empty for an order without a number (there is no
-// barcode to draw) and for one not stored yet.
+// barcode to draw), one whose barcode cannot be drawn (orderBarcodeDrawable) and one not
+// stored yet.
 QString orderBarcodePictureName(qint64 voucherId, const QString &vchNo);
+// Whether the order number's barcode can be drawn: a number of at most MaxOrderNoLength
+// characters. An older order's longer number prints its documents without the picture.
+bool orderBarcodeDrawable(const QString &vchNo);
+// "Order No. <its first characters>... is too long for a barcode: its documents print without
+// the barcode picture."
+QString orderBarcodeLeftOutText(const QString &vchNo);
 // Draws the barcode of the order's number and saves it in "Bar" (made when missing); returns
-// the file name, or an empty text when the order has no picture (above).
+// the file name, or an empty text when the order has no picture (above): a stored order whose
+// number is too long for one is told in a box (orderBarcodeLeftOutText), its documents going on
+// without it.
 QString SaveOrderBarcode(qint64 voucherId, const QString &vchNo);
 
 // The rows, one per job (bill), per tag (garment tags, barcode tags) or per sticker. The

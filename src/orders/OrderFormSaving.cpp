@@ -119,6 +119,10 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         ui::showRefusal(refusal, this);
         txtVchNo->setFocus();
         return false;
+    } catch (const OrderNumberTooLong &refusal) {
+        ui::showRefusal(refusal, this);
+        txtVchNo->setFocus();
+        return false;
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return false; // nothing was stored: the entry stays as it was

@@ -148,8 +148,16 @@ std::optional<CategoryDiscount> categoryDiscount(db::Database &db, qint64 catego
         {categoryId});
     if (rs.isEmpty())
         return std::nullopt;
-    return CategoryDiscount{Money::fromVariant(rs.value(0)),
-                            rs.text(QStringLiteral("CategoryName"))};
+    CategoryDiscount category{Money::fromVariant(rs.value(0)),
+                              rs.text(QStringLiteral("CategoryName")), QString()};
+    if (category.rate.isNegative() || category.rate > Money(100)) {
+        category.notGiven = QStringLiteral("The category %1 is stored with a discount of %2 %, "
+                                           "not from 0 to 100: this order gets no discount from "
+                                           "it. Put the discount right in the category's master.")
+                                .arg(category.name, category.rate.toText());
+        category.rate = Money();
+    }
+    return category;
 }
 
 QString balanceLine(const Money &balance)

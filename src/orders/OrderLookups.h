@@ -68,10 +68,14 @@ struct Customer
 QVector<qint64> customersNamed(db::Database &db, const QString &name);
 std::optional<Customer> customerById(db::Database &db, qint64 id);
 
+// A customer's category and the discount its orders get. A rate stored outside 0 to 100 (an
+// older program took any) gives none: the rate is 0 and `notGiven` is what the form says,
+// naming the category.
 struct CategoryDiscount
 {
     data::Money rate;
     QString name;
+    QString notGiven;
 };
 std::optional<CategoryDiscount> categoryDiscount(db::Database &db, qint64 categoryId);
 

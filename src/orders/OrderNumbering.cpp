@@ -103,6 +103,13 @@ OrderNumberTaken::OrderNumberTaken()
     : platform::Refusal(QStringLiteral("Order No. Already exists."), QStringLiteral(" "))
 {}
 
+OrderNumberTooLong::OrderNumberTooLong()
+    : platform::Refusal(QStringLiteral("Order No. can be at most %1 characters long: its barcode "
+                                       "would not print whole.")
+                            .arg(MaxOrderNoLength),
+                        QString(), platform::Severity::Exclamation)
+{}
+
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &o)
 {
     const QString number = o.vchNo.trimmed();
@@ -118,6 +125,8 @@ void checkOrderNumberIsFree(db::Database &db, const OrderRecord &o)
             stored.id(QStringLiteral("SeriesID")) == o.seriesId)
             return;
     }
+    if (number.size() > MaxOrderNoLength)
+        throw OrderNumberTooLong();
     if (orderNumberExists(db, o.transactionType, o.seriesId, number, o.voucherId))
         throw OrderNumberTaken();
 }

@@ -38,11 +38,24 @@ public:
     OrderNumberTaken();
 };
 
+// The longest order number: its Code 39 picture (22 symbols with the start and stop marks, 13
+// narrow units each) still prints readable in the narrowest picture box of the bills and labels.
+inline constexpr int MaxOrderNoLength = 20;
+// "Order No. can be at most 20 characters long: its barcode would not print whole.", told apart
+// as OrderNumberTaken is.
+class OrderNumberTooLong : public platform::Refusal
+{
+public:
+    OrderNumberTooLong();
+};
+
 struct OrderRecord;
 // The number check when the number box is left and again inside the save: an order whose
+// number is longer than MaxOrderNoLength is refused (OrderNumberTooLong), and one whose
 // number another order of its book and series already has (letter case and blanks at the ends
 // aside) is refused with "Order No. Already exists." (OrderNumberTaken: information box, no
-// title). A stored order keeping its number in its series, and an empty number, pass.
+// title). A stored order keeping its number in its series (however long an older program let
+// it be), and an empty number, pass.
 void checkOrderNumberIsFree(db::Database &db, const OrderRecord &order);
 
 class OrderFormPolicy;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace receipts {
 
@@ -16,42 +17,58 @@ using data::Money;
 namespace {
 
 // What each line relies on, read inside the save: its customer still in the master, and its
-// receipt number free among the receipts of the book it is saved to (the voucher's own lines
-// aside) and among the voucher's other lines, however the window came to hold it. Under
-// "Manual" numbering a taken number is refused; under any other the number is the program's,
-// and a taken one is drawn again: the next above the book's and the voucher's numbers.
+// receipt number a whole one from 1 up, free among the receipts of the book it is saved to (the
+// voucher's own lines aside) and among the voucher's other lines, however the window came to
+// hold it. Under "Manual" numbering an empty or taken number is refused; under "Not Required"
+// an empty one stays empty; under any other the number is the program's: an empty or taken
+// one is drawn, the next above the book's and the voucher's numbers. The voucher's own number
+// is checked and drawn likewise.
 void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
 {
-    const bool manual = receiptNumbering(database) == QLatin1String("Manual");
-    qint64 next = 0; // the number drawn last, 0 before the first
-    QSet<qint64> used;
-    for (CombinedLine &line : receipt.lines) {
+    const QString numbering = receiptNumbering(database);
+    const bool manual = numbering == QLatin1String("Manual");
+    const EmptyReceiptNo empty = emptyReceiptNo(numbering);
+    if (!receipt.vchNo.isEmpty() || empty == EmptyReceiptNo::Refused)
+        checkedReceiptNo(receipt.vchNo, VchNoCaption);
+    else if (empty == EmptyReceiptNo::Drawn)
+        receipt.vchNo = QString::number(
+            drawnReceiptNo(nextCombinedVoucherNo(database, receipt.book), VchNoCaption));
+    // Every number typed, before any is drawn above them.
+    qint64 highest = 0;
+    for (int i = 0; i < receipt.lines.size(); ++i) {
+        const CombinedLine &line = receipt.lines[i];
         data::checkCustomerStillExists(database, line.accountId,
                                        line.accountName.section(QStringLiteral(" : "), 0, 0));
-        if (!isReceiptNumber(line.receiptNo))
-            continue;
-        const qint64 number = Money::fromText(line.receiptNo).roundedAway(0).toDouble();
-        const auto use =
-            receiptNumberUse(database, line.receiptNo, receipt.book, receipt.voucherId);
-        if (!use && !used.contains(number)) {
-            used.insert(number);
-            continue;
+        if (!line.receiptNo.isEmpty() || empty == EmptyReceiptNo::Refused)
+            highest = std::max(highest, checkedReceiptNo(line.receiptNo, ReceiptNoCaption, i));
+    }
+    qint64 next = 0; // the number drawn last, 0 before the first
+    QSet<qint64> used;
+    for (int i = 0; i < receipt.lines.size(); ++i) {
+        CombinedLine &line = receipt.lines[i];
+        if (line.receiptNo.isEmpty()) {
+            if (empty != EmptyReceiptNo::Drawn)
+                continue;
+        } else {
+            const qint64 number = line.receiptNo.toLongLong();
+            const auto use =
+                receiptNumberUse(database, line.receiptNo, receipt.book, receipt.voucherId);
+            if (!use && !used.contains(number)) {
+                used.insert(number);
+                continue;
+            }
+            if (manual && use)
+                throw platform::Refusal(receiptNumberUsedText(line.receiptNo, *use), QString(),
+                                        platform::Severity::None);
+            if (manual)
+                throw platform::Refusal(CombinedNumberRepeatedText,
+                                        QStringLiteral("Receipt No. already entered"),
+                                        platform::Severity::Information);
         }
-        if (manual && use)
-            throw platform::Refusal(receiptNumberUsedText(line.receiptNo, *use), QString(),
-                                    platform::Severity::None);
-        if (manual)
-            throw platform::Refusal(CombinedNumberRepeatedText,
-                                    QStringLiteral("Receipt No. already entered"),
-                                    platform::Severity::Information);
-        if (next == 0) {
-            next = nextReceiptNo(database, receipt.book) - 1;
-            for (const CombinedLine &other : std::as_const(receipt.lines))
-                if (isReceiptNumber(other.receiptNo))
-                    next = std::max(
-                        next, qint64(Money::fromText(other.receiptNo).roundedAway(0).toDouble()));
-        }
-        line.receiptNo = QString::number(++next);
+        if (next == 0)
+            next = std::max(nextReceiptNo(database, receipt.book) - 1, highest);
+        next = drawnReceiptNo(next + 1, ReceiptNoCaption, i);
+        line.receiptNo = QString::number(next);
         used.insert(next);
     }
 }
@@ -145,8 +162,9 @@ CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
     CombinedReceipt r;
     r.voucherId = voucherId;
     r.book = bookOfType(v.text(QStringLiteral("TransactionType")));
-    r.vchNo = v.text(QStringLiteral("VchNo"));
-    r.opened = {v.text(QStringLiteral("TransactionType")), r.vchNo};
+    r.opened = {v.text(QStringLiteral("TransactionType")), v.text(QStringLiteral("VchNo"))};
+    // A voucher or line stored without a number holds 0: it shows none.
+    r.vchNo = r.opened.number == QLatin1String("0") ? QString() : r.opened.number;
     r.date = v.date(QStringLiteral("Date"));
     r.longNarration = v.text(QStringLiteral("LongNarration"));
     const db::Recordset t = database.query(
@@ -156,7 +174,9 @@ CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
     for (int i = 0; i < t.recordCount(); ++i) {
         CombinedLine line;
         const QVariant no = t.at(i, QStringLiteral("ON1"));
-        line.receiptNo = no.isNull() ? QString() : Money::fromVariant(no).toText();
+        line.receiptNo = no.isNull() || Money::fromVariant(no).isZero()
+                             ? QString()
+                             : Money::fromVariant(no).toText();
         line.accountId = t.at(i, QStringLiteral("AccountID")).toLongLong();
         line.accountName = db::variantText(t.at(i, QStringLiteral("AccountName")));
         line.amount = Money::fromVariant(t.at(i, QStringLiteral("Amount")));
@@ -206,14 +226,14 @@ qint64 nextCombinedVoucherNo(db::Database &database, Book book)
 {
     // VchNo is text: the numbers are compared as numbers, read from the highest down in the
     // index of the vouchers' numbers (ix_Voucher_Type_VchNoValue), nulls last as max() skips
-    // them.
+    // them; a number past the bound, which an older program may have stored, is passed over.
     const QVariant max = database.scalar(
         QStringLiteral("SELECT CAST(VchNo AS REAL) FROM Voucher WHERE TransactionType = ? "
-                       "ORDER BY CAST(VchNo AS REAL) DESC LIMIT 1"),
-        {receiptType(book)});
+                       "AND CAST(VchNo AS REAL) <= ? ORDER BY CAST(VchNo AS REAL) DESC LIMIT 1"),
+        {receiptType(book), MaxReceiptNo});
     if (max.isNull())
         return 1;
-    const qint64 next = Money::fromVariant(max).roundedAway(0).toDouble() + 1;
+    const qint64 next = qint64(std::floor(max.toDouble())) + 1;
     return next < 1 ? 1 : next;
 }
 

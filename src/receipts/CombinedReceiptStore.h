@@ -38,11 +38,13 @@ struct CombinedReceipt
 // a line's amount beyond what a shop can hold, or one that rounds to 0.00, throws
 // platform::Refusal (CombinedZeroLineText for the latter), nothing written. So does, read
 // inside the transaction, a line whose customer is no longer in the master. Receipt numbers,
-// read without blanks at their ends, are unique in their book: under "Manual" numbering a line
-// whose number another receipt of the book holds (receiptNumberUsedText) or an earlier line of
-// the voucher holds (CombinedNumberRepeatedText) is refused; under any other it is given the
-// next number of the book instead. Each line's amount is kept rounded to the paisa, halves away
-// from zero.
+// read without blanks at their ends, are whole numbers from 1 to MaxReceiptNo, the Vch No. too
+// (ReceiptNoRefusal naming the line); an empty one is drawn under every numbering but "Manual",
+// which refuses it, and "Not Required", which stores it as 0. They are unique in their book:
+// under "Manual" numbering a line whose number another receipt of the book holds
+// (receiptNumberUsedText) or an earlier line of the voucher holds (CombinedNumberRepeatedText)
+// is refused; under any other it is given the next number of the book instead. Each line's amount
+// is kept rounded to the paisa, halves away from zero.
 inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be zero");
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
@@ -72,8 +74,9 @@ enum class CombinedStep { First, Previous, Next, Last };
 std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, CombinedStep step,
                                           qint64 shownVoucherId);
 
-// The voucher numbers of combined receipts under "Automatic" numbering: the book's largest
-// plus 1, or 1; and whether a number is taken (the "Manual" check).
+// The voucher numbers of combined receipts under "Automatic" numbering: one above the book's
+// largest not past MaxReceiptNo (as nextReceiptNo), or 1; and whether a number is taken (the
+// "Manual" check).
 qint64 nextCombinedVoucherNo(db::Database &database, Book book);
 bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo);
 
@@ -82,7 +85,6 @@ bool voucherNoUsed(db::Database &database, Book book, const QString &vchNo);
 // A typed receipt number stands for the number it begins with; one that begins with none,
 // or with 0, names no receipt (and would match every posting without a number).
 bool isReceiptNumber(const QString &typed);
-inline const QString NotAReceiptNumber = QStringLiteral("Receipt No. should be a number above 0.");
 
 struct NumberUse
 {

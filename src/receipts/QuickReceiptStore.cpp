@@ -112,12 +112,19 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     if (const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
         !outside.isEmpty())
         refuse(outside);
+    // A number is a whole one from 1 up; an empty one is drawn here, refused under "Manual"
+    // and kept empty under "Not Required".
+    const QString numbering = receiptNumbering(database);
+    if (!r.number.isEmpty() || emptyReceiptNo(numbering) == EmptyReceiptNo::Refused)
+        checkedReceiptNo(r.number);
+    else if (emptyReceiptNo(numbering) == EmptyReceiptNo::Drawn)
+        r.number = QString::number(drawnReceiptNo(nextReceiptNo(database, r.book)));
     // The number as it stands now: another counter may have stored it since it was drawn. The
     // clerk's own number (Manual) is refused; the program's is drawn again.
     if (const auto use = receiptNumberUse(database, r.number, r.book, r.voucherId)) {
-        if (receiptNumbering(database) == QLatin1String("Manual"))
+        if (numbering == QLatin1String("Manual"))
             refuse(receiptNumberUsedText(r.number, *use));
-        r.number = QString::number(nextReceiptNo(database, r.book));
+        r.number = QString::number(drawnReceiptNo(nextReceiptNo(database, r.book)));
     }
     const QString number = numberText(r.number);
     qint64 id = r.voucherId;
@@ -206,6 +213,12 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     return id;
 }
 
+QString quickReceiptNo(db::Database &database, qint64 voucherId)
+{
+    return db::variantText(database.scalar(
+        QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {voucherId}));
+}
+
 QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
 {
     const db::Recordset v = database.query(
@@ -218,8 +231,9 @@ QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
     QuickReceipt r;
     r.voucherId = voucherId;
     r.book = bookOfType(v.text(QStringLiteral("TransactionType")));
-    r.number = v.text(QStringLiteral("VchNo"));
-    r.opened = {v.text(QStringLiteral("TransactionType")), r.number};
+    r.opened = {v.text(QStringLiteral("TransactionType")), v.text(QStringLiteral("VchNo"))};
+    // A receipt stored without a number holds 0: it shows none.
+    r.number = r.opened.number == QLatin1String("0") ? QString() : r.opened.number;
     r.date = v.date(QStringLiteral("Date"));
     // A customer deleted since is chosen by nobody: the receipt waits for a customer.
     r.accountId = v.id(QStringLiteral("Found"));

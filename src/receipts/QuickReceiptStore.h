@@ -63,19 +63,24 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 
 // Writes the receipt in one transaction: its voucher, the money lines (received, discount),
 // and one adjustment row per bill with an amount. Its number, read without blanks at its ends,
-// is unique in its book: one another receipt of the book holds by then is refused under
-// "Manual" numbering (ReceiptRefused, as checkQuickReceipt words it) and replaced by the
-// book's next number under any other. An update replaces every row of the
-// voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws DbError; an amount that
-// checkQuickReceipt refuses (amount and discount both 0 included), or an adjustment that is
-// negative, above its bill's balance as read inside the transaction (naming what is left), on
-// another customer's bill, or more than the receipt together, or a discount beyond what is
-// left to pay on the bills adjusted (their balances read inside the transaction, less the
+// is a whole number from 1 to MaxReceiptNo (checkedReceiptNo, ReceiptNoRefusal); an empty one
+// is given the book's next number (drawnReceiptNo) under every numbering but "Manual", which
+// refuses it, and "Not Required", which stores it as 0. It is unique in its book: one another
+// receipt of the book holds by then is refused under "Manual" numbering (ReceiptRefused, as
+// checkQuickReceipt words it) and replaced by the book's next number under any other. An update
+// replaces every row of the voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws
+// DbError; an amount that checkQuickReceipt refuses (amount and discount both 0 included), or an
+// adjustment that is negative, above its bill's balance as read inside the transaction (naming what
+// is left), on another customer's bill, or more than the receipt together, or a discount beyond
+// what is left to pay on the bills adjusted (their balances read inside the transaction, less the
 // amount received), throws ReceiptRefused, nothing written. Every amount is kept rounded to
 // the paisa. First, inside the transaction, `position` must hold "Add" on "Account Vouchers"
 // for a new receipt and "Modify" for a stored one (data::checkRight, platform::Refusal); then
 // the year as checkQuickReceipt checks it (ReceiptRefused).
 qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &r);
+
+// The receipt number a stored receipt was saved under, as typed or drawn.
+QString quickReceiptNo(db::Database &database, qint64 voucherId);
 
 // A stored receipt for modification. A customer that no longer exists gives accountId 0.
 // Throws DbError 3021 when the voucher is gone.

@@ -3,6 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <tuple>
 
 namespace receipts {
@@ -27,22 +30,59 @@ QString adjustmentTable(Book book)
     return book == Book::Second ? QStringLiteral("Ref1") : QStringLiteral("Ref");
 }
 
+QString receiptNoRangeText(const QString &caption)
+{
+    return QStringLiteral("%1 must be a whole number from 1 to %2.").arg(caption).arg(MaxReceiptNo);
+}
+
+qint64 checkedReceiptNo(const QString &typed, const QString &caption, int line)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString trimmed = typed.trimmed();
+    const qint64 number = digits.match(trimmed).hasMatch() ? trimmed.toLongLong() : 0;
+    if (number < 1 || number > MaxReceiptNo)
+        throw ReceiptNoRefusal(receiptNoRangeText(caption), line);
+    return number;
+}
+
+qint64 drawnReceiptNo(qint64 next, const QString &caption, int line)
+{
+    if (next > MaxReceiptNo)
+        throw ReceiptNoRefusal(
+            QStringLiteral("%1 cannot be drawn: this book's numbers have reached %2, the "
+                           "highest there is. Type a number not used yet.")
+                .arg(caption)
+                .arg(MaxReceiptNo),
+            line);
+    return next;
+}
+
+EmptyReceiptNo emptyReceiptNo(const QString &numbering)
+{
+    if (numbering == QLatin1String("Manual"))
+        return EmptyReceiptNo::Refused;
+    if (numbering == QLatin1String("Not Required"))
+        return EmptyReceiptNo::Kept;
+    return EmptyReceiptNo::Drawn;
+}
+
 qint64 nextReceiptNo(db::Database &database, Book book)
 {
     // A receipt voucher is of the book's type and refers to no order (ON2 0); deliveries
     // post under the "Sale" voucher, the whole-line delivery under a receipt voucher that
     // names its order in ON2, and both name the order on the posting too, so the book's own
     // postings are an index of their own (ix_Tran_Receipts_ON1), read from the highest number
-    // down to the first whose voucher is a receipt's: as max() counts them, nulls last.
+    // not past the bound down to the first whose voucher is a receipt's. A number an older
+    // program stored past the bound (or a text) is passed over, so the series never wraps.
     const QVariant max = database.scalar(
         QStringLiteral("SELECT t.ON1 FROM Tran t CROSS JOIN Voucher v ON v.VoucherID = "
                        "t.VoucherID WHERE t.TranType = ?1 AND IFNULL(t.ON2, 0) = 0 AND "
-                       "v.TransactionType = ?1 AND IFNULL(v.ON2, 0) = 0 ORDER BY t.ON1 DESC "
-                       "LIMIT 1"),
-        {receiptType(book)});
+                       "t.ON1 <= ?2 AND v.TransactionType = ?1 AND IFNULL(v.ON2, 0) = 0 "
+                       "ORDER BY t.ON1 DESC LIMIT 1"),
+        {receiptType(book), MaxReceiptNo});
     if (max.isNull())
         return 1;
-    const qint64 next = data::Money::fromVariant(max).roundedAway(0).toDouble() + 1;
+    const qint64 next = qint64(std::floor(max.toDouble())) + 1;
     return next < 1 ? 1 : next;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/FinancialYear.h"
 #include "data/Money.h"
+#include "platform/core/Refusal.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -27,8 +28,45 @@ Book bookOfType(const QString &transactionType);
 // both books stay in Ref, where the orders write them).
 QString adjustmentTable(Book book);
 
-// The next receipt number of a book: the largest number on the postings of its receipts
-// plus 1, or 1. Only receipts count (quick, combined and repaired ones); the postings that
+// Receipt numbers (a quick receipt's, a combined receipt's lines and its Vch No.) are whole
+// numbers from 1 to MaxReceiptNo.
+inline constexpr qint64 MaxReceiptNo = 999999999;
+inline const QString ReceiptNoCaption = QStringLiteral("Receipt No.");
+inline const QString VchNoCaption = QStringLiteral("Vch No.");
+
+// A receipt number a save refuses, in its words; `line` is the combined receipt's line at
+// fault, -1 for the number of the receipt or voucher itself. The window puts the focus on the
+// number's box.
+class ReceiptNoRefusal : public platform::Refusal
+{
+public:
+    explicit ReceiptNoRefusal(const QString &text, int line = -1)
+        : platform::Refusal(text, QString(), platform::Severity::Exclamation), line(line)
+    {}
+    int line;
+};
+
+// "<caption> must be a whole number from 1 to 999999999."
+QString receiptNoRangeText(const QString &caption);
+// A typed receipt number: digits alone, blanks at the ends aside ("007" is 7), from 1 to
+// MaxReceiptNo; anything else (empty, 0, "10.5", "-3", twenty digits) is refused
+// (ReceiptNoRefusal, receiptNoRangeText).
+qint64 checkedReceiptNo(const QString &typed, const QString &caption = ReceiptNoCaption,
+                        int line = -1);
+// A number drawn for a save, `next` as nextReceiptNo or nextCombinedVoucherNo give it: past
+// MaxReceiptNo the book has run out of numbers and the save is refused in words.
+qint64 drawnReceiptNo(qint64 next, const QString &caption = ReceiptNoCaption, int line = -1);
+
+// How a save takes a typed receipt number under the book's numbering: whether an empty one is
+// drawn (every numbering but "Manual" and "Not Required"), refused ("Manual") or kept empty
+// ("Not Required", stored as 0).
+enum class EmptyReceiptNo { Drawn, Refused, Kept };
+EmptyReceiptNo emptyReceiptNo(const QString &numbering);
+
+// The next receipt number of a book: one above the largest number on the postings of its
+// receipts that is not past MaxReceiptNo (one above its whole part: 11 after 10.5), or 1; it
+// never wraps, and it is MaxReceiptNo + 1 once the book holds MaxReceiptNo (drawnReceiptNo
+// refuses it). Only receipts count (quick, combined and repaired ones); the postings that
 // deliveries write carry an order's number and are left out.
 qint64 nextReceiptNo(db::Database &database, Book book);
 

@@ -230,9 +230,11 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
         if (voucherId != 0)
             return;
         try {
-            if (receiptNumbering(data::CompanyDb()) == QLatin1String("Automatic"))
-                txtVchNo->setText(
-                    QString::number(nextCombinedVoucherNo(data::CompanyDb(), book())));
+            if (receiptNumbering(data::CompanyDb()) == QLatin1String("Automatic")) {
+                // A book whose numbers have run out proposes none: the save says so.
+                const qint64 next = nextCombinedVoucherNo(data::CompanyDb(), book());
+                txtVchNo->setText(next > MaxReceiptNo ? QString() : QString::number(next));
+            }
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());
         }
@@ -253,8 +255,10 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     });
     m_form->onFocus(dtpDate, [this] { numberingOnDate(); });
     m_form->onKey(cmdSave, Qt::Key_F2, [this] { cmdSave_Click(); });
-    for (QLineEdit *box : {txtReceiptNo, txtReceiptAmount, txtVchNo})
-        data::installKeyFilter(box, &data::KeyPressDecimal);
+    data::installKeyFilter(txtReceiptAmount, &data::KeyPressDecimal);
+    // Receipt and voucher numbers are whole: digits as typed, anything pasted checked.
+    for (QLineEdit *box : {txtReceiptNo, txtVchNo})
+        data::installKeyFilter(box, &data::KeyPressWholeNumber);
     // The narrations complete from their lists; Delete and Backspace are not undone.
     for (QComboBox *combo : {cboShortNarration, cboLongNarration}) {
         combo->lineEdit()->installEventFilter(this);
@@ -336,30 +340,47 @@ void frmCombinedReceipt::NextCombinedReceiptNo()
             ++NextReceiptCounter;
         else if (NextReceiptCounter == 0)
             NextReceiptCounter = nextReceiptNo(data::CompanyDb(), book());
-        txtReceiptNo->setText(QString::number(NextReceiptCounter));
+        txtReceiptNo->setText(
+            NextReceiptCounter > MaxReceiptNo ? QString() : QString::number(NextReceiptCounter));
         txtReceiptNo->selectAll();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
     }
 }
 
-bool frmCombinedReceipt::refuseNonNumber(const QString &number)
+bool frmCombinedReceipt::refuseNonNumber(QLineEdit *box, const QString &caption)
 {
-    if (number.isEmpty() || isReceiptNumber(number))
+    const QString typed = box->text();
+    // An empty number is drawn at the save, unless the numbering is the clerk's.
+    try {
+        if (box->text().trimmed().isEmpty() &&
+            emptyReceiptNo(receiptNumbering(data::CompanyDb())) != EmptyReceiptNo::Refused)
+            return false;
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return true;
+    }
+    if (data::WholeNumberAccepted(box, caption, 1, int(MaxReceiptNo)))
         return false;
-    ui::message(NotAReceiptNumber, ui::Buttons::Ok, ui::Icon::Information,
-                QStringLiteral("Receipt No."), this);
-    txtReceiptNo->setFocus();
+    keepRefusedNumber(box, typed);
     return true;
+}
+
+void frmCombinedReceipt::keepRefusedNumber(QLineEdit *box, const QString &typed)
+{
+    // The focus proposes a number in the box: the clerk's own stays to be put right.
+    box->setFocus();
+    box->setText(typed);
+    box->selectAll();
 }
 
 bool frmCombinedReceipt::checkReceiptNoOnEnter()
 {
+    if (refuseNonNumber(txtReceiptNo, ReceiptNoCaption))
+        return false;
     const QString number = txtReceiptNo->text();
     if (number.isEmpty())
         return true;
-    if (refuseNonNumber(number))
-        return false;
     try {
         // The book's receipts, as Add Item, the save and the number proposed count them: a
         // delivery's money carries its order's number, which may be any receipt's too.
@@ -396,9 +417,9 @@ void frmCombinedReceipt::AddReceiptLine()
         txtReceiptAmount->selectAll();
         return;
     }
-    const QString number = txtReceiptNo->text();
-    if (refuseNonNumber(number))
+    if (refuseNonNumber(txtReceiptNo, ReceiptNoCaption))
         return;
+    const QString number = txtReceiptNo->text().trimmed();
     try {
         if (voucherId == 0 && !number.isEmpty()) {
             if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {
@@ -650,6 +671,8 @@ void frmCombinedReceipt::cmdSave_Click()
             }
             return;
         }
+        if (refuseNonNumber(txtVchNo, VchNoCaption))
+            return;
         CombinedReceipt r;
         r.voucherId = voucherId;
         r.opened = m_opened;
@@ -668,12 +691,15 @@ void frmCombinedReceipt::cmdSave_Click()
             BusyCursor busy;
             saved = saveCombinedReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
         }
-        // The message carries the numbers stored: one another counter took meanwhile was drawn
-        // again.
+        // The message and the window carry the numbers stored: an empty one was drawn, and one
+        // another counter took meanwhile drawn again.
         const CombinedReceipt stored = loadCombinedReceipt(data::CompanyDb(), saved);
-        for (int i = 0; i < r.lines.size() && i < stored.lines.size(); ++i)
-            if (isReceiptNumber(stored.lines[i].receiptNo))
-                r.lines[i].receiptNo = stored.lines[i].receiptNo;
+        txtVchNo->setText(stored.vchNo);
+        for (int i = 0; i < r.lines.size() && i < stored.lines.size(); ++i) {
+            r.lines[i].receiptNo = stored.lines[i].receiptNo;
+            if (QTreeWidgetItem *item = LVDr->topLevelItem(i))
+                item->setText(ColReceiptNo, stored.lines[i].receiptNo);
+        }
         QString smsStatus;
         if (combinedReceiptSmsHook())
             smsStatus = combinedReceiptSmsHook()(this, r);
@@ -686,6 +712,15 @@ void frmCombinedReceipt::cmdSave_Click()
         ClearEntryFields();
         NextReceiptCounter = 0;
         emptyEntry();
+    } catch (const ReceiptNoRefusal &refusal) {
+        ui::showRefusal(refusal, this);
+        // The line at fault comes back into the boxes, as a double click brings it.
+        if (QTreeWidgetItem *item = LVDr->topLevelItem(refusal.line)) {
+            LVDr->setCurrentItem(item);
+            LVDr_DblClick();
+        }
+        QLineEdit *box = refusal.line >= 0 ? txtReceiptNo : txtVchNo;
+        keepRefusedNumber(box, box->text());
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {

@@ -36,7 +36,8 @@ public:
     void LVDr_DblClick();
     bool checkReceiptNoOnEnter();
     // A typed number that names no receipt: says so, focus back in the box.
-    bool refuseNonNumber(const QString &number);
+    bool refuseNonNumber(QLineEdit *box, const QString &caption);
+    void keepRefusedNumber(QLineEdit *box, const QString &typed);
 
     void FillAccountList();
     void FillShortNarrationList();

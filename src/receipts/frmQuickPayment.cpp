@@ -291,8 +291,8 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
         // The bills' grid, once shown, keeps the keyboard for the first bill's amount.
         return !fraRef->isVisible();
     });
-    txtVchNo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtVchNo));
+    // A receipt number is whole: digits as typed, anything pasted checked at the save.
+    data::installKeyFilter(txtVchNo, data::KeyPressWholeNumber);
     // The amounts take digits and the point as typed, and read a pasted number as typed.
     for (QLineEdit *box : {txtPaymentAmount, txtDiscountAmount})
         data::installKeyFilter(box, data::KeyPressDecimal);
@@ -412,10 +412,20 @@ void frmQuickPayment::EnableSave()
 void frmQuickPayment::NextReceiptNo()
 {
     try {
-        txtVchNo->setText(QString::number(nextReceiptNo(data::CompanyDb(), book())));
+        // A book whose numbers have run out proposes none: the save says so.
+        const qint64 next = nextReceiptNo(data::CompanyDb(), book());
+        txtVchNo->setText(next > MaxReceiptNo ? QString() : QString::number(next));
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
+}
+
+void frmQuickPayment::keepRefusedNumber(const QString &typed)
+{
+    // The focus proposes a number in the box: the clerk's own stays to be put right.
+    txtVchNo->setFocus();
+    txtVchNo->setText(typed);
+    txtVchNo->selectAll();
 }
 
 void frmQuickPayment::ShowBalance()
@@ -774,6 +784,14 @@ void frmQuickPayment::cmdSave_Click()
     r.orderNos = txtOrderNo->text();
     r.adjustments = m_rows;
     try {
+        // A number typed is a whole one; an empty one is drawn at the save, unless the
+        // numbering is the clerk's.
+        if ((!r.number.isEmpty() ||
+             emptyReceiptNo(receiptNumbering(data::CompanyDb())) == EmptyReceiptNo::Refused) &&
+            !data::WholeNumberAccepted(txtVchNo, ReceiptNoCaption, 1, int(MaxReceiptNo))) {
+            keepRefusedNumber(r.number);
+            return;
+        }
         if (const auto refusal = checkQuickReceipt(data::CompanyDb(), r)) {
             if (refusal->reason == SaveRefusal::DuplicateNumber) {
                 // The number is the clerk's to change.
@@ -793,6 +811,10 @@ void frmQuickPayment::cmdSave_Click()
             return;
         }
         const qint64 saved = saveQuickReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
+        // The number the receipt was stored under, drawn by the save when the box was empty or
+        // its number taken meanwhile.
+        r.number = quickReceiptNo(data::CompanyDb(), saved);
+        txtVchNo->setText(r.number);
         // The staged print is of the receipt just saved, whatever the day list has ticked, and
         // is made of the rows read back now, whatever another counter stages while the
         // messages go and the box is up.
@@ -826,6 +848,9 @@ void frmQuickPayment::cmdSave_Click()
             printAfterSave(*staged);
     } catch (const ReceiptRefused &e) {
         ui::message(e.message(), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    } catch (const ReceiptNoRefusal &refusal) {
+        ui::showRefusal(refusal, this);
+        keepRefusedNumber(r.number);
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
     } catch (const db::DbError &e) {

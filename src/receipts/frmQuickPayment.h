@@ -37,6 +37,7 @@ public:
     void FillShortNarrationList();
     void ClearEntryFields();
     void EnableSave();
+    void keepRefusedNumber(const QString &typed);
     void NextReceiptNo();
     void ShowBalance();
 

@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "companies/DataFiles.h"
 #include "data/Databases.h"
 #include "data/Upgrade.h"
 #include "platform/core/Settings.h"
@@ -26,8 +27,15 @@ bool startUp()
         }
         data::EnsureProgramDatabases();
         // A company list that cannot be opened has shown its own box; start-up goes on.
-        if (data::OpenCompanyListDatabase())
+        if (data::OpenCompanyListDatabase()) {
             data::UpgradeCompanyListDatabase();
+            // A restore killed part-way left its new folder: it goes now, or at a later start
+            // when the list cannot be read.
+            try {
+                companies::removeRestoresThatDied(data::CompanyListDb());
+            } catch (const db::DbError &) {
+            }
+        }
         auto *splash = new frmSplash;
         splash->show();
         splash->repaint();

@@ -134,8 +134,8 @@ TEST_F(Users, NamesAreStoredWithoutBlanksAtTheirEnds)
 
     const qint64 ravi =
         scalar(QStringLiteral("SELECT UserID FROM Users WHERE UserName = 'RAVI'")).toLongLong();
-    admin::updateUser(test::FullRights, ravi, QStringLiteral("RAVI"), QStringLiteral(" RAVI K  "),
-                      QStringLiteral("CLERK"), QString());
+    admin::updateUser(admin::SuperUserPosition, ravi, QStringLiteral("RAVI"),
+                      QStringLiteral(" RAVI K  "), QStringLiteral("CLERK"), QString());
     EXPECT_EQ(stored("UserName", ravi), QStringLiteral("RAVI K"));
     exec(QStringLiteral("UPDATE Users SET UserName = 'ASHA  ' WHERE UserName = 'ASHA'"));
     EXPECT_THROW(admin::addUser(test::FullRights, QStringLiteral("asha"), QStringLiteral("CLERK"),
@@ -478,7 +478,8 @@ TEST_F(Users, OnlyAUserStoredOnSuperUserNowGivesSuperUserOrTakesItAway)
              admin::addUser(p, QStringLiteral("MEERA"), QStringLiteral("PACKER"),
                             QStringLiteral("pw"));
          }},
-        {"a super user given a new password", false,
+        // a user not of the clerk's position: only a super user reaches him
+        {"a super user given a new password", true,
          [](const QString &p) {
              admin::updateUser(p, 7, QStringLiteral("OWNER"), QStringLiteral("OWNER"),
                                admin::SuperUserPosition, QStringLiteral("new"));
@@ -552,4 +553,73 @@ TEST_F(Users, SearchOpensUsersByThePositionTheSignedInUserHoldsNow)
             }
         }
     }
+}
+
+// A clerk not stored on SUPER USER changes, renames, sets the password of or deletes only the
+// users stored on his own position as they stand at the store: a user another counter made a
+// super user or moved to another position meanwhile is refused, and so is every user of his old
+// position once he himself was moved; a super user reaches every user. "No Rights", nothing
+// changed.
+TEST_F(Users, AClerkChangesOnlyTheUsersStoredOnHisOwnPositionNow)
+{
+    const struct
+    {
+        const char *what, *clerkOn, *userOn;
+        bool allowed;
+    } standings[] = {
+        {"a user of his position", "CLERK", "CLERK", true},
+        {"a user made a super user meanwhile", "CLERK", "SUPER USER", false},
+        {"a user moved to PACKER meanwhile", "CLERK", "PACKER", false},
+        {"a user of his old position, he moved to PACKER", "PACKER", "CLERK", false},
+        {"a user of the position he was moved to", "PACKER", "PACKER", true},
+        {"any user, he made a super user", "SUPER USER", "PACKER", true},
+    };
+    // MOHAN (6) as the clerk opened him, stored on his position.
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &, const QString &)> store;
+    } work[] = {
+        {"deleted",
+         [](const QString &signedIn, const QString &) { admin::deleteUser(signedIn, 6); }},
+        {"renamed",
+         [](const QString &signedIn, const QString &position) {
+             admin::updateUser(signedIn, 6, QStringLiteral("MOHAN"), QStringLiteral("MOHAN R"),
+                               position, QString());
+         }},
+        {"given a password",
+         [](const QString &signedIn, const QString &position) {
+             admin::updateUser(signedIn, 6, QStringLiteral("MOHAN"), QStringLiteral("MOHAN"),
+                               position, QStringLiteral("new pw"));
+         }},
+    };
+    const auto everyUser = [this] {
+        return scalar(QStringLiteral("SELECT group_concat(UserID || ':' || UserName || ':' || "
+                                     "UserPosition || ':' || Password, ',') FROM Users"))
+            .toString();
+    };
+    for (const auto &s : standings)
+        for (const auto &w : work) {
+            const std::string what = std::string(s.what) + ", " + w.what;
+            exec(QStringLiteral("DELETE FROM Users WHERE UserID <> 1"));
+            exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, "
+                                "Password) VALUES (5, 'RAVI', 'RAVI', ?, 'x'), "
+                                "(6, 'MOHAN', 'MOHAN', ?, 'x')"),
+                 {QLatin1String(s.clerkOn), QLatin1String(s.userOn)});
+            data::CurrentUserID = 5;
+            data::CurrentUserName = QStringLiteral("RAVI");
+            data::CurrentUserPosition = QStringLiteral("CLERK"); // as he signed in
+            const QString before = everyUser();
+            try {
+                w.store(data::CurrentUserPosition, QLatin1String(s.userOn));
+                EXPECT_TRUE(s.allowed) << what << ": stored";
+                EXPECT_NE(everyUser(), before) << what;
+            } catch (const admin::Refusal &r) {
+                EXPECT_FALSE(s.allowed) << what << ": " << r.text.toStdString();
+                EXPECT_EQ(r.text, QStringLiteral("No Rights")) << what;
+                EXPECT_EQ(everyUser(), before) << what;
+            }
+        }
+    data::CurrentUserID = 0;
+    data::CurrentUserName.clear();
 }

@@ -11,8 +11,10 @@
 #include "platform/core/AppFolder.h"
 #include "platform/db/Transaction.h"
 #include "support/OldDatabase.h"
+#include "support/SelfProcess.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QLockFile>
 #include <QScopeGuard>
@@ -894,4 +896,124 @@ TEST_F(BackupRestore, AFirstPageThatIsNoDatabaseIsNamedDamaged)
                                             "opened as a database.")
                                  .arg(QDir::toNativeSeparators(file)));
     EXPECT_EQ(r.lastSoundCopy, sound);
+}
+
+// Another program restoring: "restore <backup file>|<root>" restores it and says so.
+TEST(RestoreProgram, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by BackupRestore.ARestoreKilledPartWayLeavesNoFolderAfterTheNextStart";
+    data::openCompanyList();
+    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
+         command = test::SelfProcess::listen()) {
+        const QStringList parts = command.section(QLatin1Char(' '), 1).split(QLatin1Char('|'));
+        companies::clsHuffman coder;
+        companies::RestoreBackupFile(parts.value(0), parts.value(1),
+                                     companies::backupKindOf(parts.value(0)), coder);
+        test::SelfProcess::say(QStringLiteral("restored"));
+    }
+    data::CloseAllDatabases();
+}
+
+// A restore killed at points along its way (its folder just made, the backup being decoded into
+// it, the company file named, the company listed) leaves its new folder for the next start,
+// which removes it unless the company made it into the list; a restore under way in another
+// program, and a restore that ended, are left alone.
+TEST_F(BackupRestore, ARestoreKilledPartWayLeavesNoFolderAfterTheNextStart)
+{
+    test::DialogScript dialogs; // the backup's own word
+    const QString company = app.path(QStringLiteral("Data 1"));
+    makeCompany(company, QStringLiteral("Alpha"), QDate(2024, 4, 1));
+    {
+        // Enough postings that the decoding takes a while.
+        auto d = db::Database::open(QDir(company).filePath(data::CompanyDatabaseName), password());
+        d->execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+            "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, AccountName, Amount) SELECT "
+            "i, '2024-05-01', 'Sale', i % 97, 'Customer ' || i, i + 0.5 FROM n"));
+    }
+    const QString plain = app.path(QStringLiteral("alpha.bkp"));
+    companies::backupCompanyDatabase(company, plain);
+    const QString packed = app.path(QStringLiteral("alpha.bk"));
+    companies::clsHuffman coder;
+    coder.EncodeFile(plain, packed);
+    const QString root = app.path(QStringLiteral("Restored"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    const QDir notes(platform::appPath(QStringLiteral("Restoring")));
+    const auto restoredFolders = [&] {
+        return QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const auto listedFolders = [] {
+        QStringList listed;
+        const db::Recordset rows = listRows();
+        for (int i = 0; i < rows.recordCount(); ++i)
+            listed << QFileInfo(rows.at(i, QStringLiteral("Path")).toString()).fileName();
+        listed.removeAll(QString());
+        listed.sort();
+        return listed;
+    };
+    // A point of the restore, told by what it left on disk so far.
+    const auto anyFile = [&](const QString &name) {
+        for (const QString &folder : restoredFolders())
+            if (QFileInfo::exists(QDir(QDir(root).filePath(folder)).filePath(name)))
+                return true;
+        return false;
+    };
+    const struct
+    {
+        const char *what;
+        std::function<bool()> reached;
+    } points[] = {
+        {"its note written", [&] { return !notes.entryList({QStringLiteral("*.txt")}).isEmpty(); }},
+        {"decoding",
+         [&] {
+             return anyFile(QStringLiteral("Revirorera12_bk.mdb")) ||
+                    anyFile(data::CompanyDatabaseName);
+         }},
+        {"the company file named", [&] { return anyFile(data::CompanyDatabaseName); }},
+    };
+    for (const auto &point : points) {
+        SCOPED_TRACE(point.what);
+        const QStringList before = listedFolders();
+        {
+            test::SelfProcess restoring(
+                QStringLiteral("RestoreProgram.Run"),
+                test::SelfProcess::companyEnvironment(app.folder(), company));
+            restoring.send(QStringLiteral("restore %1|%2").arg(packed, root));
+            // (a guard against a restore that never gets there, not a measure of it)
+            QDeadlineTimer guard(60000);
+            while (!point.reached() && !guard.hasExpired())
+                QThread::usleep(100);
+            EXPECT_TRUE(point.reached());
+            restoring.kill();
+        }
+        // The next start.
+        companies::removeRestoresThatDied(data::CompanyListDb());
+        EXPECT_EQ(restoredFolders(), listedFolders());
+        EXPECT_TRUE(notes.entryList({QStringLiteral("*.txt")}).isEmpty());
+        const QStringList after = listedFolders();
+        EXPECT_TRUE(after.size() == before.size() || after.size() == before.size() + 1);
+    }
+
+    // A restore that ended keeps its company; one under way elsewhere is not touched.
+    const int listed = int(listedFolders().size());
+    companies::RestoreBackupFile(plain, root, companies::BackupKind::Plain, coder);
+    ASSERT_EQ(listedFolders().size(), listed + 1);
+    QDir().mkpath(notes.path());
+    const QString underWay = QDir(root).filePath(QStringLiteral("Data 99"));
+    ASSERT_TRUE(QDir().mkpath(underWay));
+    const QString note = notes.filePath(QStringLiteral("elsewhere.txt"));
+    {
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(underWay.toUtf8());
+    }
+    QLockFile held(note + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    companies::removeRestoresThatDied(data::CompanyListDb());
+    EXPECT_TRUE(QFileInfo(underWay).isDir());
+    held.unlock();
+    companies::removeRestoresThatDied(data::CompanyListDb());
+    EXPECT_FALSE(QFileInfo::exists(underWay));
+    EXPECT_EQ(restoredFolders(), listedFolders());
 }

@@ -270,6 +270,10 @@ protected:
         r.voucherId = voucherId;
         r.date = day;
         r.lines = {{QString(), 2, QStringLiteral("RAVI"), Money(30), QString()}};
+        // A stored voucher's line numbered as it shows again (its number drawn at its save).
+        if (voucherId != 0)
+            r.lines.first().receiptNo =
+                receipts::loadCombinedReceipt(db(), voucherId).lines.first().receiptNo;
         return r;
     }
     // The stored combined receipt given a line of 25.00 for another customer.
@@ -547,7 +551,14 @@ protected:
                 const std::string what = step.store + std::string(", ") + c.what;
                 standAs(c, QLatin1String(step.entry), QLatin1String(step.action));
                 changeElsewhere(c);
-                const QString refusal = refusalOf(c, step.words);
+                QString refusal = refusalOf(c, step.words);
+                // A clerk not on SUPER USER changes only the users of the position he holds now
+                // (the user changed here is stored on the clerks' position).
+                if (refusal.isEmpty() && c.change == ClerkChange::Moved &&
+                    QLatin1String(step.entry) == QLatin1String("User") &&
+                    QLatin1String(step.action) != QLatin1String("Add") && c.movedTo != SuperUser &&
+                    c.movedTo != RightsClerk)
+                    refusal = QStringLiteral("No Rights");
                 const QString before = everything();
                 db::Transaction takenBack(db());
                 try {
@@ -676,7 +687,7 @@ TEST(RightsCounter, Run)
         }
         const qint64 userId = parts.value(1).toLongLong();
         if (verb == QLatin1String("delete-user")) {
-            admin::deleteUser(test::FullRights, userId);
+            admin::deleteUser(admin::SuperUserPosition, userId);
         } else if (verb == QLatin1String("delete-position")) {
             // The positions store keeps a position a stored user holds: his position goes, rows
             // and rights, as a file mended by hand or an older copy of the program leaves it.

@@ -8,12 +8,15 @@
 #include "support/DialogScript.h"
 #include "support/LongWork.h"
 #include "support/OldDatabase.h"
+#include "support/SelfProcess.h"
 #include "support/TestApp.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #define SQLITE_HAS_CODEC 1 // sqlite3_key, to write a file as another program would
 #include <sqlite3.h>
@@ -1335,4 +1338,98 @@ TEST_F(Upgrade, AnOlderFileTellsItsStepsUpToTheEnd)
         EXPECT_TRUE(again.captions.isEmpty() && again.told.isEmpty());
         EXPECT_EQ(d.integrityCheck(), QStringLiteral("ok"));
     }
+}
+
+// A program opening the company file handed to it: told "open", it upgrades the file as the
+// program does at opening and says how that went.
+TEST(UpgradeOpener, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by Upgrade.ProgramsOpeningAnOlderFileAtOnceAllOpenIt";
+    test::SelfProcess::say(QStringLiteral("ready"));
+    if (test::SelfProcess::listen() == QLatin1String("open")) {
+        try {
+            const std::optional<db::DbError> failure = upgradeCompanyDatabase(CompanyDb(), nullptr);
+            test::SelfProcess::say(QStringLiteral("opened"),
+                                   failure ? failure->description() : QStringLiteral("ok"));
+        } catch (const db::DbError &e) {
+            test::SelfProcess::say(QStringLiteral("opened"), e.description());
+        }
+    }
+    CloseAllDatabases();
+}
+
+// Three programs open a file from before every step of the upgrade at the same moment (the
+// first morning after an update): each opens it, and each step is taken once.
+TEST_F(Upgrade, ProgramsOpeningAnOlderFileAtOnceAllOpenIt)
+{
+    db::Database &aging = CompanyDb();
+    const QStringList template_ = test::schemaColumns(aging);
+    for (const GroupCase &g : groups())
+        test::dropColumns(aging, g.table, g.columns);
+    QStringList drops;
+    for (const char *table : {"KeyMarks", "LineTexts", "ListChanges", "OpenOrders",
+                              "OpenOrderCounts", "ReceiptRemarks", "VatClassDue", "GstBillYears",
+                              "GstBillDays", "BillPieces", "BillShares", "UpgradeSteps"}) {
+        const db::Recordset triggers = aging.query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
+            {QStringLiteral("tr_%1_%").arg(QLatin1String(table))});
+        for (int r = 0; r < triggers.recordCount(); ++r)
+            drops << QStringLiteral("DROP TRIGGER %1;")
+                         .arg(triggers.at(r, QStringLiteral("name")).toString());
+        drops << QStringLiteral("DROP TABLE IF EXISTS %1;").arg(QLatin1String(table));
+    }
+    aging.executeScript(
+        drops.join(QLatin1Char(' ')) +
+        QStringLiteral(
+            " DROP INDEX IF EXISTS ix_Tran_ON2; DROP INDEX IF EXISTS ix_Tran_Type_Narration; "
+            "PRAGMA user_version = 0;"));
+    // A receipt of two customers, as an older program stored it.
+    aging.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date) VALUES "
+                                 "(900, 'Receipt', '2024-05-02')"));
+    for (int line = 1; line <= 2; ++line)
+        aging.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, ON1, "
+                                     "AccountID, DC, AccountName, Amount, ShortNarration) VALUES "
+                                     "(900, '2024-05-02', 'Receipt', ?, ?, 'C', 'Ravi', 10, "
+                                     "'cash')"),
+                      {line, line});
+    ASSERT_TRUE(upgradeIsDue(aging));
+    CloseCompanyDatabase();
+
+    const auto environment = test::SelfProcess::companyEnvironment(app.folder(), DataPath);
+    std::vector<std::unique_ptr<test::SelfProcess>> programs;
+    for (int i = 0; i < 3; ++i)
+        programs.push_back(
+            std::make_unique<test::SelfProcess>(QStringLiteral("UpgradeOpener.Run"), environment));
+    for (const auto &program : programs)
+        program->waitFor(QStringLiteral("ready"));
+    for (const auto &program : programs)
+        program->send(QStringLiteral("open"));
+    for (const auto &program : programs)
+        EXPECT_EQ(program->waitFor(QStringLiteral("opened")), QStringLiteral("ok"));
+    for (const auto &program : programs)
+        EXPECT_TRUE(program->finish());
+
+    ASSERT_TRUE(OpenCompanyDatabase());
+    db::Database &d = CompanyDb();
+    EXPECT_FALSE(upgradeIsDue(d));
+    EXPECT_EQ(test::schemaColumns(d), template_);
+    const auto repeated = [&d](const QString &sql) {
+        return d.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(sql)).toInt();
+    };
+    EXPECT_EQ(repeated(QStringLiteral("SELECT Step FROM UpgradeSteps GROUP BY Step HAVING "
+                                      "count(*) > 1")),
+              0);
+    EXPECT_EQ(repeated(QStringLiteral("SELECT KeyTable FROM KeyMarks GROUP BY KeyTable HAVING "
+                                      "count(*) > 1")),
+              0);
+    EXPECT_EQ(repeated(QStringLiteral("SELECT 1 FROM ReceiptRemarks WHERE TranType = '' AND "
+                                      "Remark = ''")),
+              1);
+    EXPECT_EQ(repeated(QStringLiteral("SELECT 1 FROM ReceiptRemarks WHERE Remark = 'cash'")), 1);
+    EXPECT_EQ(repeated(QStringLiteral("SELECT 1 FROM ListChanges WHERE List = 'Account'")), 1);
+    EXPECT_EQ(repeated(QStringLiteral("SELECT 1 FROM LineTexts WHERE Kind = 2")), 1);
+    // The receipt of two customers was split once: a voucher for each.
+    EXPECT_EQ(repeated(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = 'Receipt'")),
+              2);
 }

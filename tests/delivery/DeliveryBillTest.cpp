@@ -5,8 +5,10 @@
 #include "data/Upgrade.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryBillTable.h"
+#include "orders/OrderDocuments.h"
 #include "printing/AmountInWords.h"
 #include "printing/Reports.h"
+#include "support/DialogScript.h"
 #include "support/PdfText.h"
 
 #include <QFile>
@@ -371,6 +373,21 @@ TEST_F(DeliveryBill, TheBarcodeIsTheOrdersOwnAsOnTheOrderDocuments)
         EXPECT_EQ(rows.at(0, QStringLiteral("C15")).toString(), QLatin1String(c.picture));
         EXPECT_TRUE(QFileInfo::exists(app.path(QStringLiteral("Bar/") + QLatin1String(c.picture))));
     }
+}
+
+// An older order whose number is too long for a barcode (10,000 characters) bills and prints
+// without the picture, and says so; no error names a file.
+TEST_F(DeliveryBill, AnOrderNumberTooLongForItsBarcodeBillsWithoutThePicture)
+{
+    const QString longNumber(10000, QLatin1Char('9'));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = 10"), {longNumber});
+    const qint64 bill = DeliveryStore(db()).save(test::FullRights, deliveryOf(10, {101, 102}));
+    test::DialogScript dialogs;
+    const db::Recordset rows = staged(bill);
+    ASSERT_GT(rows.recordCount(), 0);
+    EXPECT_EQ(rows.at(0, QStringLiteral("C15")).toString(), QString());
+    EXPECT_EQ(dialogs.texts(), QStringList{orders::orderBarcodeLeftOutText(longNumber)});
+    EXPECT_FALSE(QFileInfo::exists(app.path(QStringLiteral("Bar/10.jpg"))));
 }
 
 TEST_F(DeliveryBill, ABillThatCannotBeStagedLeavesNoOtherDocumentStaged)

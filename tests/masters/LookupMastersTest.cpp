@@ -3,8 +3,10 @@
 #include "masters/LookupStore.h"
 #include "masters/frmCategory.h"
 #include "masters/frmDeliveryMode.h"
+#include "platform/core/Refusal.h"
 #include "support/OldDatabase.h"
 
+#include <QClipboard>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,4 +223,66 @@ TEST_F(LookupMasters, TheModesFollowTheButtons)
     w->cmdClose_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(openWindows<frmCategory>().isEmpty());
+}
+
+// A category's discount is a percentage from 0 to 100: the window refuses any other in words
+// with the focus on the box, and so does the store, on its add and its update, nothing written.
+TEST_F(LookupMasters, ACategoryDiscountIsFromZeroToAHundred)
+{
+    auto *w = show(new frmCategory);
+    test::DialogScript dialogs;
+    const QString refused = QStringLiteral("Discount [%] must be a number from 0 to 100.");
+    const struct
+    {
+        const char *given;
+        bool pasted;
+        const char *listed; // empty: refused
+    } cases[] = {{"-1", true, ""},
+                 {"0", false, "0.00"},
+                 {"100", false, "100.00"},
+                 {"100.01", false, ""},
+                 {"1,00,000.50", true, ""}};
+    int added = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        if (w->cmdAdd->text() != QStringLiteral("&Save")) // a refused entry stays open
+            w->cmdAdd_Click();
+        w->txtCategoryName->setText(QStringLiteral("Cat %1").arg(QLatin1String(c.given)));
+        w->txtDiscountRate->clear();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QLatin1String(c.given));
+            w->txtDiscountRate->paste();
+        } else {
+            QTest::keyClicks(w->txtDiscountRate, QLatin1String(c.given));
+        }
+        const int shown = dialogs.count();
+        w->cmdAdd_Click();
+        if (QLatin1String(c.listed).isEmpty()) {
+            EXPECT_EQ(dialogs.texts().mid(shown), QStringList{refused});
+            EXPECT_EQ(QApplication::focusWidget(), w->txtDiscountRate);
+            EXPECT_EQ(count("Category"), added);
+        } else {
+            ++added;
+            EXPECT_EQ(dialogs.texts().mid(shown),
+                      QStringList{QStringLiteral("New Category has been Added.")});
+            EXPECT_TRUE(listed(w->LV1).contains(
+                QStringLiteral("%1|Cat %2|%3")
+                    .arg(value("SELECT max(CategoryID) FROM Category").toString(),
+                         QLatin1String(c.given), QLatin1String(c.listed))));
+        }
+    }
+    // The store refuses what no window sends.
+    const masters::LookupDefinition &category = masters::categoryDefinition();
+    for (const double rate : {-1.0, 100.01, 100000.5}) {
+        SCOPED_TRACE(rate);
+        EXPECT_THROW(masters::addLookup(category, QStringLiteral("Stray"), rate),
+                     platform::Refusal);
+        EXPECT_THROW(masters::updateLookup(category, 1, QStringLiteral("Stray"), rate),
+                     platform::Refusal);
+    }
+    EXPECT_EQ(count("Category"), added);
+    EXPECT_EQ(value("SELECT count(*) FROM Category WHERE DiscountRate > 100 OR DiscountRate < 0 "
+                    "OR CategoryName = 'Stray'")
+                  .toInt(),
+              0);
 }

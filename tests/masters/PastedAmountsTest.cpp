@@ -56,7 +56,8 @@ TEST_F(MastersTest, PastedAmountsAreNumbersOrRefused)
         {item->txtRate, [item] { item->cmdAddItem_Click(); }, "Rate must be a number.", nullptr,
          " 1,250.50 ", "1250.50"},
         {category->txtDiscountRate, [category] { category->cmdAdd_Click(); },
-         "Discount [%] must be a number.", "SELECT DiscountRate FROM Category", "12.5\r\n", "12.5"},
+         "Discount [%] must be a number from 0 to 100.", "SELECT DiscountRate FROM Category",
+         "12.5\r\n", "12.5"},
     };
     const auto nothingStored = [&] {
         return value("SELECT COUNT(*) FROM Account").toInt() == 0 &&

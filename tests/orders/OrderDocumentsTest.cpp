@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "printing/AmountInWords.h"
 #include "printing/Reports.h"
+#include "support/DialogScript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -597,3 +598,41 @@ TEST_F(FormDocuments, TheSaveStagesWhatEachDocumentStagesAlone)
 }
 
 } // namespace
+
+// An older order whose number is too long for a barcode (an older program stored 10,000
+// characters) prints every one of its documents without the picture and says so each time: no
+// error names a file, and no picture is written. A number at the bound draws one that scans.
+TEST_F(OrderDocuments, AnOrderNumberTooLongForItsBarcodePrintsWithoutThePicture)
+{
+    data::OpenReportDatabase();
+    o.vchNo = QString(10000, QLatin1Char('7'));
+    const QString told = QStringLiteral("Order No. 77777777777777777777... is too long for a "
+                                        "barcode: its documents print without the barcode "
+                                        "picture.");
+    EXPECT_EQ(orderBarcodeLeftOutText(o.vchNo), told);
+    {
+        test::DialogScript dialogs;
+        ASSERT_NO_THROW(FillSavedOrderTables(o));
+        ASSERT_NO_THROW(FillOrderBillTable(o));
+        ASSERT_NO_THROW(FillBarcodeTagTable(o));
+        EXPECT_EQ(staged(data::ReportConn(), QStringLiteral("Cake"))
+                      .at(0, QStringLiteral("Filename"))
+                      .toString(),
+                  QString());
+        ASSERT_NO_THROW(FillStickerTable(o, QStringLiteral("2")));
+        EXPECT_EQ(dialogs.texts(), QStringList(4, told));
+    }
+    const db::Recordset bill = staged(data::CompanyListDb(), QStringLiteral("Printing2"));
+    ASSERT_EQ(bill.recordCount(), 3);
+    EXPECT_EQ(bill.at(0, QStringLiteral("C15")).toString(), QString());
+    const db::Recordset stickers = staged(data::ReportConn(), QStringLiteral("Cake"));
+    ASSERT_EQ(stickers.recordCount(), 2);
+    EXPECT_EQ(stickers.at(0, QStringLiteral("Filename")).toString(), QString());
+    EXPECT_FALSE(QFileInfo::exists(platform::appPath(QStringLiteral("Bar/40.jpg"))));
+    EXPECT_TRUE(pdfText(QStringLiteral("Order.rpt"), QStringLiteral("Printing2"))
+                    .contains(QLatin1String("Abc Traders")));
+
+    o.vchNo = QStringLiteral("ORD-5678901234567890");
+    FillBarcodeTagTable(o);
+    EXPECT_EQ(scan(QImage(platform::appPath(QStringLiteral("Bar/40.jpg")))), QStringList{o.vchNo});
+}

@@ -752,3 +752,38 @@ TEST_F(OrderForm, ALineTakenBackAndAddedAgainWithItsItemKeepsWhatItWasAddedWith)
         delete w;
     }
 }
+
+// A category an older program stored with a discount above 100 (1,00,000.50 typed) gives its
+// customers' orders no discount: the form says so naming the category, and the order saves.
+TEST_F(OrderForm, ACategoryStoredAboveAHundredGivesNoDiscountAndIsNamed)
+{
+    exec(QStringLiteral("UPDATE Category SET DiscountRate = 100000.5"));
+    open();
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    {
+        test::DialogScript dialogs;
+        type(form->txtAccountName, QStringLiteral("abc traders"));
+        enter(form->txtAccountName);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("The category Gold is stored with a discount of "
+                                             "100000.5 %, not from 0 to 100: this order gets no "
+                                             "discount from it. Put the discount right in the "
+                                             "category's master.")});
+    }
+    EXPECT_EQ(form->accountId(), 1);
+    EXPECT_EQ(form->txtTotalDiscountPercentage->text(), QStringLiteral("0"));
+    openJobsFor(QStringLiteral("2"), QStringLiteral("sh"));
+    QTest::mouseClick(form->cmdContinue, Qt::LeftButton);
+    QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
+    orders::OrderRecord saved;
+    form->setSaveHandler([&](const orders::OrderRecord &o) {
+        saved = o;
+        return true;
+    });
+    test::DialogScript dialogs;
+    dialogs.answer(ui::Answer::No); // no print
+    QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Do you want to Print ...?")});
+    EXPECT_EQ(saved.accountId, 1);
+    EXPECT_TRUE(saved.discountPercent.isZero());
+}

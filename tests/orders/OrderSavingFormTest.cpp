@@ -5,6 +5,7 @@
 #include "masters/AccountStore.h"
 #include "masters/Windows.h"
 #include "masters/frmAccounts.h"
+#include "orders/OrderNumbering.h"
 #include "orders/OrderPrintPanel.h"
 #include "orders/OrderStore.h"
 #include "orders/Windows.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -549,4 +552,51 @@ TEST_F(OrderSavingForm, ACustomerDeletedAtAnotherCounterIsRefusedAtSave)
               QStringLiteral("This master has been used in transaction and can not be deleted"));
     EXPECT_EQ(count("Account WHERE AccountID = 2"), 1);
     EXPECT_TRUE(counter.finish());
+}
+
+// An order number is no longer than its barcode prints whole: in each of the three forms the
+// box refuses a longer one in words as it is left, with the focus back on it, and so do the save
+// and the store of every form, nothing stored; one at the bound is taken.
+TEST_F(OrderSavingForm, AnOrderNumberIsNoLongerThanItsBarcodePrintsWhole)
+{
+    const QString atTheBound = QStringLiteral("ORD-5678901234567890");
+    const QString pastIt = atTheBound + QLatin1Char('1');
+    ASSERT_EQ(atTheBound.size(), orders::MaxOrderNoLength);
+    const QStringList tooLong{QStringLiteral(
+        "Order No. can be at most 20 characters long: its barcode would not print whole.")};
+    for (const char *name : {"frmOrderFormGST1", "frmOrderFormGST", "frmOrderForm"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<OrderFormWindow> w(
+            qobject_cast<OrderFormWindow *>(ui::createWindow(QLatin1String(name))));
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+        for (const QString &number : {pastIt, atTheBound}) {
+            w->txtVchNo->setFocus();
+            w->txtVchNo->setText(number);
+            test::DialogScript dialogs;
+            w->txtAccountName->setFocus();
+            EXPECT_EQ(dialogs.texts(), number == pastIt ? tooLong : QStringList());
+            EXPECT_EQ(w->txtVchNo->hasFocus(), number == pastIt);
+        }
+    }
+    // The store (the two further forms' too: VariantStore).
+    EXPECT_THROW(saveOrder(db(), test::FullRights, policy(), order(pastIt)),
+                 orders::OrderNumberTooLong);
+    EXPECT_EQ(count("Voucher"), 0);
+    // The save of a whole order in the form.
+    open();
+    ASSERT_NO_FATAL_FAILURE(enterTwoShirts());
+    form->txtVchNo->setText(pastIt);
+    {
+        test::DialogScript dialogs;
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), tooLong);
+        EXPECT_TRUE(form->txtVchNo->hasFocus());
+        EXPECT_EQ(count("Voucher"), 0);
+    }
+    EXPECT_NO_THROW(saveOrder(db(), test::FullRights, policy(), order(atTheBound)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VchNo FROM Voucher")).toString(), atTheBound);
 }

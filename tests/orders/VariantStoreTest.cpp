@@ -211,19 +211,23 @@ TEST_F(VariantStore, ChecksRefuseWhatCannotBeSaved)
          "Discount Amt"},
         {"a line beyond any shop", [](OrderRecord &o) { o.lines[0].subtotal = money("2e10"); },
          "Net Amt."},
+        {"a number longer than its barcode prints",
+         [](OrderRecord &o) { o.vchNo = QStringLiteral("ORD-56789012345678901"); },
+         "Order No. can be at most 20 characters long"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        OrderRecord o = order(VariantForm::WithoutGst);
-        c.change(o);
-        try {
-            save(o, VariantForm::WithoutGst);
-            ADD_FAILURE() << "saved";
-        } catch (const platform::Refusal &r) {
-            EXPECT_TRUE(r.text.contains(QLatin1String(c.refusal))) << r.text.toStdString();
+    for (const Case &c : cases)
+        for (const VariantForm form : {VariantForm::WithoutGst, VariantForm::TaxOnGross}) {
+            SCOPED_TRACE(c.what);
+            OrderRecord o = order(form);
+            c.change(o);
+            try {
+                save(o, form);
+                ADD_FAILURE() << "saved";
+            } catch (const platform::Refusal &r) {
+                EXPECT_TRUE(r.text.contains(QLatin1String(c.refusal))) << r.text.toStdString();
+            }
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Voucher")).isNull());
         }
-        EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM Voucher")).isNull());
-    }
 
     // The number check of a new order; an opened one and an empty number pass.
     save(order(VariantForm::WithoutGst, QStringLiteral("AB18")), VariantForm::WithoutGst);

@@ -290,6 +290,7 @@ TEST_F(CombinedReceiptWindow, TheSaveChecksEachNumberInTheBookItSavesTo)
     ASSERT_EQ(w.lblHeader->text(), QStringLiteral("MY RECEIPT"));
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
     const int vouchers = count("SELECT count(*) FROM Voucher");
+    w.txtVchNo->setText(QStringLiteral("1")); // the clerk's own, as the numbering asks
     w.cmdSave->click();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Receipt No. : 1 has been entered "
                                                           "already\rAccount: Asha\rDated: "
@@ -358,10 +359,10 @@ TEST_F(CombinedReceiptWindow, AReceiptNumberThatIsNoNumberIsRefusedAsSuch)
         w.txtReceiptNo->setFocus();
         w.txtReceiptNo->setText(typed);
         QTest::keyClick(w.txtReceiptNo, Qt::Key_Return);
-        EXPECT_EQ(dialogs.texts().last(), NotAReceiptNumber);
+        EXPECT_EQ(dialogs.texts().last(), receiptNoRangeText(ReceiptNoCaption));
         EXPECT_TRUE(w.txtReceiptNo->hasFocus());
         line(typed, asha, QStringLiteral("10"), QString());
-        EXPECT_EQ(dialogs.texts().last(), NotAReceiptNumber);
+        EXPECT_EQ(dialogs.texts().last(), receiptNoRangeText(ReceiptNoCaption));
         EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
     }
     for (const QString &text : dialogs.texts())

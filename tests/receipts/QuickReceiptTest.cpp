@@ -477,6 +477,7 @@ TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
 
     CombinedReceipt lines;
     lines.date = day(4, 9);
+    lines.vchNo = " 1 ";
     lines.lines = {{" 8 ", ravi, "Ravi", m("5"), ""}};
     saveCombinedReceipt(db(), test::FullRights, lines);
     EXPECT_TRUE(receiptNumberUse(db(), "8", Book::Standard));

@@ -15,10 +15,12 @@
 #include "support/SelfProcess.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -69,6 +71,7 @@ protected:
 };
 
 // Another counter: "quick <account> <number>" saves a quick receipt of 10.00 under that number,
+// "draw <account> <count>" that many with the number left for the save to draw,
 // "combined <account> <number>" a combined receipt of one such line; each says how it went.
 TEST(ReceiptCounter, Run)
 {
@@ -85,7 +88,17 @@ TEST(ReceiptCounter, Run)
                       {account})
                 .toString();
         try {
-            if (words.first() == QLatin1String("quick")) {
+            if (words.first() == QLatin1String("draw")) {
+                // "draw <account> <count>": that many receipts, each with its box left empty.
+                for (int i = 0; i < number.toInt(); ++i) {
+                    QuickReceipt r;
+                    r.date = day(6, 10);
+                    r.accountId = account;
+                    r.accountText = name;
+                    r.amount = Money(10);
+                    saveQuickReceipt(db, test::FullRights, r);
+                }
+            } else if (words.first() == QLatin1String("quick")) {
                 QuickReceipt r;
                 r.number = number;
                 r.date = day(6, 10);
@@ -96,6 +109,7 @@ TEST(ReceiptCounter, Run)
             } else {
                 CombinedReceipt r;
                 r.date = day(6, 10);
+                r.vchNo = number;
                 r.lines = {{number, account, name, Money(10), QString()}};
                 saveCombinedReceipt(db, test::FullRights, r);
             }
@@ -148,6 +162,8 @@ TEST_F(ReceiptNumbers, ACounterFindingItsNumberTakenDrawsAgainOrIsRefused)
             combined->txtReceiptAmount->setText(QStringLiteral("25"));
             combined->cmdAddItemDr->click();
             ASSERT_EQ(combined->LVDr->topLevelItemCount(), 1);
+            if (combined->txtVchNo->text().isEmpty()) // the clerk's own under manual numbering
+                combined->txtVchNo->setText(QStringLiteral("900"));
             save = combined->cmdSave;
         }
         ASSERT_FALSE(drawn.isEmpty());
@@ -223,6 +239,7 @@ TEST_F(ReceiptsFixture, TheNextNumberAndTheListsAreThoseOfEveryPosting)
     const auto combined = [&](const QStringList &numbers, const QString &narration) {
         CombinedReceipt r;
         r.date = day(6, 11);
+        r.vchNo = numbers.first();
         r.longNarration = narration;
         for (const QString &n : numbers)
             r.lines.append({n, ravi, QStringLiteral("Ravi"), Money(5),
@@ -332,4 +349,277 @@ TEST_F(ReceiptsFixture, TheNextNumberAndTheListsAreThoseOfEveryPosting)
               (QStringList{"Cash", "Delivery", "Discount Given", "Discount on Delivery", "UPI 12",
                            "UPI 41", "cash", "none", "Ändern"}));
     EXPECT_EQ(remarkList(d, Book::Second), (QStringList{"my cash", "old one", "old two"}));
+}
+
+namespace {
+
+// A receipt number as the clerk gives it: typed by keys or pasted.
+struct GivenNumber
+{
+    const char *text;
+    bool pasted;
+};
+
+void giveNumber(QLineEdit *box, const GivenNumber &given)
+{
+    box->clear();
+    if (given.pasted) {
+        QApplication::clipboard()->setText(QString::fromLatin1(given.text));
+        box->paste();
+    } else {
+        QTest::keyClicks(box, QString::fromLatin1(given.text));
+    }
+}
+
+// What a save makes of a number under a numbering: stored as the whole number it is, refused,
+// drawn (the book's next) or kept empty (stored as 0).
+enum class NumberOutcome { Stored, Refused, Drawn, Kept };
+
+NumberOutcome numberOutcome(const QString &numbering, const QString &given)
+{
+    if (given.isEmpty())
+        return numbering == QLatin1String("Manual")         ? NumberOutcome::Refused
+               : numbering == QLatin1String("Not Required") ? NumberOutcome::Kept
+                                                            : NumberOutcome::Drawn;
+    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
+    return whole.match(given).hasMatch() && given.toLongLong() >= 1 ? NumberOutcome::Stored
+                                                                    : NumberOutcome::Refused;
+}
+
+const GivenNumber GivenNumbers[] = {
+    {"", false},          {"0", false},          {"1", false},
+    {"007", false},       {"10.5", true},        {"-3", true},
+    {"999999999", false}, {"1000000000", false}, {"12345678901234567890", false},
+};
+const char *const Numberings[] = {"Automatic", "Manual", "Not Required"};
+
+} // namespace
+
+// Every number a clerk may give, in each of the three boxes (the quick receipt's, a combined
+// line's, the combined Vch No.) under each numbering: a whole number from 1 to 999999999 is
+// stored as it is; an empty box is given the book's next number by the save (the box never
+// entered), refused under manual numbering and stored as 0 when none is required; anything else
+// is refused in words with the focus on the box and its text kept, nothing stored.
+TEST_F(ReceiptNumbers, EveryBoxTakesWholeNumbersFromOneTo999999999)
+{
+    const auto storedCount = [this] {
+        return count(QStringLiteral("SELECT count(*) FROM Voucher"));
+    };
+    const auto activate = [](QWidget *window) {
+        window->show();
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window);
+    };
+    const QString asRefused = receiptNoRangeText(ReceiptNoCaption);
+    for (const char *numbering : Numberings) {
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {QLatin1String(numbering)});
+        for (const GivenNumber &given : GivenNumbers) {
+            const QString text = QString::fromLatin1(given.text);
+            SCOPED_TRACE(std::string(numbering) + " \"" + given.text + "\"");
+            // The book before: Ravi's receipt 41 and his combined voucher 41, so the next is 42.
+            exec(QStringLiteral("DELETE FROM Tran"));
+            exec(QStringLiteral("DELETE FROM Voucher"));
+            exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                "PurchaseBillNo, Date, AccountID, AccountName, TotalAmount) "
+                                "VALUES (1, 'Receipt', '41', '41', ?1, 2, 'Ravi', 5)"),
+                 {day(6, 9)});
+            exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, ON1, AccountName, "
+                                "Amount, DC, TranType) VALUES (1, ?, 2, 41, 'Ravi', 5, 'C', "
+                                "'Receipt')"),
+                 {day(6, 9)});
+            const NumberOutcome outcome = numberOutcome(QLatin1String(numbering), text);
+            const qint64 expected = outcome == NumberOutcome::Drawn  ? 42
+                                    : outcome == NumberOutcome::Kept ? 0
+                                                                     : text.toLongLong();
+            const auto ashaNumbers = [this] {
+                QStringList numbers;
+                const db::Recordset rs = db().query(QStringLiteral(
+                    "SELECT ON1 FROM Tran WHERE AccountID = 1 AND TranType = 'Receipt'"));
+                for (int i = 0; i < rs.recordCount(); ++i)
+                    numbers << Money::fromVariant(rs.row(i).value(0)).toText();
+                return numbers;
+            };
+
+            {
+                SCOPED_TRACE("quick receipt");
+                test::DialogScript dialogs;
+                std::unique_ptr<frmQuickPayment> w(qobject_cast<frmQuickPayment *>(
+                    ui::createWindow(QStringLiteral("frmQuickPayment"))));
+                ASSERT_TRUE(activate(w.get()));
+                w->dtpDate->setDate(day(6, 10));
+                w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+                w->txtPaymentAmount->setText(QStringLiteral("10"));
+                giveNumber(w->txtVchNo, given);
+                const int before = storedCount();
+                w->cmdSave->click();
+                if (outcome == NumberOutcome::Refused) {
+                    EXPECT_EQ(dialogs.texts(), QStringList{asRefused});
+                    EXPECT_TRUE(w->txtVchNo->hasFocus());
+                    EXPECT_EQ(w->txtVchNo->text(), text);
+                    EXPECT_EQ(storedCount(), before);
+                } else {
+                    EXPECT_EQ(dialogs.texts(),
+                              QStringList{QStringLiteral("Receipt Saved Successfully")});
+                    EXPECT_EQ(ashaNumbers(), QStringList{QString::number(expected)});
+                    // The day list shows the receipt under the number it was stored with.
+                    QStringList listed;
+                    for (int i = 0; i < w->LVDr->topLevelItemCount(); ++i)
+                        listed << w->LVDr->topLevelItem(i)->text(1);
+                    // a number typed as it was typed ("007"), one drawn as a number
+                    const QString shown = outcome == NumberOutcome::Stored ? text
+                                          : expected == 0                  ? QString()
+                                                          : QString::number(expected);
+                    EXPECT_TRUE(listed.contains(shown))
+                        << listed.join(QLatin1Char(',')).toStdString();
+                    exec(QStringLiteral("DELETE FROM Tran WHERE AccountID = 1"));
+                    exec(QStringLiteral("DELETE FROM Voucher WHERE AccountID = 1"));
+                }
+            }
+            {
+                SCOPED_TRACE("combined line");
+                test::DialogScript dialogs;
+                std::unique_ptr<frmCombinedReceipt> w(qobject_cast<frmCombinedReceipt *>(
+                    ui::createWindow(QStringLiteral("frmCombinedReceipt"))));
+                ASSERT_TRUE(activate(w.get()));
+                w->dtpDate->setDate(day(6, 10));
+                w->txtReceiptNo->setFocus(); // proposes the next number, given over below
+                giveNumber(w->txtReceiptNo, given);
+                w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+                w->txtReceiptAmount->setText(QStringLiteral("10"));
+                w->cmdAddItemDr->click();
+                if (outcome == NumberOutcome::Refused) {
+                    EXPECT_EQ(dialogs.texts(), QStringList{asRefused});
+                    EXPECT_TRUE(w->txtReceiptNo->hasFocus());
+                    EXPECT_EQ(w->txtReceiptNo->text(), text);
+                    EXPECT_EQ(w->LVDr->topLevelItemCount(), 0);
+                } else {
+                    ASSERT_EQ(w->LVDr->topLevelItemCount(), 1);
+                    w->txtVchNo->setText(QStringLiteral("300"));
+                    w->cmdSave->click();
+                    EXPECT_EQ(dialogs.texts(),
+                              QStringList{QStringLiteral("Receipt Transaction Saved")});
+                    EXPECT_EQ(ashaNumbers(), QStringList{QString::number(expected)});
+                    exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID IN (SELECT "
+                                        "VoucherID FROM Tran WHERE AccountID = 1)"));
+                    exec(QStringLiteral("DELETE FROM Tran WHERE AccountID = 1"));
+                }
+            }
+            {
+                SCOPED_TRACE("combined Vch No.");
+                test::DialogScript dialogs;
+                std::unique_ptr<frmCombinedReceipt> w(qobject_cast<frmCombinedReceipt *>(
+                    ui::createWindow(QStringLiteral("frmCombinedReceipt"))));
+                ASSERT_TRUE(activate(w.get()));
+                w->dtpDate->setDate(day(6, 10));
+                w->txtReceiptNo->setFocus();
+                w->txtReceiptNo->setText(QStringLiteral("300"));
+                w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(asha));
+                w->txtReceiptAmount->setText(QStringLiteral("10"));
+                w->cmdAddItemDr->click();
+                ASSERT_EQ(w->LVDr->topLevelItemCount(), 1);
+                giveNumber(w->txtVchNo, given);
+                const int before = storedCount();
+                w->cmdSave->click();
+                if (outcome == NumberOutcome::Refused) {
+                    EXPECT_EQ(dialogs.texts(), QStringList{receiptNoRangeText(VchNoCaption)});
+                    EXPECT_TRUE(w->txtVchNo->hasFocus());
+                    EXPECT_EQ(w->txtVchNo->text(), text);
+                    EXPECT_EQ(storedCount(), before);
+                } else {
+                    EXPECT_EQ(dialogs.texts(),
+                              QStringList{QStringLiteral("Receipt Transaction Saved")});
+                    EXPECT_EQ(db().scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE "
+                                                         "VoucherID IN (SELECT VoucherID FROM "
+                                                         "Tran WHERE AccountID = 1)"))
+                                  .toString(),
+                              QString::number(expected));
+                }
+            }
+        }
+    }
+}
+
+// An older book: its highest number 10.5 is followed by 11; one at 999999999 leaves no number
+// to draw, and a save that would draw one is refused in words, nothing stored; numbers an older
+// program stored past the bound (and a text) are passed over, so the series never wraps.
+TEST_F(ReceiptsFixture, TheNextNumberOfAnOlderBookStaysWithinTheBound)
+{
+    const auto olderReceipt = [this](qint64 id, const QVariant &number) {
+        exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                            "PurchaseBillNo, Date, AccountID, AccountName, TotalAmount) VALUES "
+                            "(?1, 'Receipt', ?2, ?2, ?3, 2, 'Ravi', 5)"),
+             {id, number, day(6, 9)});
+        exec(QStringLiteral("INSERT INTO Tran (VoucherID, Date, AccountID, ON1, AccountName, "
+                            "Amount, DC, TranType) VALUES (?, ?, 2, ?, 'Ravi', 5, 'C', "
+                            "'Receipt')"),
+             {id, day(6, 9), number});
+    };
+    const auto drawn = [this] {
+        QuickReceipt r = receipt(asha, day(6, 10), 10);
+        r.number.clear();
+        const qint64 id = saveQuickReceipt(db(), test::FullRights, r);
+        return quickReceiptNo(db(), id);
+    };
+    olderReceipt(100, 10.5);
+    olderReceipt(101, QStringLiteral("99999999999.999"));
+    olderReceipt(102, 1e19); // past 2^63
+    olderReceipt(103, QStringLiteral("abc"));
+    EXPECT_EQ(nextReceiptNo(db(), Book::Standard), 11);
+    EXPECT_EQ(nextCombinedVoucherNo(db(), Book::Standard), 11);
+    EXPECT_EQ(drawn(), QStringLiteral("11"));
+
+    olderReceipt(200, 999999999);
+    EXPECT_EQ(nextReceiptNo(db(), Book::Standard), MaxReceiptNo + 1);
+    EXPECT_EQ(nextCombinedVoucherNo(db(), Book::Standard), MaxReceiptNo + 1);
+    const int vouchers = count(QStringLiteral("SELECT count(*) FROM Voucher"));
+    const QString runOut = QStringLiteral("Receipt No. cannot be drawn: this book's numbers have "
+                                          "reached 999999999, the highest there is. Type a "
+                                          "number not used yet.");
+    try {
+        drawn();
+        ADD_FAILURE() << "a number past the bound was drawn";
+    } catch (const ReceiptNoRefusal &refusal) {
+        EXPECT_EQ(refusal.text, runOut);
+    }
+    CombinedReceipt combined;
+    combined.date = day(6, 10);
+    combined.vchNo = QStringLiteral("7");
+    combined.lines = {{QStringLiteral("12"), asha, QStringLiteral("Asha"), Money(5), QString()},
+                      {QString(), ravi, QStringLiteral("Ravi"), Money(5), QString()}};
+    try {
+        saveCombinedReceipt(db(), test::FullRights, combined);
+        ADD_FAILURE() << "a line's number past the bound was drawn";
+    } catch (const ReceiptNoRefusal &refusal) {
+        EXPECT_EQ(refusal.text, runOut);
+        EXPECT_EQ(refusal.line, 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher")), vouchers);
+    // A number typed that is free still stands.
+    QuickReceipt typed = receipt(asha, day(6, 10), 10);
+    typed.number = QStringLiteral("12");
+    EXPECT_EQ(quickReceiptNo(db(), saveQuickReceipt(db(), test::FullRights, typed)),
+              QStringLiteral("12"));
+}
+
+// Two counters, each a program of its own, save receipts with the number box left empty at the
+// same moment: every receipt gets a number of its own, the book's numbers running on without a
+// gap or a repeat.
+TEST_F(ReceiptNumbers, TwoCountersDrawingAtOnceNeverShareANumber)
+{
+    const auto environment = test::SelfProcess::companyEnvironment(app.folder(), data::DataPath);
+    test::SelfProcess first(QStringLiteral("ReceiptCounter.Run"), environment);
+    test::SelfProcess second(QStringLiteral("ReceiptCounter.Run"), environment);
+    constexpr int Each = 15;
+    first.send(QStringLiteral("draw %1 %2").arg(asha).arg(Each));
+    second.send(QStringLiteral("draw %1 %2").arg(ravi).arg(Each));
+    EXPECT_EQ(first.waitFor(QStringLiteral("result")), QStringLiteral("saved"));
+    EXPECT_EQ(second.waitFor(QStringLiteral("result")), QStringLiteral("saved"));
+    EXPECT_TRUE(first.finish());
+    EXPECT_TRUE(second.finish());
+    EXPECT_EQ(repeated(), QStringList());
+    const db::Recordset rs =
+        db().query(QStringLiteral("SELECT ON1 FROM Tran WHERE TranType = 'Receipt' ORDER BY ON1"));
+    ASSERT_EQ(rs.recordCount(), 2 * Each);
+    for (int i = 0; i < rs.recordCount(); ++i)
+        EXPECT_EQ(rs.row(i).value(0).toLongLong(), i + 1);
 }

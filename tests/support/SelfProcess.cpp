@@ -60,6 +60,12 @@ QString SelfProcess::waitFor(const QString &word)
     }
 }
 
+void SelfProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 void SelfProcess::send(const QString &line)
 {
     m_process.write(line.toUtf8() + '\n');
