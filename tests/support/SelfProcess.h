@@ -26,6 +26,8 @@ public:
     // Waits for the role to end; false (and the test failed, with the role's output) when it
     // failed (ended otherwise than by exit(`exitCode`)) or did not end within a minute.
     bool finish(int exitCode = 0);
+    // The same for a role that may take longer, up to `waitMs`.
+    bool finishWithin(int waitMs, int exitCode = 0);
 
     // In the role: prints one "<word> <text>" line at once; reads one line sent to it.
     static void say(const QString &word, const QString &text = QString());
