@@ -12,8 +12,8 @@
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 

@@ -104,8 +104,7 @@ bool OrderJobFrame::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key == Qt::Key_F3) {
-            ui::openFrom(LynxGrid1,
-                         [this] { data::OpenItemForModify(f->linesPanel()->itemId()); });
+            ui::openFrom(LynxGrid1, [this] { data::OpenItemForModify(f->linesPanel()->itemId()); });
             return true;
         }
     }

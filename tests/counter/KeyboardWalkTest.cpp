@@ -164,6 +164,9 @@ protected:
 
 TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
 {
+    // Started again on a screen of its own, the walk runs there.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb"))
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // Sign-in: the program opens the login window once a company is chosen.
     ui::openWindow(QStringLiteral("frmLogin"));
     settleKeys();

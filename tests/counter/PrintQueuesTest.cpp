@@ -185,8 +185,7 @@ public:
             test::DialogScript dialogs(test::DialogScript::Boxes::Real);
             dialogs.answerPrint(dialogPrinter);
             if (printsByKeys++ % 2 == 0) {
-                for (int i = 0; i < 10 && QApplication::focusWidget() != viewer->printButton();
-                     ++i)
+                for (int i = 0; i < 10 && QApplication::focusWidget() != viewer->printButton(); ++i)
                     keyToFocus(Qt::Key_Tab);
                 ASSERT_EQ(QApplication::focusWidget(), viewer->printButton());
                 keyToFocus(Qt::Key_Return);

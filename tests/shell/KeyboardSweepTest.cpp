@@ -26,8 +26,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace test;
 

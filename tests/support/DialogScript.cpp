@@ -55,9 +55,9 @@ ui::Dialog describe(QWidget *box)
         d.text = i->labelText();
         d.value = i->textValue();
     } else if (auto *f = qobject_cast<QFileDialog *>(box)) {
-        d.kind = f->fileMode() == QFileDialog::Directory ? ui::Dialog::Kind::Folder
+        d.kind = f->fileMode() == QFileDialog::Directory      ? ui::Dialog::Kind::Folder
                  : f->acceptMode() == QFileDialog::AcceptSave ? ui::Dialog::Kind::SaveFile
-                                                               : ui::Dialog::Kind::OpenFile;
+                                                              : ui::Dialog::Kind::OpenFile;
         d.text = d.title;
     } else {
         d.kind = ui::Dialog::Kind::Print;
@@ -140,9 +140,10 @@ void DialogScript::showAsWindow(const QString &text)
     box.setFocus(Qt::ActiveWindowFocusReason);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
     box.hide();
-    // The window manager gives the window back after the box's handler has gone on.
-    QApplication::setActiveWindow(nullptr);
-    giveBackLater(before);
+    if (before) {
+        QApplication::setActiveWindow(before);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+    }
 }
 
 void DialogScript::giveBackLater(QWidget *before)
@@ -186,8 +187,7 @@ void DialogScript::watch()
     m_keysSent = false;
     m_deadline = QDeadlineTimer(DeadlineMs);
     // The window the box stands over: its parent's, else the one active before it.
-    QWidget *before =
-        modal->parentWidget() ? modal->parentWidget()->window() : m_lastWindow.data();
+    QWidget *before = modal->parentWidget() ? modal->parentWidget()->window() : m_lastWindow.data();
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         QObject::connect(dialog, &QDialog::finished, dialog,
                          [this, before = QPointer<QWidget>(before)] { giveBackLater(before); });
@@ -206,8 +206,7 @@ void DialogScript::answerBox(QWidget *box)
         return;
     }
     const Expected e = m_replies.dequeue();
-    if (e.print != (d.kind == ui::Dialog::Kind::Print) ||
-        (!e.text.isEmpty() && e.text != d.text)) {
+    if (e.print != (d.kind == ui::Dialog::Kind::Print) || (!e.text.isEmpty() && e.text != d.text)) {
         ADD_FAILURE() << "a box nobody expected: \"" << d.text.toStdString() << "\", not \""
                       << (e.print ? "the print dialog" : e.text.toStdString()) << '"';
         keyToBox(box, Qt::Key_Escape);
@@ -220,8 +219,8 @@ void DialogScript::answerBox(QWidget *box)
             keyToBox(box, Qt::Key_Escape);
             return;
         }
-        EXPECT_TRUE(tabTo(box, button)) << d.text.toStdString() << ": Tab never reached "
-                                        << button->text().toStdString();
+        EXPECT_TRUE(tabTo(box, button))
+            << d.text.toStdString() << ": Tab never reached " << button->text().toStdString();
         keyToBox(box, Qt::Key_Return);
         return;
     }

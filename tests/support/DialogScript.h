@@ -45,8 +45,9 @@ public:
     void answerPrint(const QString &printer = QString());
     ui::Answer defaultAnswer = ui::Answer::Ok;
     // Each scripted message box stands as a real window that takes the focus while it is
-    // open, as a modal box does: the field that had the focus loses it to the box, and the
-    // window gets it back once the handler that showed the box has run.
+    // open, as a modal box does: the field that had the focus loses it to the box and gets it
+    // back as the box closes (real boxes give it back after the handler, as a window manager
+    // does).
     bool boxesTakeFocus = false;
 
     QList<ui::Dialog> shown;

@@ -12,9 +12,9 @@ namespace {
 bool windowManagerRuns(const QString &display)
 {
     QProcess probe;
-    probe.start(QStringLiteral("xprop"), {QStringLiteral("-display"), display,
-                                          QStringLiteral("-root"),
-                                          QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    probe.start(QStringLiteral("xprop"),
+                {QStringLiteral("-display"), display, QStringLiteral("-root"),
+                 QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
         return false;
     return probe.readAllStandardOutput().contains("window id");
@@ -43,11 +43,11 @@ ScreenServer::~ScreenServer()
 bool ScreenServer::startServer(QSize size)
 {
     // The server picks a free display and writes its number on its output.
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"),
-                    QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_server.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         return false;
