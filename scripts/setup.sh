@@ -8,6 +8,7 @@ LORVANE_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libzbar-dev poppler-utils
   libcups2-dev cups-daemon cups-client
+  xvfb openbox x11-utils qt6-qpa-plugins
   unzip
   fonts-liberation fonts-crosextra-carlito
   fonts-lohit-deva fonts-lohit-taml fonts-symbola

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 
@@ -154,7 +155,7 @@ void OrderCustomerPanel::wire()
     });
     form->onKey(txtAccountName, Qt::Key_F3, [this] {
         f->PendingRefresh = 3;
-        ui::openWindow(QStringLiteral("frmAccounts"));
+        ui::openFrom(txtAccountName, [] { ui::openWindow(QStringLiteral("frmAccounts")); });
     });
     form->onEnter(txtMobile, [this] {
         mobileEnter();
@@ -219,7 +220,8 @@ bool OrderCustomerPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key == Qt::Key_F3) {
-            ui::openWindow(QStringLiteral("frmAccounts"));
+            ui::openFrom(m_search->LV4->list(),
+                         [] { ui::openWindow(QStringLiteral("frmAccounts")); });
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == lblMobile) {

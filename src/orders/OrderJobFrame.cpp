@@ -10,6 +10,7 @@
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/widgets/Grid.h"
 
 #include <QFrame>
@@ -103,7 +104,7 @@ bool OrderJobFrame::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key == Qt::Key_F3) {
-            data::OpenItemForModify(f->linesPanel()->itemId());
+            ui::openFrom(LynxGrid1, [this] { data::OpenItemForModify(f->linesPanel()->itemId()); });
             return true;
         }
     }
@@ -342,7 +343,7 @@ void OrderJobFrame::keyDown(int key, bool *suppress)
         return;
     }
     if (key == Qt::Key_F3 && col == ColJob) {
-        data::OpenItemForModify(f->linesPanel()->itemId());
+        ui::openFrom(LynxGrid1, [this] { data::OpenItemForModify(f->linesPanel()->itemId()); });
         return;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 
@@ -156,7 +157,7 @@ void OrderLinesPanel::wire()
     });
     form->onKey(txtItemName, Qt::Key_F3, [this] {
         f->PendingRefresh = 5;
-        ui::openWindow(QStringLiteral("frmItems"));
+        ui::openFrom(txtItemName, [] { ui::openWindow(QStringLiteral("frmItems")); });
     });
     for (QWidget *field : std::initializer_list<QWidget *>{txtItemName, txtQty, txtBasicAmount,
                                                            cboColour, cboRemarks})
@@ -259,7 +260,8 @@ bool OrderLinesPanel::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (key == Qt::Key_F3) {
-                ui::openWindow(QStringLiteral("frmItems"));
+                ui::openFrom(m_search->LV4->list(),
+                             [] { ui::openWindow(QStringLiteral("frmItems")); });
                 return true;
             }
         }

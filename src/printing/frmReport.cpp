@@ -8,6 +8,7 @@
 #include "printing/WindowHelpers.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +83,15 @@ void frmReport::Form_Unload()
     CRViewer1->clear();
     m_pictures.clear();
     data::CloseReportDatabase();
+}
+
+void frmReport::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ui::closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmReport::closeEvent(QCloseEvent *event)

@@ -28,6 +28,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Esc closes the preview.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void sect_Format(report::SectionFormat &section);

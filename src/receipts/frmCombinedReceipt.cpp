@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "receipts/ReceiptAccountList.h"
@@ -222,7 +223,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     m_form->onKey(cboAccountName, Qt::Key_F2, [this] { cboLongNarration->setFocus(); });
     m_form->onKey(cboAccountName, Qt::Key_F3, [this] {
         PendingRefresh = 1;
-        ui::openWindow(QStringLiteral("frmAccounts"));
+        ui::openFrom(cboAccountName, [] { ui::openWindow(QStringLiteral("frmAccounts")); });
     });
     m_form->onFocus(cboAccountName, [this] { data::ComboDropDown(cboAccountName); });
     m_form->onFocus(txtReceiptNo, [this] { NextCombinedReceiptNo(); });

@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryWidgets.h"
+#include "platform/ui/FocusKeeping.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Grid.h"
@@ -262,7 +263,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     // the window is next activated.
     m_form->onKey(cboAccountName, Qt::Key_F3, [this] {
         PendingRefresh = 1;
-        ui::openWindow(QStringLiteral("frmAccounts"));
+        ui::openFrom(cboAccountName, [] { ui::openWindow(QStringLiteral("frmAccounts")); });
     });
     m_form->onKey(cboAccountName, Qt::Key_F1, [this] {
         const qint64 id = ui::ComboSelectedId(cboAccountName);

@@ -35,6 +35,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -421,10 +423,40 @@ void MdiMain::closeWindowInFront()
         ui::closeWindow(sub->widget());
 }
 
+void MdiMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Given back after a box, once the window has put the keyboard where it goes: a window
+    // left open keeps it, never the ribbon nor a control disabled while the box was up.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { keepKeyboardInWindows(); });
+}
+
+void MdiMain::keepKeyboardInWindows()
+{
+    QMdiSubWindow *sub = mdiArea->activeSubWindow();
+    if (!sub)
+        sub = mdiArea->currentSubWindow();
+    if (!isActiveWindow() || !holdsWindows() || !sub || !sub->widget() || !sub->isVisible())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->isEnabled() && focus->isVisible() && mdiArea->isAncestorOf(focus))
+        return;
+    ui::focusWindow(sub->widget());
+}
+
+bool MdiMain::holdsWindows() const
+{
+    // While a box is in front the area reports no active window: a window open is one shown.
+    const QList<QMdiSubWindow *> subs = mdiArea->subWindowList();
+    return std::any_of(subs.cbegin(), subs.cend(),
+                       [](const QMdiSubWindow *sub) { return sub->isVisible(); });
+}
+
 void MdiMain::focusRibbonIfIdle()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (mdiArea->activeSubWindow() || !isActiveWindow() || !ACPRibbon2->isVisible() ||
+    if (holdsWindows() || !isActiveWindow() || !ACPRibbon2->isVisible() ||
         (focus && focus->isVisible() && focus->isEnabled()))
         return;
     ACPRibbon2->takeFocus();

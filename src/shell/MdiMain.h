@@ -103,14 +103,18 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus();
     void buildStatusBar();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption);
     void showChild(QWidget *window);
-    // The ribbon takes the keyboard when no window is in front and nothing holds it.
+    // The ribbon takes the keyboard when no window is left and nothing holds it.
     void focusRibbonIfIdle();
+    bool holdsWindows() const;
+    // A window open keeps the keyboard when the main window is made active again.
+    void keepKeyboardInWindows();
     void closeWindowInFront();
     void setItemEnabled(const QString &name, bool enabled);
     // A window the hidden menus keep once: brought to the front while it is open.

@@ -5,6 +5,7 @@
 
 #include "data/Globals.h"
 #include "data/Passwords.h"
+#include "masters/Windows.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/widgets/Ribbon.h"
 #include "reports/Windows.h"
@@ -14,6 +15,8 @@
 #include "shell/Windows.h"
 #include "shell/frmLogin.h"
 #include "support/FocusNames.h"
+#include "support/ScreenServer.h"
+#include "support/SelfProcess.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -31,6 +34,7 @@ protected:
         addShirtWashedFor150();
         shell::registerShellWindows();
         registerReportsWindows();
+        registerMastersWindows();
         exec(QStringLiteral("INSERT INTO Users (UserName, Password, UserPosition) VALUES "
                             "('asha', ?, ?)"),
              {data::hashPassword(QStringLiteral("pw")), shell::SuperUser});
@@ -82,6 +86,32 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    // A key whose handler shows the program's real boxes, each answered in turn by keys sent
+    // to the box itself as listed (its text, its answer); the next key waits until the window
+    // manager has given the window back.
+    void pressAnswering(Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        const QList<std::pair<QString, ui::Answer>> &boxes)
+    {
+        test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+        for (const auto &[text, answer] : boxes)
+            dialogs.answer(answer, text);
+        press(key, modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                    test::DialogScript::DeadlineMs))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        givenBack();
+    }
+    void givenBack()
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return QApplication::activeWindow() == main && main->isActiveWindow(); },
+            test::DialogScript::DeadlineMs))
+            << "the main window was never given back";
+        settleKeys();
+        // A window manager gives the window back in steps of its own.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTest::qWait(200);
+    }
 
     // The window the clerk works in: the child window in front, else the main window.
     QWidget *front() const
@@ -94,6 +124,9 @@ protected:
     // The focus is on `expected`, inside the window in front.
     void at(const QWidget *expected, const char *step)
     {
+        // On a screen the window manager moves the activation in steps of its own.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTest::qWaitFor([expected] { return QApplication::focusWidget() == expected; }, 5000);
         QWidget *focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && test::liesInside(front(), focus))
             << step << ": the focus is on " << test::controlName(focus) << ", outside "
@@ -131,6 +164,9 @@ protected:
 
 TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
 {
+    // Started again on a screen of its own, the walk runs there.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb"))
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // Sign-in: the program opens the login window once a company is chosen.
     ui::openWindow(QStringLiteral("frmLogin"));
     settleKeys();
@@ -188,13 +224,9 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     EXPECT_FALSE(form->fraPayment->isVisible());
     EXPECT_EQ(form->txtAdvance->text(), QStringLiteral("200"));
     enterTo(form->cmdNew, "to Save");
-    {
-        test::DialogScript dialogs;
-        dialogs.answer(ui::Answer::Ok);
-        dialogs.answer(ui::Answer::No); // no print
-        press(Qt::Key_Return);
-        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Order Form Saved"));
-    }
+    pressAnswering(Qt::Key_Return, Qt::NoModifier,
+                   {{QStringLiteral("Order Form Saved"), ui::Answer::Ok},
+                    {QStringLiteral("Do you want to Print ...?"), ui::Answer::No}});
     at(form->cmdNew, "saved by Enter");
     EXPECT_EQ(form->cmdNew->text(), ui::caption::New);
 
@@ -218,24 +250,39 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     at(form->txtTotal1, "F2 to the totals");
     enterTo(form->txtAdvance, "to the amount received");
     type(QStringLiteral("100"));
-    {
-        test::DialogScript dialogs;
-        dialogs.answer(ui::Answer::Ok);
-        dialogs.answer(ui::Answer::No);
-        press(Qt::Key_S, Qt::AltModifier);
-        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Order Form Saved"));
-    }
+    pressAnswering(Qt::Key_S, Qt::AltModifier,
+                   {{QStringLiteral("Order Form Saved"), ui::Answer::Ok},
+                    {QStringLiteral("Do you want to Print ...?"), ui::Answer::No}});
     at(form->cmdNew, "saved by Alt+S from a box");
 
-    // The next order started and cancelled.
+    // The next order started, for two customers new to the shop entered in their master by
+    // F3 from the customer box: each saved there by its real box, the master closed gives the
+    // keyboard back to the customer box, whatever the form did before.
     press(Qt::Key_N, Qt::AltModifier);
     at(form->dtpDate, "New by Alt+N");
-    {
-        test::DialogScript dialogs;
-        dialogs.answer(ui::Answer::Yes);
-        press(Qt::Key_E, Qt::AltModifier);
-        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
+    enterTo(form->txtAccountName, "to the customer");
+    press(Qt::Key_F3);
+    QWidget *accounts = front();
+    ASSERT_EQ(accounts->objectName(), QStringLiteral("frmAccounts"));
+    auto *accountNew = accounts->findChild<QPushButton *>(QStringLiteral("cmdAdd"));
+    at(QApplication::focusWidget(), "the customers' master opens");
+    for (const char *name : {"MEERA SHAH", "JOHN DSOUZA"}) {
+        press(Qt::Key_N, Qt::AltModifier);
+        at(accounts->findChild<QLineEdit *>(QStringLiteral("txtAccountName")), name);
+        type(QLatin1String(name));
+        pressAnswering(Qt::Key_S, Qt::AltModifier,
+                       {{QStringLiteral("New Account has been Added."), ui::Answer::Ok}});
+        at(accountNew, name);
     }
+    press(Qt::Key_F4, Qt::ControlModifier);
+    at(form->txtAccountName, "the master closed: back to the customer box");
+    EXPECT_EQ(count(QStringLiteral("Account"), QStringLiteral("AccountName IN ('MEERA SHAH', "
+                                                              "'JOHN DSOUZA')")),
+              2);
+    type(QStringLiteral("ASHA RAO"));
+    enterTo(form->txtQty, "a known customer");
+    pressAnswering(Qt::Key_E, Qt::AltModifier,
+                   {{QStringLiteral("Do you want to Cancel Transaction?"), ui::Answer::Yes}});
     at(form->cmdNew, "cancelled");
     QPointer<OrderFormWindow> closing(form);
     press(Qt::Key_E, Qt::AltModifier);
@@ -275,11 +322,8 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     enterTo(delivery->txtAmountReceived, "to the amount received");
     type(QStringLiteral("154"));
     enterTo(delivery->cmdDone, "to Done");
-    {
-        test::DialogScript dialogs;
-        press(Qt::Key_Return);
-        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"));
-    }
+    pressAnswering(Qt::Key_Return, Qt::NoModifier,
+                   {{QStringLiteral("Orders Delivered Successfully"), ui::Answer::Ok}});
     at(delivery->txtSearch, "delivered");
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Sale'")), 1);
     EXPECT_EQ(
@@ -313,12 +357,8 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
         press(Qt::Key_Return);
     EXPECT_FALSE(receipt->fraRef->isVisible());
     at(receipt->cboShortNarration, "the bills adjusted");
-    {
-        test::DialogScript dialogs;
-        press(Qt::Key_S, Qt::AltModifier);
-        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Receipt Saved Successfully")))
-            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
-    }
+    pressAnswering(Qt::Key_S, Qt::AltModifier,
+                   {{QStringLiteral("Receipt Saved Successfully"), ui::Answer::Ok}});
     at(receipt->txtVchNo, "the receipt saved");
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'")), 1);
     press(Qt::Key_F4, Qt::ControlModifier);
@@ -355,16 +395,26 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     press(Qt::Key_E, Qt::AltModifier);
     EXPECT_FALSE(opened->fraPrint->isVisible());
     at(opened->cmdPrint, "the print panel closed");
-    {
-        test::DialogScript dialogs;
-        dialogs.answer(ui::Answer::Yes);
-        press(Qt::Key_E, Qt::AltModifier);
-        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do you want to Cancel Transaction?"));
-    }
+    pressAnswering(Qt::Key_E, Qt::AltModifier,
+                   {{QStringLiteral("Do you want to Cancel Transaction?"), ui::Answer::Yes}});
     at(opened->cmdNew, "the order put away");
     press(Qt::Key_E, Qt::AltModifier);
     at(list->lv1, "the order form closed: back to the list");
     press(Qt::Key_Escape);
     at(main->ACPRibbon2->button(QStringLiteral("41")), "Esc closed the order list");
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+}
+
+// The same morning on a screen of its own, a virtual X server with a window manager, both
+// started here: the windows and boxes are given the keyboard as a clerk's screen gives it,
+// the window coming back after each box once its handler has run. The walk runs in this
+// program started again on that screen.
+TEST(KeyboardWalkOnScreen, TheMorningOnAScreenWithAWindowManager)
+{
+    test::ScreenServer screen;
+    ASSERT_TRUE(screen.started()) << screen.error().toStdString();
+    test::SelfProcess walk(QStringLiteral("KeyboardWalk.AMorningAtTheCounterByKeysAlone"),
+                           {{QStringLiteral("DISPLAY"), screen.display()},
+                            {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+    EXPECT_TRUE(walk.finishWithin(240000));
 }

@@ -121,11 +121,16 @@ public:
     QString dialogPrinter = CounterPrinter;
     std::function<void()> whileDialogOpen;
 
-    // Presses a preview's Print and answers its print dialog as `dialogPrinter` says.
+    // Presses a preview's Print and answers its print dialog as `dialogPrinter` says; by keys
+    // alone where `byKeys` says so.
     void printFromPreview(QAbstractButton *print)
     {
         ASSERT_TRUE(print);
         ASSERT_TRUE(print->isEnabled());
+        if (byKeys) {
+            printFromPreviewByKeys(print);
+            return;
+        }
         bool answered = false;
         const QObject waiting; // no answer left behind for a dialog that never came
         QTimer::singleShot(0, &waiting, [this, &answered] {
@@ -150,6 +155,59 @@ public:
         });
         print->click();
         EXPECT_TRUE(answered);
+    }
+    // The clerk's keys alone: the preview opens with the keyboard in it; Tab reaches its Print
+    // and Enter presses it (every other print by Ctrl+P); the real print dialog is answered by
+    // keys, the printer chosen by the arrows and Enter; Esc closes the preview.
+    bool byKeys = false;
+    int printsByKeys = 0;
+    static void keyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : QApplication::activeWindow(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    void printFromPreviewByKeys(QAbstractButton *print)
+    {
+        QWidget *preview = print;
+        while (preview && !preview->objectName().startsWith(QLatin1String("frm")))
+            preview = preview->parentWidget();
+        ASSERT_TRUE(preview);
+        const QPointer<QWidget> open(preview);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [preview] {
+                QWidget *focus = QApplication::focusWidget();
+                return focus && preview->isAncestorOf(focus);
+            },
+            5000))
+            << "the preview opened without the keyboard";
+        auto *viewer = preview->findChild<report::ViewerWidget *>();
+        ASSERT_TRUE(viewer);
+        {
+            test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+            dialogs.answerPrint(dialogPrinter);
+            if (printsByKeys++ % 2 == 0) {
+                for (int i = 0; i < 10 && QApplication::focusWidget() != viewer->printButton(); ++i)
+                    keyToFocus(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), viewer->printButton());
+                keyToFocus(Qt::Key_Return);
+            } else {
+                keyToFocus(Qt::Key_P, Qt::ControlModifier);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                        test::DialogScript::DeadlineMs));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [preview] {
+                QWidget *focus = QApplication::focusWidget();
+                return focus && preview->isAncestorOf(focus);
+            },
+            5000))
+            << "the keyboard did not come back to the preview";
+        keyToFocus(Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(open.isNull() || !open->isVisible()) << "Esc left the preview open";
     }
     static QAbstractButton *printButtonOf(const char *window)
     {
@@ -708,6 +766,28 @@ TEST_F(PrintQueues, EveryPrintReachesTheQueueAsStoredAndPrintsTheSameAgain)
 // A printer set to refuse jobs: each print says it was not printed, where and how to go on,
 // sends nothing, and stores its document once; accepting jobs again, the print made again is
 // the stored document.
+// The labels, the stickers, a report and the returns' GSTR-3B, printed from their previews by
+// the clerk's keys alone, reach the chosen printer as stored.
+TEST_F(PrintQueues, EveryPreviewPrintsByKeysAlone)
+{
+    byKeys = true;
+    dialogPrinter = BackPrinter;
+    int printed = 0;
+    for (const PrintPath &path : paths()) {
+        if (!path.dialog)
+            continue;
+        SCOPED_TRACE(path.name);
+        ++printed;
+        const Printed prepared = path.prepare(*this);
+        const Outcome first = printPath(path, prepared);
+        EXPECT_EQ(first.told, QStringList());
+        ASSERT_EQ(first.jobs.size(), 1);
+        EXPECT_EQ(first.jobs[0].printer, BackPrinter);
+        expectStoredFigures(path, first.printed, first.jobs[0]);
+    }
+    EXPECT_EQ(printed, 4);
+}
+
 TEST_F(PrintQueues, APrinterRefusingJobsIsToldAndTheSaveIsStoredOnce)
 {
     QStringList firstWords;

@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "orders/OrderFormWindow.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Ribbon.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace test;
 
@@ -302,4 +304,141 @@ TEST_F(KeyboardSweep, EveryWindowKeepsTheKeyboardWhenTheBoxUnderItGoes)
         settleKeys();
     }
     EXPECT_GE(handedOn, 100);
+}
+
+// The program's real boxes, answered by keys sent to the box itself: once a box has closed
+// and the window manager has given the window back, the keyboard is where the next key
+// expects it, inside the window worked in, never on the ribbon or on a control disabled
+// meanwhile.
+TEST_F(KeyboardSweep, RealBoxesGiveTheKeyboardBackWhereTheNextKeyIs)
+{
+    press(Qt::Key_Tab);
+    QAbstractButton *button = main->ACPRibbon2->button(QStringLiteral("31"));
+    for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    press(Qt::Key_Return);
+    auto *form = qobject_cast<OrderFormWindow *>(front());
+    ASSERT_NE(form, nullptr);
+    press(Qt::Key_N, Qt::AltModifier);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != form->txtAccountName; ++i) {
+        putAwayDroppedList();
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form->txtAccountName);
+    press(Qt::Key_F3);
+    QWidget *accounts = front();
+    ASSERT_EQ(accounts->objectName(), QStringLiteral("frmAccounts"));
+    auto *add = accounts->findChild<QPushButton *>(QStringLiteral("cmdAdd"));
+    press(Qt::Key_N, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEW CUSTOMER"));
+    {
+        DialogScript dialogs(DialogScript::Boxes::Real);
+        dialogs.answer(ui::Answer::Ok, QStringLiteral("New Account has been Added."));
+        press(Qt::Key_S, Qt::AltModifier);
+        settleKeys();
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), add) << controlName(QApplication::focusWidget());
+}
+
+// Every small master and the series, by keys from the ribbon with their real boxes: a save
+// refused for want of a name keeps the keyboard on the name box; a save, and a delete once
+// asked, leave it on "&New"; the window closed gives it back to the ribbon's button. The row to
+// delete is opened as its double click opens it, the one step a clerk's keys do not take.
+TEST_F(KeyboardSweep, EveryMasterSavesRefusesAndDeletesWithItsRealBoxes)
+{
+    struct MasterCase
+    {
+        const char *ribbon;
+        const char *window;
+        const char *refusal; // an empty name saved
+        const char *added;
+        const char *question;
+        const char *deleted;
+    };
+    const MasterCase cases[] = {
+        {"26", "frmJob", "Fill up Job Name", "New Job has been Added.",
+         "Job Name: SWEEP\nAre you sure you want to Delete this Job?", "Job Deleted"},
+        {"22", "frmCategory", "Fill up Category Name", "New Category has been Added.",
+         "Category Name: SWEEP\nAre you sure you want to Delete this Category?",
+         "Category Deleted"},
+        {"24", "frmDeliveryMode", "Fill up DeliveryMode Name", "New DeliveryMode has been Added.",
+         "DeliveryMode Name: SWEEP\nAre you sure you want to Delete this DeliveryMode?",
+         "DeliveryMode Deleted"},
+        {"27", "frmSeries", "", "New Series has been Added.",
+         "Series Name: SWEEP\nAre you sure you want to Delete this Series?", "Series Deleted"},
+    };
+    const auto answering = [](Qt::Key key, const QList<std::pair<QString, ui::Answer>> &boxes) {
+        DialogScript dialogs(DialogScript::Boxes::Real);
+        for (const auto &[text, answer] : boxes)
+            dialogs.answer(answer, text);
+        press(key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                    DialogScript::DeadlineMs));
+        settleKeys();
+    };
+    for (const MasterCase &c : cases) {
+        SCOPED_TRACE(c.window);
+        QAbstractButton *button = main->ACPRibbon2->button(QLatin1String(c.ribbon));
+        ASSERT_NE(button, nullptr);
+        // Tab round to the ribbon's tabs, the arrows to the button's page, Tab to the button.
+        auto *tabs = main->ACPRibbon2->findChild<QTabBar *>();
+        for (int i = 0; i < 60 && QApplication::focusWidget() != tabs; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), tabs);
+        int page = -1;
+        const QStringList pages = main->ACPRibbon2->tabIds();
+        for (int p = 0; p < pages.size(); ++p)
+            for (const QString &category : main->ACPRibbon2->categoryIds(pages[p]))
+                if (main->ACPRibbon2->buttonIds(category).contains(QLatin1String(c.ribbon)))
+                    page = p;
+        ASSERT_GE(page, 0);
+        for (int i = 0; i < 10 && tabs->currentIndex() != page; ++i)
+            press(tabs->currentIndex() < page ? Qt::Key_Right : Qt::Key_Left);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        press(Qt::Key_Return);
+        QWidget *window = front();
+        ASSERT_TRUE(window && window->objectName() == QLatin1String(c.window))
+            << controlName(window);
+        QPushButton *add = nullptr;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->text() == ui::caption::New)
+                add = b;
+        ASSERT_NE(add, nullptr);
+        press(Qt::Key_N, Qt::AltModifier);
+        QWidget *name = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit *>(name) && liesInside(window, name))
+            << controlName(name);
+
+        answering(Qt::Key_S, {{QLatin1String(c.refusal), ui::Answer::Ok}});
+        EXPECT_EQ(QApplication::focusWidget(), name)
+            << "refused: " << controlName(QApplication::focusWidget());
+
+        QTest::keyClicks(name, QStringLiteral("SWEEP"));
+        answering(Qt::Key_S, {{QLatin1String(c.added), ui::Answer::Ok}});
+        EXPECT_EQ(QApplication::focusWidget(), add)
+            << "saved: " << controlName(QApplication::focusWidget());
+
+        auto *list = window->findChild<QTreeWidget *>();
+        ASSERT_NE(list, nullptr);
+        const QList<QTreeWidgetItem *> rows =
+            list->findItems(QStringLiteral("SWEEP"), Qt::MatchExactly | Qt::MatchRecursive, 1) +
+            list->findItems(QStringLiteral("SWEEP"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        list->setCurrentItem(rows.first());
+        emit list->itemDoubleClicked(rows.first(), 1);
+        settleKeys();
+        answering(Qt::Key_D, {{QLatin1String(c.question), ui::Answer::Yes},
+                              {QLatin1String(c.deleted), ui::Answer::Ok}});
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && liesInside(window, focus) && focus->isEnabled())
+            << "deleted: " << controlName(focus);
+
+        closeByKeys(c.window);
+        EXPECT_EQ(QApplication::focusWidget(), button)
+            << "closed: " << controlName(QApplication::focusWidget());
+    }
 }

@@ -1,7 +1,14 @@
 #include "support/DialogScript.h"
 
+#include <QAbstractButton>
+#include <QAbstractPrintDialog>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 
@@ -9,25 +16,119 @@
 
 namespace test {
 
-DialogScript::DialogScript()
+namespace {
+
+QMessageBox::StandardButton standardButtonOf(ui::Answer a)
 {
+    switch (a) {
+    case ui::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case ui::Answer::Yes:
+        return QMessageBox::Yes;
+    case ui::Answer::No:
+        return QMessageBox::No;
+    case ui::Answer::Retry:
+        return QMessageBox::Retry;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+// The boxes a real-box script answers: those the program shows through its dialogs, and the
+// print dialog.
+bool isBox(const QWidget *w)
+{
+    return qobject_cast<const QMessageBox *>(w) || qobject_cast<const QInputDialog *>(w) ||
+           qobject_cast<const QFileDialog *>(w) || qobject_cast<const QAbstractPrintDialog *>(w);
+}
+
+// The box as the program's dialogs describe it.
+ui::Dialog describe(QWidget *box)
+{
+    ui::Dialog d;
+    d.title = box->windowTitle();
+    if (auto *m = qobject_cast<QMessageBox *>(box)) {
+        d.kind = ui::Dialog::Kind::Message;
+        d.text = m->text();
+    } else if (auto *i = qobject_cast<QInputDialog *>(box)) {
+        d.kind = ui::Dialog::Kind::Input;
+        d.text = i->labelText();
+        d.value = i->textValue();
+    } else if (auto *f = qobject_cast<QFileDialog *>(box)) {
+        d.kind = f->fileMode() == QFileDialog::Directory      ? ui::Dialog::Kind::Folder
+                 : f->acceptMode() == QFileDialog::AcceptSave ? ui::Dialog::Kind::SaveFile
+                                                              : ui::Dialog::Kind::OpenFile;
+        d.text = d.title;
+    } else {
+        d.kind = ui::Dialog::Kind::Print;
+        d.text = d.title;
+    }
+    return d;
+}
+
+// A key as the clerk's keyboard sends it: to the control of the box that has the focus, or to
+// the box itself while none of its controls has it.
+void keyToBox(QWidget *box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key, modifiers);
+}
+
+void textToBox(QWidget *box, const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClicks(focus && box->isAncestorOf(focus) ? focus : box, text);
+}
+
+// Tab through the box until `control` has the focus.
+bool tabTo(QWidget *box, QWidget *control)
+{
+    for (int i = 0; i < 16 && QApplication::focusWidget() != control; ++i)
+        keyToBox(box, Qt::Key_Tab);
+    return QApplication::focusWidget() == control;
+}
+
+} // namespace
+
+DialogScript::DialogScript(Boxes boxes) : m_boxes(boxes)
+{
+    if (m_boxes == Boxes::Real) {
+        m_lastWindow = QApplication::activeWindow();
+        ui::setResponder({});
+        m_watch.setInterval(5);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] { watch(); });
+        m_watch.start();
+        return;
+    }
     ui::setResponder([this](const ui::Dialog &d) {
         shown.append(d);
         if (boxesTakeFocus && d.kind == ui::Dialog::Kind::Message)
             showAsWindow(d.text);
         if (whileOpen)
             whileOpen(d);
-        if (!m_replies.isEmpty())
-            return m_replies.dequeue();
         ui::Reply r;
         r.answer = defaultAnswer;
         r.accepted = d.kind == ui::Dialog::Kind::Message;
+        if (!m_replies.isEmpty()) {
+            const Expected e = m_replies.dequeue();
+            if (!e.text.isEmpty())
+                EXPECT_EQ(d.text, e.text) << "a box nobody expected";
+            r = e.reply;
+        }
         return r;
     });
 }
 
 DialogScript::~DialogScript()
 {
+    m_watch.stop();
+    if (m_boxes == Boxes::Real) {
+        if (m_box && m_box->isVisible())
+            ADD_FAILURE() << "a box still open: " << describe(m_box).text.toStdString();
+        for (const Expected &e : std::as_const(m_replies))
+            ADD_FAILURE() << "a box never shown: "
+                          << (e.print ? "the print dialog" : e.text.toStdString());
+    }
     installDefault();
 }
 
@@ -47,27 +148,149 @@ void DialogScript::showAsWindow(const QString &text)
     }
 }
 
-void DialogScript::answer(ui::Answer a)
+void DialogScript::giveBackLater(QWidget *before)
 {
-    ui::Reply r;
-    r.answer = a;
-    m_replies.enqueue(r);
+    const QPointer<QWidget> window(before);
+    QTimer::singleShot(0, qApp, [window] {
+        // On a screen of its own the window manager gives it back itself.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            return;
+        if (window && window->isVisible() && !QApplication::activeWindow() &&
+            !QApplication::activeModalWidget())
+            QApplication::setActiveWindow(window);
+    });
 }
 
-void DialogScript::answerText(const QString &text)
+void DialogScript::watch()
 {
-    ui::Reply r;
-    r.text = text;
-    r.accepted = true;
-    m_replies.enqueue(r);
+    QWidget *modal = QApplication::activeModalWidget();
+    if (m_box && modal == m_box) {
+        if (!m_keysSent) {
+            // The clerk answers the box once it is in front.
+            if (QApplication::activeWindow() == m_box || m_deadline.hasExpired())
+                answerBox(m_box);
+        } else if (m_deadline.hasExpired()) {
+            ADD_FAILURE() << "the box \"" << describe(m_box).text.toStdString()
+                          << "\" did not close by its keys";
+            if (auto *dialog = qobject_cast<QDialog *>(m_box.data()))
+                dialog->reject();
+            m_box = nullptr;
+        }
+        return;
+    }
+    if (!modal) {
+        if (QWidget *active = QApplication::activeWindow(); active && !isBox(active))
+            m_lastWindow = active;
+        return;
+    }
+    if (modal == m_box || !isBox(modal))
+        return;
+    m_box = modal;
+    m_keysSent = false;
+    m_deadline = QDeadlineTimer(DeadlineMs);
+    // The window the box stands over: its parent's, else the one active before it.
+    QWidget *before = modal->parentWidget() ? modal->parentWidget()->window() : m_lastWindow.data();
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [this, before = QPointer<QWidget>(before)] { giveBackLater(before); });
 }
 
-void DialogScript::cancel()
+void DialogScript::answerBox(QWidget *box)
 {
-    ui::Reply r;
-    r.answer = ui::Answer::Cancel;
-    r.accepted = false;
-    m_replies.enqueue(r);
+    m_keysSent = true;
+    m_deadline = QDeadlineTimer(DeadlineMs);
+    const ui::Dialog d = describe(box);
+    shown.append(d);
+    if (m_replies.isEmpty()) {
+        ADD_FAILURE() << "a box nobody expected: \"" << d.title.toStdString()
+                      << "\": " << d.text.toStdString();
+        keyToBox(box, Qt::Key_Escape);
+        return;
+    }
+    const Expected e = m_replies.dequeue();
+    if (e.print != (d.kind == ui::Dialog::Kind::Print) || (!e.text.isEmpty() && e.text != d.text)) {
+        ADD_FAILURE() << "a box nobody expected: \"" << d.text.toStdString() << "\", not \""
+                      << (e.print ? "the print dialog" : e.text.toStdString()) << '"';
+        keyToBox(box, Qt::Key_Escape);
+        return;
+    }
+    if (auto *m = qobject_cast<QMessageBox *>(box)) {
+        QAbstractButton *button = m->button(standardButtonOf(e.reply.answer));
+        EXPECT_TRUE(button) << d.text.toStdString() << ": no such button";
+        if (!button) {
+            keyToBox(box, Qt::Key_Escape);
+            return;
+        }
+        EXPECT_TRUE(tabTo(box, button))
+            << d.text.toStdString() << ": Tab never reached " << button->text().toStdString();
+        keyToBox(box, Qt::Key_Return);
+        return;
+    }
+    if (!e.reply.accepted) {
+        keyToBox(box, Qt::Key_Escape);
+        return;
+    }
+    if (e.print) {
+        if (!e.reply.text.isEmpty()) {
+            auto *printers = box->findChild<QComboBox *>(QStringLiteral("printers"));
+            EXPECT_TRUE(printers && tabTo(box, printers)) << "the print dialog's printers";
+            if (printers) {
+                keyToBox(box, Qt::Key_Home);
+                for (int i = 0; i < printers->count() && printers->currentText() != e.reply.text;
+                     ++i)
+                    keyToBox(box, Qt::Key_Down);
+                EXPECT_EQ(printers->currentText(), e.reply.text);
+            }
+        }
+        keyToBox(box, Qt::Key_Return);
+        return;
+    }
+    // An input box or a chooser: the text typed over what it offers.
+    if (auto *f = qobject_cast<QFileDialog *>(box))
+        if (auto *name = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            EXPECT_TRUE(tabTo(box, name)) << "the chooser's file name";
+    keyToBox(box, Qt::Key_A, Qt::ControlModifier);
+    textToBox(box, e.reply.text);
+    keyToBox(box, Qt::Key_Return);
+}
+
+bool DialogScript::allAnswered() const
+{
+    return m_replies.isEmpty() && !(m_box && m_box->isVisible());
+}
+
+void DialogScript::answer(ui::Answer a, const QString &expected)
+{
+    Expected e;
+    e.reply.answer = a;
+    e.text = expected;
+    m_replies.enqueue(e);
+}
+
+void DialogScript::answerText(const QString &text, const QString &expected)
+{
+    Expected e;
+    e.reply.text = text;
+    e.reply.accepted = true;
+    e.text = expected;
+    m_replies.enqueue(e);
+}
+
+void DialogScript::cancel(const QString &expected)
+{
+    Expected e;
+    e.reply.answer = ui::Answer::Cancel;
+    e.reply.accepted = false;
+    e.text = expected;
+    m_replies.enqueue(e);
+}
+
+void DialogScript::answerPrint(const QString &printer)
+{
+    Expected e;
+    e.reply.text = printer;
+    e.print = true;
+    m_replies.enqueue(e);
 }
 
 QStringList DialogScript::texts() const

@@ -74,8 +74,13 @@ void SelfProcess::send(const QString &line)
 
 bool SelfProcess::finish(int exitCode)
 {
+    return finishWithin(60000, exitCode);
+}
+
+bool SelfProcess::finishWithin(int waitMs, int exitCode)
+{
     m_process.closeWriteChannel();
-    const bool ended = m_process.waitForFinished(60000);
+    const bool ended = m_process.waitForFinished(waitMs);
     m_seen += m_process.readAll();
     const bool ok =
         ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == exitCode;

@@ -28,6 +28,8 @@ public:
     bool finish(int exitCode = 0);
     // Ends the role at once, as the task manager or a power cut would.
     void kill();
+    // The same for a role that may take longer, up to `waitMs`.
+    bool finishWithin(int waitMs, int exitCode = 0);
 
     // In the role: prints one "<word> <text>" line at once; reads one line sent to it.
     static void say(const QString &word, const QString &text = QString());

@@ -8,12 +8,14 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,8 +42,22 @@ ViewerWidget::ViewerWidget(QWidget *parent)
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ViewerWidget::paintPreview);
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ViewerWidget::updatePageLabel);
 
-    m_print = toolButton(this, tr("Print"), tr("Print the report"));
+    m_print = toolButton(this, tr("Print"), tr("Print the report (Ctrl+P)"));
     m_export = toolButton(this, tr("Export"), tr("Export the report to a PDF file"));
+    // Print and Export are worked by keys too: Tab reaches them, in that order before the
+    // pages, Enter or Space presses them, and Ctrl+P prints from anywhere in the preview.
+    for (QToolButton *b : {m_print, m_export}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->installEventFilter(this);
+    }
+    setTabOrder(m_print, m_export);
+    setTabOrder(m_export, m_preview);
+    auto *printKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    printKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(printKey, &QShortcut::activated, this, [this] {
+        if (m_print->isEnabled())
+            m_print->click();
+    });
     auto *first = toolButton(this, QStringLiteral("|<"), tr("First page"));
     auto *previous = toolButton(this, QStringLiteral("<"), tr("Previous page"));
     auto *next = toolButton(this, QStringLiteral(">"), tr("Next page"));
@@ -116,6 +132,19 @@ void ViewerWidget::clear()
     m_export->setEnabled(false);
     m_preview->updatePreview();
     updatePageLabel();
+}
+
+bool ViewerWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_print || watched == m_export)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            static_cast<QToolButton *>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ViewerWidget::setZoomPercent(double percent)

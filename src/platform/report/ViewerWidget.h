@@ -17,7 +17,8 @@ class QToolButton;
 namespace report {
 
 // The report viewer: the pages of a formatted report on screen, with its own buttons to
-// print to any installed printer, export a PDF file, page and zoom.
+// print to any installed printer, export a PDF file, page and zoom. Print and Export come
+// first by Tab; Ctrl+P prints.
 class ViewerWidget : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showTopOfPage();

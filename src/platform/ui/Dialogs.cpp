@@ -71,7 +71,18 @@ Answer fromQt(int button)
 
 QWidget *parentOr(QWidget *parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    // A box shown right after another, before the window under them is active again, stands
+    // over that window too, which takes the keyboard back when the box closes.
+    static QPointer<QWidget> lastActive;
+    if (parent)
+        return parent;
+    if (QWidget *active = QApplication::activeWindow(); active && !active->isModal()) {
+        lastActive = active;
+        return active;
+    }
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return lastActive && lastActive->isVisible() ? lastActive.data() : nullptr;
 }
 
 // A company file gone from under the windows is met by every step of one key or click (each

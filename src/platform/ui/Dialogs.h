@@ -20,7 +20,8 @@ enum class Answer { Ok, Cancel, Yes, No, Retry };
 
 struct Dialog
 {
-    enum class Kind { Message, Input, Folder, OpenFile, SaveFile };
+    // Print: the print dialog, shown by the report preview itself; a test sees it as a box.
+    enum class Kind { Message, Input, Folder, OpenFile, SaveFile, Print };
     Kind kind = Kind::Message;
     QString text;  // message or prompt
     QString title; // caption as shown (the program's title when none was given)

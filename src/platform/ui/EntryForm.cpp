@@ -180,6 +180,10 @@ void EntryForm::setMode(EntryMode mode)
     // Where the entry had the keyboard (a box of it, or one of its buttons), an idle window
     // gives it to "&New": the next key starts the next entry.
     QWidget *had = QApplication::focusWidget();
+    // Just after a box has closed the window has not been given back yet: the keyboard is
+    // where the window will give it back.
+    if (!had || had->window() != m_window->window())
+        had = m_window->focusWidget();
     bool inEntry = had && m_window->isAncestorOf(had) &&
                    (had == m_add || had == m_update || had == m_remove || had == m_close);
     for (QWidget *area : std::as_const(m_areas))

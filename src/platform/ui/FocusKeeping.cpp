@@ -24,6 +24,7 @@ public:
     ~KeptFocus() override;
 
     QPointer<QWidget> opening;
+    QPointer<QWidget> comeBack; // the box a master was opened from
     std::function<bool()> mayClose;
     bool kept = false;
 
@@ -181,7 +182,16 @@ bool KeptFocus::eventFilter(QObject *watched, QEvent *event)
 void KeptFocus::checkLater()
 {
     QTimer::singleShot(0, this, [this] {
-        if (isWorkedIn(m_window) && !holdsFocusIn(m_window))
+        if (!isWorkedIn(m_window))
+            return;
+        if (QWidget *box = comeBack.data()) {
+            comeBack = nullptr;
+            if (m_window->isAncestorOf(box) && takesFocus(box)) {
+                box->setFocus(Qt::ActiveWindowFocusReason);
+                return;
+            }
+        }
+        if (!holdsFocusIn(m_window))
             focusWindow(m_window);
     });
 }
@@ -265,6 +275,17 @@ void keepFocusIn(QWidget *window)
 {
     if (window)
         keptFocusOf(window, true)->keep();
+}
+
+void openFrom(QWidget *box, const std::function<void()> &open)
+{
+    QWidget *window = box ? keptWindowOf(box) : nullptr;
+    KeptFocus *kept = window ? keptFocusOf(window, false) : nullptr;
+    if (kept)
+        kept->comeBack = box;
+    open();
+    if (kept && isWorkedIn(window))
+        kept->comeBack = nullptr;
 }
 
 void setCloseCheck(QWidget *window, std::function<bool()> mayClose)

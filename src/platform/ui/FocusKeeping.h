@@ -39,6 +39,11 @@ void focusOrNext(QWidget *control);
 // Keeps the focus in `window` from now on, as above (showWindow calls it).
 void keepFocusIn(QWidget *window);
 
+// Runs `open`, which opens a master from `box` (F3): the next time the box's window is made
+// active again, the keyboard goes back to the box, wherever the window had it before. Nothing
+// opened in front of the window, nothing is kept.
+void openFrom(QWidget *box, const std::function<void()> &open);
+
 // What closing `window` by a key (Ctrl+F4) asks first: false keeps it open. A window without
 // a check closes at once.
 void setCloseCheck(QWidget *window, std::function<bool()> mayClose);
