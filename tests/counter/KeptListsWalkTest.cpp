@@ -15,6 +15,7 @@
 #include "orders/OrderStore.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
+#include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
 #include <QJsonArray>
@@ -88,10 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        if (other) {
-            EXPECT_TRUE(other->finish());
-        }
-        other.reset();
+        other.finish();
         CounterFixture::TearDown();
     }
 
@@ -99,20 +97,11 @@ protected:
     // at its first write and kept for the rest.
     void elsewhere(const QString &sql, const db::Params &params = {})
     {
-        if (!other)
-            other.emplace(QStringLiteral("KeptListsOtherProgram.Run"),
-                          test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
-        other->send(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject{{QStringLiteral("sql"), sql},
-                            {QStringLiteral("params"), QJsonArray::fromVariantList(params)}})
-                .toJson(QJsonDocument::Compact)));
-        EXPECT_EQ(other->waitFor(QStringLiteral("written")), QStringLiteral("ok"))
-            << qPrintable(sql);
+        other.write(app.folder(), data::DataPath, sql, params);
     }
 
     int number = 0;
-    std::optional<test::SelfProcess> other;
+    test::OtherProgramWrites other;
 };
 
 } // namespace

@@ -9,11 +9,9 @@
 #include "data/OrderSearch.h"
 #include "movement/frmShop.h"
 #include "movement/frmStore.h"
+#include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
 #include <functional>
@@ -57,26 +55,14 @@ protected:
     }
     void TearDown() override
     {
-        if (other) {
-            EXPECT_TRUE(other->finish());
-        }
-        other.reset();
+        other.finish();
         CounterFixture::TearDown();
     }
 
     // Another program on the same file: a process of its own, started at its first write.
     void elsewhere(const QString &sql, const db::Params &params = {})
     {
-        if (!other)
-            other.emplace(QStringLiteral("KeptListsOtherProgram.Run"),
-                          test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
-        other->send(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject{{QStringLiteral("sql"), sql},
-                            {QStringLiteral("params"), QJsonArray::fromVariantList(params)}})
-                .toJson(QJsonDocument::Compact)));
-        EXPECT_EQ(other->waitFor(QStringLiteral("written")), QStringLiteral("ok"))
-            << qPrintable(sql);
+        other.write(app.folder(), data::DataPath, sql, params);
     }
 
     // An order of one line of two shirts, one in the store: in every list of the counter. A
@@ -234,7 +220,7 @@ protected:
         };
     }
 
-    std::optional<test::SelfProcess> other;
+    test::OtherProgramWrites other;
 };
 
 QVector<ListedOrder> listedOf(const db::Recordset &rs)
@@ -295,10 +281,7 @@ TEST_F(PagedListsWalk, TheStoreShopAndWholeLineListsReadEachPageAfterTheLastOrde
     };
     for (const auto &c : windows) {
         SCOPED_TRACE(c.window);
-        if (other) {
-            EXPECT_TRUE(other->finish());
-            other.reset();
-        }
+        other.finish();
         exec(QStringLiteral("DELETE FROM [Transaction]"));
         exec(QStringLiteral("DELETE FROM Voucher"));
         bookTheList();
