@@ -321,18 +321,35 @@ void BM_QuickReceiptBills(benchmark::State &state)
         });
 }
 
+// A quick receipt of the last day with a customer: the one the clerk opens again.
+qint64 lastDaysStoredReceipt()
+{
+    return data::CompanyDb()
+        .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                               "'Receipt' AND Date = ? AND AccountName IS NOT NULL ORDER BY "
+                               "VoucherID LIMIT 1 OFFSET 20"),
+                {HistoryCompany::LastDay})
+        .toLongLong();
+}
+
+// The quick receipt window open on the last day, as the clerk opened it before the receipt:
+// made again for a cold wait, its entry emptied.
+void openQuickReceiptsDay(benchmark::State &state, std::unique_ptr<frmQuickPayment> &w)
+{
+    if (!w || cacheOf(state) == Cache::Cold) {
+        w = std::make_unique<frmQuickPayment>();
+        w->show();
+        w->dtpDate->setDate(HistoryCompany::LastDay);
+        w->FillDayList();
+    }
+    w->ClearEntryFields();
+}
+
 // A quick receipt of the last day, opened from the day list as the clerk opens it.
 void BM_QuickReceiptStoredOpened(benchmark::State &state)
 {
     readCompany(state);
-    db::Database &start = data::CompanyDb();
-    const qint64 receipt =
-        start
-            .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
-                                   "'Receipt' AND Date = ? AND AccountName IS NOT NULL ORDER BY "
-                                   "VoucherID LIMIT 1 OFFSET 20"),
-                    {HistoryCompany::LastDay})
-            .toLongLong();
+    const qint64 receipt = lastDaysStoredReceipt();
     std::unique_ptr<frmQuickPayment> w;
     timeWait(
         state, "quick stored opened", [&] { w->ModifyFields(receipt); },
@@ -350,16 +367,7 @@ void BM_QuickReceiptStoredOpened(benchmark::State &state)
                                     "AND v.TransactionType = 'Receipt'"),
                      {HistoryCompany::LastDay, HistoryCompany::LastDay.addDays(1)});
         },
-        [&] {
-            // The window open on the day, as the clerk opened it before the receipt.
-            if (!w || cacheOf(state) == Cache::Cold) {
-                w = std::make_unique<frmQuickPayment>();
-                w->show();
-                w->dtpDate->setDate(HistoryCompany::LastDay);
-                w->FillDayList();
-            }
-            w->ClearEntryFields();
-        });
+        [&] { openQuickReceiptsDay(state, w); });
     if (w && w->voucherId != receipt)
         state.SkipWithError("the receipt did not open");
 }
@@ -369,14 +377,7 @@ void BM_QuickReceiptStoredOpened(benchmark::State &state)
 void BM_QuickReceiptStoredAfterCustomerChanged(benchmark::State &state)
 {
     ownCompany(state);
-    db::Database &start = data::CompanyDb();
-    const qint64 receipt =
-        start
-            .scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = "
-                                   "'Receipt' AND Date = ? AND AccountName IS NOT NULL ORDER BY "
-                                   "VoucherID LIMIT 1 OFFSET 20"),
-                    {HistoryCompany::LastDay})
-            .toLongLong();
+    const qint64 receipt = lastDaysStoredReceipt();
     std::unique_ptr<frmQuickPayment> w;
     int changes = 0;
     timeWait(
@@ -386,13 +387,7 @@ void BM_QuickReceiptStoredAfterCustomerChanged(benchmark::State &state)
             readOneVoucher(data::CompanyDb(), receipt);
         },
         [&] {
-            if (!w || cacheOf(state) == Cache::Cold) {
-                w = std::make_unique<frmQuickPayment>();
-                w->show();
-                w->dtpDate->setDate(HistoryCompany::LastDay);
-                w->FillDayList();
-            }
-            w->ClearEntryFields();
+            openQuickReceiptsDay(state, w);
             const std::shared_ptr<db::Database> counter = data::CompanyDb().openAnother();
             db::Transaction tx(*counter);
             counter->execute(QStringLiteral("UPDATE Account SET Mobile1 = ? WHERE AccountID = 7"),

@@ -125,6 +125,17 @@ struct BillDiscount
     QString amount;
 };
 
+// Makes the row of a delivery window's list that shows `number` its current row; a list
+// without it fails the test.
+inline void chooseOrder(QTreeWidget *orders, const QString &number)
+{
+    for (int i = 0; i < orders->topLevelItemCount(); ++i)
+        for (int c = 0; c < orders->columnCount(); ++c)
+            if (orders->topLevelItem(i)->text(c) == number)
+                orders->setCurrentItem(orders->topLevelItem(i));
+    EXPECT_TRUE(orders->currentItem()) << number.toStdString();
+}
+
 class CounterFixture : public test::AppFixture
 {
 protected:
@@ -322,12 +333,7 @@ protected:
             return 0;
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == orderNo)
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        EXPECT_TRUE(orders->currentItem()) << orderNo.toStdString();
+        chooseOrder(w->LV1->list(), orderNo);
         w->cmdUpdate->click();
         EXPECT_TRUE(w->fraDelivery->isVisible());
         w->txtDeliveredTo->setText(QStringLiteral("Self"));

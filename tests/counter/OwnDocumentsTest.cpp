@@ -7,9 +7,9 @@
 // from the job, and nothing of the other customer's.
 
 #include "CounterFixture.h"
+#include "data/Globals.h"
 #include "movement/Windows.h"
 #include "orders/OrderPrintPanel.h"
-#include "data/Globals.h"
 #include "platform/core/AppFolder.h"
 #include "support/PrintScheduler.h"
 #include "support/SelfProcess.h"
@@ -194,14 +194,22 @@ public:
         return {numberOf(order), p.customer, p.shirts + QLatin1Char('/') + p.shirts};
     }
 
-    // The order booked without printing, opened again, its print panel open while the other
-    // counter works, and its bill printed from the panel.
-    QStringList billFromPanel(const QString &number, const Party &p)
+    // The order booked without printing and without the other counter's turn, which comes
+    // later in the document it is booked for.
+    qint64 bookBeforeTheOtherCounter(const QString &number, const Party &p)
     {
         std::function<void()> later;
         std::swap(later, between);
         const qint64 order = book(number, p, false);
         std::swap(later, between);
+        return order;
+    }
+
+    // The order booked without printing, opened again, its print panel open while the other
+    // counter works, and its bill printed from the panel.
+    QStringList billFromPanel(const QString &number, const Party &p)
+    {
+        const qint64 order = bookBeforeTheOtherCounter(number, p);
         auto *form = openedOn<OrderFormWindow>(order);
         if (!form)
             return {};
@@ -221,21 +229,13 @@ public:
     // Successfully" held; the bill prints as the options say.
     QStringList deliveryBill(const QString &number, const Party &p)
     {
-        std::function<void()> later;
-        std::swap(later, between);
-        const qint64 order = book(number, p, false);
-        std::swap(later, between);
+        const qint64 order = bookBeforeTheOtherCounter(number, p);
         auto *w = opened<frmDeliveryGST>("frmDeliveryGST");
         if (!w)
             return {};
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == number)
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        EXPECT_TRUE(orders->currentItem()) << number.toStdString();
+        chooseOrder(w->LV1->list(), number);
         w->cmdUpdate->click();
         EXPECT_TRUE(w->fraDelivery->isVisible());
         w->txtDeliveredTo->setText(QStringLiteral("Self"));
@@ -247,12 +247,11 @@ public:
                 << dialogs->texts().join(QStringLiteral(" / ")).toStdString();
         }
         closeEveryWindow();
-        const qint64 bill =
-            companyFile()
-                .scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
-                                       "TransactionType = 'Sale' AND ON2 = ?"),
-                        {order})
-                .toLongLong();
+        const qint64 bill = companyFile()
+                                .scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
+                                                       "TransactionType = 'Sale' AND ON2 = ?"),
+                                        {order})
+                                .toLongLong();
         return {numberOf(bill), p.customer, netOf(bill)};
     }
 
@@ -293,20 +292,12 @@ public:
     // Successfully" held; its receipt prints as the options say.
     QStringList wholeLineReceipt(const QString &number, const Party &p)
     {
-        std::function<void()> later;
-        std::swap(later, between);
-        const qint64 order = book(number, p, false);
-        std::swap(later, between);
+        const qint64 order = bookBeforeTheOtherCounter(number, p);
         auto *w = opened<frmDelivery>("frmDelivery");
         if (!w)
             return {};
         w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == number)
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        EXPECT_TRUE(orders->currentItem()) << number.toStdString();
+        chooseOrder(w->LV1->list(), number);
         w->cmdUpdate->click();
         w->dtpDate->setDate(day);
         w->txtDeliveredTo->setText(QStringLiteral("Self"));

@@ -333,12 +333,7 @@ public:
             return bill;
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == order.number)
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        EXPECT_TRUE(orders->currentItem()) << order.number.toStdString();
+        chooseOrder(w->LV1->list(), order.number);
         w->cmdUpdate->click();
         EXPECT_TRUE(w->fraDelivery->isVisible());
         w->txtDeliveredTo->setText(QStringLiteral("Self"));
@@ -370,12 +365,7 @@ public:
         if (!w)
             return receipt;
         w->chkSelectAll->setChecked(true);
-        QTreeWidget *orders = w->LV1->list();
-        for (int i = 0; i < orders->topLevelItemCount(); ++i)
-            for (int c = 0; c < orders->columnCount(); ++c)
-                if (orders->topLevelItem(i)->text(c) == order.number)
-                    orders->setCurrentItem(orders->topLevelItem(i));
-        EXPECT_TRUE(orders->currentItem()) << order.number.toStdString();
+        chooseOrder(w->LV1->list(), order.number);
         w->cmdUpdate->click();
         w->dtpDate->setDate(day);
         w->txtDeliveredTo->setText(QStringLiteral("Self"));

@@ -78,6 +78,16 @@ protected:
         shortener.body = "https://s.example/Ab1";
         relay.body = "Mail queued\nid 7";
     }
+
+    // The GST delivery window's options for a bill shared from its frame, in the year 2024-25.
+    void deliverInTheYear2024()
+    {
+        setOption(QStringLiteral("ON8"), 1);
+        setOption(QStringLiteral("ON6"), 5); // the frame stays open on the bill after the save
+        exec(QStringLiteral("DELETE FROM FinancialYear"));
+        exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+             {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+    }
     void TearDown() override
     {
         form.reset();
@@ -336,11 +346,7 @@ TEST_F(BillSharing, AnOrderBillIsMailedOnlyToAConfirmedAddress)
 
 TEST_F(BillSharing, ADeliveryBillGoesToWhatsAppWithTheDeliveryLine)
 {
-    setOption(QStringLiteral("ON8"), 1);
-    setOption(QStringLiteral("ON6"), 5); // the frame stays open on the bill after the save
-    exec(QStringLiteral("DELETE FROM FinancialYear"));
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
-         {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+    deliverInTheYear2024();
     addOrder(
         10, QStringLiteral("1021"), 4, QDate(2024, 6, 1),
         {{101, QStringLiteral("Shirt"), 2, {{QStringLiteral("Wash"), "9997", 2, 50, 0, 0, 0}}}});
@@ -400,11 +406,7 @@ TEST_F(BillSharing, ADeliveryBillGoesToWhatsAppWithTheDeliveryLine)
 // its bill and its customer's.
 TEST_F(BillSharing, AMailedDeliveryBillIsTheOneItsWindowStaged)
 {
-    setOption(QStringLiteral("ON8"), 1);
-    setOption(QStringLiteral("ON6"), 5); // the frame stays open on the bill after the save
-    exec(QStringLiteral("DELETE FROM FinancialYear"));
-    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
-         {QDate(2024, 4, 1), QDate(2025, 3, 31)});
+    deliverInTheYear2024();
     addOrder(
         10, QStringLiteral("1021"), 2, QDate(2024, 6, 1),
         {{101, QStringLiteral("Shirt"), 2, {{QStringLiteral("Wash"), "9997", 2, 50, 0, 0, 0}}}});
