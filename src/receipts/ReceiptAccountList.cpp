@@ -142,6 +142,14 @@ namespace {
 // What the receipt windows last read of the company, kept while the company stays open and
 // its count of changes stays: another window opening, or a stored receipt opened, shows it
 // without reading thousands of rows again.
+// A list of texts of each book of receipts, kept while the file's count of its changes stays.
+struct KeptBookTexts
+{
+    qint64 changes = -1;
+    QStringList texts[2]; // of each book
+    bool read[2] = {false, false};
+};
+
 struct KeptReceiptLists
 {
     quint64 opening = 0; // data::companyOpenings() as the lists were read
@@ -150,12 +158,8 @@ struct KeptReceiptLists
     // The columns' widths of each kind of list (without the city, with it), measured when a
     // window first shows it; 0 before.
     int widths[2][2] = {{0, 0}, {0, 0}};
-    qint64 remarksChanges = -1;
-    QStringList remarks[2]; // of each book
-    bool remarksRead[2] = {false, false};
-    qint64 narrationsChanges = -1;
-    QStringList narrations[2]; // of each book
-    bool narrationsRead[2] = {false, false};
+    KeptBookTexts remarks;
+    KeptBookTexts narrations;
 };
 
 KeptReceiptLists &keptReceiptLists()
@@ -212,50 +216,42 @@ void makeRemarkList(QComboBox *combo)
     combo->setMinimumContentsLength(12);
 }
 
-qint64 fillRemarkList(QComboBox *combo, db::Database &company, Book book)
+// Gives the box the book's texts of `kept`, read again only when the file's count of their
+// changes moved; the text typed in the box stays. The count it was given by.
+static qint64 fillKeptReceiptTexts(QComboBox *combo, db::Database &company, Book book,
+                                   KeptBookTexts &kept, qint64 (*changesOf)(db::Database &),
+                                   QStringList (*textsOf)(db::Database &, Book))
 {
     auto *model = qobject_cast<QStringListModel *>(combo->model());
     if (!model)
         return -1;
-    KeptReceiptLists &kept = keptReceiptLists();
-    const qint64 changes = remarkListChanges(company);
-    if (changes != kept.remarksChanges) {
-        kept.remarksRead[0] = kept.remarksRead[1] = false;
-        kept.remarksChanges = changes;
+    const qint64 changes = changesOf(company);
+    if (changes != kept.changes) {
+        kept.read[0] = kept.read[1] = false;
+        kept.changes = changes;
     }
     const int b = book == Book::Second ? 1 : 0;
-    if (!kept.remarksRead[b]) {
-        kept.remarks[b] = remarkList(company, book);
-        kept.remarksRead[b] = true;
+    if (!kept.read[b]) {
+        kept.texts[b] = textsOf(company, book);
+        kept.read[b] = true;
     }
     const QString typed = combo->currentText();
-    model->setStringList(kept.remarks[b]);
+    model->setStringList(kept.texts[b]);
     if (combo->isEditable())
         combo->setEditText(typed);
     return changes;
 }
 
+qint64 fillRemarkList(QComboBox *combo, db::Database &company, Book book)
+{
+    return fillKeptReceiptTexts(combo, company, book, keptReceiptLists().remarks,
+                                &remarkListChanges, &remarkList);
+}
+
 qint64 fillNarrationList(QComboBox *combo, db::Database &company, Book book)
 {
-    auto *model = qobject_cast<QStringListModel *>(combo->model());
-    if (!model)
-        return -1;
-    KeptReceiptLists &kept = keptReceiptLists();
-    const qint64 changes = longNarrationChanges(company);
-    if (changes != kept.narrationsChanges) {
-        kept.narrationsRead[0] = kept.narrationsRead[1] = false;
-        kept.narrationsChanges = changes;
-    }
-    const int b = book == Book::Second ? 1 : 0;
-    if (!kept.narrationsRead[b]) {
-        kept.narrations[b] = longNarrationList(company, book);
-        kept.narrationsRead[b] = true;
-    }
-    const QString typed = combo->currentText();
-    model->setStringList(kept.narrations[b]);
-    if (combo->isEditable())
-        combo->setEditText(typed);
-    return changes;
+    return fillKeptReceiptTexts(combo, company, book, keptReceiptLists().narrations,
+                                &longNarrationChanges, &longNarrationList);
 }
 
 void addToSortedList(QComboBox *combo, const QStringList &texts)
