@@ -8,9 +8,15 @@
 
 #include "CounterFixture.h"
 #include "data/Globals.h"
+#include "delivery/frmDeliveryList.h"
+#include "gstreturns/Windows.h"
+#include "gstreturns/frmGSTR3B.h"
 #include "movement/Windows.h"
 #include "orders/OrderPrintPanel.h"
 #include "platform/core/AppFolder.h"
+#include "platform/report/ViewerWidget.h"
+#include "reports/Windows.h"
+#include "reports/frmLedger.h"
 #include "support/PrintScheduler.h"
 #include "support/SelfProcess.h"
 
@@ -22,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +44,16 @@ struct Party
 };
 const Party Asha{1, QStringLiteral("ASHA RAO"), QStringLiteral("2"), QStringLiteral("100")};
 const Party Ravi{2, QStringLiteral("RAVI KUMAR"), QStringLiteral("3"), QStringLiteral("70")};
+const Party Meera{3, QStringLiteral("MEERA SHAH"), QStringLiteral("4"), QStringLiteral("40")};
+const Party Parties[] = {Asha, Ravi, Meera};
+
+const Party *partyOf(qint64 accountId)
+{
+    for (const Party &p : Parties)
+        if (p.accountId == accountId)
+            return &p;
+    return nullptr;
+}
 
 db::Database &companyFile()
 {
@@ -117,6 +134,15 @@ public:
         QTest::keyClicks(w, text);
     }
     static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // The order's row of a delivery window's list, searched by its number: the list shows a
+    // page of the orders waiting, and the walk leaves many.
+    static void pickOrder(QComboBox *field, QLineEdit *search, QTreeWidget *list,
+                          const QString &number)
+    {
+        field->setCurrentIndex(0); // "Order No."
+        type(search, number);
+        chooseOrder(list, number);
+    }
 
     // Boxes answered "Yes"; `between` runs once, while the box beginning `held` is up.
     std::unique_ptr<test::DialogScript> holding(const QString &held)
@@ -225,34 +251,135 @@ public:
         return orderFigures(order, p);
     }
 
-    // The order's shirts handed over on a GST bill at Done, the box "Orders Delivered
-    // Successfully" held; the bill prints as the options say.
-    QStringList deliveryBill(const QString &number, const Party &p)
+    // The preview in front, open while the other counter works, then printed from it by Ctrl+P
+    // on the printer its print dialog offers, and closed.
+    void printFromPreview()
+    {
+        QWidget *preview = nullptr;
+        report::ViewerWidget *viewer = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *v = top->findChild<report::ViewerWidget *>();
+                        v && top->isVisible() && !top->parent()) {
+                        preview = top;
+                        viewer = v;
+                    }
+                return viewer != nullptr;
+            },
+            5000))
+            << "no preview opened";
+        if (!viewer)
+            return;
+        betweenNow();
+        QApplication::setActiveWindow(preview);
+        {
+            test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+            dialogs.answerPrint();
+            viewer->setFocus();
+            QTest::keyClick(viewer, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                        test::DialogScript::DeadlineMs));
+        }
+        closeEveryWindow();
+    }
+
+    // The order's shirts handed over on a GST bill; `held` is the box held at Done (none: the
+    // other counter's turn comes later), `afterDone` what the clerk does then in the window.
+    qint64 deliver(const QString &number, const Party &p, const QString &held,
+                   const std::function<void(frmDeliveryGST *)> &afterDone = {})
     {
         const qint64 order = bookBeforeTheOtherCounter(number, p);
         auto *w = opened<frmDeliveryGST>("frmDeliveryGST");
         if (!w)
-            return {};
+            return 0;
         w->dtpDate->setDate(day);
         w->chkSelectAll->setChecked(true);
-        chooseOrder(w->LV1->list(), number);
+        pickOrder(w->cboSearch, w->txtSearch, w->LV1->list(), number);
         w->cmdUpdate->click();
         EXPECT_TRUE(w->fraDelivery->isVisible());
         w->txtDeliveredTo->setText(QStringLiteral("Self"));
         {
-            const auto dialogs = holding(QStringLiteral("Orders Delivered Successfully"));
+            std::function<void()> later;
+            if (held.isEmpty())
+                std::swap(later, between);
+            const auto dialogs = holding(held);
             w->cmdDone->click();
+            if (held.isEmpty())
+                std::swap(later, between);
             EXPECT_TRUE(dialogs->texts().value(0).startsWith(
                 QStringLiteral("Orders Delivered Successfully")))
                 << dialogs->texts().join(QStringLiteral(" / ")).toStdString();
         }
+        if (afterDone)
+            afterDone(w);
         closeEveryWindow();
-        const qint64 bill = companyFile()
-                                .scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
-                                                       "TransactionType = 'Sale' AND ON2 = ?"),
-                                        {order})
-                                .toLongLong();
+        return companyFile()
+            .scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
+                                   "TransactionType = 'Sale' AND ON2 = ?"),
+                    {order})
+            .toLongLong();
+    }
+    static QStringList billFigures(qint64 bill, const Party &p)
+    {
         return {numberOf(bill), p.customer, netOf(bill)};
+    }
+
+    // The order's shirts handed over on a GST bill at Done, the box "Orders Delivered
+    // Successfully" held; the bill prints as the options say.
+    QStringList deliveryBill(const QString &number, const Party &p)
+    {
+        return billFigures(deliver(number, p, QStringLiteral("Orders Delivered Successfully")), p);
+    }
+
+    // The bill printed again after Done (the options keep the frame open on it, printing
+    // nothing at Done), from its preview.
+    QStringList deliveryBillReprint(const QString &number, const Party &p)
+    {
+        const qint64 bill = deliver(number, p, QString(), [this](frmDeliveryGST *w) {
+            EXPECT_TRUE(w->cmdPreview->isVisible());
+            w->cmdPreview->click();
+            printFromPreview();
+        });
+        return billFigures(bill, p);
+    }
+
+    // The delivery book of the month searched by the order's number, printed from its preview:
+    // the order's number, its customer and the bill's amount as the list shows them.
+    QStringList deliveryList(const QString &number, const Party &p)
+    {
+        deliver(number, p, QString());
+        auto *w = opened<frmDeliveryList>("frmDeliveryList");
+        if (!w)
+            return {};
+        w->dtpFromDate->setDate(day.addDays(-14));
+        w->dtpToDate->setDate(day.addDays(15));
+        w->cmdOK->click();
+        QTest::keyClicks(w->txtSearch2, number);
+        EXPECT_EQ(w->LV1->rowCount(), 1);
+        const QStringList listed = w->LV1->rowTexts(0);
+        w->cmdPrint->click();
+        printFromPreview();
+        return {listed.value(2), listed.value(3), listed.value(8)};
+    }
+
+    // The party's ledger over the year so far, printed from its preview: its name, its debits
+    // and its balance as the window shows them.
+    QStringList ledger(const QString &, const Party &p)
+    {
+        auto *w = opened<frmLedger>("frmLedger");
+        if (!w)
+            return {};
+        w->dtpFromDate->setDate(QDate(2024, 4, 1));
+        w->dtpToDate->setDate(day);
+        QTest::keyClicks(w->txtAccountName, p.customer.left(3));
+        QTest::keyClick(w->lvwTemp, Qt::Key_Return);
+        EXPECT_EQ(w->txtAccountID->text(), QString::number(p.accountId));
+        w->cmdOK->click();
+        const QStringList figures{p.customer, w->txtTotalDr->text(), w->txtBalance->text()};
+        w->cmdPrint->click();
+        printFromPreview();
+        return figures;
     }
 
     // The party's payment in the quick receipt, the box "Receipt Saved Successfully" held; the
@@ -297,7 +424,7 @@ public:
         if (!w)
             return {};
         w->chkSelectAll->setChecked(true);
-        chooseOrder(w->LV1->list(), number);
+        pickOrder(w->cboSearch, w->txtSearch, w->LV1->list(), number);
         w->cmdUpdate->click();
         w->dtpDate->setDate(day);
         w->txtDeliveredTo->setText(QStringLiteral("Self"));
@@ -322,13 +449,19 @@ struct DocumentPath
 {
     const char *name;
     QStringList (Clerk::*print)(const QString &number, const Party &party);
-    int orderPrintSetting = 1; // what "Yes" after an order's save prints (Options ON4)
+    int orderPrintSetting = 1;    // what "Yes" after an order's save prints (Options ON4)
+    int deliveryPrintSetting = 3; // what a delivery's Done prints (Options ON6)
 };
 const DocumentPath Paths[] = {
     {"order-bill-at-save", &Clerk::billAtSave},
+    {"order-slip-at-save", &Clerk::billAtSave, 2},
     {"order-tags-at-save", &Clerk::tagsAtSave, 3},
     {"order-bill-from-panel", &Clerk::billFromPanel},
     {"delivery-bill-at-done", &Clerk::deliveryBill},
+    // Done keeps the frame open on the bill and prints nothing.
+    {"delivery-bill-reprinted", &Clerk::deliveryBillReprint, 1, 5},
+    {"delivery-list", &Clerk::deliveryList, 1, 0},
+    {"ledger", &Clerk::ledger},
     {"quick-receipt", &Clerk::quickReceipt},
     {"whole-line-receipt", &Clerk::wholeLineReceipt},
 };
@@ -362,12 +495,13 @@ protected:
     {
         CounterFixture::SetUp();
         addShirtWashedFor150();
-        exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC, OT23) "
-                            "VALUES (2, 'RAVI KUMAR', 'Pune', 0, 'D', '27')"));
+        for (const Party &p : {Ravi, Meera})
+            exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, City, OpBal, DC, "
+                                "OT23) VALUES (?, ?, 'Pune', 0, 'D', '27')"),
+                 {p.accountId, p.customer});
         registerMovementWindows();
+        registerReportsWindows();
         copyLayoutsInto(app.folder());
-        // Bills and receipts print at once after their box; an order's "Yes" prints its bill.
-        exec(QStringLiteral("UPDATE Options SET ON6 = 3, ON4 = 1"));
         scheduler = std::make_unique<test::PrintScheduler>();
         ASSERT_TRUE(scheduler->started()) << scheduler->error().toStdString();
         ASSERT_TRUE(scheduler->addPrinter(QStringLiteral("Counter")));
@@ -393,8 +527,9 @@ protected:
 
 } // namespace
 
-// The other counter: opens the company handed over and, for each document named to it, books,
-// delivers or receives for RAVI KUMAR and prints, then says the figures its page must show.
+// Another counter: opens the company handed over and, for each document named to it with its
+// number and party, books, delivers or receives for that party and prints, then says the
+// figures its page must show.
 TEST(OwnDocumentsOtherCounter, Run)
 {
     if (!test::SelfProcess::openHandedCompany())
@@ -406,22 +541,104 @@ TEST(OwnDocumentsOtherCounter, Run)
     registerReceiptsWindows();
     registerPrintingWindows();
     registerMovementWindows();
+    registerReportsWindows();
     Clerk clerk;
     for (QString line = test::SelfProcess::listen(); !line.isEmpty() && line != "quit";
          line = test::SelfProcess::listen()) {
         const QStringList words = line.split(QLatin1Char(' '));
         const DocumentPath *path = pathNamed(words.value(0));
-        ASSERT_NE(path, nullptr) << line.toStdString();
-        const QStringList figures = (clerk.*path->print)(words.value(1), Ravi);
+        const Party *party = partyOf(words.value(2).toLongLong());
+        ASSERT_TRUE(path && party) << line.toStdString();
+        const QStringList figures = (clerk.*path->print)(words.value(1), *party);
         test::SelfProcess::say(QStringLiteral("printed"), figures.join(QLatin1Char('|')));
     }
     closeEveryWindow();
     data::CloseAllDatabases();
 }
 
-// Each document of the walk, by both counters at once: this one holds its box (or its print
-// panel) open between staging and printing while the other counter stages and prints his own,
-// first from this program's folder, then from a folder of its own.
+// The returns program beside the counter: opens the company handed over with its own windows
+// and, each time it is asked, prints the month's GSTR-3B from its preview, then says the
+// figures its page must show.
+TEST(OwnDocumentsReturns, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by OwnDocuments.TheReturnAndTheCounterReceiptEachPrintTheirOwn";
+    test::pointPrintClientAt(qEnvironmentVariable(qPrintable(PrintSocketVariable)));
+    gstreturns::registerReturnsWindows();
+    for (QString line = test::SelfProcess::listen(); line == QLatin1String("gstr3b");
+         line = test::SelfProcess::listen()) {
+        auto *w = Clerk::opened<gstreturns::frmGSTR3B>("frmGSTR3B");
+        ASSERT_NE(w, nullptr);
+        w->dtpFromDate->setDate(QDate(2024, 6, 1));
+        w->dtpToDate->setDate(QDate(2024, 6, 30));
+        w->cmdOK->click();
+        const QString taxable = w->Grid->displayText(0, 1);
+        w->cmdPrint1->click();
+        Clerk().printFromPreview();
+        test::SelfProcess::say(QStringLiteral("printed"),
+                               QStringLiteral("FORM GSTR-3B|") + taxable);
+    }
+    closeEveryWindow();
+    data::CloseAllDatabases();
+}
+
+// The returns program, started from the counter's program folder, stages and prints the month's
+// return while the counter's clerk has his receipt's box in front of him: each page is its own.
+TEST_F(OwnDocuments, TheReturnAndTheCounterReceiptEachPrintTheirOwn)
+{
+    exec(QStringLiteral("UPDATE Options SET ON4 = 1, ON6 = 3"));
+    Clerk clerk;
+    clerk.deliveryBill(QStringLiteral("101"), Asha); // a bill of the month for the return
+    QMap<QString, QString> environment =
+        test::SelfProcess::companyEnvironment(app.folder(), company);
+    environment.insert(PrintSocketVariable, scheduler->socketPath());
+    test::SelfProcess returns(QStringLiteral("OwnDocumentsReturns.Run"), environment);
+    QStringList returnFigures;
+    clerk.between = [&] {
+        returns.send(QStringLiteral("gstr3b"));
+        returnFigures = returns.waitFor(QStringLiteral("printed")).split(QLatin1Char('|'));
+    };
+    const int before = int(scheduler->jobs().size());
+    const QStringList receiptFigures = clerk.quickReceipt(QString(), Asha);
+    returns.send(QStringLiteral("quit"));
+    EXPECT_TRUE(returns.finish());
+    ASSERT_EQ(returnFigures.size(), 2) << "the return was not printed meanwhile";
+    ASSERT_FALSE(returnFigures.last().isEmpty());
+
+    QTest::qWaitFor([&] { return scheduler->jobs().size() >= before + 2; }, 5000);
+    const QList<test::PrintScheduler::Job> jobs = scheduler->jobs().mid(before);
+    ASSERT_EQ(jobs.size(), 2);
+    // The return first, printed while the receipt's box was up.
+    const struct
+    {
+        QStringList figures;
+        QString stranger;
+    } expected[] = {{returnFigures, Asha.customer}, {receiptFigures, returnFigures.first()}};
+    for (int j = 0; j < 2; ++j) {
+        const QString page = pageOf(jobs[j]);
+        for (const QString &figure : expected[j].figures)
+            EXPECT_TRUE(!figure.isEmpty() && page.contains(figure)) << figure.toStdString() << "\n"
+                                                                    << page.toStdString();
+        EXPECT_FALSE(page.contains(expected[j].stranger)) << page.toStdString();
+    }
+}
+
+// The rounds of the walk: which program folder the other counters are started from, and how
+// many there are beside this one.
+const struct Round
+{
+    const char *name;
+    bool ownFolders;
+    int otherCounters;
+} Rounds[] = {
+    {"two programs from one program folder", false, 1},
+    {"two programs from two program folders", true, 1},
+    {"three programs from one program folder", false, 2},
+};
+
+// Each document of the walk, by every counter at once: this one holds its box (or its print
+// panel) open between staging and printing while the others stage and print their own, at the
+// same moment as each other.
 TEST_F(OwnDocuments, EachCounterPrintsItsOwnDocumentWhateverTheOtherStagesMeanwhile)
 {
     // A second program folder, made as the build lays one out; this program stays on its own.
@@ -432,46 +649,68 @@ TEST_F(OwnDocuments, EachCounterPrintsItsOwnDocumentWhateverTheOtherStagesMeanwh
     data::openCompany();
 
     int nextNumber = 100;
-    for (const bool ownFolder : {false, true}) {
-        SCOPED_TRACE(ownFolder ? "from two program folders" : "from one program folder");
-        const QString folder = ownFolder ? otherFolder.folder() : app.folder();
+    for (const Round &round : Rounds) {
+        SCOPED_TRACE(round.name);
+        const QString folder = round.ownFolders ? otherFolder.folder() : app.folder();
         QMap<QString, QString> environment = test::SelfProcess::companyEnvironment(folder, company);
         environment.insert(PrintSocketVariable, scheduler->socketPath());
-        test::SelfProcess other(QStringLiteral("OwnDocumentsOtherCounter.Run"), environment);
+        std::vector<std::unique_ptr<test::SelfProcess>> others;
+        for (int i = 0; i < round.otherCounters; ++i)
+            others.push_back(std::make_unique<test::SelfProcess>(
+                QStringLiteral("OwnDocumentsOtherCounter.Run"), environment));
         Clerk clerk;
         for (const DocumentPath &path : Paths) {
             SCOPED_TRACE(path.name);
             const QString mine = QString::number(++nextNumber);
-            const QString theirs = QString::number(++nextNumber);
-            QStringList theirFigures;
+            // What each party's page must show, by its customer.
+            QMap<QString, QStringList> figures;
             clerk.between = [&] {
-                other.send(QLatin1String(path.name) + QLatin1Char(' ') + theirs);
-                theirFigures = other.waitFor(QStringLiteral("printed")).split(QLatin1Char('|'));
+                // Every other counter is told first, so they work at the same moment.
+                for (std::size_t i = 0; i < others.size(); ++i)
+                    others[i]->send(QStringLiteral("%1 %2 %3")
+                                        .arg(QLatin1String(path.name))
+                                        .arg(++nextNumber)
+                                        .arg(Parties[i + 1].accountId));
+                for (std::size_t i = 0; i < others.size(); ++i)
+                    figures.insert(
+                        Parties[i + 1].customer,
+                        others[i]->waitFor(QStringLiteral("printed")).split(QLatin1Char('|')));
             };
-            // The company's options, which both counters read.
-            exec(QStringLiteral("UPDATE Options SET ON4 = ?"), {path.orderPrintSetting});
+            // The company's options, which every counter reads.
+            exec(QStringLiteral("UPDATE Options SET ON4 = ?, ON6 = ?"),
+                 {path.orderPrintSetting, path.deliveryPrintSetting});
             const int before = int(scheduler->jobs().size());
-            const QStringList myFigures = (clerk.*path.print)(mine, Asha);
-            ASSERT_EQ(theirFigures.size(), 3) << "the other counter printed nothing meanwhile";
-            ASSERT_EQ(myFigures.size(), 3);
+            figures.insert(Asha.customer, (clerk.*path.print)(mine, Asha));
+            ASSERT_EQ(figures.size(), round.otherCounters + 1)
+                << "another counter printed nothing meanwhile";
 
-            // One job each, in the order printed: the other counter's first, then this one's.
+            // One job a counter, each holding one party's figures and no other party's name.
+            QTest::qWaitFor([&] { return scheduler->jobs().size() >= before + figures.size(); },
+                            5000);
             const QList<test::PrintScheduler::Job> jobs = scheduler->jobs().mid(before);
-            ASSERT_EQ(jobs.size(), 2);
-            const struct
-            {
-                QStringList figures;
-                QString stranger;
-            } expected[] = {{theirFigures, Asha.customer}, {myFigures, Ravi.customer}};
-            for (int j = 0; j < 2; ++j) {
-                const QString page = pageOf(jobs[j]);
-                for (const QString &figure : expected[j].figures)
-                    EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n"
-                                                       << page.toStdString();
-                EXPECT_FALSE(page.contains(expected[j].stranger)) << page.toStdString();
+            ASSERT_EQ(jobs.size(), figures.size());
+            QStringList printedFor;
+            for (const test::PrintScheduler::Job &job : jobs) {
+                const QString page = pageOf(job);
+                QStringList named;
+                for (const QString &customer : figures.keys())
+                    if (page.contains(customer))
+                        named << customer;
+                ASSERT_EQ(named.size(), 1) << page.toStdString();
+                printedFor << named;
+                const QStringList own = figures.value(named.first());
+                ASSERT_EQ(own.size(), 3) << named.first().toStdString();
+                for (const QString &figure : own)
+                    EXPECT_TRUE(!figure.isEmpty() && page.contains(figure))
+                        << figure.toStdString() << "\n"
+                        << page.toStdString();
             }
+            printedFor.sort();
+            EXPECT_EQ(printedFor, QStringList(figures.keys()));
         }
-        other.send(QStringLiteral("quit"));
-        EXPECT_TRUE(other.finish());
+        for (const auto &other : others)
+            other->send(QStringLiteral("quit"));
+        for (const auto &other : others)
+            EXPECT_TRUE(other->finish());
     }
 }
