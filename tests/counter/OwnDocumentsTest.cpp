@@ -284,6 +284,39 @@ public:
         closeEveryWindow();
     }
 
+    // The order booked without printing, opened again, and from its print panel its barcode
+    // tags (`stickers`: one sticker) shown and printed from their window: its customer, its
+    // number as the label prints it, and its pieces.
+    QStringList labels(const QString &number, const Party &p, bool stickers)
+    {
+        const qint64 order = bookBeforeTheOtherCounter(number, p);
+        auto *form = openedOn<OrderFormWindow>(order);
+        if (!form)
+            return {};
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(form->fraPrint->isVisible());
+        {
+            test::DialogScript dialogs;
+            if (stickers) {
+                dialogs.answerText(QStringLiteral("1"),
+                                   QStringLiteral("Enter No. of Stickers to Print"));
+                QTest::mouseClick(form->cmdSticker, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(form->cmdBarcode, Qt::LeftButton);
+            }
+            EXPECT_EQ(dialogs.count(), stickers ? 1 : 0)
+                << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        }
+        printFromPreview();
+        return {p.customer, QStringLiteral("Order : ") + orders::orderBarcodeText(number),
+                QStringLiteral("Pcs : ") + p.shirts};
+    }
+    QStringList barcodeTags(const QString &number, const Party &p)
+    {
+        return labels(number, p, false);
+    }
+    QStringList stickers(const QString &number, const Party &p) { return labels(number, p, true); }
+
     // The order's shirts handed over on a GST bill; `held` is the box held at Done (none: the
     // other counter's turn comes later), `afterDone` what the clerk does then in the window.
     qint64 deliver(const QString &number, const Party &p, const QString &held,
@@ -457,6 +490,8 @@ const DocumentPath Paths[] = {
     {"order-slip-at-save", &Clerk::billAtSave, 2},
     {"order-tags-at-save", &Clerk::tagsAtSave, 3},
     {"order-bill-from-panel", &Clerk::billFromPanel},
+    {"order-barcode-tags", &Clerk::barcodeTags},
+    {"order-stickers", &Clerk::stickers},
     {"delivery-bill-at-done", &Clerk::deliveryBill},
     // Done keeps the frame open on the bill and prints nothing.
     {"delivery-bill-reprinted", &Clerk::deliveryBillReprint, 1, 5},
