@@ -1,16 +1,19 @@
-// Two counters on one company file at the same moment, as two programs of their own: started
-// from one program folder (the staging tables of its company list and report database shared),
-// and from two folders (the company file's own shared). One clerk has a box in front of him
-// between his document's staging and its print, or the order's print panel open, while the
-// other books, delivers or receives and prints his own. Every job that reaches the print
-// scheduler of the test's own is its own document: its number, customer and amount read back
-// from the job, and nothing of the other customer's.
+// Counters on one company file at the same moment, as programs of their own: two and three
+// started from one program folder (the staging tables of its company list and report database
+// shared), and two from two folders (the company file's own shared). One clerk has a box in
+// front of him between his document's staging and its print, or the order's print panel or a
+// preview open, while the others book, deliver or receive and print their own. Every job that
+// reaches the print scheduler of the test's own is its own document: its number, customer and
+// amount read back from the job, and nothing of another customer's. The returns program prints
+// its return beside a counter's receipt likewise, and the saves' messages each go out once.
 
 #include "CounterFixture.h"
 #include "data/Globals.h"
 #include "delivery/frmDeliveryList.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmGSTR3B.h"
+#include "messaging/SaveHooks.h"
+#include "messaging/SmsGateway.h"
 #include "movement/Windows.h"
 #include "orders/OrderPrintPanel.h"
 #include "platform/core/AppFolder.h"
@@ -19,13 +22,16 @@
 #include "reports/frmLedger.h"
 #include "support/PrintScheduler.h"
 #include "support/SelfProcess.h"
+#include "support/ThreadedGateway.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,6 +112,9 @@ class Clerk
 public:
     QDate day = QDate(2024, 6, 15);
     std::function<void()> between;
+    // The text of each box his saves showed ("Order Form Saved", "Orders Delivered
+    // Successfully"), with what they say of the messages sent.
+    QStringList savedBoxes;
 
     template <class W> static W *opened(const char *name)
     {
@@ -190,8 +199,13 @@ public:
             if (!print)
                 dialogs->defaultAnswer = ui::Answer::No;
             QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-            EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Order Form Saved")))
-                << dialogs->texts().join(QStringLiteral(" / ")).toStdString();
+            const QStringList texts = dialogs->texts();
+            const auto saved = std::find_if(texts.cbegin(), texts.cend(), [](const QString &t) {
+                return t.startsWith(QStringLiteral("Order Form Saved"));
+            });
+            EXPECT_NE(saved, texts.cend()) << texts.join(QStringLiteral(" / ")).toStdString();
+            if (saved != texts.cend())
+                savedBoxes << *saved;
             EXPECT_TRUE(
                 QTest::qWaitFor([form] { return !form->printPanel()->Timer1->isActive(); }, 30000));
         }
@@ -343,6 +357,7 @@ public:
             EXPECT_TRUE(dialogs->texts().value(0).startsWith(
                 QStringLiteral("Orders Delivered Successfully")))
                 << dialogs->texts().join(QStringLiteral(" / ")).toStdString();
+            savedBoxes << dialogs->texts().value(0);
         }
         if (afterDone)
             afterDone(w);
@@ -475,6 +490,19 @@ public:
                 .toLongLong();
         return {numberOf(receipt), p.customer, p.paid + QStringLiteral(".00")};
     }
+
+    // `rounds` orders of the party booked and delivered, numbered on from `first`, their
+    // messages sent by the saves; the boxes the saves showed, each on one line.
+    QStringList bookAndDeliver(int first, const Party &p, int rounds)
+    {
+        savedBoxes.clear();
+        for (int i = 0; i < rounds; ++i)
+            deliver(QString::number(first + i), p, QString());
+        QStringList boxes;
+        for (const QString &box : std::as_const(savedBoxes))
+            boxes << box.simplified();
+        return boxes;
+    }
 };
 
 // The documents of the walk: each printed by both counters at once.
@@ -577,10 +605,19 @@ TEST(OwnDocumentsOtherCounter, Run)
     registerPrintingWindows();
     registerMovementWindows();
     registerReportsWindows();
+    messaging::installMessagingHooks();
     Clerk clerk;
     for (QString line = test::SelfProcess::listen(); !line.isEmpty() && line != "quit";
          line = test::SelfProcess::listen()) {
         const QStringList words = line.split(QLatin1Char(' '));
+        if (words.value(0) == QLatin1String("messages")) {
+            const Party *party = partyOf(words.value(2).toLongLong());
+            ASSERT_TRUE(party) << line.toStdString();
+            const QStringList boxes =
+                clerk.bookAndDeliver(words.value(1).toInt(), *party, words.value(3).toInt());
+            test::SelfProcess::say(QStringLiteral("boxes"), boxes.join(QLatin1Char('|')));
+            continue;
+        }
         const DocumentPath *path = pathNamed(words.value(0));
         const Party *party = partyOf(words.value(2).toLongLong());
         ASSERT_TRUE(path && party) << line.toStdString();
@@ -748,4 +785,77 @@ TEST_F(OwnDocuments, EachCounterPrintsItsOwnDocumentWhateverTheOtherStagesMeanwh
         for (const auto &other : others)
             EXPECT_TRUE(other->finish());
     }
+}
+
+// Both counters book and deliver at the same moment, each save sending its message through a
+// stand-in gateway: every message reaches it exactly once, and each save's box says how its
+// own message went, one of this counter's never being answered.
+TEST_F(OwnDocuments, EachSaveSendsItsOwnMessageOnceWhateverTheOtherCounterSends)
+{
+    constexpr int Rounds = 4;
+    const int mine = 301, theirs = 401;
+    const QString cut = QString::number(mine + 1);
+    // Each answer takes a while, so that the counters' messages are on their way together.
+    test::ThreadedGateway gateway("Booked%20" + cut.toUtf8() + "%20", 400);
+    exec(QStringLiteral("UPDATE Options SET ON4 = 1, ON6 = 0, OM1 = ?, OM2 = '&text=', "
+                        "OM3 = '&route=2'"),
+         {QStringLiteral("http://127.0.0.1:%1/api/send?user=shop&to=").arg(gateway.port())});
+    exec(QStringLiteral("UPDATE Account SET Mobile1 = '987650000' || AccountID"));
+    for (const auto &[process, text] :
+         {std::pair{messaging::process::OrderBooking, "Booked {Order No.} ."},
+          std::pair{messaging::process::Delivery, "Delivered {Order No.} ."}})
+        exec(QStringLiteral("INSERT INTO ByProducts (ProcessID, ProcessName, OM1, ON1, ON2) "
+                            "VALUES ((SELECT IFNULL(MAX(ProcessID), 0) + 1 FROM ByProducts), ?, "
+                            "?, 0, 1)"),
+             {process, QLatin1String(text)});
+    messaging::installMessagingHooks();
+
+    QMap<QString, QString> environment =
+        test::SelfProcess::companyEnvironment(app.folder(), company);
+    environment.insert(PrintSocketVariable, scheduler->socketPath());
+    test::SelfProcess other(QStringLiteral("OwnDocumentsOtherCounter.Run"), environment);
+    other.send(QStringLiteral("messages %1 %2 %3").arg(theirs).arg(Ravi.accountId).arg(Rounds));
+    Clerk clerk;
+    const QStringList myBoxes = clerk.bookAndDeliver(mine, Asha, Rounds);
+    const QStringList theirBoxes = other.waitFor(QStringLiteral("boxes")).split(QLatin1Char('|'));
+    other.send(QStringLiteral("quit"));
+    EXPECT_TRUE(other.finish());
+
+    // A booking's and a delivery's box a round, each saying how its own message went.
+    const QString sent = QStringLiteral(" And SMS Status = OK");
+    for (const auto &[boxes, first] : {std::pair{myBoxes, mine}, std::pair{theirBoxes, theirs}}) {
+        ASSERT_EQ(boxes.size(), 2 * Rounds) << boxes.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < 2 * Rounds; i += 2) {
+            const bool notAnswered = QString::number(first + i / 2) == cut;
+            EXPECT_EQ(boxes[i].startsWith(QStringLiteral("Order Form Saved")) &&
+                          boxes[i].endsWith(sent),
+                      !notAnswered)
+                << boxes[i].toStdString();
+            EXPECT_TRUE(boxes[i + 1].endsWith(sent)) << boxes[i + 1].toStdString();
+        }
+    }
+
+    // Every message once: each order's booking and delivery.
+    QMap<QByteArray, int> times;
+    for (const QByteArray &path : gateway.paths())
+        ++times[path];
+    QStringList wrong;
+    for (auto it = times.cbegin(); it != times.cend(); ++it)
+        if (it.value() != 1)
+            wrong
+                << QStringLiteral("%1 times: %2").arg(it.value()).arg(QString::fromUtf8(it.key()));
+    EXPECT_EQ(wrong, QStringList());
+    QStringList expected, arrived;
+    for (const int first : {mine, theirs})
+        for (int i = 0; i < Rounds; ++i)
+            for (const char *word : {"Booked", "Delivered"})
+                expected << QStringLiteral("%1 %2 .").arg(QLatin1String(word)).arg(first + i);
+    for (const QByteArray &path : times.keys())
+        arrived << QUrl::fromPercentEncoding(QString::fromUtf8(path)
+                                                 .section(QStringLiteral("&text="), 1)
+                                                 .section(QStringLiteral("&route"), 0, 0)
+                                                 .toUtf8());
+    expected.sort();
+    arrived.sort();
+    EXPECT_EQ(arrived, expected);
 }
