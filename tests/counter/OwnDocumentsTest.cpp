@@ -17,9 +17,12 @@
 #include "movement/Windows.h"
 #include "orders/OrderPrintPanel.h"
 #include "platform/core/AppFolder.h"
+#include "platform/core/Settings.h"
 #include "platform/report/ViewerWidget.h"
+#include "platform/shell/Shell.h"
 #include "reports/Windows.h"
 #include "reports/frmLedger.h"
+#include "support/PdfText.h"
 #include "support/PrintScheduler.h"
 #include "support/SelfProcess.h"
 #include "support/ThreadedGateway.h"
@@ -331,6 +334,34 @@ public:
     }
     QStringList stickers(const QString &number, const Party &p) { return labels(number, p, true); }
 
+    // The order booked without printing, opened again, its print panel open (its bill staged)
+    // and its bill shared from it: by e-mail, the other counter working while the address box
+    // is up, or by WhatsApp, the other counter working while the panel is open.
+    QStringList sharedFromPanel(const QString &number, const Party &p, bool email)
+    {
+        const qint64 order = bookBeforeTheOtherCounter(number, p);
+        auto *form = openedOn<OrderFormWindow>(order);
+        if (!form)
+            return {};
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(form->fraPrint->isVisible());
+        if (!email)
+            betweenNow();
+        (email ? form->optEmail : form->optWhatsapp)->setChecked(true);
+        {
+            const auto dialogs = holding(email ? QStringLiteral("Please Confirm Receipient's Email")
+                                               : QStringLiteral("(no box is held)"));
+            dialogs->answerText(email ? QStringLiteral("shop@example.in")
+                                      : QStringLiteral("9876500001"));
+            QTest::mouseClick(form->cmdPrintBill, Qt::LeftButton);
+            EXPECT_TRUE(dialogs->texts().value(0).startsWith(email ? QStringLiteral("Please")
+                                                                   : QStringLiteral("Confirm")))
+                << dialogs->texts().join(QStringLiteral(" / ")).toStdString();
+        }
+        closeEveryWindow();
+        return orderFigures(order, p);
+    }
+
     // The order's shirts handed over on a GST bill; `held` is the box held at Done (none: the
     // other counter's turn comes later), `afterDone` what the clerk does then in the window.
     qint64 deliver(const QString &number, const Party &p, const QString &held,
@@ -606,10 +637,19 @@ TEST(OwnDocumentsOtherCounter, Run)
     registerMovementWindows();
     registerReportsWindows();
     messaging::installMessagingHooks();
+    shell::setRecorder([](const shell::Action &) { return true; }); // no browser opened
     Clerk clerk;
     for (QString line = test::SelfProcess::listen(); !line.isEmpty() && line != "quit";
          line = test::SelfProcess::listen()) {
         const QStringList words = line.split(QLatin1Char(' '));
+        if (words.value(0).startsWith(QLatin1String("shared-"))) {
+            const Party *party = partyOf(words.value(2).toLongLong());
+            ASSERT_TRUE(party) << line.toStdString();
+            const QStringList figures = clerk.sharedFromPanel(
+                words.value(1), *party, words.value(0) == QLatin1String("shared-email"));
+            test::SelfProcess::say(QStringLiteral("shared"), figures.join(QLatin1Char('|')));
+            continue;
+        }
         if (words.value(0) == QLatin1String("messages")) {
             const Party *party = partyOf(words.value(2).toLongLong());
             ASSERT_TRUE(party) << line.toStdString();
@@ -858,4 +898,79 @@ TEST_F(OwnDocuments, EachSaveSendsItsOwnMessageOnceWhateverTheOtherCounterSends)
     expected.sort();
     arrived.sort();
     EXPECT_EQ(arrived, expected);
+}
+
+// Both counters from one program folder share their orders' bills at once, staged as their
+// print panels open: by e-mail while the address box is up, and by WhatsApp while the panel is
+// open. Each PDF the stand-in host receives is its own order's bill.
+TEST_F(OwnDocuments, EachCounterSharesItsOwnOrderBill)
+{
+    test::ThreadedGateway host("(nothing cut)", 15,
+                               {{"/cloud/cloudpdfupload.php", "tok/1\n"},
+                                {"/create.php", "https://s.example/Ab1"},
+                                {"/invoice/index.php", "Mail queued"}});
+    platform::Settings::setValue(QStringLiteral("Web/Host"),
+                                 QStringLiteral("http://127.0.0.1:%1").arg(host.port()));
+    messaging::installMessagingHooks();
+    shell::setRecorder([](const shell::Action &) { return true; });
+    QMap<QString, QString> environment =
+        test::SelfProcess::companyEnvironment(app.folder(), company);
+    environment.insert(PrintSocketVariable, scheduler->socketPath());
+    test::SelfProcess other(QStringLiteral("OwnDocumentsOtherCounter.Run"), environment);
+
+    int nextNumber = 500;
+    const struct
+    {
+        const char *name;
+        bool email;
+        QByteArray path; // where the PDF goes
+    } shares[] = {{"shared-email", true, "/invoice/index.php"},
+                  {"shared-whatsapp", false, "/cloud/cloudpdfupload.php"}};
+    for (const auto &share : shares) {
+        SCOPED_TRACE(share.name);
+        QMap<QString, QStringList> figures;
+        Clerk clerk;
+        clerk.between = [&] {
+            other.send(QStringLiteral("%1 %2 %3")
+                           .arg(QLatin1String(share.name))
+                           .arg(++nextNumber)
+                           .arg(Ravi.accountId));
+            figures.insert(Ravi.customer,
+                           other.waitFor(QStringLiteral("shared")).split(QLatin1Char('|')));
+        };
+        const int before = int(host.requests().size());
+        figures.insert(Asha.customer,
+                       clerk.sharedFromPanel(QString::number(++nextNumber), Asha, share.email));
+
+        QStringList sharedFor;
+        for (const test::ThreadedGateway::Request &r : host.requests().mid(before)) {
+            if (!r.path.startsWith(share.path))
+                continue;
+            const qsizetype from = r.body.indexOf("%PDF");
+            const qsizetype to = r.body.lastIndexOf("%%EOF");
+            ASSERT_TRUE(from >= 0 && to > from) << r.body.left(200).toStdString();
+            QFile pdf(app.path(QStringLiteral("shared.pdf")));
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(r.body.mid(from, to + 5 - from));
+            pdf.close();
+            const QString page =
+                test::pdfText(pdf.fileName())
+                    .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+            QStringList named;
+            for (const QString &customer : figures.keys())
+                if (page.contains(customer))
+                    named << customer;
+            ASSERT_EQ(named.size(), 1) << page.toStdString();
+            sharedFor << named;
+            const QStringList own = figures.value(named.first());
+            ASSERT_EQ(own.size(), 3) << named.first().toStdString();
+            for (const QString &figure : own)
+                EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n"
+                                                   << page.toStdString();
+        }
+        sharedFor.sort();
+        EXPECT_EQ(sharedFor, QStringList(figures.keys()));
+    }
+    other.send(QStringLiteral("quit"));
+    EXPECT_TRUE(other.finish());
 }

@@ -9,8 +9,9 @@
 
 namespace test {
 
-ThreadedGateway::ThreadedGateway(QByteArray cutMark, int answerMs)
-    : m_cutMark(std::move(cutMark)), m_answerMs(answerMs)
+ThreadedGateway::ThreadedGateway(QByteArray cutMark, int answerMs,
+                                 QMap<QByteArray, QByteArray> answers)
+    : m_cutMark(std::move(cutMark)), m_answerMs(answerMs), m_answers(std::move(answers))
 {
     start();
     m_ready.acquire();
@@ -24,8 +25,16 @@ ThreadedGateway::~ThreadedGateway()
 
 QList<QByteArray> ThreadedGateway::paths() const
 {
+    QList<QByteArray> paths;
+    for (const Request &r : requests())
+        paths << r.path;
+    return paths;
+}
+
+QList<ThreadedGateway::Request> ThreadedGateway::requests() const
+{
     QMutexLocker lock(&m_mutex);
-    return m_paths;
+    return m_requests;
 }
 
 void ThreadedGateway::run()
@@ -39,22 +48,37 @@ void ThreadedGateway::run()
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                 buffer->append(socket->readAll());
-                if (!buffer->contains("\r\n\r\n") || buffer->isEmpty())
+                const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    return;
+                // The whole body its head announces, when it has one.
+                qsizetype length = 0;
+                for (const QByteArray &line : buffer->left(headEnd).split('\n'))
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                if (buffer->size() < headEnd + 4 + length)
                     return;
                 const QByteArray path = buffer->split(' ').value(1);
+                const QByteArray body = buffer->mid(headEnd + 4, length);
                 buffer->clear();
                 {
                     QMutexLocker lock(&m_mutex);
-                    m_paths << path;
+                    m_requests.append({path, body});
                 }
                 if (path.contains(m_cutMark)) {
                     socket->abort();
                     return;
                 }
+                QByteArray answer = "OK";
+                for (auto it = m_answers.cbegin(); it != m_answers.cend(); ++it)
+                    if (path.startsWith(it.key()))
+                        answer = it.value();
                 // A moment later, as a provider answers: the other program goes on meanwhile.
-                QTimer::singleShot(m_answerMs, socket, [socket] {
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
-                                  "Content-Length: 2\r\nConnection: close\r\n\r\nOK");
+                QTimer::singleShot(m_answerMs, socket, [socket, answer] {
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                        QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" +
+                        answer);
                     socket->disconnectFromHost();
                 });
             });
