@@ -9,17 +9,20 @@
 
 #include "CounterFixture.h"
 #include "data/Globals.h"
+#include "delivery/DeliveryHooks.h"
 #include "delivery/frmDeliveryList.h"
 #include "gstreturns/Windows.h"
 #include "gstreturns/frmGSTR3B.h"
 #include "messaging/SaveHooks.h"
 #include "messaging/SmsGateway.h"
+#include "movement/MovementHooks.h"
 #include "movement/Windows.h"
 #include "orders/OrderPrintPanel.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
 #include "platform/report/ViewerWidget.h"
 #include "platform/shell/Shell.h"
+#include "receipts/ReceiptHooks.h"
 #include "reports/Windows.h"
 #include "reports/frmLedger.h"
 #include "support/PdfText.h"
@@ -604,6 +607,18 @@ protected:
     void TearDown() override
     {
         closeWindows();
+        // The messages' and the sharing's hooks, and the recorder, that some cases install.
+        orders::bookingSmsHook() = nullptr;
+        orders::emailBillHook() = nullptr;
+        orders::whatsAppBillHook() = nullptr;
+        delivery::deliverySmsHook() = nullptr;
+        delivery::emailBillHook() = nullptr;
+        delivery::whatsAppBillHook() = nullptr;
+        receipts::quickReceiptSmsHook() = nullptr;
+        receipts::combinedReceiptSmsHook() = nullptr;
+        movement::deliverySmsHook() = nullptr;
+        movement::transferSmsHook() = nullptr;
+        shell::setRecorder({});
         scheduler.reset();
         CounterFixture::TearDown();
     }
@@ -715,7 +730,7 @@ TEST_F(OwnDocuments, TheReturnAndTheCounterReceiptEachPrintTheirOwn)
     returns.send(QStringLiteral("quit"));
     EXPECT_TRUE(returns.finish());
     ASSERT_EQ(returnFigures.size(), 2) << "the return was not printed meanwhile";
-    ASSERT_FALSE(returnFigures.last().isEmpty());
+    EXPECT_GT(returnFigures.last().toDouble(), 0) << returnFigures.last().toStdString();
 
     QTest::qWaitFor([&] { return scheduler->jobs().size() >= before + 2; }, 5000);
     const QList<test::PrintScheduler::Job> jobs = scheduler->jobs().mid(before);
