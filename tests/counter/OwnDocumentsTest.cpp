@@ -619,6 +619,9 @@ protected:
         movement::deliverySmsHook() = nullptr;
         movement::transferSmsHook() = nullptr;
         shell::setRecorder({});
+        // The order opened again by its voucher, as a listed voucher opens it.
+        data::ModifyMode = 0;
+        data::ModifyVoucher = db::Recordset();
         scheduler.reset();
         CounterFixture::TearDown();
     }
