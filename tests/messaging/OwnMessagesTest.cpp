@@ -11,14 +11,7 @@
 #include "messaging/SmsSenders.h"
 #include "messaging/SmsTemplates.h"
 #include "support/SelfProcess.h"
-
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSemaphore>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
-#include <QTimer>
+#include "support/ThreadedGateway.h"
 
 using namespace messaging;
 
@@ -27,74 +20,6 @@ namespace {
 const QString GatewayVariable = QStringLiteral("LORVANE_OWN_MESSAGES_GATEWAY");
 const QString GoVariable = QStringLiteral("LORVANE_OWN_MESSAGES_GO");
 constexpr int Rounds = 8;
-
-// A gateway on 127.0.0.1 served by a thread of its own, so it answers whatever the programs'
-// own threads are waiting for. It keeps every request's path, answers each a moment later
-// with "OK", and cuts without an answer the requests whose path holds `cutMark`.
-class ThreadedGateway : public QThread
-{
-public:
-    explicit ThreadedGateway(QByteArray cutMark) : m_cutMark(std::move(cutMark))
-    {
-        start();
-        m_ready.acquire();
-    }
-    ~ThreadedGateway() override
-    {
-        quit();
-        wait();
-    }
-    quint16 port() const { return m_port; }
-    QList<QByteArray> paths() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_paths;
-    }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost);
-        m_port = server.serverPort();
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                    buffer->append(socket->readAll());
-                    if (!buffer->contains("\r\n\r\n") || buffer->isEmpty())
-                        return;
-                    const QByteArray path = buffer->split(' ').value(1);
-                    buffer->clear();
-                    {
-                        QMutexLocker lock(&m_mutex);
-                        m_paths << path;
-                    }
-                    if (path.contains(m_cutMark)) {
-                        socket->abort();
-                        return;
-                    }
-                    // A moment later, as a provider answers: the other program goes on meanwhile.
-                    QTimer::singleShot(15, socket, [socket] {
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
-                                      "Content-Length: 2\r\nConnection: close\r\n\r\nOK");
-                        socket->disconnectFromHost();
-                    });
-                });
-            }
-        });
-        m_ready.release();
-        exec();
-    }
-
-private:
-    QByteArray m_cutMark;
-    quint16 m_port = 0;
-    QSemaphore m_ready;
-    mutable QMutex m_mutex;
-    QList<QByteArray> m_paths;
-};
 
 // A program's messages: each round a combined receipt of three customers (receipt numbers
 // `tag`-round-line), a quick receipt and a transfer of an order to the store. Returns what each
@@ -169,7 +94,7 @@ TEST(OwnMessagesOtherProgram, Run)
 TEST_F(OwnMessages, EveryMessageOnceEachBoxListingItsOwn)
 {
     // This program's second customer's message of the third round is never answered.
-    ThreadedGateway gateway("Rcpt%20P-3-2%20");
+    test::ThreadedGateway gateway("Rcpt%20P-3-2%20");
     const QString login = QStringLiteral("http://127.0.0.1:%1/api/send?user=shop&pass=s3cret&to=")
                               .arg(gateway.port());
     setOption(QStringLiteral("OM1"), login);
