@@ -1424,6 +1424,16 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15
 -- and the open orders by book in the order the delivery window lists them, read from the
 -- index alone without a sort
 CREATE INDEX IF NOT EXISTS ix_OpenOrders_List ON OpenOrders (TransactionType, Date, VchNo, VoucherID);
+-- the delivery window's search by the name on the order, or by the customers its fields name,
+-- reads the book's open orders of those names or customers alone, with their place in the list
+CREATE INDEX IF NOT EXISTS ix_OpenOrders_Name ON OpenOrders (TransactionType, AccountName COLLATE NOCASE, Date, VchNo);
+CREATE INDEX IF NOT EXISTS ix_OpenOrders_Account ON OpenOrders (TransactionType, AccountID, Date, VchNo);
+-- and finds those customers by the start of a field (a text beginning with "*" reads the
+-- field's index whole, not every customer)
+CREATE INDEX IF NOT EXISTS ix_Account_Area ON Account (Area COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_City ON Account (City COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Address ON Account (Address COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Address2 ON Account (Address2 COLLATE NOCASE);
 
 -- ---------------------------------------------------------------- keys numbered max + 1
 -- A new key is the largest one plus 1; without an index each new key reads the whole table.
