@@ -383,7 +383,17 @@ void BM_QuickReceiptStoredAfterCustomerChanged(benchmark::State &state)
     timeWait(
         state, "quick stored opened, a customer changed", [&] { w->ModifyFields(receipt); },
         [&] {
-            readCustomers(data::CompanyDb());
+            // Warm, the window's kept customers need the changed one and its place in the
+            // list's order; after a start, every customer.
+            if (cacheOf(state) == Cache::Cold)
+                readCustomers(data::CompanyDb());
+            else
+                readBare(data::CompanyDb(), 5,
+                         QStringLiteral(
+                             "SELECT a.AccountID, a.AccountName, a.City, a.Mobile1, (SELECT "
+                             "count(*) FROM Account b WHERE b.AccountName IS NOT NULL AND "
+                             "(b.AccountName, b.AccountID) < (a.AccountName, a.AccountID)) FROM "
+                             "Account a WHERE a.AccountID = 7"));
             readOneVoucher(data::CompanyDb(), receipt);
         },
         [&] {

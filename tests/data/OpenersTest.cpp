@@ -509,15 +509,18 @@ TEST_F(Openers, DamageMetByAStatementIsToldOnEveryConnectionOfTheCompany)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
     ASSERT_TRUE(QFile::copy(file, copy));
     {
-        // A page of the customers: the middle one of those their rows added to the file (their
-        // long remarks fill most of them; the indexes of their empty fields take few).
+        // Pages of the customers: a run of those their rows added to the file, about its middle
+        // (their long remarks fill most of them; the indexes of their fields and the list of
+        // their changes take a few, which a run of eight cannot all be).
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_GT(pagesAfter - pagesBefore, 50);
-        const qint64 at = (pagesBefore + (pagesAfter - pagesBefore) / 2) * pageSize + pageSize / 2;
-        f.seek(at);
-        const char byte = f.peek(1).at(0);
-        f.write(QByteArray(1, char(~byte)));
+        const qint64 middle = pagesBefore + (pagesAfter - pagesBefore) / 2;
+        for (qint64 page = middle - 4; page < middle + 4; ++page) {
+            f.seek(page * pageSize + pageSize / 2);
+            const char byte = f.peek(1).at(0);
+            f.write(QByteArray(1, char(~byte)));
+        }
     }
     const QString damaged =
         QStringLiteral("The company file %1 is damaged: ").arg(QDir::toNativeSeparators(file));
