@@ -383,7 +383,17 @@ void BM_QuickReceiptStoredAfterCustomerChanged(benchmark::State &state)
     timeWait(
         state, "quick stored opened, a customer changed", [&] { w->ModifyFields(receipt); },
         [&] {
-            readCustomers(data::CompanyDb());
+            // Warm, the window's kept customers need the changed one and its place in the
+            // list's order; after a start, every customer.
+            if (cacheOf(state) == Cache::Cold)
+                readCustomers(data::CompanyDb());
+            else
+                readBare(data::CompanyDb(), 5,
+                         QStringLiteral(
+                             "SELECT a.AccountID, a.AccountName, a.City, a.Mobile1, (SELECT "
+                             "count(*) FROM Account b WHERE b.AccountName IS NOT NULL AND "
+                             "(b.AccountName, b.AccountID) < (a.AccountName, a.AccountID)) FROM "
+                             "Account a WHERE a.AccountID = 7"));
             readOneVoucher(data::CompanyDb(), receipt);
         },
         [&] {
@@ -790,10 +800,24 @@ void BM_CombinedReceiptOpenRemarks(benchmark::State &state)
 
 // A move from one combined receipt to the one before it, the window open on the last, with
 // 20,000 narrations in the book. The floor: the receipt's voucher and postings read bare.
+// Warm only: the program splits every receipt saved for several customers when it starts (the
+// repair at each opening), so after a start there is no combined receipt to move among. For
+// the same reason a run that started the program again before (a cold wait on this copy) has
+// left none: the newest two receipts of the remarks are made combined receipts again.
 void BM_CombinedReceiptMoveRemarks(benchmark::State &state)
 {
     addTwentyThousandRemarks(state);
     answerAtTheCounter();
+    {
+        db::Database &d = data::CompanyDb();
+        if (d.scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
+                                    "'Receipt' AND AccountName IS NULL"))
+                .toInt() < 2)
+            d.execute(QStringLiteral("UPDATE Voucher SET AccountName = NULL WHERE VoucherID IN "
+                                     "(SELECT VoucherID FROM Voucher WHERE TransactionType = "
+                                     "'Receipt' AND LongNarration IS NOT NULL ORDER BY VoucherID "
+                                     "DESC LIMIT 2)"));
+    }
     std::unique_ptr<frmCombinedReceipt> w;
     qint64 shown = 0;
     timeWait(
@@ -881,7 +905,7 @@ void registerCounterWaits()
     {
         const char *name;
         void (*run)(benchmark::State &);
-        int coldIterations;
+        int coldIterations; // 0: not timed cold
         int warmIterations; // 0: as the library decides
     };
     // What writes comes after what reads, on one copy per size, the remarks last.
@@ -905,7 +929,7 @@ void registerCounterWaits()
                            BM_QuickReceiptStoredAfterCustomerChanged, 5, 40},
                           {"BM_QuickReceiptOpenRemarks", BM_QuickReceiptOpenRemarks, 5, 0},
                           {"BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0},
-                          {"BM_CombinedReceiptMoveRemarks", BM_CombinedReceiptMoveRemarks, 5, 0}};
+                          {"BM_CombinedReceiptMoveRemarks", BM_CombinedReceiptMoveRemarks, 0, 0}};
     for (const int orders : {10000, 1000000})
         for (const int field : {1, 2, 3, 4, 5, 6})
             for (const int kind : {0, 1, 2, 3})
@@ -922,6 +946,8 @@ void registerCounterWaits()
     for (const int orders : {10000, 1000000})
         for (const Wait &w : waits)
             for (const int cold : {0, 1}) {
+                if (cold && w.coldIterations == 0)
+                    continue; // timed warm only
                 auto *b = benchmark::RegisterBenchmark(w.name, w.run)
                               ->ArgNames({"orders", "cold"})
                               ->Args({orders, cold})

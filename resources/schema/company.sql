@@ -709,13 +709,30 @@ CREATE TABLE ListChanges (
     Changes INTEGER NOT NULL
 ) WITHOUT ROWID;
 INSERT INTO ListChanges (List, Changes) VALUES ('Account', 0);
+-- Which customers each of the latest changes of 'Account' touched (a customer's key before and
+-- after it, where the key changed), so a window that kept the customers reads again only those.
+-- The oldest are dropped as changes come: a window that kept its list from before them reads
+-- every customer again. Older files gain it by the upgrade.
+CREATE TABLE ListChangedAccounts (
+    Changes INTEGER NOT NULL,
+    AccountID INTEGER NOT NULL,
+    PRIMARY KEY (Changes, AccountID)
+) WITHOUT ROWID;
 CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountCame AFTER INSERT ON Account
 BEGIN
     UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+    INSERT OR IGNORE INTO ListChangedAccounts (Changes, AccountID)
+        SELECT Changes, NEW.AccountID FROM ListChanges WHERE List = 'Account';
+    DELETE FROM ListChangedAccounts
+        WHERE Changes <= (SELECT Changes FROM ListChanges WHERE List = 'Account') - 1000;
 END;
 CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountWent AFTER DELETE ON Account
 BEGIN
     UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+    INSERT OR IGNORE INTO ListChangedAccounts (Changes, AccountID)
+        SELECT Changes, OLD.AccountID FROM ListChanges WHERE List = 'Account';
+    DELETE FROM ListChangedAccounts
+        WHERE Changes <= (SELECT Changes FROM ListChanges WHERE List = 'Account') - 1000;
 END;
 CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountChanged AFTER UPDATE OF AccountID,
     AccountName, City, Mobile1 ON Account
@@ -723,6 +740,11 @@ CREATE TRIGGER IF NOT EXISTS tr_ListChanges_AccountChanged AFTER UPDATE OF Accou
         OR OLD.City IS NOT NEW.City OR OLD.Mobile1 IS NOT NEW.Mobile1
 BEGIN
     UPDATE ListChanges SET Changes = Changes + 1 WHERE List = 'Account';
+    INSERT OR IGNORE INTO ListChangedAccounts (Changes, AccountID)
+        SELECT Changes, OLD.AccountID FROM ListChanges WHERE List = 'Account'
+        UNION ALL SELECT Changes, NEW.AccountID FROM ListChanges WHERE List = 'Account';
+    DELETE FROM ListChangedAccounts
+        WHERE Changes <= (SELECT Changes FROM ListChanges WHERE List = 'Account') - 1000;
 END;
 -- The long narrations of the receipts ('LongNarration'): a receipt's narration written, changed or
 -- gone. The combined receipt keeps the list it read while this stays. Older files with the
@@ -1424,6 +1446,16 @@ CREATE INDEX IF NOT EXISTS ix_Transaction_Open ON "Transaction" (VoucherID, ON15
 -- and the open orders by book in the order the delivery window lists them, read from the
 -- index alone without a sort
 CREATE INDEX IF NOT EXISTS ix_OpenOrders_List ON OpenOrders (TransactionType, Date, VchNo, VoucherID);
+-- the delivery window's search by the name on the order, or by the customers its fields name,
+-- reads the book's open orders of those names or customers alone, with their place in the list
+CREATE INDEX IF NOT EXISTS ix_OpenOrders_Name ON OpenOrders (TransactionType, AccountName COLLATE NOCASE, Date, VchNo);
+CREATE INDEX IF NOT EXISTS ix_OpenOrders_Account ON OpenOrders (TransactionType, AccountID, Date, VchNo);
+-- and finds those customers by the start of a field (a text beginning with "*" reads the
+-- field's index whole, not every customer)
+CREATE INDEX IF NOT EXISTS ix_Account_Area ON Account (Area COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_City ON Account (City COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Address ON Account (Address COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS ix_Account_Address2 ON Account (Address2 COLLATE NOCASE);
 
 -- ---------------------------------------------------------------- keys numbered max + 1
 -- A new key is the largest one plus 1; without an index each new key reads the whole table.

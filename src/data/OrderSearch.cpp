@@ -3,8 +3,6 @@
 #include "data/Money.h"
 #include "data/TextHelpers.h"
 
-#include <QRegularExpression>
-
 namespace data {
 
 const QStringList &orderSearchFields()
@@ -16,22 +14,43 @@ const QStringList &orderSearchFields()
     return fields;
 }
 
+namespace {
+
+// `column` matching the typed text from its start. Where the text begins with plain characters,
+// the range of values that begin with them, compared as the column's NOCASE index is built
+// (folded as LIKE folds), lets the engine read only the entries that can match; LIKE decides.
+// A text beginning with a wildcard has no such range and reads every entry.
+SearchClause startsWith(const QString &column, const QString &text)
+{
+    SearchClause c{QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column), {startsWithPattern(text)}};
+    const QString prefix = literalPrefix(text);
+    if (!prefix.isEmpty()) {
+        c.sql +=
+            QStringLiteral(" AND %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE").arg(column);
+        c.params << prefix << prefix + QString::fromUcs4(U"\U0010FFFF");
+    }
+    return c;
+}
+
+// The customers any of whose `columns` match: one select each, so each reads its own index.
+SearchClause customersWhere(const QStringList &columns, const QString &text)
+{
+    QStringList selects;
+    SearchClause c;
+    for (const QString &column : columns) {
+        const SearchClause match = startsWith(column, text);
+        selects << QStringLiteral("SELECT AccountID FROM Account WHERE ") + match.sql;
+        c.params += match.params;
+    }
+    c.sql =
+        QStringLiteral(" AND AccountID IN (%1) ").arg(selects.join(QStringLiteral(" UNION ALL ")));
+    return c;
+}
+
+} // namespace
+
 SearchClause orderSearchClause(const QString &field, const QString &text)
 {
-    const QString like = QStringLiteral("%1 LIKE ? ESCAPE '\\'");
-    const QString pattern = startsWithPattern(text);
-    auto accountWhere = [&](const QStringList &columns) {
-        QStringList parts;
-        db::Params params;
-        for (const QString &c : columns) {
-            parts << QStringLiteral("(") + like.arg(c) + QStringLiteral(")");
-            params << pattern;
-        }
-        return SearchClause{QStringLiteral(" AND AccountID IN (SELECT AccountID FROM Account "
-                                           "WHERE %1) ")
-                                .arg(parts.join(QStringLiteral(" OR "))),
-                            params};
-    };
     if (field == QLatin1String("Order No.")) {
         if (text.isEmpty())
             return {};
@@ -39,30 +58,21 @@ SearchClause orderSearchClause(const QString &field, const QString &text)
         return {QStringLiteral(" AND VchNo = ? "), {Money::fromText(text).toText()}};
     }
     if (field == QLatin1String("Customer Name")) {
-        SearchClause c{QStringLiteral(" AND ") + like.arg(QStringLiteral("AccountName")) +
-                           QStringLiteral(" "),
-                       {pattern}};
-        // The range, compared as the name's index is built (without regard to case), lets the
-        // engine read only the names that can match; LIKE decides.
-        const QString prefix = text.left(text.indexOf(QRegularExpression(QStringLiteral("[*?]"))));
-        if (!prefix.isEmpty()) {
-            c.sql += QStringLiteral("AND AccountName >= ? COLLATE NOCASE "
-                                    "AND AccountName < ? COLLATE NOCASE ");
-            c.params << prefix << prefix + QString::fromUcs4(U"\U0010FFFF");
-        }
+        SearchClause c = startsWith(QStringLiteral("AccountName"), text);
+        c.sql = QStringLiteral(" AND ") + c.sql + QStringLiteral(" ");
         return c;
     }
     if (field == QLatin1String("Area"))
-        return accountWhere({QStringLiteral("Area")});
+        return customersWhere({QStringLiteral("Area")}, text);
     if (field == QLatin1String("City"))
-        return accountWhere({QStringLiteral("City")});
+        return customersWhere({QStringLiteral("City")}, text);
     if (field == QLatin1String("House No."))
-        return accountWhere({QStringLiteral("Address")});
+        return customersWhere({QStringLiteral("Address")}, text);
     if (field == QLatin1String("Ward No."))
-        return accountWhere({QStringLiteral("Address2")});
+        return customersWhere({QStringLiteral("Address2")}, text);
     if (field == QLatin1String("Phone/Mob"))
-        return accountWhere(
-            {QStringLiteral("Phone"), QStringLiteral("Mobile1"), QStringLiteral("Mobile2")});
+        return customersWhere(
+            {QStringLiteral("Phone"), QStringLiteral("Mobile1"), QStringLiteral("Mobile2")}, text);
     return {};
 }
 

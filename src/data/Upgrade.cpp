@@ -618,6 +618,31 @@ void AddNarrationChanges(db::Database &database)
     tx.commit();
 }
 
+namespace {
+
+// A file whose count of the customers' changes did not yet tell which customers each touched.
+bool changedAccountsDue(db::Database &database)
+{
+    return !database.hasTable(QStringLiteral("ListChangedAccounts"));
+}
+
+} // namespace
+
+void AddChangedAccounts(db::Database &database)
+{
+    db::Transaction tx(database);
+    if (!changedAccountsDue(database))
+        return;
+    const QString code = companySchemaCode();
+    database.execute(createTableStatement(code, QStringLiteral("ListChangedAccounts")));
+    // The customers' triggers as the schema makes them now; the narrations' stay as they are.
+    for (const char *trigger : {"tr_ListChanges_AccountCame", "tr_ListChanges_AccountWent",
+                                "tr_ListChanges_AccountChanged"})
+        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
+    createTriggers(database, code, QStringLiteral("ListChanges"));
+    tx.commit();
+}
+
 void AddLineNames(db::Database &database)
 {
     const Group g = lineNamesGroup();
@@ -1182,6 +1207,9 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {newTableDue("ListChanges"), onePart(AddListChanges)},
         {[](db::Database &d) { return narrationChangesDue(d) ? 1 : 0; },
          onePart(AddNarrationChanges)},
+        {[](db::Database &d) { return changedAccountsDue(d) ? 1 : 0; },
+         onePart(AddChangedAccounts),
+         {QStringLiteral("ListChangedAccounts")}},
         [] {
             UpgradeStep indexes(indexStepsDue, [](db::Database &d, const UpgradeStepTeller &tell) {
                 ensureIndexes(d, tell.partDone, tell.busy);

@@ -141,6 +141,10 @@ void AddListChanges(db::Database &database);
 // The count of the changes of the receipts' long narrations, with its triggers, added to a file
 // whose list of changes lacks it; it starts at 0.
 void AddNarrationChanges(db::Database &database);
+// The table of which customers each latest change of the customers' list touched, added to a
+// file made before it, with the customers' triggers of the list of changes made again to keep
+// it; it starts empty (a window's list kept from before reads every customer again).
+void AddChangedAccounts(db::Database &database);
 // The table of the highest key deleted from each keyed table, with the triggers that keep it,
 // added to a file made before it. Which keys the file deleted before is not known: each table
 // starts at its largest key of the day, so a key deleted above it is never given again from

@@ -182,9 +182,14 @@ qint64 fillAccountList(QComboBox *combo, db::Database &company, bool withCity)
         return -1;
     KeptReceiptLists &kept = keptReceiptLists();
     // The count first: a change while the customers are read shows at the next look.
-    const qint64 changes = receiptAccountsChanges(company);
+    qint64 changes = receiptAccountsChanges(company);
     if (changes != kept.accountsChanges || !kept.accounts) {
-        kept.accounts = std::make_shared<const ReceiptAccounts>(receiptAccounts(company));
+        // Only the customers changed since, where the file still tells them; else all.
+        std::optional<ReceiptAccounts> since;
+        if (kept.accounts)
+            since = receiptAccountsSince(company, *kept.accounts, kept.accountsChanges, changes);
+        kept.accounts = std::make_shared<const ReceiptAccounts>(since ? std::move(*since)
+                                                                      : receiptAccounts(company));
         kept.accountsChanges = changes;
         for (auto &widths : kept.widths)
             widths[0] = widths[1] = 0;

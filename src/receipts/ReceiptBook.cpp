@@ -4,7 +4,9 @@
 #include "platform/db/RowView.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -218,6 +220,68 @@ qint64 receiptAccountsChanges(db::Database &database)
 {
     return database.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'"))
         .toLongLong();
+}
+
+std::optional<ReceiptAccounts> receiptAccountsSince(db::Database &database,
+                                                    const ReceiptAccounts &kept, qint64 keptChanges,
+                                                    qint64 &changes)
+{
+    // Past this many customers changed, placing each (a count along the names' index) costs
+    // more than reading every customer.
+    constexpr int mostChanged = 32;
+    // One statement, so one state of the file: the count of changes, how many of those since
+    // the kept list the file still tells, and each customer they touched as it stands now (none
+    // where it went), with the place the list's order gives it among the customers listed.
+    qint64 now = -1, told = -1;
+    bool tooMany = false;
+    QSet<qint64> changed;
+    QVector<QPair<qint64, ReceiptAccounts::Row>> placed;
+    ReceiptAccounts merged;
+    merged.texts = kept.texts;
+    database.forEachRow(
+        QStringLiteral(
+            "SELECT l.Changes, (SELECT count(DISTINCT c.Changes) FROM ListChangedAccounts c "
+            "WHERE c.Changes > ?1 AND c.Changes <= l.Changes), x.AccountID, a.AccountID, "
+            "a.AccountName, a.City, a.Mobile1, CASE WHEN a.AccountName IS NOT NULL THEN (SELECT "
+            "count(*) FROM Account b WHERE b.AccountName IS NOT NULL AND (b.AccountName, "
+            "b.AccountID) < (a.AccountName, a.AccountID)) END FROM ListChanges l LEFT JOIN "
+            "(SELECT DISTINCT AccountID FROM ListChangedAccounts WHERE Changes > ?1 LIMIT ?2) x "
+            "ON 1 LEFT JOIN Account a ON a.AccountID = x.AccountID WHERE l.List = 'Account'"),
+        {keptChanges, mostChanged + 1}, [&](const db::RowView &row) {
+            now = row.value(0).toVariant().toLongLong();
+            told = row.value(1).toVariant().toLongLong();
+            if (row.type(2) == db::Value::Type::Null)
+                return;
+            if (changed.size() >= mostChanged) {
+                tooMany = true;
+                return;
+            }
+            changed.insert(row.value(2).toVariant().toLongLong());
+            if (row.type(4) == db::Value::Type::Null)
+                return; // gone, or without a name: not listed
+            ReceiptAccounts::Row r;
+            r.accountId = row.value(3).toVariant().toLongLong();
+            std::tie(r.name, r.nameLength) = appendReceiptAccountText(row, 4, merged.texts);
+            std::tie(r.city, r.cityLength) = appendReceiptAccountText(row, 5, merged.texts);
+            std::tie(r.mobile, r.mobileLength) = appendReceiptAccountText(row, 6, merged.texts);
+            placed.append({row.value(7).toVariant().toLongLong(), r});
+        });
+    if (now < 0 || tooMany || told != now - keptChanges)
+        return std::nullopt;
+    merged.rows.reserve(kept.rows.size() + placed.size());
+    for (const ReceiptAccounts::Row &r : kept.rows)
+        if (!changed.contains(r.accountId))
+            merged.rows.append(r);
+    // Each at its place in the whole list, the earlier first: those before it are in place.
+    std::sort(placed.begin(), placed.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[at, r] : placed) {
+        if (at < 0 || at > merged.rows.size())
+            return std::nullopt;
+        merged.rows.insert(at, r);
+    }
+    changes = now;
+    return merged;
 }
 
 } // namespace receipts

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -143,5 +145,13 @@ ReceiptAccounts receiptAccounts(db::Database &database);
 // How often a customer was added, removed or changed in what the list shows (ListChanges): a
 // window keeps its list while this stays. Read before the list, as remarkListChanges.
 qint64 receiptAccountsChanges(db::Database &database);
+// The customers `kept`, read when the count of changes was `keptChanges`, brought to what a new
+// reading of receiptAccounts would give by reading only the customers changed since, each put
+// where the engine's order places it; `changes` is set to the count they stand for. Nothing
+// where the file no longer tells every change since (the oldest are not kept) or more customers
+// changed than reading them all would cost: read them all then.
+std::optional<ReceiptAccounts> receiptAccountsSince(db::Database &database,
+                                                    const ReceiptAccounts &kept, qint64 keptChanges,
+                                                    qint64 &changes);
 
 } // namespace receipts

@@ -15,9 +15,11 @@
 #include "orders/OrderStore.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
+#include "receipts/ReceiptAccountList.h"
 #include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -498,3 +500,88 @@ TEST_F(KeptListsWalk, CustomersChangesCountWhatTheReceiptListsShow)
 }
 
 } // namespace
+
+namespace {
+
+// A list of customers as the receipt windows' list shows it: each entry's text, key and mobile.
+QStringList receiptCustomersShown(QComboBox &combo)
+{
+    QStringList rows;
+    const QAbstractItemModel *m = combo.model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << m->index(r, 0).data().toString() + QLatin1Char('|') +
+                    m->index(r, 0).data(Qt::UserRole).toString() + QLatin1Char('|') +
+                    m->index(r, 1).data().toString();
+    return rows;
+}
+
+// The same, read afresh from the file.
+QStringList receiptCustomersRead(db::Database &d)
+{
+    const receipts::ReceiptAccounts a = receipts::receiptAccounts(d);
+    QStringList rows;
+    for (const receipts::ReceiptAccounts::Row &r : a.rows)
+        rows << a.name(r) + QStringLiteral(" : ") + a.city(r) + QLatin1Char('|') +
+                    QString::number(r.accountId) + QLatin1Char('|') + a.mobile(r);
+    return rows;
+}
+
+} // namespace
+
+// The customers the receipt windows keep follow every change another program makes to them:
+// after each, the list filled again equals a new reading of the file, every customer in its
+// place, whether the change was read alone, with others, or the list read whole again.
+TEST_F(KeptListsWalk, ReceiptCustomersKeptEqualANewReadingAfterEveryWrite)
+{
+    exec(QStringLiteral(
+        "INSERT INTO Account (AccountID, AccountName, City, Mobile1) VALUES (10, 'ASHA RAO', "
+        "'Pune', '91'), (11, 'ASHA RAO', 'Thane', '92'), (12, 'asha', 'Pune', NULL), (13, 'ZED', "
+        "NULL, '93'), (14, '123', 'Goa', '94')"));
+    QComboBox combo;
+    receipts::makeAccountList(&combo);
+    receipts::fillAccountList(&combo, db(), true);
+    ASSERT_EQ(receiptCustomersShown(combo), receiptCustomersRead(db()));
+    const struct
+    {
+        const char *write;
+        const char *sql;
+        const char *then = nullptr; // written next, before the list is filled again
+    } writes[] = {
+        {"added between others", "INSERT INTO Account (AccountID, AccountName, City, Mobile1) "
+                                 "VALUES (20, 'BALA', 'Pune', '95')"},
+        {"added before the others of its name",
+         "INSERT INTO Account (AccountID, AccountName, City, Mobile1) VALUES (9, 'ASHA RAO', "
+         "'Wai', '96')"},
+        {"renamed to the end", "UPDATE Account SET AccountName = 'ZZ' WHERE AccountID = 10"},
+        {"renamed to the start", "UPDATE Account SET AccountName = '0 A' WHERE AccountID = 13"},
+        {"moved to another city", "UPDATE Account SET City = 'Nashik' WHERE AccountID = 11"},
+        {"a new mobile number", "UPDATE Account SET Mobile1 = '99' WHERE AccountID = 20"},
+        {"given another key", "UPDATE Account SET AccountID = 30 WHERE AccountID = 12"},
+        {"its name taken away", "UPDATE Account SET AccountName = NULL WHERE AccountID = 14"},
+        {"its name given back", "UPDATE Account SET AccountName = '12' WHERE AccountID = 14"},
+        {"a name stored as bytes", "UPDATE Account SET AccountName = X'5A41' WHERE AccountID = 9"},
+        {"two swap their names", "UPDATE Account SET AccountName = CASE AccountID WHEN 20 THEN "
+                                 "'0 A' ELSE 'BALA' END WHERE AccountID IN (13, 20)"},
+        {"removed", "DELETE FROM Account WHERE AccountID = 11"},
+        {"saved again unchanged", "UPDATE Account SET AccountName = AccountName"},
+        {"many added at once",
+         "INSERT INTO Account (AccountID, AccountName, City, Mobile1) WITH RECURSIVE n(i) AS "
+         "(SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 160) SELECT i, 'C' || (i % 7), "
+         "'Pune', i FROM n"},
+        {"renamed beside them", "UPDATE Account SET AccountName = 'C3' WHERE AccountID = 30"},
+        // A change the file no longer tells (as the oldest are let go): read whole again.
+        {"renamed, the change let go",
+         "UPDATE Account SET AccountName = 'MID' WHERE AccountID = 10",
+         "DELETE FROM ListChangedAccounts WHERE Changes = (SELECT Changes FROM ListChanges "
+         "WHERE List = 'Account')"},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.write);
+        elsewhere(QString::fromUtf8(w.sql));
+        if (w.then)
+            elsewhere(QString::fromUtf8(w.then));
+        EXPECT_EQ(receipts::fillAccountList(&combo, db(), true),
+                  receipts::receiptAccountsChanges(db()));
+        EXPECT_EQ(receiptCustomersShown(combo), receiptCustomersRead(db()));
+    }
+}

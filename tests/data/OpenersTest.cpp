@@ -489,15 +489,17 @@ TEST_F(Openers, DamageMetByAStatementIsToldOnEveryConnectionOfTheCompany)
 {
     const QString folder = app.createCompany(1);
     CompanyDb().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Listed')"));
+    const qint64 pagesBefore = CompanyDb().scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     {
         db::Transaction save(CompanyDb());
         for (int id = 1; id <= 2000; ++id)
             CompanyDb().execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, "
-                                               "Address) VALUES (?, ?, ?)"),
+                                               "Remarks) VALUES (?, ?, ?)"),
                                 {id, QStringLiteral("Customer %1").arg(id), QString(200, 'x')});
         save.commit();
     }
     const qint64 pageSize = CompanyDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 pagesAfter = CompanyDb().scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     CloseCompanyDatabase();
     const QString file = companyDatabaseFile();
     // Yesterday's copy, as the day's copy leaves it.
@@ -507,13 +509,18 @@ TEST_F(Openers, DamageMetByAStatementIsToldOnEveryConnectionOfTheCompany)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
     ASSERT_TRUE(QFile::copy(file, copy));
     {
-        // A page of the customers, four fifths into the file.
+        // Pages of the customers: a run of those their rows added to the file, about its middle
+        // (their long remarks fill most of them; the indexes of their fields and the list of
+        // their changes take a few, which a run of eight cannot all be).
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 at = f.size() / pageSize * 4 / 5 * pageSize + pageSize / 2;
-        f.seek(at);
-        const char byte = f.peek(1).at(0);
-        f.write(QByteArray(1, char(~byte)));
+        ASSERT_GT(pagesAfter - pagesBefore, 50);
+        const qint64 middle = pagesBefore + (pagesAfter - pagesBefore) / 2;
+        for (qint64 page = middle - 4; page < middle + 4; ++page) {
+            f.seek(page * pageSize + pageSize / 2);
+            const char byte = f.peek(1).at(0);
+            f.write(QByteArray(1, char(~byte)));
+        }
     }
     const QString damaged =
         QStringLiteral("The company file %1 is damaged: ").arg(QDir::toNativeSeparators(file));
@@ -531,7 +538,7 @@ TEST_F(Openers, DamageMetByAStatementIsToldOnEveryConnectionOfTheCompany)
         {"a save that reads first",
          [] {
              db::Transaction save(CompanyDb());
-             CompanyDb().scalar(QStringLiteral("SELECT max(length(Address)) FROM Account"));
+             CompanyDb().scalar(QStringLiteral("SELECT max(length(Remarks)) FROM Account"));
              CompanyDb().execute(
                  QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (1, 1)"));
              save.commit();

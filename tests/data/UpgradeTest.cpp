@@ -860,7 +860,8 @@ TEST_F(Upgrade, OlderFilesGetTheDaysOfTheirGstBills)
 // A file made before the counter's lists were kept apart gets them from its documents: the
 // orders of either book with a line still to hand over (not one handed over whole, nor lines
 // without their order) with each book's count, each book's receipt remarks with the postings that
-// carry them, and the customers' count of changes; their triggers keep them from then on.
+// carry them, and the customers' count of changes with the customers each touched; their triggers
+// keep them from then on.
 TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
 {
     db::Database &d = CompanyDb();
@@ -878,7 +879,8 @@ TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
         "INSERT INTO Tran (VoucherID, TranType, ShortNarration, ON1) VALUES (5, 'Receipt', "
         "'Cash', 1), (5, 'Receipt', 'Cash', 2), (5, 'Receipt', '', 3), (5, 'Receipt', NULL, 4), "
         "(6, 'My Receipt', 'UPI', 1), (7, 'Sale', 'At the door', 1)"));
-    for (const char *table : {"OpenOrders", "OpenOrderCounts", "ReceiptRemarks", "ListChanges"}) {
+    for (const char *table : {"OpenOrders", "OpenOrderCounts", "ReceiptRemarks", "ListChanges",
+                              "ListChangedAccounts"}) {
         const db::Recordset triggers = d.query(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
             {QStringLiteral("tr_%1_%").arg(QLatin1String(table))});
@@ -927,6 +929,7 @@ TEST_F(Upgrade, OlderFilesGetTheirOpenOrdersRemarksAndCustomersCount)
     EXPECT_GT(remarksChanged(), remarksRead);
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT Changes FROM ListChanges WHERE List = 'Account'")),
               QVariant(1));
+    EXPECT_EQ(rows("SELECT Changes || ':' || AccountID AS r FROM ListChangedAccounts"), "1:1");
 }
 
 // A file whose open orders were kept before they carried their customers, and whose list of
@@ -1368,9 +1371,10 @@ TEST_F(Upgrade, ProgramsOpeningAnOlderFileAtOnceAllOpenIt)
     for (const GroupCase &g : groups())
         test::dropColumns(aging, g.table, g.columns);
     QStringList drops;
-    for (const char *table : {"KeyMarks", "LineTexts", "ListChanges", "OpenOrders",
-                              "OpenOrderCounts", "ReceiptRemarks", "VatClassDue", "GstBillYears",
-                              "GstBillDays", "BillPieces", "BillShares", "UpgradeSteps"}) {
+    for (const char *table :
+         {"KeyMarks", "LineTexts", "ListChanges", "ListChangedAccounts", "OpenOrders",
+          "OpenOrderCounts", "ReceiptRemarks", "VatClassDue", "GstBillYears", "GstBillDays",
+          "BillPieces", "BillShares", "UpgradeSteps"}) {
         const db::Recordset triggers = aging.query(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?"),
             {QStringLiteral("tr_%1_%").arg(QLatin1String(table))});

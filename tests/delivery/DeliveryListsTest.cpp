@@ -455,9 +455,10 @@ TEST_F(DeliveryLists, PendingOrderSearch)
     EXPECT_EQ(rows.at(1).city, QStringLiteral("Bengaluru"));
 }
 
-// Each of the seven search fields, by one key, a whole word, a rare value, a leading "*" and
-// nothing typed, in both books, finds the orders the documents' own query finds: the pending
-// orders' documents narrowed by the order's stored number and name or its customer's fields.
+// Each of the seven search fields, by one key, a whole word, a rare value, a leading "*", a text
+// with quotes, "%", "_", "?" or letters folded beyond ASCII, and nothing typed, in both books,
+// finds the orders the documents' own query finds: the pending orders' documents narrowed by
+// the order's stored number and name or its customer's fields.
 TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
 {
     exec(QStringLiteral("UPDATE Account SET Address = '12 MG Road', Address2 = 'Ward 7', Phone = "
@@ -468,8 +469,13 @@ TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
                         "AccountID = 3"));
     exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC) VALUES "
                         "(4, 'Zoya', 0, 'D')"));
+    // Fields with quotes, the pattern characters and letters LIKE folds beyond ASCII.
+    exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal, DC, Area, City, "
+                        "Address, Mobile2) VALUES (5, 'Öztürk', 0, 'D', 'Éle_ctronic 100% City', "
+                        "'ÅRHUS', 'D''Souza Lane', '98_1')"));
     addOrder(1, QStringLiteral("42"), 1, QDate(2024, 6, 2), {line(11, 1)});
     addOrder(2, QStringLiteral("7"), 2, QDate(2024, 6, 1), {line(21, 2)});
+    addOrder(9, QStringLiteral("13"), 5, QDate(2024, 6, 5), {line(91, 1)});
     addOrder(3, QStringLiteral("8"), 3, QDate(2024, 6, 1), {line(31, 1)});
     addOrder(4, QStringLiteral("9"), 1, QDate(2024, 6, 3), {line(41, 1)}, 0, MyOrderType);
     addOrder(5, QStringLiteral("10"), 2, QDate(2024, 6, 3), {line(51, 1)});
@@ -488,17 +494,17 @@ TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
         if (field == QLatin1String("Order No."))
             return QStringLiteral(" AND VchNo LIKE ? ");
         if (field == QLatin1String("Customer Name"))
-            return QStringLiteral(" AND AccountName LIKE ? ");
+            return QStringLiteral(" AND AccountName LIKE ? ESCAPE '\\' ");
         if (field == QLatin1String("Area"))
-            return customers.arg(QStringLiteral("(Area LIKE ?)"));
+            return customers.arg(QStringLiteral("(Area LIKE ? ESCAPE '\\')"));
         if (field == QLatin1String("City"))
-            return customers.arg(QStringLiteral("(City LIKE ?)"));
+            return customers.arg(QStringLiteral("(City LIKE ? ESCAPE '\\')"));
         if (field == QLatin1String("House No."))
-            return customers.arg(QStringLiteral("(Address LIKE ?)"));
+            return customers.arg(QStringLiteral("(Address LIKE ? ESCAPE '\\')"));
         if (field == QLatin1String("Ward No."))
-            return customers.arg(QStringLiteral("(Address2 LIKE ?)"));
-        return customers.arg(
-            QStringLiteral("(Phone LIKE ?1) OR (Mobile1 LIKE ?1) OR (Mobile2 LIKE ?1)"));
+            return customers.arg(QStringLiteral("(Address2 LIKE ? ESCAPE '\\')"));
+        return customers.arg(QStringLiteral("(Phone LIKE ?1 ESCAPE '\\') OR (Mobile1 LIKE ?1 "
+                                            "ESCAPE '\\') OR (Mobile2 LIKE ?1 ESCAPE '\\')"));
     };
     const struct
     {
@@ -528,6 +534,17 @@ TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
         {QStringLiteral("Phone/Mob"), QStringLiteral("0821"), QStringLiteral("0821%")},
         {QStringLiteral("Phone/Mob"), QStringLiteral("*55"), QStringLiteral("%55%")},
         {QStringLiteral("Phone/Mob"), QString(), QStringLiteral("%")},
+        {QStringLiteral("Customer Name"), QStringLiteral("öZT"), QStringLiteral("öZT%")},
+        {QStringLiteral("Area"), QStringLiteral("éle_"), QStringLiteral("éle\\_%")},
+        {QStringLiteral("Area"), QStringLiteral("ÉLEX"), QStringLiteral("ÉLEX%")},
+        {QStringLiteral("Area"), QStringLiteral("Éle_ctronic 100%"),
+         QStringLiteral("Éle\\_ctronic 100\\%%")},
+        {QStringLiteral("Area"), QStringLiteral("KORA?ANGALA"), QStringLiteral("KORA_ANGALA%")},
+        {QStringLiteral("Area"), QStringLiteral("*%"), QStringLiteral("%\\%%")},
+        {QStringLiteral("City"), QStringLiteral("århus"), QStringLiteral("århus%")},
+        {QStringLiteral("House No."), QStringLiteral("d'souza"), QStringLiteral("d'souza%")},
+        {QStringLiteral("Ward No."), QStringLiteral("ward 1"), QStringLiteral("ward 1%")},
+        {QStringLiteral("Phone/Mob"), QStringLiteral("98_"), QStringLiteral("98\\_%")},
     };
     int found = 0;
     for (const auto &c : cases)
@@ -547,6 +564,81 @@ TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
             found += int(documents.size());
         }
     EXPECT_GT(found, 40); // the cases find orders, not only nothing
+}
+
+// The search reads the indexes of its field: a text beginning with plain characters only the
+// entries that begin with them, one beginning with "*" the field's index whole, never the
+// customers' rows or every open order's; the list's order comes of one sort of what it found.
+TEST_F(DeliveryLists, TheSearchReadsOnlyTheIndexesOfItsField)
+{
+    addOrder(1, QStringLiteral("42"), 1, QDate(2024, 6, 2), {line(11, 1)});
+    const QString byName =
+        QStringLiteral("SEARCH OpenOrders USING COVERING INDEX ix_OpenOrders_Name "
+                       "(TransactionType=? AND AccountName>? AND AccountName<?)");
+    const QString byCustomer = QStringLiteral("SEARCH OpenOrders USING COVERING INDEX "
+                                              "ix_OpenOrders_Account (TransactionType=? AND "
+                                              "AccountID=?)");
+    const QString sort = QStringLiteral("USE TEMP B-TREE FOR ORDER BY");
+    const auto prefix = [](const char *index, const char *column) {
+        return QStringLiteral("SEARCH Account USING COVERING INDEX %1 (%2>? AND %2<?)")
+            .arg(QLatin1String(index), QLatin1String(column));
+    };
+    const auto whole = [](const char *index) {
+        return QStringLiteral("SCAN Account USING COVERING INDEX %1").arg(QLatin1String(index));
+    };
+    const struct
+    {
+        QString field;
+        QString typed;
+        QStringList reads;
+    } cases[] = {
+        {QStringLiteral("Customer Name"), QStringLiteral("Asha R"), {byName, sort}},
+        {QStringLiteral("Customer Name"),
+         QStringLiteral("*sons"),
+         {QStringLiteral("SEARCH OpenOrders USING COVERING INDEX ix_OpenOrders_Name "
+                         "(TransactionType=?)"),
+          sort}},
+        {QStringLiteral("Area"),
+         QStringLiteral("Kor"),
+         {byCustomer, prefix("ix_Account_Area", "Area"), sort}},
+        {QStringLiteral("City"),
+         QStringLiteral("*ru"),
+         {byCustomer, whole("ix_Account_City"), sort}},
+        {QStringLiteral("House No."),
+         QStringLiteral("12 M?"),
+         {byCustomer, prefix("ix_Account_Address", "Address"), sort}},
+        {QStringLiteral("Ward No."),
+         QStringLiteral("W"),
+         {byCustomer, prefix("ix_Account_Address2", "Address2"), sort}},
+        {QStringLiteral("Phone/Mob"),
+         QStringLiteral("98"),
+         {byCustomer, prefix("ix_Account_Phone", "Phone"), prefix("ix_Account_Mobile1", "Mobile1"),
+          prefix("ix_Account_Mobile2", "Mobile2"), sort}},
+        {QStringLiteral("Phone/Mob"),
+         QStringLiteral("*55"),
+         {byCustomer, whole("ix_Account_Phone"), whole("ix_Account_Mobile1"),
+          whole("ix_Account_Mobile2"), sort}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 \"%2\"").arg(c.field, c.typed).toStdString());
+        QVector<qint64> found;
+        const QStringList statements =
+            statementsOf(db(), [&] { found = pendingOrderIds(db(), false, c.field, c.typed); });
+        ASSERT_EQ(statements.size(), 1);
+        const db::Recordset plan =
+            db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + statements[0]);
+        QStringList reads;
+        for (int i = 0; i < plan.recordCount(); ++i) {
+            QString step = plan.at(i, QStringLiteral("detail")).toString();
+            step.replace(QLatin1String(" TABLE "), QLatin1String(" "));
+            if (step.startsWith(QLatin1String("SCAN")) ||
+                step.startsWith(QLatin1String("SEARCH")) ||
+                step.contains(QLatin1String("TEMP B-TREE")))
+                reads << step;
+        }
+        EXPECT_EQ(reads.join(QLatin1Char('\n')).toStdString(),
+                  c.reads.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 TEST_F(DeliveryLists, DeliveryBookListsTheBillsOfThePeriod)
