@@ -635,6 +635,9 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                                                          : plainText(row.value(column).toVariant());
     };
     std::deque<Bill> listed; // its rows stay where they are as it grows
+    // The parties' names, each made once: a year's bills name the same customers again and
+    // again, and their cells share the text.
+    QHash<QByteArray, QString> parties;
     db::Value date, lastDate;
     QString dateText;
     company.forEachRow(
@@ -653,7 +656,15 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                 lastDate = date;
             }
             b.date = dateText;
-            b.party = cellOf(row, 3);
+            if (row.type(3) == db::Value::Type::Text) {
+                const QByteArrayView name = row.textBytes(3);
+                auto it = parties.constFind(QByteArray::fromRawData(name.data(), name.size()));
+                if (it == parties.constEnd())
+                    it = parties.insert(name.toByteArray(), QString::fromUtf8(name));
+                b.party = *it;
+            } else {
+                b.party = cellOf(row, 3);
+            }
             row.read(4, b.gstin);
             row.read(5, b.partyId);
             row.read(6, b.order);
