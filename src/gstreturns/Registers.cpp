@@ -381,6 +381,23 @@ QString paiseCellText(qint64 paise)
     return QString::fromLatin1(p, end - p);
 }
 
+// The texts of a register's amounts in whole paise, each made once: a year's bills repeat a
+// shop's few prices, so their cells share a few texts rather than holding one each.
+class PaiseTexts
+{
+public:
+    QString operator()(qint64 paise)
+    {
+        auto it = m_texts.constFind(paise);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(paise, paiseCellText(paise));
+        return *it;
+    }
+
+private:
+    QHash<qint64, QString> m_texts;
+};
+
 // A register's cell of a sum, and the totals it goes into: in whole paise while the sums are,
 // as Money otherwise.
 struct RegisterAmount
@@ -389,7 +406,7 @@ struct RegisterAmount
     data::Money rest;
 
     // Adds the sum; false, adding nothing, for an empty or 0 sum (its cell stays blank).
-    bool add(const ExactSum &sum, QString &cell)
+    bool add(const ExactSum &sum, QString &cell, PaiseTexts &texts)
     {
         if (sum.isNull())
             return false;
@@ -398,7 +415,7 @@ struct RegisterAmount
             if (p == 0)
                 return false;
             paise += p;
-            cell = paiseCellText(p);
+            cell = texts(p);
             return true;
         }
         const data::Money v = sum.value();
@@ -414,20 +431,20 @@ struct RegisterAmount
         rest += other.rest;
         return *this;
     }
-    QString text() const
+    QString text(PaiseTexts &texts) const
     {
-        return rest.isZero() ? paiseCellText(paise)
-                             : (data::Money::ratio(paise, 100) + rest).toText();
+        return rest.isZero() ? texts(paise) : (data::Money::ratio(paise, 100) + rest).toText();
     }
 };
 
 // Appends the value cells of one row from the untaxed column on: untaxed value, the groups,
 // and the row's taxable value, tax and total. An empty or 0 sum leaves its cell blank.
-void appendValueCells(QStringList &cells, const RowSums &sums, const RegisterCombos &combos)
+void appendValueCells(QStringList &cells, const RowSums &sums, const RegisterCombos &combos,
+                      PaiseTexts &texts)
 {
     RegisterAmount taxable, tax;
     QString cell;
-    cells << (taxable.add(sums.untaxed, cell) ? cell : QString());
+    cells << (taxable.add(sums.untaxed, cell, texts) ? cell : QString());
     for (const QVector<int> &of : combos.combosOfColumn()) {
         const GroupSums *g = nullptr;
         GroupSums merged;
@@ -448,11 +465,12 @@ void appendValueCells(QStringList &cells, const RowSums &sums, const RegisterCom
                 merged.sums[i].add(found->sums[i]);
         }
         for (int i = 0; i < 5; ++i)
-            cells << (g && (i == 0 ? taxable : tax).add(g->sums[i], cell) ? cell : QString());
+            cells << (g && (i == 0 ? taxable : tax).add(g->sums[i], cell, texts) ? cell
+                                                                                 : QString());
     }
     RegisterAmount total = taxable;
     total += tax;
-    cells << taxable.text() << tax.text() << total.text();
+    cells << taxable.text(texts) << tax.text(texts) << total.text(texts);
 }
 
 // Runs of ascending keys, each from its first to its last key, broken where two keys lie far
@@ -617,6 +635,9 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                                                          : plainText(row.value(column).toVariant());
     };
     std::deque<Bill> listed; // its rows stay where they are as it grows
+    // The parties' names, each made once: a year's bills name the same customers again and
+    // again, and their cells share the text.
+    QHash<QByteArray, QString> parties;
     db::Value date, lastDate;
     QString dateText;
     company.forEachRow(
@@ -635,7 +656,15 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                 lastDate = date;
             }
             b.date = dateText;
-            b.party = cellOf(row, 3);
+            if (row.type(3) == db::Value::Type::Text) {
+                const QByteArrayView name = row.textBytes(3);
+                auto it = parties.constFind(QByteArray::fromRawData(name.data(), name.size()));
+                if (it == parties.constEnd())
+                    it = parties.insert(name.toByteArray(), QString::fromUtf8(name));
+                b.party = *it;
+            } else {
+                b.party = cellOf(row, 3);
+            }
             row.read(4, b.gstin);
             row.read(5, b.partyId);
             row.read(6, b.order);
@@ -764,6 +793,7 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
 
     grid.rows.reserve(qsizetype(listed.size()));
     const qsizetype cellCount = 9 + 5 * rates.size();
+    PaiseTexts texts;
     for (const Bill &b : listed) {
         GridRow &row = grid.rows.emplace_back();
         row.tag = b.id;
@@ -775,14 +805,14 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
         row.cells << b.billNo << b.date << b.party << plainText(gstinShown);
         qint64 paise = 0;
         if (b.stored)
-            row.cells << paiseCellText(*b.stored);
+            row.cells << texts(*b.stored);
         else if (b.value.isNull())
             row.cells << QString();
         else if (b.value.inPaise(paise))
-            row.cells << paiseCellText(paise);
+            row.cells << texts(paise);
         else
             row.cells << b.value.value().rounded(2).toText();
-        appendValueCells(row.cells, b.sums, combos);
+        appendValueCells(row.cells, b.sums, combos, texts);
     }
     return grid;
 }
@@ -930,6 +960,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
                                    line.addToValue(lineValues[id]);
                                });
     }
+    PaiseTexts texts;
     for (const BillOfDay &b : std::as_const(bills)) {
         Day &d = billDays[b.day];
         const auto lines = lineValues.constFind(b.id);
@@ -940,7 +971,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
             d.total.paise += *asked;
             d.valued = true;
         } else if (ofLines) {
-            d.total.add(*lines, unused);
+            d.total.add(*lines, unused, texts);
             d.valued = true;
         }
         // else no value: a bill without tax lines
@@ -956,8 +987,8 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
                   << it->first->text + QStringLiteral(" To ") + it->last->text;
         if (sale)
             row.cells << plainNumber(MrpValue(date, type, filter.sql));
-        row.cells << (it->valued ? it->total.text() : QString());
-        appendValueCells(row.cells, days.value(key), combos);
+        row.cells << (it->valued ? it->total.text(texts) : QString());
+        appendValueCells(row.cells, days.value(key), combos, texts);
         grid.rows << row;
     }
     return grid;
