@@ -1178,6 +1178,8 @@ INSERT INTO UpgradeSteps (Step) VALUES ('ServiceTaxRates');
 INSERT INTO UpgradeSteps (Step) VALUES ('JobTaxableValues');
 -- The taxable value of job rows of orders without a bill, so that they bill what the order charged.
 INSERT INTO UpgradeSteps (Step) VALUES ('JobTaxableAsCharged');
+-- The taxable value of job rows of orders with a bill, so that they rebuild their bills as billed.
+INSERT INTO UpgradeSteps (Step) VALUES ('JobTaxableAsBilled');
 
 -- The Cash Negative row keeps the tutorial tab that the login shows next.
 CREATE TABLE Warning (

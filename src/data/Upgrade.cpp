@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace data {
 
@@ -755,6 +757,277 @@ void RecoverServiceTaxRates(db::Database &database)
     tx.commit();
 }
 
+namespace {
+
+const QString JobTaxableAsBilledStep = QStringLiteral("JobTaxableAsBilled");
+
+// A tax row of a bill: the job's code and its IGST, CGST, SGST and additional tax rates.
+using BilledTaxKey = std::tuple<QString, Money, Money, Money, Money>;
+
+// The pieces of one garment line a bill delivered: the slice from `from` to `to` of the line's
+// `booked` pieces.
+struct BilledSlice
+{
+    qint64 line = 0;
+    Money from;
+    Money to;
+    Money booked;
+};
+
+// One bill of an order: its slices, and the taxable value it stored on each tax row.
+struct OrderBill
+{
+    QVector<BilledSlice> slices;
+    std::map<BilledTaxKey, Money> stored;
+};
+
+// One job row of a billed order of the discount-before-tax form: its taxable value as it is
+// stored, whether it may be given another, and the values the job grid can have given it, with
+// the tax on top ([0]) and inside the rate ([1]), each list first as a key in the row works it
+// out.
+struct BilledJobRow
+{
+    qint64 rowid = 0;
+    qint64 line = 0;
+    BilledTaxKey key;
+    Money kept;
+    bool open = false;
+    QVector<Money> ways[2];
+};
+
+// A row's share of a bill, as the delivery shares a row's figures over its pieces.
+Money billedShare(const Money &whole, const BilledSlice &s)
+{
+    if (s.booked <= Money())
+        return Money();
+    return (whole * s.to / s.booked).rounded(2) - (whole * s.from / s.booked).rounded(2);
+}
+
+void addWay(QVector<Money> &ways, const Money &m)
+{
+    if (!ways.contains(m))
+        ways << m;
+}
+
+// The taxable values of a row from its stored cells (quantity, rate, value, discount, D.% and
+// rates), as each of the grid's ways of working a row out leaves it: the value less the
+// discount its D.% gives, or less the discount as stored; with the tax inside the rate, that
+// less the tax inside it, rounded at the end or on the way, or not at all for an item's default
+// job as it was placed.
+void fillWays(BilledJobRow &r, const Money &qty, const Money &rate, const Money &value,
+              const Money &discount, const Money &percent, const Money &sgst, const Money &cgst,
+              const Money &additional)
+{
+    const Money hundred(100);
+    const Money worked = qty * rate;
+    const Money off = worked * percent / hundred;
+    const Money exact = worked - off;
+    const Money cells = value - discount;
+    addWay(r.ways[0], exact.rounded());
+    addWay(r.ways[0], cells.rounded());
+    addWay(r.ways[0], worked - off.rounded());
+    addWay(r.ways[0], worked);
+    const Money divisor = hundred + sgst + cgst + additional;
+    const auto inside = [&](const Money &base) {
+        return base * sgst / divisor + base * cgst / divisor + base * additional / divisor;
+    };
+    addWay(r.ways[1], (exact - inside(exact)).rounded());
+    addWay(r.ways[1], (cells - inside(cells)).rounded());
+    addWay(r.ways[1], (worked - inside(worked).rounded()).rounded());
+    addWay(r.ways[1], worked - inside(worked));
+}
+
+// How far the bills of an order are from what they stored on the tax row of `rows` (all of one
+// key) when the rows take `values`: the paise each bill the rows are on misses, summed. A bill
+// without a tax row of the key (its code was given again since) tells nothing.
+Money billsMissed(const QVector<const BilledJobRow *> &rows, const QVector<Money> &values,
+                  const QVector<OrderBill> &bills)
+{
+    Money missed;
+    for (const OrderBill &bill : bills) {
+        Money taxable;
+        bool on = false;
+        for (const BilledSlice &s : bill.slices)
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                if (rows.at(i)->line == s.line) {
+                    taxable += billedShare(values.at(i), s);
+                    on = true;
+                }
+        const auto stored = bill.stored.find(rows.first()->key);
+        if (on && stored != bill.stored.end())
+            missed += (taxable - stored->second).abs();
+    }
+    return missed;
+}
+
+// The values of one key's rows, with the tax on top or inside the rate, that miss the bills
+// least (the first such, each row's ways in their order; only the first way of each beyond a
+// few thousand tries), and how far they miss. A row that may not be given another keeps its
+// value; `keptFirst` tries each open row's own value before its ways.
+std::pair<QVector<Money>, Money> closestValues(const QVector<const BilledJobRow *> &rows, int mode,
+                                               bool keptFirst, const QVector<OrderBill> &bills)
+{
+    QVector<QVector<Money>> choices;
+    qint64 tries = 1;
+    for (const BilledJobRow *r : rows) {
+        QVector<Money> c;
+        if (!r->open || keptFirst)
+            c << r->kept;
+        if (r->open)
+            for (const Money &m : r->ways[mode])
+                addWay(c, m);
+        tries *= c.size();
+        choices << c;
+    }
+    if (tries > 4096)
+        for (QVector<Money> &c : choices)
+            c.resize(1);
+    QVector<qsizetype> at(rows.size(), 0);
+    QVector<Money> values(rows.size());
+    std::pair<QVector<Money>, Money> best;
+    bool found = false;
+    for (;;) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            values[i] = choices.at(i).at(at.at(i));
+        const Money missed = billsMissed(rows, values, bills);
+        if (!found || missed < best.second) {
+            best = {values, missed};
+            found = true;
+            if (missed.isZero())
+                break;
+        }
+        qsizetype i = 0;
+        while (i < rows.size() && ++at[i] == choices.at(i).size())
+            at[i++] = 0;
+        if (i == rows.size())
+            break;
+    }
+    return best;
+}
+
+// The job rows of the discount-before-tax form of an order with bills, and its bills.
+void readBilledOrder(db::Database &database, qint64 order, bool emptyOnly,
+                     QVector<BilledJobRow> &rows, QVector<OrderBill> &bills)
+{
+    const auto money = [](const QVariant &v) { return Money::fromVariant(v); };
+    const db::Recordset jobs = database.query(
+        QStringLiteral("SELECT rowid, TransactionID, OT3, ON7, ON5, ON3, ON9, ON13, Qty1, Price, "
+                       "Amount, ON12, ON11 FROM Details WHERE VoucherID = ? ORDER BY rowid"),
+        {order});
+    for (int i = 0; i < jobs.recordCount(); ++i) {
+        const QVariantList &j = jobs.row(i);
+        BilledJobRow r;
+        r.rowid = j.at(0).toLongLong();
+        r.line = j.at(1).toLongLong();
+        r.key = {db::variantText(j.at(2)), money(j.at(3)), money(j.at(4)), money(j.at(5)),
+                 money(j.at(6))};
+        r.kept = money(j.at(7));
+        r.open = !emptyOnly || r.kept.isZero();
+        fillWays(r, money(j.at(8)), money(j.at(9)), money(j.at(10)), money(j.at(11)),
+                 money(j.at(12)), money(j.at(5)), money(j.at(4)), money(j.at(6)));
+        rows << r;
+    }
+    const db::Recordset pieces = database.query(
+        QStringLiteral("SELECT p.VoucherID, p.TransactionID, p.Pieces, p.PiecesBefore, t.Qty "
+                       "FROM BillPieces p JOIN \"Transaction\" t ON t.VoucherID = p.OrderID AND "
+                       "t.TransactionID = p.TransactionID WHERE p.OrderID = ? "
+                       "ORDER BY p.VoucherID, p.rowid"),
+        {order});
+    QHash<qint64, qsizetype> billAt;
+    for (int i = 0; i < pieces.recordCount(); ++i) {
+        const QVariantList &p = pieces.row(i);
+        const qint64 bill = p.at(0).toLongLong();
+        if (!billAt.contains(bill)) {
+            billAt.insert(bill, bills.size());
+            bills.append(OrderBill{});
+        }
+        // As the delivery takes them: the slice within the line's booked pieces.
+        const Money booked = money(p.at(4));
+        const Money before = money(p.at(3));
+        const Money pieceCount = money(p.at(2));
+        bills[billAt.value(bill)].slices.append(
+            {p.at(1).toLongLong(), std::min(std::max(before, Money()), booked),
+             std::min(std::max(before + pieceCount, Money()), booked), booked});
+    }
+    const db::Recordset vat = database.query(
+        QStringLiteral("SELECT VoucherID, HSNCode, IGSTPercentage, CGSTPercentage, "
+                       "SGSTPercentage, AdditionalTaxPercentage, TaxableAmt FROM VAT WHERE "
+                       "VoucherID IN (SELECT VoucherID FROM BillPieces WHERE OrderID = ?)"),
+        {order});
+    for (int i = 0; i < vat.recordCount(); ++i) {
+        const QVariantList &v = vat.row(i);
+        const auto at = billAt.constFind(v.at(0).toLongLong());
+        if (at == billAt.constEnd())
+            continue;
+        bills[*at].stored[{db::variantText(v.at(1)), money(v.at(2)), money(v.at(3)), money(v.at(4)),
+                           money(v.at(5))}] += money(v.at(6));
+    }
+}
+
+// The taxable values of an order's job rows that make its bills' lines as they stored them,
+// with the tax inside the rate or on top, whichever its bills tell (the option's way where
+// they tell neither): each open row's value, or none where the rows are left as they are.
+// `emptyOnly`: only the rows stored without a value are open, and are given the closest
+// values; otherwise every row is open, and is given another only where its own values miss the
+// bills and others make them whole.
+QVector<QPair<qint64, Money>> taxableAsBilled(db::Database &database, qint64 order, bool emptyOnly,
+                                              bool inclusive)
+{
+    QVector<BilledJobRow> rows;
+    QVector<OrderBill> bills;
+    readBilledOrder(database, order, emptyOnly, rows, bills);
+    std::map<BilledTaxKey, QVector<const BilledJobRow *>> keys;
+    for (const BilledJobRow &r : std::as_const(rows))
+        keys[r.key] << &r;
+    if (!emptyOnly) {
+        bool whole = true;
+        for (const auto &[key, keyed] : keys) {
+            QVector<Money> kept;
+            for (const BilledJobRow *r : keyed)
+                kept << r->kept;
+            whole = whole && billsMissed(keyed, kept, bills).isZero();
+        }
+        if (whole)
+            return {};
+    }
+    std::map<const BilledJobRow *, Money> chosen[2];
+    Money missed[2];
+    for (const int mode : {0, 1})
+        for (const auto &[key, keyed] : keys) {
+            const auto [values, off] = closestValues(keyed, mode, !emptyOnly, bills);
+            missed[mode] += off;
+            for (qsizetype i = 0; i < keyed.size(); ++i)
+                chosen[mode][keyed.at(i)] = values.at(i);
+        }
+    const int mode = missed[0] == missed[1] ? (inclusive ? 1 : 0) : missed[1] < missed[0] ? 1 : 0;
+    if (!emptyOnly && !missed[mode].isZero())
+        return {};
+    QVector<QPair<qint64, Money>> filled;
+    for (const BilledJobRow &r : std::as_const(rows))
+        if (r.open && (emptyOnly || chosen[mode].at(&r) != r.kept))
+            filled.append({r.rowid, chosen[mode].at(&r)});
+    return filled;
+}
+
+// The orders of the discount-before-tax form with a bill (of pieces kept), with `where` on
+// their job rows `d`.
+QVector<qint64> billedOrders(db::Database &database, const QString &where)
+{
+    QVector<qint64> orders;
+    if (!database.hasTable(QStringLiteral("BillPieces")))
+        return orders;
+    database.forEachRow(
+        QStringLiteral("SELECT v.VoucherID FROM Voucher v WHERE v.TransactionType = 'Order "
+                       "Form' AND v.OT2 = 'GST' AND v.OT3 = 'Y' AND EXISTS (SELECT 1 FROM "
+                       "BillPieces p WHERE p.OrderID = v.VoucherID) AND EXISTS (SELECT 1 FROM "
+                       "Details d WHERE d.VoucherID = v.VoucherID%1)")
+            .arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+        {}, [&](const db::RowView &row) { orders << row.value(0).toVariant().toLongLong(); });
+    return orders;
+}
+
+} // namespace
+
 const QString JobTaxableValuesStep = QStringLiteral("JobTaxableValues");
 
 void FillJobTaxableValues(db::Database &database)
@@ -766,6 +1039,13 @@ void FillJobTaxableValues(db::Database &database)
         database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
     const std::optional<ShopOptions> options = findShopOptions(database);
     const bool inclusive = options && options->GstInclusive;
+    // An order with bills takes its values from them: what its bills stored on their tax rows
+    // tells whether its tax was inside the rate or on top when it was booked, whatever the
+    // option says now.
+    QHash<qint64, Money> asBilled;
+    for (const qint64 order : billedOrders(database, QStringLiteral("ifnull(d.ON13, 0) = 0")))
+        for (const auto &[rowid, taxable] : taxableAsBilled(database, order, true, inclusive))
+            asBilled.insert(rowid, taxable);
     // The job rows of the discount-before-tax form (marked "GST" and "Y"), the one form whose
     // rows keep a taxable value (ON13), stored without it.
     QVector<QPair<qint64, double>> filled;
@@ -779,6 +1059,11 @@ void FillJobTaxableValues(db::Database &database)
             const auto figure = [&row](int column) {
                 return Money::fromVariant(row.value(column).toVariant());
             };
+            const qint64 rowid = row.value(0).toVariant().toLongLong();
+            if (const auto billed = asBilled.constFind(rowid); billed != asBilled.constEnd()) {
+                filled.append({rowid, billed->toDouble()});
+                return;
+            }
             const Money base = figure(2);
             Money taxable = base;
             // As the job grid works a row out from its cells: the second book charges no tax,
@@ -789,7 +1074,7 @@ void FillJobTaxableValues(db::Database &database)
                 taxable = base - (base * figure(3) / divisor + base * figure(4) / divisor +
                                   base * figure(5) / divisor);
             }
-            filled.append({row.value(0).toVariant().toLongLong(), taxable.rounded().toDouble()});
+            filled.append({rowid, taxable.rounded().toDouble()});
         });
     for (const auto &[rowid, taxable] : std::as_const(filled))
         database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
@@ -929,6 +1214,26 @@ void FillJobTaxableAsCharged(db::Database &database)
                          {taxable.toDouble(), rowid});
     database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
                      {JobTaxableAsChargedStep});
+    tx.commit();
+}
+
+void FillJobTaxableAsBilled(db::Database &database)
+{
+    if (upgradeStepTaken(database, JobTaxableAsBilledStep))
+        return;
+    db::Transaction tx(database);
+    if (!database.hasTable(QStringLiteral("UpgradeSteps")))
+        database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
+    const std::optional<ShopOptions> options = findShopOptions(database);
+    const bool inclusive = options && options->GstInclusive;
+    QVector<QPair<qint64, Money>> filled;
+    for (const qint64 order : billedOrders(database, QString()))
+        filled += taxableAsBilled(database, order, false, inclusive);
+    for (const auto &[rowid, taxable] : std::as_const(filled))
+        database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
+                         {taxable.toDouble(), rowid});
+    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
+                     {JobTaxableAsBilledStep});
     tx.commit();
 }
 
@@ -1219,6 +1524,9 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         }(),
         {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableAsChargedStep) ? 0 : 1; },
          onePart(FillJobTaxableAsCharged),
+         {QStringLiteral("UpgradeSteps")}},
+        {[](db::Database &d) { return upgradeStepTaken(d, JobTaxableAsBilledStep) ? 0 : 1; },
+         onePart(FillJobTaxableAsBilled),
          {QStringLiteral("UpgradeSteps")}},
     };
 }

@@ -83,6 +83,9 @@ void RecoverServiceTaxRates(db::Database &database);
 // discount-before-tax form stored without one (empty or 0), as the job grid works it out from
 // the row: its value less its discount, less the SGST, CGST and additional tax inside it where
 // the options (as they stand) put the tax inside the rate, outside the second book; to the paisa.
+// An order with bills (pieces on a bill) is given instead the values, as the grid works a row
+// out with the tax inside the rate or on top, that make its bills' tax rows as they stored them:
+// its bills tell how it was booked.
 void FillJobTaxableValues(db::Database &database);
 // Once per file (its row in UpgradeSteps): the taxable value of the job rows of the
 // discount-before-tax form again, for orders without a bill and without pieces handed over,
@@ -92,6 +95,13 @@ void FillJobTaxableValues(db::Database &database);
 // row, so that its bill asks for what the order charged whatever the option says now. Orders
 // with a bill keep their rows, as their bills were handed over.
 void FillJobTaxableAsCharged(db::Database &database);
+// Once per file (its row in UpgradeSteps): the taxable value of the job rows of the
+// discount-before-tax form again, for orders with a bill, where the rows as they stand would
+// rebuild their bills' lines other than the bills stored them (an earlier fill read the
+// tax-inside option as it stood): the values the job grid gives the rows with the tax inside
+// the rate or on top, whichever makes every bill's tax rows as stored. An order whose rows
+// rebuild its bills, or that no such values make whole, is left as it is.
+void FillJobTaxableAsBilled(db::Database &database);
 // The item's short name of each garment line (Transaction.ItemShortName), from the items as
 // they stand; and each job line's names and HSN/SAC code where it kept none, from the jobs as
 // they stand: what its bills printed until then.

@@ -11,6 +11,7 @@
 
 #include "data/Globals.h"
 #include "data/Upgrade.h"
+#include "delivery/DeliveryBillTable.h"
 #include "movement/Windows.h"
 #include "platform/ui/EntryWidgets.h"
 
@@ -254,6 +255,74 @@ protected:
         closeWindows();
     }
 
+    // Darning at 2.5 % + 2.5 % and steaming at 14 % + 14 % with 1 % additional tax.
+    void addDarningAndSteaming()
+    {
+        exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
+                            "VALUES (3, 'Darn', 'DN', 2.5, 2.5, 0, '998714'), "
+                            "(4, 'Steaming', 'ST', 14, 14, 1, '998715')"));
+        exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
+                            "DefaultJob) VALUES (5, 1, 3, 'Darn', 37.5, 'N'), "
+                            "(6, 1, 4, 'Steaming', 65.35, 'N'), (7, 2, 3, 'Darn', 20, 'N'), "
+                            "(8, 2, 4, 'Steaming', 45.5, 'N')"));
+    }
+
+    // What the order's bills charge beside its jobs' taxable values: the tax rows of every
+    // bill of the order, each as its figures, sorted.
+    QStringList billTaxRows(const QString &where, const QVariantList &values)
+    {
+        QStringList rows;
+        const db::Recordset rs = db().query(
+            QStringLiteral("SELECT VoucherID, Date, HSNCode, TaxableAmt, SGSTPercentage, "
+                           "SGSTAmount, CGSTPercentage, CGSTAmount, IGSTPercentage, IGSTAmount, "
+                           "AdditionalTaxPercentage, AdditionalTaxAmount, TotalAmount FROM VAT "
+                           "WHERE %1")
+                .arg(where),
+            values);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (const QVariant &v : rs.row(r))
+                cells << shown(v);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The bill as its reprint stages it, every row and column but what it reads afresh at each
+    // print (how to reach the customer, his ledger balance, the remark typed at its last save).
+    static QStringList reprint(qint64 bill)
+    {
+        static const QSet<QString> readAtEachPrint{"T2", "T3", "T4",  "T5",  "T6",
+                                                   "T7", "T8", "T12", "T35", "T28"};
+        delivery::FillDeliveryBillTable(bill);
+        QStringList lines;
+        const QStringList columns = data::CompanyListDb().columns(QStringLiteral("Printing2"));
+        const db::Recordset rs =
+            data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            for (int c = 0; c < columns.size(); ++c)
+                if (!readAtEachPrint.contains(columns.at(c)))
+                    lines << QStringLiteral("%1 %2: %3")
+                                 .arg(r)
+                                 .arg(columns.at(c), shown(rs.row(r).at(c)));
+        return lines;
+    }
+
+    // The bill opened in the delivery window, a remark typed and saved again with Done.
+    void saveBillAgain(qint64 bill)
+    {
+        test::DialogScript dialogs;
+        frmDeliveryGST *w = openedOn<frmDeliveryGST>(bill);
+        ASSERT_TRUE(w) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        ASSERT_TRUE(w->fraDelivery->isVisible());
+        w->txtRemarks->setText(QStringLiteral("Saved again"));
+        w->cmdDone->click();
+        EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Orders Delivered Successfully"))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        closeWindows();
+    }
+
     // The order's bills together charge what the order says: their Bill Amounts its net
     // amount, and their tax lines, by code and rates, its jobs' taxable values and taxes.
     void billsChargeTheOrder(qint64 order)
@@ -488,14 +557,7 @@ TEST_F(SavedAgain, TheUpgradeGivesEmptyTaxableValuesWhatTheOrderChargedWhateverT
 {
     using namespace orders;
     registerMovementWindows();
-    // Darning at 2.5 % + 2.5 % and steaming at 14 % + 14 % with 1 % additional tax.
-    exec(QStringLiteral("INSERT INTO Job (JobID, JobName, JobShortName, ON1, ON2, ON4, OT3) "
-                        "VALUES (3, 'Darn', 'DN', 2.5, 2.5, 0, '998714'), "
-                        "(4, 'Steaming', 'ST', 14, 14, 1, '998715')"));
-    exec(QStringLiteral("INSERT INTO JobRate (JobRateID, ItemID, JobID, JobName, Rate, "
-                        "DefaultJob) VALUES (5, 1, 3, 'Darn', 37.5, 'N'), "
-                        "(6, 1, 4, 'Steaming', 65.35, 'N'), (7, 2, 3, 'Darn', 20, 'N'), "
-                        "(8, 2, 4, 'Steaming', 45.5, 'N')"));
+    addDarningAndSteaming();
     const struct
     {
         const char *name;
@@ -587,4 +649,174 @@ TEST_F(SavedAgain, TheUpgradeGivesEmptyTaxableValuesWhatTheOrderChargedWhateverT
                   0);
         EXPECT_EQ(billBalance(b.id), 0.0);
     }
+}
+
+// Orders of the form that keeps each job's taxable value, with "D.%" typed, booked once with the
+// tax inside the rate and once on top, then billed whole, billed in part or not billed. Their
+// taxable values are then taken away as older versions stored them, on a file that never took a
+// fill and on one whose first fill read the option as it then stood, and the upgrade runs half of
+// them with the option as it was at the booking and half with it changed. Every bill then reprints
+// as it printed and, saved again, files the same tax rows; the rest of an order billed in part
+// bills what the order charged, and an order not billed bills as ordered too.
+TEST_F(SavedAgain, BilledOrdersTakeTheirTaxableValuesFromTheirBillsAtTheUpgrade)
+{
+    using namespace orders;
+    registerMovementWindows();
+    addDarningAndSteaming();
+    const struct
+    {
+        const char *name;
+        QList<BookedLine> lines;
+        QHash<QString, QString> part; // the pieces of the first bill of an order billed in part
+        BillDiscount discount;
+    } shapes[] = {
+        {"a D.% on the default job",
+         {{"3", "SH", {}, {{0, ColDiscountPercent, "12.5"}}}},
+         {{QStringLiteral("Shirt"), QStringLiteral("1")}},
+         {}},
+        {"a D.% and a rate typed beside pressing",
+         {{"2",
+           "SH",
+           {"PR"},
+           {{0, ColDiscountPercent, "7.33"},
+            {1, ColRate, "41.35"},
+            {1, ColDiscountPercent, "3.7"}}}},
+         {{QStringLiteral("Shirt"), QStringLiteral("1")}},
+         {}},
+        {"darning, odd rates and D.%, beside steamed shirts and a bill discount",
+         {{"5",
+           "TR",
+           {"DN"},
+           {{0, ColRate, "99.99"}, {0, ColDiscountPercent, "9.99"}, {1, ColDiscountPercent, "15"}}},
+          {"7", "SH", {"ST"}, {{1, ColDiscountPercent, "11.11"}}}},
+         {{QStringLiteral("Trouser"), QStringLiteral("2")},
+          {QStringLiteral("Shirt"), QStringLiteral("3")}},
+         {QStringLiteral("5"), QString()}},
+    };
+    enum Fate { Whole, Part, None };
+    struct Booked
+    {
+        std::string name;
+        QString no;
+        qint64 id = 0;
+        Fate fate = None;
+        bool inside = false;
+        QList<qint64> bills;
+        QList<QStringList> printed;
+        std::map<QString, qint64> ordered; // by code and rates: the jobs' taxable values
+    };
+    const QString byKey =
+        QStringLiteral("ifnull(OT3, '') || '/' || ON3 || '/' || ON5 || '/' || ON9");
+    int number = 1000;
+    QList<std::pair<qint64, QStringList>> printed;
+    // A file that never took a fill, then one that took the first as the option then stood.
+    for (const bool firstFillTaken : {false, true}) {
+        SCOPED_TRACE(firstFillTaken ? "the first fill taken" : "no fill taken");
+        QList<Booked> booked;
+        for (const bool inside : {true, false}) {
+            exec(QStringLiteral("UPDATE Options SET ON10 = ?"), {inside ? 1 : 0});
+            for (const auto &shape : shapes)
+                for (const Fate fate : {Whole, Part, None}) {
+                    Booked b;
+                    b.name = std::string(shape.name) +
+                             (inside ? ", tax inside the rate" : ", tax on top") +
+                             (fate == Whole  ? ", billed"
+                              : fate == Part ? ", billed in part"
+                                             : ", not billed");
+                    b.no = QString::number(++number);
+                    b.id = book({shape.name, "frmOrderFormGST1", "", shape.lines, shape.discount},
+                                b.no);
+                    ASSERT_GT(b.id, 0) << b.name;
+                    b.fate = fate;
+                    b.inside = inside;
+                    if (fate != None) {
+                        b.bills << deliver(b.no,
+                                           fate == Part ? shape.part : QHash<QString, QString>{});
+                        ASSERT_GT(b.bills.last(), 0) << b.name;
+                        b.printed << reprint(b.bills.last());
+                    }
+                    const db::Recordset jobs = db().query(
+                        QStringLiteral("SELECT %1, ON13 FROM Details WHERE VoucherID = ?")
+                            .arg(byKey),
+                        {b.id});
+                    for (int i = 0; i < jobs.recordCount(); ++i)
+                        b.ordered[jobs.row(i).at(0).toString()] +=
+                            paise(Money::fromVariant(jobs.row(i).at(1)).rounded(2));
+                    booked.append(b);
+                }
+        }
+        QVariantList ids;
+        QStringList marks;
+        for (const Booked &b : std::as_const(booked))
+            for (const qint64 bill : b.bills) {
+                ids << bill;
+                marks << QStringLiteral("?");
+            }
+        const QString ofTheseBills =
+            QStringLiteral("VoucherID IN (%1)").arg(marks.join(QLatin1Char(',')));
+        const QStringList filed = billTaxRows(ofTheseBills, ids);
+
+        // Half the orders of each booking upgraded with the option as it was, half with it
+        // changed.
+        for (const bool inside : {true, false}) {
+            exec(QStringLiteral("UPDATE Options SET ON10 = ?"), {inside ? 1 : 0});
+            for (qsizetype i = 0; i < booked.size(); ++i) {
+                if ((i % 2 == 0) != inside)
+                    continue;
+                // Stored without it: every other row empty, the rest 0.
+                exec(QStringLiteral("UPDATE Details SET ON13 = CASE WHEN rowid % 2 = 0 THEN NULL "
+                                    "ELSE 0 END WHERE VoucherID = ?"),
+                     {booked.at(i).id});
+                // The first fill as it read the option: its value less its discount, less the
+                // tax inside it where the option put it there.
+                if (firstFillTaken)
+                    exec(QStringLiteral(
+                             "UPDATE Details SET ON13 = round((Amount - ON12) * CASE WHEN ? THEN "
+                             "100.0 / (100 + ON3 + ON5 + ON9) ELSE 1 END, 2) WHERE VoucherID = ?"),
+                         {inside ? 1 : 0, booked.at(i).id});
+            }
+            exec(firstFillTaken
+                     ? QStringLiteral("DELETE FROM UpgradeSteps WHERE Step IN "
+                                      "('JobTaxableAsCharged', 'JobTaxableAsBilled')")
+                     : QStringLiteral("DELETE FROM UpgradeSteps WHERE Step IN ('JobTaxableValues', "
+                                      "'JobTaxableAsCharged', 'JobTaxableAsBilled')"));
+            ASSERT_TRUE(data::upgradeIsDue(db()));
+            ASSERT_FALSE(data::upgradeCompanyDatabase(db(), nullptr).has_value());
+        }
+
+        for (Booked &b : booked) {
+            SCOPED_TRACE(b.name);
+            for (qsizetype k = 0; k < b.bills.size(); ++k) {
+                EXPECT_EQ(reprint(b.bills.at(k)), b.printed.at(k));
+                saveBillAgain(b.bills.at(k));
+                EXPECT_EQ(reprint(b.bills.at(k)), b.printed.at(k)) << "saved again";
+                printed.append({b.bills.at(k), b.printed.at(k)});
+            }
+            if (b.fate != Whole) {
+                // The rest of the order, or all of it, on a bill of its own.
+                ASSERT_GT(deliver(b.no), 0);
+                billsChargeTheOrder(b.id);
+            }
+            if (b.fate == Part) {
+                // Its bills together bill the jobs' taxable values as they were booked.
+                std::map<QString, qint64> billed;
+                const db::Recordset rows = db().query(
+                    QStringLiteral("SELECT ifnull(HSNCode, '') || '/' || SGSTPercentage || '/' || "
+                                   "CGSTPercentage || '/' || AdditionalTaxPercentage, TaxableAmt "
+                                   "FROM VAT WHERE VoucherID IN (SELECT VoucherID FROM Voucher "
+                                   "WHERE TransactionType = 'Sale' AND ON2 = ?)"),
+                    {b.id});
+                for (int i = 0; i < rows.recordCount(); ++i)
+                    billed[rows.row(i).at(0).toString()] +=
+                        paise(Money::fromVariant(rows.row(i).at(1)));
+                EXPECT_EQ(billed, b.ordered);
+            }
+        }
+        // The month's tax rows of the bills saved again are the rows they filed.
+        EXPECT_EQ(billTaxRows(ofTheseBills, ids), filed);
+    }
+    // The orders upgraded first, whose rows rebuild their bills, are left as they are by the
+    // upgrade of the file that took the first fill.
+    for (const auto &[bill, lines] : std::as_const(printed))
+        EXPECT_EQ(reprint(bill), lines) << bill;
 }

@@ -742,6 +742,71 @@ TEST_F(Upgrade, OrdersWithoutABillGetTaxableValuesThatBillWhatTheirLinesCharged)
     EXPECT_EQ(taxableValues(1), QStringList{QStringLiteral("228.81")});
 }
 
+// Orders with a bill get the taxable values their bill stored on its tax row, whatever the
+// option says now: with the tax inside the rate or on top, as their bill tells, on a file that
+// never took a fill, and again on one whose first fill read the option. A bill whose code was
+// given again since tells nothing, and the option decides as it did; an order whose rows no
+// way of the grid brings to its bill (saved again since) keeps them.
+TEST_F(Upgrade, OrdersWithABillGetTheTaxableValuesTheirBillStored)
+{
+    // Two shirts at 150 with 10 % off at 9 % + 9 %: 270 on top, 228.81 with the tax inside.
+    const struct
+    {
+        const char *what;
+        bool inside;        // the option at the upgrade
+        const char *stored; // the row's taxable value before it (empty: none)
+        const char *price;  // the row's rate as it stands
+        const char *code;   // the bill's tax row's code
+        const char *billed; // the bill's tax row's taxable value
+        const char *filled; // the row's taxable value after it
+    } orders[] = {
+        {"booked inside, on top now", false, "", "150", "998712", "228.81", "228.81"},
+        {"booked on top, inside now", true, "", "150", "998712", "270", "270"},
+        {"the bill's code given again since", true, "", "150", "999999", "270", "228.81"},
+        {"the first fill, inside, of an order on top", true, "228.81", "150", "998712", "270",
+         "270"},
+        {"the first fill, on top, of an order inside", false, "270", "150", "998712", "228.81",
+         "228.81"},
+        {"saved again since its bill", false, "360", "200", "998712", "228.81", "360"},
+    };
+    db::Database &d = CompanyDb();
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.what);
+        const data::Money value =
+            data::Money(2) * data::Money::fromText(QString::fromLatin1(o.price));
+        d.executeScript(QStringLiteral(
+            "INSERT INTO Voucher (VoucherID, TransactionType, OT2, OT3) VALUES (1, 'Order Form', "
+            "'GST', 'Y'); INSERT INTO \"Transaction\" (TransactionID, VoucherID, Qty) VALUES (1, "
+            "1, 2); INSERT INTO Voucher (VoucherID, TransactionType, ON2) VALUES (2, 'Sale', 1); "
+            "INSERT INTO BillPieces (VoucherID, OrderID, TransactionID, Pieces, PiecesBefore) "
+            "VALUES (2, 1, 1, 2, 0);"));
+        d.execute(QStringLiteral(
+                      "INSERT INTO Details (VoucherID, TransactionID, OT3, ON3, ON5, ON7, ON9, "
+                      "Qty1, Price, Amount, ON11, ON12, ON13) VALUES (1, 1, '998712', 9, 9, "
+                      "0, 0, 2, ?, ?, 10, ?, ?)"),
+                  {QLatin1String(o.price), value.toDouble(), (value / data::Money(10)).toDouble(),
+                   *o.stored ? QVariant(QLatin1String(o.stored)) : QVariant()});
+        d.execute(QStringLiteral("INSERT INTO VAT (VoucherID, TransactionType, HSNCode, "
+                                 "SGSTPercentage, CGSTPercentage, IGSTPercentage, "
+                                 "AdditionalTaxPercentage, TaxableAmt) VALUES (2, 'Sale', ?, 9, "
+                                 "9, 0, 0, ?)"),
+                  {QLatin1String(o.code), QLatin1String(o.billed)});
+        d.execute(QStringLiteral("UPDATE Options SET ON10 = ?"), {o.inside ? 1 : 0});
+        // A row stored with a value took the first fill; one without took neither.
+        d.execute(*o.stored ? QStringLiteral("DELETE FROM UpgradeSteps WHERE Step = "
+                                             "'JobTaxableAsBilled'")
+                            : QStringLiteral("DELETE FROM UpgradeSteps WHERE Step IN "
+                                             "('JobTaxableValues', 'JobTaxableAsBilled')"));
+        ASSERT_FALSE(upgradeCompanyDatabase(d, nullptr).has_value());
+        EXPECT_EQ(
+            data::Money::fromVariant(d.scalar(QStringLiteral("SELECT ON13 FROM Details"))).toText(),
+            QLatin1String(o.filled));
+        d.executeScript(QStringLiteral(
+            "DELETE FROM Voucher; DELETE FROM \"Transaction\"; DELETE FROM Details; DELETE FROM "
+            "BillPieces; DELETE FROM VAT;"));
+    }
+}
+
 // A file made before the order form's colour and remarks lists were kept apart gets them
 // from its garment lines, each text once, and keeps them from then on.
 TEST_F(Upgrade, OlderFilesGetTheColourAndRemarksListsOfTheirLines)
