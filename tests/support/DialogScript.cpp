@@ -59,6 +59,7 @@ ui::Dialog describe(QWidget *box)
                  : f->acceptMode() == QFileDialog::AcceptSave ? ui::Dialog::Kind::SaveFile
                                                               : ui::Dialog::Kind::OpenFile;
         d.text = d.title;
+        d.value = f->selectedFiles().value(0); // what it offers
     } else {
         d.kind = ui::Dialog::Kind::Print;
         d.text = d.title;
