@@ -5,6 +5,8 @@
 
 #include "admin/frmUsers.h"
 #include "data/Globals.h"
+#include "masters/frmItems.h"
+#include "masters/frmItemsList.h"
 #include "orders/OrderFormWindow.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EntryForm.h"
@@ -528,4 +530,59 @@ TEST_F(KeyboardSweep, TheUsersWindowSavesFindsAndDeletesWithItsRealBoxes)
     closeByKeys("frmUsers");
     EXPECT_EQ(QApplication::focusWidget(), button)
         << "closed: " << controlName(QApplication::focusWidget());
+}
+
+// The items master by keys from its list with its real boxes: a nameless item is refused with
+// the keyboard left on the name box, the item saved leaves it on "&New"; found again in the
+// list and opened by Enter it is deleted once asked, the keyboard staying in the window.
+TEST_F(KeyboardSweep, TheItemsMasterSavesRefusesAndDeletesWithItsRealBoxes)
+{
+    QAbstractButton *button = main->ACPRibbon2->button(QStringLiteral("25"));
+    ASSERT_NO_FATAL_FAILURE(openFromRibbon("25"));
+    ASSERT_EQ(front()->objectName(), QStringLiteral("frmItemsList"));
+    press(Qt::Key_N, Qt::AltModifier);
+    auto *items = qobject_cast<frmItems *>(front());
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), items->txtItemName);
+
+    answering(Qt::Key_S, {{QStringLiteral("Fill up Item Name"), ui::Answer::Ok}});
+    EXPECT_EQ(QApplication::focusWidget(), items->txtItemName)
+        << "refused: " << controlName(QApplication::focusWidget());
+    QTest::keyClicks(items->txtItemName, QStringLiteral("SWEEP"));
+    answering(Qt::Key_S, {{QStringLiteral("New Product has been Added."), ui::Answer::Ok}});
+    EXPECT_EQ(QApplication::focusWidget(), items->cmdAdd)
+        << "saved: " << controlName(QApplication::focusWidget());
+    closeByKeys("frmItems");
+    EXPECT_EQ(QApplication::focusWidget(), button)
+        << "closed: " << controlName(QApplication::focusWidget());
+
+    press(Qt::Key_Return);
+    auto *list = qobject_cast<frmItemsList *>(front());
+    ASSERT_NE(list, nullptr);
+    focusedIn(list, "the list");
+    for (int i = 0; i < 10 && QApplication::focusWidget() != list->lv1; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list->lv1);
+    const auto onSweep = [list] {
+        const QTreeWidgetItem *row = list->lv1->currentItem();
+        for (int c = 0; row && c < list->lv1->columnCount(); ++c)
+            if (row->text(c) == QLatin1String("SWEEP"))
+                return true;
+        return false;
+    };
+    press(Qt::Key_Home);
+    for (int i = 0; i < list->lv1->topLevelItemCount() && !onSweep(); ++i)
+        press(Qt::Key_Down);
+    ASSERT_TRUE(onSweep());
+    press(Qt::Key_Return);
+    items = qobject_cast<frmItems *>(front());
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->txtItemName->text(), QStringLiteral("SWEEP"));
+    answering(Qt::Key_L,
+              {{QStringLiteral("Item Name: SWEEP\n\nAre you sure you want to Delete this Item?"),
+                ui::Answer::Yes},
+               {QStringLiteral("Item Deleted."), ui::Answer::Ok}});
+    focusedIn(items, "deleted");
+    EXPECT_EQ(items->txtItemName->text(), QString());
+    closeByKeys("frmItems");
 }
