@@ -361,6 +361,18 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
                    {{QStringLiteral("Receipt Saved Successfully"), ui::Answer::Ok}});
     at(receipt->txtVchNo, "the receipt saved");
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'")), 1);
+    // The receipt saved is deleted from the day's list by Delete, once asked.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != receipt->LVDr; ++i)
+        press(Qt::Key_Tab);
+    at(receipt->LVDr, "Tab to the day's receipts");
+    ASSERT_NE(receipt->LVDr->currentItem(), nullptr);
+    pressAnswering(Qt::Key_Delete, Qt::NoModifier,
+                   {{QStringLiteral("Are you sure to delete this entry\rEntry No. : 1\rName : "
+                                    "ASHA RAO : Pune"),
+                     ui::Answer::Yes},
+                    {QStringLiteral("Entry has been deleted successfully"), ui::Answer::Ok}});
+    at(receipt->LVDr, "the receipt deleted");
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'")), 0);
     press(Qt::Key_F4, Qt::ControlModifier);
     at(main->ACPRibbon2->button(QStringLiteral("34")), "Ctrl+F4 closed the receipt");
 
