@@ -340,6 +340,7 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     at(receipt->dtpDate, "the quick receipt opens");
     press(Qt::Key_Return);
     at(receipt->txtVchNo, "the date");
+    type(QStringLiteral("0")); // over the number proposed: refused at the save
     press(Qt::Key_Return);
     ASSERT_TRUE(test::liesInside(receipt->cboAccountName, QApplication::focusWidget()))
         << test::controlName(QApplication::focusWidget());
@@ -357,6 +358,12 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
         press(Qt::Key_Return);
     EXPECT_FALSE(receipt->fraRef->isVisible());
     at(receipt->cboShortNarration, "the bills adjusted");
+    pressAnswering(Qt::Key_S, Qt::AltModifier,
+                   {{QStringLiteral("Receipt No. must be a whole number from 1 to 999999999."),
+                     ui::Answer::Ok}});
+    at(receipt->txtVchNo, "the number refused");
+    EXPECT_EQ(receipt->txtVchNo->text(), QStringLiteral("0")) << "the number typed is kept";
+    type(QStringLiteral("1"));
     pressAnswering(Qt::Key_S, Qt::AltModifier,
                    {{QStringLiteral("Receipt Saved Successfully"), ui::Answer::Ok}});
     at(receipt->txtVchNo, "the receipt saved");
