@@ -311,6 +311,16 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     type(QStringLiteral("1"));
     press(Qt::Key_Down);
     at(delivery->LV1->list(), "down to the orders");
+    // Done with nothing ticked is refused, the keyboard left on Done; Esc puts the frame away.
+    press(Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(delivery->fraDelivery->isVisible());
+    enterTo(delivery->cmdDone, "to Done, nothing ticked");
+    pressAnswering(Qt::Key_Return, Qt::NoModifier,
+                   {{QStringLiteral("No Items are selected to deliver"), ui::Answer::Ok}});
+    at(delivery->cmdDone, "nothing ticked: refused");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(delivery->fraDelivery->isVisible());
+    at(delivery->cmdUpdate, "the frame put away: back on the button that opened it");
     press(Qt::Key_S, Qt::AltModifier);
     at(delivery->chkSelectAll, "every line ticked");
     press(Qt::Key_D, Qt::AltModifier);
