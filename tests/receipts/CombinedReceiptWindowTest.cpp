@@ -476,3 +476,30 @@ TEST_F(CombinedReceiptWindow, TheNarrationsAreKeptFromReceiptToReceiptUntilOneCh
     EXPECT_EQ(model->stringList(), (QStringList{"Counter, morning", "Counter, noon"}));
     EXPECT_EQ(w.cboLongNarration->currentText(), QStringLiteral("Counter, noon"));
 }
+
+// The program's real boxes answered by keys: a number refused at Enter, or at Add Item, stays
+// in its box with the keyboard once the window is made active again after the box; the number
+// box does not propose another over it.
+TEST_F(CombinedReceiptWindow, ARefusedNumberStaysInItsBoxAfterTheRealBox)
+{
+    frmCombinedReceipt &w = *open();
+    const auto refused = [&w](const std::function<void()> &key) {
+        test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+        dialogs.answer(ui::Answer::Ok, receiptNoRangeText(ReceiptNoCaption));
+        key();
+        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                    test::DialogScript::DeadlineMs));
+        EXPECT_TRUE(dialogs.windowBack());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w.txtReceiptNo);
+        EXPECT_EQ(w.txtReceiptNo->text(), QStringLiteral("0"));
+    };
+    w.txtReceiptNo->setFocus();
+    w.txtReceiptNo->selectAll();
+    QTest::keyClicks(w.txtReceiptNo, QStringLiteral("0"));
+    refused([&w] { QTest::keyClick(w.txtReceiptNo, Qt::Key_Return); });
+    w.cboAccountName->setCurrentIndex(w.cboAccountName->findData(asha));
+    w.txtReceiptAmount->setText(QStringLiteral("10"));
+    refused([&w] { w.cmdAddItemDr->click(); });
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+}
