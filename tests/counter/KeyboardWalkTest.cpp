@@ -5,6 +5,7 @@
 
 #include "data/Globals.h"
 #include "data/Passwords.h"
+#include "delivery/frmDeliveryList.h"
 #include "masters/Windows.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/widgets/Ribbon.h"
@@ -341,6 +342,35 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
         QStringLiteral("Self"));
     press(Qt::Key_Escape);
     at(main->ACPRibbon2->button(QStringLiteral("32")), "Esc closed the delivery window");
+
+    // The bill opened from the delivery book and deleted: its window closes itself after the
+    // box, the keyboard back in the book.
+    tabToRibbon("303");
+    press(Qt::Key_Return);
+    auto *book = frontAs<frmDeliveryList>();
+    ASSERT_NE(book, nullptr);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != book->LV1->list(); ++i)
+        press(Qt::Key_Tab);
+    at(book->LV1->list(), "Tab to the deliveries");
+    press(Qt::Key_Return);
+    auto *bill = frontAs<frmDeliveryGST>();
+    ASSERT_NE(bill, nullptr);
+    ASSERT_TRUE(bill->cmdDelete->isVisible());
+    for (int i = 0; i < 30 && QApplication::focusWidget() != bill->cmdDelete; ++i)
+        press(Qt::Key_Tab);
+    at(bill->cmdDelete, "Tab to Delete");
+    QPointer<frmDeliveryGST> deleting(bill);
+    pressAnswering(Qt::Key_Return, Qt::NoModifier,
+                   {{QStringLiteral("Delete bill 1 of %1, with 154.00 received and 0.00 "
+                                    "discount? Its pieces go back to order 1.")
+                         .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))),
+                     ui::Answer::Yes},
+                    {QStringLiteral("Deleted Successfully"), ui::Answer::Ok}});
+    EXPECT_TRUE(deleting.isNull());
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Sale'")), 0);
+    at(book->LV1->list(), "the bill deleted: back in the book");
+    press(Qt::Key_Escape);
+    at(main->ACPRibbon2->button(QStringLiteral("303")), "Esc closed the delivery book");
 
     // A quick receipt for the known customer.
     tabToRibbon("34");
