@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 using namespace receipts;
 
@@ -252,6 +253,8 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     });
     // A number is proposed only for a new entry or an empty box.
     m_form->onFocus(txtVchNo, [this] {
+        if (std::exchange(m_keepNumberTyped, false))
+            return;
         if (voucherId == 0 || txtVchNo->text().trimmed().isEmpty())
             NextReceiptNo();
     });
@@ -423,7 +426,10 @@ void frmQuickPayment::NextReceiptNo()
 
 void frmQuickPayment::keepRefusedNumber(const QString &typed)
 {
-    // The focus proposes a number in the box: the clerk's own stays to be put right.
+    // The focus proposes a number in the box: the clerk's own stays to be put right, also
+    // where the box gets the focus only as the window is made active again after the box that
+    // refused it.
+    m_keepNumberTyped = !txtVchNo->hasFocus();
     txtVchNo->setFocus();
     txtVchNo->setText(typed);
     txtVchNo->selectAll();
@@ -798,7 +804,7 @@ void frmQuickPayment::cmdSave_Click()
                 // The number is the clerk's to change.
                 ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::None, refusal->title,
                             this);
-                txtVchNo->setFocus();
+                keepRefusedNumber(r.number);
             } else {
                 ui::message(refusal->message, ui::Buttons::Ok, ui::Icon::Exclamation,
                             refusal->title, this);

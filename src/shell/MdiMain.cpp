@@ -428,12 +428,25 @@ void MdiMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // Given back after a box, once the window has put the keyboard where it goes: a window
     // left open keeps it, never the ribbon nor a control disabled while the box was up.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
         QTimer::singleShot(0, this, [this] { keepKeyboardInWindows(); });
+    else
+        m_windowsWhenLeft = holdsWindows();
 }
 
 void MdiMain::keepKeyboardInWindows()
 {
+    const bool closedMeanwhile = m_windowsWhenLeft && !holdsWindows();
+    m_windowsWhenLeft = false;
+    if (closedMeanwhile && isActiveWindow()) {
+        // The last window closed while a box was in front (by the box's handler): whatever
+        // took the keyboard as the main window came back, it goes to the ribbon.
+        if (ACPRibbon2->isVisible())
+            ACPRibbon2->takeFocus();
+        return;
+    }
     QMdiSubWindow *sub = mdiArea->activeSubWindow();
     if (!sub)
         sub = mdiArea->currentSubWindow();

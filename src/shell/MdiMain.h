@@ -113,7 +113,8 @@ private:
     // The ribbon takes the keyboard when no window is left and nothing holds it.
     void focusRibbonIfIdle();
     bool holdsWindows() const;
-    // A window open keeps the keyboard when the main window is made active again.
+    // A window open keeps the keyboard when the main window is made active again; with none
+    // left, the ribbon takes it if the last one closed while the main window was not active.
     void keepKeyboardInWindows();
     void closeWindowInFront();
     void setItemEnabled(const QString &name, bool enabled);
@@ -123,6 +124,8 @@ private:
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QPointer<QWidget>> m_single;
+    // Windows were open when the main window was last left (for a box, another program).
+    bool m_windowsWhenLeft = false;
 };
 
 // Creates (once) and shows the main window maximised.

@@ -156,33 +156,50 @@ TEST_F(BackupRestore, TheBackupIsAConsistentCopyOfTheOpenCompany)
         QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (7, 'Priya')"));
     ASSERT_TRUE(QFileInfo::exists(data::companyDatabaseFile() + QStringLiteral("-wal")));
 
-    test::DialogScript dialogs;
-    auto *start = openWindow<frmCompanyMaster>("frmCompanyMaster");
-    ASSERT_EQ(start->LV1->topLevelItemCount(), 1);
-    QTest::mouseClick(start->cmdBackup, Qt::LeftButton);
-    frmBackup *w = nullptr;
-    for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<frmBackup *>(t))
-            w = b;
-    ASSERT_TRUE(w);
-    EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("A&B Wash (Main)"));
-    EXPECT_EQ(QDir::fromNativeSeparators(w->txtCompany->text()), folder);
-    EXPECT_EQ(w->txtCompanyID->text(), QStringLiteral("0"));
-
-    // No folder chosen: the box, and no file.
-    QTest::mouseClick(w->cmdCreateBackup, Qt::LeftButton);
-    EXPECT_EQ(dialogs.lastText(),
-              QStringLiteral("Select Backup File Path and then Click Create Backup Button..."));
-    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Select Backup Path ..."));
-
+    // The program's real boxes, the folder chooser among them, answered by keys; after each
+    // the keyboard is back on the button that showed it.
     const QString target = app.path(QStringLiteral("Backups"));
     QDir().mkpath(target);
-    dialogs.answerText(target);
-    QTest::mouseClick(w->cmdBrowse, Qt::LeftButton);
-    QPointer<frmBackup> guard = w;
-    QTest::mouseClick(w->cmdCreateBackup, Qt::LeftButton);
-    settle();
-    EXPECT_TRUE(guard.isNull());
+    {
+        test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+        auto *start = openWindow<frmCompanyMaster>("frmCompanyMaster");
+        ASSERT_EQ(start->LV1->topLevelItemCount(), 1);
+        QTest::mouseClick(start->cmdBackup, Qt::LeftButton);
+        frmBackup *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<frmBackup *>(t))
+                w = b;
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->txtCompanyName->text(), QStringLiteral("A&B Wash (Main)"));
+        EXPECT_EQ(QDir::fromNativeSeparators(w->txtCompany->text()), folder);
+        EXPECT_EQ(w->txtCompanyID->text(), QStringLiteral("0"));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const auto backOn = [&dialogs](QWidget *button) {
+            EXPECT_TRUE(dialogs.allAnswered());
+            EXPECT_TRUE(dialogs.windowBack());
+            EXPECT_EQ(QApplication::focusWidget(), button);
+        };
+
+        // No folder chosen: the box, and no file.
+        dialogs.answer(ui::Answer::Ok,
+                       QStringLiteral("Select Backup File Path and then Click Create Backup "
+                                      "Button..."));
+        QTest::mouseClick(w->cmdCreateBackup, Qt::LeftButton);
+        EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Select Backup Path ..."));
+        backOn(w->cmdCreateBackup);
+
+        dialogs.answerText(target, QStringLiteral("Please select a folder"));
+        QTest::mouseClick(w->cmdBrowse, Qt::LeftButton);
+        EXPECT_EQ(dialogs.shown.last().kind, ui::Dialog::Kind::Folder);
+        EXPECT_EQ(QDir::fromNativeSeparators(w->txtPath->text()), target);
+        backOn(w->cmdBrowse);
+        QPointer<frmBackup> guard = w;
+        QTest::mouseClick(w->cmdCreateBackup, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(guard.isNull());
+    }
+    test::DialogScript dialogs;
 
     const QStringList files = QDir(target).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();

@@ -5,6 +5,7 @@
 
 #include "data/Globals.h"
 #include "data/Passwords.h"
+#include "delivery/frmDeliveryList.h"
 #include "masters/Windows.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/widgets/Ribbon.h"
@@ -311,6 +312,16 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     type(QStringLiteral("1"));
     press(Qt::Key_Down);
     at(delivery->LV1->list(), "down to the orders");
+    // Done with nothing ticked is refused, the keyboard left on Done; Esc puts the frame away.
+    press(Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(delivery->fraDelivery->isVisible());
+    enterTo(delivery->cmdDone, "to Done, nothing ticked");
+    pressAnswering(Qt::Key_Return, Qt::NoModifier,
+                   {{QStringLiteral("No Items are selected to deliver"), ui::Answer::Ok}});
+    at(delivery->cmdDone, "nothing ticked: refused");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(delivery->fraDelivery->isVisible());
+    at(delivery->cmdUpdate, "the frame put away: back on the button that opened it");
     press(Qt::Key_S, Qt::AltModifier);
     at(delivery->chkSelectAll, "every line ticked");
     press(Qt::Key_D, Qt::AltModifier);
@@ -332,6 +343,35 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     press(Qt::Key_Escape);
     at(main->ACPRibbon2->button(QStringLiteral("32")), "Esc closed the delivery window");
 
+    // The bill opened from the delivery book and deleted: its window closes itself after the
+    // box, the keyboard back in the book.
+    tabToRibbon("303");
+    press(Qt::Key_Return);
+    auto *book = frontAs<frmDeliveryList>();
+    ASSERT_NE(book, nullptr);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != book->LV1->list(); ++i)
+        press(Qt::Key_Tab);
+    at(book->LV1->list(), "Tab to the deliveries");
+    press(Qt::Key_Return);
+    auto *bill = frontAs<frmDeliveryGST>();
+    ASSERT_NE(bill, nullptr);
+    ASSERT_TRUE(bill->cmdDelete->isVisible());
+    for (int i = 0; i < 30 && QApplication::focusWidget() != bill->cmdDelete; ++i)
+        press(Qt::Key_Tab);
+    at(bill->cmdDelete, "Tab to Delete");
+    QPointer<frmDeliveryGST> deleting(bill);
+    pressAnswering(Qt::Key_Return, Qt::NoModifier,
+                   {{QStringLiteral("Delete bill 1 of %1, with 154.00 received and 0.00 "
+                                    "discount? Its pieces go back to order 1.")
+                         .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))),
+                     ui::Answer::Yes},
+                    {QStringLiteral("Deleted Successfully"), ui::Answer::Ok}});
+    EXPECT_TRUE(deleting.isNull());
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Sale'")), 0);
+    at(book->LV1->list(), "the bill deleted: back in the book");
+    press(Qt::Key_Escape);
+    at(main->ACPRibbon2->button(QStringLiteral("303")), "Esc closed the delivery book");
+
     // A quick receipt for the known customer.
     tabToRibbon("34");
     press(Qt::Key_Return);
@@ -340,6 +380,7 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     at(receipt->dtpDate, "the quick receipt opens");
     press(Qt::Key_Return);
     at(receipt->txtVchNo, "the date");
+    type(QStringLiteral("0")); // over the number proposed: refused at the save
     press(Qt::Key_Return);
     ASSERT_TRUE(test::liesInside(receipt->cboAccountName, QApplication::focusWidget()))
         << test::controlName(QApplication::focusWidget());
@@ -358,9 +399,27 @@ TEST_F(KeyboardWalk, AMorningAtTheCounterByKeysAlone)
     EXPECT_FALSE(receipt->fraRef->isVisible());
     at(receipt->cboShortNarration, "the bills adjusted");
     pressAnswering(Qt::Key_S, Qt::AltModifier,
+                   {{QStringLiteral("Receipt No. must be a whole number from 1 to 999999999."),
+                     ui::Answer::Ok}});
+    at(receipt->txtVchNo, "the number refused");
+    EXPECT_EQ(receipt->txtVchNo->text(), QStringLiteral("0")) << "the number typed is kept";
+    type(QStringLiteral("1"));
+    pressAnswering(Qt::Key_S, Qt::AltModifier,
                    {{QStringLiteral("Receipt Saved Successfully"), ui::Answer::Ok}});
     at(receipt->txtVchNo, "the receipt saved");
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'")), 1);
+    // The receipt saved is deleted from the day's list by Delete, once asked.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != receipt->LVDr; ++i)
+        press(Qt::Key_Tab);
+    at(receipt->LVDr, "Tab to the day's receipts");
+    ASSERT_NE(receipt->LVDr->currentItem(), nullptr);
+    pressAnswering(Qt::Key_Delete, Qt::NoModifier,
+                   {{QStringLiteral("Are you sure to delete this entry\rEntry No. : 1\rName : "
+                                    "ASHA RAO : Pune"),
+                     ui::Answer::Yes},
+                    {QStringLiteral("Entry has been deleted successfully"), ui::Answer::Ok}});
+    at(receipt->LVDr, "the receipt deleted");
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("TransactionType = 'Receipt'")), 0);
     press(Qt::Key_F4, Qt::ControlModifier);
     at(main->ACPRibbon2->button(QStringLiteral("34")), "Ctrl+F4 closed the receipt");
 

@@ -330,6 +330,7 @@ TEST_F(ReturnWindows, TypedDatesAreCompletedFromTheDefaultAndTheYear)
                 EXPECT_EQ(box->text(), shown.toString(QStringLiteral("dd-MM-yyyy")));
                 EXPECT_EQ(w->dtpFromDate->date(), shown);
                 EXPECT_EQ(w->dtpToDate->date(), shown);
+                EXPECT_TRUE(dialogs.windowBack());
                 EXPECT_EQ(QApplication::focusWidget(), box);
             }
         }
@@ -552,6 +553,7 @@ TEST_F(ReturnWindows, ThePeriodBoxesRefuseWhatEveryDateBoxRefuses)
             const QString text = box->text();
             const int before = dialogs.count();
             QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(dialogs.windowBack()); // before the clerk's next key
             QDateEdit *picker = box == w->txtFromDate ? w->dtpFromDate : w->dtpToDate;
             if (!row.date.isValid()) {
                 ASSERT_EQ(dialogs.count(), before + 1);

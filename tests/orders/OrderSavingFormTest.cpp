@@ -460,6 +460,7 @@ TEST_F(OrderSavingForm, ANumberTakenIsToldOnceASave)
         dialogs.boxesTakeFocus = true;
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), once);
+        EXPECT_TRUE(dialogs.windowBack());
         EXPECT_TRUE(form->txtVchNo->hasFocus());
     }
     {
@@ -467,6 +468,7 @@ TEST_F(OrderSavingForm, ANumberTakenIsToldOnceASave)
         dialogs.boxesTakeFocus = true;
         form->txtRefNo->setFocus();
         EXPECT_EQ(dialogs.texts(), once);
+        EXPECT_TRUE(dialogs.windowBack());
         EXPECT_TRUE(form->txtVchNo->hasFocus());
     }
     EXPECT_EQ(count("Voucher"), 1);

@@ -650,9 +650,11 @@ TEST_F(VariantForm, EveryFormRefusesADiscountAboveAllAndALineOfNoPieces)
                 dialogs.boxesTakeFocus = true;
                 enter(r.box);
                 EXPECT_EQ(dialogs.texts(), QStringList{r.refusal});
+                EXPECT_TRUE(dialogs.windowBack());
                 EXPECT_TRUE(r.box->hasFocus());
                 QTest::mouseClick(form->cmdNew, Qt::LeftButton);
                 EXPECT_EQ(dialogs.texts(), (QStringList{r.refusal, r.refusal}));
+                EXPECT_TRUE(dialogs.windowBack());
             }
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
             r.box->setText(r.most.isEmpty() ? form->txtTotal1->text() : r.most);
@@ -812,6 +814,7 @@ TEST_F(VariantForm, ANewOrderWithoutANumberIsRefusedUnlessNoneIsRequired)
             dialogs.boxesTakeFocus = true;
             QTest::mouseClick(form->cmdNew, Qt::LeftButton);
             EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Order No. is Empty")});
+            EXPECT_TRUE(dialogs.windowBack());
         }
         EXPECT_TRUE(form->txtVchNo->hasFocus());
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")), QStringLiteral("0"));
@@ -937,6 +940,7 @@ TEST_F(VariantForm, EveryFormKeepsALineWithPiecesDelivered)
             EXPECT_EQ(dialogs.texts(),
                       QStringList{QStringLiteral("Order 7 has bill 14: its discount cannot "
                                                  "change. Undo the delivery first.")});
+            EXPECT_TRUE(dialogs.windowBack());
         }
         EXPECT_EQ(scalar(percent), QStringLiteral("10"));
         delete form;
@@ -1007,6 +1011,7 @@ TEST_F(VariantForm, EveryFormRefusesALineDiscountAboveTheLine)
                     dialogs.boxesTakeFocus = true;
                     enter(r.box);
                     EXPECT_EQ(dialogs.texts(), QStringList{r.refusal});
+                    EXPECT_TRUE(dialogs.windowBack());
                     EXPECT_TRUE(r.box->hasFocus());
                 }
                 addRefused(r.refusal);
@@ -1053,6 +1058,7 @@ TEST_F(VariantForm, EveryFormRefusesADeliveryDateBeforeTheOrder)
             QTest::mouseClick(form->cmdNew, Qt::LeftButton);
             EXPECT_EQ(dialogs.texts(),
                       QStringList{QStringLiteral("Delivery Date can not be less than order date")});
+            EXPECT_TRUE(dialogs.windowBack());
         }
         EXPECT_TRUE(form->dtpDeliveryDate->hasFocus());
         // Save clicked from the delivery date box: told once, for the one click.
@@ -1062,6 +1068,7 @@ TEST_F(VariantForm, EveryFormRefusesADeliveryDateBeforeTheOrder)
             QTest::mouseClick(form->cmdNew, Qt::LeftButton);
             EXPECT_EQ(dialogs.texts(),
                       QStringList{QStringLiteral("Delivery Date can not be less than order date")});
+            EXPECT_TRUE(dialogs.windowBack());
         }
         EXPECT_TRUE(form->dtpDeliveryDate->hasFocus());
         EXPECT_FALSE(form->cmdNew->isDown());

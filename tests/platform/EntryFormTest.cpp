@@ -210,6 +210,7 @@ TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
             // A whole date is refused at its last key, a part of one as the clerk leaves.
             const bool refusedAsTyped = dialogs.count() > before;
             if (refusedAsTyped) {
+                EXPECT_TRUE(dialogs.windowBack());
                 EXPECT_EQ(QApplication::focusWidget(), date);
             }
             if (then == Then::Enter)
@@ -230,6 +231,7 @@ TEST(EntryForm, ADateNoCalendarHoldsIsRefusedAndTheBoxKeepsItsDateAndTheFocus)
                       QLatin1String(c.typed) + QStringLiteral(" is not a date."));
             EXPECT_EQ(iso(date->date()), iso(c.shown));
             EXPECT_EQ(date->text(), c.shown.toString(QStringLiteral("dd-MM-yyyy")));
+            EXPECT_TRUE(dialogs.windowBack());
             if (!refusedAsTyped) {
                 EXPECT_EQ(QApplication::focusWidget(), date);
             }

@@ -12,6 +12,7 @@
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGraphicsView>
 #include <QPointer>
@@ -251,14 +252,25 @@ TEST_F(Preview, ExportAndEscapeFromTheViewer)
     QPointer<frmCRViewer> w = viewer();
     ASSERT_TRUE(w);
 
-    test::DialogScript dialogs;
+    // By keys: Tab to Export, Enter, the real file chooser answered by the name typed; the
+    // keyboard is back on Export once the file is written.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    test::DialogScript dialogs(test::DialogScript::Boxes::Real);
     const QString pdf = app.path("PDFs/bill");
-    dialogs.answerText(pdf);
-    QTest::mouseClick(w->CRViewer1->exportButton(), Qt::LeftButton);
+    dialogs.answerText(pdf, QStringLiteral("Export"));
+    QWidget *exportButton = w->CRViewer1->exportButton();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != exportButton; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), exportButton);
+    QTest::keyClick(exportButton, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.allAnswered(); }, dialogs.DeadlineMs));
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, ui::Dialog::Kind::SaveFile);
     EXPECT_EQ(dialogs.shown[0].value, app.path("PDFs/Order.pdf"));
     EXPECT_GT(QFile(pdf + ".pdf").size(), 0);
+    EXPECT_TRUE(dialogs.windowBack());
+    EXPECT_EQ(QApplication::focusWidget(), exportButton);
 
     QTest::keyClick(w->CRViewer1->preview(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

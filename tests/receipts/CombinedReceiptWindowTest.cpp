@@ -476,3 +476,63 @@ TEST_F(CombinedReceiptWindow, TheNarrationsAreKeptFromReceiptToReceiptUntilOneCh
     EXPECT_EQ(model->stringList(), (QStringList{"Counter, morning", "Counter, noon"}));
     EXPECT_EQ(w.cboLongNarration->currentText(), QStringLiteral("Counter, noon"));
 }
+
+// The program's real boxes answered by keys: a number refused at Enter, or at Add Item, stays
+// in its box with the keyboard once the window is made active again after the box; the number
+// box does not propose another over it.
+TEST_F(CombinedReceiptWindow, TheRealBoxesLeaveTheKeyboardWhereTheNextKeyGoes)
+{
+    frmCombinedReceipt &w = *open();
+    // A key whose handler shows real boxes, answered by keys; then the keyboard once the
+    // window is given back.
+    const auto answered = [](const std::function<void()> &key,
+                             const QList<std::pair<ui::Answer, QString>> &boxes) {
+        test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+        for (const auto &[answer, text] : boxes)
+            dialogs.answer(answer, text);
+        key();
+        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                    test::DialogScript::DeadlineMs))
+            << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(dialogs.windowBack());
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    // A refused number stays in its box, at Enter and at Add Item.
+    const auto refused = [&](const std::function<void()> &key) {
+        EXPECT_EQ(answered(key, {{ui::Answer::Ok, receiptNoRangeText(ReceiptNoCaption)}}),
+                  w.txtReceiptNo);
+        EXPECT_EQ(w.txtReceiptNo->text(), QStringLiteral("0"));
+    };
+    w.txtReceiptNo->setFocus();
+    w.txtReceiptNo->selectAll();
+    QTest::keyClicks(w.txtReceiptNo, QStringLiteral("0"));
+    refused([&w] { QTest::keyClick(w.txtReceiptNo, Qt::Key_Return); });
+    w.cboAccountName->setCurrentIndex(w.cboAccountName->findData(asha));
+    w.txtReceiptAmount->setText(QStringLiteral("10"));
+    refused([&w] { w.cmdAddItemDr->click(); });
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+
+    // Saved by Alt+S: the keyboard on the date of the next entry.
+    w.txtReceiptNo->setText(QStringLiteral("5"));
+    w.cmdAddItemDr->click();
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 1);
+    EXPECT_EQ(
+        answered([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); },
+                 {{ui::Answer::Ok, QStringLiteral("Receipt Transaction Saved")}}),
+        w.dtpDate);
+    // Browsed to and deleted by Alt+L, once asked: the keyboard on the date, not on the
+    // Delete now disabled.
+    w.cmdFirst->click();
+    ASSERT_NE(w.voucherId, 0);
+    w.cmdDelete->setFocus();
+    EXPECT_EQ(answered([&w] { QTest::keyClick(w.cmdDelete, Qt::Key_L, Qt::AltModifier); },
+                       {{ui::Answer::Yes,
+                         QStringLiteral("Date: %1\rType: Receipt\rAre you sure you want to Delete "
+                                        "this Voucher?")
+                             .arg(w.dtpDate->date().toString(QStringLiteral("dd-MM-yyyy")))},
+                        {ui::Answer::Ok, QStringLiteral("Voucher Deleted.")}}),
+              w.dtpDate);
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(w.voucherId, 0);
+}

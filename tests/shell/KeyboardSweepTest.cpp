@@ -3,7 +3,10 @@
 // into first, closes by Esc or Ctrl+F4, and gives the keyboard back where it came from.
 #include "ShellFixture.h"
 
+#include "admin/frmUsers.h"
 #include "data/Globals.h"
+#include "masters/frmItems.h"
+#include "masters/frmItemsList.h"
 #include "orders/OrderFormWindow.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EntryForm.h"
@@ -28,6 +31,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace test;
 
@@ -81,6 +86,50 @@ protected:
             << step << ": the focus is on " << controlName(focus) << ", outside "
             << controlName(window);
         EXPECT_TRUE(focus->isEnabled() && focus->isVisible()) << step << ": " << controlName(focus);
+    }
+    // Tab round to the ribbon's tabs, the arrows to the button's page, Tab to the button and
+    // Enter: the window opens in front.
+    void openFromRibbon(const char *id)
+    {
+        QAbstractButton *button = main->ACPRibbon2->button(QLatin1String(id));
+        ASSERT_NE(button, nullptr);
+        auto *tabs = main->ACPRibbon2->findChild<QTabBar *>();
+        for (int i = 0; i < 60 && QApplication::focusWidget() != tabs; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), tabs);
+        int page = -1;
+        const QStringList pages = main->ACPRibbon2->tabIds();
+        for (int p = 0; p < pages.size(); ++p)
+            for (const QString &category : main->ACPRibbon2->categoryIds(pages[p]))
+                if (main->ACPRibbon2->buttonIds(category).contains(QLatin1String(id)))
+                    page = p;
+        ASSERT_GE(page, 0);
+        for (int i = 0; i < 10 && tabs->currentIndex() != page; ++i)
+            press(tabs->currentIndex() < page ? Qt::Key_Right : Qt::Key_Left);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        press(Qt::Key_Return);
+        ASSERT_NE(front(), nullptr);
+    }
+    // A button's accelerator whose handler shows the program's real boxes, each answered by
+    // keys as `script` expects them; the window given back before the next key.
+    static void answering(Qt::Key key, const std::function<void(DialogScript &)> &script)
+    {
+        DialogScript dialogs(DialogScript::Boxes::Real);
+        script(dialogs);
+        press(key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
+                                    DialogScript::DeadlineMs));
+        EXPECT_TRUE(dialogs.windowBack());
+        settleKeys();
+    }
+    static void answering(Qt::Key key, const QList<std::pair<QString, ui::Answer>> &boxes)
+    {
+        answering(key, [&boxes](DialogScript &dialogs) {
+            for (const auto &[text, answer] : boxes)
+                dialogs.answer(answer, text);
+        });
     }
     // Esc, and Ctrl+F4 where Esc leaves the window open, close the window in front.
     void closeByKeys(const std::string &step)
@@ -368,38 +417,14 @@ TEST_F(KeyboardSweep, EveryMasterSavesRefusesAndDeletesWithItsRealBoxes)
          "DeliveryMode Deleted"},
         {"27", "frmSeries", "", "New Series has been Added.",
          "Series Name: SWEEP\nAre you sure you want to Delete this Series?", "Series Deleted"},
-    };
-    const auto answering = [](Qt::Key key, const QList<std::pair<QString, ui::Answer>> &boxes) {
-        DialogScript dialogs(DialogScript::Boxes::Real);
-        for (const auto &[text, answer] : boxes)
-            dialogs.answer(answer, text);
-        press(key, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
-                                    DialogScript::DeadlineMs));
-        settleKeys();
+        {"7", "frmPosition", "Fill up Position Name", "New Position has been Added.",
+         "Position Name: SWEEP\nAre you sure you want to Delete this Position?",
+         "Position Deleted"},
     };
     for (const MasterCase &c : cases) {
         SCOPED_TRACE(c.window);
+        ASSERT_NO_FATAL_FAILURE(openFromRibbon(c.ribbon));
         QAbstractButton *button = main->ACPRibbon2->button(QLatin1String(c.ribbon));
-        ASSERT_NE(button, nullptr);
-        // Tab round to the ribbon's tabs, the arrows to the button's page, Tab to the button.
-        auto *tabs = main->ACPRibbon2->findChild<QTabBar *>();
-        for (int i = 0; i < 60 && QApplication::focusWidget() != tabs; ++i)
-            press(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), tabs);
-        int page = -1;
-        const QStringList pages = main->ACPRibbon2->tabIds();
-        for (int p = 0; p < pages.size(); ++p)
-            for (const QString &category : main->ACPRibbon2->categoryIds(pages[p]))
-                if (main->ACPRibbon2->buttonIds(category).contains(QLatin1String(c.ribbon)))
-                    page = p;
-        ASSERT_GE(page, 0);
-        for (int i = 0; i < 10 && tabs->currentIndex() != page; ++i)
-            press(tabs->currentIndex() < page ? Qt::Key_Right : Qt::Key_Left);
-        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
-            press(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), button);
-        press(Qt::Key_Return);
         QWidget *window = front();
         ASSERT_TRUE(window && window->objectName() == QLatin1String(c.window))
             << controlName(window);
@@ -441,4 +466,123 @@ TEST_F(KeyboardSweep, EveryMasterSavesRefusesAndDeletesWithItsRealBoxes)
         EXPECT_EQ(QApplication::focusWidget(), button)
             << "closed: " << controlName(QApplication::focusWidget());
     }
+}
+
+// The users' window by keys with its real boxes: a user saved without a password is refused, a
+// name searched that nobody holds is told, the user saved closes the window, and found again by
+// the search's input box he is deleted once asked. After each box the keyboard is inside the
+// window on a control that takes it; the window closed gives it back to the ribbon's button.
+TEST_F(KeyboardSweep, TheUsersWindowSavesFindsAndDeletesWithItsRealBoxes)
+{
+    const auto inUsers = [this](const std::string &step) {
+        QWidget *window = front();
+        ASSERT_TRUE(window && window->objectName() == QLatin1String("frmUsers"))
+            << step << ": " << controlName(window);
+        focusedIn(window, step);
+    };
+    // Another super user, so that the one saved may be deleted.
+    exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition) "
+                        "VALUES (90, 'RAVI', 'SUPER USER')"));
+    QAbstractButton *button = main->ACPRibbon2->button(QStringLiteral("6"));
+    ASSERT_NO_FATAL_FAILURE(openFromRibbon("6"));
+    ASSERT_NO_FATAL_FAILURE(inUsers("opened"));
+    auto *users = qobject_cast<frmUsers *>(front());
+    ASSERT_NE(users, nullptr);
+    QLineEdit *name = users->txtUserName;
+    QLineEdit *password = users->txtPassword;
+
+    press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClicks(name, QStringLiteral("SWEEP"));
+    answering(Qt::Key_S, {{QStringLiteral("Fill up all the required fields."), ui::Answer::Ok}});
+    ASSERT_NO_FATAL_FAILURE(inUsers("refused"));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != password; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), password);
+    QTest::keyClicks(password, QStringLiteral("sweep"));
+    answering(Qt::Key_S, {{QStringLiteral("New user has been added."), ui::Answer::Ok}});
+    EXPECT_EQ(front(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), button)
+        << "saved: " << controlName(QApplication::focusWidget());
+
+    press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(inUsers("opened again"));
+    users = qobject_cast<frmUsers *>(front());
+    ASSERT_NE(users, nullptr);
+    name = users->txtUserName;
+    answering(Qt::Key_S, [](DialogScript &dialogs) {
+        dialogs.answerText(QStringLiteral("NOBODY"), QStringLiteral("Enter User Name: "));
+        dialogs.answer(ui::Answer::Ok, QStringLiteral("User Name: NOBODY not found!"));
+    });
+    ASSERT_NO_FATAL_FAILURE(inUsers("not found"));
+    answering(Qt::Key_S, [](DialogScript &dialogs) {
+        dialogs.answerText(QStringLiteral("SWEEP"), QStringLiteral("Enter User Name: "));
+    });
+    ASSERT_NO_FATAL_FAILURE(inUsers("found"));
+    EXPECT_EQ(name->text(), QStringLiteral("SWEEP"));
+    answering(Qt::Key_D,
+              {{QStringLiteral("User Name: SWEEP\nAre you sure you want to Delete this user?"),
+                ui::Answer::Yes},
+               {QStringLiteral("User Deleted."), ui::Answer::Ok}});
+    ASSERT_NO_FATAL_FAILURE(inUsers("deleted"));
+    EXPECT_EQ(name->text(), QString());
+
+    closeByKeys("frmUsers");
+    EXPECT_EQ(QApplication::focusWidget(), button)
+        << "closed: " << controlName(QApplication::focusWidget());
+}
+
+// The items master by keys from its list with its real boxes: a nameless item is refused with
+// the keyboard left on the name box, the item saved leaves it on "&New"; found again in the
+// list and opened by Enter it is deleted once asked, the keyboard staying in the window.
+TEST_F(KeyboardSweep, TheItemsMasterSavesRefusesAndDeletesWithItsRealBoxes)
+{
+    QAbstractButton *button = main->ACPRibbon2->button(QStringLiteral("25"));
+    ASSERT_NO_FATAL_FAILURE(openFromRibbon("25"));
+    ASSERT_EQ(front()->objectName(), QStringLiteral("frmItemsList"));
+    press(Qt::Key_N, Qt::AltModifier);
+    auto *items = qobject_cast<frmItems *>(front());
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), items->txtItemName);
+
+    answering(Qt::Key_S, {{QStringLiteral("Fill up Item Name"), ui::Answer::Ok}});
+    EXPECT_EQ(QApplication::focusWidget(), items->txtItemName)
+        << "refused: " << controlName(QApplication::focusWidget());
+    QTest::keyClicks(items->txtItemName, QStringLiteral("SWEEP"));
+    answering(Qt::Key_S, {{QStringLiteral("New Product has been Added."), ui::Answer::Ok}});
+    EXPECT_EQ(QApplication::focusWidget(), items->cmdAdd)
+        << "saved: " << controlName(QApplication::focusWidget());
+    closeByKeys("frmItems");
+    EXPECT_EQ(QApplication::focusWidget(), button)
+        << "closed: " << controlName(QApplication::focusWidget());
+
+    press(Qt::Key_Return);
+    auto *list = qobject_cast<frmItemsList *>(front());
+    ASSERT_NE(list, nullptr);
+    focusedIn(list, "the list");
+    for (int i = 0; i < 10 && QApplication::focusWidget() != list->lv1; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list->lv1);
+    const auto onSweep = [list] {
+        const QTreeWidgetItem *row = list->lv1->currentItem();
+        for (int c = 0; row && c < list->lv1->columnCount(); ++c)
+            if (row->text(c) == QLatin1String("SWEEP"))
+                return true;
+        return false;
+    };
+    press(Qt::Key_Home);
+    for (int i = 0; i < list->lv1->topLevelItemCount() && !onSweep(); ++i)
+        press(Qt::Key_Down);
+    ASSERT_TRUE(onSweep());
+    press(Qt::Key_Return);
+    items = qobject_cast<frmItems *>(front());
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->txtItemName->text(), QStringLiteral("SWEEP"));
+    answering(Qt::Key_L,
+              {{QStringLiteral("Item Name: SWEEP\n\nAre you sure you want to Delete this Item?"),
+                ui::Answer::Yes},
+               {QStringLiteral("Item Deleted."), ui::Answer::Ok}});
+    focusedIn(items, "deleted");
+    EXPECT_EQ(items->txtItemName->text(), QString());
+    closeByKeys("frmItems");
 }

@@ -59,6 +59,7 @@ ui::Dialog describe(QWidget *box)
                  : f->acceptMode() == QFileDialog::AcceptSave ? ui::Dialog::Kind::SaveFile
                                                               : ui::Dialog::Kind::OpenFile;
         d.text = d.title;
+        d.value = f->selectedFiles().value(0); // what it offers
     } else {
         d.kind = ui::Dialog::Kind::Print;
         d.text = d.title;
@@ -134,7 +135,9 @@ DialogScript::~DialogScript()
 
 void DialogScript::showAsWindow(const QString &text)
 {
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    // A box right after another, before the window was given back, stands over the same window.
+    const QPointer<QWidget> before =
+        QApplication::activeWindow() ? QApplication::activeWindow() : m_givenBack.data();
     QLabel box(text);
     box.setFocusPolicy(Qt::StrongFocus);
     box.show();
@@ -142,15 +145,16 @@ void DialogScript::showAsWindow(const QString &text)
     box.setFocus(Qt::ActiveWindowFocusReason);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
     box.hide();
-    if (before) {
-        QApplication::setActiveWindow(before);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(before));
-    }
+    // No window is active until the window manager gives the window back, after the box's
+    // handler has gone on.
+    QApplication::setActiveWindow(nullptr);
+    giveBackLater(before);
 }
 
 void DialogScript::giveBackLater(QWidget *before)
 {
     const QPointer<QWidget> window(before);
+    m_givenBack = window;
     QTimer::singleShot(0, qApp, [window] {
         // On a screen of its own the window manager gives it back itself.
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -252,6 +256,18 @@ void DialogScript::answerBox(QWidget *box)
     keyToBox(box, Qt::Key_A, Qt::ControlModifier);
     textToBox(box, e.reply.text);
     keyToBox(box, Qt::Key_Return);
+}
+
+bool DialogScript::windowBack()
+{
+    if (!m_givenBack)
+        return true;
+    const QPointer<QWidget> window = m_givenBack;
+    const bool back = QTest::qWaitFor(
+        [&] { return !window || QApplication::activeWindow() == window->window(); }, DeadlineMs);
+    if (back)
+        m_givenBack = nullptr;
+    return back;
 }
 
 bool DialogScript::allAnswered() const

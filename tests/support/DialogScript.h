@@ -47,10 +47,13 @@ public:
     void answerPrint(const QString &printer = QString());
     ui::Answer defaultAnswer = ui::Answer::Ok;
     // Each scripted message box stands as a real window that takes the focus while it is
-    // open, as a modal box does: the field that had the focus loses it to the box and gets it
-    // back as the box closes (real boxes give it back after the handler, as a window manager
-    // does).
+    // open, as a modal box does: the field that had the focus loses it to the box, and its
+    // window is made active again after the handler that showed the box has run, on the next
+    // turn of the event loop, as a window manager does (real boxes likewise).
     bool boxesTakeFocus = false;
+    // Lets the event loop run until the window the last box stood over is active again (true),
+    // or the deadline passes (false): what a clerk waits for before his next key.
+    bool windowBack();
     // Runs while each box is up, before it is answered: what happens meanwhile elsewhere (another
     // program at work) while the clerk has the box in front of him.
     std::function<void(const ui::Dialog &)> whileOpen;
@@ -86,6 +89,7 @@ private:
     QTimer m_watch;
     QPointer<QWidget> m_box;        // the real box being answered
     QPointer<QWidget> m_lastWindow; // the last window active with no box up
+    QPointer<QWidget> m_givenBack;  // the window the last box closed gives back
     bool m_keysSent = false;
     QDeadlineTimer m_deadline;
 };

@@ -290,7 +290,9 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
             const auto filter = m_filters.value(field);
-            if (!filter || key->text().isEmpty() ||
+            // Tab carries a text of its own but types nothing: it moves on from any box.
+            if (!filter || key->text().isEmpty() || key->key() == Qt::Key_Tab ||
+                key->key() == Qt::Key_Backtab ||
                 (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return false;
             const int code = key->key() == Qt::Key_Backspace ? 8 : int(key->text().at(0).unicode());
