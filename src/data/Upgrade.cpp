@@ -1030,58 +1030,71 @@ QVector<qint64> billedOrders(db::Database &database, const QString &where)
 
 const QString JobTaxableValuesStep = QStringLiteral("JobTaxableValues");
 
-void FillJobTaxableValues(db::Database &database)
+namespace {
+
+// A step that gives job rows their taxable values (ON13), once per file and in one transaction:
+// `fill` works out each row's value, told whether the shop's tax is inside the rate now.
+void fillJobTaxableStep(db::Database &database, const QString &step,
+                        const std::function<QVector<QPair<qint64, Money>>(bool inclusive)> &fill)
 {
-    if (upgradeStepTaken(database, JobTaxableValuesStep))
+    if (upgradeStepTaken(database, step))
         return;
     db::Transaction tx(database);
     if (!database.hasTable(QStringLiteral("UpgradeSteps")))
         database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
     const std::optional<ShopOptions> options = findShopOptions(database);
-    const bool inclusive = options && options->GstInclusive;
-    // An order with bills takes its values from them: what its bills stored on their tax rows
-    // tells whether its tax was inside the rate or on top when it was booked, whatever the
-    // option says now.
-    QHash<qint64, Money> asBilled;
-    for (const qint64 order : billedOrders(database, QStringLiteral("ifnull(d.ON13, 0) = 0")))
-        for (const auto &[rowid, taxable] : taxableAsBilled(database, order, true, inclusive))
-            asBilled.insert(rowid, taxable);
-    // The job rows of the discount-before-tax form (marked "GST" and "Y"), the one form whose
-    // rows keep a taxable value (ON13), stored without it.
-    QVector<QPair<qint64, double>> filled;
-    database.forEachRow(
-        QStringLiteral("SELECT d.rowid, v.TransactionType, ifnull(d.Amount, 0) - ifnull(d.ON12, "
-                       "0), ifnull(d.ON3, 0), ifnull(d.ON5, 0), ifnull(d.ON9, 0) FROM Details d "
-                       "JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE ifnull(d.ON13, 0) = 0 "
-                       "AND v.TransactionType IN ('Order Form', 'My Order') AND v.OT2 = 'GST' "
-                       "AND v.OT3 = 'Y'"),
-        {}, [&](const db::RowView &row) {
-            const auto figure = [&row](int column) {
-                return Money::fromVariant(row.value(column).toVariant());
-            };
-            const qint64 rowid = row.value(0).toVariant().toLongLong();
-            if (const auto billed = asBilled.constFind(rowid); billed != asBilled.constEnd()) {
-                filled.append({rowid, billed->toDouble()});
-                return;
-            }
-            const Money base = figure(2);
-            Money taxable = base;
-            // As the job grid works a row out from its cells: the second book charges no tax,
-            // tax on top leaves the base taxable, and tax inside the rate is taken out of it,
-            // each part at its rate over 100 and the rates.
-            if (inclusive && row.value(1).toVariant().toString() != QLatin1String("My Order")) {
-                const Money divisor = Money(100) + figure(3) + figure(4) + figure(5);
-                taxable = base - (base * figure(3) / divisor + base * figure(4) / divisor +
-                                  base * figure(5) / divisor);
-            }
-            filled.append({rowid, taxable.rounded().toDouble()});
-        });
-    for (const auto &[rowid, taxable] : std::as_const(filled))
+    for (const auto &[rowid, taxable] : fill(options && options->GstInclusive))
         database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
-                         {taxable, rowid});
-    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
-                     {JobTaxableValuesStep});
+                         {taxable.toDouble(), rowid});
+    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"), {step});
     tx.commit();
+}
+
+} // namespace
+
+void FillJobTaxableValues(db::Database &database)
+{
+    fillJobTaxableStep(database, JobTaxableValuesStep, [&](bool inclusive) {
+        // An order with bills takes its values from them: what its bills stored on their tax rows
+        // tells whether its tax was inside the rate or on top when it was booked, whatever the
+        // option says now.
+        QHash<qint64, Money> asBilled;
+        for (const qint64 order : billedOrders(database, QStringLiteral("ifnull(d.ON13, 0) = 0")))
+            for (const auto &[rowid, taxable] : taxableAsBilled(database, order, true, inclusive))
+                asBilled.insert(rowid, taxable);
+        // The job rows of the discount-before-tax form (marked "GST" and "Y"), the one form whose
+        // rows keep a taxable value (ON13), stored without it.
+        QVector<QPair<qint64, Money>> filled;
+        database.forEachRow(
+            QStringLiteral(
+                "SELECT d.rowid, v.TransactionType, ifnull(d.Amount, 0) - ifnull(d.ON12, "
+                "0), ifnull(d.ON3, 0), ifnull(d.ON5, 0), ifnull(d.ON9, 0) FROM Details d "
+                "JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE ifnull(d.ON13, 0) = 0 "
+                "AND v.TransactionType IN ('Order Form', 'My Order') AND v.OT2 = 'GST' "
+                "AND v.OT3 = 'Y'"),
+            {}, [&](const db::RowView &row) {
+                const auto figure = [&row](int column) {
+                    return Money::fromVariant(row.value(column).toVariant());
+                };
+                const qint64 rowid = row.value(0).toVariant().toLongLong();
+                if (const auto billed = asBilled.constFind(rowid); billed != asBilled.constEnd()) {
+                    filled.append({rowid, *billed});
+                    return;
+                }
+                const Money base = figure(2);
+                Money taxable = base;
+                // As the job grid works a row out from its cells: the second book charges no tax,
+                // tax on top leaves the base taxable, and tax inside the rate is taken out of it,
+                // each part at its rate over 100 and the rates.
+                if (inclusive && row.value(1).toVariant().toString() != QLatin1String("My Order")) {
+                    const Money divisor = Money(100) + figure(3) + figure(4) + figure(5);
+                    taxable = base - (base * figure(3) / divisor + base * figure(4) / divisor +
+                                      base * figure(5) / divisor);
+                }
+                filled.append({rowid, taxable.rounded()});
+            });
+        return filled;
+    });
 }
 
 const QString JobTaxableAsChargedStep = QStringLiteral("JobTaxableAsCharged");
@@ -1146,95 +1159,78 @@ QVector<QPair<qint64, Money>> taxableAsCharged(const QVector<ChargedJobRow> &row
 
 void FillJobTaxableAsCharged(db::Database &database)
 {
-    if (upgradeStepTaken(database, JobTaxableAsChargedStep))
-        return;
-    db::Transaction tx(database);
-    if (!database.hasTable(QStringLiteral("UpgradeSteps")))
-        database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
-    // Orders with a bill, or pieces handed over, keep their rows: what was billed stands.
-    QSet<qint64> billed;
-    const auto collect = [&](const QString &sql) {
-        database.forEachRow(sql, {}, [&](const db::RowView &row) {
-            billed.insert(row.value(0).toVariant().toLongLong());
-        });
-    };
-    collect(QStringLiteral("SELECT ON2 FROM Voucher WHERE TransactionType = 'Sale' AND ON2 IS "
-                           "NOT NULL"));
-    if (database.hasTable(QStringLiteral("BillPieces")))
-        collect(QStringLiteral("SELECT OrderID FROM BillPieces"));
-    collect(QStringLiteral("SELECT VoucherID FROM \"Transaction\" WHERE ifnull(ON15, 0) > 0 OR "
-                           "Status = 'Delivered'"));
+    fillJobTaxableStep(database, JobTaxableAsChargedStep, [&](bool) {
+        // Orders with a bill, or pieces handed over, keep their rows: what was billed stands.
+        QSet<qint64> billed;
+        const auto collect = [&](const QString &sql) {
+            database.forEachRow(sql, {}, [&](const db::RowView &row) {
+                billed.insert(row.value(0).toVariant().toLongLong());
+            });
+        };
+        collect(QStringLiteral("SELECT ON2 FROM Voucher WHERE TransactionType = 'Sale' AND ON2 IS "
+                               "NOT NULL"));
+        if (database.hasTable(QStringLiteral("BillPieces")))
+            collect(QStringLiteral("SELECT OrderID FROM BillPieces"));
+        collect(QStringLiteral("SELECT VoucherID FROM \"Transaction\" WHERE ifnull(ON15, 0) > 0 OR "
+                               "Status = 'Delivered'"));
 
-    // The job rows of the discount-before-tax form, the one form that keeps a taxable value
-    // (ON13), line by line, each with the amount its line charged.
-    QVector<QPair<qint64, Money>> filled;
-    QVector<ChargedJobRow> line;
-    qint64 lineOrder = 0, lineId = 0;
-    Money lineCharged;
-    const auto settleLine = [&] {
-        if (!line.isEmpty() && !billed.contains(lineOrder))
-            filled += taxableAsCharged(line, lineCharged);
-        line.clear();
-    };
-    database.forEachRow(
-        QStringLiteral("SELECT d.VoucherID, d.TransactionID, t.BasicAmount, d.rowid, d.ON13, "
-                       "d.ON2, d.ON1, d.ON4, d.ON6, d.ON8, d.ON10 FROM Details d "
-                       "JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                       "JOIN \"Transaction\" t ON t.VoucherID = d.VoucherID AND "
-                       "t.TransactionID = d.TransactionID "
-                       "WHERE v.TransactionType IN ('Order Form', 'My Order') AND v.OT2 = 'GST' "
-                       "AND v.OT3 = 'Y' ORDER BY d.VoucherID, d.TransactionID, d.rowid"),
-        {}, [&](const db::RowView &row) {
-            const auto figure = [&row](int column) {
-                return Money::fromVariant(row.value(column).toVariant());
-            };
-            const qint64 order = row.value(0).toVariant().toLongLong();
-            const qint64 id = row.value(1).toVariant().toLongLong();
-            if (order != lineOrder || id != lineId || line.isEmpty()) {
-                settleLine();
-                lineOrder = order;
-                lineId = id;
-                lineCharged = figure(2).rounded();
-            }
-            ChargedJobRow r;
-            r.rowid = row.value(3).toVariant().toLongLong();
-            r.taxable = figure(4);
-            r.net = figure(5);
-            // A row without its tax total is taxed by its parts.
-            r.tax = row.value(6).type == db::Value::Type::Null
-                        ? figure(7) + figure(8) + figure(9) + figure(10)
-                        : figure(6);
-            r.taxes = figure(7).rounded() + figure(8).rounded() + figure(9).rounded() +
-                      figure(10).rounded();
-            line << r;
-        });
-    settleLine();
-    for (const auto &[rowid, taxable] : std::as_const(filled))
-        database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
-                         {taxable.toDouble(), rowid});
-    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
-                     {JobTaxableAsChargedStep});
-    tx.commit();
+        // The job rows of the discount-before-tax form, the one form that keeps a taxable value
+        // (ON13), line by line, each with the amount its line charged.
+        QVector<QPair<qint64, Money>> filled;
+        QVector<ChargedJobRow> line;
+        qint64 lineOrder = 0, lineId = 0;
+        Money lineCharged;
+        const auto settleLine = [&] {
+            if (!line.isEmpty() && !billed.contains(lineOrder))
+                filled += taxableAsCharged(line, lineCharged);
+            line.clear();
+        };
+        database.forEachRow(
+            QStringLiteral(
+                "SELECT d.VoucherID, d.TransactionID, t.BasicAmount, d.rowid, d.ON13, "
+                "d.ON2, d.ON1, d.ON4, d.ON6, d.ON8, d.ON10 FROM Details d "
+                "JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                "JOIN \"Transaction\" t ON t.VoucherID = d.VoucherID AND "
+                "t.TransactionID = d.TransactionID "
+                "WHERE v.TransactionType IN ('Order Form', 'My Order') AND v.OT2 = 'GST' "
+                "AND v.OT3 = 'Y' ORDER BY d.VoucherID, d.TransactionID, d.rowid"),
+            {}, [&](const db::RowView &row) {
+                const auto figure = [&row](int column) {
+                    return Money::fromVariant(row.value(column).toVariant());
+                };
+                const qint64 order = row.value(0).toVariant().toLongLong();
+                const qint64 id = row.value(1).toVariant().toLongLong();
+                if (order != lineOrder || id != lineId || line.isEmpty()) {
+                    settleLine();
+                    lineOrder = order;
+                    lineId = id;
+                    lineCharged = figure(2).rounded();
+                }
+                ChargedJobRow r;
+                r.rowid = row.value(3).toVariant().toLongLong();
+                r.taxable = figure(4);
+                r.net = figure(5);
+                // A row without its tax total is taxed by its parts.
+                r.tax = row.value(6).type == db::Value::Type::Null
+                            ? figure(7) + figure(8) + figure(9) + figure(10)
+                            : figure(6);
+                r.taxes = figure(7).rounded() + figure(8).rounded() + figure(9).rounded() +
+                          figure(10).rounded();
+                line << r;
+            });
+        settleLine();
+        return filled;
+    });
 }
 
 void FillJobTaxableAsBilled(db::Database &database)
 {
-    if (upgradeStepTaken(database, JobTaxableAsBilledStep))
-        return;
-    db::Transaction tx(database);
-    if (!database.hasTable(QStringLiteral("UpgradeSteps")))
-        database.execute(createTableStatement(companySchemaCode(), QStringLiteral("UpgradeSteps")));
-    const std::optional<ShopOptions> options = findShopOptions(database);
-    const bool inclusive = options && options->GstInclusive;
-    QVector<QPair<qint64, Money>> filled;
-    for (const qint64 order : billedOrders(database, QString()))
-        filled += taxableAsBilled(database, order, false, inclusive);
-    for (const auto &[rowid, taxable] : std::as_const(filled))
-        database.execute(QStringLiteral("UPDATE Details SET ON13 = ? WHERE rowid = ?"),
-                         {taxable.toDouble(), rowid});
-    database.execute(QStringLiteral("INSERT INTO UpgradeSteps (Step) VALUES (?)"),
-                     {JobTaxableAsBilledStep});
-    tx.commit();
+    fillJobTaxableStep(database, JobTaxableAsBilledStep, [&](bool inclusive) {
+        QVector<QPair<qint64, Money>> filled;
+        for (const qint64 order : billedOrders(database, QString()))
+            filled += taxableAsBilled(database, order, false, inclusive);
+        return filled;
+    });
 }
 
 namespace {
