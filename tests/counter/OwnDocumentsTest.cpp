@@ -110,6 +110,25 @@ void closeEveryWindow()
     QCoreApplication::processEvents();
 }
 
+// A page a counter printed or shared names exactly one of the parties in `figures` (each
+// party's customer and the figures its page must show) and shows every figure of that party;
+// the party is added to `named`.
+void expectOneParty(const QString &page, const QMap<QString, QStringList> &figures,
+                    QStringList &named)
+{
+    QStringList on;
+    for (const QString &customer : figures.keys())
+        if (page.contains(customer))
+            on << customer;
+    ASSERT_EQ(on.size(), 1) << page.toStdString();
+    named << on;
+    const QStringList own = figures.value(on.first());
+    ASSERT_EQ(own.size(), 3) << on.first().toStdString();
+    for (const QString &figure : own)
+        EXPECT_TRUE(!figure.isEmpty() && page.contains(figure)) << figure.toStdString() << "\n"
+                                                                << page.toStdString();
+}
+
 // The clerk of one counter, in either program: each print returns the figures its page must
 // show (its number, its customer, its amount). `between` runs while his box `heldBox` is up, or
 // while the order's print panel is open: what the other counter does meanwhile.
@@ -821,19 +840,7 @@ TEST_F(OwnDocuments, EachCounterPrintsItsOwnDocumentWhateverTheOtherStagesMeanwh
             ASSERT_EQ(jobs.size(), figures.size());
             QStringList printedFor;
             for (const test::PrintScheduler::Job &job : jobs) {
-                const QString page = pageOf(job);
-                QStringList named;
-                for (const QString &customer : figures.keys())
-                    if (page.contains(customer))
-                        named << customer;
-                ASSERT_EQ(named.size(), 1) << page.toStdString();
-                printedFor << named;
-                const QStringList own = figures.value(named.first());
-                ASSERT_EQ(own.size(), 3) << named.first().toStdString();
-                for (const QString &figure : own)
-                    EXPECT_TRUE(!figure.isEmpty() && page.contains(figure))
-                        << figure.toStdString() << "\n"
-                        << page.toStdString();
+                ASSERT_NO_FATAL_FAILURE(expectOneParty(pageOf(job), figures, printedFor));
             }
             printedFor.sort();
             EXPECT_EQ(printedFor, QStringList(figures.keys()));
@@ -974,17 +981,7 @@ TEST_F(OwnDocuments, EachCounterSharesItsOwnOrderBill)
             const QString page =
                 test::pdfText(pdf.fileName())
                     .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
-            QStringList named;
-            for (const QString &customer : figures.keys())
-                if (page.contains(customer))
-                    named << customer;
-            ASSERT_EQ(named.size(), 1) << page.toStdString();
-            sharedFor << named;
-            const QStringList own = figures.value(named.first());
-            ASSERT_EQ(own.size(), 3) << named.first().toStdString();
-            for (const QString &figure : own)
-                EXPECT_TRUE(page.contains(figure)) << figure.toStdString() << "\n"
-                                                   << page.toStdString();
+            ASSERT_NO_FATAL_FAILURE(expectOneParty(page, figures, sharedFor));
         }
         sharedFor.sort();
         EXPECT_EQ(sharedFor, QStringList(figures.keys()));
