@@ -16,6 +16,7 @@ void AppFixture::SetUp()
     if (m_withCompany)
         company = app.createCompany();
     data::ModifyMode = 0;
+    data::ModifyVoucher = db::Recordset();
 }
 
 void AppFixture::TearDown()
