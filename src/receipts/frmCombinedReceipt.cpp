@@ -226,12 +226,9 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
         ui::openFrom(cboAccountName, [] { ui::openWindow(QStringLiteral("frmAccounts")); });
     });
     m_form->onFocus(cboAccountName, [this] { data::ComboDropDown(cboAccountName); });
-    m_form->onFocus(txtReceiptNo, [this] {
-        if (!keepsRefusedNumber(txtReceiptNo))
-            NextCombinedReceiptNo();
-    });
+    m_form->onFocus(txtReceiptNo, [this] { NextCombinedReceiptNo(); });
     m_form->onFocus(txtVchNo, [this] {
-        if (keepsRefusedNumber(txtVchNo) || voucherId != 0)
+        if (voucherId != 0)
             return;
         try {
             if (receiptNumbering(data::CompanyDb()) == QLatin1String("Automatic")) {
@@ -375,18 +372,10 @@ void frmCombinedReceipt::keepRefusedNumber(QLineEdit *box, const QString &typed)
     // The focus proposes a number in the box: the clerk's own stays to be put right, also
     // where the box gets the focus only as the window is made active again after the box that
     // refused it.
-    m_keepNumberIn = box->hasFocus() ? nullptr : box;
+    m_form->skipNextFocusAction(box->hasFocus() ? nullptr : box);
     box->setFocus();
     box->setText(typed);
     box->selectAll();
-}
-
-bool frmCombinedReceipt::keepsRefusedNumber(QLineEdit *box)
-{
-    if (m_keepNumberIn != box)
-        return false;
-    m_keepNumberIn = nullptr;
-    return true;
 }
 
 bool frmCombinedReceipt::checkReceiptNoOnEnter()

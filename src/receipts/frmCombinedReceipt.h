@@ -92,10 +92,7 @@ private:
     bool receiptNoInList(const QString &number) const;
     void numberingOnDate();
     void emptyEntry();
-    // Whether `box` holds a refused number its next focus must not propose over (once).
-    bool keepsRefusedNumber(QLineEdit *box);
     ui::EntryForm *m_form;
-    QLineEdit *m_keepNumberIn = nullptr;
     // The changes of the remarks as the list shown was read (-1: never), and its book.
     qint64 m_remarksRead = -1;
     receipts::Book m_remarksBook = receipts::Book::Standard;

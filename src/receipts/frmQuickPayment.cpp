@@ -42,7 +42,6 @@
 #include <QVBoxLayout>
 
 #include <optional>
-#include <utility>
 
 using namespace receipts;
 
@@ -253,8 +252,6 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     });
     // A number is proposed only for a new entry or an empty box.
     m_form->onFocus(txtVchNo, [this] {
-        if (std::exchange(m_keepNumberTyped, false))
-            return;
         if (voucherId == 0 || txtVchNo->text().trimmed().isEmpty())
             NextReceiptNo();
     });
@@ -429,7 +426,7 @@ void frmQuickPayment::keepRefusedNumber(const QString &typed)
     // The focus proposes a number in the box: the clerk's own stays to be put right, also
     // where the box gets the focus only as the window is made active again after the box that
     // refused it.
-    m_keepNumberTyped = !txtVchNo->hasFocus();
+    m_form->skipNextFocusAction(txtVchNo->hasFocus() ? nullptr : txtVchNo);
     txtVchNo->setFocus();
     txtVchNo->setText(typed);
     txtVchNo->selectAll();

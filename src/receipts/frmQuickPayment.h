@@ -94,7 +94,6 @@ public:
     QPushButton *cmdRefClose;
     qint64 voucherId = 0;
     data::OpenedDocument m_opened; // the stored receipt shown, as it was opened
-    bool m_keepNumberTyped = false; // a number refused: the next focus proposes none
     // Which list the next activation refills: 1 the accounts (after F1/F3 in the account
     // box opened the customer master), 4 the remarks (after F3 in the remarks box).
     int PendingRefresh = 0;

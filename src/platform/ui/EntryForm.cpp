@@ -139,6 +139,11 @@ void EntryForm::onFocus(QWidget *field, std::function<void()> action)
     m_focus.insert(field, std::move(action));
 }
 
+void EntryForm::skipNextFocusAction(QWidget *field)
+{
+    m_noFocusAction = field;
+}
+
 void EntryForm::onFocusOut(QWidget *field, std::function<void()> action)
 {
     watch(field);
@@ -326,6 +331,10 @@ bool EntryForm::eventFilter(QObject *watched, QEvent *event)
         // list would open again and swallow the next keys.
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
             return false;
+        if (m_noFocusAction == field) {
+            m_noFocusAction = nullptr;
+            return false;
+        }
         if (const auto action = m_focus.value(field))
             action();
         return false;

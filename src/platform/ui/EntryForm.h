@@ -75,6 +75,10 @@ public:
     // keeps the focus in the field.
     void onEnter(QWidget *field, std::function<bool()> action);
     void onFocus(QWidget *field, std::function<void()> action);
+    // The field's next focus is no new visit: its focus action does not run, once (a box given
+    // back the clerk's text after a refusal, whose focus would propose something over it);
+    // nullptr forgets a field so marked.
+    void skipNextFocusAction(QWidget *field);
     void onFocusOut(QWidget *field, std::function<void()> action);
     // A key (Qt::Key_F3...) with its own action in the field; the key goes no further.
     void onKey(QWidget *field, int key, std::function<void()> action);
@@ -128,6 +132,7 @@ private:
     QHash<QObject *, QComboBox *> m_lists; // a combo's drop-down list and its viewport
     QHash<QWidget *, std::function<bool()>> m_enter;
     QHash<QWidget *, std::function<void()>> m_focus;
+    QWidget *m_noFocusAction = nullptr;
     QHash<QWidget *, std::function<void()>> m_focusOut;
     QHash<QWidget *, QHash<int, std::function<void()>>> m_keys;
     QHash<QWidget *, int (*)(int)> m_filters;
