@@ -17,6 +17,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -414,20 +415,15 @@ void readParts(db::Database &company, const QVector<Period> &parts, int grouping
     }
     // This connection's part is read with the helpers' small cache too; its own size is put
     // back after.
-    bool small = false;
-    if (helpers > 0) {
-        try {
-            company.executeScript(QStringLiteral("PRAGMA cache_size = -%1;").arg(PassCacheKiB));
-            small = true;
-        } catch (const db::DbError &) {
+    {
+        std::optional<db::Database::PassingRead> passing;
+        if (helpers > 0) {
+            try {
+                passing.emplace(company);
+            } catch (const db::DbError &) {
+            }
         }
-    }
-    take(company);
-    if (small) {
-        try {
-            company.executeScript(QStringLiteral("PRAGMA cache_size = %1;").arg(savedCache));
-        } catch (const db::DbError &) {
-        }
+        take(company);
     }
     for (std::thread &t : threads)
         t.join();

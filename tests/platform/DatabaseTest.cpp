@@ -182,6 +182,31 @@ TEST_F(DatabaseTest, EngineErrorsBecomeTheNumbersTheWindowsTest)
     EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("AccountID")); }), 3021);
 }
 
+// A read passing once over many pages keeps the page cache small while it lasts, and gives the
+// connection its own size back after, when a statement inside it fails too.
+TEST_F(DatabaseTest, APassingReadKeepsASmallCacheWhileItLastsAndGivesTheOwnBack)
+{
+    auto d = Database::open(file, QStringLiteral("secret"));
+    const auto cacheKiB = [&] {
+        const qint64 size = d->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+        return size < 0 ? -size
+                        : size * d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong() / 1024;
+    };
+    const qint64 own = cacheKiB();
+    {
+        const Database::PassingRead passing(*d);
+        EXPECT_LT(cacheKiB(), own);
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
+    }
+    EXPECT_EQ(cacheKiB(), own);
+    EXPECT_EQ(errorOf([&] {
+                  const Database::PassingRead passing(*d);
+                  d->execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+              }),
+              errorOf([&] { d->execute(QStringLiteral("SELECT * FROM NoSuchTable")); }));
+    EXPECT_EQ(cacheKiB(), own);
+}
+
 TEST_F(DatabaseTest, TransactionsAreAllOrNothingAndNest)
 {
     auto d = Database::open(file, QStringLiteral("secret"));

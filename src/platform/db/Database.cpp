@@ -1137,6 +1137,21 @@ QString Database::quickCheck()
     return scalar(QStringLiteral("PRAGMA quick_check")).toString();
 }
 
+Database::PassingRead::PassingRead(Database &database)
+    : m_database(database),
+      m_cacheSize(database.scalar(QStringLiteral("PRAGMA cache_size")).toString().toLatin1())
+{
+    database.executeScript(QStringLiteral("PRAGMA cache_size=-%1").arg(kCopyCacheKiB));
+}
+
+Database::PassingRead::~PassingRead()
+{
+    // A pragma that cannot fail on an open connection; nothing to report from a destructor.
+    if (m_database.isOpen() && !m_cacheSize.isEmpty())
+        sqlite3_exec(m_database.handle(), ("PRAGMA cache_size=" + m_cacheSize).constData(), nullptr,
+                     nullptr, nullptr);
+}
+
 void Database::copyPagesTo(const QString &path, const std::function<bool()> &cancelled)
 {
     if (!m_db)

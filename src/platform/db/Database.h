@@ -124,6 +124,23 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // A read that passes once over many pages, each read once (a year's register): while it
+    // lasts the page cache is kept small, so its memory is used again page after page rather
+    // than taken fresh for each; the connection's own cache size comes back as it ends. Pages
+    // cached before it are let go.
+    class PassingRead
+    {
+    public:
+        explicit PassingRead(Database &database);
+        ~PassingRead();
+        PassingRead(const PassingRead &) = delete;
+        PassingRead &operator=(const PassingRead &) = delete;
+
+    private:
+        Database &m_database;
+        QByteArray m_cacheSize; // the connection's own, as the engine reports it
+    };
+
 private:
     friend class Transaction;
     class Checkpointer;
