@@ -19,6 +19,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace gstreturns {
@@ -277,7 +278,8 @@ private:
 struct RowSums
 {
     ExactSum untaxed;
-    QVarLengthArray<QPair<int, GroupSums>, 2> groups;
+    // Most rows have lines of one combination: one is kept in place, others on the heap.
+    QVarLengthArray<QPair<int, GroupSums>, 1> groups;
 
     GroupSums &group(int combo)
     {
@@ -473,6 +475,42 @@ void appendValueCells(QStringList &cells, const RowSums &sums, const RegisterCom
     cells << taxable.text(texts) << tax.text(texts) << total.text(texts);
 }
 
+// A queue of many elements that stay where they are as more come, kept in blocks of many: a
+// block goes as soon as its last element is taken from the front, so what is made of the
+// elements as they go takes the memory they gave back (one element's own small chunk would
+// not hold what replaces it).
+template <class T> class BlockQueue
+{
+public:
+    T &emplace_back()
+    {
+        if (m_end % PerBlock == 0)
+            m_blocks.push_back(std::make_unique<T[]>(PerBlock));
+        return m_blocks.back()[m_end++ % PerBlock];
+    }
+    bool empty() const { return m_front == m_end; }
+    qsizetype size() const { return qsizetype(m_end - m_front); }
+    T &front() { return m_blocks.front()[m_front % PerBlock]; }
+    void pop_front()
+    {
+        front() = T();
+        if (++m_front % PerBlock == 0 || m_front == m_end)
+            m_blocks.pop_front();
+        if (m_front == m_end)
+            m_front = m_end = 0;
+    }
+    template <class F> void forEach(F f)
+    {
+        for (size_t i = m_front; i < m_end; ++i)
+            f(m_blocks[(i - m_front + m_front % PerBlock) / PerBlock][i % PerBlock]);
+    }
+
+private:
+    static constexpr size_t PerBlock = 128;
+    std::deque<std::unique_ptr<T[]>> m_blocks;
+    size_t m_front = 0, m_end = 0;
+};
+
 // Runs of ascending keys, each from its first to its last key, broken where two keys lie far
 // apart: the documents of a period are made in turn, their keys near one another, so each run
 // reads the rows of its key range once, in their order, and a document keyed far from the
@@ -610,31 +648,35 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                               .arg(filter.sql);
     if (boxes.side == ReturnSide::Sale)
         bills += QStringLiteral(" AND v.TaxSystem = 'GST'");
+    const db::Database::PassingRead passing(company);
     db::Params params = periodParams(period.from, period.to);
     params << typeOf(boxes.side);
     params += filter.params;
 
     // The bills are read once, in their order; then the period's tax lines once, each listed
     // bill's giving its value, sums and the party its first line names, and every line its
-    // rate combination to the column groups.
+    // rate combination to the column groups. A year holds a hundred thousand bills and more:
+    // each keeps what its row shows, as its cells show it, and little else.
     struct Bill
     {
         qint64 id = 0;
         QString billNo, date, party; // as their cells show them
-        db::Value gstin, partyId;
-        db::Value order; // the order of a delivery bill (ON2)
+        QString gstin;               // the bill's own GST number, as its cell shows it
+        QString firstLineGstin;      // that of its first tax line
+        qint64 partyId = 0;          // its account, as a key
+        qint64 firstLine = -1;       // the rowid of its first tax line
+        qint64 stored = 0;           // the Bill Amount it was saved with, in paise
+        db::Value order;             // the order of a delivery bill (ON2)
         RowSums sums;
         ExactSum value;
-        std::optional<qint64> stored; // the Bill Amount it was saved with, in paise
-        qint64 firstLine = -1;
-        db::Value firstLineGstin;
+        bool hasGstin = false, hasPartyId = false, hasFirstLineGstin = false, hasStored = false;
     };
     // A text column's cell as plainText writes its value, read without a copy of a text.
     const auto cellOf = [](const db::RowView &row, int column) {
         return row.type(column) == db::Value::Type::Text ? row.text(column)
                                                          : plainText(row.value(column).toVariant());
     };
-    std::deque<Bill> listed; // its rows stay where they are as it grows
+    BlockQueue<Bill> listed;
     // The parties' names, each made once: a year's bills name the same customers again and
     // again, and their cells share the text.
     QHash<QByteArray, QString> parties;
@@ -665,18 +707,24 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
             } else {
                 b.party = cellOf(row, 3);
             }
-            row.read(4, b.gstin);
-            row.read(5, b.partyId);
+            if (row.type(4) != db::Value::Type::Null) {
+                b.hasGstin = true;
+                b.gstin = cellOf(row, 4);
+            }
+            if (row.type(5) != db::Value::Type::Null) {
+                b.hasPartyId = true;
+                b.partyId = row.value(5).toVariant().toLongLong();
+            }
             row.read(6, b.order);
         });
     QHash<qint64, Bill *> byId;
     byId.reserve(qsizetype(listed.size()));
     QVector<qint64> ids;
     ids.reserve(qsizetype(listed.size()));
-    for (Bill &b : listed) {
+    listed.forEach([&](Bill &b) {
         byId.insert(b.id, &b);
         ids << b.id;
-    }
+    });
     const QVector<QPair<qint64, qint64>> runs = keyRuns(ids);
     RegisterCombos combos;
     RegisterLine line;
@@ -703,7 +751,8 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
         const qint64 rowid = row.value(1).integer;
         if (bill->firstLine < 0 || rowid < bill->firstLine) {
             bill->firstLine = rowid;
-            row.read(2, bill->firstLineGstin);
+            bill->hasFirstLineGstin = row.type(2) != db::Value::Type::Null;
+            bill->firstLineGstin = bill->hasFirstLineGstin ? cellOf(row, 2) : QString();
         }
     };
     db::Params lineParams = periodParams(period.from, period.to);
@@ -752,7 +801,8 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                 b->sums.clear();
                 b->value = ExactSum();
                 b->firstLine = -1;
-                b->firstLineGstin = db::Value();
+                b->hasFirstLineGstin = false;
+                b->firstLineGstin.clear();
             }
         lastVoucher = -1;
         bill = nullptr;
@@ -778,15 +828,19 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
             const Bill *b = byId.value(id);
             return b && !b->value.isNull() ? &b->order : nullptr;
         },
-        [&](qint64 id, qint64 paise) { byId.value(id)->stored = paise; });
+        [&](qint64 id, qint64 paise) {
+            Bill *b = byId.value(id);
+            b->stored = paise;
+            b->hasStored = true;
+        });
 
     // The party's GST number as billed: the first tax line's, else the bill's own, else its
     // account's as it stands (read for those bills alone).
-    const auto isNull = [](const db::Value &v) { return v.type == db::Value::Type::Null; };
     QVector<qint64> accountsAsked;
-    for (const Bill &b : listed)
-        if (isNull(b.firstLineGstin) && isNull(b.gstin) && !isNull(b.partyId))
-            accountsAsked << b.partyId.toVariant().toLongLong();
+    listed.forEach([&](const Bill &b) {
+        if (!b.hasFirstLineGstin && !b.hasGstin && b.hasPartyId)
+            accountsAsked << b.partyId;
+    });
     const QHash<qint64, QVector<QVariant>> accountGstin = db::columnsByKey(
         company, accountsAsked,
         QStringLiteral("SELECT AccountID, OT21 FROM Account WHERE AccountID IN (%1)"));
@@ -794,18 +848,21 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     grid.rows.reserve(qsizetype(listed.size()));
     const qsizetype cellCount = 9 + 5 * rates.size();
     PaiseTexts texts;
-    for (const Bill &b : listed) {
+    // The bills are let go as their rows are made, so the rows take the memory the bills gave
+    // back rather than as much again.
+    byId.clear();
+    for (; !listed.empty(); listed.pop_front()) {
+        const Bill &b = listed.front();
         GridRow &row = grid.rows.emplace_back();
         row.tag = b.id;
-        const QVariant gstinShown =
-            !isNull(b.firstLineGstin) ? b.firstLineGstin.toVariant()
-            : !isNull(b.gstin)        ? b.gstin.toVariant()
-                               : accountGstin.value(b.partyId.toVariant().toLongLong()).value(0);
         row.cells.reserve(cellCount);
-        row.cells << b.billNo << b.date << b.party << plainText(gstinShown);
+        row.cells << b.billNo << b.date << b.party
+                  << (b.hasFirstLineGstin ? b.firstLineGstin
+                      : b.hasGstin        ? b.gstin
+                                          : plainText(accountGstin.value(b.partyId).value(0)));
         qint64 paise = 0;
-        if (b.stored)
-            row.cells << texts(*b.stored);
+        if (b.hasStored)
+            row.cells << texts(b.stored);
         else if (b.value.isNull())
             row.cells << QString();
         else if (b.value.inPaise(paise))
@@ -845,6 +902,7 @@ SectionGrid dayWiseRegister(db::Database &company, const Period &period, const C
     QMap<QString, RowSums> days;
     QSet<qint64> valued;
     RegisterCombos combos;
+    const db::Database::PassingRead passing(company);
     {
         RegisterLine line;
         // The lines come in the order of their days: a day's sums are looked up when it

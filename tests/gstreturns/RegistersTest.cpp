@@ -6,6 +6,9 @@
 #include "gstreturns/Registers.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+#include <numeric>
+
 using namespace gstreturns;
 
 namespace {
@@ -139,8 +142,19 @@ TEST_F(Registers, EveryBillOfABusyMonthCarriesItsOwnFigures)
         tx.commit();
     }
     ClassifyDueVatRows(company());
+    const QVariant cacheBefore = company().scalar(QStringLiteral("PRAGMA cache_size"));
     const SectionGrid g = billWiseRegister(company(), June, ClassBoxes{});
     ASSERT_EQ(g.rows.size(), Bills);
+    // By date, then by voucher number (texts: "S/10" before "S/9"); the connection's page
+    // cache is as it was.
+    QVector<qint64> order(Bills);
+    std::iota(order.begin(), order.end(), 1);
+    std::sort(order.begin(), order.end(), [](qint64 a, qint64 b) {
+        return std::pair(a % 30, "S/" + QByteArray::number(a)) <
+               std::pair(b % 30, "S/" + QByteArray::number(b));
+    });
+    EXPECT_EQ(tags(g), order);
+    EXPECT_EQ(company().scalar(QStringLiteral("PRAGMA cache_size")), cacheBefore);
     for (const GridRow &row : g.rows) {
         const QString taxable = QString::number(taxableOf(row.tag));
         const QString half = QString::number(halfTaxOf(row.tag));
