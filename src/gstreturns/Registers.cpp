@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace gstreturns {
 
@@ -511,6 +512,56 @@ private:
     size_t m_front = 0, m_end = 0;
 };
 
+// Elements by their keys, looked up mostly in ascending order (the passes over a period's lines
+// and amounts meet the keys much as they ascend): each look starts where the last one ended,
+// then gallops on, so a pass costs about a step a key rather than a search of them all.
+template <class T> class ByAscendingKey
+{
+public:
+    void reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
+    void add(qint64 key, T *element) { m_entries.push_back({key, element}); }
+    // Once every element is added.
+    void sort()
+    {
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const Entry &a, const Entry &b) { return a.first < b.first; });
+        m_at = 0;
+    }
+    T *find(qint64 key)
+    {
+        const size_t n = m_entries.size();
+        if (n == 0)
+            return nullptr;
+        size_t from = 0, to = n; // the key, if there, is in [from, to)
+        if (m_entries[m_at].first == key)
+            return m_entries[m_at].second;
+        if (m_entries[m_at].first < key) {
+            from = m_at + 1;
+            for (size_t step = 1; from + step <= n; step *= 2) {
+                if (m_entries[from + step - 1].first >= key) {
+                    to = from + step;
+                    break;
+                }
+                from += step;
+            }
+        } else {
+            to = m_at;
+        }
+        const auto it =
+            std::lower_bound(m_entries.begin() + qptrdiff(from), m_entries.begin() + qptrdiff(to),
+                             key, [](const Entry &e, qint64 k) { return e.first < k; });
+        if (it == m_entries.end() || it->first != key)
+            return nullptr;
+        m_at = size_t(it - m_entries.begin());
+        return it->second;
+    }
+
+private:
+    using Entry = std::pair<qint64, T *>;
+    std::vector<Entry> m_entries;
+    size_t m_at = 0;
+};
+
 // Runs of ascending keys, each from its first to its last key, broken where two keys lie far
 // apart: the documents of a period are made in turn, their keys near one another, so each run
 // reads the rows of its key range once, in their order, and a document keyed far from the
@@ -717,14 +768,15 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
             }
             row.read(6, b.order);
         });
-    QHash<qint64, Bill *> byId;
-    byId.reserve(qsizetype(listed.size()));
+    ByAscendingKey<Bill> byId;
+    byId.reserve(listed.size());
     QVector<qint64> ids;
     ids.reserve(qsizetype(listed.size()));
     listed.forEach([&](Bill &b) {
-        byId.insert(b.id, &b);
+        byId.add(b.id, &b);
         ids << b.id;
     });
+    byId.sort();
     const QVector<QPair<qint64, qint64>> runs = keyRuns(ids);
     RegisterCombos combos;
     RegisterLine line;
@@ -772,7 +824,7 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
             // A bill's lines come one after another.
             if (voucher.integer != lastVoucher) {
                 lastVoucher = voucher.integer;
-                bill = byId.value(voucher.integer);
+                bill = byId.find(voucher.integer);
                 const int run = runOf(voucher.integer);
                 lastRun = run;
             }
@@ -797,7 +849,7 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
             continue;
         for (qint64 id : std::as_const(ids))
             if (id >= runs[r].first && id <= runs[r].second) {
-                Bill *b = byId.value(id);
+                Bill *b = byId.find(id);
                 b->sums.clear();
                 b->value = ExactSum();
                 b->firstLine = -1;
@@ -813,7 +865,7 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
                                const qint64 voucher = row.value(0).integer;
                                if (voucher != lastVoucher) {
                                    lastVoucher = voucher;
-                                   bill = byId.value(voucher);
+                                   bill = byId.find(voucher);
                                }
                                addLine(row, 3, false);
                            });
@@ -825,11 +877,11 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     storedAmountsInRuns(
         company, typeOf(boxes.side), runs,
         [&](qint64 id) -> const db::Value * {
-            const Bill *b = byId.value(id);
+            const Bill *b = byId.find(id);
             return b && !b->value.isNull() ? &b->order : nullptr;
         },
         [&](qint64 id, qint64 paise) {
-            Bill *b = byId.value(id);
+            Bill *b = byId.find(id);
             b->stored = paise;
             b->hasStored = true;
         });
@@ -850,7 +902,7 @@ SectionGrid billWiseRegister(db::Database &company, const Period &period, const 
     PaiseTexts texts;
     // The bills are let go as their rows are made, so the rows take the memory the bills gave
     // back rather than as much again.
-    byId.clear();
+    byId = {};
     for (; !listed.empty(); listed.pop_front()) {
         const Bill &b = listed.front();
         GridRow &row = grid.rows.emplace_back();
