@@ -270,17 +270,28 @@ public:
         return order;
     }
 
+    // The order opened again on its form and its print panel opened (the panel's timer set to
+    // run at once where `timerAtOnce`); nullptr when the form did not open.
+    OrderFormWindow *printPanelOf(qint64 order, bool timerAtOnce = false)
+    {
+        auto *form = openedOn<OrderFormWindow>(order);
+        if (!form)
+            return nullptr;
+        if (timerAtOnce)
+            form->printPanel()->Timer1->setInterval(0);
+        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(form->fraPrint->isVisible());
+        return form;
+    }
+
     // The order booked without printing, opened again, its print panel open while the other
     // counter works, and its bill printed from the panel.
     QStringList billFromPanel(const QString &number, const Party &p)
     {
         const qint64 order = bookBeforeTheOtherCounter(number, p);
-        auto *form = openedOn<OrderFormWindow>(order);
+        auto *form = printPanelOf(order, true);
         if (!form)
             return {};
-        form->printPanel()->Timer1->setInterval(0);
-        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
-        EXPECT_TRUE(form->fraPrint->isVisible());
         betweenNow();
         form->optPrint->setChecked(true);
         QTest::mouseClick(form->cmdPrintBill, Qt::LeftButton);
@@ -328,12 +339,9 @@ public:
     // number as the label prints it, and its pieces.
     QStringList labels(const QString &number, const Party &p, bool stickers)
     {
-        const qint64 order = bookBeforeTheOtherCounter(number, p);
-        auto *form = openedOn<OrderFormWindow>(order);
+        auto *form = printPanelOf(bookBeforeTheOtherCounter(number, p));
         if (!form)
             return {};
-        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
-        EXPECT_TRUE(form->fraPrint->isVisible());
         {
             test::DialogScript dialogs;
             if (stickers) {
@@ -362,11 +370,9 @@ public:
     QStringList sharedFromPanel(const QString &number, const Party &p, bool email)
     {
         const qint64 order = bookBeforeTheOtherCounter(number, p);
-        auto *form = openedOn<OrderFormWindow>(order);
+        auto *form = printPanelOf(order);
         if (!form)
             return {};
-        QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
-        EXPECT_TRUE(form->fraPrint->isVisible());
         if (!email)
             betweenNow();
         (email ? form->optEmail : form->optWhatsapp)->setChecked(true);
