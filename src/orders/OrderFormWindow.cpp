@@ -4,6 +4,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/PeriodDefaults.h"
 #include "orders/OrderCustomerPanel.h"
 #include "orders/OrderFootPanel.h"
 #include "orders/OrderJobFrame.h"
@@ -33,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -382,7 +384,7 @@ void OrderFormWindow::Form_Load()
 {
     formGuarded([this] {
         showNewByRight();
-        dtpDate->setDate(QDate::currentDate());
+        showWorkingDay();
         dtpChequeDate->setDate(QDate::currentDate());
         LockOrderEntry();
         cmdDelete->setEnabled(false);
@@ -536,6 +538,9 @@ void OrderFormWindow::startEntry()
     formGuarded([this] {
         UnlockOrderEntry();
         m_customer->keepCustomerAndNumber(false);
+        // The order opened or paged to last, or the day the window was opened, is no new
+        // order's date: it is the working day as it stands now.
+        showWorkingDay();
         const OrderOptions options = readOrderOptions(data::CompanyDb());
         QDate delivery = dtpDate->date().addDays(options.deliveryDays);
         if (delivery.dayOfWeek() == Qt::Sunday)
@@ -568,6 +573,15 @@ void OrderFormWindow::startEntry()
         if (options.noPiecesDefault)
             NextOrderNo();
     });
+}
+
+void OrderFormWindow::showWorkingDay()
+{
+    const QDate day = data::DefaultToDate(nullptr);
+    if (!day.isValid())
+        return;
+    dtpDate->setDate(day);
+    lblDay->setText(QLatin1Char('(') + QLocale::c().toString(day, u"ddd") + QLatin1Char(')'));
 }
 
 void OrderFormWindow::saveEntry()

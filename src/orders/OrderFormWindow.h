@@ -156,6 +156,9 @@ private:
     // locked, delete and print disabled.
     void backToIdle();
     void startEntry();
+    // The date a new order takes: the working day (data::DefaultToDate), the date shown kept
+    // when there is none.
+    void showWorkingDay();
     void saveEntry();
     void cmdClose_Click();
     void switchBook();

@@ -16,36 +16,91 @@ using data::Money;
 
 namespace {
 
+// The Vch No. the voucher is saved under, as it is written: a stored voucher keeps its own as
+// stored; any other is a whole one from 1 up, free among the vouchers of the book. An empty
+// one is drawn, refused under "Manual" and kept empty under "Not Required"; a taken one is
+// refused, but the window's proposal, drawn again unless the numbering is "Manual".
+QString checkedCombinedVchNo(db::Database &database, CombinedReceipt &receipt,
+                             const QString &numbering)
+{
+    if (receipt.voucherId != 0) {
+        const QString stored = db::variantText(database.scalar(
+            QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {receipt.voucherId}));
+        if (keepsStoredNumber(receipt.vchNo, stored))
+            return stored;
+    }
+    const EmptyReceiptNo empty = emptyReceiptNo(numbering);
+    const auto drawn = [&] {
+        return QString::number(
+            drawnReceiptNo(nextCombinedVoucherNo(database, receipt.book), VchNoCaption));
+    };
+    if (!receipt.vchNo.isEmpty() || empty == EmptyReceiptNo::Refused)
+        checkedReceiptNo(receipt.vchNo, VchNoCaption);
+    else if (empty == EmptyReceiptNo::Drawn)
+        receipt.vchNo = drawn();
+    if (!receipt.vchNo.isEmpty() && voucherNoUsed(database, receipt.book, receipt.vchNo)) {
+        if (numbering == QLatin1String("Manual") ||
+            !isProposedNumber(receipt.vchNo, receipt.proposedVchNo))
+            refuseTakenReceiptNo(VchNoTakenText);
+        receipt.vchNo = drawn();
+    }
+    return numberText(receipt.vchNo);
+}
+
+// The receipt numbers the stored voucher's lines hold, as its lines show them ("0" for none).
+QStringList storedLineNumbers(db::Database &database, qint64 voucherId)
+{
+    QStringList numbers;
+    if (voucherId == 0)
+        return numbers;
+    const db::Recordset stored = database.query(
+        QStringLiteral("SELECT ON1 FROM Tran WHERE VoucherID = ? AND DC = 'C' ORDER BY rowid"),
+        {voucherId});
+    for (int i = 0; i < stored.recordCount(); ++i)
+        numbers << Money::fromVariant(stored.at(i, QStringLiteral("ON1"))).toText();
+    return numbers;
+}
+
 // What each line relies on, read inside the save: its customer still in the master, and its
-// receipt number a whole one from 1 up, free among the receipts of the book it is saved to (the
-// voucher's own lines aside) and among the voucher's other lines, however the window came to
-// hold it. Under "Manual" numbering an empty or taken number is refused; under "Not Required"
-// an empty one stays empty; under any other the number is the program's: an empty or taken
-// one is drawn, the next above the book's and the voucher's numbers. The voucher's own number
-// is checked and drawn likewise.
+// receipt number. A line keeping a number one of the stored voucher's lines held keeps it as
+// stored. Any other is a whole one from 1 up, free among the receipts of the book it is saved
+// to (the voucher's own stored lines aside) and among the voucher's other lines, however the
+// window came to hold it; a taken one is refused, but the window's proposal, which under any
+// numbering other than "Manual" is drawn again. Under "Manual" numbering an empty number is
+// refused; under "Not Required" it stays empty; under any other it is drawn, the next above
+// the book's and the voucher's numbers.
 void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
 {
     const QString numbering = receiptNumbering(database);
     const bool manual = numbering == QLatin1String("Manual");
     const EmptyReceiptNo empty = emptyReceiptNo(numbering);
-    if (!receipt.vchNo.isEmpty() || empty == EmptyReceiptNo::Refused)
-        checkedReceiptNo(receipt.vchNo, VchNoCaption);
-    else if (empty == EmptyReceiptNo::Drawn)
-        receipt.vchNo = QString::number(
-            drawnReceiptNo(nextCombinedVoucherNo(database, receipt.book), VchNoCaption));
+    QStringList stored = storedLineNumbers(database, receipt.voucherId);
+    QVector<bool> kept(receipt.lines.size(), false);
+    QSet<qint64> used;
     // Every number typed, before any is drawn above them.
     qint64 highest = 0;
     for (int i = 0; i < receipt.lines.size(); ++i) {
-        const CombinedLine &line = receipt.lines[i];
+        CombinedLine &line = receipt.lines[i];
         data::checkCustomerStillExists(database, line.accountId,
                                        line.accountName.section(QStringLiteral(" : "), 0, 0));
-        if (!line.receiptNo.isEmpty() || empty == EmptyReceiptNo::Refused)
+        const auto match = std::find_if(stored.begin(), stored.end(), [&](const QString &no) {
+            return keepsStoredNumber(line.receiptNo, no);
+        });
+        if (match != stored.end()) {
+            kept[i] = true;
+            line.receiptNo = isReceiptNumber(*match) ? *match : QString();
+            if (isReceiptNumber(*match))
+                used.insert(qint64(Money::fromText(*match).toDouble()));
+            stored.erase(match);
+        } else if (!line.receiptNo.isEmpty() || empty == EmptyReceiptNo::Refused) {
             highest = std::max(highest, checkedReceiptNo(line.receiptNo, ReceiptNoCaption, i));
+        }
     }
     qint64 next = 0; // the number drawn last, 0 before the first
-    QSet<qint64> used;
     for (int i = 0; i < receipt.lines.size(); ++i) {
         CombinedLine &line = receipt.lines[i];
+        if (kept[i])
+            continue;
         if (line.receiptNo.isEmpty()) {
             if (empty != EmptyReceiptNo::Drawn)
                 continue;
@@ -57,13 +112,13 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
                 used.insert(number);
                 continue;
             }
-            if (manual && use)
-                throw platform::Refusal(receiptNumberUsedText(line.receiptNo, *use), QString(),
-                                        platform::Severity::None);
-            if (manual)
-                throw platform::Refusal(CombinedNumberRepeatedText,
-                                        QStringLiteral("Receipt No. already entered"),
-                                        platform::Severity::Information);
+            if (manual || !isProposedNumber(line.receiptNo, receipt.proposedReceiptNos)) {
+                if (use)
+                    refuseTakenReceiptNo(receiptNumberUsedText(line.receiptNo, *use), i);
+                refuseTakenReceiptNo(CombinedNumberRepeatedText,
+                                     i, QStringLiteral("Receipt No. already entered"),
+                                     platform::Severity::Information);
+            }
         }
         if (next == 0)
             next = std::max(nextReceiptNo(database, receipt.book) - 1, highest);
@@ -125,6 +180,7 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
             data::savedFinancialYearMessage(database, receipt.voucherId, receipt.date);
         !outside.isEmpty())
         throw platform::Refusal(outside);
+    const QString vchNo = checkedCombinedVchNo(database, receipt, receiptNumbering(database));
     checkCombinedLinesInside(database, receipt);
     qint64 id = receipt.voucherId;
     if (id == 0) {
@@ -132,12 +188,12 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
         database.execute(
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
                            "Date, LongNarration) VALUES (?, ?, ?, ?, ?)"),
-            {id, type, numberText(receipt.vchNo), receipt.date, receipt.longNarration});
+            {id, type, vchNo, receipt.date, receipt.longNarration});
     } else {
         const int changed = database.execute(
             QStringLiteral("UPDATE Voucher SET TransactionType = ?, VchNo = ?, Date = ?, "
                            "LongNarration = ? WHERE VoucherID = ?"),
-            {type, numberText(receipt.vchNo), receipt.date, receipt.longNarration, id});
+            {type, vchNo, receipt.date, receipt.longNarration, id});
         if (changed == 0)
             throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
         database.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {id});
@@ -281,6 +337,52 @@ QString receiptNumberUsedText(const QString &number, const NumberUse &use)
 {
     return QStringLiteral("Receipt No. : %1 has been entered already\rAccount: %2\rDated: %3")
         .arg(number, use.accountName, use.date.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+void refuseTakenReceiptNo(const QString &text, int line, const QString &title,
+                          platform::Severity severity)
+{
+    ReceiptNoRefusal refusal(text, line);
+    refusal.title = title;
+    refusal.severity = severity;
+    throw refusal;
+}
+
+bool isProposedNumber(const QString &typed, const QString &proposed)
+{
+    return isReceiptNumber(proposed) && isReceiptNumber(typed) &&
+           Money::fromText(typed.trimmed()) == Money::fromText(proposed.trimmed());
+}
+
+bool isProposedNumber(const QString &typed, const QStringList &proposals)
+{
+    return std::any_of(proposals.cbegin(), proposals.cend(),
+                       [&](const QString &p) { return isProposedNumber(typed, p); });
+}
+
+bool keepsStoredNumber(const QString &typed, const QString &stored)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || !isReceiptNumber(stored))
+        return t.isEmpty() && !isReceiptNumber(stored);
+    if (t == stored.trimmed())
+        return true;
+    const bool digits = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+    return digits && Money::fromText(t) == Money::fromText(stored.trimmed());
+}
+
+QString savedAsText(const QString &saved, const QVector<RedrawnNumber> &redrawn)
+{
+    if (redrawn.isEmpty())
+        return saved;
+    QStringList stored, proposed;
+    for (const RedrawnNumber &r : redrawn) {
+        stored << r.caption + u' ' + r.stored;
+        proposed << r.caption + u' ' + r.proposed;
+    }
+    return QStringLiteral("%1 as %2: %3 %4 taken at another counter meanwhile.")
+        .arg(saved, stored.join(QStringLiteral(", ")), proposed.join(QStringLiteral(", ")),
+             redrawn.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
 } // namespace receipts

@@ -31,6 +31,10 @@ struct CombinedReceipt
     QDate date;
     QString longNarration;
     QVector<CombinedLine> lines;
+    // The numbers the window proposed (the Vch No., the lines' receipt numbers), empty where it
+    // proposed none: only these, taken by another counter meanwhile, are drawn again.
+    QString proposedVchNo;
+    QStringList proposedReceiptNos;
 };
 
 // Saves in one transaction: a new voucher gets the next id; a stored one keeps its id, its
@@ -40,11 +44,14 @@ struct CombinedReceipt
 // inside the transaction, a line whose customer is no longer in the master. Receipt numbers,
 // read without blanks at their ends, are whole numbers from 1 to MaxReceiptNo, the Vch No. too
 // (ReceiptNoRefusal naming the line); an empty one is drawn under every numbering but "Manual",
-// which refuses it, and "Not Required", which stores it as 0. They are unique in their book:
-// under "Manual" numbering a line whose number another receipt of the book holds
-// (receiptNumberUsedText) or an earlier line of the voucher holds (CombinedNumberRepeatedText)
-// is refused; under any other it is given the next number of the book instead. Each line's amount
-// is kept rounded to the paisa, halves away from zero.
+// which refuses it, and "Not Required", which stores it as 0. A stored voucher saved again keeps
+// its Vch No. and each line keeping a number one of its stored lines held (each matched once, read
+// inside the transaction) as stored, whatever other receipt shares it. Any other number another
+// receipt of the book holds (receiptNumberUsedText; a Vch No. another voucher of the book holds,
+// VchNoTakenText) or an earlier line of the voucher holds (CombinedNumberRepeatedText) is refused
+// (ReceiptNoRefusal naming the line), but the window's proposal under any numbering other than
+// "Manual": that one is given the next number of the book instead (the window names both,
+// savedAsText). Each line's amount is kept rounded to the paisa, halves away from zero.
 inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be zero");
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
@@ -97,5 +104,32 @@ std::optional<NumberUse> receiptNumberUse(db::Database &database, const QString 
                                           std::optional<Book> book, qint64 exceptVoucherId = 0);
 // "Receipt No. : 1 has been entered already", with the account and date of the posting.
 QString receiptNumberUsedText(const QString &number, const NumberUse &use);
+// "Vch No Already exists": a combined receipt's voucher number another voucher of the book holds.
+inline const QString VchNoTakenText = QStringLiteral("Vch No Already exists");
+// A number the clerk typed that another receipt holds, refused in `text` (receiptNumberUsedText,
+// VchNoTakenText or CombinedNumberRepeatedText) with no icon; `line` as ReceiptNoRefusal's.
+[[noreturn]] void refuseTakenReceiptNo(const QString &text, int line = -1,
+                                       const QString &title = QString(),
+                                       platform::Severity severity = platform::Severity::None);
+
+// Whether a typed number is the one the window proposed: the same number, however typed
+// ("042" for 42). An empty proposal (none made) is no one's.
+bool isProposedNumber(const QString &typed, const QString &proposed);
+// The same against every number the window proposed for the entry.
+bool isProposedNumber(const QString &typed, const QStringList &proposals);
+// Whether a stored receipt saved again keeps the number it is stored under: the text as stored,
+// or digits of its value; an empty one for a receipt stored without a number (0).
+bool keepsStoredNumber(const QString &typed, const QString &stored);
+
+// A proposal another counter took meanwhile, and the number the save drew in its place.
+struct RedrawnNumber
+{
+    QString caption; // "No." (a receipt's) or "Vch No."
+    QString proposed;
+    QString stored;
+};
+// The save's message `saved`, followed when proposals were drawn again by what they became:
+// "Receipt Saved Successfully as No. 43: No. 42 was taken at another counter meanwhile."
+QString savedAsText(const QString &saved, const QVector<RedrawnNumber> &redrawn);
 
 } // namespace receipts

@@ -60,16 +60,61 @@ bool isZeroReceipt(const QuickReceipt &r)
 }
 const QString ZeroReceiptText = QStringLiteral("Amount can not be zero");
 
-// Receipt numbers are unique in their book, whoever the receipt is for. Under "Manual"
-// numbering the clerk's number stands or is refused (the refusal); under any other the number
-// is the program's, and one taken meanwhile is drawn again at the save.
+// The number a stored receipt is kept under, as every row of it holds it.
+struct StoredQuickNo
+{
+    QString vchNo;
+    QString billNo; // PurchaseBillNo, as typed when it was given
+    QVariant on1;   // the postings' and the adjustments' number
+};
+std::optional<StoredQuickNo> storedQuickNo(db::Database &database, qint64 voucherId)
+{
+    if (voucherId == 0)
+        return std::nullopt;
+    const db::Recordset rs = database.query(
+        QStringLiteral("SELECT v.VchNo, v.PurchaseBillNo, (SELECT t.ON1 FROM Tran t WHERE "
+                       "t.VoucherID = v.VoucherID ORDER BY t.rowid LIMIT 1) AS ON1 "
+                       "FROM Voucher v WHERE v.VoucherID = ?"),
+        {voucherId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    StoredQuickNo stored{rs.text(QStringLiteral("VchNo")), rs.text(QStringLiteral("PurchaseBillNo")),
+                         rs.value(QStringLiteral("ON1"))};
+    if (stored.on1.isNull())
+        stored.on1 = numberText(stored.vchNo).toDouble();
+    return stored;
+}
+
+// What the number of a receipt meets in its book. A stored receipt keeps its own number,
+// whatever other receipt shares it (books from before the numbers were checked hold such).
+// Any other number is free, or taken: the clerk's is refused, the window's proposal drawn
+// again unless the numbering is the clerk's ("Manual").
+struct QuickNumberCheck
+{
+    std::optional<StoredQuickNo> kept;
+    std::optional<NumberUse> taken;
+    bool redraw = false;
+};
+QuickNumberCheck checkQuickNumber(db::Database &database, const QuickReceipt &r,
+                                  const QString &numbering)
+{
+    QuickNumberCheck check;
+    if (auto stored = storedQuickNo(database, r.voucherId);
+        stored && keepsStoredNumber(r.number, stored->vchNo)) {
+        check.kept = stored;
+        return check;
+    }
+    check.taken = receiptNumberUse(database, r.number.trimmed(), r.book, r.voucherId);
+    check.redraw = check.taken && numbering != QLatin1String("Manual") &&
+                   isProposedNumber(r.number, r.proposed);
+    return check;
+}
+
 std::optional<QString> quickReceiptNumberTaken(db::Database &database, const QuickReceipt &r)
 {
-    if (receiptNumbering(database) != QLatin1String("Manual"))
-        return std::nullopt;
-    const QString number = r.number.trimmed();
-    if (const auto use = receiptNumberUse(database, number, r.book, r.voucherId))
-        return receiptNumberUsedText(number, *use);
+    const QuickNumberCheck check = checkQuickNumber(database, r, receiptNumbering(database));
+    if (check.taken && !check.redraw)
+        return receiptNumberUsedText(r.number.trimmed(), *check.taken);
     return std::nullopt;
 }
 
@@ -112,21 +157,24 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     if (const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
         !outside.isEmpty())
         refuse(outside);
-    // A number is a whole one from 1 up; an empty one is drawn here, refused under "Manual"
-    // and kept empty under "Not Required".
+    // The number as it stands now: another counter may have stored it since the window
+    // proposed it. A stored receipt keeps its own; a new number is a whole one from 1 up, and
+    // an empty one is drawn here, refused under "Manual" and kept empty under "Not Required".
     const QString numbering = receiptNumbering(database);
-    if (!r.number.isEmpty() || emptyReceiptNo(numbering) == EmptyReceiptNo::Refused)
-        checkedReceiptNo(r.number);
-    else if (emptyReceiptNo(numbering) == EmptyReceiptNo::Drawn)
-        r.number = QString::number(drawnReceiptNo(nextReceiptNo(database, r.book)));
-    // The number as it stands now: another counter may have stored it since it was drawn. The
-    // clerk's own number (Manual) is refused; the program's is drawn again.
-    if (const auto use = receiptNumberUse(database, r.number, r.book, r.voucherId)) {
-        if (numbering == QLatin1String("Manual"))
-            refuse(receiptNumberUsedText(r.number, *use));
-        r.number = QString::number(drawnReceiptNo(nextReceiptNo(database, r.book)));
+    const QuickNumberCheck check = checkQuickNumber(database, r, numbering);
+    if (!check.kept) {
+        if (!r.number.isEmpty() || emptyReceiptNo(numbering) == EmptyReceiptNo::Refused)
+            checkedReceiptNo(r.number);
+        else if (emptyReceiptNo(numbering) == EmptyReceiptNo::Drawn)
+            r.number = QString::number(drawnReceiptNo(nextReceiptNo(database, r.book)));
+        if (check.taken && !check.redraw)
+            refuseTakenReceiptNo(receiptNumberUsedText(r.number, *check.taken));
+        if (check.redraw)
+            r.number = QString::number(drawnReceiptNo(nextReceiptNo(database, r.book)));
     }
-    const QString number = numberText(r.number);
+    const QString number = check.kept ? check.kept->vchNo : numberText(r.number);
+    const QString billNo = check.kept ? check.kept->billNo : r.number;
+    const QVariant on1 = check.kept ? check.kept->on1 : QVariant(number.toDouble());
     qint64 id = r.voucherId;
     if (id == 0) {
         id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
@@ -146,16 +194,16 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
         QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, "
                        "GRRRNo, Date, AccountID, AccountName, TotalAmount, BillSundryAmount, "
                        "LongNarration) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, type, number, r.number, r.orderNos, r.date, r.accountId, name, r.amount.toDouble(),
+        {id, type, number, billNo, r.orderNos, r.date, r.accountId, name, r.amount.toDouble(),
          r.discount.toDouble(), r.remark});
     const QString tranSql = QStringLiteral(
         "INSERT INTO Tran (VoucherID, Date, AccountID, ON1, AccountName, Amount, ShortNarration, "
         "DC, TranType) VALUES (?, ?, ?, ?, ?, ?, ?, 'C', ?)");
     if (!r.amount.isZero())
-        database.execute(tranSql, {id, r.date, r.accountId, number.toDouble(), name,
+        database.execute(tranSql, {id, r.date, r.accountId, on1, name,
                                    r.amount.toDouble(), r.remark, type});
     if (!r.discount.isZero())
-        database.execute(tranSql, {id, r.date, r.accountId, number.toDouble(), name,
+        database.execute(tranSql, {id, r.date, r.accountId, on1, name,
                                    r.discount.toDouble(), QStringLiteral("Discount Given"), type});
 
     // Each adjustment is checked against the bill as it stands without this receipt, so a
@@ -190,7 +238,7 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
                            "TransactionType, OT5) VALUES (?, ?, ?, ?, ?, ?, 'Adjustment', ?, ?, "
                            "?, ?, ?, ?, 'C', ?, 'Grid')")
                 .arg(adjustmentTable(r.book)),
-            {id, r.date, number.toDouble(), r.accountId, r.accountText, row.refId,
+            {id, r.date, on1, r.accountId, r.accountText, row.refId,
              Money::fromText(row.billNo).toDouble(), row.adjAmt.toDouble(), row.date,
              row.adjAmt.toDouble(), before.toDouble(), (before - row.adjAmt).toDouble(), type});
     }

@@ -18,6 +18,9 @@ struct QuickReceipt
     data::OpenedDocument opened;
     Book book = Book::Standard;
     QString number; // the receipt number as typed
+    // The number the window proposed for it, empty when it proposed none: only this one, taken
+    // by another counter meanwhile, is drawn again at the save.
+    QString proposed;
     QDate date;
     qint64 accountId = 0; // 0 when no customer is chosen (or the stored one is gone)
     QString accountText;  // as the account list shows it: name, " : ", city
@@ -53,10 +56,11 @@ struct SaveRefusal
 
 // The checks before a save, in the window's order. DateOutsideYear: a receipt saved again that
 // is stored outside the company's year, or one dated outside it (data::savedFinancialYearMessage,
-// its words). DuplicateNumber: under "Manual" numbering,
-// a number another receipt of the book holds, whoever it is for ("Receipt No. : 1 has been
-// entered already", naming the account and date); under any other numbering the save draws the
-// next number instead. Amount: the amount received beyond what a
+// its words). DuplicateNumber: under every numbering, a number another receipt of the book
+// holds, whoever it is for ("Receipt No. : 1 has been entered already", naming the account and
+// date), unless the receipt is stored under it already (it keeps it) or it is the window's
+// proposal under any numbering but "Manual" (the save draws the next number instead).
+// Amount: the amount received beyond what a
 // shop can hold, or the discount too, or negative. Amounts are read rounded to the paisa
 // (halves away from zero), as the save keeps them: one that rounds to 0.00 is zero.
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r);
@@ -65,9 +69,12 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 // and one adjustment row per bill with an amount. Its number, read without blanks at its ends,
 // is a whole number from 1 to MaxReceiptNo (checkedReceiptNo, ReceiptNoRefusal); an empty one
 // is given the book's next number (drawnReceiptNo) under every numbering but "Manual", which
-// refuses it, and "Not Required", which stores it as 0. It is unique in its book: one another
-// receipt of the book holds by then is refused under "Manual" numbering (ReceiptRefused, as
-// checkQuickReceipt words it) and replaced by the book's next number under any other. An update
+// refuses it, and "Not Required", which stores it as 0. A stored receipt whose number is kept
+// (keepsStoredNumber, against the number read inside the transaction) is written with its
+// number as stored, whatever other receipt shares it. Any other number another receipt of the
+// book holds by then is refused (ReceiptNoRefusal, as checkQuickReceipt words it), but the
+// window's proposal under any numbering other than "Manual": that one is replaced by the book's
+// next number (the window names both, savedAsText). An update
 // replaces every row of the voucher id, in Ref and Ref1 alike. Returns the voucher id. Throws
 // DbError; an amount that checkQuickReceipt refuses (amount and discount both 0 included), or an
 // adjustment that is negative, above its bill's balance as read inside the transaction (naming what

@@ -234,19 +234,24 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
             if (receiptNumbering(data::CompanyDb()) == QLatin1String("Automatic")) {
                 // A book whose numbers have run out proposes none: the save says so.
                 const qint64 next = nextCombinedVoucherNo(data::CompanyDb(), book());
-                txtVchNo->setText(next > MaxReceiptNo ? QString() : QString::number(next));
+                m_proposedVchNo = next > MaxReceiptNo ? QString() : QString::number(next);
+                txtVchNo->setText(m_proposedVchNo);
             }
         } catch (const db::DbError &e) {
             ui::errorBox(e.number(), e.description());
         }
     });
+    // A number typed that another voucher of the book holds is told at once; the proposal, or a
+    // stored voucher's own number, is the save's to look at.
     m_form->onFocusOut(txtVchNo, [this] {
-        if (voucherId != 0 || txtVchNo->text().trimmed().isEmpty())
+        const QString typed = txtVchNo->text().trimmed();
+        if (typed.isEmpty() || (voucherId != 0 && keepsStoredNumber(typed, m_opened.number)))
             return;
         try {
-            if (receiptNumbering(data::CompanyDb()) == QLatin1String("Manual") &&
-                voucherNoUsed(data::CompanyDb(), book(), txtVchNo->text())) {
-                ui::message(QStringLiteral("Vch No Already exists"), ui::Buttons::Ok,
+            const bool manual = receiptNumbering(data::CompanyDb()) == QLatin1String("Manual");
+            if ((manual || !isProposedNumber(typed, m_proposedVchNo)) &&
+                voucherNoUsed(data::CompanyDb(), book(), typed)) {
+                ui::message(VchNoTakenText, ui::Buttons::Ok,
                             ui::Icon::None, QStringLiteral(""), this);
                 txtVchNo->setFocus();
             }
@@ -341,8 +346,10 @@ void frmCombinedReceipt::NextCombinedReceiptNo()
             ++NextReceiptCounter;
         else if (NextReceiptCounter == 0)
             NextReceiptCounter = nextReceiptNo(data::CompanyDb(), book());
-        txtReceiptNo->setText(
-            NextReceiptCounter > MaxReceiptNo ? QString() : QString::number(NextReceiptCounter));
+        const QString proposed =
+            NextReceiptCounter > MaxReceiptNo ? QString() : QString::number(NextReceiptCounter);
+        m_proposedReceiptNos << proposed;
+        txtReceiptNo->setText(proposed);
         txtReceiptNo->selectAll();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description());
@@ -385,20 +392,8 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
     const QString number = txtReceiptNo->text();
     if (number.isEmpty())
         return true;
-    try {
-        // The book's receipts, as Add Item, the save and the number proposed count them: a
-        // delivery's money carries its order's number, which may be any receipt's too.
-        if (voucherId == 0) {
-            if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {
-                ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
-                            QString(), this);
-                return false;
-            }
-        }
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
+    if (refuseTakenLineNo(number))
         return false;
-    }
     if (receiptNoInList(number)) {
         ui::message(QStringLiteral("Receipt No. already entered in the same voucher.\r"
                                    " Please change your receipt No."),
@@ -407,6 +402,30 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
         return false;
     }
     return true;
+}
+
+bool frmCombinedReceipt::refuseTakenLineNo(const QString &number)
+{
+    // The book's receipts, as the save and the number proposed count them (a delivery's money
+    // carries its order's number, which may be any receipt's too), a stored voucher's own lines
+    // aside. A number one of them kept, or the proposal, is the save's to look at.
+    if (number.isEmpty() || (voucherId != 0 && m_storedReceiptNos.contains(number)))
+        return false;
+    try {
+        if (receiptNumbering(data::CompanyDb()) != QLatin1String("Manual") &&
+            isProposedNumber(number, m_proposedReceiptNos))
+            return false;
+        if (const auto use = receiptNumberUse(data::CompanyDb(), number, book(), voucherId)) {
+            ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
+                        QString(), this);
+            txtReceiptNo->selectAll();
+            return true;
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+        return true;
+    }
+    return false;
 }
 
 void frmCombinedReceipt::AddReceiptLine()
@@ -424,17 +443,8 @@ void frmCombinedReceipt::AddReceiptLine()
     if (refuseNonNumber(txtReceiptNo, ReceiptNoCaption))
         return;
     const QString number = txtReceiptNo->text().trimmed();
-    try {
-        if (voucherId == 0 && !number.isEmpty()) {
-            if (const auto use = receiptNumberUse(data::CompanyDb(), number, book())) {
-                ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
-                            QString(), this);
-                txtReceiptNo->setFocus();
-                return;
-            }
-        }
-    } catch (const db::DbError &e) {
-        ui::errorBox(e.number(), e.description());
+    if (refuseTakenLineNo(number)) {
+        txtReceiptNo->setFocus();
         return;
     }
     if (receiptNoInList(number)) {
@@ -541,6 +551,9 @@ void frmCombinedReceipt::ClearEntryFields()
     lblBalance->clear();
     voucherId = 0;
     m_opened = {};
+    m_proposedVchNo.clear();
+    m_proposedReceiptNos.clear();
+    m_storedReceiptNos.clear();
     // A new receipt's buttons follow the rights as they stand now, not the last receipt's.
     try {
         data::ApplyNewDocumentRights(data::rights::AccountVouchers, cmdSave, cmdDelete);
@@ -627,6 +640,11 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
         numberingOnDate();
         voucherId = r.voucherId;
         m_opened = r.opened;
+        m_proposedVchNo.clear();
+        m_proposedReceiptNos.clear();
+        m_storedReceiptNos.clear();
+        for (const CombinedLine &line : r.lines)
+            m_storedReceiptNos << line.receiptNo;
         lblHeader->setText(r.book == Book::Second ? QStringLiteral("MY RECEIPT")
                                                   : QStringLiteral("RECEIPT"));
         txtVchNo->setText(r.vchNo);
@@ -684,6 +702,8 @@ void frmCombinedReceipt::cmdSave_Click()
         r.vchNo = txtVchNo->text();
         r.date = dtpDate->date();
         r.longNarration = cboLongNarration->currentText();
+        r.proposedVchNo = m_proposedVchNo;
+        r.proposedReceiptNos = m_proposedReceiptNos;
         for (int i = 0; i < LVDr->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = LVDr->topLevelItem(i);
             r.lines.append({item->text(ColReceiptNo), item->text(ColId).toLongLong(),
@@ -695,11 +715,19 @@ void frmCombinedReceipt::cmdSave_Click()
             BusyCursor busy;
             saved = saveCombinedReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
         }
-        // The message and the window carry the numbers stored: an empty one was drawn, and one
-        // another counter took meanwhile drawn again.
+        // The message and the window carry the numbers stored: an empty one was drawn, and a
+        // proposal another counter took meanwhile drawn again, which the message names.
         const CombinedReceipt stored = loadCombinedReceipt(data::CompanyDb(), saved);
+        QVector<RedrawnNumber> redrawn;
+        const auto told = [&redrawn](const QString &caption, const QString &sent,
+                                     const QString &kept) {
+            if (isReceiptNumber(sent) && !keepsStoredNumber(sent, kept))
+                redrawn.append({caption, sent.trimmed(), kept});
+        };
+        told(VchNoCaption, r.vchNo, stored.vchNo);
         txtVchNo->setText(stored.vchNo);
         for (int i = 0; i < r.lines.size() && i < stored.lines.size(); ++i) {
+            told(QStringLiteral("No."), r.lines[i].receiptNo, stored.lines[i].receiptNo);
             r.lines[i].receiptNo = stored.lines[i].receiptNo;
             if (QTreeWidgetItem *item = LVDr->topLevelItem(i))
                 item->setText(ColReceiptNo, stored.lines[i].receiptNo);
@@ -707,7 +735,9 @@ void frmCombinedReceipt::cmdSave_Click()
         QString smsStatus;
         if (combinedReceiptSmsHook())
             smsStatus = combinedReceiptSmsHook()(this, r);
-        ui::message(receiptType(r.book) + QStringLiteral(" Transaction Saved") + smsStatus,
+        ui::message(savedAsText(receiptType(r.book) + QStringLiteral(" Transaction Saved"),
+                                redrawn) +
+                        smsStatus,
                     ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         if (updating) {
             ui::closeWindow(this);

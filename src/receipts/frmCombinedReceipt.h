@@ -77,6 +77,10 @@ public:
     // The stored voucher on show, 0 for a new one.
     qint64 voucherId = 0;
     data::OpenedDocument m_opened; // the stored voucher shown, as it was opened
+    // The numbers the window proposed for the entry on show, and the stored voucher's lines'.
+    QString m_proposedVchNo;
+    QStringList m_proposedReceiptNos;
+    QStringList m_storedReceiptNos;
     // The receipt number proposed for the next line; 0: read it from the stored receipts.
     qint64 NextReceiptCounter = 0;
     // Enter was pressed in a field: closing asks before dropping the entry.
@@ -90,6 +94,7 @@ protected:
 private:
     void switchBook();
     bool receiptNoInList(const QString &number) const;
+    bool refuseTakenLineNo(const QString &number);
     void numberingOnDate();
     void emptyEntry();
     ui::EntryForm *m_form;

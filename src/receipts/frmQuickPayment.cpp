@@ -23,6 +23,7 @@
 #include "printing/AmountInWords.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
+#include "receipts/CombinedReceiptStore.h"
 #include "receipts/ReceiptAccountList.h"
 #include "receipts/ReceiptHooks.h"
 #include "receipts/ReceiptPrint.h"
@@ -390,6 +391,7 @@ void frmQuickPayment::ClearEntryFields()
     lblBalance->clear();
     voucherId = 0;
     m_opened = {};
+    m_proposed.clear();
     // The grid belongs to the entry: cleared with it.
     m_rows.clear();
     GridRef->clearRows();
@@ -415,7 +417,8 @@ void frmQuickPayment::NextReceiptNo()
     try {
         // A book whose numbers have run out proposes none: the save says so.
         const qint64 next = nextReceiptNo(data::CompanyDb(), book());
-        txtVchNo->setText(next > MaxReceiptNo ? QString() : QString::number(next));
+        m_proposed = next > MaxReceiptNo ? QString() : QString::number(next);
+        txtVchNo->setText(m_proposed);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());
     }
@@ -779,6 +782,7 @@ void frmQuickPayment::cmdSave_Click()
     r.opened = m_opened;
     r.book = book();
     r.number = txtVchNo->text().trimmed();
+    r.proposed = m_proposed;
     r.date = dtpDate->date();
     r.accountId = ui::ComboSelectedId(cboAccountName);
     r.accountText = cboAccountName->currentText();
@@ -816,9 +820,13 @@ void frmQuickPayment::cmdSave_Click()
         }
         const qint64 saved = saveQuickReceipt(data::CompanyDb(), data::CurrentUserPosition, r);
         // The number the receipt was stored under, drawn by the save when the box was empty or
-        // its number taken meanwhile.
+        // the proposal taken meanwhile, which the message names.
+        const QString sent = r.number;
         r.number = quickReceiptNo(data::CompanyDb(), saved);
         txtVchNo->setText(r.number);
+        QVector<RedrawnNumber> redrawn;
+        if (isReceiptNumber(sent) && !keepsStoredNumber(sent, r.number))
+            redrawn.append({QStringLiteral("No."), sent, r.number});
         // The staged print is of the receipt just saved, whatever the day list has ticked, and
         // is made of the rows read back now, whatever another counter stages while the
         // messages go and the box is up.
@@ -837,7 +845,9 @@ void frmQuickPayment::cmdSave_Click()
         QString smsStatus;
         if (chkSendSMS->isChecked() && quickReceiptSmsHook())
             smsStatus = quickReceiptSmsHook()(this, r, saved);
-        ui::message(receiptType(r.book) + QStringLiteral(" Saved Successfully") + smsStatus,
+        ui::message(savedAsText(receiptType(r.book) + QStringLiteral(" Saved Successfully"),
+                                redrawn) +
+                        smsStatus,
                     ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
         // A new receipt adds its remarks to the list; one changed may have taken the last use of

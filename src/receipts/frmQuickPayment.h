@@ -94,6 +94,7 @@ public:
     QPushButton *cmdRefClose;
     qint64 voucherId = 0;
     data::OpenedDocument m_opened; // the stored receipt shown, as it was opened
+    QString m_proposed;            // the receipt number the window proposed last, if any
     // Which list the next activation refills: 1 the accounts (after F1/F3 in the account
     // box opened the customer master), 4 the remarks (after F3 in the remarks box).
     int PendingRefresh = 0;
