@@ -115,8 +115,8 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
             if (manual || !isProposedNumber(line.receiptNo, receipt.proposedReceiptNos)) {
                 if (use)
                     refuseTakenReceiptNo(receiptNumberUsedText(line.receiptNo, *use), i);
-                refuseTakenReceiptNo(CombinedNumberRepeatedText,
-                                     i, QStringLiteral("Receipt No. already entered"),
+                refuseTakenReceiptNo(CombinedNumberRepeatedText, i,
+                                     QStringLiteral("Receipt No. already entered"),
                                      platform::Severity::Information);
             }
         }
@@ -185,10 +185,9 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
     qint64 id = receipt.voucherId;
     if (id == 0) {
         id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
-        database.execute(
-            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
-                           "Date, LongNarration) VALUES (?, ?, ?, ?, ?)"),
-            {id, type, vchNo, receipt.date, receipt.longNarration});
+        database.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                        "Date, LongNarration) VALUES (?, ?, ?, ?, ?)"),
+                         {id, type, vchNo, receipt.date, receipt.longNarration});
     } else {
         const int changed = database.execute(
             QStringLiteral("UPDATE Voucher SET TransactionType = ?, VchNo = ?, Date = ?, "

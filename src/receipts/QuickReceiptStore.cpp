@@ -78,7 +78,8 @@ std::optional<StoredQuickNo> storedQuickNo(db::Database &database, qint64 vouche
         {voucherId});
     if (rs.isEmpty())
         return std::nullopt;
-    StoredQuickNo stored{rs.text(QStringLiteral("VchNo")), rs.text(QStringLiteral("PurchaseBillNo")),
+    StoredQuickNo stored{rs.text(QStringLiteral("VchNo")),
+                         rs.text(QStringLiteral("PurchaseBillNo")),
                          rs.value(QStringLiteral("ON1"))};
     if (stored.on1.isNull())
         stored.on1 = numberText(stored.vchNo).toDouble();
@@ -157,6 +158,15 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     if (const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
         !outside.isEmpty())
         refuse(outside);
+    // A receipt saved again is still stored as it was opened.
+    if (r.voucherId != 0) {
+        try {
+            data::checkDocumentStillStored(database, r.voucherId, r.opened,
+                                           QStringLiteral("Receipt"));
+        } catch (const platform::Refusal &gone) {
+            refuse(gone.text);
+        }
+    }
     // The number as it stands now: another counter may have stored it since the window
     // proposed it. A stored receipt keeps its own; a new number is a whole one from 1 up, and
     // an empty one is drawn here, refused under "Manual" and kept empty under "Not Required".
@@ -179,11 +189,6 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     if (id == 0) {
         id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     } else {
-        try {
-            data::checkDocumentStillStored(database, id, r.opened, QStringLiteral("Receipt"));
-        } catch (const platform::Refusal &gone) {
-            refuse(gone.text);
-        }
         for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
             database.execute(
                 QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)),
@@ -200,11 +205,11 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
         "INSERT INTO Tran (VoucherID, Date, AccountID, ON1, AccountName, Amount, ShortNarration, "
         "DC, TranType) VALUES (?, ?, ?, ?, ?, ?, ?, 'C', ?)");
     if (!r.amount.isZero())
-        database.execute(tranSql, {id, r.date, r.accountId, on1, name,
-                                   r.amount.toDouble(), r.remark, type});
+        database.execute(tranSql,
+                         {id, r.date, r.accountId, on1, name, r.amount.toDouble(), r.remark, type});
     if (!r.discount.isZero())
-        database.execute(tranSql, {id, r.date, r.accountId, on1, name,
-                                   r.discount.toDouble(), QStringLiteral("Discount Given"), type});
+        database.execute(tranSql, {id, r.date, r.accountId, on1, name, r.discount.toDouble(),
+                                   QStringLiteral("Discount Given"), type});
 
     // Each adjustment is checked against the bill as it stands without this receipt, so a
     // bill can never be paid beyond its amount, nor by a negative payment.

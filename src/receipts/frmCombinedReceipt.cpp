@@ -251,8 +251,8 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
             const bool manual = receiptNumbering(data::CompanyDb()) == QLatin1String("Manual");
             if ((manual || !isProposedNumber(typed, m_proposedVchNo)) &&
                 voucherNoUsed(data::CompanyDb(), book(), typed)) {
-                ui::message(VchNoTakenText, ui::Buttons::Ok,
-                            ui::Icon::None, QStringLiteral(""), this);
+                ui::message(VchNoTakenText, ui::Buttons::Ok, ui::Icon::None, QStringLiteral(""),
+                            this);
                 txtVchNo->setFocus();
             }
         } catch (const db::DbError &e) {
@@ -735,10 +735,10 @@ void frmCombinedReceipt::cmdSave_Click()
         QString smsStatus;
         if (combinedReceiptSmsHook())
             smsStatus = combinedReceiptSmsHook()(this, r);
-        ui::message(savedAsText(receiptType(r.book) + QStringLiteral(" Transaction Saved"),
-                                redrawn) +
-                        smsStatus,
-                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
+        ui::message(
+            savedAsText(receiptType(r.book) + QStringLiteral(" Transaction Saved"), redrawn) +
+                smsStatus,
+            ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         if (updating) {
             ui::closeWindow(this);
             return;

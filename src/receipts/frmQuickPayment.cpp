@@ -845,10 +845,10 @@ void frmQuickPayment::cmdSave_Click()
         QString smsStatus;
         if (chkSendSMS->isChecked() && quickReceiptSmsHook())
             smsStatus = quickReceiptSmsHook()(this, r, saved);
-        ui::message(savedAsText(receiptType(r.book) + QStringLiteral(" Saved Successfully"),
-                                redrawn) +
-                        smsStatus,
-                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
+        ui::message(
+            savedAsText(receiptType(r.book) + QStringLiteral(" Saved Successfully"), redrawn) +
+                smsStatus,
+            ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
         // A new receipt adds its remarks to the list; one changed may have taken the last use of
         // a remark away, so the list is read again.

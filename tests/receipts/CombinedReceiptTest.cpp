@@ -108,9 +108,15 @@ TEST_F(ReceiptsFixture, CombinedNavigationReachesOnlyCombinedReceiptsOfTheBook)
     second.book = Book::Second;
     saveCombinedReceipt(db(), test::FullRights, second); // voucher 3
     exec("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (4, 'Order Form')");
-    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, combined(day(5, 10), {})), 5);
-    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, combined(day(5, 1), {})), 6);
-    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, combined(day(5, 12), {})), 7);
+    // Each voucher its own Vch No., drawn by the save.
+    const auto drawn = [](const QDate &date) {
+        CombinedReceipt r = combined(date, {});
+        r.vchNo.clear();
+        return r;
+    };
+    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, drawn(day(5, 10))), 5);
+    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, drawn(day(5, 1))), 6);
+    ASSERT_EQ(saveCombinedReceipt(db(), test::FullRights, drawn(day(5, 12))), 7);
 
     struct Case
     {
@@ -139,7 +145,8 @@ TEST_F(ReceiptsFixture, AReceiptGoneUnderItsUpdateIsRefusedAndItsKeyGoesToNoOthe
     order(asha, "10", day(4, 1), 1000, 0);
     for (const bool deleted : {true, false}) {
         SCOPED_TRACE(deleted ? "deleted" : "renumbered");
-        const qint64 quick = saveQuickReceipt(db(), test::FullRights, receipt(asha, day(4, 6), 100));
+        const qint64 quick =
+            saveQuickReceipt(db(), test::FullRights, receipt(asha, day(4, 6), 100));
         CombinedReceipt c = combined(day(4, 7), {{"", asha, "Asha : Pune", Money(50), "Cash"}});
         c.vchNo = QString::number(nextCombinedVoucherNo(db(), Book::Standard));
         c.lines[0].receiptNo = QString::number(nextReceiptNo(db(), Book::Standard));
@@ -150,7 +157,8 @@ TEST_F(ReceiptsFixture, AReceiptGoneUnderItsUpdateIsRefusedAndItsKeyGoesToNoOthe
             deleteReceipts(db(), test::FullRights, {quick});
             deleteCombinedReceipt(db(), test::FullRights, comb);
         } else {
-            exec("UPDATE Voucher SET VchNo = VchNo || '0' WHERE VoucherID IN (?, ?)", {quick, comb});
+            exec("UPDATE Voucher SET VchNo = VchNo || '0' WHERE VoucherID IN (?, ?)",
+                 {quick, comb});
         }
         const qint64 other = saveQuickReceipt(db(), test::FullRights, receipt(ravi, day(4, 8), 40));
         EXPECT_GT(other, std::max(quick, comb));

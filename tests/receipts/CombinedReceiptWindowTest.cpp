@@ -276,7 +276,8 @@ TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
 // A line numbered in one book and the voucher switched to the other by F9: the lines stay, and
 // the save checks each line's number among the receipts of the book it saves to. Under manual
 // numbering the number that book holds is refused by its words, nothing is stored and the lines
-// are kept to change; under automatic numbering the save gives the line that book's next number.
+// are kept to change; under automatic numbering the save gives the line, whose number was the
+// window's proposal, that book's next number and says so.
 TEST_F(CombinedReceiptWindow, TheSaveChecksEachNumberInTheBookItSavesTo)
 {
     test::DialogScript dialogs;
@@ -290,17 +291,22 @@ TEST_F(CombinedReceiptWindow, TheSaveChecksEachNumberInTheBookItSavesTo)
     ASSERT_EQ(w.lblHeader->text(), QStringLiteral("MY RECEIPT"));
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
     const int vouchers = count("SELECT count(*) FROM Voucher");
-    w.txtVchNo->setText(QStringLiteral("1")); // the clerk's own, as the numbering asks
+    w.txtVchNo->setText(QStringLiteral("5")); // the clerk's own, as the numbering asks
     w.cmdSave->click();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Receipt No. : 1 has been entered "
                                                           "already\rAccount: Asha\rDated: "
                                                           "03-06-2024")});
     EXPECT_EQ(count("SELECT count(*) FROM Voucher"), vouchers);
-    EXPECT_EQ(w.LVDr->topLevelItemCount(), 1);
+    // The line is back in the boxes, its number selected to change.
+    EXPECT_EQ(w.LVDr->topLevelItemCount(), 0);
+    EXPECT_EQ(w.txtReceiptNo->selectedText(), QStringLiteral("1"));
 
     exec("UPDATE VoucherNumbering SET Receipt = 'Automatic'");
+    w.cmdAddItemDr->click();
+    ASSERT_EQ(w.LVDr->topLevelItemCount(), 1);
     w.cmdSave->click();
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("My Receipt Transaction Saved"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("My Receipt Transaction Saved as No. 2: No. 1 "
+                                                 "was taken at another counter meanwhile."));
     EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'My Receipt' AND ON1 = 1"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM Tran WHERE TranType = 'My Receipt' AND ON1 = 2"), 1);
 }
@@ -433,6 +439,48 @@ TEST_F(CombinedReceiptWindow, EnterTakesTheNumberProposedWhoeverElseHoldsIt)
     QTest::keyClick(w.txtReceiptNo, Qt::Key_Return);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Receipt No. : 2 has been entered")));
     EXPECT_TRUE(w.txtReceiptNo->hasFocus());
+}
+
+// On a stored voucher Enter in the number box checks the number as on a new one, under every
+// numbering: one another receipt holds is refused and waits selected; one of the voucher's own
+// lines passes, and so does one no receipt holds.
+TEST_F(CombinedReceiptWindow, EnterOnAStoredVoucherRefusesANumberAnotherReceiptHolds)
+{
+    saveSpread(asha, day(6, 3), 10); // receipt 1
+    CombinedReceipt stored;
+    stored.date = day(6, 4);
+    stored.lines = {{QStringLiteral("2"), ravi, QStringLiteral("Ravi"), Money(20), QString()}};
+    const qint64 id = saveCombinedReceipt(db(), test::FullRights, stored);
+    for (const char *scheme : {"Automatic", "Manual", "Not Required"}) {
+        SCOPED_TRACE(scheme);
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {QLatin1String(scheme)});
+        test::DialogScript dialogs;
+        frmCombinedReceipt &w = *open();
+        w.ShowReceiptVoucher(id);
+        // Its line back in the boxes, as a double click brings it.
+        w.LVDr->setCurrentItem(w.LVDr->topLevelItem(0));
+        w.LVDr_DblClick();
+        const struct
+        {
+            const char *typed;
+            bool refused;
+        } cases[] = {{"1", true}, {"2", false}, {"40", false}};
+        for (const auto &c : cases) {
+            const qsizetype shown = dialogs.texts().size();
+            w.txtReceiptNo->setFocus();
+            w.txtReceiptNo->setText(QLatin1String(c.typed));
+            QTest::keyClick(w.txtReceiptNo, Qt::Key_Return);
+            EXPECT_EQ(dialogs.texts().mid(shown),
+                      c.refused ? QStringList{QStringLiteral("Receipt No. : 1 has been entered "
+                                                             "already\rAccount: Asha\rDated: "
+                                                             "03-06-2024")}
+                                : QStringList())
+                << c.typed;
+            if (c.refused) {
+                EXPECT_EQ(w.txtReceiptNo->selectedText(), QLatin1String(c.typed));
+            }
+        }
+    }
 }
 
 } // namespace

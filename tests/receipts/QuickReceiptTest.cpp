@@ -333,17 +333,20 @@ TEST_F(ReceiptsFixture, ChecksBeforeSaving)
         {day(4, 9), asha, "10000000000.01", "0", 0, SaveRefusal::Amount},
         {day(4, 9), asha, "5", "-1", 0, SaveRefusal::Amount},
         {day(4, 9), asha, "0", "2e10", 0, SaveRefusal::Amount},
-        {day(4, 9), asha, "10000000000", "0", 1, std::nullopt}, // the most a shop holds
+        {day(4, 9), asha, "10000000000", "0", 2, std::nullopt}, // the most a shop holds
         {day(4, 9), 0, "5", "0", 0, SaveRefusal::NoCustomer},
-        // Under automatic numbering a number taken is the save's to draw again.
-        {day(4, 9), asha, "5", "0", 0, std::nullopt},
-        {day(4, 9), asha, "0", "5", 1, std::nullopt}, // an update
+        // Under automatic numbering too a number taken that the clerk typed is refused; the
+        // receipt that holds it keeps it.
+        {day(4, 9), asha, "5", "0", 0, SaveRefusal::DuplicateNumber},
+        {day(4, 9), asha, "0", "5", 2, std::nullopt}, // an update
         {QDate(2024, 4, 1), ravi, "0", "5", 0, std::nullopt},
         {QDate(2025, 3, 31), ravi, "5", "0", 0, std::nullopt},
     };
     for (const Case &c : cases) {
         QuickReceipt r;
-        r.number = "1";
+        // No. 1 is the stored receipt's: a new one is given a number of its own, but where the
+        // number is what is checked.
+        r.number = c.voucherId != 0 || c.reason == SaveRefusal::DuplicateNumber ? "1" : "2";
         r.date = c.date;
         r.accountId = c.account;
         r.amount = m(c.amount);
@@ -473,7 +476,7 @@ TEST_F(ReceiptsFixture, ReceiptNumbersAreReadWithoutBlanks)
     r.number = "7 ";
     ASSERT_TRUE(checkQuickReceipt(db(), r));
     EXPECT_EQ(checkQuickReceipt(db(), r)->reason, SaveRefusal::DuplicateNumber);
-    EXPECT_THROW(saveQuickReceipt(db(), test::FullRights, r), ReceiptRefused);
+    EXPECT_THROW(saveQuickReceipt(db(), test::FullRights, r), ReceiptNoRefusal);
 
     CombinedReceipt lines;
     lines.date = day(4, 9);

@@ -1,7 +1,7 @@
-// Receipt numbers are unique in their book. Two counters, each a program of its own, draw the
-// same number for a quick and a combined receipt; the one saved second finds it taken: under
-// automatic numbering its save draws the book's next number, under manual numbering it is
-// refused, whoever the other receipt is for. No number is ever stored twice in the book.
+// Receipt numbers in their book: a stored receipt keeps the number it was given, a number typed
+// that another receipt holds is refused, and only the window's own proposal, taken by another
+// counter (a program of its own) meanwhile, is drawn again and named; drawing at once at two
+// counters never gives one number twice.
 #include "ReceiptsFixture.h"
 
 #include "data/Databases.h"
@@ -123,73 +123,237 @@ TEST(ReceiptCounter, Run)
     data::CloseAllDatabases();
 }
 
-TEST_F(ReceiptNumbers, ACounterFindingItsNumberTakenDrawsAgainOrIsRefused)
+// Books from before the numbers were checked hold receipts that share a number: Ravi's quick
+// receipt (settling his bill) and his line of a combined voucher hold No. 5, as Asha's receipt
+// does. Under every numbering, in both windows:
+// (a) Ravi's receipt saved again as it is, and with a new remark, keeps No. 5 in every row;
+// (b) a number the clerk typed that another receipt holds is refused in the words of the manual
+//     numbering, nothing is written, and the number waits selected in its box;
+// (c) the number the window proposed, taken by another counter (a program of its own) before
+//     the save, is refused under manual numbering, and otherwise stored as the book's next
+//     number, which the message names beside the one taken, and which the print carries.
+TEST_F(ReceiptNumbers, AReceiptKeepsItsNumberATypedTakenOneIsRefusedATakenProposalIsDrawnAgain)
 {
     test::SelfProcess counter(QStringLiteral("ReceiptCounter.Run"),
                               test::SelfProcess::companyEnvironment(app.folder(), data::DataPath));
-    const struct
-    {
-        const char *scheme;
-        bool quickHere; // this counter takes a quick receipt, the other a combined one
-    } cases[] = {{"Automatic", true}, {"Automatic", false}, {"Manual", true}, {"Manual", false}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.scheme) + (c.quickHere ? " quick here" : " combined here"));
-        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {QLatin1String(c.scheme)});
-        test::DialogScript dialogs;
-        // Ravi's receipt of 25.00 here, its number drawn as the clerk comes to it.
-        std::unique_ptr<QWidget> window(
-            ui::createWindow(c.quickHere ? QStringLiteral("frmQuickPayment")
-                                         : QStringLiteral("frmCombinedReceipt")));
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QString drawn;
-        QPushButton *save = nullptr;
-        if (auto *quick = qobject_cast<frmQuickPayment *>(window.get())) {
-            quick->dtpDate->setDate(day(6, 10));
-            quick->txtVchNo->setFocus();
-            drawn = quick->txtVchNo->text();
-            quick->cboAccountName->setCurrentIndex(quick->cboAccountName->findData(ravi));
-            quick->txtPaymentAmount->setText(QStringLiteral("25"));
-            save = quick->cmdSave;
-        } else {
-            auto *combined = qobject_cast<frmCombinedReceipt *>(window.get());
-            ASSERT_TRUE(combined);
-            combined->dtpDate->setDate(day(6, 10));
-            combined->txtReceiptNo->setFocus();
-            drawn = combined->txtReceiptNo->text();
-            combined->cboAccountName->setCurrentIndex(combined->cboAccountName->findData(ravi));
-            combined->txtReceiptAmount->setText(QStringLiteral("25"));
-            combined->cmdAddItemDr->click();
-            ASSERT_EQ(combined->LVDr->topLevelItemCount(), 1);
-            if (combined->txtVchNo->text().isEmpty()) // the clerk's own under manual numbering
-                combined->txtVchNo->setText(QStringLiteral("900"));
-            save = combined->cmdSave;
+    ASSERT_TRUE(data::OpenCompanyListDatabase());
+    order(ravi, "10", day(4, 1), 500, 0);
+    QuickReceipt ashas = receipt(asha, day(6, 1), 10);
+    ashas.number = QStringLiteral("5");
+    saveQuickReceipt(db(), test::FullRights, ashas);
+    const qint64 raviQuick = saveSpread(ravi, day(6, 2), 100);
+    CombinedReceipt lines;
+    lines.date = day(6, 3);
+    lines.vchNo = QStringLiteral("7");
+    lines.lines = {{QStringLiteral("8"), ravi, QStringLiteral("Ravi"), Money(20), QString()}};
+    const qint64 raviCombined = saveCombinedReceipt(db(), test::FullRights, lines);
+    for (const char *table : {"Tran", "Ref"})
+        exec(QStringLiteral("UPDATE %1 SET %2 = 5 WHERE VoucherID IN (?, ?)")
+                 .arg(QLatin1String(table),
+                      QLatin1String(table == QLatin1String("Tran") ? "ON1" : "VchNo")),
+             {raviQuick, raviCombined});
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = '5', PurchaseBillNo = '5' WHERE VoucherID = ?"),
+         {raviQuick});
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM Ref WHERE VoucherID = ?"), {raviQuick}),
+              1);
+    // Every number the voucher's rows hold.
+    const auto numbers = [this](qint64 id) {
+        QStringList held;
+        for (const char *sql :
+             {"SELECT VchNo || '/' || IFNULL(PurchaseBillNo, '') FROM Voucher WHERE VoucherID = ?",
+              "SELECT ON1 FROM Tran WHERE VoucherID = ? ORDER BY rowid",
+              "SELECT VchNo FROM Ref WHERE VoucherID = ?"}) {
+            const db::Recordset rs = db().query(QString::fromLatin1(sql), {id});
+            for (int i = 0; i < rs.recordCount(); ++i)
+                held << db::variantText(rs.row(i).value(0));
         }
-        ASSERT_FALSE(drawn.isEmpty());
-        const QStringList before = raviNumbers();
+        return held;
+    };
+    const QStringList raviQuickNumbers = numbers(raviQuick);
+    const QStringList raviCombinedNumbers = numbers(raviCombined);
+    const QString takenText = QStringLiteral("Receipt No. : %1 has been entered already\r"
+                                             "Account: Asha\rDated: %2");
+    const auto vouchers = [this] { return count(QStringLiteral("SELECT count(*) FROM Voucher")); };
+    // Numbers free as they are typed: above every number the book holds.
+    const auto freeNo = [this](int above) {
+        return QString::number(std::max(nextReceiptNo(db(), Book::Standard),
+                                        nextCombinedVoucherNo(db(), Book::Standard)) +
+                               above);
+    };
 
-        // The other counter stores the same number for Asha meanwhile.
-        counter.send(QStringLiteral("%1 %2 %3")
-                         .arg(c.quickHere ? QStringLiteral("combined") : QStringLiteral("quick"))
-                         .arg(asha)
-                         .arg(drawn));
-        EXPECT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("saved"));
+    for (const char *scheme : {"Automatic", "Manual", "Not Required", "Separate", "Daily"}) {
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {QLatin1String(scheme)});
+        const bool manual = QLatin1String(scheme) == QLatin1String("Manual");
+        for (const bool quick : {true, false}) {
+            SCOPED_TRACE(std::string(scheme) + (quick ? " quick" : " combined"));
+            const auto open = [&] {
+                std::unique_ptr<QWidget> w(
+                    ui::createWindow(quick ? QStringLiteral("frmQuickPayment")
+                                           : QStringLiteral("frmCombinedReceipt")));
+                w->show();
+                QApplication::setActiveWindow(w.get());
+                EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+                return w;
+            };
 
-        save->click();
-        if (QLatin1String(c.scheme) == QLatin1String("Automatic")) {
-            EXPECT_EQ(dialogs.texts().value(0), c.quickHere
-                                                    ? QStringLiteral("Receipt Saved Successfully")
-                                                    : QStringLiteral("Receipt Transaction Saved"));
-            EXPECT_EQ(raviNumbers(), before + QStringList{QString::number(drawn.toInt() + 1)});
-        } else {
-            EXPECT_EQ(dialogs.texts(),
-                      QStringList{QStringLiteral("Receipt No. : %1 has been entered already\r"
-                                                 "Account: Asha\rDated: 10-06-2024")
-                                      .arg(drawn)});
-            EXPECT_EQ(raviNumbers(), before);
+            // (a) Saved again unchanged, then with a new remark.
+            for (const QString &remark :
+                 {QString(), QStringLiteral("Paid in cash, %1").arg(scheme)}) {
+                SCOPED_TRACE(remark.isEmpty() ? "unchanged" : "a new remark");
+                test::DialogScript dialogs;
+                auto window = open();
+                if (auto *q = qobject_cast<frmQuickPayment *>(window.get())) {
+                    q->ModifyFields(raviQuick);
+                    ASSERT_EQ(q->txtVchNo->text(), QStringLiteral("5"));
+                    if (!remark.isEmpty())
+                        q->cboShortNarration->setEditText(remark);
+                    q->cmdSave->click();
+                } else {
+                    auto *c = qobject_cast<frmCombinedReceipt *>(window.get());
+                    c->ShowReceiptVoucher(raviCombined);
+                    ASSERT_EQ(c->LVDr->topLevelItem(0)->text(0), QStringLiteral("5"));
+                    if (!remark.isEmpty())
+                        c->cboLongNarration->setEditText(remark);
+                    c->cmdSave->click();
+                }
+                EXPECT_EQ(dialogs.texts(),
+                          QStringList{quick ? QStringLiteral("Receipt Saved Successfully")
+                                            : QStringLiteral("Receipt Transaction Saved")});
+                EXPECT_EQ(numbers(quick ? raviQuick : raviCombined),
+                          quick ? raviQuickNumbers : raviCombinedNumbers);
+                if (!remark.isEmpty()) {
+                    EXPECT_EQ(db().scalar(QStringLiteral("SELECT LongNarration FROM Voucher WHERE "
+                                                         "VoucherID = ?"),
+                                          {quick ? raviQuick : raviCombined})
+                                  .toString(),
+                              remark);
+                }
+            }
+
+            // (b) A number typed that another receipt holds: Asha's No. 5 in the quick receipt;
+            // in the combined one a number free as the line is added, taken at another counter
+            // before the save.
+            {
+                SCOPED_TRACE("typed and taken");
+                test::DialogScript dialogs;
+                auto window = open();
+                const int before = vouchers();
+                QLineEdit *box = nullptr;
+                QString typed;
+                if (auto *q = qobject_cast<frmQuickPayment *>(window.get())) {
+                    q->dtpDate->setDate(day(6, 10));
+                    q->txtVchNo->setFocus();
+                    typed = QStringLiteral("5");
+                    q->txtVchNo->setText(typed);
+                    q->cboAccountName->setCurrentIndex(q->cboAccountName->findData(ravi));
+                    q->txtPaymentAmount->setText(QStringLiteral("25"));
+                    q->cmdSave->click();
+                    box = q->txtVchNo;
+                    EXPECT_EQ(dialogs.texts(),
+                              QStringList{takenText.arg(typed, QStringLiteral("01-06-2024"))});
+                } else {
+                    auto *c = qobject_cast<frmCombinedReceipt *>(window.get());
+                    c->dtpDate->setDate(day(6, 10));
+                    c->txtVchNo->setFocus();
+                    c->txtVchNo->setText(freeNo(20));
+                    c->txtReceiptNo->setFocus();
+                    typed = freeNo(10);
+                    c->txtReceiptNo->setText(typed);
+                    c->cboAccountName->setCurrentIndex(c->cboAccountName->findData(ravi));
+                    c->txtReceiptAmount->setText(QStringLiteral("25"));
+                    c->cmdAddItemDr->click();
+                    ASSERT_EQ(c->LVDr->topLevelItemCount(), 1);
+                    counter.send(QStringLiteral("quick %1 %2").arg(asha).arg(typed));
+                    ASSERT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("saved"));
+                    c->cmdSave->click();
+                    box = c->txtReceiptNo;
+                    EXPECT_EQ(dialogs.texts(),
+                              QStringList{takenText.arg(typed, QStringLiteral("10-06-2024"))});
+                }
+                EXPECT_EQ(vouchers(), before + (quick ? 0 : 1)); // the other counter's alone
+                EXPECT_EQ(box->text(), typed);
+                EXPECT_EQ(box->selectedText(), typed);
+            }
+
+            // (c) The proposal taken at another counter before the save.
+            {
+                SCOPED_TRACE("the proposal taken");
+                test::DialogScript dialogs;
+                auto window = open();
+                QString proposed, vchProposed;
+                QPushButton *save = nullptr;
+                if (auto *q = qobject_cast<frmQuickPayment *>(window.get())) {
+                    q->dtpDate->setDate(day(6, 10));
+                    q->txtVchNo->setFocus();
+                    proposed = q->txtVchNo->text();
+                    q->cboAccountName->setCurrentIndex(q->cboAccountName->findData(ravi));
+                    q->txtPaymentAmount->setText(QStringLiteral("25"));
+                    save = q->cmdSave;
+                } else {
+                    auto *c = qobject_cast<frmCombinedReceipt *>(window.get());
+                    c->dtpDate->setDate(day(6, 10));
+                    c->txtVchNo->setFocus();
+                    vchProposed = c->txtVchNo->text(); // proposed under automatic numbering
+                    if (manual)
+                        c->txtVchNo->setText(freeNo(20));
+                    c->txtReceiptNo->setFocus();
+                    proposed = c->txtReceiptNo->text();
+                    c->cboAccountName->setCurrentIndex(c->cboAccountName->findData(ravi));
+                    c->txtReceiptAmount->setText(QStringLiteral("25"));
+                    c->cmdAddItemDr->click();
+                    ASSERT_EQ(c->LVDr->topLevelItemCount(), 1);
+                    save = c->cmdSave;
+                }
+                ASSERT_FALSE(proposed.isEmpty());
+                QStringList taken{proposed};
+                if (!vchProposed.isEmpty() && vchProposed != proposed)
+                    taken << vchProposed;
+                for (const QString &number : taken) {
+                    counter.send(QStringLiteral("quick %1 %2").arg(asha).arg(number));
+                    ASSERT_EQ(counter.waitFor(QStringLiteral("result")), QStringLiteral("saved"));
+                }
+                const int before = vouchers();
+                save->click();
+                if (manual) {
+                    EXPECT_EQ(dialogs.texts(),
+                              QStringList{takenText.arg(proposed, QStringLiteral("10-06-2024"))});
+                    EXPECT_EQ(vouchers(), before);
+                    continue;
+                }
+                ASSERT_EQ(vouchers(), before + 1);
+                const qint64 saved =
+                    db().scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher")).toLongLong();
+                const QString stored =
+                    Money::fromVariant(db().scalar(QStringLiteral("SELECT ON1 FROM Tran WHERE "
+                                                                  "VoucherID = ?"),
+                                                   {saved}))
+                        .toText();
+                EXPECT_EQ(stored,
+                          QString::number(std::max(proposed.toInt(), vchProposed.toInt()) + 1));
+                QString told = QStringLiteral(" as No. %1: No. %2 was").arg(stored, proposed);
+                if (!vchProposed.isEmpty()) {
+                    const QString vch = db().scalar(QStringLiteral("SELECT VchNo FROM Voucher "
+                                                                   "WHERE VoucherID = ?"),
+                                                    {saved})
+                                            .toString();
+                    EXPECT_NE(vch, vchProposed);
+                    told = QStringLiteral(" as Vch No. %1, No. %2: Vch No. %3, No. %4 were")
+                               .arg(vch, stored, vchProposed, proposed);
+                }
+                EXPECT_EQ(dialogs.texts().value(0),
+                          (quick ? QStringLiteral("Receipt Saved Successfully")
+                                 : QStringLiteral("Receipt Transaction Saved")) +
+                              told + QStringLiteral(" taken at another counter meanwhile."));
+                if (quick) {
+                    EXPECT_EQ(data::CompanyListDb()
+                                  .scalar(QStringLiteral("SELECT T10 FROM Printing"))
+                                  .toString(),
+                              stored);
+                }
+            }
+            // Only the numbers the older books shared are held twice.
+            EXPECT_EQ(repeated(), QStringList{QStringLiteral("5")});
         }
-        EXPECT_EQ(repeated(), QStringList());
     }
     EXPECT_TRUE(counter.finish());
 }
