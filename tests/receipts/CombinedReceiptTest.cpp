@@ -190,3 +190,46 @@ TEST_F(ReceiptsFixture, AReceiptGoneUnderItsUpdateIsRefusedAndItsKeyGoesToNoOthe
         EXPECT_EQ(rows(), before);
     }
 }
+
+// A combined receipt's Vch No. is checked free among the vouchers of its book at the save: one
+// typed that another voucher holds (a quick receipt's No. 5 here) is refused under every
+// numbering, nothing written; the same number as the window's proposal is drawn again, but under
+// manual numbering; a stored voucher keeps its own, whatever other voucher holds it too.
+TEST_F(ReceiptsFixture, TheVchNoTakenIsRefusedUnlessItWasTheProposal)
+{
+    QuickReceipt quick = receipt(asha, day(4, 5), 10);
+    quick.number = QStringLiteral("5");
+    saveQuickReceipt(db(), test::FullRights, quick);
+    CombinedReceipt c = combined(day(4, 6), {{"", ravi, "Ravi : Nashik", Money(20), ""}});
+    c.vchNo = QStringLiteral("5");
+    for (const char *scheme : {"Automatic", "Manual", "Not Required", "Daily"}) {
+        SCOPED_TRACE(scheme);
+        const bool manual = QLatin1String(scheme) == QLatin1String("Manual");
+        exec(QStringLiteral("UPDATE VoucherNumbering SET Receipt = ?"), {QLatin1String(scheme)});
+        c.lines[0].receiptNo = manual ? QStringLiteral("30") : QString();
+        const int vouchers = count(QStringLiteral("SELECT count(*) FROM Voucher"));
+        for (const QString &proposed : {QString(), QStringLiteral("5")}) {
+            c.proposedVchNo = proposed;
+            try {
+                const qint64 id = saveCombinedReceipt(db(), test::FullRights, c);
+                EXPECT_FALSE(proposed.isEmpty() || manual);
+                EXPECT_EQ(loadCombinedReceipt(db(), id).vchNo,
+                          QString::number(nextCombinedVoucherNo(db(), Book::Standard) - 1));
+                deleteCombinedReceipt(db(), test::FullRights, id);
+            } catch (const ReceiptNoRefusal &refusal) {
+                EXPECT_TRUE(proposed.isEmpty() || manual);
+                EXPECT_EQ(refusal.text, VchNoTakenText);
+                EXPECT_EQ(refusal.line, -1);
+            }
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Voucher")), vouchers);
+        }
+    }
+    c.vchNo = QStringLiteral("6");
+    c.proposedVchNo.clear();
+    const qint64 id = saveCombinedReceipt(db(), test::FullRights, c);
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = '5' WHERE VoucherID = ?"), {id});
+    CombinedReceipt again = loadCombinedReceipt(db(), id);
+    again.longNarration = QStringLiteral("Counter 2");
+    saveCombinedReceipt(db(), test::FullRights, again);
+    EXPECT_EQ(loadCombinedReceipt(db(), id).vchNo, QStringLiteral("5"));
+}
