@@ -9,7 +9,7 @@ LORVANE_PACKAGES=(
   libzbar-dev poppler-utils
   libcups2-dev cups-daemon cups-client
   xvfb openbox x11-utils qt6-qpa-plugins
-  unzip
+  unzip faketime
   fonts-liberation fonts-crosextra-carlito
   fonts-lohit-deva fonts-lohit-taml fonts-symbola
 )

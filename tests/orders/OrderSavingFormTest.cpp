@@ -11,11 +11,14 @@
 #include "orders/Windows.h"
 #include "orders/frmOrderFormGST1.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/AppFixture.h" // readable QString failures
 #include "support/DialogScript.h"
+#include "support/FakeTime.h"
 #include "support/SelfProcess.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,22 @@
 using namespace orders;
 
 namespace {
+
+// A new order for ABC TRADERS with a line of two shirts, not saved yet.
+void enterTwoShirts(frmOrderFormGST1 &form)
+{
+    QTest::mouseClick(form.cmdNew, Qt::LeftButton);
+    form.txtAccountName->setFocus();
+    QTest::keyClicks(form.txtAccountName, QStringLiteral("abc traders"));
+    QTest::keyClick(form.txtAccountName, Qt::Key_Return);
+    ASSERT_EQ(form.accountId(), 1);
+    form.txtQty->setText(QStringLiteral("2"));
+    form.txtItemName->setFocus();
+    QTest::keyClicks(form.txtItemName, QStringLiteral("SH"));
+    QTest::keyClick(form.txtItemName, Qt::Key_Return);
+    QTest::mouseClick(form.cmdAddItem, Qt::LeftButton);
+    ASSERT_EQ(form.LV1->topLevelItemCount(), 1);
+}
 
 class OrderSavingForm : public orders_test::OrderFixture
 {
@@ -56,21 +75,7 @@ protected:
             db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
         open();
     }
-    // A new order for ABC TRADERS with a line of two shirts, not saved yet.
-    void enterTwoShirts()
-    {
-        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
-        form->txtAccountName->setFocus();
-        QTest::keyClicks(form->txtAccountName, QStringLiteral("abc traders"));
-        QTest::keyClick(form->txtAccountName, Qt::Key_Return);
-        ASSERT_EQ(form->accountId(), 1);
-        form->txtQty->setText(QStringLiteral("2"));
-        form->txtItemName->setFocus();
-        QTest::keyClicks(form->txtItemName, QStringLiteral("SH"));
-        QTest::keyClick(form->txtItemName, Qt::Key_Return);
-        QTest::mouseClick(form->cmdAddItem, Qt::LeftButton);
-        ASSERT_EQ(form->LV1->topLevelItemCount(), 1);
-    }
+    void enterTwoShirts() { ::enterTwoShirts(*form); }
     void open()
     {
         form =
@@ -601,4 +606,128 @@ TEST_F(OrderSavingForm, AnOrderNumberIsNoLongerThanItsBarcodePrintsWhole)
     }
     EXPECT_NO_THROW(saveOrder(db(), test::FullRights, policy(), order(atTheBound)));
     EXPECT_EQ(scalar(QStringLiteral("SELECT VchNo FROM Voucher")).toString(), atTheBound);
+}
+
+namespace {
+
+// The clerk's steps at the form of the counter left open over midnight, as a program of its
+// own whose clock libfaketime sets going at 23:59:50 on the last day of the company's year. It
+// is handed the id of an order of May, and says the order date (and the delivery date) shown at
+// each step.
+void midnightCounter(qint64 olderOrder)
+{
+    auto *form =
+        qobject_cast<frmOrderFormGST1 *>(ui::createWindow(QStringLiteral("frmOrderFormGST1")));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    test::DialogScript dialogs;
+    const auto say = [form](const char *step, bool delivery) {
+        QString shown = form->dtpDate->date().toString(Qt::ISODate);
+        if (delivery)
+            shown += u' ' + form->dtpDeliveryDate->date().toString(Qt::ISODate);
+        test::SelfProcess::say(QString::fromLatin1(step), shown);
+    };
+    const auto saveAs = [&](const char *number) {
+        form->txtVchNo->setText(QString::fromLatin1(number));
+        dialogs.answer(ui::Answer::Ok); // saved
+        dialogs.answer(ui::Answer::No); // no print
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    };
+    const auto cancel = [&] {
+        dialogs.answer(ui::Answer::Yes);
+        QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+    };
+    const auto clickNew = [&] {
+        cancel();
+        QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+    };
+    say("loaded", false);
+    enterTwoShirts(*form);
+    say("new", true);
+    // The order on screen is saved after midnight.
+    QDeadlineTimer deadline(60000);
+    const QDate opened = QDate::currentDate();
+    while (QDate::currentDate() == opened && !deadline.hasExpired())
+        QTest::qWait(100);
+    test::SelfProcess::say(QStringLiteral("midnight"), QDate::currentDate().toString(Qt::ISODate));
+    saveAs("101");
+    // The year ended yesterday: New falls back to the latest document's day, also after an
+    // order of May was opened.
+    form->ModifyFields(olderOrder);
+    say("opened", false);
+    clickNew();
+    say("year ended", true);
+    cancel();
+    // The year runs on: New takes the new day, and so it does after the order of May.
+    data::CompanyDb().execute(QStringLiteral("UPDATE FinancialYear SET EndDate = ?"),
+                              {QDate(2027, 3, 31)});
+    enterTwoShirts(*form);
+    say("new day", true);
+    saveAs("102");
+    form->ModifyFields(olderOrder);
+    clickNew();
+    say("after the older", true);
+    cancel();
+    delete form;
+}
+
+} // namespace
+
+TEST(OrderFormAtMidnight, Run)
+{
+    if (!test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by OrderSavingForm.NewAndTheOpeningTakeTheWorkingDayAcrossMidnight";
+    registerOrdersWindows();
+    data::CurrentUserPosition = QStringLiteral("Clerk");
+    data::ModifyMode = 0;
+    midnightCounter(test::SelfProcess::listen().toLongLong());
+    ui::clearWindowRegistry();
+    data::CloseAllDatabases();
+}
+
+// The form of a counter left open over midnight (a program of its own, its clock set going at
+// 23:59:50 on the last day of the year by libfaketime): the order begun before midnight and
+// saved after it keeps the day on screen; New after midnight, with the year ended, shows the
+// day the working day falls back to (the latest document's), not the order of May opened
+// before; with the year running on, New shows and stores the new day, its delivery date two
+// days on, and so again after the order of May was opened.
+TEST_F(OrderSavingForm, NewAndTheOpeningTakeTheWorkingDayAcrossMidnight)
+{
+    const QString library = test::fakeTimeLibrary();
+    ASSERT_FALSE(library.isEmpty()) << "the faketime package is not installed";
+    exec(QStringLiteral("DELETE FROM FinancialYear"));
+    exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+         {QDate(2026, 4, 1), QDate(2026, 6, 30)});
+    exec(QStringLiteral("UPDATE Options SET ON1 = 2"));
+    OrderRecord may = order(QStringLiteral("3"));
+    may.date = may.payment.chequeDate = QDate(2026, 5, 10);
+    may.deliveryDate = QDate(2026, 5, 12);
+    const qint64 older = saveOrder(db(), test::FullRights, policy(), may).voucherId;
+
+    auto environment = test::SelfProcess::companyEnvironment(app.folder(), data::DataPath);
+    environment.insert(test::fakeTimeEnvironment(library, QStringLiteral("2026-06-30 23:59:50")));
+    test::SelfProcess counter(QStringLiteral("OrderFormAtMidnight.Run"), environment);
+    counter.send(QString::number(older));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("loaded")), QStringLiteral("2026-06-30"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("new")), QStringLiteral("2026-06-30 2026-07-02"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("midnight")), QStringLiteral("2026-07-01"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("opened")), QStringLiteral("2026-05-10"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("year ended")),
+              QStringLiteral("2026-06-30 2026-07-02"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("new day")), QStringLiteral("2026-07-01 2026-07-03"));
+    EXPECT_EQ(counter.waitFor(QStringLiteral("after the older")),
+              QStringLiteral("2026-07-01 2026-07-03"));
+    EXPECT_TRUE(counter.finish());
+    const db::Recordset stored = db().query(
+        QStringLiteral("SELECT VchNo, Date, DeliveryDate FROM Voucher WHERE VchNo IN ('101', "
+                       "'102') ORDER BY VchNo"));
+    ASSERT_EQ(stored.recordCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(stored.at(i, QStringLiteral("VchNo")).toString().toStdString());
+        const QDate day = i == 0 ? QDate(2026, 6, 30) : QDate(2026, 7, 1);
+        EXPECT_EQ(db::variantDate(stored.at(i, QStringLiteral("Date"))), day);
+        EXPECT_EQ(db::variantDate(stored.at(i, QStringLiteral("DeliveryDate"))), day.addDays(2));
+    }
 }
