@@ -24,10 +24,12 @@ QString checkedCombinedVchNo(db::Database &database, CombinedReceipt &receipt,
                              const QString &numbering)
 {
     if (receipt.voucherId != 0) {
-        const QString stored = db::variantText(database.scalar(
-            QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {receipt.voucherId}));
-        if (keepsStoredNumber(receipt.vchNo, stored))
-            return stored;
+        const db::Recordset stored = database.query(
+            QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+            {receipt.voucherId, receiptType(receipt.book)});
+        if (!stored.isEmpty() &&
+            keepsStoredNumber(receipt.vchNo, stored.text(QStringLiteral("VchNo"))))
+            return stored.text(QStringLiteral("VchNo"));
     }
     const EmptyReceiptNo empty = emptyReceiptNo(numbering);
     const auto drawn = [&] {
@@ -47,15 +49,17 @@ QString checkedCombinedVchNo(db::Database &database, CombinedReceipt &receipt,
     return numberText(receipt.vchNo);
 }
 
-// The receipt numbers the stored voucher's lines hold, as its lines show them ("0" for none).
-QStringList storedLineNumbers(db::Database &database, qint64 voucherId)
+// The receipt numbers the stored voucher's lines hold in the book it is saved to, as its lines
+// show them ("0" for none).
+QStringList storedLineNumbers(db::Database &database, const CombinedReceipt &receipt)
 {
     QStringList numbers;
-    if (voucherId == 0)
+    if (receipt.voucherId == 0)
         return numbers;
     const db::Recordset stored = database.query(
-        QStringLiteral("SELECT ON1 FROM Tran WHERE VoucherID = ? AND DC = 'C' ORDER BY rowid"),
-        {voucherId});
+        QStringLiteral("SELECT ON1 FROM Tran WHERE VoucherID = ? AND DC = 'C' AND TranType = ? "
+                       "ORDER BY rowid"),
+        {receipt.voucherId, receiptType(receipt.book)});
     for (int i = 0; i < stored.recordCount(); ++i)
         numbers << Money::fromVariant(stored.at(i, QStringLiteral("ON1"))).toText();
     return numbers;
@@ -74,7 +78,7 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
     const QString numbering = receiptNumbering(database);
     const bool manual = numbering == QLatin1String("Manual");
     const EmptyReceiptNo empty = emptyReceiptNo(numbering);
-    QStringList stored = storedLineNumbers(database, receipt.voucherId);
+    QStringList stored = storedLineNumbers(database, receipt);
     QVector<bool> kept(receipt.lines.size(), false);
     QSet<qint64> used;
     // Every number typed, before any is drawn above them.

@@ -60,22 +60,22 @@ bool isZeroReceipt(const QuickReceipt &r)
 }
 const QString ZeroReceiptText = QStringLiteral("Amount can not be zero");
 
-// The number a stored receipt is kept under, as every row of it holds it.
+// The number a stored receipt is kept under, as every row of it holds it, in its book.
 struct StoredQuickNo
 {
     QString vchNo;
     QString billNo; // PurchaseBillNo, as typed when it was given
     QVariant on1;   // the postings' and the adjustments' number
 };
-std::optional<StoredQuickNo> storedQuickNo(db::Database &database, qint64 voucherId)
+std::optional<StoredQuickNo> storedQuickNo(db::Database &database, const QuickReceipt &r)
 {
-    if (voucherId == 0)
+    if (r.voucherId == 0)
         return std::nullopt;
     const db::Recordset rs = database.query(
         QStringLiteral("SELECT v.VchNo, v.PurchaseBillNo, (SELECT t.ON1 FROM Tran t WHERE "
                        "t.VoucherID = v.VoucherID ORDER BY t.rowid LIMIT 1) AS ON1 "
-                       "FROM Voucher v WHERE v.VoucherID = ?"),
-        {voucherId});
+                       "FROM Voucher v WHERE v.VoucherID = ? AND v.TransactionType = ?"),
+        {r.voucherId, receiptType(r.book)});
     if (rs.isEmpty())
         return std::nullopt;
     StoredQuickNo stored{rs.text(QStringLiteral("VchNo")),
@@ -100,7 +100,7 @@ QuickNumberCheck checkQuickNumber(db::Database &database, const QuickReceipt &r,
                                   const QString &numbering)
 {
     QuickNumberCheck check;
-    if (auto stored = storedQuickNo(database, r.voucherId);
+    if (auto stored = storedQuickNo(database, r);
         stored && keepsStoredNumber(r.number, stored->vchNo)) {
         check.kept = stored;
         return check;

@@ -348,7 +348,8 @@ void frmCombinedReceipt::NextCombinedReceiptNo()
             NextReceiptCounter = nextReceiptNo(data::CompanyDb(), book());
         const QString proposed =
             NextReceiptCounter > MaxReceiptNo ? QString() : QString::number(NextReceiptCounter);
-        m_proposedReceiptNos << proposed;
+        if (!m_proposedReceiptNos.contains(proposed))
+            m_proposedReceiptNos << proposed;
         txtReceiptNo->setText(proposed);
         txtReceiptNo->selectAll();
     } catch (const db::DbError &e) {

@@ -71,53 +71,35 @@ protected:
 };
 
 // Another counter: "quick <account> <number>" saves a quick receipt of 10.00 under that number,
-// "draw <account> <count>" that many with the number left for the save to draw,
-// "combined <account> <number>" a combined receipt of one such line; each says how it went.
+// "draw <account> <count>" that many with the number left for the save to draw; each says how it
+// went.
 TEST(ReceiptCounter, Run)
 {
     if (!test::SelfProcess::openHandedCompany())
-        GTEST_SKIP() << "run by ReceiptNumbers.ACounterFindingItsNumberTakenDrawsAgainOrIsRefused";
+        GTEST_SKIP() << "run by the ReceiptNumbers tests";
     db::Database &db = data::CompanyDb();
     for (QString command = test::SelfProcess::listen(); !command.isEmpty();
          command = test::SelfProcess::listen()) {
         const QStringList words = command.split(QLatin1Char(' '));
         const qint64 account = words.value(1).toLongLong();
-        const QString number = words.value(2);
-        const QString name =
+        const bool drawn = words.first() == QLatin1String("draw");
+        QuickReceipt r;
+        r.number = drawn ? QString() : words.value(2);
+        r.date = day(6, 10);
+        r.accountId = account;
+        r.accountText =
             db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
                       {account})
                 .toString();
+        r.amount = Money(10);
         try {
-            if (words.first() == QLatin1String("draw")) {
-                // "draw <account> <count>": that many receipts, each with its box left empty.
-                for (int i = 0; i < number.toInt(); ++i) {
-                    QuickReceipt r;
-                    r.date = day(6, 10);
-                    r.accountId = account;
-                    r.accountText = name;
-                    r.amount = Money(10);
-                    saveQuickReceipt(db, test::FullRights, r);
-                }
-            } else if (words.first() == QLatin1String("quick")) {
-                QuickReceipt r;
-                r.number = number;
-                r.date = day(6, 10);
-                r.accountId = account;
-                r.accountText = name;
-                r.amount = Money(10);
+            for (int i = 0; i < (drawn ? words.value(2).toInt() : 1); ++i)
                 saveQuickReceipt(db, test::FullRights, r);
-            } else {
-                CombinedReceipt r;
-                r.date = day(6, 10);
-                r.vchNo = number;
-                r.lines = {{number, account, name, Money(10), QString()}};
-                saveCombinedReceipt(db, test::FullRights, r);
-            }
             test::SelfProcess::say(QStringLiteral("result"), QStringLiteral("saved"));
-        } catch (const ReceiptRefused &r) {
-            test::SelfProcess::say(QStringLiteral("result"), r.message());
-        } catch (const platform::Refusal &r) {
-            test::SelfProcess::say(QStringLiteral("result"), r.text);
+        } catch (const ReceiptRefused &refused) {
+            test::SelfProcess::say(QStringLiteral("result"), refused.message());
+        } catch (const platform::Refusal &refused) {
+            test::SelfProcess::say(QStringLiteral("result"), refused.text);
         }
     }
     data::CloseAllDatabases();
