@@ -498,7 +498,6 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
     }
     receipts::CombinedReceipt onAccount;
     onAccount.date = day.addDays(4);
-    onAccount.vchNo = QString::number(dayIndex + 1);
     onAccount.longNarration = QStringLiteral("Money on account");
     for (int i = 0; i < shape.ordersPerDay; ++i) {
         if (!historyOnAccount(i))
@@ -509,6 +508,9 @@ inline void bookDay(db::Database &d, const Shape &shape, const QDate &day, int d
                                 i % 20 == 7 ? QStringLiteral("UPI") : QStringLiteral("Cash")});
     }
     if (!onAccount.lines.isEmpty()) {
+        // Its Vch No. is free among the book's vouchers: its first line's receipt number, which
+        // no quick receipt holds, running on from day to day as the receipts' numbers do.
+        onAccount.vchNo = onAccount.lines.first().receiptNo;
         receipts::saveCombinedReceipt(d, QString(), onAccount);
         data::RepairReceipts(d);
     }

@@ -243,7 +243,11 @@ protected:
         if (!form)
             return 0;
         QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        // New dates the order on the working day; the clerk dates it on the day booked, and
+        // the delivery date as many days on as New gave it.
+        const qint64 toDelivery = form->dtpDate->date().daysTo(form->dtpDeliveryDate->date());
         form->dtpDate->setDate(day);
+        form->dtpDeliveryDate->setDate(day.addDays(toDelivery));
         form->txtVchNo->setText(number);
         type(form->txtAccountName, customer);
         enter(form->txtAccountName);

@@ -489,8 +489,9 @@ public:
         return figures;
     }
 
-    // The party's payment in the quick receipt, the box "Receipt Saved Successfully" held; the
-    // receipt prints as the options say.
+    // The party's payment in the quick receipt, the box "Receipt Saved Successfully" held (the
+    // number proposed may have been taken at the other counter meanwhile: the box then names the
+    // one stored); the receipt prints as the options say.
     QStringList quickReceipt(const QString &, const Party &p)
     {
         auto *w = opened<frmQuickPayment>("frmQuickPayment");
@@ -506,11 +507,17 @@ public:
         QTest::keyClick(w->txtDiscountAmount, Qt::Key_Return);
         for (int i = 0; i < 10 && w->fraRef->isVisible(); ++i)
             QTest::keyClick(w->GridRef, Qt::Key_Return);
+        QString saved;
         {
             const auto dialogs = holding(QStringLiteral("Receipt Saved Successfully"));
             w->cmdSave->click();
-            EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Receipt Saved Successfully")))
-                << dialogs->texts().join(QStringLiteral(" / ")).toStdString();
+            const QStringList texts = dialogs->texts();
+            const auto box = std::find_if(texts.cbegin(), texts.cend(), [](const QString &t) {
+                return t.startsWith(QStringLiteral("Receipt Saved Successfully"));
+            });
+            EXPECT_NE(box, texts.cend()) << texts.join(QStringLiteral(" / ")).toStdString();
+            if (box != texts.cend())
+                saved = *box;
         }
         closeEveryWindow();
         const qint64 receipt =
@@ -519,6 +526,11 @@ public:
                                        "TransactionType = 'Receipt' AND AccountID = ?"),
                         {p.accountId})
                 .toLongLong();
+        if (saved != QLatin1String("Receipt Saved Successfully")) {
+            EXPECT_TRUE(saved.startsWith(
+                QStringLiteral("Receipt Saved Successfully as No. %1: ").arg(numberOf(receipt))))
+                << saved.toStdString();
+        }
         return {numberOf(receipt), p.customer, p.paid + QStringLiteral(".00")};
     }
 

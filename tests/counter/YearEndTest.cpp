@@ -101,7 +101,7 @@ protected:
                            .toLongLong();
         receipts::CombinedReceipt combined;
         combined.date = March;
-        combined.vchNo = QStringLiteral("1");
+        combined.vchNo = QStringLiteral("31"); // a number no other receipt holds
         combined.lines = {{QString(), 1, QStringLiteral("ASHA RAO"), Money(20), QString()}};
         marchCombined = receipts::saveCombinedReceipt(db(), test::FullRights, combined);
         for (const qint64 made : {marchBill, wholeReceipt, marchReceipt, marchCombined})
@@ -317,8 +317,9 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     ASSERT_FALSE(march.isEmpty());
 
     // Today, in the year 2024-25 that has ended: each new bill or receipt is refused, dated
-    // today, with the words that say how to go on, nothing written; an order is booked. The
-    // receipts are tried first, while March holds the latest document.
+    // today, with the words that say how to go on, nothing written; the order form opens on the
+    // working day, which falls back to the latest document's (20 March), and an order dated
+    // today is booked. The receipts are tried first, while March holds the latest document.
     const auto refusedBeforeTheMove = [this, &today](const char *what, const Done &done,
                                                      const QStringList &rows) {
         SCOPED_TRACE(what);
@@ -331,7 +332,7 @@ TEST_P(YearEnd, EveryBillAndReceiptWindowBeforeAndAfterTheYearIsMoved)
     refusedBeforeTheMove("a combined receipt", combinedReceipt(), inMarch);
     {
         auto *form = openActive<OrderFormWindow>("frmOrderFormGST1");
-        EXPECT_EQ(form->dtpDate->date(), today);
+        EXPECT_EQ(form->dtpDate->date(), March);
         closeWindows();
     }
     const qint64 april = bookOrder(QStringLiteral("A1"), QStringLiteral("ASHA RAO"), {{"1", "SH"}});
