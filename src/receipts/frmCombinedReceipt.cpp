@@ -721,14 +721,15 @@ void frmCombinedReceipt::cmdSave_Click()
         const CombinedReceipt stored = loadCombinedReceipt(data::CompanyDb(), saved);
         QVector<RedrawnNumber> redrawn;
         const auto told = [&redrawn](const QString &caption, const QString &sent,
-                                     const QString &kept) {
-            if (isReceiptNumber(sent) && !keepsStoredNumber(sent, kept))
+                                     const QStringList &proposed, const QString &kept) {
+            if (isProposedNumber(sent, proposed) && !keepsStoredNumber(sent, kept))
                 redrawn.append({caption, sent.trimmed(), kept});
         };
-        told(VchNoCaption, r.vchNo, stored.vchNo);
+        told(VchNoCaption, r.vchNo, {r.proposedVchNo}, stored.vchNo);
         txtVchNo->setText(stored.vchNo);
         for (int i = 0; i < r.lines.size() && i < stored.lines.size(); ++i) {
-            told(QStringLiteral("No."), r.lines[i].receiptNo, stored.lines[i].receiptNo);
+            told(QStringLiteral("No."), r.lines[i].receiptNo, r.proposedReceiptNos,
+                 stored.lines[i].receiptNo);
             r.lines[i].receiptNo = stored.lines[i].receiptNo;
             if (QTreeWidgetItem *item = LVDr->topLevelItem(i))
                 item->setText(ColReceiptNo, stored.lines[i].receiptNo);

@@ -825,7 +825,7 @@ void frmQuickPayment::cmdSave_Click()
         r.number = quickReceiptNo(data::CompanyDb(), saved);
         txtVchNo->setText(r.number);
         QVector<RedrawnNumber> redrawn;
-        if (isReceiptNumber(sent) && !keepsStoredNumber(sent, r.number))
+        if (isProposedNumber(sent, m_proposed) && !keepsStoredNumber(sent, r.number))
             redrawn.append({QStringLiteral("No."), sent, r.number});
         // The staged print is of the receipt just saved, whatever the day list has ticked, and
         // is made of the rows read back now, whatever another counter stages while the
