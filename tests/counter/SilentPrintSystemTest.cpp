@@ -181,10 +181,11 @@ public:
     // within the limit and a little, no dialog, the window painting meanwhile and deaf to keys.
     void printToNoAnswer(report::ViewerWidget *viewer, const QString &report, bool byCtrlP)
     {
-        QWidget *window = viewer->window();
+        // The preview may close under a key typed meanwhile: it is held by a guard.
+        const QPointer<QWidget> window = viewer->window();
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QAbstractButton *print = viewer->printButton();
+        const QPointer<QAbstractButton> print = viewer->printButton();
         print->setFocus();
         const QPointer<QWidget> focusBefore = QApplication::focusWidget();
         test::DialogScript dialogs(test::DialogScript::Boxes::Real);
@@ -214,8 +215,10 @@ public:
         // What a clerk types while he waits: it would press Export, print again or close the
         // preview, and once the box is up, answer it before he has read it.
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
-                            key);
+            if (!window)
+                break;
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), key);
             QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
         }
         EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.count() > 0; }, 30000));
@@ -224,7 +227,7 @@ public:
                                     test::DialogScript::DeadlineMs));
         EXPECT_LE(ticks.longest, 250) << "the window stopped painting";
         EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(QLatin1String(" | ")).toStdString();
-        EXPECT_TRUE(window->isVisible()) << "a key typed meanwhile closed the preview";
+        ASSERT_TRUE(window && window->isVisible()) << "a key typed meanwhile closed the preview";
         EXPECT_TRUE(print->isEnabled());
         EXPECT_TRUE(dialogs.windowBack());
         EXPECT_EQ(QApplication::focusWidget(), focusBefore.data())
@@ -263,8 +266,11 @@ TEST_F(SilentPrintSystem, EveryPreviewShowsItsPagesSaysNothingPrintedAndExportsM
             EXPECT_LE(shown.elapsed(), 2000) << "the preview came late";
         }
 
+        const QPointer<report::ViewerWidget> open(viewer);
         printToNoAnswer(viewer, path.report, false);
+        ASSERT_TRUE(open);
         printToNoAnswer(viewer, path.report, true);
+        ASSERT_TRUE(open);
 
         const QString pdf = exports.filePath(QString::number(walked) + QStringLiteral(".pdf"));
         {
