@@ -9,9 +9,13 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 #ifdef LORVANE_PRINT_SYSTEM
 #include "platform/print/PrintSystem.h"
@@ -91,23 +95,26 @@ const auto DialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 // The options Qt's own print engine would send with the job: the page size by the printer's
 // name for it, copies, collation, sides and the dialog's own choices. The orientation is the
 // pages' own: a landscape layout's pages are written landscape. (Qt's engine also names
-// "landscape", without a value, which the print system reads as false.)
-QList<platform::print::JobOption> jobOptionsOf(QPrinter &printer)
+// "landscape", without a value, which the print system reads as false.) A print straight to the
+// default printer has no printer of Qt's made for it: its copies are collated, and its sides are
+// the queue's own.
+QList<platform::print::JobOption> jobOptionsOf(const QPageLayout &layout, int copies,
+                                               QPrinter *printer)
 {
     QList<platform::print::JobOption> options;
     const auto add = [&options](const QByteArray &name, const QByteArray &value) {
         options.append(platform::print::JobOption(name, value));
     };
-    const QPageLayout layout = printer.pageLayout();
     add("media", layout.pageSize().key().toUtf8());
-    const int copies = printer.copyCount();
     if (copies > 1) {
         add("copies", QByteArray::number(copies));
-        if (printer.collateCopies())
+        if (!printer || printer->collateCopies())
             add("Collate", "True");
     }
+    if (!printer)
+        return options;
     const bool portrait = layout.orientation() == QPageLayout::Portrait;
-    switch (printer.duplex()) {
+    switch (printer->duplex()) {
     case QPrinter::DuplexNone:
         add("sides", "one-sided");
         break;
@@ -121,7 +128,7 @@ QList<platform::print::JobOption> jobOptionsOf(QPrinter &printer)
         add("sides", "two-sided-short-edge");
         break;
     }
-    if (QPrintEngine *engine = printer.printEngine()) {
+    if (QPrintEngine *engine = printer->printEngine()) {
         const QStringList chosen = engine->property(DialogJobOptions).toStringList();
         for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
             add(chosen.at(i).toUtf8(), chosen.at(i + 1).toUtf8());
@@ -162,11 +169,9 @@ PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &noti
                                QWidget *parent)
 {
     namespace print = platform::print;
-    // Every question of this print shares one limit; Qt's own print plugin is asked nothing
-    // (the printer made for a direct print) until the scheduler has answered within it.
+    // Every question of this print shares one limit; Qt's own print plugin is asked nothing.
     print::Session session(printSystemLimit());
     QString name;
-    std::unique_ptr<QPrinter> direct;
     if (chosen) {
         name = chosenName.isEmpty() ? chosen->printerName() : chosenName;
     } else {
@@ -194,26 +199,30 @@ PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &noti
         return notPrinted(notice, thePrinter(name) + QStringLiteral(" does not accept jobs"),
                           parent);
 
-    // The printer as Qt would have printed on it: the document's paper and orientation by
-    // that printer's names, and the copies and pages asked.
-    if (!chosen) {
-        direct = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        direct->setPrinterName(name);
-        direct->setCopyCount(copies);
+    // The document's paper and orientation, and the copies and pages asked: on the printer the
+    // dialog set up, as Qt would have printed on it; straight to the default printer, as the
+    // document has them, with no printer of Qt's made (its print plugin would ask the print
+    // system again, with no limit).
+    QPageLayout layout = document.pageLayout;
+    int first = 1, last = document.pageCount();
+    QString title = document.title;
+    if (chosen) {
+        chosen->setFullPage(true);
+        chosen->setPageLayout(document.pageLayout);
+        if (!document.title.isEmpty())
+            chosen->setDocName(document.title);
+        layout = chosen->pageLayout();
+        copies = chosen->copyCount();
+        title = chosen->docName();
+        std::tie(first, last) = document.pagesAsked(*chosen);
     }
-    QPrinter &printer = chosen ? *chosen : *direct;
-    printer.setFullPage(true);
-    printer.setPageLayout(document.pageLayout);
-    if (!document.title.isEmpty())
-        printer.setDocName(document.title);
-    const auto [first, last] = document.pagesAsked(printer);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     if (!document.writePdf(pdf, first, last))
         return notPrinted(
             notice, QStringLiteral("it could not be made ready for ") + thePrinter(name), parent);
     const print::Submission job =
-        session.submitPdf(name, pdf.data(), printer.docName(), jobOptionsOf(printer));
+        session.submitPdf(name, pdf.data(), title, jobOptionsOf(layout, copies, chosen));
     if (job.unanswered > 0) {
         tellNotPrinted(
             withGoingOn(printedSubject(notice) +
@@ -302,6 +311,38 @@ PrintOutcome printDocument(const Document &document, const PrintNotice &notice, 
         return notPrinted(
             notice, thePrinter(chosenName) + QStringLiteral(" is no longer installed"), parent);
     return sendThroughQt(document, notice, &printer, 1, parent);
+#endif
+}
+
+void askPrintSystem(QObject *context, std::function<void(bool answered)> then)
+{
+#ifdef LORVANE_PRINT_SYSTEM
+    // The thread ends by itself once the limit is past; the answer is dropped when the window
+    // that asked has gone meanwhile.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    QThread *asking = QThread::create([answered, limit = printSystemLimit()] {
+        platform::print::Session session(limit);
+        session.printerNames();
+        answered->store(session.answered());
+    });
+    QObject::connect(asking, &QThread::finished, context,
+                     [answered, then = std::move(then)] { then(answered->load()); });
+    QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
+    asking->start();
+#else
+    // Qt alone asks its own plugin, which has no limit to keep: it is asked by the dialog.
+    QTimer::singleShot(0, context, [then = std::move(then)] { then(true); });
+#endif
+}
+
+void tellPrintSystemSilent(const PrintNotice &notice, QWidget *parent)
+{
+#ifdef LORVANE_PRINT_SYSTEM
+    notPrinted(notice,
+               QStringLiteral("the print system did not answer ") + withinLimit(printSystemLimit()),
+               parent);
+#else
+    notPrinted(notice, QStringLiteral("the print system did not answer"), parent);
 #endif
 }
 

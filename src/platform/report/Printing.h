@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -40,5 +43,13 @@ PrintOutcome printDocument(const Document &document, const PrintNotice &notice, 
 // document goes to no printer but the one picked.
 PrintOutcome printDocument(const Document &document, const PrintNotice &notice, QPrinter &printer,
                            const QString &chosenName = QString(), QWidget *parent = nullptr);
+
+// Asks the print system, on a thread of its own and within the print limit, whether it answers
+// at all, before anything waits on it without a limit (a print dialog asks it as it opens):
+// `then` is called on `context`'s thread, with false once the limit passed unanswered, and not
+// at all when `context` has gone meanwhile. The window that asks keeps painting.
+void askPrintSystem(QObject *context, std::function<void(bool answered)> then);
+// Tells the clerk the document was not printed: the print system did not answer within the limit.
+void tellPrintSystemSilent(const PrintNotice &notice, QWidget *parent = nullptr);
 
 } // namespace report

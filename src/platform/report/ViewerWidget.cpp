@@ -3,6 +3,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +11,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
@@ -23,6 +23,12 @@
 namespace report {
 
 namespace {
+bool isKeyEvent(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+           type == QEvent::ShortcutOverride || type == QEvent::Shortcut;
+}
+
 QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip)
 {
     auto *b = new QToolButton(parent);
@@ -34,13 +40,12 @@ QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip
 }
 } // namespace
 
-ViewerWidget::ViewerWidget(QWidget *parent)
-    : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+ViewerWidget::ViewerWidget(QWidget *parent) : QWidget(parent)
 {
-    m_printer->setFullPage(true);
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &ViewerWidget::paintPreview);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ViewerWidget::updatePageLabel);
+    // The pages are drawn from the document itself: showing them asks the print system nothing.
+    m_preview = new PagesView(this);
+    m_preview->setDocument(&m_document);
+    connect(m_preview, &PagesView::previewChanged, this, &ViewerWidget::updatePageLabel);
 
     m_print = toolButton(this, tr("Print"), tr("Print the report (Ctrl+P)"));
     m_export = toolButton(this, tr("Export"), tr("Export the report to a PDF file"));
@@ -82,8 +87,8 @@ ViewerWidget::ViewerWidget(QWidget *parent)
             [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
     connect(zoomOut, &QToolButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
     connect(zoomIn, &QToolButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
-    connect(width, &QToolButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
-    connect(whole, &QToolButton::clicked, m_preview, &QPrintPreviewWidget::fitInView);
+    connect(width, &QToolButton::clicked, m_preview, &PagesView::fitToWidth);
+    connect(whole, &QToolButton::clicked, m_preview, &PagesView::fitInView);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(2, 2, 2, 2);
@@ -114,9 +119,7 @@ void ViewerWidget::setDocument(const Document &document)
 {
     m_document = document;
     m_hasDocument = true;
-    m_printer->setPageLayout(m_document.pageLayout);
-    m_printer->setDocName(m_document.title);
-    m_print->setEnabled(!m_document.isEmpty());
+    m_print->setEnabled(!m_document.isEmpty() && !m_asking);
     m_export->setEnabled(!m_document.isEmpty());
     m_preview->updatePreview();
     m_preview->setCurrentPage(1);
@@ -136,6 +139,11 @@ void ViewerWidget::clear()
 
 bool ViewerWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_asking && isKeyEvent(event->type())) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == window())
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_print || watched == m_export)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -149,7 +157,6 @@ bool ViewerWidget::eventFilter(QObject *watched, QEvent *event)
 
 void ViewerWidget::setZoomPercent(double percent)
 {
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_preview->setZoomFactor(percent / 100.0);
     showTopOfPage();
 }
@@ -171,8 +178,8 @@ void ViewerWidget::showTopOfPage()
 
 void ViewerWidget::scrollToTopOfPage()
 {
-    if (auto *view = m_preview->findChild<QGraphicsView *>())
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    QScrollBar *bar = m_preview->view()->verticalScrollBar();
+    bar->setValue(bar->minimum());
 }
 
 void ViewerWidget::resizeEvent(QResizeEvent *event)
@@ -195,30 +202,22 @@ int ViewerWidget::currentPage() const
     return m_preview->currentPage();
 }
 
-PrintOutcome ViewerWidget::printTo(QPrinter &printer, const QString &chosenName)
+PrintNotice ViewerWidget::notice() const
 {
     // The report as the clerk knows it: its title, or its layout file's name without ".rpt".
     const QString name = QFileInfo(m_document.title).completeBaseName();
-    const PrintNotice notice{
-        name.isEmpty() ? tr("report") : tr("report \"%1\"").arg(name), false,
-        tr("Print it again from the preview, on this printer once it is ready or on another.")};
-    return printDocument(m_document, notice, printer, chosenName, this);
+    return {name.isEmpty() ? tr("report") : tr("report \"%1\"").arg(name), false,
+            tr("Print it again from the preview, on this printer once it is ready or on another.")};
+}
+
+PrintOutcome ViewerWidget::printTo(QPrinter &printer, const QString &chosenName)
+{
+    return printDocument(m_document, notice(), printer, chosenName, this);
 }
 
 bool ViewerWidget::exportTo(const QString &path) const
 {
     return m_document.exportPdf(path);
-}
-
-void ViewerWidget::paintPreview(QPrinter *printer)
-{
-    QPainter painter(printer);
-    const double k = printer->resolution() / 25.4;
-    for (int p = 0; p < m_document.pageCount(); ++p) {
-        if (p > 0)
-            printer->newPage();
-        m_document.renderPage(painter, p, k);
-    }
 }
 
 void ViewerWidget::updatePageLabel()
@@ -229,6 +228,33 @@ void ViewerWidget::updatePageLabel()
 }
 
 void ViewerWidget::choosePrinterAndPrint()
+{
+    if (m_document.isEmpty() || m_asking)
+        return;
+    // The print system is asked first, off this thread and within the print limit: the print
+    // dialog asks it again as it opens, without a limit of its own. Meanwhile the pages still
+    // paint, Print waits, and keys typed into the preview go nowhere, so that none of them
+    // answers what comes next unseen.
+    m_asking = true;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QCoreApplication::instance()->installEventFilter(this);
+    m_print->setEnabled(false);
+    askPrintSystem(this, [this, focus](bool answered) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_asking = false;
+        m_print->setEnabled(!m_document.isEmpty());
+        // The keyboard back where it was: the disabled Print handed it on.
+        if (focus && focus->isEnabled() && focus->window() == window())
+            focus->setFocus();
+        if (!answered) {
+            tellPrintSystemSilent(notice(), this);
+            return;
+        }
+        openPrintDialog();
+    });
+}
+
+void ViewerWidget::openPrintDialog()
 {
     if (m_document.isEmpty())
         return;

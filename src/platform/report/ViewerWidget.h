@@ -3,6 +3,7 @@
 #include "platform/ui/WindowsOnly.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/PagesView.h"
 #include "platform/report/Printing.h"
 
 #include <QWidget>
@@ -11,7 +12,6 @@
 
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
 class QToolButton;
 
 namespace report {
@@ -35,7 +35,7 @@ public:
     void fitToWidth();
     int pageCount() const;
     int currentPage() const;
-    QPrintPreviewWidget *preview() const { return m_preview; }
+    PagesView *preview() const { return m_preview; }
 
     // What the Print and Export buttons do once the printer or the file is chosen (the name
     // picked in the print dialog, see printDocument); a print that does not go as asked is told.
@@ -53,18 +53,19 @@ private:
     void showTopOfPage();
     void scrollToTopOfPage();
     void choosePrinterAndPrint();
+    void openPrintDialog();
+    PrintNotice notice() const;
     void chooseFileAndExport();
     void updatePageLabel();
-    void paintPreview(QPrinter *printer);
 
-    std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget *m_preview = nullptr;
+    PagesView *m_preview = nullptr;
     QToolButton *m_print = nullptr;
     QToolButton *m_export = nullptr;
     QLabel *m_pageLabel = nullptr;
     Document m_document;
     bool m_hasDocument = false;
     bool m_keepTop = false; // until the user pages or zooms
+    bool m_asking = false;  // the print system is being asked before the print dialog
 };
 
 } // namespace report
