@@ -1,6 +1,7 @@
 #include "ReceiptsFixture.h"
 
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/frmCombinedReceipt.h"
