@@ -1452,6 +1452,9 @@ CREATE INDEX IF NOT EXISTS ix_OpenOrders_List ON OpenOrders (TransactionType, Da
 -- reads the book's open orders of those names or customers alone, with their place in the list
 CREATE INDEX IF NOT EXISTS ix_OpenOrders_Name ON OpenOrders (TransactionType, AccountName COLLATE NOCASE, Date, VchNo);
 CREATE INDEX IF NOT EXISTS ix_OpenOrders_Account ON OpenOrders (TransactionType, AccountID, Date, VchNo);
+-- and by the order's number, the book's open orders of that number alone (one, or a few of
+-- another year), with their place in the list
+CREATE INDEX IF NOT EXISTS ix_OpenOrders_Number ON OpenOrders (TransactionType, VchNo, Date, VoucherID);
 -- and finds those customers by the start of a field (a text beginning with "*" reads the
 -- field's index whole, not every customer)
 CREATE INDEX IF NOT EXISTS ix_Account_Area ON Account (Area COLLATE NOCASE);

@@ -26,14 +26,16 @@ QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const Q
     const data::SearchClause search = data::orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook)};
     params += search.params;
-    // A search by name reads the book's open orders of the names that match, one by a
-    // customer's field those of the customers found, each from its own index with the order's
-    // place in the list, and sorts the few it found: the list's index would read every open
-    // order of the book.
+    // A search by number reads the book's open orders of that number, one by name those of
+    // the names that match, one by a customer's field those of the customers found, each from
+    // its own index with the order's place in the list, and sorts the few it found: the list's
+    // index would read every open order of the book.
     QString index;
     if (!search.sql.isEmpty()) {
         const qsizetype searched = data::orderSearchFields().indexOf(field);
-        if (searched == 1)
+        if (searched == 0)
+            index = QStringLiteral("INDEXED BY ix_OpenOrders_Number");
+        else if (searched == 1)
             index = QStringLiteral("INDEXED BY ix_OpenOrders_Name");
         else if (searched > 1)
             index = QStringLiteral("INDEXED BY ix_OpenOrders_Account");

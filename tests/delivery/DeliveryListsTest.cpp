@@ -566,9 +566,10 @@ TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
     EXPECT_GT(found, 40); // the cases find orders, not only nothing
 }
 
-// The search reads the indexes of its field: a text beginning with plain characters only the
-// entries that begin with them, one beginning with "*" the field's index whole, never the
-// customers' rows or every open order's; the list's order comes of one sort of what it found.
+// The search reads the indexes of its field: a number the book's orders of that number, a text
+// beginning with plain characters only the entries that begin with them, one beginning with "*"
+// the field's index whole, never the customers' rows or every open order's; the list's order
+// comes of one sort of what it found (none for a number, whose orders its index keeps in order).
 TEST_F(DeliveryLists, TheSearchReadsOnlyTheIndexesOfItsField)
 {
     addOrder(1, QStringLiteral("42"), 1, QDate(2024, 6, 2), {line(11, 1)});
@@ -592,6 +593,11 @@ TEST_F(DeliveryLists, TheSearchReadsOnlyTheIndexesOfItsField)
         QString typed;
         QStringList reads;
     } cases[] = {
+        // the number's own orders, already in the list's order
+        {QStringLiteral("Order No."),
+         QStringLiteral("0042"),
+         {QStringLiteral("SEARCH OpenOrders USING COVERING INDEX ix_OpenOrders_Number "
+                         "(TransactionType=? AND VchNo=?)")}},
         {QStringLiteral("Customer Name"), QStringLiteral("Asha R"), {byName, sort}},
         {QStringLiteral("Customer Name"),
          QStringLiteral("*sons"),
