@@ -613,6 +613,57 @@ BEGIN
                 WHERE TranType = NEW.TranType AND Remark = NEW.ShortNarration);
 END;
 
+-- The long narrations of each book of receipts, each once with the number of vouchers that carry
+-- it: the combined receipt's list reads these rows, not the vouchers of every year. A window
+-- keeps the list it read while the count of 'LongNarration' in ListChanges stays. Kept by the
+-- triggers below inside whatever transaction writes the vouchers.
+-- Not a table of the older files: the upgrade adds it and fills it from their vouchers.
+CREATE TABLE ReceiptNarrations (
+    TransactionType TEXT NOT NULL,
+    Narration TEXT NOT NULL,
+    Vouchers INTEGER NOT NULL,
+    PRIMARY KEY (TransactionType, Narration)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptNarrations_Came AFTER INSERT ON Voucher
+    WHEN NEW.TransactionType IN ('Receipt', 'My Receipt') AND NEW.LongNarration > ''
+BEGIN
+    UPDATE ReceiptNarrations SET Vouchers = Vouchers + 1
+        WHERE TransactionType = NEW.TransactionType AND Narration = NEW.LongNarration;
+    INSERT INTO ReceiptNarrations (TransactionType, Narration, Vouchers)
+        SELECT NEW.TransactionType, NEW.LongNarration, 1
+        WHERE NOT EXISTS (SELECT 1 FROM ReceiptNarrations
+            WHERE TransactionType = NEW.TransactionType AND Narration = NEW.LongNarration);
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptNarrations_Went AFTER DELETE ON Voucher
+    WHEN OLD.TransactionType IN ('Receipt', 'My Receipt') AND OLD.LongNarration > ''
+BEGIN
+    UPDATE ReceiptNarrations SET Vouchers = Vouchers - 1
+        WHERE TransactionType = OLD.TransactionType AND Narration = OLD.LongNarration;
+    DELETE FROM ReceiptNarrations WHERE TransactionType = OLD.TransactionType
+        AND Narration = OLD.LongNarration AND Vouchers <= 0;
+END;
+CREATE TRIGGER IF NOT EXISTS tr_ReceiptNarrations_Changed AFTER UPDATE OF TransactionType,
+    LongNarration ON Voucher
+    WHEN (OLD.TransactionType IS NOT NEW.TransactionType
+            OR OLD.LongNarration IS NOT NEW.LongNarration)
+        AND ((OLD.TransactionType IN ('Receipt', 'My Receipt') AND OLD.LongNarration > '')
+            OR (NEW.TransactionType IN ('Receipt', 'My Receipt') AND NEW.LongNarration > ''))
+BEGIN
+    UPDATE ReceiptNarrations SET Vouchers = Vouchers - 1
+        WHERE TransactionType = OLD.TransactionType AND Narration = OLD.LongNarration
+            AND OLD.TransactionType IN ('Receipt', 'My Receipt') AND OLD.LongNarration > '';
+    DELETE FROM ReceiptNarrations WHERE TransactionType = OLD.TransactionType
+        AND Narration = OLD.LongNarration AND Vouchers <= 0;
+    UPDATE ReceiptNarrations SET Vouchers = Vouchers + 1
+        WHERE TransactionType = NEW.TransactionType AND Narration = NEW.LongNarration
+            AND NEW.TransactionType IN ('Receipt', 'My Receipt') AND NEW.LongNarration > '';
+    INSERT INTO ReceiptNarrations (TransactionType, Narration, Vouchers)
+        SELECT NEW.TransactionType, NEW.LongNarration, 1
+        WHERE NEW.TransactionType IN ('Receipt', 'My Receipt') AND NEW.LongNarration > ''
+            AND NOT EXISTS (SELECT 1 FROM ReceiptNarrations
+                WHERE TransactionType = NEW.TransactionType AND Narration = NEW.LongNarration);
+END;
+
 -- Item lines of documents written by other programs. Only the GST item-wise listing reads it.
 CREATE TABLE Inventory (
     TransactionType TEXT,

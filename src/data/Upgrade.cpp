@@ -143,6 +143,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
         {[](db::Database &d) { return changedAccountsDue(d) ? 1 : 0; },
          onePart(AddChangedAccounts),
          {QStringLiteral("ListChangedAccounts")}},
+        {newTableDue("ReceiptNarrations"), onePart(AddReceiptNarrations)},
         [] {
             UpgradeStep indexes(indexStepsDue, [](db::Database &d, const UpgradeStepTeller &tell) {
                 ensureIndexes(d, tell.partDone, tell.busy);

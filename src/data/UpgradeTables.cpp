@@ -254,6 +254,19 @@ void AddReceiptRemarks(db::Database &database)
                              "TranType, ShortNarration")});
 }
 
+void AddReceiptNarrations(db::Database &database)
+{
+    const QString table = QStringLiteral("ReceiptNarrations");
+    if (database.hasTable(table))
+        return;
+    // The narrations the book's vouchers carry, read from their index of narrations.
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO ReceiptNarrations (TransactionType, Narration, "
+                             "Vouchers) SELECT TransactionType, LongNarration, count(*) FROM "
+                             "Voucher WHERE TransactionType IN ('Receipt', 'My Receipt') AND "
+                             "LongNarration > '' GROUP BY TransactionType, LongNarration")});
+}
+
 void AddListChanges(db::Database &database)
 {
     const QString table = QStringLiteral("ListChanges");
