@@ -52,8 +52,8 @@ TEST_F(UpgradeNarrations, OlderFilesGetTheNarrationsOfTheirReceiptsKept)
         "(7, 'Order Form', 'Counter'), (8, 'Receipt', 'गुरुवार')"));
     // each names its customer: the repair at every opening splits a receipt that names none
     d.execute(QStringLiteral("UPDATE Voucher SET AccountName = 'Asha'"));
-    for (const char *trigger : {"tr_ReceiptNarrations_Came", "tr_ReceiptNarrations_Went",
-                                "tr_ReceiptNarrations_Changed"})
+    for (const char *trigger :
+         {"tr_ReceiptNarrations_Came", "tr_ReceiptNarrations_Went", "tr_ReceiptNarrations_Changed"})
         d.execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)));
     d.execute(QStringLiteral("DROP TABLE ReceiptNarrations"));
     EXPECT_TRUE(upgradeIsDue(d));
