@@ -10,19 +10,29 @@
 //   quick receipt: bills           the customer's bills and the money paid on each, read bare
 //   quick receipt: stored opened   the receipt's rows by its key and its day's receipts, bare
 //   quick receipt: Save            a bare transaction rewriting the saved receipt's row
-//   combined receipt: open         the customers' list and the remarks read bare
+//   combined receipt: open         the customers' list, the remarks and the long narrations
+//                                  read bare
 //   combined receipt: numbers      one voucher read by its key (the voucher number, the first
 //                                  receipt number and the check of a typed one)
 //   combined receipt: Enter        the same: Enter in the number box on the number proposed,
 //                                  the customers' list dropping down
 //   combined receipt: Save         a bare transaction rewriting the saved receipt's row
 //   GST delivery: open             the first page's orders read by their keys
-//   GST delivery: search           the order found, read by its key
+//   combined receipt: |<< >>|      on a new receipt, with none stored (as after every start)
+//                                  or six saved since the start: the receipts it decides among
+//                                  read bare from their index, and the one shown by its key
+//   combined receipt: moves        each button from the third of six shown; the floor the same
+//   GST delivery: search           by Order No.: the order found, read by its key
+//   GST delivery: search by field  by a customer's field: the orders found read bare by one
+//                                  statement through the indexes the search reads, unsorted,
+//                                  then the first page's orders by their keys
 //   GST delivery: search, emptied  the first page's orders read by their keys
-//   GST delivery: Done             a bare transaction rewriting the delivered order's row; the
-//                                  order chosen from the list, or found by its number first
+//   GST delivery: Done             a bare transaction rewriting the delivered order's row, and
+//                                  the page then shown read by its keys; the order chosen from
+//                                  the list, or found by its number first
 //   remarks, 20,000 of them        both receipt windows opening on a copy whose receipts carry
-//                                  20,000 remarks typed apart; the floor as for open
+//                                  20,000 remarks and long narrations typed apart; the floor as
+//                                  for open
 //   the year's registers           the bill-wise and day-wise sale registers, all classes, of
 //                                  April 2024 to March 2025 (Ombrel); the floor one bare read
 //                                  of the year's sale tax lines and one of its bills
@@ -47,18 +57,14 @@
 #include "delivery/PendingOrders.h"
 #include "delivery/frmDeliveryGST.h"
 #include "gstreturns/Registers.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/PagedList.h"
-#include "receipts/CombinedReceiptStore.h"
-#include "receipts/frmCombinedReceipt.h"
 #include "receipts/frmQuickPayment.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,197 +72,20 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "support/ColdFile.h"
-#include "support/HistoryCompany.h"
+#include "support/CounterWaits.h"
 #include "support/WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-enum class Cache { Warm, Cold };
-
-// One company open at a time: read in place, or one copy of its own per size for what writes.
-HistoryCompany &counterCompany(int orders, HistoryCompany::Opened opened)
-{
-    static std::unique_ptr<HistoryCompany> company;
-    static std::pair<int, HistoryCompany::Opened> open{0, HistoryCompany::Opened::InPlace};
-    if (!company || open != std::pair{orders, opened}) {
-        company.reset();
-        company = std::make_unique<HistoryCompany>(orders, opened);
-        data::OpenCompanyListDatabase();
-        data::OpenReportDatabase();
-        data::CurrentUserPosition = QStringLiteral("Clerk");
-        open = {orders, opened};
-    }
-    return *company;
-}
-
-HistoryCompany &readCompany(benchmark::State &state)
-{
-    return counterCompany(int(state.range(0)), HistoryCompany::Opened::InPlace);
-}
-
-HistoryCompany &ownCompany(benchmark::State &state)
-{
-    return counterCompany(int(state.range(0)), HistoryCompany::Opened::OwnCopy);
-}
-
-Cache cacheOf(const benchmark::State &state)
-{
-    return state.range(1) ? Cache::Cold : Cache::Warm;
-}
-
-// The program started again on its company, as the morning's first start finds it: the file
-// closed, dropped from the system's cache, opened and checked for an upgrade.
-bool startAgain(benchmark::State &state)
-{
-    const QString file = data::companyDatabaseFile();
-    data::CloseCompanyDatabase();
-    dropFromSystemCache(file);
-    if (!data::OpenCompanyDatabase()) {
-        state.SkipWithError("the company did not open again");
-        return false;
-    }
-    data::UpgradeCompanyDatabase();
-    return true;
-}
-
-double counterSeconds(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-std::map<std::string, std::pair<int, double>> &counterFirstTimes()
-{
-    static std::map<std::string, std::pair<int, double>> times;
-    return times;
-}
-
-// Warm: `before`, `wait` and `floor` once untimed, then in every iteration `before` untimed,
-// `wait` timed, `floor` timed. Cold: in every iteration the program started again, `before`
-// untimed and `wait` timed, then started again and `floor` timed.
-void timeWait(benchmark::State &state, const std::string &name, const std::function<void()> &wait,
-              const std::function<void()> &floor, const std::function<void()> &before = {})
-{
-    const Cache cache = cacheOf(state);
-    const std::string shown = name + (cache == Cache::Cold ? " cold" : "");
-    if (cache == Cache::Warm) {
-        if (before)
-            before();
-        wait();
-        floor();
-    }
-    QElapsedTimer timer;
-    double total = 0, floors = 0;
-    for (auto _ : state) {
-        if (cache == Cache::Cold && !startAgain(state))
-            return;
-        if (before)
-            before();
-        timer.start();
-        wait();
-        const double t = counterSeconds(timer);
-        if (cache == Cache::Cold && !startAgain(state))
-            return;
-        timer.start();
-        floor();
-        floors += counterSeconds(timer);
-        state.SetIterationTime(t);
-        total += t;
-    }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["floor ms"] = 1e3 * floors / n;
-    state.counters["x floor"] = floors > 0 ? total / floors : 0;
-    auto &first = counterFirstTimes()[shown];
-    if (first.first == 0 || first.first == int(state.range(0)))
-        first = {int(state.range(0)), total / n};
-    state.counters["x first"] = first.second > 0 ? total / n / first.second : 0;
-}
-
-// Every box answered as the clerk at a busy counter does: OK, and no to printing. `shown`
-// counts the boxes.
-void answerAtTheCounter(int *shown = nullptr)
-{
-    ui::setResponder([shown](const ui::Dialog &d) {
-        if (shown)
-            ++*shown;
-        ui::Reply r;
-        r.answer = d.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Ok;
-        return r;
-    });
-}
-
-// A window as the clerk has it: shown, active, its events handled.
-void bringForward(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    w.activateWindow();
-    QApplication::processEvents();
-}
-
-// A floor's read: every row of `sql` stepped and each of its `columns` values read, nothing
-// more.
-void readBare(db::Database &d, int columns, const QString &sql, const db::Params &params = {})
-{
-    db::Value value;
-    d.forEachRow(sql, params, [&](const db::RowView &row) {
-        for (int c = 0; c < columns; ++c)
-            row.read(c, value);
-    });
-}
-
-void readCustomers(db::Database &d)
-{
-    readBare(d, 4,
-             QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
-                            "AccountName, AccountID"));
-}
-
-void readRemarks(db::Database &d)
-{
-    readBare(d, 1, QStringLiteral("SELECT Remark FROM ReceiptRemarks WHERE TranType = 'Receipt'"));
-}
-
-// What a receipt window shows at its opening, read bare.
-void readReceiptLists(db::Database &d)
-{
-    readCustomers(d);
-    readRemarks(d);
-}
-
-qint64 lastVoucher(db::Database &d)
-{
-    return d.scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher")).toLongLong();
-}
-
-void readOneVoucher(db::Database &d, qint64 id)
-{
-    d.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id});
-}
-
-void rewriteVoucher(db::Database &d, qint64 id)
-{
-    db::Transaction tx(d);
-    d.execute(QStringLiteral("UPDATE Voucher SET VoucherID = VoucherID WHERE VoucherID = ?"), {id});
-    tx.commit();
-}
-
-// A customer of the last day with bills still open.
-qint64 customerWithBills(db::Database &d)
-{
-    return d
-        .scalar(QStringLiteral("SELECT AccountID FROM Voucher WHERE TransactionType = 'Order "
-                               "Form' AND Date = ? ORDER BY VoucherID LIMIT 1 OFFSET 10"),
-                {HistoryCompany::LastDay})
-        .toLongLong();
-}
+using namespace counter_waits;
 
 // ---- the quick receipt
 
@@ -447,98 +276,6 @@ void BM_QuickReceiptSave(benchmark::State &state)
     ui::setResponder({});
 }
 
-// ---- the combined receipt
-
-void BM_CombinedReceiptOpen(benchmark::State &state)
-{
-    readCompany(state);
-    std::unique_ptr<frmCombinedReceipt> w;
-    timeWait(
-        state, "combined open",
-        [&] {
-            w = std::make_unique<frmCombinedReceipt>();
-            w->show();
-        },
-        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
-}
-
-void BM_CombinedReceiptNumbers(benchmark::State &state)
-{
-    readCompany(state);
-    const qint64 last = lastVoucher(data::CompanyDb());
-    timeWait(
-        state, "combined numbers",
-        [&] {
-            db::Database &d = data::CompanyDb();
-            receipts::nextCombinedVoucherNo(d, receipts::Book::Standard);
-            const qint64 next = receipts::nextReceiptNo(d, receipts::Book::Standard);
-            receipts::receiptNumberUse(d, QString::number(next), receipts::Book::Standard);
-        },
-        [&] { readOneVoucher(data::CompanyDb(), last); });
-}
-
-// Enter in the receipt number box on the number the window proposed: its check, and the focus
-// on to the customers' list, which drops down.
-void BM_CombinedReceiptEnter(benchmark::State &state)
-{
-    readCompany(state);
-    int boxes = 0;
-    answerAtTheCounter(&boxes);
-    std::unique_ptr<frmCombinedReceipt> w;
-    const qint64 last = lastVoucher(data::CompanyDb());
-    bool dropped = true;
-    timeWait(
-        state, "combined Enter",
-        [&] {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(w->txtReceiptNo, &enter);
-            dropped = dropped && w->cboAccountName->view()->isVisible();
-        },
-        [&] { readOneVoucher(data::CompanyDb(), last); },
-        [&] {
-            if (!w || cacheOf(state) == Cache::Cold)
-                w = std::make_unique<frmCombinedReceipt>();
-            w->cboAccountName->hidePopup();
-            bringForward(*w);
-            w->dtpDate->setFocus();
-            w->txtReceiptNo->setFocus(); // the number proposed
-            QApplication::processEvents();
-        });
-    if (w)
-        w->cboAccountName->hidePopup();
-    if (boxes > 0)
-        state.SkipWithError("Enter refused the number the window proposed");
-    else if (!dropped)
-        state.SkipWithError("the customers' list did not drop down");
-    ui::setResponder({});
-}
-
-void BM_CombinedReceiptSave(benchmark::State &state)
-{
-    ownCompany(state);
-    const qint64 customer = customerWithBills(data::CompanyDb());
-    const QString name = data::CompanyDb()
-                             .scalar(QStringLiteral("SELECT AccountName FROM Account WHERE "
-                                                    "AccountID = ?"),
-                                     {customer})
-                             .toString();
-    qint64 saved = 0;
-    timeWait(
-        state, "combined Save",
-        [&] {
-            db::Database &d = data::CompanyDb();
-            receipts::CombinedReceipt r;
-            r.date = HistoryCompany::LastDay;
-            r.vchNo = QString::number(receipts::nextCombinedVoucherNo(d, r.book));
-            const qint64 next = receipts::nextReceiptNo(d, r.book);
-            for (int i = 0; i < 3; ++i)
-                r.lines.append({QString::number(next + i), customer, name, data::Money(5),
-                                QStringLiteral("Cash")});
-            saved = receipts::saveCombinedReceipt(d, data::CurrentUserPosition, r);
-        },
-        [&] { rewriteVoucher(data::CompanyDb(), saved); });
-}
-
 // ---- the GST delivery window
 
 // The orders of the list's first page, as the window shows them.
@@ -629,10 +366,17 @@ void BM_DeliverySearchField(benchmark::State &state)
         state, QStringLiteral("delivery search %1 %2").arg(field).arg(state.range(3)).toStdString(),
         [&] { w->txtSearch->setText(text); },
         [&] {
+            // The found orders read bare by one statement through the indexes the search reads
+            // (a leading "*" the field's index whole), unsorted, then the page's rows.
             db::Database &d = data::CompanyDb();
-            for (const qint64 id : found)
-                d.scalar(QStringLiteral("SELECT VoucherID FROM OpenOrders WHERE VoucherID = ?"),
-                         {id});
+            const data::SearchClause search = data::orderSearchClause(fieldName, text);
+            readBare(d, 1,
+                     QStringLiteral("SELECT VoucherID FROM OpenOrders INDEXED BY %1 WHERE "
+                                    "TransactionType = ? %2")
+                         .arg(field == 1 ? QStringLiteral("ix_OpenOrders_Name")
+                                         : QStringLiteral("ix_OpenOrders_Account"),
+                              search.sql),
+                     db::Params{delivery::orderTypeOf(false)} + search.params);
             delivery::DeliveryStore(d).orderSummaries(page);
         },
         [&] {
@@ -677,6 +421,8 @@ void timeDeliveryDone(benchmark::State &state, bool byNumber)
     qint64 order = 0;
     int listed = 0;
     bool listedAfter = true;
+    // The page the window shows after it, its orders read by their keys in the floor.
+    const QVector<qint64> page = firstPendingPage(data::CompanyDb());
     timeWait(
         state, byNumber ? "delivery Done after a search" : "delivery Done",
         [&] {
@@ -684,7 +430,10 @@ void timeDeliveryDone(benchmark::State &state, bool byNumber)
             listedAfter = listedAfter && w->txtSearch->text().isEmpty() &&
                           w->LV1->recordCount() == listed - 1;
         },
-        [&] { rewriteVoucher(data::CompanyDb(), order); },
+        [&] {
+            rewriteVoucher(data::CompanyDb(), order);
+            delivery::DeliveryStore(data::CompanyDb()).orderSummaries(page);
+        },
         [&] {
             if (!w || cacheOf(state) == Cache::Cold) {
                 w = std::make_unique<frmDeliveryGST>();
@@ -720,131 +469,6 @@ void BM_DeliveryDone(benchmark::State &state)
 void BM_DeliveryDoneAfterSearch(benchmark::State &state)
 {
     timeDeliveryDone(state, true);
-}
-
-// ---- remarks: 20,000 typed apart
-
-// The company's own copy with 20,000 remarks on its receipts, typed apart over the years: a
-// posting of nothing more on receipts spread over the history, each with its remark.
-void addTwentyThousandRemarks(benchmark::State &state)
-{
-    ownCompany(state);
-    db::Database &d = data::CompanyDb();
-    constexpr int Remarks = 20000;
-    if (d.scalar(QStringLiteral("SELECT count(*) FROM ReceiptRemarks WHERE TranType = "
-                                "'Receipt'"))
-            .toInt() >= Remarks)
-        return;
-    const QVector<qint64> receipts = d.queryIds(
-        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Receipt' AND "
-                       "IFNULL(ON2, 0) = 0 AND AccountName IS NOT NULL ORDER BY VoucherID"));
-    if (receipts.isEmpty()) {
-        state.SkipWithError("no receipt to carry the remarks");
-        return;
-    }
-    static const char *ways[] = {"Paid by", "Cheque of", "UPI from", "Sent through", "Cash with"};
-    // Each typed in a quick receipt of its own on the day of one of the history's, which keeps
-    // it as its posting's remark and as its own narration.
-    const qint64 top = lastVoucher(d);
-    db::Transaction tx(d);
-    for (int n = 0; n < Remarks; ++n) {
-        const qint64 receipt = receipts.at(qsizetype(n) * receipts.size() / Remarks);
-        const QString remark =
-            QStringLiteral("%1 %2, slip %3")
-                .arg(QLatin1String(ways[n % 5]), history::historyCustomerName(n % 18000 + 1))
-                .arg(n + 1);
-        // One in 5,000 a combined receipt of its own (no customer on the voucher), which the
-        // combined receipt window moves among.
-        d.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
-                                 "EntryDate, VchNo, AccountID, AccountName, TotalAmount, "
-                                 "LongNarration) SELECT ?, 'Receipt', Date, EntryDate, ?, "
-                                 "AccountID, CASE WHEN ? THEN NULL ELSE AccountName END, 0, ? "
-                                 "FROM Voucher WHERE VoucherID = ?"),
-                  {top + 1 + n, QString::number(900000 + n), n % 5000 == 0, remark, receipt});
-        d.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
-                                 "AccountName, Amount, DC, ShortNarration) SELECT VoucherID, "
-                                 "Date, 'Receipt', AccountID, AccountName, 0, 'C', ? FROM "
-                                 "Voucher WHERE VoucherID = ?"),
-                  {remark, top + 1 + n});
-    }
-    tx.commit();
-}
-
-void BM_QuickReceiptOpenRemarks(benchmark::State &state)
-{
-    addTwentyThousandRemarks(state);
-    std::unique_ptr<frmQuickPayment> w;
-    timeWait(
-        state, "quick open, 20,000 remarks",
-        [&] {
-            w = std::make_unique<frmQuickPayment>();
-            w->show();
-        },
-        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
-    state.counters["remarks"] = w ? w->cboShortNarration->count() : 0;
-}
-
-void BM_CombinedReceiptOpenRemarks(benchmark::State &state)
-{
-    addTwentyThousandRemarks(state);
-    std::unique_ptr<frmCombinedReceipt> w;
-    timeWait(
-        state, "combined open, 20,000 remarks",
-        [&] {
-            w = std::make_unique<frmCombinedReceipt>();
-            w->show();
-        },
-        [&] { readReceiptLists(data::CompanyDb()); }, [&] { w.reset(); });
-    state.counters["remarks"] = w ? w->cboShortNarration->count() : 0;
-}
-
-// A move from one combined receipt to the one before it, the window open on the last, with
-// 20,000 narrations in the book. The floor: the receipt's voucher and postings read bare.
-// Warm only: the program splits every receipt saved for several customers when it starts (the
-// repair at each opening), so after a start there is no combined receipt to move among. For
-// the same reason a run that started the program again before (a cold wait on this copy) has
-// left none: the newest two receipts of the remarks are made combined receipts again.
-void BM_CombinedReceiptMoveRemarks(benchmark::State &state)
-{
-    addTwentyThousandRemarks(state);
-    answerAtTheCounter();
-    {
-        db::Database &d = data::CompanyDb();
-        if (d.scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
-                                    "'Receipt' AND AccountName IS NULL"))
-                .toInt() < 2)
-            d.execute(QStringLiteral("UPDATE Voucher SET AccountName = NULL WHERE VoucherID IN "
-                                     "(SELECT VoucherID FROM Voucher WHERE TransactionType = "
-                                     "'Receipt' AND LongNarration IS NOT NULL ORDER BY VoucherID "
-                                     "DESC LIMIT 2)"));
-    }
-    std::unique_ptr<frmCombinedReceipt> w;
-    qint64 shown = 0;
-    timeWait(
-        state, "combined move, 20,000 narrations",
-        [&] {
-            w->cmdPrev->click();
-            shown = w->voucherId;
-        },
-        [&] {
-            db::Database &d = data::CompanyDb();
-            for (const char *table : {"Voucher", "Tran"})
-                readBare(d, int(d.columns(QLatin1String(table)).size()),
-                         QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ?")
-                             .arg(QLatin1String(table)),
-                         {shown});
-        },
-        [&] {
-            if (!w || cacheOf(state) == Cache::Cold) {
-                w = std::make_unique<frmCombinedReceipt>();
-                w->show();
-            }
-            w->cmdLast->click();
-        });
-    state.counters["narrations"] = w ? w->cboLongNarration->count() : 0;
-    if (shown == 0)
-        state.SkipWithError("no combined receipt was shown");
-    ui::setResponder({});
 }
 
 // ---- the year's registers (Ombrel)
@@ -899,6 +523,30 @@ void BM_YearDayWiseRegister(benchmark::State &state)
     state.counters["days"] = rows;
 }
 
+// One wait in the company of `orders`, warm and cold: `args` after the size and the cache, named
+// `names`.
+void registerWait(int orders, const char *name, void (*run)(benchmark::State &), int coldIterations,
+                  int warmIterations, std::vector<std::string> names = {},
+                  std::vector<int64_t> args = {})
+{
+    names.insert(names.begin(), {"orders", "cold"});
+    for (const int cold : {0, 1}) {
+        if (cold && coldIterations == 0)
+            continue; // timed warm only
+        std::vector<int64_t> all{orders, cold};
+        all.insert(all.end(), args.begin(), args.end());
+        auto *b = benchmark::RegisterBenchmark(name, run)
+                      ->ArgNames(names)
+                      ->Args(all)
+                      ->UseManualTime()
+                      ->Unit(benchmark::kMillisecond);
+        if (cold)
+            b->Iterations(coldIterations);
+        else if (warmIterations > 0)
+            b->Iterations(warmIterations);
+    }
+}
+
 void registerCounterWaits()
 {
     struct Wait
@@ -909,7 +557,7 @@ void registerCounterWaits()
         int warmIterations; // 0: as the library decides
     };
     // What writes comes after what reads, on one copy per size, the remarks last.
-    const Wait waits[] = {{"BM_QuickReceiptOpen", BM_QuickReceiptOpen, 5, 0},
+    const Wait reads[] = {{"BM_QuickReceiptOpen", BM_QuickReceiptOpen, 5, 0},
                           {"BM_QuickReceiptNumber", BM_QuickReceiptNumber, 5, 0},
                           {"BM_QuickReceiptBills", BM_QuickReceiptBills, 5, 0},
                           {"BM_QuickReceiptStoredOpened", BM_QuickReceiptStoredOpened, 5, 0},
@@ -926,38 +574,26 @@ void registerCounterWaits()
                           {"BM_DeliveryDone", BM_DeliveryDone, 5, 40},
                           {"BM_DeliveryDoneAfterSearch", BM_DeliveryDoneAfterSearch, 5, 40},
                           {"BM_QuickReceiptStoredAfterCustomerChanged",
-                           BM_QuickReceiptStoredAfterCustomerChanged, 5, 40},
-                          {"BM_QuickReceiptOpenRemarks", BM_QuickReceiptOpenRemarks, 5, 0},
-                          {"BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0},
-                          {"BM_CombinedReceiptMoveRemarks", BM_CombinedReceiptMoveRemarks, 0, 0}};
-    for (const int orders : {10000, 1000000})
+                           BM_QuickReceiptStoredAfterCustomerChanged, 5, 40}};
+    for (const int orders : {10000, 1000000}) {
         for (const int field : {1, 2, 3, 4, 5, 6})
             for (const int kind : {0, 1, 2, 3})
-                for (const int cold : {0, 1}) {
-                    auto *b = benchmark::RegisterBenchmark("BM_DeliverySearchField",
-                                                           BM_DeliverySearchField)
-                                  ->ArgNames({"orders", "cold", "field", "text"})
-                                  ->Args({orders, cold, field, kind})
-                                  ->UseManualTime()
-                                  ->Unit(benchmark::kMillisecond);
-                    if (cold)
-                        b->Iterations(3);
-                }
-    for (const int orders : {10000, 1000000})
-        for (const Wait &w : waits)
-            for (const int cold : {0, 1}) {
-                if (cold && w.coldIterations == 0)
-                    continue; // timed warm only
-                auto *b = benchmark::RegisterBenchmark(w.name, w.run)
-                              ->ArgNames({"orders", "cold"})
-                              ->Args({orders, cold})
-                              ->UseManualTime()
-                              ->Unit(benchmark::kMillisecond);
-                if (cold)
-                    b->Iterations(w.coldIterations);
-                else if (w.warmIterations > 0)
-                    b->Iterations(w.warmIterations);
-            }
+                registerWait(orders, "BM_DeliverySearchField", BM_DeliverySearchField, 3, 0,
+                             {"field", "text"}, {field, kind});
+        for (const Wait &w : reads)
+            registerWait(orders, w.name, w.run, w.coldIterations, w.warmIterations);
+        // The combined receipt's buttons, on a new receipt with none stored or six saved since
+        // the start, and each from a shown one.
+        for (const int stored : {0, 6})
+            for (const int last : {0, 1})
+                registerWait(orders, "BM_CombinedReceiptEnds", BM_CombinedReceiptEnds, 3, 20,
+                             {"stored", "last"}, {stored, last});
+        for (const int step : {0, 1, 2, 3})
+            registerWait(orders, "BM_CombinedReceiptMove", BM_CombinedReceiptMove, 3, 20, {"step"},
+                         {step});
+        registerWait(orders, "BM_QuickReceiptOpenRemarks", BM_QuickReceiptOpenRemarks, 5, 0);
+        registerWait(orders, "BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0);
+    }
 }
 
 // The machine's load as the run starts: the figures are read beside it.

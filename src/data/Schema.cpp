@@ -4,18 +4,29 @@
 #include "platform/db/Transaction.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace data {
 
 QString schemaScript(SchemaKind kind)
 {
-    static const char *const names[] = {"company", "companylist", "sms", "report", "package"};
-    QFile f(QStringLiteral(":/schema/%1.sql").arg(QLatin1String(names[int(kind)])));
-    if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(db::err::Generic,
-                          QStringLiteral("The schema '%1' is missing from the program.")
-                              .arg(QLatin1String(names[int(kind)])));
-    return QString::fromUtf8(f.readAll());
+    // Each schema's script, in the order its parts run.
+    static const QStringList parts[] = {
+        {QStringLiteral("company"), QStringLiteral("company-masters")},
+        {QStringLiteral("companylist")},
+        {QStringLiteral("sms")},
+        {QStringLiteral("report")},
+        {QStringLiteral("package")}};
+    QString script;
+    for (const QString &part : parts[int(kind)]) {
+        QFile f(QStringLiteral(":/schema/%1.sql").arg(part));
+        if (!f.open(QIODevice::ReadOnly))
+            throw db::DbError(
+                db::err::Generic,
+                QStringLiteral("The schema '%1' is missing from the program.").arg(part));
+        script += QString::fromUtf8(f.readAll());
+    }
+    return script;
 }
 
 void createDatabaseFromSchema(const QString &path, const QString &password, SchemaKind kind)

@@ -145,6 +145,9 @@ void AddOpenOrderCustomers(db::Database &database);
 // The table of the remarks of each book of receipts with the number of postings carrying each,
 // and its triggers, added to a file made before it and filled from its postings.
 void AddReceiptRemarks(db::Database &database);
+// The table of the long narrations of each book of receipts with the number of vouchers carrying
+// each, and its triggers, added to a file made before it and filled from its vouchers.
+void AddReceiptNarrations(db::Database &database);
 // The table of how often each list a window keeps was changed, with its triggers, added to a
 // file made before it; its counts start at 0.
 void AddListChanges(db::Database &database);

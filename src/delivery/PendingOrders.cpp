@@ -26,14 +26,16 @@ QVector<qint64> pendingOrderIds(db::Database &database, bool secondBook, const Q
     const data::SearchClause search = data::orderSearchClause(field, text);
     db::Params params{orderTypeOf(secondBook)};
     params += search.params;
-    // A search by name reads the book's open orders of the names that match, one by a
-    // customer's field those of the customers found, each from its own index with the order's
-    // place in the list, and sorts the few it found: the list's index would read every open
-    // order of the book.
+    // A search by number reads the book's open orders of that number, one by name those of
+    // the names that match, one by a customer's field those of the customers found, each from
+    // its own index with the order's place in the list, and sorts the few it found: the list's
+    // index would read every open order of the book.
     QString index;
     if (!search.sql.isEmpty()) {
         const qsizetype searched = data::orderSearchFields().indexOf(field);
-        if (searched == 1)
+        if (searched == 0)
+            index = QStringLiteral("INDEXED BY ix_OpenOrders_Number");
+        else if (searched == 1)
             index = QStringLiteral("INDEXED BY ix_OpenOrders_Name");
         else if (searched > 1)
             index = QStringLiteral("INDEXED BY ix_OpenOrders_Account");
@@ -61,6 +63,43 @@ data::SearchClause pendingAfterClause(const std::optional<data::OrderPlace> &aft
     return after ? data::afterOrderPlace(*after) : data::SearchClause{};
 }
 
+// How many of the book's open orders follow `after`, as an expression with its values: the
+// book's count as the file keeps it less the orders up to the place, which the list's index reads
+// from its start to the place (the orders the window read already), not on to the book's end.
+// Those up to the place are the orders without a date, those of an earlier date, and those of
+// its date up to its number and key (one without a number before those with one).
+data::SearchClause followingClause(const QString &type,
+                                   const std::optional<data::OrderPlace> &after)
+{
+    data::SearchClause c{QStringLiteral("(SELECT Orders FROM OpenOrderCounts WHERE "
+                                        "TransactionType = ?)"),
+                         {type}};
+    if (!after)
+        return c;
+    QString sameDay;
+    db::Params sameDayParams;
+    if (after->vchNo.isNull()) {
+        sameDay = QStringLiteral("VchNo IS NULL AND VoucherID <= ?");
+        sameDayParams << after->voucherId;
+    } else {
+        sameDay = QStringLiteral("(VchNo IS NULL OR VchNo < ? OR (VchNo = ? AND VoucherID <= ?))");
+        sameDayParams << after->vchNo << after->vchNo << after->voucherId;
+    }
+    const QString count =
+        QStringLiteral("(SELECT count(*) FROM OpenOrders WHERE TransactionType = ? AND %1)");
+    QStringList upTo;
+    if (after->date.isNull()) {
+        upTo << count.arg(QStringLiteral("Date IS NULL AND ") + sameDay);
+        c.params << type << sameDayParams;
+    } else {
+        upTo << count.arg(QStringLiteral("Date IS NULL")) << count.arg(QStringLiteral("Date < ?"))
+             << count.arg(QStringLiteral("Date = ? AND ") + sameDay);
+        c.params << type << type << after->date << type << after->date << sameDayParams;
+    }
+    c.sql = QStringLiteral("max(0, %1 - %2)").arg(c.sql, upTo.join(QStringLiteral(" - ")));
+    return c;
+}
+
 } // namespace
 
 PendingPage pendingOrdersAfter(db::Database &database, bool secondBook,
@@ -75,20 +114,15 @@ PendingPage pendingOrdersAfter(db::Database &database, bool secondBook,
     }
     const data::SearchClause place = pendingAfterClause(after);
     const QString type = orderTypeOf(secondBook);
-    const QString following =
-        after ? QStringLiteral("SELECT count(*) FROM OpenOrders WHERE TransactionType = ? %1")
-                    .arg(place.sql)
-              : QStringLiteral("SELECT Orders FROM OpenOrderCounts WHERE TransactionType = ?");
-    db::Params params{type};
-    if (after)
-        params += place.params;
+    const data::SearchClause following = followingClause(type, after);
+    db::Params params = following.params;
     params << type;
     params += place.params;
     params << count;
     const db::Recordset rs = database.query(
-        QStringLiteral("SELECT VoucherID, Date, VchNo, (%1) FROM OpenOrders WHERE "
+        QStringLiteral("SELECT VoucherID, Date, VchNo, %1 FROM OpenOrders WHERE "
                        "TransactionType = ? %2 ORDER BY Date, VchNo, VoucherID LIMIT ?")
-            .arg(following, place.sql),
+            .arg(following.sql, place.sql),
         params);
     for (int i = 0; i < rs.recordCount(); ++i)
         page.ids << rs.row(i).value(0).toLongLong();
@@ -103,16 +137,8 @@ PendingPage pendingOrdersAfter(db::Database &database, bool secondBook,
 int pendingOrdersFollowing(db::Database &database, bool secondBook,
                            const std::optional<data::OrderPlace> &after)
 {
-    if (!after)
-        return pendingOrderCount(database, secondBook);
-    const data::SearchClause place = pendingAfterClause(after);
-    db::Params params{orderTypeOf(secondBook)};
-    params += place.params;
-    return database
-        .scalar(QStringLiteral("SELECT count(*) FROM OpenOrders WHERE TransactionType = ? %1")
-                    .arg(place.sql),
-                params)
-        .toInt();
+    const data::SearchClause following = followingClause(orderTypeOf(secondBook), after);
+    return database.scalar(QStringLiteral("SELECT ") + following.sql, following.params).toInt();
 }
 
 bool searchListsEveryOrder(const QString &field, const QString &text)

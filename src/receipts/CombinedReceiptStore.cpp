@@ -271,8 +271,12 @@ std::optional<qint64> stepCombinedReceipt(db::Database &database, Book book, Com
     db::Params params{receiptType(book)};
     if (shownVoucherId != 0)
         params << shownVoucherId;
+    // Only the vouchers that name no customer are in ix_Voucher_UnsplitReceipts (none after
+    // the repair at every open, a few saved since): the few of the book are read from it and
+    // sorted, whatever the length of the book's history of receipts.
     const QVariant id =
-        database.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ?1 "
+        database.scalar(QStringLiteral("SELECT VoucherID FROM Voucher INDEXED BY "
+                                       "ix_Voucher_UnsplitReceipts WHERE TransactionType = ?1 "
                                        "AND AccountName IS NULL%1 ORDER BY %2 LIMIT 1")
                             .arg(range, order),
                         params);

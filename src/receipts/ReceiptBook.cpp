@@ -90,25 +90,15 @@ qint64 nextReceiptNo(db::Database &database, Book book)
 
 namespace {
 
-// The distinct non-empty values of a text column among the rows of one type, sorted: one
-// index entry read per value, each seek past the value before (the index is led by the type,
-// then the column).
-QStringList distinctTextsOfType(db::Database &database, const QString &table,
-                                const QString &typeColumn, const QString &column,
-                                const QString &type)
+// The texts of one book kept apart from its documents (`sql` selects them, the book's type
+// bound), in the order it reads them.
+QStringList keptTexts(db::Database &database, const QString &sql, Book book)
 {
-    const QString next =
-        QStringLiteral("(SELECT %3 FROM %1 WHERE %2 = ?1 AND %3 > %4 "
-                       "ORDER BY %3 LIMIT 1)")
-            .arg(db::quoteName(table), db::quoteName(typeColumn), db::quoteName(column));
-    const db::Recordset rs = database.query(
-        QStringLiteral("WITH RECURSIVE Texts(Text) AS (SELECT %1 UNION ALL SELECT %2 FROM Texts "
-                       "WHERE Text IS NOT NULL) SELECT Text FROM Texts WHERE Text IS NOT NULL")
-            .arg(next.arg(QStringLiteral("''")), next.arg(QStringLiteral("Texts.Text"))),
-        {type});
     QStringList texts;
-    for (int i = 0; i < rs.recordCount(); ++i)
-        texts << db::variantText(rs.row(i).value(0));
+    database.forEachRow(sql, {receiptType(book)}, [&](const db::RowView &row) {
+        texts << (row.type(0) == db::Value::Type::Text ? row.text(0)
+                                                       : db::variantText(row.value(0).toVariant()));
+    });
     return texts;
 }
 
@@ -116,15 +106,10 @@ QStringList distinctTextsOfType(db::Database &database, const QString &table,
 
 QStringList remarkList(db::Database &database, Book book)
 {
-    QStringList remarks;
-    database.forEachRow(
+    return keptTexts(
+        database,
         QStringLiteral("SELECT Remark FROM ReceiptRemarks WHERE TranType = ? ORDER BY Remark"),
-        {receiptType(book)}, [&](const db::RowView &row) {
-            remarks << (row.type(0) == db::Value::Type::Text
-                            ? row.text(0)
-                            : db::variantText(row.value(0).toVariant()));
-        });
-    return remarks;
+        book);
 }
 
 qint64 remarkListChanges(db::Database &database)
@@ -137,9 +122,10 @@ qint64 remarkListChanges(db::Database &database)
 
 QStringList longNarrationList(db::Database &database, Book book)
 {
-    return distinctTextsOfType(database, QStringLiteral("Voucher"),
-                               QStringLiteral("TransactionType"), QStringLiteral("LongNarration"),
-                               receiptType(book));
+    return keptTexts(database,
+                     QStringLiteral("SELECT Narration FROM ReceiptNarrations WHERE "
+                                    "TransactionType = ? ORDER BY Narration"),
+                     book);
 }
 
 qint64 longNarrationChanges(db::Database &database)

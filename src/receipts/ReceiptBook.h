@@ -79,7 +79,8 @@ QStringList remarkList(db::Database &database, Book book);
 // while this stays. Read before the list, so a change meanwhile shows at the next look.
 qint64 remarkListChanges(db::Database &database);
 
-// The long narrations used before on the book's vouchers, distinct and sorted.
+// The long narrations used before on the book's vouchers, distinct and sorted. Read from the
+// narrations kept apart (ReceiptNarrations), a row each.
 QStringList longNarrationList(db::Database &database, Book book);
 // How often a receipt's long narration was written, changed or went (ListChanges): a window
 // keeps the narrations it read while this stays. Read before the list.

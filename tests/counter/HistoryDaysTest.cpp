@@ -81,15 +81,16 @@ TableRows readTable(db::Database &d, const QString &table)
         : table == QLatin1String("ListChanges") ? QStringLiteral(" WHERE List <> 'LongNarration'")
                                                 : QString();
     // The days and years of the GST bills, the marks of the keys deleted, the receipts'
-    // remarks, the lists' counts of changes (and the customers each touched) and the open orders'
-    // counts are tables by their
-    // keys, without row ids.
+    // remarks and narrations, the lists' counts of changes (and the customers each touched) and the
+    // open orders' counts are tables by their keys, without row ids.
     const QString order =
         table == QLatin1String("GstBillDays")           ? QStringLiteral("Date")
         : table == QLatin1String("GstBillYears")        ? QStringLiteral("Year")
         : table == QLatin1String("KeyMarks")            ? QStringLiteral("KeyTable")
         : table == QLatin1String("ReceiptRemarks")      ? QStringLiteral("TranType, "
                                                                               "Remark")
+        : table == QLatin1String("ReceiptNarrations")   ? QStringLiteral("TransactionType, "
+                                                                           "Narration")
         : table == QLatin1String("ListChanges")         ? QStringLiteral("List")
         : table == QLatin1String("ListChangedAccounts") ? QStringLiteral("Changes, AccountID")
         : table == QLatin1String("OpenOrderCounts")     ? QStringLiteral("TransactionType")

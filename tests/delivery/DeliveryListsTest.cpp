@@ -455,6 +455,40 @@ TEST_F(DeliveryLists, PendingOrderSearch)
     EXPECT_EQ(rows.at(1).city, QStringLiteral("Bengaluru"));
 }
 
+// The whole list read on from each of its orders: the orders after it, and how many follow it,
+// whatever the place: a date or number stored empty (an older program's), numbers compared as
+// text ("10" before "9"), one number twice on a day; the other book's orders never counted.
+TEST_F(DeliveryLists, TheWholeListReadOnFromEachPlaceCountsWhatFollows)
+{
+    addOrder(1, QStringLiteral("9"), 1, QDate(2024, 6, 1), {line(11, 1)});
+    addOrder(2, QStringLiteral("10"), 2, QDate(2024, 6, 1), {line(21, 1)});
+    addOrder(3, QStringLiteral("10"), 3, QDate(2024, 6, 1), {line(31, 1)});
+    addOrder(4, QStringLiteral("1"), 1, QDate(2024, 5, 30), {line(41, 1)});
+    addOrder(5, QStringLiteral("7"), 2, QDate(2024, 6, 2), {line(51, 1)});
+    addOrder(6, QStringLiteral("8"), 3, QDate(2024, 6, 2), {line(61, 1)});
+    addOrder(7, QStringLiteral("2"), 1, QDate(2024, 6, 1), {line(71, 1)}, 0, MyOrderType);
+    addOrder(8, QStringLiteral("3"), 1, QDate(2024, 6, 3), {line(81, 1)});
+    exec(QStringLiteral("UPDATE Voucher SET Date = NULL WHERE VoucherID IN (5, 6)"));
+    exec(QStringLiteral("UPDATE Voucher SET VchNo = NULL WHERE VoucherID IN (1, 6)"));
+    const QVector<qint64> listed = pendingOrderIds(db(), false, QStringLiteral("Order No."), {});
+    ASSERT_EQ(listed, (QVector<qint64>{6, 5, 4, 1, 2, 3, 8}));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(i);
+        const db::Recordset at = db().query(
+            QStringLiteral("SELECT Date, VchNo FROM OpenOrders WHERE VoucherID = ?"), {listed[i]});
+        const data::OrderPlace place{at.at(0, QStringLiteral("Date")),
+                                     at.at(0, QStringLiteral("VchNo")), listed[i]};
+        const int after = int(listed.size() - i - 1);
+        EXPECT_EQ(pendingOrdersFollowing(db(), false, place), after);
+        const PendingPage rest = pendingOrdersAfter(db(), false, place, 100);
+        EXPECT_EQ(rest.ids, listed.mid(i + 1));
+        EXPECT_EQ(rest.following, 0);
+        EXPECT_EQ(pendingOrdersAfter(db(), false, place, 1).following, std::max(0, after - 1));
+    }
+    EXPECT_EQ(pendingOrdersFollowing(db(), false, std::nullopt), listed.size());
+    EXPECT_EQ(pendingOrdersFollowing(db(), true, std::nullopt), 1);
+}
+
 // Each of the seven search fields, by one key, a whole word, a rare value, a leading "*", a text
 // with quotes, "%", "_", "?" or letters folded beyond ASCII, and nothing typed, in both books,
 // finds the orders the documents' own query finds: the pending orders' documents narrowed by
@@ -566,9 +600,10 @@ TEST_F(DeliveryLists, EverySearchFieldFindsWhatTheDocumentsFind)
     EXPECT_GT(found, 40); // the cases find orders, not only nothing
 }
 
-// The search reads the indexes of its field: a text beginning with plain characters only the
-// entries that begin with them, one beginning with "*" the field's index whole, never the
-// customers' rows or every open order's; the list's order comes of one sort of what it found.
+// The search reads the indexes of its field: a number the book's orders of that number, a text
+// beginning with plain characters only the entries that begin with them, one beginning with "*"
+// the field's index whole, never the customers' rows or every open order's; the list's order
+// comes of one sort of what it found (none for a number, whose orders its index keeps in order).
 TEST_F(DeliveryLists, TheSearchReadsOnlyTheIndexesOfItsField)
 {
     addOrder(1, QStringLiteral("42"), 1, QDate(2024, 6, 2), {line(11, 1)});
@@ -592,6 +627,11 @@ TEST_F(DeliveryLists, TheSearchReadsOnlyTheIndexesOfItsField)
         QString typed;
         QStringList reads;
     } cases[] = {
+        // the number's own orders, already in the list's order
+        {QStringLiteral("Order No."),
+         QStringLiteral("0042"),
+         {QStringLiteral("SEARCH OpenOrders USING COVERING INDEX ix_OpenOrders_Number "
+                         "(TransactionType=? AND VchNo=?)")}},
         {QStringLiteral("Customer Name"), QStringLiteral("Asha R"), {byName, sort}},
         {QStringLiteral("Customer Name"),
          QStringLiteral("*sons"),

@@ -5,6 +5,7 @@
 #include "ReceiptsFixture.h"
 
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "data/ReceiptRepair.h"
 #include "platform/core/Refusal.h"
 #include "platform/ui/WindowRegistry.h"
