@@ -142,12 +142,26 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     }
 }
 
-QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when)
+namespace {
+
+// `namePart` followed by `rest`, control characters left out and the name part cut so that
+// the whole stays within `limitBytes`.
+QString fittedFileName(const QString &namePart, const QString &rest, int limitBytes)
 {
-    const QString name = data::StripAllSpecials(companyName) + QLatin1Char('_') +
+    const QString tail = platform::fileNamePart(rest, limitBytes);
+    return platform::fileNamePart(namePart, limitBytes - int(tail.toUtf8().size())) + tail;
+}
+
+} // namespace
+
+QString backupFileName(const QString &folder, const QString &companyName,
+                       const QString &companyKey, const QDateTime &when)
+{
+    const QString rest = QLatin1Char('_') + companyKey + QLatin1Char('_') +
                          when.toString(QStringLiteral("ddMMyy")) + QLatin1Char('_') +
                          when.toString(QStringLiteral("hhmm")) + QStringLiteral("bk.bkp");
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(fittedFileName(data::StripAllSpecials(companyName), rest,
+                                                platform::DatabaseNameLimitBytes));
 }
 
 void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile,
@@ -196,12 +210,32 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
 
 namespace {
 
-QString dailyBackupName(QString name, const QString &removed)
+// The engine opens a file by its whole path, at most 512 bytes on some systems, with room
+// for its side files' endings; it reads the day's copies back (data::isSoundCopy).
+constexpr int EnginePathLimitBytes = 512 - 8;
+
+// The bytes the company's name may take in each name of a day's copy's path, which holds it
+// twice: in its company's folder and in its own.
+int dailyNameRoom(const QString &backupRoot, const QString &companyKey)
+{
+    const int fixed = int(QFileInfo(backupRoot).absoluteFilePath().toUtf8().size() +
+                          QStringLiteral("/_/Mon/__dd-MM.bkp").size() +
+                          2 * companyKey.toUtf8().size());
+    return std::max(0, (EnginePathLimitBytes - fixed) / 2);
+}
+
+// The company's name without `removed` and control characters, cut to its room in the path,
+// followed by `rest`; the name cut further so that the whole stays within `limitBytes`.
+QString dailyBackupName(QString name, const QString &removed, const QString &backupRoot,
+                        const QString &companyKey, const QString &rest, int limitBytes)
 {
     for (const QChar c : removed)
         name.remove(c);
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("Company") : name;
+    name = platform::fileNamePart(name, platform::NameLimitBytes).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Company");
+    return fittedFileName(platform::fileNamePart(name, dailyNameRoom(backupRoot, companyKey)),
+                          rest, limitBytes);
 }
 
 // What the folder's name leaves out; the file's name leaves out these and more.
@@ -212,7 +246,8 @@ QString dailyWeekdayFolder(const QString &backupRoot, const QString &companyName
                            const QString &companyKey, const QDate &day)
 {
     const QString company =
-        dailyBackupName(companyName, DailyFolderRemoved) + QLatin1Char('_') + companyKey;
+        dailyBackupName(companyName, DailyFolderRemoved, backupRoot, companyKey,
+                        QLatin1Char('_') + companyKey, platform::NameLimitBytes);
     // The weekday's name in English whatever the computer's language, so a folder is found
     // again after the language changes.
     return QDir(QDir(backupRoot).filePath(company))
@@ -239,9 +274,11 @@ void removeLeftoverCopies(const QString &companyFolder)
 QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, const QDate &day)
 {
-    const QString file = dailyBackupName(companyName, DailyFileRemoved) + QLatin1Char('_') +
-                         companyKey + QLatin1Char('_') + day.toString(QStringLiteral("dd-MM")) +
-                         QStringLiteral(".bkp");
+    const QString file = dailyBackupName(
+        companyName, DailyFileRemoved, backupRoot, companyKey,
+        QLatin1Char('_') + companyKey + QLatin1Char('_') + day.toString(QStringLiteral("dd-MM")) +
+            QStringLiteral(".bkp"),
+        platform::DatabaseNameLimitBytes);
     return QDir(dailyWeekdayFolder(backupRoot, companyName, companyKey, day)).filePath(file);
 }
 

@@ -27,9 +27,14 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 // The first three lines of an engine's check report, on one line.
 QString reportOpening(const QString &report);
 
-// The backup file of a company: the folder, the company name without punctuation, "_",
-// the date as ddMMyy, "_", the time as hhmm and "bk.bkp".
-QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when);
+// The backup file of a company: the folder, the company name without punctuation and
+// control characters, "_", `companyKey` (its data folder's name, which no other company
+// shares), "_", the date as ddMMyy, "_", the time as hhmm and "bk.bkp". The name part is cut
+// at a character's end so that the whole name and the engine's side files fit the file
+// system; two companies of one name never share a file, one company backed up twice in a
+// minute does.
+QString backupFileName(const QString &folder, const QString &companyName,
+                       const QString &companyKey, const QDateTime &when);
 // Writes a consistent copy of the company database of `sourceFolder` to `backupFile`,
 // replacing a file of that name: the engine copies it page by page, as it stood when the
 // copy began, under a temporary name ("~lorvane.*.tmp") beside the backup, reads the copy back
@@ -46,7 +51,8 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
 // characters no file name may hold, "_" and `companyKey` (its data folder's name, which no
 // other company shares); in it one folder per weekday ("Mon" ... "Sun") holding that
 // weekday's latest copy, named by the name also without ` ~ ! # & [ ], "_", the key, "_",
-// the day as dd-MM and ".bkp".
+// the day as dd-MM and ".bkp". Control characters are left out and the name part is cut at a
+// character's end so that each name fits the file system, as for backupFileName.
 QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, const QDate &day);
 // Takes the day's copy of the company database of `sourceFolder` when the day has none yet:

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,12 +96,13 @@ void frmBackup::cmdCreateBackup_Click()
     Label3->show();
     ProgressBar1->show();
     try {
-        const QString file =
-            companies::backupFileName(QDir::fromNativeSeparators(txtPath->text()),
-                                      txtCompanyName->text(), QDateTime::currentDateTime());
         const QString source = txtCompany->text().isEmpty()
                                    ? data::DataPath
                                    : QDir::fromNativeSeparators(txtCompany->text());
+        // The data folder's name tells two companies of one name apart.
+        const QString file = companies::backupFileName(
+            QDir::fromNativeSeparators(txtPath->text()), txtCompanyName->text(),
+            QFileInfo(QDir::cleanPath(source)).fileName(), QDateTime::currentDateTime());
         companies::backupCompanyDatabase(source, file);
     } catch (const db::DbError &e) {
         data::ReportDatabaseError(e.number(), e.description());

@@ -28,4 +28,13 @@ void removeDatabaseFile(const QString &file);
 // engine's side files stay within the file-name limit whatever the final name's length.
 QString unusedFileName(const QString &folder);
 
+// The longest file name, in bytes of its UTF-8 form, that the file systems take.
+constexpr int NameLimitBytes = 255;
+// The room a database file's name leaves for the engine's longest side file ("-journal").
+constexpr int DatabaseNameLimitBytes = NameLimitBytes - 8;
+// `text` made fit for a part of a file name: control characters (NUL, tab, line breaks...)
+// left out, then cut to at most `maxBytes` bytes of UTF-8 at the end of a whole character
+// as the reader sees it (a letter keeps its marks). Never more than `maxBytes`.
+QString fileNamePart(const QString &text, int maxBytes);
+
 } // namespace platform
