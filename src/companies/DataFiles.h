@@ -89,15 +89,22 @@ struct RestoredCompany
 
 // Turns a backup file into a new company folder under `root` (the stored data path):
 // the database is decoded or copied under a temporary name, must open with the password
-// and pass the engine's integrity check, and only then takes its name and is added to the
-// company list. A failure removes the new folder; while it works a note in the application
-// folder names the folder, so a restore killed part-way leaves it for the next start to
-// remove (removeRestoresThatDied). Throws DbError or HuffmanError.
+// and pass the engine's integrity check, and only then is added to the company list and,
+// last, takes its name. A failure removes the new folder and its listing. While it works a
+// note in the application folder, written before the folder is made, names the folder and
+// holds a token that the folder's marker, written into it first, repeats; a restore killed
+// part-way leaves them for the next start (removeRestoresThatDied). Throws DbError or
+// HuffmanError.
 RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
                                   clsHuffman &coder);
-// At start: removes the folder of each restore that died part-way (its note left and its lock
-// free), unless the company list holds a company in it by then; a restore under way in another
-// program is left alone.
+// At start: for each restore that died part-way (its note left and its lock free), removes its
+// folder with the folder's listing when the folder carries the note's token, or is the empty
+// folder it had just made. A folder holding the company file is a finished restore, which
+// programs may have opened since: it stays. A restore under way in another program, and a
+// folder the note names that is not its restore's (a link, another company's), are left alone.
 void removeRestoresThatDied(db::Database &companyList);
+// Tests: called at each step of a restore, by name ("named", "made", "marked", "copied",
+// "listed", "in place"), so that a test can end the program there.
+void setRestoreStepHook(const std::function<void(const char *)> &hook);
 
 } // namespace companies
