@@ -53,6 +53,9 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("Could not find file '%1'.").arg(native(databaseFile)));
 
+    // The open company's file gone from the path: the path holds another file now.
+    if (data::companyFileHasMoved(databaseFile))
+        throw db::FileMoved(databaseFile);
     // Nothing of ours may hold the file while it is compacted: not a daily copy under way.
     cancelDailyBackup();
     data::CloseCompanyDatabase();
@@ -65,6 +68,8 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
         database = data::openCompanyFile(databaseFile, password);
     } catch (const data::CompanyFileDamaged &e) {
         throw untouched(e);
+    } catch (const db::LogOfAnotherFile &e) {
+        throw e.withOutcome(CompactionLeftFile);
     }
     // The first write takes the file's exclusive lock and keeps it until the connection
     // closes. Another program that has read the file holds a shared lock, so ours is refused
@@ -142,8 +147,8 @@ QString fittedFileName(const QString &namePart, const QString &rest, int limitBy
 
 } // namespace
 
-QString backupFileName(const QString &folder, const QString &companyName,
-                       const QString &companyKey, const QDateTime &when)
+QString backupFileName(const QString &folder, const QString &companyName, const QString &companyKey,
+                       const QDateTime &when)
 {
     const QString rest = QLatin1Char('_') + companyKey + QLatin1Char('_') +
                          when.toString(QStringLiteral("ddMMyy")) + QLatin1Char('_') +
@@ -169,8 +174,13 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
     const QString temp = platform::unusedFileName(target.absolutePath());
     try {
         // A connection of our own reads one consistent state, even while the company is open
-        // and saving.
-        auto database = data::openCompanyFile(source);
+        // and saving. Never of a file put at the path while a program holds the company's own.
+        std::shared_ptr<db::Database> database;
+        try {
+            database = data::openCompanyFile(source);
+        } catch (const db::LogOfAnotherFile &e) {
+            throw e.withOutcome(QStringLiteral("No copy was written."));
+        }
         try {
             database->copyPagesTo(temp, cancelled);
         } catch (const db::DbError &e) {
@@ -206,9 +216,9 @@ constexpr int EnginePathLimitBytes = 512 - 8;
 // twice: in its company's folder and in its own.
 int dailyNameRoom(const QString &backupRoot, const QString &companyKey)
 {
-    const int fixed = int(QFileInfo(backupRoot).absoluteFilePath().toUtf8().size() +
-                          QStringLiteral("/_/Mon/__dd-MM.bkp").size() +
-                          2 * companyKey.toUtf8().size());
+    const int fixed =
+        int(QFileInfo(backupRoot).absoluteFilePath().toUtf8().size() +
+            QStringLiteral("/_/Mon/__dd-MM.bkp").size() + 2 * companyKey.toUtf8().size());
     return std::max(0, (EnginePathLimitBytes - fixed) / 2);
 }
 
@@ -222,8 +232,8 @@ QString dailyBackupName(QString name, const QString &removed, const QString &bac
     name = platform::fileNamePart(name, platform::NameLimitBytes).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Company");
-    return fittedFileName(platform::fileNamePart(name, dailyNameRoom(backupRoot, companyKey)),
-                          rest, limitBytes);
+    return fittedFileName(platform::fileNamePart(name, dailyNameRoom(backupRoot, companyKey)), rest,
+                          limitBytes);
 }
 
 // What the folder's name leaves out; the file's name leaves out these and more.
@@ -262,11 +272,11 @@ void removeLeftoverCopies(const QString &companyFolder)
 QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, const QDate &day)
 {
-    const QString file = dailyBackupName(
-        companyName, DailyFileRemoved, backupRoot, companyKey,
-        QLatin1Char('_') + companyKey + QLatin1Char('_') + day.toString(QStringLiteral("dd-MM")) +
-            QStringLiteral(".bkp"),
-        platform::DatabaseNameLimitBytes);
+    const QString file =
+        dailyBackupName(companyName, DailyFileRemoved, backupRoot, companyKey,
+                        QLatin1Char('_') + companyKey + QLatin1Char('_') +
+                            day.toString(QStringLiteral("dd-MM")) + QStringLiteral(".bkp"),
+                        platform::DatabaseNameLimitBytes);
     return QDir(dailyWeekdayFolder(backupRoot, companyName, companyKey, day)).filePath(file);
 }
 

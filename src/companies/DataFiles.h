@@ -33,8 +33,8 @@ QString reportOpening(const QString &report);
 // at a character's end so that the whole name and the engine's side files fit the file
 // system; two companies of one name never share a file, one company backed up twice in a
 // minute does.
-QString backupFileName(const QString &folder, const QString &companyName,
-                       const QString &companyKey, const QDateTime &when);
+QString backupFileName(const QString &folder, const QString &companyName, const QString &companyKey,
+                       const QDateTime &when);
 // Writes a consistent copy of the company database of `sourceFolder` to `backupFile`,
 // replacing a file of that name: the engine copies it page by page, as it stood when the
 // copy began, under a temporary name ("~lorvane.*.tmp") beside the backup, reads the copy back

@@ -138,8 +138,9 @@ public:
         QFile marker(QDir(folder).filePath(RestoreMarker));
         if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
             marker.write(m_token) != m_token.size() || !marker.flush())
-            throw db::DbError(platform::fileerr::PathFileAccess,
-                              QStringLiteral("Cannot write in the folder '%1'.").arg(native(folder)));
+            throw db::DbError(
+                platform::fileerr::PathFileAccess,
+                QStringLiteral("Cannot write in the folder '%1'.").arg(native(folder)));
         marker.close();
         reached("marked");
     }
@@ -178,8 +179,8 @@ void sweepFolder(db::Database &companyList, const QString &folder, const QByteAr
     }
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    const bool bare = entries.isEmpty() ||
-                      (entries == QStringList{RestoreMarker} && token.startsWith(mark));
+    const bool bare =
+        entries.isEmpty() || (entries == QStringList{RestoreMarker} && token.startsWith(mark));
     if (!marked && !bare)
         return;
     db::Transaction transaction(companyList);

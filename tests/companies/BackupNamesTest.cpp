@@ -206,8 +206,8 @@ TEST_F(BackupNames, LongNamesAndControlCharactersBackUpRestoreAndTakeTheDaysCopy
             for (const QChar c : part)
                 EXPECT_NE(c.category(), QChar::Other_Control);
         }
-        auto ownFile = db::Database::open(QDir(folder).filePath(data::CompanyDatabaseName),
-                                          password());
+        auto ownFile =
+            db::Database::open(QDir(folder).filePath(data::CompanyDatabaseName), password());
         EXPECT_EQ(ownFile->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                   name);
     }

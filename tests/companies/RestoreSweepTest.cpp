@@ -179,8 +179,8 @@ TEST_F(RestoreSweep, AHandMadeNoteRemovesNothing)
     QFile(QDir(others).filePath(QStringLiteral("letter.txt"))).open(QIODevice::WriteOnly);
     const QByteArray token = "0c7a6b0e-2f55-4a57-9a6e-1d7d0f2e1c11\n";
     const QByteArray named[] = {
-        token + live.toUtf8() + '/', token + link.toUtf8(), token + link.toUtf8() + '/',
-        token + company.toUtf8() + '/', live.toUtf8(), token + others.toUtf8(),
+        token + live.toUtf8() + '/',    token + link.toUtf8(), token + link.toUtf8() + '/',
+        token + company.toUtf8() + '/', live.toUtf8(),         token + others.toUtf8(),
     };
     int n = 0;
     for (const QByteArray &text : named)

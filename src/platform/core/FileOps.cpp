@@ -30,7 +30,7 @@ std::filesystem::path fsPath(const QString &path)
 #endif
 }
 
-const char *const SideFiles[] = {"-wal", "-shm", "-journal"};
+const char *const SideFiles[] = {"-wal", "-shm", "-journal", "-stamp"};
 
 } // namespace
 

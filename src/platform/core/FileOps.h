@@ -22,7 +22,7 @@ void writeFileAtomically(const QString &file, const QByteArray &bytes);
 void replaceFile(const QString &from, const QString &to);
 // Copies a file to a temporary name beside `to` and moves it into place.
 void copyFileAtomically(const QString &from, const QString &to);
-// A database file together with the engine's side files ("-wal", "-shm", "-journal").
+// A database file together with its side files ("-wal", "-shm", "-journal", "-stamp").
 void removeDatabaseFile(const QString &file);
 // A short temporary name in `folder` that does not exist yet; short, so that it and the
 // engine's side files stay within the file-name limit whatever the final name's length.
