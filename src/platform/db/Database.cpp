@@ -365,32 +365,33 @@ void Database::close()
         logpath::releaseHeld(m_path, std::exchange(m_held, {}));
 }
 
+std::shared_ptr<Database> Database::openWritable(const QString &path, const QString &password,
+                                                 OpenMode mode)
+{
+    std::shared_ptr<Database> db = openFile(path, password, mode);
+    // The checkpoints' own connection opens the file as it now exists.
+    if (db->m_wal)
+        db->m_checkpointer = std::make_shared<Checkpointer>(
+            path, password, db->m_key,
+            mode == OpenMode::KeptToPath ? OpenMode::KeptToPath : OpenMode::Existing);
+    return db;
+}
+
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Existing);
-    if (db->m_wal)
-        db->m_checkpointer =
-            std::make_shared<Checkpointer>(path, password, db->m_key, OpenMode::Existing);
-    return db;
+    return openWritable(path, password, OpenMode::Existing);
 }
 
 std::shared_ptr<Database> Database::openKeptToPath(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, OpenMode::KeptToPath);
-    if (db->m_wal)
-        db->m_checkpointer =
-            std::make_shared<Checkpointer>(path, password, db->m_key, OpenMode::KeptToPath);
+    std::shared_ptr<Database> db = openWritable(path, password, OpenMode::KeptToPath);
     db->keepToFileAtPath();
     return db;
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Create);
-    if (db->m_wal)
-        db->m_checkpointer =
-            std::make_shared<Checkpointer>(path, password, db->m_key, OpenMode::Existing);
-    return db;
+    return openWritable(path, password, OpenMode::Create);
 }
 
 std::shared_ptr<Database> Database::openForReading(const QString &path, const QString &password)

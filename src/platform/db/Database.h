@@ -168,6 +168,9 @@ private:
     // After each commit of a connection that keeps a WAL log.
     static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
     enum class OpenMode { Existing, KeptToPath, Create, Reading, Immutable };
+    // openFile, with the checkpoints' thread of a file that keeps a WAL log.
+    static std::shared_ptr<Database> openWritable(const QString &path, const QString &password,
+                                                  OpenMode mode);
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
                                               OpenMode mode,
                                               std::shared_ptr<KeyHolder> key = nullptr);
