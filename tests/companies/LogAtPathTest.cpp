@@ -11,6 +11,7 @@
 #include "support/SelfProcess.h"
 
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
 
 #include <cstdio>
@@ -419,5 +420,46 @@ TEST_F(LogAtPath, AFileMovedOrReplacedUnderItsHoldersNeverTakesAnotherFilesLog)
                 if (HasFatalFailure())
                     return;
             }
+    clear();
+}
+
+// The program's own look once a second, with no save to refuse: the moved file gets its log
+// while the company stays open, nothing of ours opens the path meanwhile, and once the company
+// is closed the file at the path opens as it was put there.
+TEST_F(LogAtPath, TheLookOnceASecondKeepsTheLogWithTheMovedFile)
+{
+    makeCompany(folder, QStringLiteral("Ours"), QDate(2024, 4, 1));
+    const QString other = app.path(QStringLiteral("Other/") + data::CompanyDatabaseName);
+    makeCompany(app.path(QStringLiteral("Other")), QStringLiteral("Theirs"), QDate(2023, 4, 1));
+    const QString theirs = dumpOf(other);
+    data::DataPath = folder;
+    data::openCompany();
+    for (qint64 id = 1; id <= 3; ++id)
+        saveHeld(id);
+    const QString log = file + QStringLiteral("-wal");
+    ASSERT_GT(QFileInfo(log).size(), 0);
+
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_TRUE(QFile::rename(other, file));
+    QTest::qWait(1500);
+    // Copied into the moved file and emptied, with the company still open.
+    EXPECT_EQ(QFileInfo(log).size(), 0);
+    const QString copy = app.path(QStringLiteral("recovered.mdb"));
+    ASSERT_TRUE(QFile::copy(moved, copy));
+    EXPECT_EQ(heldIds(copy), (QList<qint64>{1, 2, 3}));
+    // Backup and day's copy of the moved company write nothing, and say so.
+    QString words, written;
+    for (const Opener opener : {Opener::Backup, Opener::DaysCopy, Opener::Compaction}) {
+        EXPECT_FALSE(openThePath(opener, words, written)) << name(opener);
+        EXPECT_TRUE(words.contains(QLatin1String("was moved, renamed or replaced")))
+            << name(opener) << ": " << words.toStdString();
+        EXPECT_TRUE(written.isEmpty() || !QFileInfo::exists(written)) << name(opener);
+    }
+
+    data::releaseMovedCompany();
+    EXPECT_TRUE(openThePath(Opener::SameProgram, words, written)) << words.toStdString();
+    EXPECT_TRUE(words.isEmpty()) << words.toStdString(); // no log set aside
+    EXPECT_EQ(dumpOf(file), theirs);
+    EXPECT_EQ(heldIds(moved), (QList<qint64>{1, 2, 3}));
     clear();
 }
