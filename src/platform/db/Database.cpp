@@ -310,17 +310,20 @@ void Database::keepLogIfMoved()
     // The log at the path is the moved file's: it is copied into the file this connection
     // holds, and nothing at the path is deleted by name (the engine deletes the log and its
     // index as the last connection closes). The spare and checkpoint connections go first,
-    // so that the copy may empty the log; nothing waits for another program's reader.
-    m_logKept = true;
+    // so that the copy may empty the log; nothing waits for another program's reader. What a
+    // reader kept from being copied, the next look copies (or the close).
     int persist = 1;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     m_spares = std::make_shared<SpareConnections>();
     m_checkpointer.reset();
-    if (!m_wal || inTransaction())
-        return; // the close copies it
+    if (!m_wal || inTransaction()) {
+        m_logKept = !m_wal;
+        return;
+    }
     sqlite3_busy_handler(m_db, nullptr, nullptr);
-    for (const int kind : {SQLITE_CHECKPOINT_PASSIVE, SQLITE_CHECKPOINT_TRUNCATE})
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, kind, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    m_logKept = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                          nullptr) == SQLITE_OK;
     sqlite3_busy_handler(m_db, waitForFile, &m_waitingSince);
 }
 
