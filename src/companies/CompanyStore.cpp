@@ -249,7 +249,8 @@ NewCompanyFolder makeCreationFolder(const QString &dataPath, int companyNumber)
     return made;
 }
 
-NewCompanyFolder makeRestoreFolder(const QString &root, int companyNumber)
+NewCompanyFolder makeRestoreFolder(const QString &root, int companyNumber,
+                                   const std::function<void(const QString &)> &naming)
 {
     NewCompanyFolder made;
     made.companyNumber = companyNumber;
@@ -264,12 +265,14 @@ NewCompanyFolder makeRestoreFolder(const QString &root, int companyNumber)
             made.companyNumber = firstFree(base, companyNumber);
             made.folder = QDir(base).filePath(folderName(made.companyNumber));
         }
+        made.folder = QDir::cleanPath(made.folder);
+        if (naming)
+            naming(made.folder);
         makeFolder(made.folder, made);
     } catch (...) {
         made.remove();
         throw;
     }
-    made.folder = QDir::cleanPath(made.folder);
     return made;
 }
 

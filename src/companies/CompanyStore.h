@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // Where companies live: the stored data path, the company folders "Data N" under it, the
 // scan that finds their databases and the company numbers of the company list.
 namespace companies {
@@ -68,6 +70,8 @@ QString creationRoot(const QString &dataPath);
 // Restore: "Data" as for creation; a relative path naming an existing folder (empty: the
 // application folder) takes the first free "Data k" with the number unchanged; any other
 // path raises the company number past the taken folders and must exist.
-NewCompanyFolder makeRestoreFolder(const QString &root, int companyNumber);
+// `naming`, when given, is told the folder's path once it is chosen and before it is made.
+NewCompanyFolder makeRestoreFolder(const QString &root, int companyNumber,
+                                   const std::function<void(const QString &)> &naming = {});
 
 } // namespace companies

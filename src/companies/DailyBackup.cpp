@@ -107,6 +107,10 @@ DailyBackupResult runDailyBackup(const QString &companyName, const QString &data
         r.number = db::err::Generic;
         r.description = QString::fromLocal8Bit(e.what());
     }
+    // A log at the path that was not the file's was set aside on the way: the box names it.
+    if (r.kind == DailyBackupResult::Kind::Failed || r.kind == DailyBackupResult::Kind::Damaged)
+        for (const QString &note : db::logpath::takeSetAsideNotes())
+            r.description += QLatin1Char(' ') + note;
     return r;
 }
 

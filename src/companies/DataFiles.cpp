@@ -1,20 +1,14 @@
 #include "companies/DataFiles.h"
 
-#include "companies/CompanyStore.h"
 #include "companies/DailyBackup.h"
-#include "companies/HuffmanCoder.h"
-#include "data/CompanyRecord.h"
 #include "data/Databases.h"
 #include "data/Globals.h"
-#include "data/RecordValues.h"
 #include "data/SoundCopies.h"
 #include "data/TextHelpers.h"
 #include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -31,12 +25,6 @@ namespace {
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QVariant field(const db::Recordset &rs, const char *name)
-{
-    const QString n = QString::fromLatin1(name);
-    return rs.isEmpty() || !rs.hasField(n) ? QVariant() : rs.value(n);
 }
 
 } // namespace
@@ -65,6 +53,9 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("Could not find file '%1'.").arg(native(databaseFile)));
 
+    // The open company's file gone from the path: the path holds another file now.
+    if (data::companyFileHasMoved(databaseFile))
+        throw db::FileMoved(databaseFile);
     // Nothing of ours may hold the file while it is compacted: not a daily copy under way.
     cancelDailyBackup();
     data::CloseCompanyDatabase();
@@ -77,6 +68,8 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
         database = data::openCompanyFile(databaseFile, password);
     } catch (const data::CompanyFileDamaged &e) {
         throw untouched(e);
+    } catch (const db::LogOfAnotherFile &e) {
+        throw e.withOutcome(CompactionLeftFile);
     }
     // The first write takes the file's exclusive lock and keeps it until the connection
     // closes. Another program that has read the file holds a shared lock, so ours is refused
@@ -142,12 +135,26 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     }
 }
 
-QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when)
+namespace {
+
+// `namePart` followed by `rest`, control characters left out and the name part cut so that
+// the whole stays within `limitBytes`.
+QString fittedFileName(const QString &namePart, const QString &rest, int limitBytes)
 {
-    const QString name = data::StripAllSpecials(companyName) + QLatin1Char('_') +
+    const QString tail = platform::fileNamePart(rest, limitBytes);
+    return platform::fileNamePart(namePart, limitBytes - int(tail.toUtf8().size())) + tail;
+}
+
+} // namespace
+
+QString backupFileName(const QString &folder, const QString &companyName, const QString &companyKey,
+                       const QDateTime &when)
+{
+    const QString rest = QLatin1Char('_') + companyKey + QLatin1Char('_') +
                          when.toString(QStringLiteral("ddMMyy")) + QLatin1Char('_') +
                          when.toString(QStringLiteral("hhmm")) + QStringLiteral("bk.bkp");
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(fittedFileName(data::StripAllSpecials(companyName), rest,
+                                                platform::DatabaseNameLimitBytes));
 }
 
 void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFile,
@@ -167,8 +174,13 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
     const QString temp = platform::unusedFileName(target.absolutePath());
     try {
         // A connection of our own reads one consistent state, even while the company is open
-        // and saving.
-        auto database = data::openCompanyFile(source);
+        // and saving. Never of a file put at the path while a program holds the company's own.
+        std::shared_ptr<db::Database> database;
+        try {
+            database = data::openCompanyFile(source);
+        } catch (const db::LogOfAnotherFile &e) {
+            throw e.withOutcome(QStringLiteral("No copy was written."));
+        }
         try {
             database->copyPagesTo(temp, cancelled);
         } catch (const db::DbError &e) {
@@ -196,12 +208,32 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
 
 namespace {
 
-QString dailyBackupName(QString name, const QString &removed)
+// The engine opens a file by its whole path, at most 512 bytes on some systems, with room
+// for its side files' endings; it reads the day's copies back (data::isSoundCopy).
+constexpr int EnginePathLimitBytes = 512 - 8;
+
+// The bytes the company's name may take in each name of a day's copy's path, which holds it
+// twice: in its company's folder and in its own.
+int dailyNameRoom(const QString &backupRoot, const QString &companyKey)
+{
+    const int fixed =
+        int(QFileInfo(backupRoot).absoluteFilePath().toUtf8().size() +
+            QStringLiteral("/_/Mon/__dd-MM.bkp").size() + 2 * companyKey.toUtf8().size());
+    return std::max(0, (EnginePathLimitBytes - fixed) / 2);
+}
+
+// The company's name without `removed` and control characters, cut to its room in the path,
+// followed by `rest`; the name cut further so that the whole stays within `limitBytes`.
+QString dailyBackupName(QString name, const QString &removed, const QString &backupRoot,
+                        const QString &companyKey, const QString &rest, int limitBytes)
 {
     for (const QChar c : removed)
         name.remove(c);
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("Company") : name;
+    name = platform::fileNamePart(name, platform::NameLimitBytes).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Company");
+    return fittedFileName(platform::fileNamePart(name, dailyNameRoom(backupRoot, companyKey)), rest,
+                          limitBytes);
 }
 
 // What the folder's name leaves out; the file's name leaves out these and more.
@@ -212,7 +244,8 @@ QString dailyWeekdayFolder(const QString &backupRoot, const QString &companyName
                            const QString &companyKey, const QDate &day)
 {
     const QString company =
-        dailyBackupName(companyName, DailyFolderRemoved) + QLatin1Char('_') + companyKey;
+        dailyBackupName(companyName, DailyFolderRemoved, backupRoot, companyKey,
+                        QLatin1Char('_') + companyKey, platform::NameLimitBytes);
     // The weekday's name in English whatever the computer's language, so a folder is found
     // again after the language changes.
     return QDir(QDir(backupRoot).filePath(company))
@@ -239,9 +272,11 @@ void removeLeftoverCopies(const QString &companyFolder)
 QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, const QDate &day)
 {
-    const QString file = dailyBackupName(companyName, DailyFileRemoved) + QLatin1Char('_') +
-                         companyKey + QLatin1Char('_') + day.toString(QStringLiteral("dd-MM")) +
-                         QStringLiteral(".bkp");
+    const QString file =
+        dailyBackupName(companyName, DailyFileRemoved, backupRoot, companyKey,
+                        QLatin1Char('_') + companyKey + QLatin1Char('_') +
+                            day.toString(QStringLiteral("dd-MM")) + QStringLiteral(".bkp"),
+                        platform::DatabaseNameLimitBytes);
     return QDir(dailyWeekdayFolder(backupRoot, companyName, companyKey, day)).filePath(file);
 }
 
@@ -302,205 +337,6 @@ BackupKind backupKindOf(const QString &file)
     if (file.endsWith(QLatin1String(".bk"), Qt::CaseInsensitive))
         return BackupKind::Compressed;
     return BackupKind::None;
-}
-
-namespace {
-
-// Why the copy of a backup being restored could not be read, in the engine's words but never
-// naming the temporary copy: the clerk chose the backup, not it.
-QString restoredCopyDamage(const db::DbError &e, const QString &temp)
-{
-    if (e.number() == db::err::NotValidPassword)
-        return QStringLiteral("it could not be opened as a database.");
-    if (const auto *damaged = dynamic_cast<const db::DamagedDatabase *>(&e))
-        return damaged->reason();
-    QString why = e.description();
-    const QString opening = QStringLiteral("Cannot open database '%1': ").arg(native(temp));
-    if (why.startsWith(opening))
-        why = why.mid(opening.size());
-    return why.replace(native(temp), QStringLiteral("the backup"));
-}
-
-} // namespace
-
-namespace {
-
-// The notes of the restores under way, in the application folder: one a restore, naming the
-// company folder it made, beside a lock the restoring program holds while it works.
-QString restoreNotesFolder()
-{
-    return platform::appPath(QStringLiteral("Restoring"));
-}
-
-// Names the new folder while a restore works in it; the note goes when the restore ends,
-// whichever way. A program killed meanwhile leaves it, with a lock nobody holds.
-class RestoreUnderWay
-{
-public:
-    explicit RestoreUnderWay(const QString &folder)
-        : m_note(QDir(restoreNotesFolder())
-                     .filePath(QStringLiteral("%1-%2.txt")
-                                   .arg(QCoreApplication::applicationPid())
-                                   .arg(QDateTime::currentMSecsSinceEpoch()))),
-          m_lock(m_note + QStringLiteral(".lock"))
-    {
-        QDir().mkpath(restoreNotesFolder());
-        m_lock.setStaleLockTime(0);
-        m_lock.tryLock(0);
-        platform::writeFileAtomically(m_note, folder.toUtf8());
-    }
-    ~RestoreUnderWay()
-    {
-        QFile::remove(m_note);
-        m_lock.unlock();
-    }
-    RestoreUnderWay(const RestoreUnderWay &) = delete;
-    RestoreUnderWay &operator=(const RestoreUnderWay &) = delete;
-
-private:
-    QString m_note;
-    QLockFile m_lock;
-};
-
-} // namespace
-
-void removeRestoresThatDied(db::Database &companyList)
-{
-    const QFileInfoList notes =
-        QDir(restoreNotesFolder()).entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
-    for (const QFileInfo &note : notes) {
-        // A restore under way in another program holds its lock.
-        QLockFile lock(note.absoluteFilePath() + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue;
-        QFile file(note.absoluteFilePath());
-        const QString folder = file.open(QIODevice::ReadOnly)
-                                   ? QString::fromUtf8(file.readAll()).trimmed()
-                                   : QString();
-        file.close();
-        // A restore that died after the company was listed leaves a company that stands.
-        const bool listed =
-            !folder.isEmpty() &&
-            !companyList
-                 .scalar(QStringLiteral("SELECT 1 FROM Company WHERE Path = ? LIMIT 1"), {folder})
-                 .isNull();
-        if (!folder.isEmpty() && !listed)
-            QDir(folder).removeRecursively();
-        QFile::remove(note.absoluteFilePath());
-        lock.unlock();
-    }
-}
-
-RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
-                                  clsHuffman &coder)
-{
-    if (kind == BackupKind::None)
-        throw db::DbError(db::err::InvalidArgument,
-                          QStringLiteral("'%1' is no backup file.").arg(native(backupFile)));
-    if (!QFileInfo(backupFile).isFile())
-        throw db::DbError(platform::fileerr::FileNotFound,
-                          QStringLiteral("File not found: '%1'").arg(native(backupFile)));
-    // A daily copy under way may be writing the very file chosen.
-    cancelDailyBackup();
-
-    const NewCompanyFolder made = makeRestoreFolder(root, NextCompanyId());
-    // A restore killed from here on leaves its note: the next start removes the folder.
-    const RestoreUnderWay underWay(made.folder);
-    RestoredCompany restored;
-    restored.folder = made.folder;
-    restored.companyNumber = made.companyNumber;
-    const QString password = platform::Settings::companyPassword();
-    const QString temp = QDir(made.folder).filePath(QStringLiteral("Revirorera12_bk.mdb"));
-    try {
-        if (kind == BackupKind::Compressed)
-            coder.DecodeFile(backupFile, temp);
-        else
-            platform::copyFileAtomically(backupFile, temp);
-
-        // A file that holds nothing, or what the engine cannot read, is named damaged: not by
-        // the first table the reading missed. A daily copy names its company's last sound one.
-        const auto damaged = [&backupFile](int number, const QString &why) {
-            QString reason = why.trimmed();
-            if (reason.endsWith(QLatin1Char('.')))
-                reason.chop(1);
-            QString text = QStringLiteral("The backup file %1 is damaged: %2.")
-                               .arg(native(backupFile), reason);
-            const QString note = data::lastSoundCopyNoteBeside(backupFile);
-            if (!note.isEmpty())
-                text += QLatin1Char(' ') + note;
-            return db::DbError(number, text);
-        };
-        const auto empty = [&damaged] {
-            return damaged(db::err::CorruptDatabase,
-                           QStringLiteral("it is empty and holds no company"));
-        };
-        if (QFileInfo(temp).size() == 0)
-            throw empty();
-        data::CompanyRecord company;
-        db::Recordset year;
-        bool holdsTables = true;
-        try {
-            auto database = db::Database::open(temp, password);
-            // A page the cipher refuses is damage, in damage's words, not the engine's.
-            database->setDamageTeller([](const QString &reason, const QString &) {
-                throw db::DamagedDatabase(reason, reason);
-            });
-            const QString result = database->integrityCheck();
-            if (result != QLatin1String("ok"))
-                throw db::DbError(db::err::CorruptDatabase, reportOpening(result));
-            holdsTables =
-                database->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() > 0;
-            if (holdsTables) {
-                company = data::loadCompanyRecord(*database);
-                year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));
-            }
-        } catch (const db::DbError &e) {
-            throw damaged(e.number(), restoredCopyDamage(e, temp));
-        }
-        if (!holdsTables)
-            throw empty();
-        platform::replaceFile(temp, QDir(made.folder).filePath(data::CompanyDatabaseName));
-
-        if (company.Found) {
-            using data::record::textValue;
-            db::Database &list = data::CompanyListDb();
-            db::Transaction transaction(list);
-            list.execute(
-                QStringLiteral(
-                    "INSERT INTO Company (CompanyID, CompanyName, DealsIn, Address, "
-                    "Address2, City, phone, Mobile, email, WebSite, CSTNo, ITPAN, "
-                    "TINNo, DLNo1, DLNo2, SubName, Stockist, Path, StartDate, EndDate) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {made.companyNumber,
-                 textValue(company.CompanyName),
-                 company.DealsIn.isNull() ? QVariant() : QVariant(company.DealsIn.left(50)),
-                 textValue(company.Address),
-                 textValue(company.Address2),
-                 textValue(company.City),
-                 textValue(company.phone),
-                 textValue(company.Mobile),
-                 textValue(company.email),
-                 textValue(company.WebSite),
-                 textValue(company.CSTNo),
-                 textValue(company.ITPAN),
-                 textValue(company.TINNo),
-                 textValue(company.DLNo1),
-                 textValue(company.DLNo2),
-                 textValue(company.SubName),
-                 textValue(company.Stockist),
-                 made.folder,
-                 field(year, "StartDate"),
-                 field(year, "EndDate")});
-            transaction.commit();
-            restored.registered = true;
-        }
-    } catch (...) {
-        platform::removeDatabaseFile(temp);
-        made.remove();
-        throw;
-    }
-    return restored;
 }
 
 } // namespace companies

@@ -27,9 +27,14 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 // The first three lines of an engine's check report, on one line.
 QString reportOpening(const QString &report);
 
-// The backup file of a company: the folder, the company name without punctuation, "_",
-// the date as ddMMyy, "_", the time as hhmm and "bk.bkp".
-QString backupFileName(const QString &folder, const QString &companyName, const QDateTime &when);
+// The backup file of a company: the folder, the company name without punctuation and
+// control characters, "_", `companyKey` (its data folder's name, which no other company
+// shares), "_", the date as ddMMyy, "_", the time as hhmm and "bk.bkp". The name part is cut
+// at a character's end so that the whole name and the engine's side files fit the file
+// system; two companies of one name never share a file, one company backed up twice in a
+// minute does.
+QString backupFileName(const QString &folder, const QString &companyName, const QString &companyKey,
+                       const QDateTime &when);
 // Writes a consistent copy of the company database of `sourceFolder` to `backupFile`,
 // replacing a file of that name: the engine copies it page by page, as it stood when the
 // copy began, under a temporary name ("~lorvane.*.tmp") beside the backup, reads the copy back
@@ -46,7 +51,8 @@ void backupCompanyDatabase(const QString &sourceFolder, const QString &backupFil
 // characters no file name may hold, "_" and `companyKey` (its data folder's name, which no
 // other company shares); in it one folder per weekday ("Mon" ... "Sun") holding that
 // weekday's latest copy, named by the name also without ` ~ ! # & [ ], "_", the key, "_",
-// the day as dd-MM and ".bkp".
+// the day as dd-MM and ".bkp". Control characters are left out and the name part is cut at a
+// character's end so that each name fits the file system, as for backupFileName.
 QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
                         const QString &companyKey, const QDate &day);
 // Takes the day's copy of the company database of `sourceFolder` when the day has none yet:
@@ -83,15 +89,22 @@ struct RestoredCompany
 
 // Turns a backup file into a new company folder under `root` (the stored data path):
 // the database is decoded or copied under a temporary name, must open with the password
-// and pass the engine's integrity check, and only then takes its name and is added to the
-// company list. A failure removes the new folder; while it works a note in the application
-// folder names the folder, so a restore killed part-way leaves it for the next start to
-// remove (removeRestoresThatDied). Throws DbError or HuffmanError.
+// and pass the engine's integrity check, and only then is added to the company list and,
+// last, takes its name. A failure removes the new folder and its listing. While it works a
+// note in the application folder, written before the folder is made, names the folder and
+// holds a token that the folder's marker, written into it first, repeats; a restore killed
+// part-way leaves them for the next start (removeRestoresThatDied). Throws DbError or
+// HuffmanError.
 RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root, BackupKind kind,
                                   clsHuffman &coder);
-// At start: removes the folder of each restore that died part-way (its note left and its lock
-// free), unless the company list holds a company in it by then; a restore under way in another
-// program is left alone.
+// At start: for each restore that died part-way (its note left and its lock free), removes its
+// folder with the folder's listing when the folder carries the note's token, or is the empty
+// folder it had just made. A folder holding the company file is a finished restore, which
+// programs may have opened since: it stays. A restore under way in another program, and a
+// folder the note names that is not its restore's (a link, another company's), are left alone.
 void removeRestoresThatDied(db::Database &companyList);
+// Tests: called at each step of a restore, by name ("named", "made", "marked", "copied",
+// "listed", "in place"), so that a test can end the program there.
+void setRestoreStepHook(const std::function<void(const char *)> &hook);
 
 } // namespace companies

@@ -5,12 +5,14 @@
 #include "data/ErrorReporter.h"
 #include "data/Globals.h"
 #include "platform/core/FileOps.h"
+#include "platform/db/LogAtPath.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,21 +97,27 @@ void frmBackup::cmdCreateBackup_Click()
     Label3->show();
     ProgressBar1->show();
     try {
-        const QString file =
-            companies::backupFileName(QDir::fromNativeSeparators(txtPath->text()),
-                                      txtCompanyName->text(), QDateTime::currentDateTime());
         const QString source = txtCompany->text().isEmpty()
                                    ? data::DataPath
                                    : QDir::fromNativeSeparators(txtCompany->text());
+        // The data folder's name tells two companies of one name apart.
+        const QString file = companies::backupFileName(
+            QDir::fromNativeSeparators(txtPath->text()), txtCompanyName->text(),
+            QFileInfo(QDir::cleanPath(source)).fileName(), QDateTime::currentDateTime());
         companies::backupCompanyDatabase(source, file);
     } catch (const db::DbError &e) {
-        data::ReportDatabaseError(e.number(), e.description());
+        // A log at the path that was not the file's, set aside on the way, is named with it.
+        data::ReportDatabaseError(e.number(),
+                                  (QStringList{e.description()} + db::logpath::takeSetAsideNotes())
+                                      .join(QLatin1Char(' ')));
         return;
     } catch (const std::exception &e) {
         data::ReportDatabaseError(platform::fileerr::PathFileAccess,
                                   QString::fromLocal8Bit(e.what()));
         return;
     }
+    for (const QString &note : db::logpath::takeSetAsideNotes())
+        ui::informationMessageBox(db::err::DiskOrNetwork, note, this);
     ProgressBar1->setValue(0);
     ui::closeWindow(this);
 }

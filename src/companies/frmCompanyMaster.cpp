@@ -306,6 +306,9 @@ void frmCompanyMaster::RefreshSelectedCompany()
     const QString folder = QDir::fromNativeSeparators(txtSearch->text());
     companies::CompactRepairAccessDB(QDir(folder).filePath(data::CompanyDatabaseName),
                                      platform::Settings::companyPassword());
+    // A log at the path that was not the file's was set aside on the way.
+    for (const QString &note : db::logpath::takeSetAsideNotes())
+        ui::informationMessageBox(db::err::DiskOrNetwork, note, this);
     ui::message(QStringLiteral("Company has been refreshed successfully"), ui::Buttons::Ok,
                 ui::Icon::None, QString(), this);
 }

@@ -6,8 +6,12 @@
 #include "platform/core/ApplicationEnd.h"
 #include "platform/core/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 
 namespace data {
 
@@ -145,16 +149,35 @@ std::shared_ptr<db::Database> openCompanyFile(const QString &file, const QString
     checkCompanyFileNotEmpty(file);
     std::shared_ptr<db::Database> database;
     try {
-        database = db::Database::open(file, password);
+        database = db::Database::openKeptToPath(file, password);
     } catch (const db::DamagedDatabase &e) {
         throw companyFileDamaged(file, e.reason());
     }
-    database->keepToFileAtPath();
     database->setDamageTeller([file](const QString &reason, const QString &outcome) {
         throw CompanyFileDamaged(file, reason, outcome).withLastSoundCopy();
     });
     return database;
 }
+
+namespace {
+
+// While the company is open, a look once a second at whether its file is still at the path:
+// one found moved keeps its log with it at once, before another program opens the path.
+void watchCompanyFile()
+{
+    static QPointer<QTimer> timer;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (timer || !app || QThread::currentThread() != app->thread())
+        return;
+    timer = new QTimer(app);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        if (g_company.db && g_company.db->isOpen())
+            g_company.db->keepLogIfMoved();
+    });
+    timer->start(1000);
+}
+
+} // namespace
 
 void openCompany()
 {
@@ -163,6 +186,13 @@ void openCompany()
                ++g_companyOpenings;
                return openCompanyFile(file, password);
            });
+    watchCompanyFile();
+}
+
+bool companyFileHasMoved(const QString &file)
+{
+    return g_company.db && g_company.db->isOpen() && sameFile(g_company.db->path(), file) &&
+           g_company.db->hasMoved();
 }
 
 void releaseMovedCompany()

@@ -50,6 +50,9 @@ bool openPackage();
 // words (db::FileMoved) until the company is opened anew from the start screen, which first
 // closes the moved handle here.
 void releaseMovedCompany();
+// Whether the open company is the one of `file` and its file has left the path: a copy or a
+// compaction of the path would be of another file.
+bool companyFileHasMoved(const QString &file);
 
 // A company file that is damaged: "The company file <path> is damaged: <why>.", then what
 // became of the work and where the company's last sound copy is, where they are told. Its

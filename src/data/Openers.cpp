@@ -14,8 +14,14 @@ bool OpenCompanyDatabase()
 
 bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder))
 {
+    // A log found at the path that was not the file's is set aside: named, opened or not.
+    const auto nameLogsSetAside = [] {
+        for (const QString &note : db::logpath::takeSetAsideNotes())
+            ui::informationMessageBox(db::err::DiskOrNetwork, note);
+    };
     try {
         openCompany();
+        nameLogsSetAside();
         return true;
     } catch (const CompanyFileDamaged &e) {
         const QString note = damagedNote ? damagedNote(DataPath) : QString();
@@ -33,6 +39,7 @@ bool OpenCompanyDatabase(QString (*damagedNote)(const QString &dataFolder))
                                                   ? e.description()
                                                   : e.description() + QLatin1Char(' ') + note);
     }
+    nameLogsSetAside();
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "companies/frmCompany.h"
 #include "companies/frmCreateCompany.h"
 #include "data/Lookups.h"
+#include "platform/ui/WindowShape.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -176,6 +176,8 @@ TEST_F(Openers, ACompanyFileOpensRightOrNotAtAll)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray sound = original.readAll();
     original.close();
+    // The file with its stamp (see platform/db/LogAtPath.h): a failed opening adds nothing.
+    const QStringList beside = QDir(folder).entryList(QDir::Files);
     const struct
     {
         const char *what;
@@ -206,9 +208,10 @@ TEST_F(Openers, ACompanyFileOpensRightOrNotAtAll)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.bytes) << c.what << ": the file was written";
         f.close();
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{data::CompanyDatabaseName})
-            << c.what;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), beside) << c.what;
     }
+    EXPECT_EQ(beside, QStringList({data::CompanyDatabaseName,
+                                   data::CompanyDatabaseName + QStringLiteral("-stamp")}));
 }
 
 namespace {

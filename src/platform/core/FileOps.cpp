@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 #include <filesystem>
@@ -29,7 +30,7 @@ std::filesystem::path fsPath(const QString &path)
 #endif
 }
 
-const char *const SideFiles[] = {"-wal", "-shm", "-journal"};
+const char *const SideFiles[] = {"-wal", "-shm", "-journal", "-stamp"};
 
 } // namespace
 
@@ -102,6 +103,26 @@ QString unusedFileName(const QString &folder)
         if (!QFileInfo::exists(dir.filePath(name)))
             return dir.filePath(name);
     }
+}
+
+QString fileNamePart(const QString &text, int maxBytes)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            kept += c;
+    if (kept.toUtf8().size() <= maxBytes)
+        return kept;
+    // The last character boundary that keeps the bytes within the limit.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, kept);
+    qsizetype cut = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (QStringView(kept).left(at).toUtf8().size() > maxBytes)
+            break;
+        cut = at;
+    }
+    return kept.left(cut);
 }
 
 } // namespace platform

@@ -1,15 +1,14 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/Database.h"
 
+#include "platform/db/FileKeys.h"
+#include "platform/db/LogAtPath.h"
 #include "platform/db/TextFolding.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -57,17 +56,6 @@ int waitForFile(void *since, int tries)
         return 0;
     sqlite3_sleep(1);
     return 1;
-}
-
-// The engine counts every allocation under one process-wide lock unless told not to: the
-// returns read a year on several connections at once, and each page they read is an
-// allocation, so the threads queued on that lock. Nothing here reads the counts. Set once,
-// before the engine's first connection, in-memory ones included (later the engine refuses
-// it, harmlessly).
-void configureEngineOnce()
-{
-    static std::once_flag done;
-    std::call_once(done, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 // What a file the key does not open says: the key is proved on the first page, so a wrong
@@ -119,203 +107,11 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
-// ---- keys
-//
-// The engine turns a password into the file's key with a deliberately slow derivation (some
-// 30-40 ms of CPU), salted by the first bytes of the file. Every connection to the same file
-// with the same password needs the same key: it is derived once per run and kept, in memory
-// only, by the connection (for the ones it opens) and by salt and password (for the company
-// opened again), and later connections open with it as a raw key. The salt is read through
-// the new connection's own handle of the file, before it is keyed: the file is never opened
-// by anything but the engine.
-
 } // namespace
-
-// Named, not anonymous: a connection's key holder keeps one.
-namespace cipherkey {
-
-constexpr int kKeySaltBytes = 16;
-constexpr int kRawKeyBytes = 32;
-using KeyBytes = std::array<unsigned char, kRawKeyBytes>;
-
-void wipeKeyBytes(void *bytes, size_t size)
-{
-    OPENSSL_cleanse(bytes, size);
-}
-
-// A file's key and what it is kept under: a digest of the file's salt and the password.
-struct FileKey
-{
-    QByteArray id;
-    QByteArray salt;
-    KeyBytes key{};
-    FileKey() = default;
-    FileKey(const FileKey &) = default;
-    FileKey &operator=(const FileKey &) = default;
-    ~FileKey() { wipeKeyBytes(key.data(), key.size()); }
-};
-
-} // namespace cipherkey
 
 namespace {
 
 using namespace cipherkey;
-
-// The key as the engine takes a raw key: x'<64 hex digits>', or with the salt a new file is
-// to take after it: x'<64 hex digits><32 hex digits>'.
-class RawKeyText
-{
-public:
-    explicit RawKeyText(const KeyBytes &key, const QByteArray &salt = QByteArray())
-    {
-        static const char digits[] = "0123456789abcdef";
-        m_text.resize((kRawKeyBytes + salt.size()) * 2 + 3);
-        char *out = m_text.data();
-        *out++ = 'x';
-        *out++ = '\'';
-        const auto hex = [&](unsigned char b) {
-            *out++ = digits[b >> 4];
-            *out++ = digits[b & 15];
-        };
-        for (const unsigned char b : key)
-            hex(b);
-        for (const char b : salt)
-            hex(static_cast<unsigned char>(b));
-        *out = '\'';
-    }
-    ~RawKeyText() { wipeKeyBytes(m_text.data(), size_t(m_text.size())); }
-    RawKeyText(const RawKeyText &) = delete;
-    RawKeyText &operator=(const RawKeyText &) = delete;
-    const QByteArray &bytes() const { return m_text; }
-
-private:
-    QByteArray m_text;
-};
-
-// The engine's derivation, as its defaults set it: PBKDF2 with this many rounds of this hash.
-struct KdfSettings
-{
-    int iterations = 0;
-    const EVP_MD *hash = nullptr;
-};
-
-std::optional<KdfSettings> readEngineKdfSettings()
-{
-    configureEngineOnce();
-    sqlite3 *memory = nullptr;
-    if (sqlite3_open(":memory:", &memory) != SQLITE_OK) {
-        sqlite3_close(memory);
-        return std::nullopt;
-    }
-    const auto text = [memory](const char *pragma) {
-        QByteArray value;
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(memory, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-        return value;
-    };
-    KdfSettings settings;
-    settings.iterations = text("PRAGMA cipher_default_kdf_iter").toInt();
-    // Engines that name no algorithm derive with SHA-1.
-    const QByteArray algorithm = text("PRAGMA cipher_default_kdf_algorithm").toUpper();
-    if (algorithm.isEmpty() || algorithm == "PBKDF2_HMAC_SHA1")
-        settings.hash = EVP_sha1();
-    else if (algorithm == "PBKDF2_HMAC_SHA256")
-        settings.hash = EVP_sha256();
-    else if (algorithm == "PBKDF2_HMAC_SHA512")
-        settings.hash = EVP_sha512();
-    sqlite3_close(memory);
-    if (settings.iterations <= 0 || !settings.hash)
-        return std::nullopt;
-    return settings;
-}
-
-class KeptKeys
-{
-public:
-    ~KeptKeys()
-    {
-        for (auto it = m_keys.begin(); it != m_keys.end(); ++it)
-            wipeKeyBytes(it->data(), it->size());
-    }
-
-    bool find(const QByteArray &id, KeyBytes &key)
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_keys.constFind(id);
-        if (it == m_keys.constEnd())
-            return false;
-        key = *it;
-        return true;
-    }
-
-    void keep(const FileKey &k)
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_keys.insert(k.id, k.key);
-    }
-
-    // Our derivation did not give the key the engine derives from the same password: the
-    // engine derives every key itself from then on.
-    std::atomic<bool> derivationDiffers{false};
-
-private:
-    std::mutex m_mutex;
-    QHash<QByteArray, KeyBytes> m_keys;
-};
-
-KeptKeys &keptKeys()
-{
-    static KeptKeys store;
-    return store;
-}
-
-// The first bytes of the file a connection has open, read through the engine's own handle of
-// it. A handle of ours, opened and closed beside the engine's, would drop every lock the
-// engine holds on the file: POSIX locks belong to the process, and closing any handle of a
-// file releases them all, so another program would take the file for unused while this one
-// still works on it. Empty when the file is too short to hold a salt (an empty file is a new
-// database).
-QByteArray saltThroughEngine(sqlite3 *db)
-{
-    sqlite3_mutex *mutex = sqlite3_db_mutex(db);
-    sqlite3_mutex_enter(mutex);
-    QByteArray salt(kKeySaltBytes, '\0');
-    sqlite3_file *file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xRead(file, salt.data(), kKeySaltBytes, 0) != SQLITE_OK)
-        salt.clear();
-    sqlite3_mutex_leave(mutex);
-    return salt;
-}
-
-// The key of a file with this salt for the password, kept or derived now. None when the
-// derivation is left to the engine.
-std::optional<FileKey> keyForSalt(const QByteArray &salt, const QByteArray &passphrase)
-{
-    KeptKeys &store = keptKeys();
-    if (store.derivationDiffers || salt.size() != kKeySaltBytes)
-        return std::nullopt;
-    FileKey k;
-    k.salt = salt;
-    QCryptographicHash id(QCryptographicHash::Sha256);
-    id.addData(salt);
-    id.addData(passphrase);
-    k.id = id.result();
-    if (store.find(k.id, k.key))
-        return k;
-    // The engine's present settings (a program may change them), read in far less time than
-    // the derivation takes.
-    const std::optional<KdfSettings> settings = readEngineKdfSettings();
-    if (!settings ||
-        PKCS5_PBKDF2_HMAC(passphrase.constData(), int(passphrase.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()), kKeySaltBytes,
-                          settings->iterations, settings->hash, kRawKeyBytes, k.key.data()) != 1)
-        return std::nullopt;
-    return k;
-}
 
 } // namespace
 
@@ -373,8 +169,9 @@ QString quoteName(const QString &name)
 class Database::Checkpointer
 {
 public:
-    Checkpointer(const QString &path, const QString &password, std::shared_ptr<KeyHolder> key)
-        : m_path(path), m_password(password), m_key(std::move(key))
+    Checkpointer(const QString &path, const QString &password, std::shared_ptr<KeyHolder> key,
+                 OpenMode mode)
+        : m_path(path), m_password(password), m_key(std::move(key)), m_mode(mode)
     {}
     ~Checkpointer()
     {
@@ -414,7 +211,7 @@ private:
             lock.unlock();
             try {
                 if (!connection)
-                    connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
+                    connection = openFile(m_path, m_password, m_mode, m_key);
                 // What it cannot copy now (a reader still needs it) the next request copies.
                 int logged = 0, copied = 0;
                 sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
@@ -463,6 +260,7 @@ private:
 
     const QString m_path, m_password;
     const std::shared_ptr<KeyHolder> m_key;
+    const OpenMode m_mode;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_pending = false, m_stop = false;
@@ -499,8 +297,34 @@ int Database::beforeCommit(void *database)
 
 void Database::refuseIfMoved()
 {
-    if (m_keepsToPath && !inTransaction() && hasMoved())
+    if (m_keepsToPath && !inTransaction() && hasMoved()) {
+        keepLogIfMoved();
         throw FileMoved(m_path);
+    }
+}
+
+void Database::keepLogIfMoved()
+{
+    if (m_logKept || !hasMoved())
+        return;
+    // The log at the path is the moved file's: it is copied into the file this connection
+    // holds, and nothing at the path is deleted by name (the engine deletes the log and its
+    // index as the last connection closes). The spare and checkpoint connections go first,
+    // so that the copy may empty the log; nothing waits for another program's reader. What a
+    // reader kept from being copied, the next look copies (or the close).
+    int persist = 1;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    m_spares = std::make_shared<SpareConnections>();
+    m_checkpointer.reset();
+    if (!m_wal || inTransaction()) {
+        m_logKept = !m_wal;
+        return;
+    }
+    sqlite3_busy_handler(m_db, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    m_logKept = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                          nullptr) == SQLITE_OK;
+    sqlite3_busy_handler(m_db, waitForFile, &m_waitingSince);
 }
 
 int Database::afterCommit(void *database, sqlite3 *db, const char *name, int frames)
@@ -526,6 +350,8 @@ Database::~Database()
 
 void Database::close()
 {
+    if (m_db && m_keepsToPath)
+        keepLogIfMoved();
     // The spare connections and the checkpoints' thread first: the last connection to close
     // tidies the file's log away. One in use now is closed when it is handed back.
     m_spares = std::make_shared<SpareConnections>();
@@ -538,22 +364,37 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    if (m_held.valid)
+        logpath::releaseHeld(m_path, std::exchange(m_held, {}));
+}
+
+std::shared_ptr<Database> Database::openWritable(const QString &path, const QString &password,
+                                                 OpenMode mode)
+{
+    std::shared_ptr<Database> db = openFile(path, password, mode);
+    // The checkpoints' own connection opens the file as it now exists.
+    if (db->m_wal)
+        db->m_checkpointer = std::make_shared<Checkpointer>(
+            path, password, db->m_key,
+            mode == OpenMode::KeptToPath ? OpenMode::KeptToPath : OpenMode::Existing);
+    return db;
 }
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Existing);
-    if (db->m_wal)
-        db->m_checkpointer = std::make_shared<Checkpointer>(path, password, db->m_key);
+    return openWritable(path, password, OpenMode::Existing);
+}
+
+std::shared_ptr<Database> Database::openKeptToPath(const QString &path, const QString &password)
+{
+    std::shared_ptr<Database> db = openWritable(path, password, OpenMode::KeptToPath);
+    db->keepToFileAtPath();
     return db;
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
 {
-    std::shared_ptr<Database> db = openFile(path, password, OpenMode::Create);
-    if (db->m_wal)
-        db->m_checkpointer = std::make_shared<Checkpointer>(path, password, db->m_key);
-    return db;
+    return openWritable(path, password, OpenMode::Create);
 }
 
 std::shared_ptr<Database> Database::openForReading(const QString &path, const QString &password)
@@ -594,7 +435,8 @@ std::shared_ptr<Database> Database::openAnother() const
     if (m_keepsToPath && hasMoved())
         throw FileMoved(m_path);
     if (!connection)
-        connection = openFile(m_path, m_password, OpenMode::Existing, m_key);
+        connection = openFile(m_path, m_password,
+                              m_held.valid ? OpenMode::KeptToPath : OpenMode::Existing, m_key);
     if (m_keepsToPath)
         connection->keepToFileAtPath();
     connection->m_checkpointer = m_checkpointer;
@@ -635,17 +477,26 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 
     if (!key)
         key = std::make_shared<KeyHolder>();
+    // The log at the path made sure to be the file's own, and the file opened counted as held.
+    const logpath::FileIdentity checked =
+        mode == OpenMode::KeptToPath ? logpath::prepareOpening(path) : logpath::FileIdentity();
+    const auto held = [&](std::unique_ptr<Database> db) {
+        if (mode == OpenMode::KeptToPath && !logpath::holdOpened(path, checked))
+            throw FileMoved(path);
+        db->m_held = checked;
+        return db;
+    };
     // A new file takes its salt when the engine keys it.
     bool derived = !create;
     if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived))
-        return db;
+        return held(std::move(db));
     if (derived) {
         // The key derived here did not open the file: a wrong password, or a file of other
         // key settings; the engine derives its own from the password.
         derived = false;
         if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived)) {
             keptKeys().derivationDiffers = true;
-            return db;
+            return held(std::move(db));
         }
     }
     throw DbError(err::NotValidPassword, notValidPassword(native));
@@ -781,8 +632,10 @@ Database::Work Database::workOf(sqlite3_stmt *stmt) const
 void Database::throwError(int code, const QString &message, Work work) const
 {
     // The commit found the file moved and was rolled back.
-    if (m_moved)
+    if (m_moved) {
+        const_cast<Database *>(this)->keepLogIfMoved();
         throw FileMoved(m_path);
+    }
     // The wait for the file gave up (see waitForFile).
     if ((code & 0xff) == SQLITE_BUSY)
         throw FileInUse(m_path, waitOutcome(false));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbError.h"
+#include "platform/db/LogAtPath.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowView.h"
 
@@ -39,6 +40,12 @@ public:
     // Opens an existing file. A missing file, a wrong password or a file that is not a
     // database throws, and nothing is written to the file.
     static std::shared_ptr<Database> open(const QString &path, const QString &password);
+    // Opens an existing file as open() does, keeping to the file at its path from the start
+    // (keepToFileAtPath): before it, and before each connection opened for it (openAnother(),
+    // the checkpoints'), the log at the path is made sure to be the file's own (see
+    // LogAtPath.h), and while it is open the file counts as held by this program. Throws
+    // LogOfAnotherFile where another file's log is in use at the path.
+    static std::shared_ptr<Database> openKeptToPath(const QString &path, const QString &password);
     // Creates a new file; throws when the file exists already.
     static std::shared_ptr<Database> create(const QString &path, const QString &password);
     // Opens an existing file for reading only: nothing at all is written to it. Throws as
@@ -121,6 +128,11 @@ public:
     // keeps to it and has not found it moved before). False for a connection that does not
     // keep to its path.
     bool hasMoved() const;
+    // When the file has moved: keeps the log at the path with the file this connection holds
+    // (copied into it as far as no other program's reader needs it, and never deleted by
+    // name), its spare and checkpoint connections closed. Once; cheap when the file is still
+    // at its path. Called on a refused commit, at the close, and by whoever looks at the file.
+    void keepLogIfMoved();
 
     sqlite3 *handle() const { return m_db; }
 
@@ -155,7 +167,10 @@ private:
     void refuseIfMoved();
     // After each commit of a connection that keeps a WAL log.
     static int afterCommit(void *database, sqlite3 *db, const char *name, int frames);
-    enum class OpenMode { Existing, Create, Reading, Immutable };
+    enum class OpenMode { Existing, KeptToPath, Create, Reading, Immutable };
+    // openFile, with the checkpoints' thread of a file that keeps a WAL log.
+    static std::shared_ptr<Database> openWritable(const QString &path, const QString &password,
+                                                  OpenMode mode);
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
                                               OpenMode mode,
                                               std::shared_ptr<KeyHolder> key = nullptr);
@@ -213,6 +228,8 @@ private:
     bool m_scratchSync = false;
     bool m_keepsToPath = false;
     mutable bool m_moved = false;
+    bool m_logKept = false;
+    logpath::FileIdentity m_held; // the file opened, while this program counts it held
     // When the current wait for another connection's lock began.
     std::chrono::steady_clock::time_point m_waitingSince;
 };
