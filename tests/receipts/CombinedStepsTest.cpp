@@ -30,6 +30,7 @@ TEST(CombinedCounter, Run)
     if (!test::SelfProcess::openHandedCompany())
         GTEST_SKIP() << "run by CombinedSteps.EachMoveShowsWhatTheFileHoldsAtThatMoment";
     db::Database &db = data::CompanyDb();
+    int savedByCounter = 0;
     test::SelfProcess::say(QStringLiteral("ready"));
     for (QString command = test::SelfProcess::listen(); !command.isEmpty();
          command = test::SelfProcess::listen()) {
@@ -39,10 +40,14 @@ TEST(CombinedCounter, Run)
             CombinedReceipt r;
             r.book = words.value(1) == QLatin1String("1") ? Book::Second : Book::Standard;
             r.date = QDate::fromString(words.value(2), Qt::ISODate);
-            r.vchNo = words.value(3);
             r.longNarration = QStringLiteral("Counter two");
             r.lines = {{QString(), 1, QStringLiteral("Asha"), Money(10), QString()}};
+            // A Vch No. another receipt of the book holds, as books from before the numbers
+            // were checked hold them: saved under a free number, then given the shared one.
+            r.vchNo = QString::number(900000000 + ++savedByCounter);
             id = saveCombinedReceipt(db, test::FullRights, r);
+            db.execute(QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?"),
+                       {words.value(3), id});
         } else if (words.first() == QLatin1String("quick")) {
             QuickReceipt r;
             r.date = QDate::fromString(words.value(1), Qt::ISODate);
