@@ -106,6 +106,7 @@ void BM_OrderSave(benchmark::State &state)
 BENCHMARK(BM_OrderSave)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,13 +1,16 @@
 // A company file moved, renamed or replaced by rename while programs of their own hold it, then
-// its path opened by a second counter, by the same program again, by the backup, the day's copy
-// and compaction: the file at the path never takes the moved file's log, and the moved file
-// keeps every save acknowledged before the move (or, all its holders killed, the log set aside
-// keeps them and the box names it).
+// its path opened by a second counter, by the returns program handed the company, by the same
+// program again, by the backup, the day's copy and compaction: the file at the path never takes the
+// moved file's log, and the moved file keeps every save acknowledged before the move (or, all its
+// holders killed, the log set aside keeps them and the box names it).
 #include "CompaniesFixture.h"
 
 #include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"
+#include "data/ReportsHandOver.h"
+#include "gstreturns/HandOver.h"
 #include "platform/db/LogAtPath.h"
+#include "support/DialogScript.h"
 #include "support/SelfProcess.h"
 
 #include <QRandomGenerator>
@@ -133,11 +136,38 @@ TEST(LogOpener, Run)
     data::CloseAllDatabases();
 }
 
+// The returns program started on the company handed over, as Lorvane's "Ombrel" starts it: opened,
+// it saves one row and says "result opened <the boxes it showed>"; else "result refused <its
+// message and the boxes it showed>".
+TEST(LogReturns, Run)
+{
+    const QString appFolder = qEnvironmentVariable("LORVANE_LOG_RETURNS_APP");
+    if (appFolder.isEmpty())
+        GTEST_SKIP() << "run by LogAtPath.*";
+    platform::setAppFolder(appFolder);
+    test::DialogScript boxes;
+    QStringList said;
+    try {
+        const gstreturns::StartUpResult started = gstreturns::takeHandOver();
+        if (started.opened)
+            data::CompanyDb().execute(QStringLiteral(
+                "INSERT INTO Account (AccountID, AccountName) VALUES (99999, 'Through')"));
+        said << QLatin1String(started.opened ? "opened" : "refused") << started.message;
+    } catch (const db::DbError &e) {
+        said << QStringLiteral("refused") << e.description();
+    }
+    // One line: a box's number and its words stand on lines of their own.
+    test::SelfProcess::say(
+        QStringLiteral("result"),
+        (said + boxes.texts()).join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    data::CloseAllDatabases();
+}
+
 namespace {
 
 enum class Put { Renamed, AnotherCompany, OlderRawCopy, OlderBackup, Garbage };
 enum class Fate { Look, Close, Killed, KilledMidSave };
-enum class Opener { SecondCounter, SameProgram, Backup, DaysCopy, Compaction };
+enum class Opener { SecondCounter, Returns, SameProgram, Backup, DaysCopy, Compaction };
 
 const char *name(Put p)
 {
@@ -153,8 +183,8 @@ const char *name(Fate f)
 }
 const char *name(Opener o)
 {
-    const char *names[] = {"a second counter", "the same program again", "the backup",
-                           "the day's copy", "compaction"};
+    const char *names[] = {"a second counter", "the returns program", "the same program again",
+                           "the backup",       "the day's copy",      "compaction"};
     return names[int(o)];
 }
 
@@ -188,6 +218,22 @@ protected:
                     test::SelfProcess::companyEnvironment(app.folder(), folder));
                 const QString result = counter.waitFor(QStringLiteral("result"));
                 counter.finish();
+                words = result.section(QLatin1Char(' '), 1);
+                return result.startsWith(QLatin1String("opened"));
+            }
+            case Opener::Returns: {
+                // Handed over from the company list, as the "Ombrel" button hands it.
+                data::openCompanyList();
+                data::CompanyListDb().execute(
+                    QStringLiteral("INSERT INTO Company (CompanyName, Path) SELECT 'Ours', ? "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM Company WHERE Path = ?)"),
+                    {folder, folder});
+                data::writeReportsHandOver(folder);
+                test::SelfProcess returns(
+                    QStringLiteral("LogReturns.Run"),
+                    {{QStringLiteral("LORVANE_LOG_RETURNS_APP"), app.folder()}});
+                const QString result = returns.waitFor(QStringLiteral("result"));
+                returns.finish();
                 words = result.section(QLatin1Char(' '), 1);
                 return result.startsWith(QLatin1String("opened"));
             }
@@ -302,8 +348,9 @@ protected:
         if (fate == Fate::KilledMidSave)
             programs.front()->kill();
         ASSERT_TRUE(QFile::rename(file, moved));
-        if (put != Put::Renamed)
+        if (put != Put::Renamed) {
             ASSERT_TRUE(QFile::rename(replacement, file));
+        }
         if (fate == Fate::Look || fate == Fate::Close)
             stopped(0, 5000);
 
@@ -311,12 +358,14 @@ protected:
         QString words, written;
         if (fate != Fate::KilledMidSave || holders > 1) {
             EXPECT_FALSE(openThePath(opener, words, written));
-            if (put != Put::Renamed)
+            if (put != Put::Renamed) {
                 EXPECT_TRUE(words.contains(QLatin1String("was moved, renamed or replaced")))
                     << words.toStdString();
+            }
             EXPECT_TRUE(written.isEmpty() || !QFileInfo::exists(written));
-            if (put == Put::Garbage)
+            if (put == Put::Garbage) {
                 EXPECT_EQ(fileBytes(file), garbage);
+            }
         }
 
         for (auto &program : programs) {
@@ -343,18 +392,20 @@ protected:
             QDir(folder).entryList({QStringLiteral("*-wal-set-aside-*")}, QDir::Files);
         if (put == Put::Renamed || put == Put::Garbage) {
             EXPECT_FALSE(worked);
-            if (put == Put::Garbage)
+            if (put == Put::Garbage) {
                 EXPECT_EQ(fileBytes(file), garbage);
+            }
         } else {
             EXPECT_TRUE(worked) << words.toStdString();
-            if (opener == Opener::SecondCounter) {
+            if (opener == Opener::SecondCounter || opener == Opener::Returns) {
                 // Its save is there, and nothing else changed.
                 EXPECT_EQ(dumpOf(file), expectedThrough);
             } else {
                 EXPECT_EQ(dumpOf(file), expected);
             }
-            if (!written.isEmpty())
+            if (!written.isEmpty()) {
                 EXPECT_EQ(dumpOf(written), expected);
+            }
         }
 
         // The moved file keeps every acknowledged save; its holders all killed, the log set
@@ -407,7 +458,7 @@ TEST_F(LogAtPath, AFileMovedOrReplacedUnderItsHoldersNeverTakesAnotherFilesLog)
         for (const Fate fate : {Fate::Look, Fate::Close, Fate::Killed, Fate::KilledMidSave})
             for (int run = 0; run < runs; ++run) {
                 const int holders = 1 + int(random.bounded(3));
-                const Opener opener = Opener(random.bounded(5));
+                const Opener opener = Opener(random.bounded(6));
                 SCOPED_TRACE(QStringLiteral("seed %1, run %2: %3 holders, %4, %5, then %6")
                                  .arg(used)
                                  .arg(run)
