@@ -73,9 +73,9 @@ QStringList storedLineNumbers(db::Database &database, const CombinedReceipt &rec
 // numbering other than "Manual" is drawn again. Under "Manual" numbering an empty number is
 // refused; under "Not Required" it stays empty; under any other it is drawn, the next above
 // the book's and the voucher's numbers.
-void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt)
+void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt,
+                              const QString &numbering)
 {
-    const QString numbering = receiptNumbering(database);
     const bool manual = numbering == QLatin1String("Manual");
     const EmptyReceiptNo empty = emptyReceiptNo(numbering);
     QStringList stored = storedLineNumbers(database, receipt);
@@ -184,8 +184,9 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
             data::savedFinancialYearMessage(database, receipt.voucherId, receipt.date);
         !outside.isEmpty())
         throw platform::Refusal(outside);
-    const QString vchNo = checkedCombinedVchNo(database, receipt, receiptNumbering(database));
-    checkCombinedLinesInside(database, receipt);
+    const QString numbering = receiptNumbering(database);
+    const QString vchNo = checkedCombinedVchNo(database, receipt, numbering);
+    checkCombinedLinesInside(database, receipt, numbering);
     qint64 id = receipt.voucherId;
     if (id == 0) {
         id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
