@@ -97,7 +97,9 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     // With no window left in front the keyboard goes back to the ribbon, to the button that
     // opened the last window, so that Enter opens it again.
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
-        if (!sub)
+        if (sub)
+            m_ribbonOwed = false;
+        else
             QTimer::singleShot(0, this, [this] { focusRibbonIfIdle(); });
     });
     layout->addWidget(ACPRibbon2);
@@ -440,11 +442,12 @@ void MdiMain::keepKeyboardInWindows()
 {
     const bool closedMeanwhile = m_windowsWhenLeft && !holdsWindows();
     m_windowsWhenLeft = false;
-    if (closedMeanwhile && isActiveWindow()) {
-        // The last window closed while a box was in front (by the box's handler): whatever
-        // took the keyboard as the main window came back, it goes to the ribbon.
-        if (ACPRibbon2->isVisible())
-            ACPRibbon2->takeFocus();
+    if ((closedMeanwhile || m_ribbonOwed) && !holdsWindows() && isActiveWindow()) {
+        // The last window closed while a box was in front (by the box's handler), or while
+        // the main window was between two activations: whatever took the keyboard as the main
+        // window came back (the first control of the chain, the ribbon's tabs), it goes to the
+        // ribbon's button.
+        focusRibbonIfIdle();
         return;
     }
     QMdiSubWindow *sub = mdiArea->activeSubWindow();
@@ -468,10 +471,16 @@ bool MdiMain::holdsWindows() const
 
 void MdiMain::focusRibbonIfIdle()
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (holdsWindows() || !isActiveWindow() || !ACPRibbon2->isVisible() ||
-        (focus && focus->isVisible() && focus->isEnabled()))
+    // Whatever control took the keyboard as the last window went (the next in the chain, the
+    // ribbon's tabs as a rule) took it by chance: the button that opened the window gets it.
+    if (holdsWindows() || !ACPRibbon2->isVisible())
         return;
+    if (!isActiveWindow()) {
+        // Given once the main window is active again.
+        m_ribbonOwed = true;
+        return;
+    }
+    m_ribbonOwed = false;
     ACPRibbon2->takeFocus();
 }
 

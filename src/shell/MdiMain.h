@@ -110,7 +110,7 @@ private:
     void buildStatusBar();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption);
     void showChild(QWidget *window);
-    // The ribbon takes the keyboard when no window is left and nothing holds it.
+    // The ribbon takes the keyboard once no window is left, while the main window is active.
     void focusRibbonIfIdle();
     bool holdsWindows() const;
     // A window open keeps the keyboard when the main window is made active again; with none
@@ -126,6 +126,9 @@ private:
     QHash<QString, QPointer<QWidget>> m_single;
     // Windows were open when the main window was last left (for a box, another program).
     bool m_windowsWhenLeft = false;
+    // The last window went while the main window was not active: the ribbon takes the
+    // keyboard when it is.
+    bool m_ribbonOwed = false;
 };
 
 // Creates (once) and shows the main window maximised.

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -165,7 +166,8 @@ const QHash<QString, QString> &namedOpeningControls()
 } // namespace
 
 // Tab and the arrows along the ribbon, Enter on each button: the window opens with the
-// keyboard in it, and closing it by keys gives the keyboard back to the button.
+// keyboard in it, and closing it, by keys or by its own code, gives the keyboard back to the
+// button.
 TEST_F(KeyboardSweep, EveryRibbonWindowOpensAndClosesByKeysWithTheFocusInIt)
 {
     auto *tabs = main->ACPRibbon2->findChild<QTabBar *>();
@@ -206,6 +208,34 @@ TEST_F(KeyboardSweep, EveryRibbonWindowOpensAndClosesByKeysWithTheFocusInIt)
             closeByKeys(step);
             EXPECT_EQ(QApplication::focusWidget(), button)
                 << step << ": the keyboard is on " << controlName(QApplication::focusWidget());
+            // Opened again and closed by its own code, as a save's handler closes it after its
+            // box, with the main window left as the window goes and before the program has
+            // gone on (the box's window and the main one swapping places late on a busy
+            // machine): as it comes back the main window hands the keyboard to the first
+            // control of its chain, the ribbon's tabs, and it still ends on the button.
+            press(Qt::Key_Return);
+            QPointer<QWidget> again = front();
+            ASSERT_NE(again, nullptr) << step << ": Enter opened nothing the second time";
+            focusedIn(again, step + ", opened again");
+            {
+                QMetaObject::Connection leave;
+                leave = QObject::connect(main->mdiArea, &QMdiArea::subWindowActivated, main,
+                                         [&leave](QMdiSubWindow *sub) {
+                                             if (sub)
+                                                 return;
+                                             QObject::disconnect(leave);
+                                             QApplication::setActiveWindow(nullptr);
+                                         });
+                again->close();
+                settleKeys();
+                QObject::disconnect(leave);
+            }
+            QApplication::setActiveWindow(main);
+            settleKeys();
+            EXPECT_TRUE(again.isNull() || !again->isVisible()) << step << ": still open";
+            EXPECT_EQ(QApplication::focusWidget(), button)
+                << step << ", closed by its code: the keyboard is on "
+                << controlName(QApplication::focusWidget());
         }
         // Round to the tabs, and on to the next page.
         for (int i = 0; i < 40 && QApplication::focusWidget() != tabs; ++i)
