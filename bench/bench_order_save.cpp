@@ -1,6 +1,8 @@
-// Saving an order of 5 garment lines with 3 jobs each into a company of 10,000 and of
-// 100,000 orders, against one bare transaction with a single row, committed to disk alike;
-// and proposing the first number of an empty book in the larger company.
+// Saving an order of 5 garment lines with 3 jobs each into a company of 10,000, of 100,000
+// and of 1,000,000 orders, against one bare transaction with a single row, committed to disk
+// alike; and proposing the first number of an empty book in a company of 100,000. The
+// million is the kept company of years of history (support/HistoryCompany.h), saved into a
+// copy of its own: booking it order by order here would take far longer than the runs.
 #include "data/Databases.h"
 #include "data/Upgrade.h"
 #include "orders/OrderLines.h"
@@ -10,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "support/BenchCompany.h"
 #include "support/BenchRun.h"
+#include "support/HistoryCompany.h"
 
 #include <QCoreApplication>
 
@@ -53,10 +56,26 @@ OrderRecord order(qint64 &nextLine)
     return o;
 }
 
+// The orders' masters: jobs 1 to 3, item 1 and the first customers are the history's own;
+// series 1 is added where the company lacks it.
+constexpr int HistoryOrders = 1000000;
+
 struct Company
 {
     explicit Company(int orders)
     {
+        if (orders == HistoryOrders) {
+            history = std::make_unique<HistoryCompany>(orders, HistoryCompany::Opened::OwnCopy);
+            db::Database &d = data::CompanyDb();
+            d.execute(QStringLiteral("INSERT OR IGNORE INTO Series (SeriesID, SeriesName) VALUES "
+                                     "(1, 'A')"));
+            d.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS BareRow (n INTEGER)"));
+            nextLine = d.scalar(QStringLiteral("SELECT IFNULL(max(TransactionID), 0) FROM "
+                                               "\"Transaction\""))
+                           .toLongLong();
+            return;
+        }
+        folder = std::make_unique<BenchCompany>();
         data::OpenCompanyDatabase();
         data::UpgradeCompanyDatabase();
         db::Database &d = data::CompanyDb();
@@ -80,7 +99,8 @@ struct Company
         }
         tx.commit();
     }
-    BenchCompany folder;
+    std::unique_ptr<HistoryCompany> history;
+    std::unique_ptr<BenchCompany> folder;
     qint64 nextLine = 0;
 };
 
@@ -106,7 +126,7 @@ void BM_OrderSave(benchmark::State &state)
 BENCHMARK(BM_OrderSave)
     ->Arg(10000)
     ->Arg(100000)
-    ->Arg(1000000)
+    ->Arg(HistoryOrders)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
