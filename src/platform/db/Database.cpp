@@ -1,6 +1,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/Database.h"
 
+#include "platform/db/Checkpointer.h"
 #include "platform/db/FileKeys.h"
 #include "platform/db/LogAtPath.h"
 #include "platform/db/TextFolding.h"
@@ -13,13 +14,11 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace db {
@@ -33,9 +32,6 @@ constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
 // The log is copied into the file once it holds this many pages (the engine's own default).
 constexpr int kCheckpointPages = 1000;
-// What the log file is cut back to when it starts over: a burst of saves beside a reader on an
-// old state of the file leaves it tens of megabytes long otherwise.
-constexpr qint64 kLogLimit = 4 * 1024 * 1024;
 // Pages are decrypted as they enter the page cache: a cache that holds the working set of
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
@@ -43,20 +39,6 @@ constexpr int kPageCacheKiB = 64 * 1024;
 // The cache of a connection that reads a file through once, page after page.
 constexpr int kCopyCacheKiB = 2 * 1024;
 
-// While another connection holds the file, a statement tries again every millisecond for
-// up to kBusyTimeoutMs. (The engine's own timeout sleeps up to 100 ms between tries, so a
-// save queued behind a short write could sleep long after the file is free.)
-int waitForFile(void *since, int tries)
-{
-    auto &start = *static_cast<std::chrono::steady_clock::time_point *>(since);
-    const auto now = std::chrono::steady_clock::now();
-    if (tries == 0)
-        start = now;
-    else if (now - start >= std::chrono::milliseconds(kBusyTimeoutMs))
-        return 0;
-    sqlite3_sleep(1);
-    return 1;
-}
 
 // What a file the key does not open says: the key is proved on the first page, so a wrong
 // password and a damaged first page look alike.
@@ -109,6 +91,21 @@ QVariant columnValue(sqlite3_stmt *stmt, int i)
 
 } // namespace
 
+// While another connection holds the file, a statement tries again every millisecond for
+// up to kBusyTimeoutMs. (The engine's own timeout sleeps up to 100 ms between tries, so a
+// save queued behind a short write could sleep long after the file is free.)
+int waitForFile(void *since, int tries)
+{
+    auto &start = *static_cast<std::chrono::steady_clock::time_point *>(since);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        start = now;
+    else if (now - start >= std::chrono::milliseconds(kBusyTimeoutMs))
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 namespace {
 
 using namespace cipherkey;
@@ -153,178 +150,6 @@ QString quoteName(const QString &name)
     QString n = name;
     n.remove(QLatin1Char(']'));
     return QLatin1Char('[') + n + QLatin1Char(']');
-}
-
-// ---- checkpoints
-//
-// In WAL mode a commit appends the document's pages to the log and syncs the log; copying
-// the log back into the file (a checkpoint) is the engine's other half of the work. Left to
-// the engine, the commit that finds the log long runs the checkpoint itself: it writes and
-// syncs the file inside the save's COMMIT, and while the returns read a period the pages
-// they pin pile up, so a save beside them could wait on a long copy. Here the commit only
-// asks for a checkpoint, and a thread of the connection's own copies what no reader needs
-// any more, with a connection of its own, never waiting for a reader or a writer (a
-// passive checkpoint). The log is synced at every commit as before, so each saved document
-// is on the disk when its save returns; a checkpoint only moves it within the disk.
-class Database::Checkpointer
-{
-public:
-    Checkpointer(const QString &path, const QString &password, std::shared_ptr<KeyHolder> key,
-                 OpenMode mode)
-        : m_path(path), m_password(password), m_key(std::move(key)), m_mode(mode)
-    {}
-    ~Checkpointer()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    Checkpointer(const Checkpointer &) = delete;
-    Checkpointer &operator=(const Checkpointer &) = delete;
-
-    // Wakes the thread, starting it the first time; requests while one runs make one more.
-    void request()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_pending = true;
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-        }
-        m_wake.notify_one();
-    }
-
-private:
-    void run()
-    {
-        std::unique_ptr<Database> connection;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_pending || m_stop; });
-            if (m_stop)
-                break;
-            m_pending = false;
-            lock.unlock();
-            try {
-                if (!connection)
-                    connection = openFile(m_path, m_password, m_mode, m_key);
-                // What it cannot copy now (a reader still needs it) the next request copies.
-                int logged = 0, copied = 0;
-                sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                          &logged, &copied);
-                if (logged > 0 && copied == logged)
-                    cutLongLog(*connection, logged);
-            } catch (const DbError &) {
-                // The file cannot be opened now: the log stays until the next request, or
-                // until the last connection closes, which copies it as it always did.
-            }
-            lock.lock();
-        }
-        lock.unlock();
-        connection.reset();
-    }
-
-    // The whole log of `logged` frames is in the file. A log a reader kept from starting over
-    // grew long meanwhile; the limit would cut it only once a later save starts it over: it is
-    // started over and cut now, unless a reader or a writer is at it (nothing waits for them;
-    // the next request tries again). The cut holds the writer's lock while it copies what was
-    // logged since the pass before it, so it is made only once a pass finds nothing new
-    // logged: while saves go on (a long load), each pass copies what came meanwhile with no
-    // lock held, and the saves are never kept waiting on a long copy. A writer arriving during
-    // the cut waits the moment the cut takes.
-    void cutLongLog(Database &connection, int logged)
-    {
-        if (QFileInfo(m_path + QStringLiteral("-wal")).size() <= kLogLimit)
-            return;
-        int now = 0, copied = 0;
-        sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now,
-                                  &copied);
-        if (copied != now)
-            return; // a reader came: the next save's request tries again
-        if (now != logged) {
-            // Saves went on while the last pass copied, and this one copied them: once more,
-            // until a pass finds nothing new.
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_pending = true;
-            return;
-        }
-        sqlite3_busy_handler(connection.m_db, nullptr, nullptr);
-        sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                  nullptr);
-        sqlite3_busy_handler(connection.m_db, waitForFile, &connection.m_waitingSince);
-    }
-
-    const QString m_path, m_password;
-    const std::shared_ptr<KeyHolder> m_key;
-    const OpenMode m_mode;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_pending = false, m_stop = false;
-    std::thread m_thread;
-};
-
-void Database::keepToFileAtPath()
-{
-    if (!m_db || m_keepsToPath)
-        return;
-    m_keepsToPath = true;
-    sqlite3_commit_hook(m_db, beforeCommit, this);
-}
-
-bool Database::hasMoved() const
-{
-    if (!m_keepsToPath || !m_db)
-        return false;
-    if (!m_moved) {
-        // The engine's own look: the path no longer names the file it has open (gone, or
-        // another file put there).
-        int moved = 0;
-        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-            moved)
-            m_moved = true;
-    }
-    return m_moved;
-}
-
-int Database::beforeCommit(void *database)
-{
-    return static_cast<Database *>(database)->hasMoved() ? 1 : 0;
-}
-
-void Database::refuseIfMoved()
-{
-    if (m_keepsToPath && !inTransaction() && hasMoved()) {
-        keepLogIfMoved();
-        throw FileMoved(m_path);
-    }
-}
-
-void Database::keepLogIfMoved()
-{
-    if (m_logKept || !hasMoved())
-        return;
-    // The log at the path is the moved file's: it is copied into the file this connection
-    // holds, and nothing at the path is deleted by name (the engine deletes the log and its
-    // index as the last connection closes). The spare and checkpoint connections go first,
-    // so that the copy may empty the log; nothing waits for another program's reader. What a
-    // reader kept from being copied, the next look copies (or the close).
-    int persist = 1;
-    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    m_spares = std::make_shared<SpareConnections>();
-    m_checkpointer.reset();
-    if (!m_wal || inTransaction()) {
-        m_logKept = !m_wal;
-        return;
-    }
-    sqlite3_busy_handler(m_db, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    m_logKept = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                          nullptr) == SQLITE_OK;
-    sqlite3_busy_handler(m_db, waitForFile, &m_waitingSince);
 }
 
 int Database::afterCommit(void *database, sqlite3 *db, const char *name, int frames)
