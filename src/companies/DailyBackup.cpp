@@ -58,7 +58,7 @@ void dailyCopyFoundDamage(DailyBackupResult &r, const QString &description,
     r.kind = DailyBackupResult::Kind::Damaged;
     r.number = db::err::CorruptDatabase;
     r.description = description;
-    r.lastSoundCopy = lastDailyBackup(backupRoot, r.companyName, key, &r.lastSoundWritten);
+    r.lastSoundCopy = lastDailyBackup(backupRoot, key, &r.lastSoundWritten);
 }
 
 } // namespace

@@ -314,14 +314,10 @@ QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
     return file;
 }
 
-QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
-                        const QString &companyKey, QDateTime *written)
+QString lastDailyBackup(const QString &backupRoot, const QString &companyKey, QDateTime *written)
 {
     QFileInfoList copies;
-    data::dailyCopiesIn(
-        QFileInfo(dailyWeekdayFolder(backupRoot, companyName, companyKey, QDate::currentDate()))
-            .absolutePath(),
-        copies);
+    data::dailyCopiesOfCompany(backupRoot, companyKey, copies);
     const QFileInfo newest = data::newestSoundCopy(copies);
     if (newest.filePath().isEmpty())
         return QString();

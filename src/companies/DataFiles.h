@@ -66,10 +66,10 @@ QString dailyBackupFile(const QString &backupRoot, const QString &companyName,
 QString takeDailyBackup(const QString &sourceFolder, const QString &backupRoot,
                         const QString &companyName, const QString &companyKey, const QDate &day,
                         const std::function<bool()> &cancelled = {}, bool *heldElsewhere = nullptr);
-// The newest of the company's daily copies that is sound (data::isSoundCopy), and when it was
-// written; an empty text when none is.
-QString lastDailyBackup(const QString &backupRoot, const QString &companyName,
-                        const QString &companyKey, QDateTime *written = nullptr);
+// The newest of the company's daily copies that is sound (data::isSoundCopy), found by its key
+// whatever name it had when each was taken, and when it was written; an empty text when none is.
+QString lastDailyBackup(const QString &backupRoot, const QString &companyKey,
+                        QDateTime *written = nullptr);
 // The application's folder of the daily copies, and the note naming a company's last sound
 // copy (see data/SoundCopies.h).
 using data::dailyBackupRoot;

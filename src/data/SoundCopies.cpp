@@ -83,19 +83,23 @@ QFileInfo newestSoundCopy(QFileInfoList copies)
     return QFileInfo();
 }
 
-QString lastSoundCopyNote(const QString &dataFolder)
+void dailyCopiesOfCompany(const QString &backupRoot, const QString &companyKey,
+                          QFileInfoList &copies)
 {
-    // The company's folders are named by its name, "_" and its key.
-    const QString key = QFileInfo(dataFolder).fileName();
-    if (key.isEmpty())
-        return QString();
-    const QString ending = QLatin1Char('_') + key;
-    QFileInfoList copies;
+    if (companyKey.isEmpty())
+        return;
+    const QString ending = QLatin1Char('_') + companyKey;
     const QFileInfoList companies =
-        QDir(dailyBackupRoot()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QDir(backupRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &company : companies)
         if (company.fileName().endsWith(ending))
             dailyCopiesIn(company.absoluteFilePath(), copies);
+}
+
+QString lastSoundCopyNote(const QString &dataFolder)
+{
+    QFileInfoList copies;
+    dailyCopiesOfCompany(dailyBackupRoot(), QFileInfo(dataFolder).fileName(), copies);
     return soundCopyNoteText(newestSoundCopy(copies));
 }
 

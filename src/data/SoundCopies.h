@@ -17,6 +17,11 @@ inline constexpr const char *UnfinishedCopyPrefix = "~lorvane.";
 
 // Appends the finished copies of a company's weekday folders to `copies`.
 void dailyCopiesIn(const QString &companyFolder, QFileInfoList &copies);
+// Appends the finished daily copies under `backupRoot` of the company whose key (its data
+// folder's name) is `companyKey`, whatever name the company had when each was taken: its folders
+// there are named by its name, "_" and its key. Nothing for an empty key.
+void dailyCopiesOfCompany(const QString &backupRoot, const QString &companyKey,
+                          QFileInfoList &copies);
 
 // Whether `file` is a sound copy of a company: it opens with the company's key, read as it
 // lies (nothing written to it or left beside it); its size is its page count times its page

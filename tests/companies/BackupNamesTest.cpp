@@ -200,7 +200,7 @@ TEST_F(BackupNames, LongNamesAndControlCharactersBackUpRestoreAndTakeTheDaysCopy
         EXPECT_EQ(daily.kind, companies::DailyBackupResult::Kind::Taken)
             << daily.description.toStdString();
         // Read back by the engine as the company's last sound copy.
-        EXPECT_EQ(companies::lastDailyBackup(dailyRoot, name, key), daily.file);
+        EXPECT_EQ(companies::lastDailyBackup(dailyRoot, key), daily.file);
         for (const QString &part : QDir(dailyRoot).relativeFilePath(daily.file).split('/')) {
             EXPECT_LE(part.toUtf8().size(), 255);
             for (const QChar c : part)

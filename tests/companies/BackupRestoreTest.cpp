@@ -634,7 +634,7 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
     const QString soundNote =
         QStringLiteral("The last sound copy is %1.").arg(QDir::toNativeSeparators(sound));
     EXPECT_EQ(companies::lastSoundCopyNote(folder), soundNote);
-    EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
+    EXPECT_EQ(companies::lastDailyBackup(root, "Data 1"), sound);
     EXPECT_EQ(everyFile(), before);
 
     // Newest of all, each in turn, files that open with the key but hold no company, or not
@@ -696,7 +696,7 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
         const QString newest = writeCopy(monday.addDays(5), h.bytes);
         touch(newest);
         EXPECT_EQ(companies::lastSoundCopyNote(folder), soundNote);
-        EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), sound);
+        EXPECT_EQ(companies::lastDailyBackup(root, "Data 1"), sound);
         EXPECT_EQ(data::lastSoundCopyNoteBeside(newest), soundNote);
         QFile::remove(newest);
     }
@@ -704,7 +704,7 @@ TEST_F(BackupRestore, TheLastSoundCopyIsTheNewestThatHoldsTheCompany)
     // The whole company, newer still, is the last sound copy.
     const QString newest = writeCopy(monday.addDays(6), whole);
     touch(newest);
-    EXPECT_EQ(companies::lastDailyBackup(root, QStringLiteral("Alpha"), "Data 1"), newest);
+    EXPECT_EQ(companies::lastDailyBackup(root, "Data 1"), newest);
     QFile::remove(newest);
 
     QFile::remove(sound);

@@ -11,6 +11,7 @@
 #include "gstreturns/HandOver.h"
 #include "platform/db/LogAtPath.h"
 #include "support/DialogScript.h"
+#include "support/LoopDisk.h"
 #include "support/SelfProcess.h"
 
 #include <QRandomGenerator>
@@ -513,4 +514,63 @@ TEST_F(LogAtPath, TheLookOnceASecondKeepsTheLogWithTheMovedFile)
     EXPECT_EQ(dumpOf(file), theirs);
     EXPECT_EQ(heldIds(moved), (QList<qint64>{1, 2, 3}));
     clear();
+}
+
+// Another counter's hold is seen whatever file system the company lies on: on btrfs the system's
+// list of locks names the file system by a number of its own, not the one a file reports. With
+// the company replaced under a counter that holds it, the backup, the day's copy and a second
+// counter are refused in words and write nothing, nothing of the counter's log is set aside, and
+// its saves stay with the file it holds.
+TEST_F(LogAtPath, AnotherCountersHoldIsSeenOnEveryFileSystem)
+{
+    const struct
+    {
+        test::LoopDisk::Kind kind;
+        const char *name;
+    } disks[] = {{test::LoopDisk::Kind::Ext4, "ext4"}, {test::LoopDisk::Kind::Btrfs, "btrfs"}};
+    for (const auto &d : disks) {
+        SCOPED_TRACE(d.name);
+        test::LoopDisk disk(d.kind);
+        if (!disk.ok())
+            GTEST_SKIP() << disk.error().toStdString();
+        folder = disk.mountPoint() + QStringLiteral("/Data 1");
+        file = QDir(folder).filePath(data::CompanyDatabaseName);
+        moved = QDir(folder).filePath(QStringLiteral("moved.mdb"));
+        const QString otherFolder = disk.mountPoint() + QStringLiteral("/Other");
+        makeCompany(folder, QStringLiteral("Ours"), QDate(2024, 4, 1));
+        makeCompany(otherFolder, QStringLiteral("Theirs"), QDate(2023, 4, 1));
+        const QString other = QDir(otherFolder).filePath(data::CompanyDatabaseName);
+        const QString theirs = dumpOf(other);
+
+        {
+            test::SelfProcess counter(QStringLiteral("LogHolder.Run"),
+                                      test::SelfProcess::companyEnvironment(app.folder(), folder));
+            counter.waitFor(QStringLiteral("open"));
+            counter.send(QStringLiteral("save 1 3"));
+            ASSERT_EQ(counter.waitFor(QStringLiteral("stopped")), QStringLiteral("3"));
+            ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+            ASSERT_TRUE(QFile::rename(file, moved));
+            ASSERT_TRUE(QFile::rename(other, file));
+
+            for (const Opener opener : {Opener::Backup, Opener::DaysCopy, Opener::SecondCounter}) {
+                QString words, written;
+                EXPECT_FALSE(openThePath(opener, words, written)) << name(opener);
+                EXPECT_TRUE(words.contains(QLatin1String("was moved, renamed or replaced")))
+                    << name(opener) << ": " << words.toStdString();
+                EXPECT_TRUE(written.isEmpty() || !QFileInfo::exists(written)) << name(opener);
+            }
+            EXPECT_TRUE(QDir(folder)
+                            .entryList({QStringLiteral("*-wal-set-aside-*")}, QDir::Files)
+                            .isEmpty());
+            // The counter goes on saving into the file it holds.
+            counter.send(QStringLiteral("look"));
+            counter.waitFor(QStringLiteral("looked"));
+            counter.send(QStringLiteral("close"));
+            counter.waitFor(QStringLiteral("closed"));
+            EXPECT_TRUE(counter.finish());
+        }
+        EXPECT_EQ(heldIds(moved), (QList<qint64>{1, 2, 3}));
+        EXPECT_EQ(dumpOf(file), theirs);
+        clear(); // every file on the disk closed before it goes
+    }
 }

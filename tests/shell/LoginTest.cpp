@@ -428,9 +428,15 @@ TEST_F(Login, ADaysBackupAnotherProgramIsTakingIsSaidSo)
 }
 
 // A company file whose pages the day's copy cannot read is named damaged at the next pause,
-// with the last sound copy.
-TEST_F(Login, ADamagedCompanyFileIsReportedWithItsLastSoundCopy)
+// with the last sound copy: the company's copies are found by its key, so those taken under the
+// name it had before it was renamed are named as well.
+class LoginDamaged : public Login, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(LoginDamaged, ADamagedCompanyFileIsReportedWithItsLastSoundCopy)
+{
+    const bool renamed = GetParam();
     const auto unhook = qScopeGuard([] { ui::setIdleDelayMs(3000); });
     ui::setIdleDelayMs(0);
     const QString root = platform::appPath(QStringLiteral("Backup"));
@@ -438,6 +444,10 @@ TEST_F(Login, ADamagedCompanyFileIsReportedWithItsLastSoundCopy)
     const QString sound = companies::takeDailyBackup(company, root, QStringLiteral("Fresh Wash"),
                                                      key, QDate::currentDate().addDays(-1));
     ASSERT_FALSE(sound.isEmpty());
+    const QString name =
+        renamed ? QStringLiteral("Fresh Wash & Dry") : QStringLiteral("Fresh Wash");
+    if (renamed)
+        data::ExecuteOnCompany(QStringLiteral("UPDATE Company SET CompanyName = ?"), {name});
     {
         QFile file(data::companyDatabaseFile());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -452,16 +462,23 @@ TEST_F(Login, ADamagedCompanyFileIsReportedWithItsLastSoundCopy)
     companies::waitForDailyBackup();
     QCoreApplication::processEvents();
     EXPECT_EQ(main->lblBackup->text(),
-              QStringLiteral("The company file of Fresh Wash is damaged: today's backup was not "
-                             "taken."));
+              QStringLiteral("The company file of %1 is damaged: today's backup was not "
+                             "taken.")
+                  .arg(name));
     QTest::qWait(500);
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Damaged Company File"));
     const QString text = dialogs.shown[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The company file of Fresh Wash is damaged, so "
-                                               "today's backup was not taken:\n")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The company file of %1 is damaged, so "
+                                               "today's backup was not taken:\n")
+                                    .arg(name)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("The last sound copy is\n") +
                               QDir::toNativeSeparators(sound) + QStringLiteral("\nwritten on ")))
         << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterARename, LoginDamaged, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Renamed" : "AsNamed");
+                         });

@@ -1,5 +1,7 @@
 #include "platform/db/LogAtPath.h"
 
+#include "platform/db/FileHolders.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,10 +35,6 @@ LogOfAnotherFile::LogOfAnotherFile(const QString &path, const QString &outcome)
 namespace logpath {
 
 namespace {
-
-// The byte of the log's index that every program using the index holds a shared lock on, for
-// as long as it uses it (the engine's "dead man's switch").
-constexpr qint64 kIndexInUseByte = 128;
 
 QString absolute(const QString &path)
 {
@@ -96,38 +94,10 @@ void writeStamp(const QString &stamp, const FileIdentity &id)
 #endif
 }
 
-// Whether another program uses the log's index at `shm`: it holds a lock on the in-use byte.
-// Read from the system's list of locks, never through a handle of ours: closing a handle of a
-// file drops every lock this program's engine holds on it.
+// Whether another program uses the log's index at `shm`, asked of its locks themselves.
 bool othersUseIndex(const QString &shm)
 {
-#ifdef Q_OS_LINUX
-    struct stat st;
-    if (::stat(QFile::encodeName(shm).constData(), &st) != 0)
-        return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray file = QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                                              static_cast<unsigned long long>(st.st_ino))
-                                .toLatin1();
-    const QByteArray self = QByteArray::number(qint64(::getpid()));
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        // "1: POSIX  ADVISORY  READ 4242 fe:00:1234 128 128"; a lock waited for has "->".
-        const QList<QByteArray> f = line.simplified().split(' ');
-        const int at = f.value(1) == "->" ? 1 : 0;
-        if (f.size() < at + 8 || f[at + 5] != file || f[at + 4] == self)
-            continue;
-        const qint64 start = f[at + 6].toLongLong();
-        const QByteArray end = f[at + 7];
-        if (start <= kIndexInUseByte && (end == "EOF" || end.toLongLong() >= kIndexInUseByte))
-            return true;
-    }
-    return false;
-#else
-    Q_UNUSED(shm);
-    return false;
-#endif
+    return othersHoldLogIndex(shm);
 }
 
 // Whether a connection of this program holds a file at `path` other than `id`.
