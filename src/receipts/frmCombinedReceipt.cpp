@@ -752,6 +752,10 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
                                              nullptr))
             return;
         const CombinedReceipt r = loadCombinedReceipt(data::CompanyDb(), id);
+        // A line lifted from the voucher shown before is no line of this one.
+        delete m_lifted;
+        m_lifted = nullptr;
+        m_liftedAt = -1;
         LVDr->clear();
         numberingOnDate();
         voucherId = r.voucherId;
