@@ -50,35 +50,43 @@ QString checkedCombinedVchNo(db::Database &database, CombinedReceipt &receipt,
 }
 
 // The receipt numbers the stored voucher's lines hold in the book it is saved to, as its lines
-// show them ("0" for none).
-QStringList storedLineNumbers(db::Database &database, const CombinedReceipt &receipt)
+// show them ("0" for none), with each as its row stores it.
+struct StoredLineNo
 {
-    QStringList numbers;
+    QString shown;
+    QVariant on1;
+};
+QVector<StoredLineNo> storedLineNumbers(db::Database &database, const CombinedReceipt &receipt)
+{
+    QVector<StoredLineNo> numbers;
     if (receipt.voucherId == 0)
         return numbers;
     const db::Recordset stored = database.query(
         QStringLiteral("SELECT ON1 FROM Tran WHERE VoucherID = ? AND DC = 'C' AND TranType = ? "
                        "ORDER BY rowid"),
         {receipt.voucherId, receiptType(receipt.book)});
-    for (int i = 0; i < stored.recordCount(); ++i)
-        numbers << Money::fromVariant(stored.at(i, QStringLiteral("ON1"))).toText();
+    for (int i = 0; i < stored.recordCount(); ++i) {
+        const QVariant on1 = stored.at(i, QStringLiteral("ON1"));
+        numbers.append({Money::fromVariant(on1).toText(), on1});
+    }
     return numbers;
 }
 
 // What each line relies on, read inside the save: its customer still in the master, and its
-// receipt number. A line keeping a number one of the stored voucher's lines held keeps it as
-// stored. Any other is a whole one from 1 up, free among the receipts of the book it is saved
-// to (the voucher's own stored lines aside) and among the voucher's other lines, however the
-// window came to hold it; a taken one is refused, but the window's proposal, which under any
-// numbering other than "Manual" is drawn again. Under "Manual" numbering an empty number is
-// refused; under "Not Required" it stays empty; under any other it is drawn, the next above
-// the book's and the voucher's numbers.
-void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt,
-                              const QString &numbering)
+// receipt number; returned, the number each kept line's row stored, as it stored it. A line keeping
+// a number one of the stored voucher's lines held keeps it as stored. Any other is a whole one from
+// 1 up, free among the receipts of the book it is saved to (the voucher's own stored lines aside)
+// and among the voucher's other lines, however the window came to hold it; a taken one is refused,
+// but the window's proposal, which under any numbering other than "Manual" is drawn again. Under
+// "Manual" numbering an empty number is refused; under "Not Required" it stays empty; under any
+// other it is drawn, the next above the book's and the voucher's numbers.
+QVector<std::optional<QVariant>>
+checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt, const QString &numbering)
 {
     const bool manual = numbering == QLatin1String("Manual");
     const EmptyReceiptNo empty = emptyReceiptNo(numbering);
-    QStringList stored = storedLineNumbers(database, receipt);
+    QVector<StoredLineNo> stored = storedLineNumbers(database, receipt);
+    QVector<std::optional<QVariant>> keptAs(receipt.lines.size());
     QVector<bool> kept(receipt.lines.size(), false);
     QSet<qint64> used;
     // Every number typed, before any is drawn above them.
@@ -87,14 +95,15 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt,
         CombinedLine &line = receipt.lines[i];
         data::checkCustomerStillExists(database, line.accountId,
                                        line.accountName.section(QStringLiteral(" : "), 0, 0));
-        const auto match = std::find_if(stored.begin(), stored.end(), [&](const QString &no) {
-            return keepsStoredNumber(line.receiptNo, no);
+        const auto match = std::find_if(stored.begin(), stored.end(), [&](const StoredLineNo &no) {
+            return keepsStoredNumber(line.receiptNo, no.shown);
         });
         if (match != stored.end()) {
             kept[i] = true;
-            line.receiptNo = isReceiptNumber(*match) ? *match : QString();
-            if (isReceiptNumber(*match))
-                used.insert(qint64(Money::fromText(*match).toDouble()));
+            keptAs[i] = match->on1;
+            line.receiptNo = match->shown;
+            if (isReceiptNumber(match->shown))
+                used.insert(qint64(Money::fromText(match->shown).toDouble()));
             stored.erase(match);
         } else if (!line.receiptNo.isEmpty() || empty == EmptyReceiptNo::Refused) {
             highest = std::max(highest, checkedReceiptNo(line.receiptNo, ReceiptNoCaption, i));
@@ -130,25 +139,27 @@ void checkCombinedLinesInside(db::Database &database, CombinedReceipt &receipt,
         line.receiptNo = QString::number(next);
         used.insert(next);
     }
+    return keptAs;
 }
 
 // Whether the stored voucher saved again gets a receipt it does not hold: a line whose receipt
-// number none of its stored lines has (each stored line matched once; lines without a number
-// match those without one).
+// number none of its stored lines has (each stored line matched once, as the save keeps them;
+// lines without a number match those without one).
 bool addsCombinedLine(db::Database &database, const CombinedReceipt &receipt)
 {
     const db::Recordset stored =
         database.query(QStringLiteral("SELECT ON1 FROM Tran WHERE VoucherID = ? AND DC = 'C'"),
                        {receipt.voucherId});
-    QList<Money> numbers;
+    QStringList numbers;
     for (int i = 0; i < stored.recordCount(); ++i)
-        numbers << Money::fromVariant(stored.at(i, QStringLiteral("ON1"))).roundedAway(0);
+        numbers << Money::fromVariant(stored.at(i, QStringLiteral("ON1"))).toText();
     for (const CombinedLine &line : receipt.lines) {
-        const Money number = isReceiptNumber(line.receiptNo)
-                                 ? Money::fromText(line.receiptNo).roundedAway(0)
-                                 : Money();
-        if (!numbers.removeOne(number))
+        const auto match = std::find_if(numbers.begin(), numbers.end(), [&](const QString &no) {
+            return keepsStoredNumber(line.receiptNo, no);
+        });
+        if (match == numbers.end())
             return true;
+        numbers.erase(match);
     }
     return false;
 }
@@ -186,7 +197,8 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
         throw platform::Refusal(outside);
     const QString numbering = receiptNumbering(database);
     const QString vchNo = checkedCombinedVchNo(database, receipt, numbering);
-    checkCombinedLinesInside(database, receipt, numbering);
+    const QVector<std::optional<QVariant>> keptAs =
+        checkCombinedLinesInside(database, receipt, numbering);
     qint64 id = receipt.voucherId;
     if (id == 0) {
         id = data::NextId(database, QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
@@ -202,13 +214,18 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
             throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("No current record."));
         database.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {id});
     }
-    for (const CombinedLine &line : receipt.lines)
+    for (int i = 0; i < receipt.lines.size(); ++i) {
+        const CombinedLine &line = receipt.lines[i];
+        // A kept number is written back as its row stored it, whatever its value.
+        const QVariant on1 =
+            keptAs[i] ? *keptAs[i] : QVariant(Money::fromText(line.receiptNo).toDouble());
         database.execute(
             QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, ON1, AccountID, DC, "
                            "AccountName, Amount, ShortNarration) "
                            "VALUES (?, ?, ?, ?, ?, 'C', ?, ?, ?)"),
-            {id, receipt.date, type, Money::fromText(line.receiptNo).toDouble(), line.accountId,
-             line.accountName, line.amount.toDouble(), line.narration});
+            {id, receipt.date, type, on1, line.accountId, line.accountName, line.amount.toDouble(),
+             line.narration});
+    }
     tx.commit();
     return id;
 }
@@ -370,13 +387,16 @@ bool isProposedNumber(const QString &typed, const QStringList &proposals)
 
 bool keepsStoredNumber(const QString &typed, const QString &stored)
 {
+    // Whatever an older program stored (0, 10.5, -3, twelve digits) passes as it is shown; a
+    // receipt stored without a number (0, or nothing) shows none.
     const QString t = typed.trimmed();
-    if (t.isEmpty() || !isReceiptNumber(stored))
-        return t.isEmpty() && !isReceiptNumber(stored);
-    if (t == stored.trimmed())
+    const QString s = stored.trimmed();
+    if (t.isEmpty())
+        return s.isEmpty() || Money::fromText(s).isZero();
+    if (t == s)
         return true;
     const bool digits = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
-    return digits && Money::fromText(t) == Money::fromText(stored.trimmed());
+    return digits && !s.isEmpty() && Money::fromText(t) == Money::fromText(s);
 }
 
 QString savedAsText(const QString &saved, const QVector<RedrawnNumber> &redrawn)

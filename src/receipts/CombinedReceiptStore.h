@@ -118,7 +118,8 @@ bool isProposedNumber(const QString &typed, const QString &proposed);
 // The same against every number the window proposed for the entry.
 bool isProposedNumber(const QString &typed, const QStringList &proposals);
 // Whether a stored receipt saved again keeps the number it is stored under: the text as stored,
-// or digits of its value; an empty one for a receipt stored without a number (0).
+// whatever its value (0, 10.5, -3, past the bound: older books hold such), or digits of its
+// value; an empty one for a receipt stored without a number (0).
 bool keepsStoredNumber(const QString &typed, const QString &stored);
 
 // A proposal another counter took meanwhile, and the number the save drew in its place.

@@ -124,6 +124,16 @@ std::optional<QString> quickReceiptNumberTaken(db::Database &database, const Qui
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &typed)
 {
     const QuickReceipt r = toPaisa(typed);
+    // A receipt changed at another counter since it was opened is told as such, before its
+    // number is looked at: its old number may be another receipt's by now.
+    if (r.voucherId != 0) {
+        try {
+            data::checkDocumentStillStored(database, r.voucherId, r.opened,
+                                           QStringLiteral("Receipt"));
+        } catch (const platform::Refusal &gone) {
+            return SaveRefusal{SaveRefusal::NoLongerStored, gone.text, QString()};
+        }
+    }
     const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
     if (!outside.isEmpty())
         return SaveRefusal{SaveRefusal::DateOutsideYear, outside, QString()};

@@ -47,14 +47,24 @@ private:
 // Why a receipt cannot be saved as it stands; the message is the one the window shows.
 struct SaveRefusal
 {
-    enum Reason { DateOutsideYear, Amount, ZeroAmount, NoCustomer, DuplicateNumber, Adjustment };
+    enum Reason {
+        NoLongerStored,
+        DateOutsideYear,
+        Amount,
+        ZeroAmount,
+        NoCustomer,
+        DuplicateNumber,
+        Adjustment
+    };
     Reason reason;
     QString message;
     QString title;
     int row = -1; // Adjustment: the grid row at fault, -1 for the whole
 };
 
-// The checks before a save, in the window's order. DateOutsideYear: a receipt saved again that
+// The checks before a save, in the window's order. NoLongerStored: a stored receipt deleted,
+// renumbered or moved to the other book since it was opened (data::checkDocumentStillStored's
+// words), told before its number is looked at. DateOutsideYear: a receipt saved again that
 // is stored outside the company's year, or one dated outside it (data::savedFinancialYearMessage,
 // its words). DuplicateNumber: under every numbering, a number another receipt of the book
 // holds, whoever it is for ("Receipt No. : 1 has been entered already", naming the account and

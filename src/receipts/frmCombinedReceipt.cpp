@@ -39,6 +39,9 @@ using data::Money;
 namespace {
 
 enum LineColumn { ColReceiptNo, ColId, ColAccount, ColAmount, ColNarration };
+// On a stored voucher's line: the number it is stored under (as loaded), and that it is stored.
+constexpr int StoredNoRole = Qt::UserRole;
+constexpr int StoredLineRole = Qt::UserRole + 1;
 
 const QString DateFormat = QStringLiteral("dd-MM-yyyy");
 // &H00E0E0E0: the number box of a book numbered "Not Required".
@@ -196,9 +199,8 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
         DisableNavigation();
     };
     for (QWidget *field :
-         {static_cast<QWidget *>(dtpDate), static_cast<QWidget *>(txtVchNo),
-          static_cast<QWidget *>(txtReceiptAmount), static_cast<QWidget *>(cboShortNarration),
-          static_cast<QWidget *>(cboLongNarration)})
+         {static_cast<QWidget *>(dtpDate), static_cast<QWidget *>(txtReceiptAmount),
+          static_cast<QWidget *>(cboShortNarration), static_cast<QWidget *>(cboLongNarration)})
         m_form->onEnter(field, [entered] {
             entered();
             return true;
@@ -206,6 +208,20 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
     m_form->onEnter(txtReceiptAmount, [this, entered] {
         entered();
         return data::MoneyAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt"));
+    });
+    // A Vch No. typed that is no whole number, or that another voucher of the book holds, is
+    // refused as it is entered; an empty one is the save's, and so is a stored voucher's own.
+    m_form->onEnter(txtVchNo, [this, entered] {
+        entered();
+        if (txtVchNo->text().trimmed().isEmpty() ||
+            (voucherId != 0 && keepsStoredNumber(txtVchNo->text(), m_opened.number)))
+            return true;
+        if (refuseNonNumber(txtVchNo, VchNoCaption))
+            return false;
+        if (!refuseTakenVchNo())
+            return true;
+        keepRefusedNumber(txtVchNo, txtVchNo->text());
+        return false;
     });
     m_form->onEnter(txtReceiptNo, [this, entered] {
         entered();
@@ -226,9 +242,14 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
         ui::openFrom(cboAccountName, [] { ui::openWindow(QStringLiteral("frmAccounts")); });
     });
     m_form->onFocus(cboAccountName, [this] { data::ComboDropDown(cboAccountName); });
-    m_form->onFocus(txtReceiptNo, [this] { NextCombinedReceiptNo(); });
+    // A number is proposed only into a box the clerk has typed nothing into: empty, or holding
+    // the last proposal as it was made; never over a line lifted from the list.
+    m_form->onFocus(txtReceiptNo, [this] {
+        if (!m_lifted && (txtReceiptNo->text().isEmpty() || txtReceiptNo->text() == m_lineProposal))
+            NextCombinedReceiptNo();
+    });
     m_form->onFocus(txtVchNo, [this] {
-        if (voucherId != 0)
+        if (voucherId != 0 || !(txtVchNo->text().isEmpty() || txtVchNo->text() == m_proposedVchNo))
             return;
         try {
             if (receiptNumbering(data::CompanyDb()) == QLatin1String("Automatic")) {
@@ -241,23 +262,14 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
             ui::errorBox(e.number(), e.description());
         }
     });
-    // A number typed that another voucher of the book holds is told at once; the proposal, or a
-    // stored voucher's own number, is the save's to look at.
+    // A number typed that another voucher of the book holds is told as the box is left; the
+    // proposal, or a stored voucher's own number, is the save's to look at. The box takes the
+    // number back selected once its leaving is done with.
     m_form->onFocusOut(txtVchNo, [this] {
-        const QString typed = txtVchNo->text().trimmed();
-        if (typed.isEmpty() || (voucherId != 0 && keepsStoredNumber(typed, m_opened.number)))
-            return;
-        try {
-            const bool manual = receiptNumbering(data::CompanyDb()) == QLatin1String("Manual");
-            if ((manual || !isProposedNumber(typed, m_proposedVchNo)) &&
-                voucherNoUsed(data::CompanyDb(), book(), typed)) {
-                ui::message(VchNoTakenText, ui::Buttons::Ok, ui::Icon::None, QStringLiteral(""),
-                            this);
-                txtVchNo->setFocus();
-            }
-        } catch (const db::DbError &e) {
-            ui::errorBox(e.number(), e.description());
-        }
+        const QString typed = txtVchNo->text();
+        if (refuseTakenVchNo())
+            QMetaObject::invokeMethod(
+                this, [this, typed] { keepRefusedNumber(txtVchNo, typed); }, Qt::QueuedConnection);
     });
     m_form->onFocus(dtpDate, [this] { numberingOnDate(); });
     m_form->onKey(cmdSave, Qt::Key_F2, [this] { cmdSave_Click(); });
@@ -299,6 +311,7 @@ frmCombinedReceipt::frmCombinedReceipt(QWidget *parent) : QWidget(parent)
 
 frmCombinedReceipt::~frmCombinedReceipt()
 {
+    delete m_lifted;
     m_form->release();
 }
 
@@ -350,6 +363,7 @@ void frmCombinedReceipt::NextCombinedReceiptNo()
             NextReceiptCounter > MaxReceiptNo ? QString() : QString::number(NextReceiptCounter);
         if (!m_proposedReceiptNos.contains(proposed))
             m_proposedReceiptNos << proposed;
+        m_lineProposal = proposed;
         txtReceiptNo->setText(proposed);
         txtReceiptNo->selectAll();
     } catch (const db::DbError &e) {
@@ -388,6 +402,9 @@ void frmCombinedReceipt::keepRefusedNumber(QLineEdit *box, const QString &typed)
 
 bool frmCombinedReceipt::checkReceiptNoOnEnter()
 {
+    // A lifted stored line keeping its own number passes as stored.
+    if (liftedKeepsStoredNo(txtReceiptNo->text()))
+        return true;
     if (refuseNonNumber(txtReceiptNo, ReceiptNoCaption))
         return false;
     const QString number = txtReceiptNo->text();
@@ -400,9 +417,34 @@ bool frmCombinedReceipt::checkReceiptNoOnEnter()
                                    " Please change your receipt No."),
                     ui::Buttons::Ok, ui::Icon::Information,
                     QStringLiteral("Receipt No. already entered"), this);
+        keepRefusedNumber(txtReceiptNo, number);
         return false;
     }
     return true;
+}
+
+bool frmCombinedReceipt::liftedKeepsStoredNo(const QString &typed) const
+{
+    return m_lifted && m_lifted->data(ColReceiptNo, StoredLineRole).toBool() &&
+           keepsStoredNumber(typed, m_lifted->data(ColReceiptNo, StoredNoRole).toString());
+}
+
+bool frmCombinedReceipt::refuseTakenVchNo()
+{
+    const QString typed = txtVchNo->text().trimmed();
+    if (typed.isEmpty() || (voucherId != 0 && keepsStoredNumber(typed, m_opened.number)))
+        return false;
+    try {
+        const bool manual = receiptNumbering(data::CompanyDb()) == QLatin1String("Manual");
+        if ((manual || !isProposedNumber(typed, m_proposedVchNo)) &&
+            voucherNoUsed(data::CompanyDb(), book(), typed)) {
+            ui::message(VchNoTakenText, ui::Buttons::Ok, ui::Icon::None, QStringLiteral(""), this);
+            return true;
+        }
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description());
+    }
+    return false;
 }
 
 bool frmCombinedReceipt::refuseTakenLineNo(const QString &number)
@@ -419,7 +461,7 @@ bool frmCombinedReceipt::refuseTakenLineNo(const QString &number)
         if (const auto use = receiptNumberUse(data::CompanyDb(), number, book(), voucherId)) {
             ui::message(receiptNumberUsedText(number, *use), ui::Buttons::Ok, ui::Icon::None,
                         QString(), this);
-            txtReceiptNo->selectAll();
+            keepRefusedNumber(txtReceiptNo, number);
             return true;
         }
     } catch (const db::DbError &e) {
@@ -429,35 +471,51 @@ bool frmCombinedReceipt::refuseTakenLineNo(const QString &number)
     return false;
 }
 
-void frmCombinedReceipt::AddReceiptLine()
+bool frmCombinedReceipt::AddReceiptLine()
 {
+    if (data::ComboSelectedId(cboAccountName) == 0) {
+        ui::message(QStringLiteral("Select a valid account name"), ui::Buttons::Ok,
+                    ui::Icon::Exclamation, QString(), this);
+        cboAccountName->setFocus();
+        return false;
+    }
     if (!data::MoneyAccepted(txtReceiptAmount, QStringLiteral("Receipt Amt")))
-        return;
+        return false;
     // The box now shows the amount to the paisa: a line of 0.00 would receive nothing.
     const Money amount = Money::fromText(txtReceiptAmount->text());
     if (amount.isZero()) {
         ui::message(CombinedZeroLineText, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
         txtReceiptAmount->setFocus();
         txtReceiptAmount->selectAll();
-        return;
+        return false;
     }
-    if (refuseNonNumber(txtReceiptNo, ReceiptNoCaption))
-        return;
-    const QString number = txtReceiptNo->text().trimmed();
-    if (refuseTakenLineNo(number)) {
-        txtReceiptNo->setFocus();
-        return;
+    // A lifted stored line keeping its number goes back under it as stored, however many of the
+    // voucher's stored lines share it; any other number is checked as a new one.
+    const bool keepsStored = liftedKeepsStoredNo(txtReceiptNo->text());
+    QString number = txtReceiptNo->text().trimmed();
+    if (keepsStored) {
+        number = m_lifted->data(ColReceiptNo, StoredNoRole).toString();
+    } else {
+        if (refuseNonNumber(txtReceiptNo, ReceiptNoCaption) || refuseTakenLineNo(number))
+            return false;
+        if (receiptNoInList(number)) {
+            ui::message(QStringLiteral("Receipt No. Already entered in the same voucher.\r"
+                                       " Please change your receipt No."),
+                        ui::Buttons::Ok, ui::Icon::Information,
+                        QStringLiteral("Receipt No. already entered"), this);
+            keepRefusedNumber(txtReceiptNo, txtReceiptNo->text());
+            ReceiptLinesTotal();
+            return false;
+        }
     }
-    if (receiptNoInList(number)) {
-        ui::message(QStringLiteral("Receipt No. Already entered in the same voucher.\r"
-                                   " Please change your receipt No."),
-                    ui::Buttons::Ok, ui::Icon::Information,
-                    QStringLiteral("Receipt No. already entered"), this);
-        txtReceiptNo->setFocus();
-        ReceiptLinesTotal();
-        return;
-    }
-    auto *item = new QTreeWidgetItem(LVDr);
+    // A lifted line goes back at its place.
+    QTreeWidgetItem *item = m_lifted ? m_lifted : new QTreeWidgetItem;
+    if (m_lifted)
+        LVDr->insertTopLevelItem(qBound(0, m_liftedAt, LVDr->topLevelItemCount()), item);
+    else
+        LVDr->addTopLevelItem(item);
+    m_lifted = nullptr;
+    m_liftedAt = -1;
     item->setText(ColReceiptNo, number);
     item->setText(ColId, QString::number(data::ComboSelectedId(cboAccountName)));
     item->setText(ColAccount, cboAccountName->currentText());
@@ -475,6 +533,47 @@ void frmCombinedReceipt::AddReceiptLine()
     if (hadFocus || !txtReceiptNo->hasFocus())
         NextCombinedReceiptNo();
     ReceiptLinesTotal();
+    return true;
+}
+
+bool frmCombinedReceipt::hasPendingLine() const
+{
+    return m_lifted || !txtReceiptAmount->text().trimmed().isEmpty();
+}
+
+void frmCombinedReceipt::dropPendingLine()
+{
+    delete m_lifted;
+    m_lifted = nullptr;
+    m_liftedAt = -1;
+    txtReceiptNo->clear();
+    txtReceiptAmount->clear();
+    lblBalance->clear();
+    cboShortNarration->setEditText(QString());
+}
+
+frmCombinedReceipt::PendingLine frmCombinedReceipt::settlePendingLine()
+{
+    if (!hasPendingLine())
+        return PendingLine::Kept;
+    const QString number = txtReceiptNo->text().trimmed();
+    const QString line =
+        (number.isEmpty() ? QString() : QStringLiteral("Receipt No. %1, ").arg(number)) +
+        cboAccountName->currentText() + QStringLiteral(", ") + txtReceiptAmount->text().trimmed();
+    const ui::Answer answer = ui::message(
+        QStringLiteral("The line in the boxes (%1) is not in the voucher.\r"
+                       "Add it to the voucher?\r\rYes: add it.  No: leave it out.  "
+                       "Cancel: go back to it.")
+            .arg(line),
+        ui::Buttons::YesNoCancel, ui::Icon::Question, QStringLiteral("Line not added"), this);
+    if (answer == ui::Answer::Yes)
+        return AddReceiptLine() ? PendingLine::Added : PendingLine::Cancelled;
+    if (answer == ui::Answer::No) {
+        dropPendingLine();
+        return PendingLine::LeftOut;
+    }
+    txtReceiptAmount->setFocus();
+    return PendingLine::Cancelled;
 }
 
 void frmCombinedReceipt::ReceiptLinesTotal()
@@ -490,12 +589,24 @@ void frmCombinedReceipt::LVDr_DblClick()
     QTreeWidgetItem *item = LVDr->currentItem();
     if (!item)
         return;
+    // The line in the boxes first: a second one lifted would write over it.
+    if (hasPendingLine()) {
+        const QPersistentModelIndex clicked = LVDr->currentIndex();
+        if (settlePendingLine() == PendingLine::Cancelled)
+            return;
+        LVDr->setCurrentIndex(clicked);
+        item = LVDr->currentItem();
+        if (!item || !clicked.isValid())
+            return;
+    }
+    m_liftedAt = LVDr->indexOfTopLevelItem(item);
+    m_lifted = LVDr->takeTopLevelItem(m_liftedAt);
+    m_lineProposal.clear();
     txtReceiptNo->setText(item->text(ColReceiptNo));
     cboAccountName->setCurrentIndex(
         data::ComboIndexOfId(cboAccountName, item->text(ColId).toLongLong()));
     txtReceiptAmount->setText(item->text(ColAmount));
     cboShortNarration->setEditText(item->text(ColNarration));
-    delete item;
     const qint64 id = data::ComboSelectedId(cboAccountName);
     if (id != 0) {
         const auto balance = data::CustomerBalanceAsOn(id, dtpDate->date(), book() == Book::Second);
@@ -547,6 +658,10 @@ void frmCombinedReceipt::FillLongNarrationList()
 
 void frmCombinedReceipt::ClearEntryFields()
 {
+    delete m_lifted;
+    m_lifted = nullptr;
+    m_liftedAt = -1;
+    m_lineProposal.clear();
     for (QLineEdit *box : {txtVchNo, txtReceiptNo, txtReceiptAmount, txtTotalReceiptAmt})
         box->clear();
     lblBalance->clear();
@@ -637,6 +752,10 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
                                              nullptr))
             return;
         const CombinedReceipt r = loadCombinedReceipt(data::CompanyDb(), id);
+        // A line lifted from the voucher shown before is no line of this one.
+        delete m_lifted;
+        m_lifted = nullptr;
+        m_liftedAt = -1;
         LVDr->clear();
         numberingOnDate();
         voucherId = r.voucherId;
@@ -661,6 +780,8 @@ void frmCombinedReceipt::ShowReceiptVoucher(qint64 id)
         for (const CombinedLine &line : r.lines) {
             auto *item = new QTreeWidgetItem(LVDr);
             item->setText(ColReceiptNo, line.receiptNo);
+            item->setData(ColReceiptNo, StoredNoRole, line.receiptNo);
+            item->setData(ColReceiptNo, StoredLineRole, true);
             item->setText(ColId, QString::number(line.accountId));
             item->setText(ColAccount, line.accountName);
             item->setText(ColAmount, line.amount.toText());
@@ -677,6 +798,9 @@ void frmCombinedReceipt::cmdSave_Click()
 {
     if (!ui::endDateTyping(this))
         return; // the date being typed is refused: nothing is saved on the date shown before
+    // The save reads the list: a line still in the boxes is the clerk's to add or leave out.
+    if (settlePendingLine() == PendingLine::Cancelled)
+        return;
     try {
         const QString outside = financialYearMessage(data::CompanyDb(), dtpDate->date());
         if (!outside.isEmpty()) {
@@ -694,7 +818,10 @@ void frmCombinedReceipt::cmdSave_Click()
             }
             return;
         }
-        if (refuseNonNumber(txtVchNo, VchNoCaption))
+        // A stored voucher keeping its own Vch No. passes as it is stored, whatever older books
+        // gave it.
+        if (!(updating && keepsStoredNumber(txtVchNo->text(), m_opened.number)) &&
+            refuseNonNumber(txtVchNo, VchNoCaption))
             return;
         CombinedReceipt r;
         r.voucherId = voucherId;
@@ -795,6 +922,11 @@ void frmCombinedReceipt::cmdDelete_Click()
 
 void frmCombinedReceipt::Navigate(CombinedStep step)
 {
+    // A line still in the boxes is the clerk's to add or leave out; added back, the voucher
+    // stays on show to be saved whole.
+    if (const PendingLine pending = settlePendingLine();
+        pending == PendingLine::Cancelled || pending == PendingLine::Added)
+        return;
     try {
         const auto found = stepCombinedReceipt(data::CompanyDb(), book(), step, voucherId);
         if (!found) {

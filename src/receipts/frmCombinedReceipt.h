@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 namespace ui {
 class EntryForm;
 }
@@ -29,8 +30,8 @@ public:
     QString CurrentReceiptType() const;
     receipts::Book book() const;
 
-    // Lines.
-    void AddReceiptLine();
+    // Lines. AddReceiptLine returns whether the line went into the list.
+    bool AddReceiptLine();
     void ReceiptLinesTotal();
     void NextCombinedReceiptNo();
     void LVDr_DblClick();
@@ -81,6 +82,12 @@ public:
     QString m_proposedVchNo;
     QStringList m_proposedReceiptNos;
     QStringList m_storedReceiptNos;
+    // The number last proposed into the line's box: the box holding it is the clerk's untouched.
+    QString m_lineProposal;
+    // The line a double click took out of the list into the boxes, and the row it held; a stored
+    // line's item keeps the number it is stored under (StoredNoRole).
+    QTreeWidgetItem *m_lifted = nullptr;
+    int m_liftedAt = -1;
     // The receipt number proposed for the next line; 0: read it from the stored receipts.
     qint64 NextReceiptCounter = 0;
     // Enter was pressed in a field: closing asks before dropping the entry.
@@ -92,9 +99,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A line in the boxes, lifted from the list or typed, not added: asks whether to add it
+    // back, leave it out or go back to it (Kept: nothing was in the boxes).
+    enum class PendingLine { Kept, Added, LeftOut, Cancelled };
+    PendingLine settlePendingLine();
+    bool hasPendingLine() const;
+    void dropPendingLine();
+    // Whether the lifted line is a stored one whose box still holds its stored number.
+    bool liftedKeepsStoredNo(const QString &typed) const;
     void switchBook();
     bool receiptNoInList(const QString &number) const;
     bool refuseTakenLineNo(const QString &number);
+    // A typed Vch No. another voucher of the book holds (but the proposal, or a stored voucher's
+    // own, which are the save's): told.
+    bool refuseTakenVchNo();
     void numberingOnDate();
     void emptyEntry();
     ui::EntryForm *m_form;

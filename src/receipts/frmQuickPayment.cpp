@@ -251,9 +251,11 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
                         QStringLiteral(")"));
         FillDayList();
     });
-    // A number is proposed only for a new entry or an empty box.
+    // A number is proposed only into a new receipt's box the clerk has typed nothing into:
+    // empty, or holding the last proposal as it was made. A stored receipt's own number,
+    // whatever it is (none included), is never proposed over.
     m_form->onFocus(txtVchNo, [this] {
-        if (voucherId == 0 || txtVchNo->text().trimmed().isEmpty())
+        if (voucherId == 0 && (txtVchNo->text().isEmpty() || txtVchNo->text() == m_proposed))
             NextReceiptNo();
     });
     m_form->onEnter(cboAccountName, [this] {
@@ -791,10 +793,14 @@ void frmQuickPayment::cmdSave_Click()
     r.remark = cboShortNarration->currentText();
     r.orderNos = txtOrderNo->text();
     r.adjustments = m_rows;
+    // A stored receipt keeping its own number passes as it is stored, whatever older books
+    // gave it (0, 10.5, -3, past the bound): the store writes it back unchanged.
+    const bool keepsOwnNumber = voucherId != 0 && keepsStoredNumber(r.number, m_opened.number);
     try {
         // A number typed is a whole one; an empty one is drawn at the save, unless the
         // numbering is the clerk's.
-        if ((!r.number.isEmpty() ||
+        if (!keepsOwnNumber &&
+            (!r.number.isEmpty() ||
              emptyReceiptNo(receiptNumbering(data::CompanyDb())) == EmptyReceiptNo::Refused) &&
             !data::WholeNumberAccepted(txtVchNo, ReceiptNoCaption, 1, int(MaxReceiptNo))) {
             keepRefusedNumber(r.number);
@@ -814,7 +820,7 @@ void frmQuickPayment::cmdSave_Click()
         }
         // A number box out of the tab order is never entered: the first click draws the
         // number, the next one saves with it.
-        if (r.number.isEmpty() && txtVchNo->focusPolicy() == Qt::ClickFocus) {
+        if (!keepsOwnNumber && r.number.isEmpty() && txtVchNo->focusPolicy() == Qt::ClickFocus) {
             NextReceiptNo();
             return;
         }

@@ -120,9 +120,12 @@ TEST_F(CombinedReceiptWindow, EntersSavesReopensUpdatesAndDeletes)
     EXPECT_TRUE(w.txtReceiptAmount->hasFocus());
     EXPECT_EQ(w.LVDr->topLevelItemCount(), 2);
 
-    // A line taken back for editing leaves the list and the total until it is added again.
+    // A line taken back for editing leaves the list and the total until it is added again; the
+    // refused line still in the boxes is the clerk's to leave out first.
     w.LVDr->setCurrentItem(w.LVDr->topLevelItem(1));
+    dialogs.answer(ui::Answer::No);
     w.LVDr_DblClick();
+    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Line not added"));
     EXPECT_EQ(w.txtTotalReceiptAmt->text(), QStringLiteral("300.00"));
     EXPECT_EQ(w.cboAccountName->currentData().toLongLong(), ravi);
     EXPECT_EQ(w.lblBalance->text(), QStringLiteral("(Cur. Bal. = Rs. 600.00 Dr.)"));
@@ -266,7 +269,9 @@ TEST_F(CombinedReceiptWindow, NumberingFollowsTheSettingsAndTheBook)
     w.txtVchNo->setText(QStringLiteral("1"));
     w.txtReceiptNo->setFocus();
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Vch No Already exists"));
-    EXPECT_TRUE(w.txtVchNo->hasFocus());
+    // The box takes the keyboard back once its leaving is done with, the number as typed.
+    QTRY_VERIFY(w.txtVchNo->hasFocus());
+    EXPECT_EQ(w.txtVchNo->selectedText(), QStringLiteral("1"));
     exec("UPDATE VoucherNumbering SET Receipt = 'Not Required'");
     w.txtVchNo->clear();
     w.dtpDate->setFocus();
