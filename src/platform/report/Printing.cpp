@@ -500,9 +500,9 @@ void askPrinters(QObject *context, std::function<void(const PrintersOffered &)> 
     // The answer is told once: by the thread when it answers within the limit, else by the
     // limit itself; whatever the thread says after that is dropped.
     auto tell = std::make_shared<std::function<void(const PrintersOffered &)>>(std::move(then));
-    auto told = std::make_shared<bool>(false);
     auto offered = std::make_shared<PrintersOffered>();
 #ifdef LORVANE_PRINT_SYSTEM
+    auto told = std::make_shared<bool>(false);
     const std::chrono::milliseconds limit = printSystemLimit();
     startPrintThread(
         context,
