@@ -279,16 +279,27 @@ report::PrintNotice OrderPrintPanel::printNoticeOf(const QString &reportFile) co
 void OrderPrintPanel::PrintReportFileDirect()
 {
     Timer1->stop();
-    // Each waiting print holds the document made when it was asked for. A print the printer
-    // did not take drops the prints still waiting: the clerk is told once, and prints again
-    // from the order.
+    // Each waiting print holds the document made when it was asked for. The prints still
+    // waiting follow the one before them: sent once it is taken; not sent when it was not, or
+    // when whether it printed is not known, and named in its box, so that the clerk is told
+    // once and prints again from the order.
     while (!PendingDirectPrints.isEmpty()) {
         const WaitingPrint &waiting = PendingDirectPrints.first();
-        const report::PrintNotice notice = printNoticeOf(waiting.reportFile);
+        report::PrintNotice notice = printNoticeOf(waiting.reportFile);
+        QStringList behind;
+        for (qsizetype i = 1; i < PendingDirectPrints.size(); ++i) {
+            const report::PrintNotice next = printNoticeOf(PendingDirectPrints.at(i).reportFile);
+            if (!behind.contains(next.document))
+                behind << next.document;
+            notice.behindPlural = notice.behindPlural || next.plural;
+        }
+        notice.behind = behind.join(QStringLiteral(" and the "));
+        notice.behindPlural = notice.behindPlural || behind.size() > 1;
         const report::PrintOutcome outcome =
             m_directPrinter ? report::printDocument(waiting.document, notice, *m_directPrinter())
                             : report::printDocument(waiting.document, notice);
-        if (outcome == report::PrintOutcome::NotPrinted) {
+        if (outcome == report::PrintOutcome::NotPrinted ||
+            outcome == report::PrintOutcome::NotKnown) {
             PendingDirectPrints.clear();
             return;
         }

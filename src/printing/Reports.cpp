@@ -122,14 +122,22 @@ report::Report OpenReportFile(const QString &fileName, const db::Recordset &rows
     return r;
 }
 
+namespace {
+// A print counts as printed once the printer's queue took it, a stopped printer's too.
+bool printedOrWaiting(report::PrintOutcome outcome)
+{
+    return outcome == report::PrintOutcome::Printed || outcome == report::PrintOutcome::Waiting;
+}
+} // namespace
+
 bool PrintReport(const report::Report &r, const report::PrintNotice &notice, int copies)
 {
-    return report::printDocument(r.format(), notice, copies) != report::PrintOutcome::NotPrinted;
+    return printedOrWaiting(report::printDocument(r.format(), notice, copies));
 }
 
 bool PrintReport(const report::Report &r, const report::PrintNotice &notice, QPrinter &printer)
 {
-    return report::printDocument(r.format(), notice, printer) != report::PrintOutcome::NotPrinted;
+    return printedOrWaiting(report::printDocument(r.format(), notice, printer));
 }
 
 } // namespace printing

@@ -328,6 +328,9 @@ public:
             QTest::keyClick(viewer, Qt::Key_P, Qt::ControlModifier);
             EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
                                         test::DialogScript::DeadlineMs));
+            // The print is sent off the GUI thread once the chooser has closed.
+            const QPointer<QAbstractButton> print(viewer->printButton());
+            EXPECT_TRUE(QTest::qWaitFor([&print] { return !print || print->isEnabled(); }, 30000));
         }
         closeEveryWindow();
     }

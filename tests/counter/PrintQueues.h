@@ -15,6 +15,7 @@
 #include "orders/OrderPrintPanel.h"
 #include "platform/core/Settings.h"
 #include "platform/report/ViewerWidget.h"
+#include "platform/report/frmPrinterChooser.h"
 #include "printing/Reports.h"
 #include "reports/Windows.h"
 #include "reports/frmOrderRegister.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -131,34 +131,51 @@ public:
             printFromPreviewByKeys(print);
             return;
         }
-        // The dialog opens once the print system has answered Print's question, a turn or more
-        // of the event loop after the press.
+        // The chooser opens once the print system has answered Print's question, a turn or more
+        // of the event loop after the press; the print is sent off the GUI thread after it.
         bool answered = false;
-        QTimer waiting; // no answer left behind for a dialog that never came
+        QTimer waiting; // no answer left behind for a chooser that never came
         waiting.setInterval(10);
         QObject::connect(&waiting, &QTimer::timeout, [this, &answered, &waiting] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            auto *chooser =
+                qobject_cast<report::frmPrinterChooser *>(QApplication::activeModalWidget());
+            if (!chooser)
                 return;
             waiting.stop();
-            // The list is filled as the dialog opens; what happens meanwhile comes before the
-            // clerk picks from it.
+            // The list is filled before the chooser opens; what happens meanwhile comes before
+            // the clerk picks from it.
             if (whileDialogOpen)
                 whileDialogOpen();
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            EXPECT_TRUE(printers);
-            if (printers) {
-                const int index = printers->findText(dialogPrinter);
-                EXPECT_GE(index, 0) << dialogPrinter.toStdString();
-                printers->setCurrentIndex(index);
-            }
+            const int index = chooser->cboPrinter->findText(dialogPrinter);
+            EXPECT_GE(index, 0) << dialogPrinter.toStdString();
+            chooser->cboPrinter->setCurrentIndex(index);
             answered = true;
-            dialog->accept();
+            chooser->cmdPrint->click();
         });
         waiting.start();
+        const QPointer<QAbstractButton> button(viewerPrintOf(print));
         print->click();
-        // The print itself is done before the event loop comes back from the dialog's answer.
-        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 30000)) << "no print dialog";
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 30000)) << "no chooser";
+        waitForThePrint(button);
+    }
+    // The report viewer's own Print behind a window's print button (the returns program's
+    // preview has a button of its own that presses it).
+    static QAbstractButton *viewerPrintOf(QAbstractButton *print)
+    {
+        for (QWidget *w = print; w; w = w->parentWidget()) {
+            if (auto *viewer = qobject_cast<report::ViewerWidget *>(w))
+                return viewer->printButton();
+            if (auto *viewer = w->findChild<report::ViewerWidget *>())
+                return viewer->printButton();
+        }
+        return print;
+    }
+    // The print sent after the chooser has come back, and what came of it told: the preview's
+    // Print is pressable again (or the preview has gone).
+    static void waitForThePrint(const QPointer<QAbstractButton> &print)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&print] { return !print || print->isEnabled(); }, 30000))
+            << "the print did not come back";
     }
     // The clerk's keys alone: the preview opens with the keyboard in it; Tab reaches its Print
     // and Enter presses it (every other print by Ctrl+P); the real print dialog is answered by
@@ -200,6 +217,7 @@ public:
             }
             EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
                                         test::DialogScript::DeadlineMs));
+            waitForThePrint(viewer->printButton());
             QCoreApplication::processEvents();
         }
         ASSERT_TRUE(QTest::qWaitFor(

@@ -194,12 +194,13 @@ public:
                            QStringLiteral("\" was not printed: the print system did not answer "
                                           "within 2 seconds. Print it again from the preview, "
                                           "on this printer once it is ready or on another."));
-        // A print dialog would wait on the print system: none may open.
+        // No chooser opens without the print system's answer.
         QTimer noDialog;
         noDialog.setInterval(20);
         QObject::connect(&noDialog, &QTimer::timeout, [] {
-            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "a print dialog opened";
+            if (auto *d =
+                    qobject_cast<report::frmPrinterChooser *>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a printer chooser opened";
                 d->reject();
             }
         });
@@ -222,7 +223,8 @@ public:
             QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
         }
         EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.count() > 0; }, 30000));
-        EXPECT_LE(pressed.elapsed(), 4000) << "the box came late";
+        // The print limit and half a second.
+        EXPECT_LE(pressed.elapsed(), 2500) << "the box came late";
         EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); },
                                     test::DialogScript::DeadlineMs));
         EXPECT_LE(ticks.longest, 250) << "the window stopped painting";
@@ -301,6 +303,99 @@ TEST_F(SilentPrintSystem, EveryPreviewShowsItsPagesSaysNothingPrintedAndExportsM
         // This program's own preview again, where the returns program's was registered.
         registerPrintingWindows();
     }
+}
+
+// The chooser open on what the print system answered, the scheduler held, and Print pressed in
+// it: the preview keeps painting, one box says within the limit that the print system did not
+// answer for the printer, and no job comes of it once the scheduler goes on. Print to File with
+// the scheduler held writes the file and asks nothing. Resumed, the print made again is one job.
+TEST_F(SilentPrintSystem, AHoldWhileTheChooserIsOpenNeverStopsTheCounter)
+{
+    platform::Settings::setValue(QStringLiteral("Printing/AnswerLimitMs"), 2000);
+    bookOrder();
+    QAbstractButton *opens = reportWindow("frmOrderRegister");
+    ASSERT_TRUE(opens);
+    QTest::mouseClick(opens, Qt::LeftButton);
+    report::ViewerWidget *viewer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&viewer] { return (viewer = openViewer()) && viewer->pageCount() > 0; }, 30000));
+    const QPointer<QAbstractButton> print = viewer->printButton();
+    const int jobsBefore = int(scheduler->jobs().size());
+    const QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("register.pdf"));
+
+    // In the chooser, once it is up: the scheduler held, then the clerk's choice and Print.
+    const auto chooseHeld =
+        [this, &print](const std::function<void(report::frmPrinterChooser *)> &choose) {
+            QElapsedTimer pressed;
+            bool chosen = false;
+            QTimer inChooser;
+            inChooser.setInterval(10);
+            QObject::connect(&inChooser, &QTimer::timeout, [&] {
+                auto *chooser =
+                    qobject_cast<report::frmPrinterChooser *>(QApplication::activeModalWidget());
+                if (!chooser)
+                    return;
+                inChooser.stop();
+                EXPECT_TRUE(scheduler->pause());
+                choose(chooser);
+                chosen = true;
+                pressed.start();
+                QTest::keyClick(chooser->cmdPrint, Qt::Key_Return);
+            });
+            inChooser.start();
+            print->click();
+            EXPECT_TRUE(QTest::qWaitFor([&chosen] { return chosen; }, 30000)) << "no chooser";
+            waitForThePrint(print);
+            return pressed.elapsed();
+        };
+
+    {
+        test::DialogScript dialogs;
+        dialogs.answer(ui::Answer::Ok,
+                       QStringLiteral("Error No. : 482\nThe report \"Order Register\" was not "
+                                      "printed: the print system did not answer within 2 seconds "
+                                      "for the printer Counter. Print it again from the preview, "
+                                      "on this printer once it is ready or on another."));
+        Ticks ticks;
+        const qint64 told = chooseHeld([](report::frmPrinterChooser *chooser) {
+            chooser->cboPrinter->setCurrentIndex(chooser->cboPrinter->findText(CounterPrinter));
+        });
+        EXPECT_LE(told, 2500) << "the box came late";
+        // Never frozen: the slack is for the report's PDF, made on this thread before the send,
+        // on a busy machine under the sanitizers.
+        EXPECT_LE(ticks.longest, 1000) << "the window stopped painting";
+        EXPECT_EQ(dialogs.count(), 1) << dialogs.texts().join(QLatin1String(" | ")).toStdString();
+    }
+    ASSERT_TRUE(scheduler->resume());
+    EXPECT_EQ(scheduler->jobs().size(), jobsBefore) << "a job came of the print not answered";
+    {
+        test::DialogScript dialogs;
+        Ticks ticks;
+        chooseHeld([&file](report::frmPrinterChooser *chooser) {
+            chooser->cboPrinter->setCurrentIndex(
+                chooser->cboPrinter->findText(report::frmPrinterChooser::printToFileCaption()));
+            chooser->txtFileName->setText(file);
+        });
+        EXPECT_LE(ticks.longest, 1000) << "the window stopped painting";
+        EXPECT_EQ(dialogs.count(), 0) << dialogs.texts().join(QLatin1String(" | ")).toStdString();
+    }
+    test::PrintScheduler::Job written;
+    written.document = file;
+    const QString writtenText = test::PrintScheduler::textOf(written);
+    EXPECT_TRUE(writtenText.contains(QStringLiteral("ORDER REGISTER")))
+        << writtenText.toStdString();
+    ASSERT_TRUE(scheduler->resume());
+    EXPECT_EQ(scheduler->jobs().size(), jobsBefore);
+
+    {
+        test::DialogScript dialogs;
+        printFromPreview(print);
+        EXPECT_EQ(printBoxes(dialogs), QStringList());
+    }
+    const QList<test::PrintScheduler::Job> jobs = jobsSince(jobsBefore);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(test::PrintScheduler::textOf(jobs[0]), writtenText);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +91,39 @@ TEST(PrintSystem, TheDialogsCopiesAndPagesAndTheLayoutsPaperReachTheJob)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 3 of ") + pages)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Page 4 of "))) << text.toStdString();
+}
+
+// What the preview's chooser chose reaches the job: the printer, the printer's own paper, the
+// copies and the pages, sent off the GUI thread.
+TEST(PrintSystem, TheChoosersPrinterPaperCopiesAndPagesReachTheJob)
+{
+    test::PrintScheduler scheduler;
+    ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
+    ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Counter")));
+    ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Back")));
+    const report::Document register_ = turnedA5Register();
+    report::PrintChoice choice;
+    choice.printer = QStringLiteral("Back");
+    choice.paper = QStringLiteral("iso_a4_210x297mm");
+    choice.copies = 3;
+    choice.firstPage = 2;
+    choice.lastPage = 2;
+    QObject context;
+    bool heard = false;
+    std::optional<report::PrintOutcome> outcome;
+    report::printChosen(
+        &context, register_, {QStringLiteral("register"), false, {}}, choice, nullptr,
+        [&heard] { heard = true; }, [&outcome](report::PrintOutcome o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 30000));
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(*outcome, report::PrintOutcome::Printed);
+    const QList<test::PrintScheduler::Job> jobs = scheduler.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Back"));
+    EXPECT_EQ(jobs[0].copies, 3);
+    EXPECT_EQ(jobs[0].media, QStringLiteral("iso_a4_210x297mm"));
+    const QString text = test::PrintScheduler::textOf(jobs[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Page 3 of "))) << text.toStdString();
 }

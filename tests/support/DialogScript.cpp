@@ -34,12 +34,20 @@ QMessageBox::StandardButton standardButtonOf(ui::Answer a)
     }
 }
 
+// The preview's own printer chooser, known by its class alone (the support library does not
+// link the report library).
+bool isPrinterChooser(const QWidget *w)
+{
+    return w && w->inherits("report::frmPrinterChooser");
+}
+
 // The boxes a real-box script answers: those the program shows through its dialogs, and the
-// print dialog.
+// print dialogs.
 bool isBox(const QWidget *w)
 {
     return qobject_cast<const QMessageBox *>(w) || qobject_cast<const QInputDialog *>(w) ||
-           qobject_cast<const QFileDialog *>(w) || qobject_cast<const QAbstractPrintDialog *>(w);
+           qobject_cast<const QFileDialog *>(w) || qobject_cast<const QAbstractPrintDialog *>(w) ||
+           isPrinterChooser(w);
 }
 
 // The box as the program's dialogs describe it.
@@ -235,8 +243,10 @@ void DialogScript::answerBox(QWidget *box)
         return;
     }
     if (e.print) {
+        const bool chooser = isPrinterChooser(box);
         if (!e.reply.text.isEmpty()) {
-            auto *printers = box->findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *printers = box->findChild<QComboBox *>(chooser ? QStringLiteral("cboPrinter")
+                                                                 : QStringLiteral("printers"));
             EXPECT_TRUE(printers && tabTo(box, printers)) << "the print dialog's printers";
             if (printers) {
                 keyToBox(box, Qt::Key_Home);
@@ -246,7 +256,10 @@ void DialogScript::answerBox(QWidget *box)
                 EXPECT_EQ(printers->currentText(), e.reply.text);
             }
         }
-        keyToBox(box, Qt::Key_Return);
+        // The chooser takes one Enter a field, the last pressing Print.
+        const QPointer<QWidget> open(box);
+        for (int i = 0; i < (chooser ? 12 : 1) && open && open->isVisible(); ++i)
+            keyToBox(box, Qt::Key_Return);
         return;
     }
     // An input box or a chooser: the text typed over what it offers.

@@ -2,7 +2,11 @@
 
 #include <cups/cups.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace platform::print {
@@ -104,19 +108,81 @@ QString Session::defaultPrinter()
     return dest && timeLeft() ? nameOfDest(*dest) : QString();
 }
 
-QStringList Session::printerNames()
+QString Session::schedulerDefault()
 {
     http_t *http = connection();
     if (!http)
         return {};
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << nameOfDest(dests[i]);
-    cupsFreeDests(count, dests);
-    if (!timeLeft())
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    QString name;
+    if (response && timeLeft())
+        if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+            name = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+    ippDelete(response);
+    return name;
+}
+
+QList<PrinterListing> Session::printers()
+{
+    // One question to the scheduler: the library's own listing also looks for printers on the
+    // network for a second, past any limit of ours.
+    http_t *http = connection();
+    if (!http)
         return {};
+    static const char *const asked[] = {"printer-name", "printer-is-accepting-jobs",
+                                        "printer-state", "media-supported", "media-default"};
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(asked)), nullptr, asked);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    QList<PrinterListing> listed;
+    if (!response || !timeLeft()) {
+        ippDelete(response);
+        return {};
+    }
+    PrinterListing current;
+    const auto finish = [&listed, &current] {
+        if (!current.name.isEmpty())
+            listed.append(current);
+        current = PrinterListing();
+    };
+    for (ipp_attribute_t *attr = ippFirstAttribute(response); attr;
+         attr = ippNextAttribute(response)) {
+        const char *name = ippGetName(attr);
+        if (!name || ippGetGroupTag(attr) != IPP_TAG_PRINTER) {
+            finish();
+            continue;
+        }
+        const QByteArray key(name);
+        if (key == "printer-name") {
+            current.name = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+        } else if (key == "printer-is-accepting-jobs") {
+            current.acceptingJobs = ippGetBoolean(attr, 0) != 0;
+        } else if (key == "printer-state") {
+            current.stopped = ippGetInteger(attr, 0) == IPP_PSTATE_STOPPED;
+        } else if (key == "media-supported") {
+            for (int i = 0; i < ippGetCount(attr); ++i)
+                current.papers << QString::fromUtf8(ippGetString(attr, i, nullptr));
+        } else if (key == "media-default") {
+            current.defaultPaper = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+        }
+    }
+    finish();
+    ippDelete(response);
+    std::sort(listed.begin(), listed.end(), [](const PrinterListing &a, const PrinterListing &b) {
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+    });
+    return listed;
+}
+
+QStringList Session::printerNames()
+{
+    QStringList names;
+    for (const PrinterListing &printer : printers())
+        names << printer.name;
     return names;
 }
 
@@ -129,29 +195,105 @@ PrinterState Session::printerState(const QString &name)
         state.answered = false;
         return state;
     }
+    // Asked of the queue itself: the library's own look-up of a named printer, when its answer
+    // does not come, goes on to look for it on the network through a connection of its own that
+    // waits without any limit.
     const QueueName q = queueNameOf(name);
-    const DestPointer dest(cupsGetNamedDest(
-        http, q.queue.constData(), q.instance.isEmpty() ? nullptr : q.instance.constData()));
-    if (!timeLeft()) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", q.queue.constData());
+    static const char *const asked[] = {"printer-is-accepting-jobs", "printer-state"};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(asked)), nullptr, asked);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    const ipp_status_t status = response ? ippGetStatusCode(response) : cupsLastError();
+    if (!timeLeft() || !response) {
+        ippDelete(response);
         state.answered = false;
         return state;
     }
-    if (!dest) {
-        // Whether the scheduler is there to answer at all: a printer it does not name may be
-        // one it was never asked about.
-        ippDelete(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-        state.answered = timeLeft() && cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    if (!succeeded(status)) {
+        ippDelete(response);
+        // A printer it does not know is an answer; anything else says nothing of the printer.
+        state.answered = status == IPP_STATUS_ERROR_NOT_FOUND;
         return state;
     }
     state.exists = true;
-    // A printer found on the network, not yet a queue of the scheduler, tells neither: it is
-    // taken as ready, and the submission's answer says the rest.
-    const char *accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    state.acceptingJobs = !accepting || qstrcmp(accepting, "false") != 0;
-    const char *printerState = cupsGetOption("printer-state", dest->num_options, dest->options);
-    state.stopped = printerState && QByteArray(printerState).toInt() == IPP_PSTATE_STOPPED;
+    ipp_attribute_t *accepting =
+        ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    state.acceptingJobs = !accepting || ippGetBoolean(accepting, 0);
+    ipp_attribute_t *printerState = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    state.stopped = printerState && ippGetInteger(printerState, 0) == IPP_PSTATE_STOPPED;
+    ippDelete(response);
     return state;
+}
+
+Submission::Lost Session::fateOf(const QByteArray &queue, int job)
+{
+    // A fresh connection: the one the answer was lost on is in no state to ask anything.
+    if (m_http)
+        httpClose(m_http);
+    m_http = nullptr;
+    m_connected = false;
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    static const char *const asked[] = {"job-state", "job-state-reasons", "number-of-documents"};
+    // The scheduler may still be reading the document the answer was lost after: a job without
+    // it is asked after again for a moment before it is taken as never having had it.
+    for (int attempt = 0;; ++attempt) {
+        http_t *http = connection();
+        if (!http)
+            return Submission::Lost::NotKnown;
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                      int(std::size(asked)), nullptr, asked);
+        ipp_t *response = cupsDoRequest(http, request, "/");
+        if (!response || !timeLeft() || !succeeded(cupsLastError())) {
+            ippDelete(response);
+            return Submission::Lost::NotKnown;
+        }
+        ipp_attribute_t *stateAttr = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+        const int state = stateAttr ? ippGetInteger(stateAttr, 0) : 0;
+        int documents = -1;
+        if (ipp_attribute_t *d = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER))
+            documents = ippGetInteger(d, 0);
+        bool incoming = false;
+        if (ipp_attribute_t *r = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(r); ++i)
+                incoming = incoming || qstrcmp(ippGetString(r, i, nullptr), "job-incoming") == 0;
+        ippDelete(response);
+        switch (state) {
+        case IPP_JSTATE_CANCELED:
+        case IPP_JSTATE_ABORTED:
+            return Submission::Lost::Ended;
+        case IPP_JSTATE_COMPLETED:
+            return Submission::Lost::Taken;
+        case IPP_JSTATE_PENDING:
+        case IPP_JSTATE_HELD:
+        case IPP_JSTATE_PROCESSING:
+        case IPP_JSTATE_STOPPED:
+            break;
+        default:
+            return Submission::Lost::NotKnown;
+        }
+        const bool whole = documents > 0 || (documents < 0 && !incoming);
+        if (whole)
+            return Submission::Lost::Taken;
+        if (attempt < 3) {
+            QThread::msleep(150);
+            continue;
+        }
+        // Never given its document: it cannot print, and is cancelled so that it does not wait
+        // in the queue; the cancel's answer says whether it is gone.
+        const ipp_status_t cancelled = cupsCancelJob2(http, queue.constData(), job, 0);
+        if (!timeLeft() || !succeeded(cancelled))
+            return Submission::Lost::NotKnown;
+        return Submission::Lost::No;
+    }
 }
 
 Submission Session::submitPdf(const QString &printer, const QByteArray &pdf, const QString &title,
@@ -175,28 +317,41 @@ Submission Session::submitPdf(const QString &printer, const QByteArray &pdf, con
     if (job <= 0)
         return {0, lastError(), 0};
 
-    // The job exists from here: one that never gets its document is cancelled, so nothing
-    // half sent waits in the queue. Past the limit nothing is asked, the cancel neither: the
-    // job may still print.
-    const auto refused = [this, http, &queue, job] {
-        Submission s{0, lastError(), 0};
+    // The job exists from here. Its document is sent, and the scheduler's answer to it read: the
+    // answer itself, as the library's own finish may give the last answer's status when none
+    // came back.
+    QString why;
+    if (cupsStartDocument(http, queue.constData(), job, name.constData(), CUPS_FORMAT_PDF, 1) ==
+        HTTP_STATUS_CONTINUE) {
+        const bool written =
+            cupsWriteRequestData(http, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
+        ipp_t *answer = nullptr;
         if (timeLeft())
-            cupsCancelJob2(http, queue.constData(), job, 0);
-        if (!timeLeft())
-            s.unanswered = job;
-        return s;
-    };
-    if (cupsStartDocument(http, queue.constData(), job, name.constData(), CUPS_FORMAT_PDF, 1) !=
-        HTTP_STATUS_CONTINUE)
-        return refused();
-    if (cupsWriteRequestData(http, pdf.constData(), size_t(pdf.size())) != HTTP_STATUS_CONTINUE) {
-        if (timeLeft())
-            cupsFinishDocument(http, queue.constData());
-        return refused();
+            answer = cupsGetResponse(http, ("/printers/" + queue).constData());
+        const bool took = written && answer && succeeded(ippGetStatusCode(answer));
+        if (answer && !took)
+            why = lastError();
+        ippDelete(answer);
+        if (took)
+            return {job, {}, 0};
     }
-    if (!succeeded(cupsFinishDocument(http, queue.constData())))
-        return refused();
-    return {job, {}, 0};
+    if (why.isEmpty())
+        why = httpError(http) ? QString::fromLocal8Bit(strerror(httpError(http)))
+                              : QStringLiteral("no answer came back");
+    // Past the limit nothing more is asked: the job may still print.
+    if (!timeLeft())
+        return {0, why, job};
+    // No answer, or a refusal: what became of the job is asked afresh rather than guessed (an
+    // answer lost on its way back leaves a job that holds its whole document and prints). A job
+    // without its document is cancelled, and counts as refused.
+    Submission s{0, why, 0};
+    s.lost = fateOf(queue, job);
+    if (s.lost == Submission::Lost::No)
+        return s;
+    s.lostJob = job;
+    if (s.lost == Submission::Lost::Taken)
+        s.jobId = job;
+    return s;
 }
 
 } // namespace platform::print

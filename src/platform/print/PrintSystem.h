@@ -28,14 +28,36 @@ struct PrinterState
 // A job option as the scheduler reads it ("media" = "A4", "copies" = "2").
 using JobOption = QPair<QByteArray, QByteArray>;
 
-// What became of a document sent: the job's number once the scheduler took it, else the
-// scheduler's words for why it did not. A job made whose last answer did not come within the
-// limit keeps its number in `unanswered`: it may still print.
+// A printer as the scheduler lists it, with the paper it offers (the print system's own names
+// for it, "iso_a4_210x297mm"; none where the queue names none) and its default paper.
+struct PrinterListing
+{
+    QString name;
+    bool acceptingJobs = true;
+    bool stopped = false;
+    QStringList papers;
+    QString defaultPaper;
+};
+
+// What became of a document sent. Taken: the job's number once the scheduler took it. Refused:
+// the scheduler's words for why it did not (a job made for it is cancelled). Unanswered: a job
+// made whose last answer did not come within the limit: it may still print. Lost: no answer
+// to its document came (the connection broke) or a refusal did; the job was asked after on a
+// fresh connection, and `lost` says what that found.
 struct Submission
 {
+    // What the scheduler said of a job whose answer was lost, asked again.
+    enum class Lost {
+        No,       // nothing was lost, or the job never had its document and was cancelled
+        Taken,    // the job holds its document and waits, prints or has printed
+        Ended,    // it was cancelled or aborted without printing
+        NotKnown, // asking after it had no answer within the limit
+    };
     int jobId = 0;
-    QString refusal;
+    QString refusal; // the scheduler's words, or why the answer was lost
     int unanswered = 0;
+    Lost lost = Lost::No;
+    int lostJob = 0; // the job whose answer was lost
     bool taken() const { return jobId > 0; }
 };
 
@@ -58,7 +80,12 @@ public:
 
     // The printer set as the default; empty when none is set or the scheduler does not answer.
     QString defaultPrinter();
-    // Every printer the scheduler knows; empty when it knows none or does not answer.
+    // The printer the scheduler itself holds as the default, asked in one question; empty when
+    // none is set or it does not answer.
+    QString schedulerDefault();
+    // Every queue the scheduler holds, asked in one question; empty when it holds none or does
+    // not answer. (Printers only found on the network, not yet queues, are not listed.)
+    QList<PrinterListing> printers();
     QStringList printerNames();
     PrinterState printerState(const QString &name);
     // Sends a PDF document to a printer as one job named `title`.
@@ -66,6 +93,9 @@ public:
                          const QList<JobOption> &options);
 
 private:
+    // What became of a job whose document's answer did not come, asked on a fresh connection
+    // within what is left of the limit; a job that never had its whole document is cancelled.
+    Submission::Lost fateOf(const QByteArray &queue, int job);
     // The connection, made at the first call; null when the scheduler was not reached or the
     // limit is past.
     ::_http_s *connection();

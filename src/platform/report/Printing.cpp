@@ -1,17 +1,22 @@
 #include "platform/report/Printing.h"
 
+#include "platform/core/ApplicationEnd.h"
 #include "platform/core/Settings.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QMutex>
+#include <QPointer>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -30,10 +35,16 @@ QString printedSubject(const PrintNotice &notice)
     return QStringLiteral("The ") + notice.document;
 }
 
-// The sentence, then how to go on when there is a way.
+// The sentence, the prints waiting behind it that were not sent, then how to go on when there
+// is a way.
 QString withGoingOn(const QString &sentence, const PrintNotice &notice)
 {
-    return notice.goOn.isEmpty() ? sentence : sentence + QLatin1Char(' ') + notice.goOn;
+    QString text = sentence;
+    if (!notice.behind.isEmpty())
+        text += QStringLiteral(" The ") + notice.behind +
+                (notice.behindPlural ? QStringLiteral(" waiting behind it were not printed.")
+                                     : QStringLiteral(" waiting behind it was not printed."));
+    return notice.goOn.isEmpty() ? text : text + QLatin1Char(' ') + notice.goOn;
 }
 
 // "The bill was not printed: the printer Counter does not accept jobs. The order is saved: ..."
@@ -88,6 +99,8 @@ PrintOutcome printToFile(const Document &document, const PrintNotice &notice, QP
 
 #ifdef LORVANE_PRINT_SYSTEM
 
+namespace print = platform::print;
+
 // The job options a dialog's own choices add ("number-up", "page-set"...), as Qt's print
 // engine for this print system keeps them: pairs of name and value.
 const auto DialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
@@ -96,16 +109,16 @@ const auto DialogJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 // name for it, copies, collation, sides and the dialog's own choices. The orientation is the
 // pages' own: a landscape layout's pages are written landscape. (Qt's engine also names
 // "landscape", without a value, which the print system reads as false.) A print straight to the
-// default printer has no printer of Qt's made for it: its copies are collated, and its sides are
-// the queue's own.
-QList<platform::print::JobOption> jobOptionsOf(const QPageLayout &layout, int copies,
-                                               QPrinter *printer)
+// default printer, or on a printer the chooser chose, has no printer of Qt's made for it: its
+// copies are collated, and its sides are the queue's own.
+QList<print::JobOption> jobOptionsOf(const QString &media, int copies, QPrinter *printer,
+                                     bool portrait)
 {
-    QList<platform::print::JobOption> options;
+    QList<print::JobOption> options;
     const auto add = [&options](const QByteArray &name, const QByteArray &value) {
-        options.append(platform::print::JobOption(name, value));
+        options.append(print::JobOption(name, value));
     };
-    add("media", layout.pageSize().key().toUtf8());
+    add("media", media.toUtf8());
     if (copies > 1) {
         add("copies", QByteArray::number(copies));
         if (!printer || printer->collateCopies())
@@ -113,7 +126,6 @@ QList<platform::print::JobOption> jobOptionsOf(const QPageLayout &layout, int co
     }
     if (!printer)
         return options;
-    const bool portrait = layout.orientation() == QPageLayout::Portrait;
     switch (printer->duplex()) {
     case QPrinter::DuplexNone:
         add("sides", "one-sided");
@@ -154,100 +166,158 @@ QString withinLimit(std::chrono::milliseconds limit)
 }
 
 // The print system did not answer within the limit: nothing was sent, or nothing came back.
-PrintOutcome notAnswered(const platform::print::Session &session, const QString &name,
+PrintOutcome notAnswered(std::chrono::milliseconds limit, const QString &name,
                          const PrintNotice &notice, QWidget *parent)
 {
     return notPrinted(notice,
-                      QStringLiteral("the print system did not answer ") +
-                          withinLimit(session.limit()) +
+                      QStringLiteral("the print system did not answer ") + withinLimit(limit) +
                           (name.isEmpty() ? QString() : QStringLiteral(" for ") + thePrinter(name)),
                       parent);
 }
 
-PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &notice,
-                               QPrinter *chosen, const QString &chosenName, int copies,
-                               QWidget *parent)
+// One print made ready on the GUI thread: the document as a PDF, the job's title and options,
+// and the printer (empty: the default).
+struct PrintTalk
 {
-    namespace print = platform::print;
-    // Every question of this print shares one limit; Qt's own print plugin is asked nothing.
-    print::Session session(printSystemLimit());
+    QString printer;
+    QByteArray pdf;
+    bool unready = false; // the PDF could not be written
+    QString title;
+    QList<print::JobOption> options;
+    std::chrono::milliseconds limit{};
+};
+
+// What the print system said to it: the step the print stopped at, and what was heard there.
+struct PrintHeard
+{
+    enum class Step { Silent, NoDefault, SilentFor, Gone, Refusing, Unready, Sent };
+    Step step = Step::Silent;
     QString name;
-    if (chosen) {
-        name = chosenName.isEmpty() ? chosen->printerName() : chosenName;
-    } else {
-        name = session.defaultPrinter();
-        if (!session.answered())
-            return notAnswered(session, QString(), notice, parent);
-        if (name.isEmpty()) {
-            const bool anyPrinter = !session.printerNames().isEmpty();
-            if (!session.answered())
-                return notAnswered(session, QString(), notice, parent);
-            return noDefaultPrinter(anyPrinter, notice, parent);
+    bool anyPrinter = false;
+    print::PrinterState state;
+    print::Submission job;
+    bool answered = true;
+};
+
+// The talk itself, on a connection of its own within the print's limit: on any thread.
+PrintHeard talkToPrintSystem(const PrintTalk &talk)
+{
+    using Step = PrintHeard::Step;
+    // Every question of this print shares one limit; Qt's own print plugin is asked nothing.
+    print::Session session(talk.limit);
+    PrintHeard heard;
+    heard.name = talk.printer;
+    if (heard.name.isEmpty()) {
+        heard.name = session.defaultPrinter();
+        if (!session.answered()) {
+            heard.name.clear();
+            return heard;
+        }
+        if (heard.name.isEmpty()) {
+            heard.anyPrinter = !session.printerNames().isEmpty();
+            heard.step = session.answered() ? Step::NoDefault : Step::Silent;
+            return heard;
         }
     }
-    const print::PrinterState state = session.printerState(name);
+    heard.state = session.printerState(heard.name);
     if (!session.answered())
-        return notAnswered(session, name, notice, parent);
-    if (!state.answered)
+        return heard;
+    if (!heard.state.answered)
+        heard.step = Step::SilentFor;
+    else if (!heard.state.exists)
+        heard.step = Step::Gone;
+    else if (!heard.state.acceptingJobs)
+        heard.step = Step::Refusing;
+    else if (talk.unready)
+        heard.step = Step::Unready;
+    else {
+        heard.step = Step::Sent;
+        heard.job = session.submitPdf(heard.name, talk.pdf, talk.title, talk.options);
+        heard.answered = session.answered();
+    }
+    return heard;
+}
+
+// "The bill was" / "The tags were".
+QString printSubjectWas(const PrintNotice &notice)
+{
+    return printedSubject(notice) +
+           (notice.plural ? QStringLiteral(" were") : QStringLiteral(" was"));
+}
+
+// What was heard, told to the clerk on the GUI thread.
+PrintOutcome tellHeard(const PrintHeard &heard, std::chrono::milliseconds limit,
+                       const PrintNotice &notice, QWidget *parent)
+{
+    using Step = PrintHeard::Step;
+    const QString &name = heard.name;
+    switch (heard.step) {
+    case Step::Silent:
+        return notAnswered(limit, name, notice, parent);
+    case Step::NoDefault:
+        return noDefaultPrinter(heard.anyPrinter, notice, parent);
+    case Step::SilentFor:
         return notPrinted(notice,
                           QStringLiteral("the print system did not answer for ") + thePrinter(name),
                           parent);
-    if (!state.exists)
+    case Step::Gone:
         return notPrinted(notice, thePrinter(name) + QStringLiteral(" is no longer installed"),
                           parent);
-    if (!state.acceptingJobs)
+    case Step::Refusing:
         return notPrinted(notice, thePrinter(name) + QStringLiteral(" does not accept jobs"),
                           parent);
-
-    // The document's paper and orientation, and the copies and pages asked: on the printer the
-    // dialog set up, as Qt would have printed on it; straight to the default printer, as the
-    // document has them, with no printer of Qt's made (its print plugin would ask the print
-    // system again, with no limit).
-    QPageLayout layout = document.pageLayout;
-    int first = 1, last = document.pageCount();
-    QString title = document.title;
-    if (chosen) {
-        chosen->setFullPage(true);
-        chosen->setPageLayout(document.pageLayout);
-        if (!document.title.isEmpty())
-            chosen->setDocName(document.title);
-        layout = chosen->pageLayout();
-        copies = chosen->copyCount();
-        title = chosen->docName();
-        std::tie(first, last) = document.pagesAsked(*chosen);
-    }
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    if (!document.writePdf(pdf, first, last))
+    case Step::Unready:
         return notPrinted(
             notice, QStringLiteral("it could not be made ready for ") + thePrinter(name), parent);
-    const print::Submission job =
-        session.submitPdf(name, pdf.data(), title, jobOptionsOf(layout, copies, chosen));
-    if (job.unanswered > 0) {
-        tellNotPrinted(
-            withGoingOn(printedSubject(notice) +
-                            (notice.plural ? QStringLiteral(" were") : QStringLiteral(" was")) +
-                            QStringLiteral(" sent to %1 as job %2, but the print system "
-                                           "did not answer %3: the job may still print. "
-                                           "Look at the printer before printing again.")
-                                .arg(thePrinter(name))
-                                .arg(job.unanswered)
-                                .arg(withinLimit(session.limit())),
-                        notice),
-            parent);
-        return PrintOutcome::NotPrinted;
+    case Step::Sent:
+        break;
     }
-    if (!job.taken() && !session.answered())
-        return notAnswered(session, name, notice, parent);
-    if (!job.taken()) {
-        QString reason = job.refusal;
-        if (reason.endsWith(QLatin1Char('.')))
-            reason.chop(1);
+    const print::Submission &job = heard.job;
+    QString reason = job.refusal;
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    if (job.unanswered > 0) {
+        tellNotPrinted(withGoingOn(printSubjectWas(notice) +
+                                       QStringLiteral(" sent to %1 as job %2, but the print system "
+                                                      "did not answer %3: the job may still print. "
+                                                      "Look at the printer before printing again.")
+                                           .arg(thePrinter(name))
+                                           .arg(job.unanswered)
+                                           .arg(withinLimit(limit)),
+                                   notice),
+                       parent);
+        return PrintOutcome::NotKnown;
+    }
+    if (job.lost == print::Submission::Lost::NotKnown) {
+        // The answer to the document was lost, and asked after again the print system did not
+        // say what became of the job: it may print, or have printed.
+        tellNotPrinted(withGoingOn(printedSubject(notice) +
+                                       QStringLiteral(" may have printed: look at the printer "
+                                                      "before printing again. %1 sent to %2 as "
+                                                      "job %3, but its answer was lost (%4), and "
+                                                      "asked after again the print system did not "
+                                                      "say what became of the job %5.")
+                                           .arg(notice.plural ? QStringLiteral("They were")
+                                                              : QStringLiteral("It was"),
+                                                thePrinter(name), QString::number(job.lostJob),
+                                                reason, withinLimit(limit)),
+                                   notice),
+                       parent);
+        return PrintOutcome::NotKnown;
+    }
+    if (job.lost == print::Submission::Lost::Ended)
+        return notPrinted(notice,
+                          QStringLiteral("job %1 on %2 was ended without printing, after its "
+                                         "answer was lost (%3)")
+                              .arg(QString::number(job.lostJob), thePrinter(name), reason),
+                          parent);
+    if (!job.taken() && !heard.answered)
+        return notAnswered(limit, name, notice, parent);
+    if (!job.taken())
         return notPrinted(
             notice, thePrinter(name) + QStringLiteral(" did not take the job (%1)").arg(reason),
             parent);
-    }
-    if (state.stopped) {
+    if (heard.state.stopped) {
         ui::message(
             printedSubject(notice) +
                 (notice.plural ? QStringLiteral(" wait") : QStringLiteral(" waits")) +
@@ -259,6 +329,46 @@ PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &noti
         return PrintOutcome::Waiting;
     }
     return PrintOutcome::Printed;
+}
+
+// The print on a printer a print dialog set up (its paper and orientation, copies and pages, as
+// Qt would have printed on it), or straight to the default printer as the document has them,
+// with no printer of Qt's made (its print plugin would ask the print system again, with no
+// limit).
+PrintTalk talkOfPrinter(const Document &document, QPrinter *chosen, const QString &chosenName,
+                        int copies)
+{
+    PrintTalk talk;
+    talk.limit = printSystemLimit();
+    QPageLayout layout = document.pageLayout;
+    int first = 1, last = document.pageCount();
+    talk.title = document.title;
+    if (chosen) {
+        talk.printer = chosenName.isEmpty() ? chosen->printerName() : chosenName;
+        chosen->setFullPage(true);
+        chosen->setPageLayout(document.pageLayout);
+        if (!document.title.isEmpty())
+            chosen->setDocName(document.title);
+        layout = chosen->pageLayout();
+        copies = chosen->copyCount();
+        talk.title = chosen->docName();
+        std::tie(first, last) = document.pagesAsked(*chosen);
+    }
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    talk.unready = !document.writePdf(pdf, first, last);
+    talk.pdf = pdf.data();
+    talk.options = jobOptionsOf(layout.pageSize().key(), copies, chosen,
+                                layout.orientation() == QPageLayout::Portrait);
+    return talk;
+}
+
+PrintOutcome sendToPrintSystem(const Document &document, const PrintNotice &notice,
+                               QPrinter *chosen, const QString &chosenName, int copies,
+                               QWidget *parent)
+{
+    const PrintTalk talk = talkOfPrinter(document, chosen, chosenName, copies);
+    return tellHeard(talkToPrintSystem(talk), talk.limit, notice, parent);
 }
 
 #else
@@ -314,24 +424,181 @@ PrintOutcome printDocument(const Document &document, const PrintNotice &notice, 
 #endif
 }
 
-void askPrintSystem(QObject *context, std::function<void(bool answered)> then)
+namespace {
+
+// The threads that talk to the print system for the windows: each ends within its limit, and
+// the program waits for them before it leaves.
+QMutex printThreadsMutex;
+QList<QThread *> printThreads;
+
+void endPrintThreads()
 {
-#ifdef LORVANE_PRINT_SYSTEM
-    // The thread ends by itself once the limit is past; the answer is dropped when the window
-    // that asked has gone meanwhile.
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    QThread *asking = QThread::create([answered, limit = printSystemLimit()] {
-        platform::print::Session session(limit);
-        session.printerNames();
-        answered->store(session.answered());
+    waitForPrintThreads();
+}
+
+// Runs `work` on a thread of its own, then `finished` on `context`'s thread (not at all once
+// `context` has gone).
+void startPrintThread(QObject *context, std::function<void()> work, std::function<void()> finished)
+{
+    platform::atApplicationEnd(endPrintThreads);
+    QThread *thread = QThread::create(std::move(work));
+    {
+        const QMutexLocker lock(&printThreadsMutex);
+        printThreads.append(thread);
+    }
+    QObject::connect(thread, &QThread::finished, context, std::move(finished));
+    QObject::connect(thread, &QThread::finished, thread, [thread] {
+        {
+            const QMutexLocker lock(&printThreadsMutex);
+            printThreads.removeAll(thread);
+        }
+        thread->deleteLater();
     });
-    QObject::connect(asking, &QThread::finished, context,
-                     [answered, then = std::move(then)] { then(answered->load()); });
-    QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
-    asking->start();
+    thread->start();
+}
+
+// The pages a choice asks for, within the document's.
+std::pair<int, int> pagesOfChoice(const Document &document, const PrintChoice &choice)
+{
+    const int count = document.pageCount();
+    const int first = std::clamp(choice.firstPage, 1, std::max(1, count));
+    const int last = choice.lastPage > 0 ? std::clamp(choice.lastPage, first, count) : count;
+    return {first, last};
+}
+
+} // namespace
+
+void waitForPrintThreads()
+{
+    QList<QThread *> running;
+    {
+        const QMutexLocker lock(&printThreadsMutex);
+        running = printThreads;
+    }
+    for (QThread *thread : std::as_const(running))
+        thread->wait();
+}
+
+QString paperCaption(const QString &paper)
+{
+    // The print system's own self-describing names: class, name, size and unit.
+    static const QRegularExpression pwg(
+        QStringLiteral("^([a-z0-9-]+)_([a-z0-9.-]+)_([0-9.]+)x([0-9.]+)(mm|in)$"));
+    const QRegularExpressionMatch m = pwg.match(paper);
+    if (!m.hasMatch())
+        return paper;
+    QString name = m.captured(2);
+    if (m.captured(1) == QLatin1String("iso") || m.captured(1) == QLatin1String("jis"))
+        name = name.toUpper();
+    else if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return QStringLiteral("%1 (%2 x %3 %4)").arg(name, m.captured(3), m.captured(4), m.captured(5));
+}
+
+void askPrinters(QObject *context, std::function<void(const PrintersOffered &)> then)
+{
+    // The answer is told once: by the thread when it answers within the limit, else by the
+    // limit itself; whatever the thread says after that is dropped.
+    auto tell = std::make_shared<std::function<void(const PrintersOffered &)>>(std::move(then));
+    auto offered = std::make_shared<PrintersOffered>();
+#ifdef LORVANE_PRINT_SYSTEM
+    auto told = std::make_shared<bool>(false);
+    const std::chrono::milliseconds limit = printSystemLimit();
+    startPrintThread(
+        context,
+        [offered, limit] {
+            print::Session session(limit);
+            const QList<print::PrinterListing> listed = session.printers();
+            const QString byDefault = session.schedulerDefault();
+            if (!session.answered())
+                return;
+            offered->answered = true;
+            offered->defaultPrinter = byDefault;
+            for (const print::PrinterListing &p : listed)
+                offered->printers.append({p.name, p.papers, p.defaultPaper});
+        },
+        [tell, told, offered] {
+            if (*told)
+                return;
+            *told = true;
+            (*tell)(*offered);
+        });
+    QTimer::singleShot(limit, context, [tell, told] {
+        if (*told)
+            return;
+        *told = true;
+        (*tell)(PrintersOffered());
+    });
 #else
-    // Qt alone asks its own plugin, which has no limit to keep: it is asked by the dialog.
-    QTimer::singleShot(0, context, [then = std::move(then)] { then(true); });
+    // Qt alone asks its own plugin, which has no limit to keep.
+    QTimer::singleShot(0, context, [tell, offered] {
+        offered->answered = true;
+        const QPrinterInfo byDefault = QPrinterInfo::defaultPrinter();
+        offered->defaultPrinter = byDefault.printerName();
+        for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
+            PrinterOffer offer{info.printerName(), {}, info.defaultPageSize().key()};
+            for (const QPageSize &size : info.supportedPageSizes())
+                offer.papers << size.key();
+            offered->printers.append(offer);
+        }
+        (*tell)(*offered);
+    });
+#endif
+}
+
+void printChosen(QObject *context, const Document &document, const PrintNotice &notice,
+                 const PrintChoice &choice, QWidget *parent, std::function<void()> heard,
+                 std::function<void(PrintOutcome)> done)
+{
+    const auto [first, last] = pagesOfChoice(document, choice);
+    if (choice.printer.isEmpty()) {
+        if (heard)
+            heard();
+        // Print to File: the file is the print.
+        const PrintOutcome outcome =
+            document.writePdfFile(choice.file, first, last)
+                ? PrintOutcome::Printed
+                : notPrinted(notice,
+                             QStringLiteral("the file %1 could not be written")
+                                 .arg(QDir::toNativeSeparators(choice.file)),
+                             parent);
+        if (done)
+            done(outcome);
+        return;
+    }
+#ifdef LORVANE_PRINT_SYSTEM
+    PrintTalk talk;
+    talk.limit = printSystemLimit();
+    talk.printer = choice.printer;
+    talk.title = document.title;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    talk.unready = !document.writePdf(pdf, first, last);
+    talk.pdf = pdf.data();
+    talk.options =
+        jobOptionsOf(choice.paper.isEmpty() ? document.pageLayout.pageSize().key() : choice.paper,
+                     std::max(1, choice.copies), nullptr, true);
+    auto said = std::make_shared<PrintHeard>();
+    const QPointer<QWidget> over(parent);
+    startPrintThread(
+        context, [talk, said] { *said = talkToPrintSystem(talk); },
+        [said, limit = talk.limit, notice, over, heard = std::move(heard), done = std::move(done)] {
+            if (heard)
+                heard();
+            const PrintOutcome outcome = tellHeard(*said, limit, notice, over);
+            if (done)
+                done(outcome);
+        });
+#else
+    QPrinter printer(QPrinterInfo::printerInfo(choice.printer), QPrinter::HighResolution);
+    printer.setCopyCount(std::max(1, choice.copies));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(first, last);
+    if (heard)
+        heard();
+    const PrintOutcome outcome = printDocument(document, notice, printer, choice.printer, parent);
+    if (done)
+        done(outcome);
 #endif
 }
 

@@ -4,7 +4,9 @@
 
 #include "platform/report/Document.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,12 +23,43 @@ struct PrintNotice
     QString document;    // "bill", "delivery bill", "tags"
     bool plural = false; // "The tags were not printed"
     QString goOn;        // "The order is saved: print it again from the order."
+    // The prints waiting behind this one ("tags"), sent only once this one is taken: a print not
+    // taken, or whose fate is not known, names them in its box as not printed.
+    QString behind{};
+    bool behindPlural = false;
 };
 
 enum class PrintOutcome {
     Printed,    // the printer's queue took the job
     Waiting,    // taken, but the printer is stopped: it prints once the printer is started
     NotPrinted, // nothing was printed, and the clerk was told why
+    NotKnown,   // sent, but whether the print system took it is not known; the clerk was told to
+                // look at the printer before printing again
+};
+
+// What the clerk chose in the printer chooser: a printer, or a PDF file.
+struct PrintChoice
+{
+    QString printer; // as the print system names it; empty: Print to File
+    QString file;    // Print to File: the PDF file written
+    int copies = 1;
+    int firstPage = 1; // counted from 1
+    int lastPage = 0;  // 0: the last page
+    QString paper;     // the printer's own name for the paper; empty: the document's own
+};
+
+// The printers the print system offers, asked off the GUI thread.
+struct PrinterOffer
+{
+    QString name;
+    QStringList papers; // the printer's own names ("iso_a4_210x297mm", "A4")
+    QString defaultPaper;
+};
+struct PrintersOffered
+{
+    bool answered = false;
+    QString defaultPrinter;
+    QList<PrinterOffer> printers;
 };
 
 // The one way both programs put a document on paper, here on the default printer and on no
@@ -44,11 +77,23 @@ PrintOutcome printDocument(const Document &document, const PrintNotice &notice, 
 PrintOutcome printDocument(const Document &document, const PrintNotice &notice, QPrinter &printer,
                            const QString &chosenName = QString(), QWidget *parent = nullptr);
 
-// Asks the print system, on a thread of its own and within the print limit, whether it answers
-// at all, before anything waits on it without a limit (a print dialog asks it as it opens):
-// `then` is called on `context`'s thread, with false once the limit passed unanswered, and not
-// at all when `context` has gone meanwhile. The window that asks keeps painting.
-void askPrintSystem(QObject *context, std::function<void(bool answered)> then);
+// Asks the print system, on a thread of its own and within the print limit, for its printers,
+// its default and their paper: `then` is called on `context`'s thread at the latest once the
+// limit has passed (not answered), and not at all when `context` has gone meanwhile. The
+// window that asks keeps painting.
+void askPrinters(QObject *context, std::function<void(const PrintersOffered &)> then);
+// Prints as the chooser chose: to the file at once, or to the printer with the print system
+// asked and sent the job on a thread of its own, within a limit of its own, the window painting
+// meanwhile. On `context`'s thread (not at all once it has gone), `heard` is called once the
+// print system's talk is over, then what did not go as asked is told as printDocument tells it,
+// then `done` is called. A print to the file calls both at once.
+void printChosen(QObject *context, const Document &document, const PrintNotice &notice,
+                 const PrintChoice &choice, QWidget *parent, std::function<void()> heard,
+                 std::function<void(PrintOutcome)> done);
+// A paper as the chooser shows it ("A4 (210 x 297 mm)") from the printer's own name for it.
+QString paperCaption(const QString &paper);
+// Waits for the print threads still talking to the print system (each ends within its limit).
+void waitForPrintThreads();
 // Tells the clerk the document was not printed: the print system did not answer within the limit.
 void tellPrintSystemSilent(const PrintNotice &notice, QWidget *parent = nullptr);
 

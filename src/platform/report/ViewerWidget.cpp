@@ -1,6 +1,7 @@
 #include "platform/report/ViewerWidget.h"
 
 #include "platform/core/AppFolder.h"
+#include "platform/report/frmPrinterChooser.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
@@ -227,53 +227,71 @@ void ViewerWidget::updatePageLabel()
                                    : QString());
 }
 
+void ViewerWidget::holdWhileAsking()
+{
+    // Meanwhile the pages still paint, Print waits, and keys typed into the preview go nowhere,
+    // so that none of them answers what comes next unseen.
+    m_asking = true;
+    m_focusBeforeAsking = QApplication::focusWidget();
+    QCoreApplication::instance()->installEventFilter(this);
+    m_print->setEnabled(false);
+}
+
+void ViewerWidget::endAsking()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    m_asking = false;
+    m_print->setEnabled(!m_document.isEmpty());
+    // The keyboard back where it was: the disabled Print handed it on.
+    const QPointer<QWidget> focus = m_focusBeforeAsking;
+    if (focus && focus->isEnabled() && focus->window() == window())
+        focus->setFocus();
+}
+
 void ViewerWidget::choosePrinterAndPrint()
 {
     if (m_document.isEmpty() || m_asking)
         return;
-    // The print system is asked first, off this thread and within the print limit: the print
-    // dialog asks it again as it opens, without a limit of its own. Meanwhile the pages still
-    // paint, Print waits, and keys typed into the preview go nowhere, so that none of them
-    // answers what comes next unseen.
-    m_asking = true;
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    QCoreApplication::instance()->installEventFilter(this);
-    m_print->setEnabled(false);
-    askPrintSystem(this, [this, focus](bool answered) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        m_asking = false;
-        m_print->setEnabled(!m_document.isEmpty());
-        // The keyboard back where it was: the disabled Print handed it on.
-        if (focus && focus->isEnabled() && focus->window() == window())
-            focus->setFocus();
-        if (!answered) {
+    // The printers, the default and their paper are asked first, off this thread and within
+    // the print limit: the chooser asks the print system nothing itself.
+    holdWhileAsking();
+    askPrinters(this, [this](const PrintersOffered &offered) {
+        endAsking();
+        if (!offered.answered) {
             tellPrintSystemSilent(notice(), this);
             return;
         }
-        openPrintDialog();
+        openPrintDialog(offered);
     });
 }
 
-void ViewerWidget::openPrintDialog()
+void ViewerWidget::openPrintDialog(const PrintersOffered &offered)
 {
     if (m_document.isEmpty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_document.pageLayout);
-    printer.setDocName(m_document.title);
-    printer.setFromTo(1, m_document.pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, m_document.pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    PrintChoice choice;
+    {
+        frmPrinterChooser chooser(offered, m_document, this);
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        choice = chooser.choice();
+    }
+    if (choice.printer.isEmpty()) {
+        printChosen(this, m_document, notice(), choice, this, {}, [](PrintOutcome) {});
         return;
-    // The printer the clerk picked, as the dialog's list names it: Qt leaves the printer as it
-    // was when the one picked has gone since the list was filled.
-    QString chosen;
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        if (const auto *list = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
-            chosen = list->currentText();
-    printTo(printer, chosen);
+    }
+    // The print is sent off this thread within a limit of its own, the clerk's time in the
+    // chooser counted against neither; what came of it is told even when the preview has closed
+    // meanwhile.
+    holdWhileAsking();
+    const QPointer<ViewerWidget> viewer(this);
+    printChosen(
+        qApp, m_document, notice(), choice, this,
+        [viewer] {
+            if (viewer)
+                viewer->endAsking();
+        },
+        [](PrintOutcome) {});
 }
 
 void ViewerWidget::chooseFileAndExport()

@@ -6,6 +6,7 @@
 #include "platform/report/PagesView.h"
 #include "platform/report/Printing.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -53,7 +54,9 @@ private:
     void showTopOfPage();
     void scrollToTopOfPage();
     void choosePrinterAndPrint();
-    void openPrintDialog();
+    void openPrintDialog(const PrintersOffered &offered);
+    void holdWhileAsking();
+    void endAsking();
     PrintNotice notice() const;
     void chooseFileAndExport();
     void updatePageLabel();
@@ -65,7 +68,8 @@ private:
     Document m_document;
     bool m_hasDocument = false;
     bool m_keepTop = false; // until the user pages or zooms
-    bool m_asking = false;  // the print system is being asked before the print dialog
+    bool m_asking = false;  // the print system is being asked, before the chooser or after it
+    QPointer<QWidget> m_focusBeforeAsking;
 };
 
 } // namespace report
