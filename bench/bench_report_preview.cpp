@@ -7,8 +7,10 @@
 //   longest gap ms     the longest a timer of 10 ms on the program's thread went without a tick,
 //                      from the click to the last page
 //   cancel ms          from Cancel clicked on an export under way to its end (no file left)
-//   heap open MB       heap in use while the preview is open, above that before the click
-//                      (mallinfo2 after malloc_trim)
+//   heap first page MB heap in use once the first page shows (the report's rows, read back
+//                      from its staging table), above that before the click
+//   heap open MB       heap in use while the preview is open, all pages formatted, above that
+//                      before the click (mallinfo2 after malloc_trim)
 //   heap kept MB       the same once the preview is closed
 //   floor ms           the bare indexed read of the report's rows
 //   search ms          the window's own search before the click (not in the figures above)
@@ -95,6 +97,7 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
 {
     const double before = heapInUseMb();
     double firstPage = 0, allPages = 0, gap = 0, cancel = 0, open = 0, kept = 0, pages = 0;
+    double atFirstPage = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         PreviewTicks ticks;
@@ -108,6 +111,7 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
         }
         viewer->preview()->view()->viewport()->repaint();
         firstPage = double(clock.elapsed());
+        atFirstPage = heapInUseMb() - before;
         runEventsUntil([viewer] { return !viewer->isFormatting(); });
         allPages = double(clock.elapsed());
         gap = double(ticks.longestMs());
@@ -140,6 +144,7 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
     state.counters["all pages ms"] = allPages;
     state.counters["longest gap ms"] = gap;
     state.counters["cancel ms"] = cancel;
+    state.counters["heap first page MB"] = atFirstPage;
     state.counters["heap open MB"] = open;
     state.counters["heap kept MB"] = kept;
     state.counters["pages"] = pages;
