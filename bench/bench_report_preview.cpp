@@ -6,6 +6,7 @@
 //   all pages ms       from the click to the last page formatted
 //   longest gap ms     the longest a timer of 10 ms on the program's thread went without a tick,
 //                      from the click to the last page
+//   gap formatting ms  the same from the first page shown to the last page formatted
 //   cancel ms          from Cancel clicked on an export under way to its end (no file left)
 //   heap first page MB heap in use once the first page shows (the report's rows, read back
 //                      from its staging table), above that before the click
@@ -97,7 +98,7 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
 {
     const double before = heapInUseMb();
     double firstPage = 0, allPages = 0, gap = 0, cancel = 0, open = 0, kept = 0, pages = 0;
-    double atFirstPage = 0;
+    double atFirstPage = 0, gapAfterFirst = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         PreviewTicks ticks;
@@ -112,9 +113,12 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
         viewer->preview()->view()->viewport()->repaint();
         firstPage = double(clock.elapsed());
         atFirstPage = heapInUseMb() - before;
+        gap = double(ticks.longestMs());
+        PreviewTicks formatting;
         runEventsUntil([viewer] { return !viewer->isFormatting(); });
         allPages = double(clock.elapsed());
-        gap = double(ticks.longestMs());
+        gap = std::max(gap, double(ticks.longestMs()));
+        gapAfterFirst = double(formatting.longestMs());
         pages = viewer->pageCount();
         open = heapInUseMb() - before;
 
@@ -143,6 +147,7 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
     state.counters["first page ms"] = firstPage;
     state.counters["all pages ms"] = allPages;
     state.counters["longest gap ms"] = gap;
+    state.counters["gap formatting ms"] = gapAfterFirst;
     state.counters["cancel ms"] = cancel;
     state.counters["heap first page MB"] = atFirstPage;
     state.counters["heap open MB"] = open;
