@@ -60,7 +60,7 @@ frmCRViewer::~frmCRViewer() = default;
 void frmCRViewer::ViewReportFile(const db::Recordset &rows)
 {
     LoadReportFile(data::ReportFileName, rows, QStringLiteral("D"), QStringLiteral("{dao.C15}"));
-    CRViewer1->setDocument(m_report->format());
+    CRViewer1->setReport(*m_report);
     CRViewer1->setZoomPercent(115);
 }
 

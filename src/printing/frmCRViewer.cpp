@@ -55,10 +55,8 @@ void frmCRViewer::Form_Load()
         throw report::ReportError(db::err::InvalidArgument,
                                   QStringLiteral("There is no report numbered %1.").arg(number));
     }
-    report::Document document = m_report->format();
-    if (const QString title = printing::ReportTitleOf(number); !title.isEmpty())
-        document.title = title;
-    CRViewer1->setDocument(document);
+    // Formatted a slice at a time: a long report's first page shows at once.
+    CRViewer1->setReport(*m_report, printing::ReportTitleOf(number));
     CRViewer1->setZoomPercent(115);
 }
 

@@ -48,7 +48,7 @@ void frmReport::Form_Load()
         // The rows its opener staged and read back, never Cake as it stands now.
         r.setDataSource(printing::rowsHandedOver());
         r.setFormatHandler(WatchedSection, [this](report::SectionFormat &f) { sect_Format(f); });
-        CRViewer1->setDocument(r.format());
+        CRViewer1->setReport(r);
         CRViewer1->fitToWidth();
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);

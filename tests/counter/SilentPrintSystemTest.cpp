@@ -281,6 +281,8 @@ TEST_F(SilentPrintSystem, EveryPreviewShowsItsPagesSaysNothingPrintedAndExportsM
             QTest::mouseClick(viewer->exportButton(), Qt::LeftButton);
             EXPECT_EQ(dialogs.count(), 1);
         }
+        // A long report is written a slice at a time.
+        ASSERT_TRUE(QTest::qWaitFor([viewer] { return !viewer->work(); }, 60000));
         test::PrintScheduler::Job exported;
         exported.document = pdf;
         const QString exportedText = test::PrintScheduler::textOf(exported);

@@ -1,14 +1,21 @@
 // The one printing function on a print scheduler of the test's own, handed a printer as a print
 // dialog leaves it: what the job carries is what the dialog chose and what the layout says.
 
+#include "platform/core/Settings.h"
+#include "platform/report/PagesWork.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Report.h"
+#include "platform/report/ViewerWidget.h"
+#include "support/DialogScript.h"
 #include "support/PdfText.h"
 #include "support/PrintScheduler.h"
 #include "support/QtPrint.h"
+#include "support/TestApp.h"
 
+#include <QDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -126,4 +133,78 @@ TEST(PrintSystem, TheChoosersPrinterPaperCopiesAndPagesReachTheJob)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Page 3 of "))) << text.toStdString();
+}
+
+// A long report printed from the preview while it is still formatting: Print waits for the end
+// with its box, and Cancel there sends nothing; let run, the job holds every page.
+TEST(PrintSystem, ALongReportPrintsWholeOnceFormattedAndCancelSendsNoJob)
+{
+    test::TestApp app;
+    // The print's one limit also covers writing the document it sends: long enough for
+    // hundreds of pages written at the sanitizers' pace.
+    platform::Settings::setValue(QStringLiteral("Printing/AnswerLimitMs"), 120000);
+    test::PrintScheduler scheduler;
+    ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
+    ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Counter")));
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("Counter")));
+    const char *layout = R"({
+      "page": {"size": "A5", "margins": 8},
+      "sections": [
+        {"name": "PH", "kind": "pageHeader", "height": 6,
+         "items": [{"type": "text", "text": "Page {page} of {pages}", "x": 0, "y": 0, "w": 80,
+                    "h": 5}]},
+        {"name": "Row", "kind": "detail", "height": 5,
+         "items": [{"type": "field", "field": "T1", "x": 5, "y": 0, "w": 60, "h": 5}]}
+      ]
+    })";
+    QVector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 10000; ++i)
+        rows << QVector<QVariant>{QStringLiteral("Line %1").arg(i)};
+    report::Report r(report::Layout::fromJson(layout, QStringLiteral("Register.rpt")));
+    r.setDataSource(db::Recordset({QStringLiteral("T1")}, rows));
+    const report::Document whole = r.format();
+
+    report::ViewerWidget viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    const auto waitForBox = [&viewer] {
+        return QTest::qWaitFor(
+            [&viewer] {
+                return viewer.work() && viewer.work()->box() && viewer.work()->box()->isVisible();
+            },
+            60000);
+    };
+    {
+        test::DialogScript dialogs; // no box but the work's
+        viewer.setReport(r, QStringLiteral("Register"));
+        ASSERT_TRUE(viewer.isFormatting());
+        QTest::mouseClick(viewer.printButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForBox());
+        QTest::mouseClick(
+            viewer.work()->box()->findChild<QPushButton *>(QStringLiteral("cmdCancel")),
+            Qt::LeftButton);
+        EXPECT_FALSE(viewer.work());
+        QTest::qWait(200);
+        EXPECT_EQ(dialogs.count(), 0);
+        EXPECT_TRUE(scheduler.jobs().isEmpty());
+    }
+    {
+        test::DialogScript dialogs(test::DialogScript::Boxes::Real);
+        dialogs.answerPrint(QStringLiteral("Counter"));
+        viewer.setReport(r, QStringLiteral("Register"));
+        ASSERT_TRUE(viewer.isFormatting());
+        QTest::mouseClick(viewer.printButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForBox());
+        EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); }, 300000));
+    }
+    const QList<test::PrintScheduler::Job> jobs = scheduler.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, QStringLiteral("Register"));
+    const QString info = pdfInfo(jobs[0].document);
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(whole.pageCount()))))
+        << info.toStdString();
+    const QString text = test::PrintScheduler::textOf(jobs[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(whole.pageCount())));
 }

@@ -1,7 +1,5 @@
 #include "platform/report/PagesView.h"
 
-#include "platform/report/Document.h"
-
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -25,8 +23,8 @@ constexpr double kGap = 12.0;
 class PageItem : public QGraphicsItem
 {
 public:
-    PageItem(const Document *document, int index, const QSizeF &size)
-        : m_document(document), m_index(index), m_size(size)
+    PageItem(PageSource *source, int index, const QSizeF &size)
+        : m_source(source), m_index(index), m_size(size)
     {}
     QRectF boundingRect() const override { return QRectF(QPointF(), m_size); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
@@ -37,14 +35,14 @@ public:
         painter->setClipRect(paper, Qt::IntersectClip);
         const double dpi = painter->device() ? painter->device()->logicalDpiY() : 96.0;
         painter->scale(72.0 / dpi, 72.0 / dpi);
-        m_document->renderPage(*painter, m_index, dpi / 25.4);
+        m_source->renderPage(*painter, m_index, dpi / 25.4);
         painter->restore();
         painter->setPen(QPen(Qt::darkGray, 0));
         painter->drawRect(paper);
     }
 
 private:
-    const Document *m_document;
+    PageSource *m_source;
     int m_index;
     QSizeF m_size;
 };
@@ -73,9 +71,9 @@ PagesView::~PagesView()
         bar->disconnect(this);
 }
 
-void PagesView::setDocument(const Document *document)
+void PagesView::setSource(PageSource *source)
 {
-    m_document = document;
+    m_source = source;
 }
 
 void PagesView::updatePreview()
@@ -84,23 +82,46 @@ void PagesView::updatePreview()
     m_pages.clear();
     m_current = 0;
     m_scene->clear();
-    double top = kGap;
-    double widest = 0;
-    const int count = m_document ? m_document->pageCount() : 0;
-    const QSizeF paper =
-        m_document ? m_document->pageLayout.fullRect(QPageLayout::Millimeter).size() : QSizeF();
-    for (int i = 0; i < count; ++i) {
-        auto *page = new PageItem(m_document, i, paper * kPointsPerMm);
-        page->setPos(kGap, top);
-        m_scene->addItem(page);
-        m_pages << page;
-        top += page->boundingRect().height() + kGap;
-        widest = std::max(widest, page->boundingRect().width());
-    }
-    m_scene->setSceneRect(QRectF(0, 0, widest + 2 * kGap, count > 0 ? top : 0));
+    m_bottom = kGap;
+    m_widest = 0;
+    const int count = m_source ? m_source->pageCount() : 0;
+    addPageItems(0, count);
     m_current = count > 0 ? 1 : 0;
     applyZoom();
     emit previewChanged();
+}
+
+void PagesView::addPages()
+{
+    const int count = m_source ? m_source->pageCount() : 0;
+    if (count <= m_pages.size())
+        return;
+    const bool none = m_pages.isEmpty();
+    addPageItems(int(m_pages.size()), count);
+    if (none) {
+        m_current = 1;
+        applyZoom();
+    }
+    emit previewChanged();
+}
+
+void PagesView::repaintPages()
+{
+    m_view->viewport()->update();
+}
+
+void PagesView::addPageItems(int from, int to)
+{
+    const QSizeF paper = m_source ? m_source->paperSizeMm() * kPointsPerMm : QSizeF();
+    for (int i = from; i < to; ++i) {
+        auto *page = new PageItem(m_source, i, paper);
+        page->setPos(kGap, m_bottom);
+        m_scene->addItem(page);
+        m_pages << page;
+        m_bottom += paper.height() + kGap;
+        m_widest = std::max(m_widest, paper.width());
+    }
+    m_scene->setSceneRect(QRectF(0, 0, m_widest + 2 * kGap, m_pages.isEmpty() ? 0 : m_bottom));
 }
 
 int PagesView::pageCount() const
@@ -179,7 +200,14 @@ void PagesView::findCurrentPage()
     const QRectF seen = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
     int best = m_current;
     double most = 0;
-    for (int i = 0; i < m_pages.size(); ++i) {
+    if (m_pages.isEmpty())
+        return;
+    // The pages are of one size, one under the other: only those the view crosses are looked at.
+    const double pitch = m_pages.first()->boundingRect().height() + kGap;
+    const int firstSeen = std::clamp(int((seen.top() - kGap) / pitch) - 1, 0, int(m_pages.size()));
+    const int lastSeen =
+        std::clamp(int((seen.bottom() - kGap) / pitch) + 2, 0, int(m_pages.size()));
+    for (int i = firstSeen; i < lastSeen; ++i) {
         const QRectF shared = m_pages.at(i)->sceneBoundingRect().intersected(seen);
         const double area = shared.width() * shared.height();
         if (area > most) {

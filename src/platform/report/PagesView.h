@@ -4,10 +4,21 @@
 
 class QGraphicsScene;
 class QGraphicsView;
+class QPainter;
 
 namespace report {
 
-class Document;
+// What the pages view shows: pages of one paper, whose count may grow while they are
+// formatted, each drawn when it comes into view.
+class PageSource
+{
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    virtual QSizeF paperSizeMm() const = 0;
+    // Draws one page; the painter's origin is the paper's top left corner.
+    virtual void renderPage(QPainter &painter, int index, double dotsPerMm) = 0;
+};
 
 // A document's pages on screen, one under the other, drawn straight from the document: no
 // printer is made to show them, so the print system is never asked (a print system that does
@@ -22,9 +33,13 @@ public:
     explicit PagesView(QWidget *parent = nullptr);
     ~PagesView() override;
 
-    // The document shown (it must outlive its showing); updatePreview() lays its pages out.
-    void setDocument(const Document *document);
+    // The pages shown (they must outlive their showing); updatePreview() lays them out anew,
+    // addPages() adds those the source has gained since, leaving the others where they are.
+    void setSource(PageSource *source);
     void updatePreview();
+    void addPages();
+    // Draws the pages in view again (their count of pages changed).
+    void repaintPages();
 
     int pageCount() const;
     int currentPage() const { return m_current; }
@@ -51,13 +66,16 @@ protected:
 private:
     void applyZoom();
     void findCurrentPage();
+    void addPageItems(int from, int to);
 
-    const Document *m_document = nullptr;
+    PageSource *m_source = nullptr;
     QGraphicsScene *m_scene = nullptr;
     QGraphicsView *m_view = nullptr;
     QList<class PageItem *> m_pages;
     ZoomMode m_mode = FitToWidth;
     double m_zoom = 1.0;
+    double m_bottom = 0; // of the last page in the scene, gap below it included
+    double m_widest = 0;
     int m_current = 0;
 };
 

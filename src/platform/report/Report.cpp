@@ -2,9 +2,11 @@
 
 #include "platform/core/AppFolder.h"
 
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -112,6 +114,51 @@ struct Tally
 };
 using Tallies = QHash<QString, Tally>; // by column
 
+// Where a formatting stands: the stage of the report, the row, the group level and the
+// section of the next band to place.
+enum class FormatStage {
+    ReportHeader,
+    FirstPageHeaders,
+    GroupFooters, // of the groups the row before closes
+    GroupHeaders, // of the groups the row opens
+    AddRow,       // the row counted into its groups' totals
+    Detail,
+    EndFooters, // of the groups the last row closes
+    ReportFooter,
+    Finish, // the last page's footers
+    Done
+};
+
+struct FormatCursor
+{
+    FormatStage stage = FormatStage::ReportHeader;
+    int row = 0;
+    int level = 0;
+    int section = 0;
+    int changed = 0; // the first group level the row starts anew
+};
+
+// What a page is laid out again from: the band it begins with, the row its page headers
+// show, the row of the band before, and the totals of the groups open then.
+struct PageStart
+{
+    FormatCursor cursor;
+    int headerRow = -1;
+    int lastRow = -1;
+    QVector<Tallies> groupTallies;
+    bool first = false; // the report's first page, which begins with its header
+};
+
+// Fills in a page's number and the count of pages.
+void numberPage(Page &page, int index, const QString &count)
+{
+    for (PlacedItem &item : page.items)
+        if (item.text.contains(PageMark) || item.text.contains(PagesMark)) {
+            item.text.replace(PageMark, QString::number(index + 1));
+            item.text.replace(PagesMark, count);
+        }
+}
+
 struct Band
 {
     const Section *section = nullptr;
@@ -153,64 +200,95 @@ public:
         }
         for (int r = 0; r < rows.recordCount(); ++r)
             addRow(m_reportTallies, r);
+        // The sections of each kind are found once.
+        m_levels = layout.groupLevels();
+        m_reportHeaders = sectionsOf(SectionKind::ReportHeader);
+        m_pageHeaders = sectionsOf(SectionKind::PageHeader);
+        m_details = sectionsOf(SectionKind::Detail);
+        m_reportFooters = sectionsOf(SectionKind::ReportFooter);
+        m_pageFooters = sectionsOf(SectionKind::PageFooter);
+        for (int l = 0; l < m_levels; ++l) {
+            m_groupHeaders << sectionsOf(SectionKind::GroupHeader, l);
+            m_groupFooters << sectionsOf(SectionKind::GroupFooter, l);
+            double keepWith = 0;
+            for (const Section &s : layout.sections())
+                if (s.kind == SectionKind::Detail ||
+                    (s.kind == SectionKind::GroupHeader && s.groupLevel > l))
+                    keepWith += s.height;
+            m_keepWith << keepWith;
+        }
     }
 
-    Document run()
+    // Starts the first page. A formatting that keeps its pages holds every page laid out (the
+    // whole document in one go); one that does not only counts them, keeping the record each
+    // page starts from.
+    void start(bool keepPages)
     {
+        m_keep = keepPages;
+        m_replay = false;
+        m_doc = Document();
         m_doc.pageLayout = m_layout.pageLayout();
         m_doc.title = m_layout.sourceName();
-        const int n = m_rows.recordCount();
-        const int levels = m_layout.groupLevels();
-
         m_doc.pages.append(Page());
         m_y = m_margins.top();
-        for (const Section *s : sectionsOf(SectionKind::ReportHeader))
-            place(build(*s, n > 0 ? 0 : -1, m_reportTallies));
-        placePageHeaders(n > 0 ? 0 : -1);
+        m_pageHasBody = false;
+        m_breakPending = false;
+        m_lastRow = -1;
+        m_groupTallies = QVector<Tallies>(m_levels);
+        m_cursor = FormatCursor();
+        m_starts.clear();
+        PageStart first;
+        first.first = true;
+        first.groupTallies = m_groupTallies;
+        m_starts.append(first);
+    }
 
-        m_groupTallies = QVector<Tallies>(levels);
-        QStringList previous;
-        for (int r = 0; r < n; ++r) {
-            QStringList keys;
-            for (const QString &column : m_layout.groupColumns())
-                keys << db::variantText(valueAt(r, column));
-            int changed = levels;
-            if (r == 0)
-                changed = 0;
-            else
-                for (int l = 0; l < levels; ++l)
-                    if (keys[l] != previous[l]) {
-                        changed = l;
-                        break;
-                    }
-            if (r > 0)
-                for (int l = levels - 1; l >= changed; --l)
-                    placeGroup(SectionKind::GroupFooter, l, r - 1);
-            for (int l = changed; l < levels; ++l) {
-                m_groupTallies[l].clear();
-                placeGroup(SectionKind::GroupHeader, l, r);
-            }
-            for (Tallies &group : m_groupTallies)
-                addRow(group, r);
-            for (const Section *s : sectionsOf(SectionKind::Detail))
-                place(build(*s, r, m_reportTallies));
-            previous = keys;
+    // Places bands until the report ends, the deadline passes or `pagesBegun` pages have
+    // begun; true once it has ended.
+    bool advance(const QDeadlineTimer &deadline, qsizetype pagesBegun = -1)
+    {
+        while (m_cursor.stage != FormatStage::Done) {
+            step();
+            if (deadline.hasExpired() || (pagesBegun >= 0 && m_starts.size() >= pagesBegun))
+                break;
         }
-        if (n > 0)
-            for (int l = levels - 1; l >= 0; --l)
-                placeGroup(SectionKind::GroupFooter, l, n - 1);
-        for (const Section *s : sectionsOf(SectionKind::ReportFooter))
-            place(build(*s, n - 1, m_reportTallies));
-        finishPage();
+        return m_cursor.stage == FormatStage::Done;
+    }
 
+    bool finished() const { return m_cursor.stage == FormatStage::Done; }
+    const QList<PageStart> &starts() const { return m_starts; }
+
+    // The whole document in one go: every page laid out and numbered.
+    Document run()
+    {
+        start(true);
+        advance(QDeadlineTimer(QDeadlineTimer::Forever));
         const QString count = QString::number(m_doc.pages.size());
         for (int p = 0; p < m_doc.pages.size(); ++p)
-            for (PlacedItem &item : m_doc.pages[p].items)
-                if (item.text.contains(PageMark) || item.text.contains(PagesMark)) {
-                    item.text.replace(PageMark, QString::number(p + 1));
-                    item.text.replace(PagesMark, count);
-                }
+            numberPage(m_doc.pages[p], p, count);
         return m_doc;
+    }
+
+    // One page laid out again from the record it starts from, its numbers not yet filled in.
+    Page layOut(const PageStart &start)
+    {
+        m_keep = true;
+        m_replay = true;
+        m_stop = false;
+        m_doc.pages = {Page()};
+        m_cursor = start.cursor;
+        m_groupTallies = start.groupTallies;
+        m_lastRow = start.lastRow;
+        m_breakPending = false;
+        m_pageHasBody = false;
+        m_y = m_margins.top();
+        if (!start.first)
+            placePageHeaders(start.headerRow);
+        while (!m_stop && m_cursor.stage != FormatStage::Done)
+            step();
+        Page page = std::move(m_doc.pages.first());
+        m_doc.pages.clear();
+        return page;
     }
 
 private:
@@ -231,22 +309,134 @@ private:
 
     // A group header shows its first row, and totals over that row; a footer shows the
     // group's last row and its totals.
-    void placeGroup(SectionKind kind, int level, int row)
+    bool placeGroupSection(const Section &section, int level, int row)
     {
-        Tallies firstRow;
-        if (kind == SectionKind::GroupHeader)
+        if (section.kind == SectionKind::GroupHeader) {
+            Tallies firstRow;
             addRow(firstRow, row);
-        const Tallies &tallies =
-            kind == SectionKind::GroupHeader ? firstRow : m_groupTallies[level];
-        // A group header keeps the group's first line with it on its page.
-        double keepWith = 0;
-        if (kind == SectionKind::GroupHeader)
-            for (const Section &s : m_layout.sections())
-                if (s.kind == SectionKind::Detail ||
-                    (s.kind == SectionKind::GroupHeader && s.groupLevel > level))
-                    keepWith += s.height;
-        for (const Section *s : sectionsOf(kind, level))
-            place(build(*s, row, tallies), keepWith);
+            // A group header keeps the group's first line with it on its page.
+            return place(build(section, row, firstRow), m_keepWith.value(level));
+        }
+        return place(build(section, row, m_groupTallies[level]));
+    }
+
+    // The group level from which row `row` starts new groups: 0 for the first row, the
+    // number of levels when it stays in the groups of the row before.
+    int changedLevel(int row) const
+    {
+        if (row == 0)
+            return 0;
+        const QStringList &columns = m_layout.groupColumns();
+        for (int l = 0; l < m_levels; ++l)
+            if (db::variantText(valueAt(row, columns[l])) !=
+                db::variantText(valueAt(row - 1, columns[l])))
+                return l;
+        return m_levels;
+    }
+
+    void enterRow(int row)
+    {
+        const int n = m_rows.recordCount();
+        if (row >= n) {
+            m_cursor = {n > 0 ? FormatStage::EndFooters : FormatStage::ReportFooter, n - 1,
+                        m_levels - 1, 0, 0};
+            return;
+        }
+        const int changed = changedLevel(row);
+        m_cursor = {row > 0 ? FormatStage::GroupFooters : FormatStage::GroupHeaders, row,
+                    row > 0 ? m_levels - 1 : changed, 0, changed};
+    }
+
+    // Places the band the cursor stands at (or does what comes between bands) and moves the
+    // cursor on; a page laid out again stops, the cursor unmoved, at the band that would
+    // begin the next page.
+    void step()
+    {
+        FormatCursor &c = m_cursor;
+        const int n = m_rows.recordCount();
+        const int firstRow = n > 0 ? 0 : -1;
+        switch (c.stage) {
+        case FormatStage::ReportHeader:
+            if (c.section < m_reportHeaders.size()) {
+                if (place(build(*m_reportHeaders[c.section], firstRow, m_reportTallies)))
+                    ++c.section;
+                return;
+            }
+            c = {FormatStage::FirstPageHeaders, 0, 0, 0, 0};
+            return;
+        case FormatStage::FirstPageHeaders:
+            placePageHeaders(firstRow);
+            enterRow(0);
+            return;
+        case FormatStage::GroupFooters:
+            if (c.level < c.changed) {
+                c = {FormatStage::GroupHeaders, c.row, c.changed, 0, c.changed};
+                return;
+            }
+            if (c.section < m_groupFooters[c.level].size()) {
+                if (placeGroupSection(*m_groupFooters[c.level][c.section], c.level, c.row - 1))
+                    ++c.section;
+                return;
+            }
+            --c.level;
+            c.section = 0;
+            return;
+        case FormatStage::GroupHeaders:
+            if (c.level >= m_levels) {
+                c = {FormatStage::AddRow, c.row, 0, 0, c.changed};
+                return;
+            }
+            if (c.section == 0)
+                m_groupTallies[c.level].clear(); // again when laid out again: the same
+            if (c.section < m_groupHeaders[c.level].size()) {
+                if (placeGroupSection(*m_groupHeaders[c.level][c.section], c.level, c.row))
+                    ++c.section;
+                return;
+            }
+            ++c.level;
+            c.section = 0;
+            return;
+        case FormatStage::AddRow:
+            for (Tallies &group : m_groupTallies)
+                addRow(group, c.row);
+            c = {FormatStage::Detail, c.row, 0, 0, c.changed};
+            return;
+        case FormatStage::Detail:
+            if (c.section < m_details.size()) {
+                if (place(build(*m_details[c.section], c.row, m_reportTallies)))
+                    ++c.section;
+                return;
+            }
+            enterRow(c.row + 1);
+            return;
+        case FormatStage::EndFooters:
+            if (c.level < 0) {
+                c = {FormatStage::ReportFooter, n - 1, 0, 0, 0};
+                return;
+            }
+            if (c.section < m_groupFooters[c.level].size()) {
+                if (placeGroupSection(*m_groupFooters[c.level][c.section], c.level, n - 1))
+                    ++c.section;
+                return;
+            }
+            --c.level;
+            c.section = 0;
+            return;
+        case FormatStage::ReportFooter:
+            if (c.section < m_reportFooters.size()) {
+                if (place(build(*m_reportFooters[c.section], n - 1, m_reportTallies)))
+                    ++c.section;
+                return;
+            }
+            c = {FormatStage::Finish, 0, 0, 0, 0};
+            return;
+        case FormatStage::Finish:
+            finishPage();
+            c = {FormatStage::Done, 0, 0, 0, 0};
+            return;
+        case FormatStage::Done:
+            return;
+        }
     }
 
     QVariant valueAt(int row, const QString &column) const
@@ -371,24 +561,35 @@ private:
     }
 
     // The band's items move onto the page: a register holds hundreds of thousands of them,
-    // and copying each (font, names, text) again costs more than laying it out.
+    // and copying each (font, names, text) again costs more than laying it out. A count of
+    // the pages keeps none of them.
     void put(Band &&band)
     {
-        Page &page = m_doc.pages.last();
-        for (PlacedItem &item : band.items) {
-            item.rect.translate(0, m_y);
-            item.line.translate(0, m_y);
-            page.items.append(std::move(item));
+        if (m_keep) {
+            Page &page = m_doc.pages.last();
+            for (PlacedItem &item : band.items) {
+                item.rect.translate(0, m_y);
+                item.line.translate(0, m_y);
+                page.items.append(std::move(item));
+            }
         }
         m_y += band.height;
     }
 
-    void place(Band &&band, double keepWith = 0)
+    // False when the band begins the next page of a page laid out again: it is not placed.
+    bool place(Band &&band, double keepWith = 0)
     {
         const bool breakNow = band.section->newPageBefore || m_breakPending;
-        m_breakPending = false;
-        if (m_pageHasBody && (breakNow || m_y + band.height + keepWith > m_bodyBottom + Epsilon))
+        if (m_pageHasBody && (breakNow || m_y + band.height + keepWith > m_bodyBottom + Epsilon)) {
+            if (m_replay) {
+                finishPage();
+                m_stop = true;
+                return false;
+            }
+            m_breakPending = false;
             newPage(band.row);
+        }
+        m_breakPending = false;
         const int row = band.row;
         const bool breakAfter = band.section->newPageAfter;
         put(std::move(band));
@@ -396,28 +597,38 @@ private:
         m_lastRow = row;
         if (breakAfter)
             m_breakPending = true;
+        return true;
     }
 
     void placePageHeaders(int row)
     {
-        for (const Section *s : sectionsOf(SectionKind::PageHeader))
+        for (const Section *s : m_pageHeaders)
             put(build(*s, row, m_reportTallies));
     }
 
     void finishPage()
     {
         m_y = m_page.height() - m_margins.bottom() - m_footerHeight;
-        for (const Section *s : sectionsOf(SectionKind::PageFooter)) {
+        for (const Section *s : m_pageFooters) {
             Band band = build(*s, m_lastRow, m_reportTallies);
             band.height = s->height; // the footer's room is fixed
             put(std::move(band));
         }
     }
 
+    // The band that does not fit begins a new page: what the page starts from is noted, so
+    // that the page can be laid out again alone.
     void newPage(int row)
     {
         finishPage();
-        m_doc.pages.append(Page());
+        PageStart start;
+        start.cursor = m_cursor;
+        start.headerRow = row;
+        start.lastRow = m_lastRow;
+        start.groupTallies = m_groupTallies;
+        m_starts.append(start);
+        if (m_keep)
+            m_doc.pages.append(Page());
         m_y = m_margins.top();
         m_pageHasBody = false;
         placePageHeaders(row);
@@ -440,6 +651,16 @@ private:
     Tallies m_reportTallies;
     QVector<Tallies> m_groupTallies; // of the groups open at the row being laid out
     Document m_doc;
+    int m_levels = 0;
+    QList<const Section *> m_reportHeaders, m_pageHeaders, m_details, m_reportFooters,
+        m_pageFooters;
+    QVector<QList<const Section *>> m_groupHeaders, m_groupFooters; // by level
+    QVector<double> m_keepWith;                                     // by level
+    FormatCursor m_cursor;
+    QList<PageStart> m_starts; // of every page begun
+    bool m_keep = true;        // the pages' items are kept (not only counted)
+    bool m_replay = false;     // one page is laid out again from its start
+    bool m_stop = false;       // that page is whole
 };
 
 } // namespace
@@ -476,7 +697,7 @@ bool Report::hasFormatHandler(const QString &sectionName) const
     return m_handlers.contains(sectionName.toLower());
 }
 
-Document Report::format() const
+void Report::checkColumns() const
 {
     for (const QString &column : m_layout.columnsUsed())
         if (!m_rows.hasField(column))
@@ -484,7 +705,118 @@ Document Report::format() const
                               QStringLiteral("The report layout \"%1\" names the column %2, which "
                                              "its table does not have.")
                                   .arg(m_layout.sourceName(), column));
+}
+
+Document Report::format() const
+{
+    checkColumns();
     return Formatter(m_layout, m_rows, m_handlers).run();
+}
+
+// The pages laid out again that are kept: those on screen and about.
+constexpr int PagedReportKept = 6;
+
+struct PagedReport::State
+{
+    explicit State(const Report &r)
+        : report(r), counting(report.m_layout, report.m_rows, report.m_handlers),
+          replaying(counting)
+    {
+        counting.start(false);
+        title = report.m_layout.sourceName();
+    }
+
+    Report report;
+    Formatter counting;  // goes through the rows once, noting where each page starts
+    Formatter replaying; // lays one page out again
+    QString title;
+    QList<QPair<int, Page>> kept; // the latest first, their numbers not filled in
+};
+
+PagedReport::PagedReport(const Report &report)
+{
+    report.checkColumns();
+    d = std::make_unique<State>(report);
+}
+
+PagedReport::~PagedReport() = default;
+
+bool PagedReport::formatUntil(const QDeadlineTimer &deadline)
+{
+    return d->counting.advance(deadline);
+}
+
+bool PagedReport::formatPages(int pages, const QDeadlineTimer &deadline)
+{
+    // The page is whole once the one after it has begun.
+    if (pageCount() < pages)
+        d->counting.advance(deadline, pages + 1);
+    return d->counting.finished();
+}
+
+bool PagedReport::isFinished() const
+{
+    return d->counting.finished();
+}
+
+int PagedReport::pageCount() const
+{
+    // The page being counted is whole only once the next has begun or the report has ended.
+    const int begun = int(d->counting.starts().size());
+    return d->counting.finished() ? begun : begun - 1;
+}
+
+Page PagedReport::page(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return {};
+    Page page;
+    const auto it = std::find_if(d->kept.begin(), d->kept.end(),
+                                 [index](const auto &k) { return k.first == index; });
+    if (it != d->kept.end()) {
+        page = it->second;
+        if (it != d->kept.begin())
+            d->kept.move(it - d->kept.begin(), 0);
+    } else {
+        page = d->replaying.layOut(d->counting.starts().at(index));
+        d->kept.prepend({index, page});
+        while (d->kept.size() > PagedReportKept)
+            d->kept.removeLast();
+    }
+    numberPage(page, index,
+               isFinished() ? QString::number(pageCount())
+                            : QString::number(pageCount()) + QStringLiteral(" ..."));
+    return page;
+}
+
+QPageLayout PagedReport::pageLayout() const
+{
+    return d->report.m_layout.pageLayout();
+}
+
+QString PagedReport::title() const
+{
+    return d->title;
+}
+
+void PagedReport::setTitle(const QString &title)
+{
+    d->title = title;
+}
+
+Document PagedReport::document()
+{
+    formatUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    Document document;
+    document.pageLayout = pageLayout();
+    document.title = title();
+    const QString count = QString::number(pageCount());
+    for (int p = 0; p < pageCount(); ++p) {
+        Page page = d->replaying.layOut(d->counting.starts().at(p));
+        numberPage(page, p, count);
+        document.pages.append(std::move(page));
+    }
+    return document;
 }
 
 QString formatValue(const QVariant &value, const QString &format, bool blankWhenZero)

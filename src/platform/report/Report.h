@@ -4,8 +4,11 @@
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
+
+#include <memory>
 
 #include <functional>
 
@@ -59,13 +62,54 @@ public:
     void setFormatHandler(const QString &sectionName, FormatHandler handler);
     bool hasFormatHandler(const QString &sectionName) const;
 
-    // Throws ReportError 3265 when the layout names a column the rows lack.
+    // The whole document in one go. Throws ReportError 3265 when the layout names a column
+    // the rows lack.
     Document format() const;
 
 private:
+    friend class PagedReport;
+    void checkColumns() const;
+
     Layout m_layout;
     db::Recordset m_rows;
     QHash<QString, FormatHandler> m_handlers; // by lower-case section name
+};
+
+// A report formatted a slice at a time, on the thread that shows it: the pages are counted as
+// the rows go by, keeping for each only the small record it starts from, and a page asked for
+// is laid out again from its record (the last few asked for are kept laid out). So a long
+// report's first page shows at once, and what it holds is its rows and a record a page. The
+// pages are those the whole document in one go holds; the section hooks run again each time a
+// page is laid out again.
+class PagedReport
+{
+public:
+    // Throws ReportError 3265 when the layout names a column the rows lack.
+    explicit PagedReport(const Report &report);
+    ~PagedReport();
+    PagedReport(const PagedReport &) = delete;
+    PagedReport &operator=(const PagedReport &) = delete;
+
+    // Formats on until the deadline passes or the report has ended; true once it has.
+    bool formatUntil(const QDeadlineTimer &deadline);
+    // Formats on until `pages` pages are whole (or the report has ended, or the deadline passed).
+    bool formatPages(int pages, const QDeadlineTimer &deadline);
+    bool isFinished() const;
+    // The pages whole so far; all of them once the report has ended.
+    int pageCount() const;
+    // A whole page, counted from 0. Until the report has ended, its count of pages reads as
+    // the count so far and " ...".
+    Page page(int index);
+    QPageLayout pageLayout() const;
+    QString title() const;
+    void setTitle(const QString &title);
+    // The whole document: the rest formatted now and every page laid out (a short report, a
+    // print).
+    Document document();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 // The text of a value as a field shows it: numbers by a format such as "0.00" or

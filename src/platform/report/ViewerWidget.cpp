@@ -2,6 +2,7 @@
 
 #include "platform/core/AppFolder.h"
 #include "platform/report/frmPrinterChooser.h"
+#include "platform/report/PagesWork.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -40,11 +41,44 @@ QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip
 }
 } // namespace
 
+// The pages the preview shows: the document's, or the report's as far as it is formatted.
+class ViewerWidget::Pages : public PageSource
+{
+public:
+    explicit Pages(ViewerWidget *viewer) : m_viewer(viewer) {}
+    int pageCount() const override { return m_viewer->pagesReady(); }
+    QSizeF paperSizeMm() const override
+    {
+        return m_viewer->m_document.pageLayout.fullRect(QPageLayout::Millimeter).size();
+    }
+    void renderPage(QPainter &painter, int index, double dotsPerMm) override
+    {
+        if (!m_viewer->m_paged || m_viewer->m_whole) {
+            m_viewer->m_document.renderPage(painter, index, dotsPerMm);
+            return;
+        }
+        m_one.pageLayout = m_viewer->m_document.pageLayout;
+        m_one.pages = {m_viewer->m_paged->page(index)};
+        m_one.renderPage(painter, 0, dotsPerMm);
+        m_one.pages.clear();
+    }
+
+private:
+    ViewerWidget *m_viewer;
+    Document m_one;
+};
+
 ViewerWidget::ViewerWidget(QWidget *parent) : QWidget(parent)
 {
     // The pages are drawn from the document itself: showing them asks the print system nothing.
     m_preview = new PagesView(this);
-    m_preview->setDocument(&m_document);
+    m_pages = std::make_unique<Pages>(this);
+    m_preview->setSource(m_pages.get());
+    // A report is formatted a slice at a time from the event loop, the window answering.
+    m_slices = new QTimer(this);
+    m_slices->setSingleShot(true);
+    m_slices->setInterval(0);
+    connect(m_slices, &QTimer::timeout, this, &ViewerWidget::formatSlice);
     connect(m_preview, &PagesView::previewChanged, this, &ViewerWidget::updatePageLabel);
 
     m_print = toolButton(this, tr("Print"), tr("Print the report (Ctrl+P)"));
@@ -73,7 +107,7 @@ ViewerWidget::ViewerWidget(QWidget *parent) : QWidget(parent)
     auto *whole = toolButton(this, tr("Whole page"), tr("Show the whole page"));
     m_pageLabel = new QLabel(this);
 
-    connect(m_print, &QToolButton::clicked, this, &ViewerWidget::choosePrinterAndPrint);
+    connect(m_print, &QToolButton::clicked, this, &ViewerWidget::printWhenFormatted);
     connect(m_export, &QToolButton::clicked, this, &ViewerWidget::chooseFileAndExport);
     connect(first, &QToolButton::clicked, this, [this] { m_preview->setCurrentPage(1); });
     // Once the user moves about the report, its window's resizing no longer scrolls it.
@@ -113,11 +147,21 @@ ViewerWidget::ViewerWidget(QWidget *parent) : QWidget(parent)
     clear();
 }
 
-ViewerWidget::~ViewerWidget() = default;
+ViewerWidget::~ViewerWidget()
+{
+    // The work's box and file go before the pages they read.
+    delete m_work;
+    m_preview->setSource(nullptr);
+}
 
 void ViewerWidget::setDocument(const Document &document)
 {
+    if (m_work)
+        m_work->cancel();
+    m_slices->stop();
+    m_paged.reset();
     m_document = document;
+    m_whole = true;
     m_hasDocument = true;
     m_print->setEnabled(!m_document.isEmpty() && !m_asking);
     m_export->setEnabled(!m_document.isEmpty());
@@ -127,13 +171,93 @@ void ViewerWidget::setDocument(const Document &document)
     updatePageLabel();
 }
 
+void ViewerWidget::setReport(const Report &report, const QString &title)
+{
+    if (m_work)
+        m_work->cancel();
+    m_slices->stop();
+    auto paged = std::make_unique<PagedReport>(report); // a layout its rows do not fit throws
+    if (!title.isEmpty())
+        paged->setTitle(title);
+    m_paged = std::move(paged);
+    m_document = Document();
+    m_document.pageLayout = m_paged->pageLayout();
+    m_document.title = m_paged->title();
+    m_whole = false;
+    m_hasDocument = true;
+    // The first page whole at once, then as much as a slice formats: a short report is done.
+    const QDeadlineTimer slice(SlicedWork::SliceMs);
+    m_paged->formatPages(1, QDeadlineTimer(QDeadlineTimer::Forever));
+    m_paged->formatUntil(slice);
+    m_print->setEnabled(pagesReady() > 0 && !m_asking);
+    m_export->setEnabled(pagesReady() > 0);
+    m_preview->updatePreview();
+    m_preview->setCurrentPage(1);
+    showTopOfPage();
+    updatePageLabel();
+    if (isFormatting())
+        m_slices->start();
+}
+
 void ViewerWidget::clear()
 {
+    if (m_work)
+        m_work->cancel();
+    m_slices->stop();
+    m_paged.reset();
     m_document = Document();
+    m_whole = false;
     m_hasDocument = false;
     m_print->setEnabled(false);
     m_export->setEnabled(false);
     m_preview->updatePreview();
+    updatePageLabel();
+}
+
+const Document &ViewerWidget::document() const
+{
+    ensureWholeDocument();
+    return m_document;
+}
+
+void ViewerWidget::ensureWholeDocument() const
+{
+    if (m_whole || !m_paged)
+        return;
+    m_document = m_paged->document();
+    m_whole = true;
+}
+
+bool ViewerWidget::isFormatting() const
+{
+    return m_paged && !m_paged->isFinished();
+}
+
+int ViewerWidget::pagesReady() const
+{
+    return m_paged && !m_whole ? m_paged->pageCount() : m_document.pageCount();
+}
+
+Page ViewerWidget::pageAt(int index) const
+{
+    return m_paged && !m_whole ? m_paged->page(index) : m_document.pages.value(index);
+}
+
+QString ViewerWidget::titleShown() const
+{
+    return m_document.title;
+}
+
+void ViewerWidget::formatSlice()
+{
+    if (!m_paged)
+        return;
+    m_paged->formatUntil(QDeadlineTimer(SlicedWork::SliceMs));
+    m_preview->addPages();
+    if (m_paged->isFinished())
+        m_preview->repaintPages(); // the count of pages filled in
+    else
+        m_slices->start();
     updatePageLabel();
 }
 
@@ -205,26 +329,130 @@ int ViewerWidget::currentPage() const
 PrintNotice ViewerWidget::notice() const
 {
     // The report as the clerk knows it: its title, or its layout file's name without ".rpt".
-    const QString name = QFileInfo(m_document.title).completeBaseName();
+    const QString name = QFileInfo(titleShown()).completeBaseName();
     return {name.isEmpty() ? tr("report") : tr("report \"%1\"").arg(name), false,
             tr("Print it again from the preview, on this printer once it is ready or on another.")};
 }
 
 PrintOutcome ViewerWidget::printTo(QPrinter &printer, const QString &chosenName)
 {
+    ensureWholeDocument();
     return printDocument(m_document, notice(), printer, chosenName, this);
 }
 
 bool ViewerWidget::exportTo(const QString &path) const
 {
-    return m_document.exportPdf(path);
+    if (!m_paged || m_whole)
+        return m_document.exportPdf(path);
+    // A page at a time: the whole document is never held.
+    m_paged->formatUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    PdfPagesFile file;
+    if (!file.open(path, m_document.pageLayout, titleShown()))
+        return false;
+    for (int p = 0; p < m_paged->pageCount(); ++p)
+        file.writePage(m_paged->page(p));
+    return file.finish();
+}
+
+void ViewerWidget::exportInSlices(const QString &path)
+{
+    if (m_work || pagesReady() == 0)
+        return;
+    const auto tellNotWritten = [this, path] {
+        ui::message(tr("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(path)),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    };
+    auto file = std::make_shared<PdfPagesFile>();
+    if (!file->open(path, m_document.pageLayout, titleShown())) {
+        tellNotWritten();
+        return;
+    }
+    // The count of pages each page shows is known once the report is formatted to its end:
+    // the pages are written after.
+    auto written = std::make_shared<int>(0);
+    const auto slice = [this, file, written](const QDeadlineTimer &deadline) {
+        while (!deadline.hasExpired()) {
+            if (isFormatting())
+                m_paged->formatUntil(deadline);
+            else if (*written < pagesReady())
+                file->writePage(pageAt((*written)++));
+            else
+                return true;
+        }
+        return false;
+    };
+    const auto stand = [this, written]() -> SlicedWork::Stand {
+        if (isFormatting())
+            return {tr("Formatting the report: page %1 ...").arg(pagesReady()), 0, 0};
+        return {tr("Exporting page %1 of %2").arg(*written + 1).arg(pagesReady()), *written,
+                pagesReady()};
+    };
+    m_work = new SlicedWork(this, slice, stand);
+    connect(m_work, &SlicedWork::finished, this, [this, file, tellNotWritten](bool done) {
+        m_work->deleteLater();
+        m_work = nullptr;
+        if (!done) {
+            file->cancel(); // no file is left
+            return;
+        }
+        if (!file->finish())
+            tellNotWritten();
+    });
+    m_work->start();
+}
+
+void ViewerWidget::printWhenFormatted()
+{
+    if (m_work || m_asking || pagesReady() == 0)
+        return;
+    if (!m_paged || m_whole) {
+        choosePrinterAndPrint();
+        return;
+    }
+    // The printer is given the whole document: the report is formatted to its end and its
+    // pages laid out a slice at a time first, the window answering, with Cancel.
+    auto whole = std::make_shared<Document>();
+    whole->pageLayout = m_document.pageLayout;
+    whole->title = titleShown();
+    const auto slice = [this, whole](const QDeadlineTimer &deadline) {
+        while (!deadline.hasExpired()) {
+            if (isFormatting())
+                m_paged->formatUntil(deadline);
+            else if (whole->pageCount() < pagesReady())
+                whole->pages.append(pageAt(whole->pageCount()));
+            else
+                return true;
+        }
+        return false;
+    };
+    const auto stand = [this, whole]() -> SlicedWork::Stand {
+        if (isFormatting())
+            return {tr("Formatting the report: page %1 ...").arg(pagesReady()), 0, 0};
+        return {tr("Preparing page %1 of %2 for the printer")
+                    .arg(whole->pageCount() + 1)
+                    .arg(pagesReady()),
+                whole->pageCount(), pagesReady()};
+    };
+    m_work = new SlicedWork(this, slice, stand);
+    connect(m_work, &SlicedWork::finished, this, [this, whole](bool done) {
+        m_work->deleteLater();
+        m_work = nullptr;
+        if (!done)
+            return;
+        m_document = std::move(*whole);
+        m_whole = true;
+        choosePrinterAndPrint();
+    });
+    m_work->start();
 }
 
 void ViewerWidget::updatePageLabel()
 {
     const int count = m_hasDocument ? m_preview->pageCount() : 0;
-    m_pageLabel->setText(count > 0 ? tr("Page %1 of %2").arg(m_preview->currentPage()).arg(count)
-                                   : QString());
+    m_pageLabel->setText(count == 0 ? QString()
+                         : isFormatting()
+                             ? tr("Page %1 of %2 ...").arg(m_preview->currentPage()).arg(count)
+                             : tr("Page %1 of %2").arg(m_preview->currentPage()).arg(count));
 }
 
 void ViewerWidget::holdWhileAsking()
@@ -296,9 +524,9 @@ void ViewerWidget::openPrintDialog(const PrintersOffered &offered)
 
 void ViewerWidget::chooseFileAndExport()
 {
-    if (m_document.isEmpty())
+    if (pagesReady() == 0 || m_work)
         return;
-    const QString name = QFileInfo(m_document.title).completeBaseName();
+    const QString name = QFileInfo(titleShown()).completeBaseName();
     const QString start = platform::appPath(QStringLiteral("PDFs/") +
                                             (name.isEmpty() ? QStringLiteral("Report") : name) +
                                             QStringLiteral(".pdf"));
@@ -307,9 +535,7 @@ void ViewerWidget::chooseFileAndExport()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    if (!exportTo(path))
-        ui::message(tr("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(path)),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    exportInSlices(path);
 }
 
 } // namespace report

@@ -1,0 +1,218 @@
+// A long report in the preview, at 10,000 and 100,000 orders of history (support/HistoryCompany.h):
+// the year's order register and the order list of the year, each opened by its window's Print
+// as a clerk clicks it, beside the bare read of the rows it stands on. Reported:
+//
+//   first page ms      from the click to the first page painted in the preview
+//   all pages ms       from the click to the last page formatted
+//   longest gap ms     the longest a timer of 10 ms on the program's thread went without a tick,
+//                      from the click to the last page
+//   gap formatting ms  the same from the first page shown to the last page formatted
+//   cancel ms          from Cancel clicked on an export under way to its end (no file left)
+//   heap first page MB heap in use once the first page shows (the report's rows, read back
+//                      from its staging table), above that before the click
+//   heap open MB       heap in use while the preview is open, all pages formatted, above that
+//                      before the click (mallinfo2 after malloc_trim)
+//   heap kept MB       the same once the preview is closed
+//   floor ms           the bare indexed read of the report's rows
+//   search ms          the window's own search before the click (not in the figures above)
+//
+// The companies are made once and kept; point LORVANE_BENCH_CACHE at a folder of your own.
+// Choose sizes with --benchmark_filter, e.g. "orders:10000$".
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "platform/report/PagesWork.h"
+#include "platform/report/ViewerWidget.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "reports/frmOrderList.h"
+#include "reports/frmOrderRegister.h"
+#include "support/HistoryCompany.h"
+#include "support/WidgetBenchMain.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+namespace {
+
+const QDate YearFrom(2024, 4, 1);
+const QDate YearTo(2025, 3, 31);
+
+HistoryCompany &companyOf(int orders)
+{
+    static std::unique_ptr<HistoryCompany> company;
+    static int open = 0;
+    if (open != orders) {
+        company.reset();
+        company = std::make_unique<HistoryCompany>(orders);
+        data::OpenCompanyListDatabase();
+        data::CurrentUserPosition = QStringLiteral("Clerk");
+        open = orders;
+    }
+    return *company;
+}
+
+double heapInUseMb()
+{
+    malloc_trim(0);
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+class PreviewTicks
+{
+public:
+    PreviewTicks()
+    {
+        m_since.start();
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        m_timer.start();
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+void runEventsUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The window's Print clicked, the preview followed to its last page, an export cancelled part
+// way, and the preview closed.
+void measurePreview(benchmark::State &state, const std::function<void()> &clickPrint)
+{
+    const double before = heapInUseMb();
+    double firstPage = 0, allPages = 0, gap = 0, cancel = 0, open = 0, kept = 0, pages = 0;
+    double atFirstPage = 0, gapAfterFirst = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        PreviewTicks ticks;
+        clock.start();
+        clickPrint();
+        QWidget *window = ui::openSingleWindow(QStringLiteral("frmCRViewer"));
+        auto *viewer = window ? window->findChild<report::ViewerWidget *>() : nullptr;
+        if (!viewer) {
+            state.SkipWithError("no preview");
+            return;
+        }
+        viewer->preview()->view()->viewport()->repaint();
+        firstPage = double(clock.elapsed());
+        atFirstPage = heapInUseMb() - before;
+        gap = double(ticks.longestMs());
+        PreviewTicks formatting;
+        runEventsUntil([viewer] { return !viewer->isFormatting(); });
+        allPages = double(clock.elapsed());
+        gap = std::max(gap, double(ticks.longestMs()));
+        gapAfterFirst = double(formatting.longestMs());
+        pages = viewer->pageCount();
+        open = heapInUseMb() - before;
+
+        const QString pdf = QDir::temp().filePath(QStringLiteral("lorvane-bench-preview.pdf"));
+        viewer->exportInSlices(pdf);
+        runEventsUntil([viewer] {
+            return !viewer->work() || (viewer->work()->box() && viewer->work()->box()->isVisible());
+        });
+        if (viewer->work()) {
+            QElapsedTimer stopping;
+            stopping.start();
+            auto *button =
+                viewer->work()->box()->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+            QTimer::singleShot(0, button, &QPushButton::click);
+            runEventsUntil([viewer] { return !viewer->work(); });
+            cancel = double(stopping.elapsed());
+        }
+        if (QFile::exists(pdf))
+            state.SkipWithError("a cancelled export left its file");
+
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        kept = heapInUseMb() - before;
+    }
+    state.counters["first page ms"] = firstPage;
+    state.counters["all pages ms"] = allPages;
+    state.counters["longest gap ms"] = gap;
+    state.counters["gap formatting ms"] = gapAfterFirst;
+    state.counters["cancel ms"] = cancel;
+    state.counters["heap first page MB"] = atFirstPage;
+    state.counters["heap open MB"] = open;
+    state.counters["heap kept MB"] = kept;
+    state.counters["pages"] = pages;
+}
+
+double floorMs(const QString &sql)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int rows = 0;
+    data::CompanyDb().forEachRow(sql, {YearFrom, YearTo.addDays(1)},
+                                 [&rows](const db::RowView &) { ++rows; });
+    benchmark::DoNotOptimize(rows);
+    return double(clock.elapsed());
+}
+
+void BM_OrderRegisterPreview(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    frmOrderRegister w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    QElapsedTimer search;
+    search.start();
+    w.DoSearch();
+    state.counters["search ms"] = double(search.elapsed());
+    state.counters["floor ms"] =
+        floorMs(QStringLiteral("SELECT VoucherID, ItemName, Qty, Subtotal FROM [Transaction] "
+                               "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
+    measurePreview(state, [&w] { w.cmdPrint_Click(); });
+    ui::setResponder({});
+}
+
+void BM_OrderListPreview(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    frmOrderList w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    w.chkEnableFastSearch->setChecked(false);
+    QElapsedTimer search;
+    search.start();
+    w.SearchOrders();
+    state.counters["search ms"] = double(search.elapsed());
+    state.counters["floor ms"] =
+        floorMs(QStringLiteral("SELECT VoucherID, VchNo, AccountID, NetAmount FROM Voucher "
+                               "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
+    measurePreview(state, [&w] { w.cmdPrint_Click(); });
+    ui::setResponder({});
+}
+
+void previewSizes(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("orders")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_OrderRegisterPreview)->Apply(previewSizes);
+BENCHMARK(BM_OrderListPreview)->Apply(previewSizes);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}
