@@ -10,6 +10,8 @@
 //   quick receipt: bills           the customer's bills and the money paid on each, read bare
 //   quick receipt: stored opened   the receipt's rows by its key and its day's receipts, bare
 //   quick receipt: Save            a bare transaction rewriting the saved receipt's row
+//   quick receipt: customers       a stored receipt opened after another counter changed 1, 20,
+//   changed                        40 or 200 customers (warm): the whole list read bare
 //   combined receipt: open         the customers' list, the remarks and the long narrations
 //                                  read bare
 //   combined receipt: numbers      one voucher read by its key (the voucher number, the first
@@ -235,6 +237,53 @@ void BM_QuickReceiptStoredAfterCustomerChanged(benchmark::State &state)
         });
     if (w && w->voucherId != receipt)
         state.SkipWithError("the receipt did not open");
+}
+
+// The same receipt opened after another counter changed `changed` customers in one go (renamed,
+// each moving elsewhere in the list, and a new mobile number): the window brings its kept
+// customers up to date. The floor is the whole list read bare, as the window read it at its
+// opening, and the receipt's number.
+void BM_QuickReceiptStoredAfterCustomersChanged(benchmark::State &state)
+{
+    ownCompany(state);
+    const int changed = int(state.range(2));
+    const qint64 receipt = lastDaysStoredReceipt();
+    const QVector<qint64> listed = data::CompanyDb().queryIds(
+        QStringLiteral("SELECT AccountID FROM Account WHERE AccountName IS NOT NULL ORDER BY "
+                       "AccountID"));
+    if (listed.size() < changed) {
+        state.SkipWithError("too few customers");
+        return;
+    }
+    std::unique_ptr<frmQuickPayment> w;
+    int round = 0;
+    timeWait(
+        state, "quick stored opened, customers changed", [&] { w->ModifyFields(receipt); },
+        [&] {
+            readCustomers(data::CompanyDb());
+            readOneVoucher(data::CompanyDb(), receipt);
+        },
+        [&] {
+            openQuickReceiptsDay(state, w);
+            const std::shared_ptr<db::Database> counter = data::CompanyDb().openAnother();
+            db::Transaction tx(*counter);
+            ++round;
+            for (int i = 0; i < changed; ++i) {
+                const qint64 customer = listed[qsizetype(i) * listed.size() / changed];
+                counter->execute(
+                    QStringLiteral("UPDATE Account SET AccountName = ?, Mobile1 = ? WHERE "
+                                   "AccountID = ?"),
+                    {QStringLiteral("%1 CUSTOMER %2")
+                         .arg(QChar(u'A' + (round * 7 + i) % 26))
+                         .arg(customer),
+                     QStringLiteral("97%1").arg(round * 1000 + i, 8, 10, QLatin1Char('0')),
+                     customer});
+            }
+            tx.commit();
+        });
+    if (w && w->voucherId != receipt)
+        state.SkipWithError("the receipt did not open");
+    state.counters["customers"] = double(listed.size());
 }
 
 void BM_QuickReceiptSave(benchmark::State &state)
@@ -591,6 +640,10 @@ void registerCounterWaits()
         for (const int step : {0, 1, 2, 3})
             registerWait(orders, "BM_CombinedReceiptMove", BM_CombinedReceiptMove, 3, 20, {"step"},
                          {step});
+        // Warm only: a start reads every customer again.
+        for (const int changed : {1, 20, 40, 200})
+            registerWait(orders, "BM_QuickReceiptStoredAfterCustomersChanged",
+                         BM_QuickReceiptStoredAfterCustomersChanged, 0, 20, {"changed"}, {changed});
         registerWait(orders, "BM_QuickReceiptOpenRemarks", BM_QuickReceiptOpenRemarks, 5, 0);
         registerWait(orders, "BM_CombinedReceiptOpenRemarks", BM_CombinedReceiptOpenRemarks, 5, 0);
     }

@@ -2,13 +2,18 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
+#include "platform/db/Rows.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace receipts {
 
@@ -179,6 +184,20 @@ QPair<int, int> appendReceiptAccountText(const db::RowView &row, int column, QBy
     return {at, int(texts.size()) - at};
 }
 
+// A customer's row of the list from a row of AccountID, AccountName, City, Mobile1 (a listed
+// one: its name not Null), its texts appended to `texts`.
+ReceiptAccounts::Row receiptAccountRow(const db::RowView &row, QByteArray &texts)
+{
+    ReceiptAccounts::Row r;
+    const db::Value id = row.value(0);
+    r.accountId = id.type == db::Value::Type::Integer ? id.integer : id.toVariant().toLongLong();
+    r.nameType = row.type(1);
+    std::tie(r.name, r.nameLength) = appendReceiptAccountText(row, 1, texts);
+    std::tie(r.city, r.cityLength) = appendReceiptAccountText(row, 2, texts);
+    std::tie(r.mobile, r.mobileLength) = appendReceiptAccountText(row, 3, texts);
+    return r;
+}
+
 } // namespace
 
 ReceiptAccounts receiptAccounts(db::Database &database)
@@ -188,16 +207,8 @@ ReceiptAccounts receiptAccounts(db::Database &database)
         QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM Account ORDER BY "
                        "AccountName, AccountID"),
         {}, [&](const db::RowView &row) {
-            if (row.type(1) == db::Value::Type::Null)
-                return;
-            ReceiptAccounts::Row r;
-            const db::Value id = row.value(0);
-            r.accountId =
-                id.type == db::Value::Type::Integer ? id.integer : id.toVariant().toLongLong();
-            std::tie(r.name, r.nameLength) = appendReceiptAccountText(row, 1, accounts.texts);
-            std::tie(r.city, r.cityLength) = appendReceiptAccountText(row, 2, accounts.texts);
-            std::tie(r.mobile, r.mobileLength) = appendReceiptAccountText(row, 3, accounts.texts);
-            accounts.rows.append(r);
+            if (row.type(1) != db::Value::Type::Null)
+                accounts.rows.append(receiptAccountRow(row, accounts.texts));
         });
     return accounts;
 }
@@ -208,64 +219,159 @@ qint64 receiptAccountsChanges(db::Database &database)
         .toLongLong();
 }
 
+namespace {
+
+// Whether the list's order of names (ORDER BY AccountName, under the column's own collation) is
+// the order of their UTF-8 bytes, in which the kept list is compared in memory: a column of the
+// binary collation in a file of UTF-8 texts. A file whose column was declared with another
+// collation, or whose texts are UTF-16 (which the binary collation compares as such), orders
+// names otherwise.
+bool receiptNamesOrderByBytes(db::Database &database)
+{
+    const char *collation = nullptr;
+    if (sqlite3_table_column_metadata(database.handle(), "main", "Account", "AccountName", nullptr,
+                                      &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        !collation || qstricmp(collation, "BINARY") != 0)
+        return false;
+    return database.scalar(QStringLiteral("PRAGMA encoding")).toString() == QLatin1String("UTF-8");
+}
+
+// The rank of a name's type in the engine's order of one column's values: numbers, then texts,
+// then blobs (Null names are not listed).
+int receiptNameRank(db::Value::Type type)
+{
+    switch (type) {
+    case db::Value::Type::Null:
+        return 0;
+    case db::Value::Type::Integer:
+    case db::Value::Type::Real:
+        return 1;
+    case db::Value::Type::Text:
+        return 2;
+    case db::Value::Type::Blob:
+        return 3;
+    }
+    return 0;
+}
+
+// Whether `a` comes before `b` in the list's order (AccountName, AccountID), their texts in
+// `texts`, as the engine orders them and db::Value compares: by the name's type, texts byte by
+// byte and the shorter of two that agree first (an empty name before every other text), then
+// by key. Of two names of one type other than text, only the keys are compared: the list never
+// compares those (a changed name of another type is read with the whole list).
+bool receiptAccountBefore(const ReceiptAccounts::Row &a, const ReceiptAccounts::Row &b,
+                          const QByteArray &texts)
+{
+    const int ra = receiptNameRank(a.nameType), rb = receiptNameRank(b.nameType);
+    if (ra != rb)
+        return ra < rb;
+    if (a.nameType == db::Value::Type::Text) {
+        const int n = std::min(a.nameLength, b.nameLength);
+        const int c =
+            n ? std::memcmp(texts.constData() + a.name, texts.constData() + b.name, size_t(n)) : 0;
+        if (c != 0)
+            return c < 0;
+        if (a.nameLength != b.nameLength)
+            return a.nameLength < b.nameLength;
+    }
+    return a.accountId < b.accountId;
+}
+
+// The list's texts written afresh with only its rows' own, once those of customers changed since
+// make up most of them.
+void compactReceiptAccountTexts(ReceiptAccounts &accounts)
+{
+    qsizetype used = 0;
+    for (const ReceiptAccounts::Row &r : std::as_const(accounts.rows))
+        used += r.nameLength + r.cityLength + r.mobileLength;
+    if (accounts.texts.size() <= 2 * used + 1024)
+        return;
+    QByteArray texts;
+    texts.reserve(used);
+    const auto move = [&](int &at, int length) {
+        const int from = at;
+        at = int(texts.size());
+        texts.append(accounts.texts.constData() + from, length);
+    };
+    for (ReceiptAccounts::Row &r : accounts.rows) {
+        move(r.name, r.nameLength);
+        move(r.city, r.cityLength);
+        move(r.mobile, r.mobileLength);
+    }
+    accounts.texts = std::move(texts);
+}
+
+} // namespace
+
 std::optional<ReceiptAccounts> receiptAccountsSince(db::Database &database,
                                                     const ReceiptAccounts &kept, qint64 keptChanges,
                                                     qint64 &changes)
 {
-    // Past this many customers changed, placing each (a count along the names' index) costs
-    // more than reading every customer.
-    constexpr int mostChanged = 32;
-    // One statement, so one state of the file: the count of changes, how many of those since
-    // the kept list the file still tells, and each customer they touched as it stands now (none
-    // where it went), with the place the list's order gives it among the customers listed.
+    // One statement, so one state of the file: the count of changes with how many of those since
+    // the kept list the file still tells, and a row for each customer they touched (a key before
+    // and after a change of key).
     qint64 now = -1, told = -1;
-    bool tooMany = false;
-    QSet<qint64> changed;
-    QVector<QPair<qint64, ReceiptAccounts::Row>> placed;
+    QVector<qint64> keys;
+    database.forEachRow(
+        QStringLiteral("SELECT l.Changes, (SELECT count(DISTINCT c.Changes) FROM "
+                       "ListChangedAccounts c WHERE c.Changes > ?1 AND c.Changes <= l.Changes), "
+                       "NULL FROM ListChanges l WHERE l.List = 'Account' UNION ALL SELECT NULL, "
+                       "NULL, AccountID FROM (SELECT DISTINCT AccountID FROM ListChangedAccounts "
+                       "WHERE Changes > ?1)"),
+        {keptChanges}, [&](const db::RowView &row) {
+            if (row.type(0) != db::Value::Type::Null) {
+                now = row.value(0).toVariant().toLongLong();
+                told = row.value(1).toVariant().toLongLong();
+            } else {
+                keys.append(row.value(2).toVariant().toLongLong());
+            }
+        });
+    if (now < 0 || told != now - keptChanges)
+        return std::nullopt;
     ReceiptAccounts merged;
     merged.texts = kept.texts;
-    database.forEachRow(
-        QStringLiteral(
-            "SELECT l.Changes, (SELECT count(DISTINCT c.Changes) FROM ListChangedAccounts c "
-            "WHERE c.Changes > ?1 AND c.Changes <= l.Changes), x.AccountID, a.AccountID, "
-            "a.AccountName, a.City, a.Mobile1, CASE WHEN a.AccountName IS NOT NULL THEN (SELECT "
-            "count(*) FROM Account b WHERE b.AccountName IS NOT NULL AND (b.AccountName, "
-            "b.AccountID) < (a.AccountName, a.AccountID)) END FROM ListChanges l LEFT JOIN "
-            "(SELECT DISTINCT AccountID FROM ListChangedAccounts WHERE Changes > ?1 LIMIT ?2) x "
-            "ON 1 LEFT JOIN Account a ON a.AccountID = x.AccountID WHERE l.List = 'Account'"),
-        {keptChanges, mostChanged + 1}, [&](const db::RowView &row) {
-            now = row.value(0).toVariant().toLongLong();
-            told = row.value(1).toVariant().toLongLong();
-            if (row.type(2) == db::Value::Type::Null)
-                return;
-            if (changed.size() >= mostChanged) {
-                tooMany = true;
-                return;
-            }
-            changed.insert(row.value(2).toVariant().toLongLong());
-            if (row.type(4) == db::Value::Type::Null)
-                return; // gone, or without a name: not listed
-            ReceiptAccounts::Row r;
-            r.accountId = row.value(3).toVariant().toLongLong();
-            std::tie(r.name, r.nameLength) = appendReceiptAccountText(row, 4, merged.texts);
-            std::tie(r.city, r.cityLength) = appendReceiptAccountText(row, 5, merged.texts);
-            std::tie(r.mobile, r.mobileLength) = appendReceiptAccountText(row, 6, merged.texts);
-            placed.append({row.value(7).toVariant().toLongLong(), r});
-        });
-    if (now < 0 || tooMany || told != now - keptChanges)
-        return std::nullopt;
-    merged.rows.reserve(kept.rows.size() + placed.size());
-    for (const ReceiptAccounts::Row &r : kept.rows)
-        if (!changed.contains(r.accountId))
-            merged.rows.append(r);
-    // Each at its place in the whole list, the earlier first: those before it are in place.
-    std::sort(placed.begin(), placed.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[at, r] : placed) {
-        if (at < 0 || at > merged.rows.size())
+    QVector<ReceiptAccounts::Row> placed;
+    if (!keys.isEmpty()) {
+        if (!receiptNamesOrderByBytes(database))
             return std::nullopt;
-        merged.rows.insert(at, r);
+        // Each changed customer as it stands now (none where it went or has no name). Read after
+        // the count: a customer changed again meanwhile is read as it is then, and read again
+        // at the next look, whose changes since `now` name it.
+        bool comparable = true;
+        db::queryByKeys(database, keys,
+                        QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM "
+                                       "Account WHERE AccountID IN (%1)"),
+                        [&](const db::RowView &row) {
+                            const db::Value::Type name = row.type(1);
+                            if (name == db::Value::Type::Null)
+                                return;
+                            if (name != db::Value::Type::Text)
+                                comparable = false;
+                            else
+                                placed.append(receiptAccountRow(row, merged.texts));
+                        });
+        if (!comparable)
+            return std::nullopt;
     }
+    std::sort(placed.begin(), placed.end(),
+              [&](const ReceiptAccounts::Row &a, const ReceiptAccounts::Row &b) {
+                  return receiptAccountBefore(a, b, merged.texts);
+              });
+    // The kept customers but the changed, in their order, and the changed among them where
+    // the order places them.
+    const QSet<qint64> changed(keys.cbegin(), keys.cend());
+    merged.rows.reserve(kept.rows.size() + placed.size());
+    auto next = placed.cbegin();
+    for (const ReceiptAccounts::Row &r : kept.rows) {
+        if (!changed.isEmpty() && changed.contains(r.accountId))
+            continue;
+        for (; next != placed.cend() && receiptAccountBefore(*next, r, merged.texts); ++next)
+            merged.rows.append(*next);
+        merged.rows.append(r);
+    }
+    for (; next != placed.cend(); ++next)
+        merged.rows.append(*next);
+    compactReceiptAccountTexts(merged);
     changes = now;
     return merged;
 }

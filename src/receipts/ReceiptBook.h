@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowView.h"
 
 #include <QDate>
 #include <QString>
@@ -114,6 +115,10 @@ struct ReceiptAccounts
     struct Row
     {
         qint64 accountId = 0;
+        // How the name is stored: the list orders numbers first, then texts by their bytes
+        // (`name` holds a text's own bytes), then blobs. A number or blob stands in `name` as
+        // its text.
+        db::Value::Type nameType = db::Value::Type::Text;
         int name = 0, nameLength = 0;
         int city = 0, cityLength = 0;
         int mobile = 0, mobileLength = 0;
@@ -147,10 +152,11 @@ ReceiptAccounts receiptAccounts(db::Database &database);
 // window keeps its list while this stays. Read before the list, as remarkListChanges.
 qint64 receiptAccountsChanges(db::Database &database);
 // The customers `kept`, read when the count of changes was `keptChanges`, brought to what a new
-// reading of receiptAccounts would give by reading only the customers changed since, each put
-// where the engine's order places it; `changes` is set to the count they stand for. Nothing
-// where the file no longer tells every change since (the oldest are not kept) or more customers
-// changed than reading them all would cost: read them all then.
+// reading of receiptAccounts would give by reading only the customers changed since (by their
+// keys), each put in memory where the list's order places it; `changes` is set to the count they
+// stand for. Nothing where the file no longer tells every change since (the oldest are not kept)
+// or where a changed name cannot be placed as the engine orders it (a name stored as a number
+// or as bytes, a column of another collation, a file of UTF-16 texts): read them all then.
 std::optional<ReceiptAccounts> receiptAccountsSince(db::Database &database,
                                                     const ReceiptAccounts &kept, qint64 keptChanges,
                                                     qint64 &changes);
