@@ -416,10 +416,11 @@ TEST(PaperLines, LinesTooWideAreCutAtALetterAndNumbersSetSmaller)
         item.wrap = c.wrap;
         item.align = Qt::AlignRight | Qt::AlignTop;
         const double height = setTextLines(item, false, false);
-        if (c.lines > 0)
+        if (c.lines > 0) {
             ASSERT_EQ(item.lines.size(), c.lines);
-        else
+        } else {
             ASSERT_GT(item.lines.size(), 1);
+        }
         QString shown;
         for (const SetLine &line : std::as_const(item.lines)) {
             shown += line.text;
@@ -441,9 +442,29 @@ TEST(PaperLines, LinesTooWideAreCutAtALetterAndNumbersSetSmaller)
             EXPECT_TRUE(letters.isAtBoundary());
             const QChar next = c.text.at(shown.size());
             EXPECT_FALSE(next.isMark()) << "a vowel sign left behind";
+            EXPECT_FALSE(shown.back() == QChar(0x094D) && next.isLetter()) << "a conjunct broken";
         }
-        if (c.lines != 1)
+        if (c.lines != 1) {
             EXPECT_GT(height, 4.5);
+        }
+    }
+    // Cut at every width: always after a whole letter, never inside a conjunct.
+    const QString name = QStringLiteral("क्षत्रिय श्रीनिवास राघवन् वेङ्कटरामानुजम् कृष्णमूर्ति");
+    for (double width = 4; width < 40; width += 0.25) {
+        PlacedItem item;
+        item.text = name;
+        item.font = QFont(QStringLiteral("Arial"));
+        item.font.setPointSizeF(9);
+        item.rect = QRectF(0, 0, width, 4.5);
+        setTextLines(item, false, false);
+        ASSERT_EQ(item.lines.size(), 1);
+        const QString shown = item.lines[0].text;
+        ASSERT_TRUE(name.startsWith(shown)) << width;
+        if (shown.isEmpty() || shown.size() == name.size())
+            continue;
+        EXPECT_FALSE(name.at(shown.size()).isMark()) << width;
+        // A word may end on its vowel killer ("राघवन्"); a conjunct goes whole.
+        EXPECT_FALSE(shown.back() == QChar(0x094D) && name.at(shown.size()).isLetter()) << width;
     }
 }
 

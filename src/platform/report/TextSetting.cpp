@@ -7,7 +7,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace report {
 
@@ -30,18 +29,27 @@ const QImage &textSettingDevice()
     return image;
 }
 
-// The metrics of the last font asked for: a band asks for the same few fonts over and over.
+// The metrics of the fonts asked for lately: a band asks for the same few fonts over and over,
+// and making metrics for a font costs more than measuring a line with them.
 QFontMetricsF textSettingMetrics(const QFont &font, double pointSize)
 {
-    thread_local QFont lastFont;
-    thread_local double lastSize = -1;
-    thread_local std::optional<QFontMetricsF> last;
-    if (!last || lastSize != pointSize || !(lastFont == font)) {
-        last.emplace(paperFont(font, pointSize), &textSettingDevice());
-        lastFont = font;
-        lastSize = pointSize;
-    }
-    return *last;
+    struct Kept
+    {
+        QFont font;
+        double pointSize;
+        QFontMetricsF metrics;
+    };
+    // Kept to the program's end and never destroyed: fonts must not outlive the application
+    // object, which goes before a thread's own objects do.
+    thread_local QList<Kept> *const kept = new QList<Kept>;
+    for (const Kept &k : std::as_const(*kept))
+        if (k.pointSize == pointSize && k.font == font)
+            return k.metrics;
+    if (kept->size() >= 16)
+        kept->removeFirst();
+    kept->append(
+        {font, pointSize, QFontMetricsF(paperFont(font, pointSize), &textSettingDevice())});
+    return kept->last().metrics;
 }
 
 double textSettingWidth(const QFont &font, double pointSize, const QString &text)
@@ -49,13 +57,36 @@ double textSettingWidth(const QFont &font, double pointSize, const QString &text
     return text.isEmpty() ? 0 : textSettingMetrics(font, pointSize).horizontalAdvance(text);
 }
 
-// The ends of the text's letters as a reader sees them (grapheme clusters).
+// The vowel killers of the Indic scripts: a consonant after one joins the one before it.
+bool isTextSettingVirama(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x094D: // Devanagari
+    case 0x09CD: // Bengali
+    case 0x0A4D: // Gurmukhi
+    case 0x0ACD: // Gujarati
+    case 0x0B4D: // Oriya
+    case 0x0BCD: // Tamil
+    case 0x0C4D: // Telugu
+    case 0x0CCD: // Kannada
+    case 0x0D4D: // Malayalam
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The ends of the text's letters as a reader sees them: grapheme clusters (a vowel sign stays
+// with its consonant), a conjunct ("क्ष") whole.
 QList<int> textSettingLetterEnds(const QString &text)
 {
     QList<int> ends;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (at < text.size() && isTextSettingVirama(text.at(at - 1)) && text.at(at).isLetter())
+            continue;
         ends << int(at);
+    }
     return ends;
 }
 
@@ -109,7 +140,9 @@ void setOneLine(const QFont &font, double pointSize, const QString &text, double
     const QList<int> ends = textSettingLetterEnds(text);
     if (!amount) {
         const int fit = textSettingLettersThatFit(font, size, text, ends, 0, boxWidth);
-        const QString shown = fit > 0 ? text.left(ends[fit - 1]).trimmed() : QString();
+        QString shown = fit > 0 ? text.left(ends[fit - 1]) : QString();
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
         out.append({shown, size, textSettingWidth(font, size, shown), false});
         return;
     }
