@@ -197,7 +197,15 @@ bool readsAsNumber(const QString &text)
             "^\\s*[-+\\x{2212}]?\\s*\\(?\\s*(?:\\x{20B9}|Rs\\.?)?\\s*[-+\\x{2212}]?\\d[\\d,]*"
             "(?:\\.\\d+)?\\s*%?\\s*\\)?\\s*(?:Dr|Cr)?\\.?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    return !text.isEmpty() && number.match(text).hasMatch();
+    // Past eighteen digits a run of digits is no amount the program keeps (an older order's
+    // number of thousands of digits): it is cut as any text is.
+    constexpr int mostDigits = 18;
+    if (text.isEmpty() || text.size() > 4 * mostDigits)
+        return false;
+    int digits = 0;
+    for (const QChar c : text)
+        digits += c.isDigit();
+    return digits <= mostDigits && number.match(text).hasMatch();
 }
 
 double setTextLines(PlacedItem &item, bool canGrow, bool amount)

@@ -22,7 +22,8 @@ constexpr double SmallestAmountPoints = 5;
 QFont paperFont(const QFont &font, double pointSize);
 
 // Whether a text reads as a number: digits with their separators, a sign, brackets, a
-// percent or a "Dr"/"Cr" ("-1,23,456.50", "(12.00)", "18%", "250.00 Dr").
+// percent or a "Dr"/"Cr" ("-1,23,456.50", "(12.00)", "18%", "250.00 Dr"), of at most
+// eighteen digits.
 bool readsAsNumber(const QString &text);
 
 // Sets the item's text into item.lines and returns the height the lines need (mm). A line too
