@@ -415,7 +415,7 @@ TEST(PaperLines, LinesTooWideAreCutAtALetterAndNumbersSetSmaller)
         item.rect = QRectF(0, 0, c.width, 4.5);
         item.wrap = c.wrap;
         item.align = Qt::AlignRight | Qt::AlignTop;
-        const double height = setTextLines(item, false, false);
+        const double height = setTextLines(item, false);
         if (c.lines > 0) {
             ASSERT_EQ(item.lines.size(), c.lines);
         } else {
@@ -456,7 +456,7 @@ TEST(PaperLines, LinesTooWideAreCutAtALetterAndNumbersSetSmaller)
         item.font = QFont(QStringLiteral("Arial"));
         item.font.setPointSizeF(9);
         item.rect = QRectF(0, 0, width, 4.5);
-        setTextLines(item, false, false);
+        setTextLines(item, false);
         ASSERT_EQ(item.lines.size(), 1);
         const QString shown = item.lines[0].text;
         ASSERT_TRUE(name.startsWith(shown)) << width;

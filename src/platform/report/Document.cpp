@@ -64,7 +64,7 @@ void Document::renderPage(QPainter &painter, int index, double k) const
             QList<SetLine> setHere;
             if (item.lines.isEmpty()) {
                 PlacedItem copy = item;
-                setTextLines(copy, false, false);
+                setTextLines(copy, false);
                 setHere = copy.lines;
             }
             const QList<SetLine> &lines = item.lines.isEmpty() ? setHere : item.lines;

@@ -194,7 +194,7 @@ public:
                 if (item.text.contains(PageMark) || item.text.contains(PagesMark)) {
                     item.text.replace(PageMark, QString::number(p + 1));
                     item.text.replace(PagesMark, count);
-                    setTextLines(item, false, false);
+                    setTextLines(item, false);
                 }
         return m_doc;
     }
@@ -344,11 +344,13 @@ private:
             if (item.kind == ItemKind::Text || item.kind == ItemKind::Field) {
                 // The lines are decided here, once, for every device; a field whose value is a
                 // number is an amount, whatever its prefix says.
-                const bool amount = item.isField() && !p.text.isEmpty() &&
-                                    readsAsNumber(p.text.mid(item.prefix.size(),
-                                                             p.text.size() - item.prefix.size() -
-                                                                 item.suffix.size()));
-                const double height = setTextLines(p, item.canGrow, amount);
+                const QStringView value =
+                    item.isField() && !p.text.isEmpty()
+                        ? QStringView(p.text).mid(item.prefix.size(), p.text.size() -
+                                                                          item.prefix.size() -
+                                                                          item.suffix.size())
+                        : QStringView();
+                const double height = setTextLines(p, item.canGrow, value);
                 if (height > item.h + Epsilon) {
                     grown.append({int(band.items.size()), p.rect.height()});
                     p.rect.setHeight(height);

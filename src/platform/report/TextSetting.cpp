@@ -1,10 +1,12 @@
 #include "platform/report/TextSetting.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -29,32 +31,59 @@ const QImage &textSettingDevice()
     return image;
 }
 
-// The metrics of the fonts asked for lately: a band asks for the same few fonts over and over,
-// and making metrics for a font costs more than measuring a line with them.
-QFontMetricsF textSettingMetrics(const QFont &font, double pointSize)
+// A font at one size as the paper measures it, with the widths of the texts it measured
+// lately: a register measures the same few fonts over and over, and many of the same texts
+// (dates, amounts, names down a group).
+struct TextSettingFont
 {
-    struct Kept
+    QFont font;
+    double pointSize = 0;
+    QFontMetricsF metrics;
+    double ascent = 0, descent = 0, leading = 0;
+    QHash<QString, double> widths;
+
+    double width(const QString &text)
     {
-        QFont font;
-        double pointSize;
-        QFontMetricsF metrics;
-    };
+        if (text.isEmpty())
+            return 0;
+        const auto it = widths.constFind(text);
+        if (it != widths.constEnd())
+            return *it;
+        if (widths.size() >= 4096)
+            widths.clear();
+        const double w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+};
+
+TextSettingFont &textSettingFont(const QFont &font, double pointSize)
+{
     // Kept to the program's end and never destroyed: fonts must not outlive the application
     // object, which goes before a thread's own objects do.
-    thread_local QList<Kept> *const kept = new QList<Kept>;
-    for (const Kept &k : std::as_const(*kept))
-        if (k.pointSize == pointSize && k.font == font)
-            return k.metrics;
+    thread_local QList<TextSettingFont *> *const kept = new QList<TextSettingFont *>;
+    thread_local TextSettingFont *last = nullptr;
+    if (last && last->pointSize == pointSize && last->font == font)
+        return *last;
+    for (TextSettingFont *k : std::as_const(*kept))
+        if (k->pointSize == pointSize && k->font == font)
+            return *(last = k);
     if (kept->size() >= 16)
-        kept->removeFirst();
-    kept->append(
-        {font, pointSize, QFontMetricsF(paperFont(font, pointSize), &textSettingDevice())});
-    return kept->last().metrics;
+        delete kept->takeFirst();
+    const QFontMetricsF metrics(paperFont(font, pointSize), &textSettingDevice());
+    kept->append(new TextSettingFont{font,
+                                     pointSize,
+                                     metrics,
+                                     metrics.ascent(),
+                                     metrics.descent(),
+                                     std::max(0.0, metrics.leading()),
+                                     {}});
+    return *(last = kept->last());
 }
 
 double textSettingWidth(const QFont &font, double pointSize, const QString &text)
 {
-    return text.isEmpty() ? 0 : textSettingMetrics(font, pointSize).horizontalAdvance(text);
+    return textSettingFont(font, pointSize).width(text);
 }
 
 // The vowel killers of the Indic scripts: a consonant after one joins the one before it.
@@ -115,15 +144,20 @@ struct TextSettingLine
     bool amount = false;
 };
 
-// One line set into `boxWidth` dots: as it is, smaller, cut, or (a number) broken.
+// One line set into `boxWidth` dots: as it is, smaller, cut, or (a number) broken. Whether
+// it reads as a number is asked only when it does not fit.
+using TextSettingLines = QVarLengthArray<TextSettingLine, 2>;
+
+template <typename ValueIsAmount>
 void setOneLine(const QFont &font, double pointSize, const QString &text, double boxWidth,
-                bool amount, QList<TextSettingLine> &out)
+                const ValueIsAmount &valueIsAmount, TextSettingLines &out)
 {
     const double width = textSettingWidth(font, pointSize, text);
     if (width <= boxWidth + TextSettingSlack) {
-        out.append({text, pointSize, width, amount});
+        out.append({text, pointSize, width, false});
         return;
     }
+    const bool amount = valueIsAmount() || readsAsNumber(text);
     const double floor = amount ? std::min(pointSize * TextSettingFloor, SmallestAmountPoints)
                                 : pointSize * TextSettingFloor;
     // Sizes to a hundredth of a point: the same on every run and every machine's arithmetic.
@@ -208,7 +242,7 @@ bool readsAsNumber(const QString &text)
     return digits <= mostDigits && number.match(text).hasMatch();
 }
 
-double setTextLines(PlacedItem &item, bool canGrow, bool amount)
+double setTextLines(PlacedItem &item, bool canGrow, QStringView value)
 {
     item.lines.clear();
     if (item.text.isEmpty())
@@ -217,36 +251,44 @@ double setTextLines(PlacedItem &item, bool canGrow, bool amount)
     const double boxWidth = item.rect.width() * PaperDotsPerMm;
     const double boxHeight = item.rect.height() * PaperDotsPerMm;
 
-    QList<TextSettingLine> lines;
+    int valueIsNumber = -1; // not asked yet
+    const auto amount = [&] {
+        if (valueIsNumber < 0)
+            valueIsNumber = !value.isEmpty() && readsAsNumber(value.toString());
+        return valueIsNumber == 1;
+    };
+    const auto notAmount = [] { return false; };
+    TextSettingLines lines;
     if (!item.wrap) {
         // One line: breaks in the text print as spaces.
         QString text = item.text;
         if (text.contains(QLatin1Char('\n')))
             text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        setOneLine(item.font, size, text, boxWidth, amount || readsAsNumber(text), lines);
+        setOneLine(item.font, size, text, boxWidth, amount, lines);
     } else {
         for (const QString &paragraph : item.text.split(QLatin1Char('\n'))) {
-            const bool number = amount || readsAsNumber(paragraph);
-            if (number || textSettingWidth(item.font, size, paragraph) <= boxWidth) {
-                setOneLine(item.font, size, paragraph, boxWidth, number, lines);
+            // A number is not broken at its separators: it is set smaller first.
+            if (textSettingWidth(item.font, size, paragraph) <= boxWidth + TextSettingSlack ||
+                amount() || readsAsNumber(paragraph)) {
+                setOneLine(item.font, size, paragraph, boxWidth, amount, lines);
                 continue;
             }
             for (const QString &line : wrappedAtWords(item.font, size, paragraph, boxWidth))
-                setOneLine(item.font, size, line, boxWidth, readsAsNumber(line), lines);
+                setOneLine(item.font, size, line, boxWidth, notAmount, lines);
         }
     }
 
     // Line under line, each as tall as its own size, its font's leading between.
     const int n = int(lines.size());
-    QList<double> tops(n), ascents(n), heights(n);
+    QVarLengthArray<double, 4> tops(n), ascents(n), heights(n);
     double y = 0;
     for (int i = 0; i < n; ++i) {
-        const QFontMetricsF fm = textSettingMetrics(item.font, lines[i].pointSize);
+        const TextSettingFont &f = textSettingFont(item.font, lines[i].pointSize);
         if (i > 0)
-            y += std::max(0.0, textSettingMetrics(item.font, lines[i - 1].pointSize).leading());
+            y += textSettingFont(item.font, lines[i - 1].pointSize).leading;
         tops[i] = y;
-        ascents[i] = fm.ascent();
-        heights[i] = fm.ascent() + fm.descent();
+        ascents[i] = f.ascent;
+        heights[i] = f.ascent + f.descent;
         y += heights[i];
     }
     int kept = n;
@@ -257,7 +299,7 @@ double setTextLines(PlacedItem &item, bool canGrow, bool amount)
             ++kept;
         // A number below the box makes the box grow rather than be left out.
         for (int i = kept; i < n; ++i)
-            if (lines[i].amount) {
+            if (lines[i].amount || amount() || readsAsNumber(lines[i].text)) {
                 kept = n;
                 grows = true;
             }

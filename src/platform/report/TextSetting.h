@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // How a text or field is set into its box, decided once when its band is laid out, at the
 // paper's own measure (1,200 dots to the inch, fonts unhinted): the size of each line, the
@@ -28,12 +29,13 @@ bool readsAsNumber(const QString &text);
 
 // Sets the item's text into item.lines and returns the height the lines need (mm). A line too
 // wide for the box is set smaller, to at most 0.6 of its size, and cut at the end of the last
-// letter that fits (a letter as a reader sees it: a Devanagari letter keeps its vowel signs).
-// A number is never cut: it is set smaller still, down to SmallestAmountPoints, and past that
-// broken into more lines. `amount` says the whole value reads as a number (a field's value
-// with a prefix such as "Total : "). Lines below the box are left out unless the item grows
+// letter that fits (a letter as a reader sees it: a Devanagari letter keeps its vowel signs, a
+// conjunct goes whole). A number is never cut: it is set smaller still, down to
+// SmallestAmountPoints, and past that broken into more lines. `value` is a field's value within
+// its text (without its prefix and suffix): when it reads as a number the whole text is an
+// amount ("Total : 1,23,456.00"). Lines below the box are left out unless the item grows
 // (`canGrow`) or they hold a number; then the returned height is taller than the box.
-double setTextLines(PlacedItem &item, bool canGrow, bool amount);
+double setTextLines(PlacedItem &item, bool canGrow, QStringView value = {});
 
 // A band's items moved down below those that grew: an item lying wholly below a grown item's
 // first bottom moves down by as much as that item grew (and as far as the items above it
