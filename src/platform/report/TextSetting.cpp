@@ -283,9 +283,9 @@ double setTextLines(PlacedItem &item, bool canGrow, QStringView value)
     QVarLengthArray<double, 4> tops(n), ascents(n), heights(n);
     double y = 0;
     for (int i = 0; i < n; ++i) {
-        const TextSettingFont &f = textSettingFont(item.font, lines[i].pointSize);
         if (i > 0)
             y += textSettingFont(item.font, lines[i - 1].pointSize).leading;
+        const TextSettingFont &f = textSettingFont(item.font, lines[i].pointSize);
         tops[i] = y;
         ascents[i] = f.ascent;
         heights[i] = f.ascent + f.descent;
