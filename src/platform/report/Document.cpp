@@ -1,5 +1,7 @@
 #include "platform/report/Document.h"
 
+#include "platform/report/TextSetting.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -44,6 +46,10 @@ void Document::renderPage(QPainter &painter, int index, double k) const
     const auto scaled = [k](const QRectF &r) {
         return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
     };
+    // Fonts take their pixels from the device's resolution, whatever the painter's scale.
+    const double deviceDpi = painter.device() && painter.device()->logicalDpiY() > 0
+                                 ? painter.device()->logicalDpiY()
+                                 : 96.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -53,31 +59,30 @@ void Document::renderPage(QPainter &painter, int index, double k) const
         case ItemKind::Field: {
             if (item.text.isEmpty())
                 break;
-            painter.setFont(item.font);
-            painter.setPen(item.color);
-            const int flags = int(item.align) | (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-            const QRectF box = scaled(item.rect);
-            if (!item.wrap) {
-                // A line wider than its box would run into the next column (an amount
-                // right-aligned into the one on its left): it is set smaller to fit, and
-                // what still does not fit is cut at the box.
-                const double width = painter.fontMetrics().horizontalAdvance(item.text);
-                if (width > box.width() && width > 0) {
-                    const double scale = std::max(box.width() / width * 0.98, 0.6);
-                    QFont smaller = item.font;
-                    if (item.font.pointSizeF() > 0)
-                        smaller.setPointSizeF(item.font.pointSizeF() * scale);
-                    else
-                        smaller.setPixelSize(std::max(1, int(item.font.pixelSize() * scale)));
-                    painter.setFont(smaller);
-                    painter.save();
-                    painter.setClipRect(box, Qt::IntersectClip);
-                    painter.drawText(box, flags, item.text);
-                    painter.restore();
-                    break;
-                }
+            // An item made by hand rather than by a layout is set here, at the same paper
+            // measure, so it too draws alike everywhere.
+            QList<SetLine> setHere;
+            if (item.lines.isEmpty()) {
+                PlacedItem copy = item;
+                setTextLines(copy, false);
+                setHere = copy.lines;
             }
-            painter.drawText(box, flags, item.text);
+            const QList<SetLine> &lines = item.lines.isEmpty() ? setHere : item.lines;
+            // The lines as the layout set them for the paper: drawn in the paper's dots, each
+            // at its size and place, so every device shows the same letters at the same
+            // places (the font sized so that it measures on this device what it measured on
+            // the paper).
+            painter.setPen(item.color);
+            painter.save();
+            painter.scale(k / PaperDotsPerMm, k / PaperDotsPerMm);
+            const QPointF origin = item.rect.topLeft();
+            for (const SetLine &line : lines) {
+                if (line.text.isEmpty())
+                    continue;
+                painter.setFont(paperFont(item.font, line.pointSize * PaperDpi / deviceDpi));
+                painter.drawText((origin + line.baseline) * PaperDotsPerMm, line.text);
+            }
+            painter.restore();
             break;
         }
         case ItemKind::Line: {

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPair>
+#include <QPointF>
 #include <QRectF>
 
 class QIODevice;
@@ -13,6 +14,15 @@ class QPainter;
 class QPrinter;
 
 namespace report {
+
+// One line of a text as the paper shows it, decided when the page was laid out: its letters,
+// its font size and where it starts on its baseline (millimetres from the item's top left).
+struct SetLine
+{
+    QString text;
+    double pointSize = 0;
+    QPointF baseline;
+};
 
 // One object as placed on a page: the text resolved, the picture chosen. Positions are
 // millimetres from the paper's top left corner.
@@ -24,6 +34,9 @@ struct PlacedItem
     QRectF rect;
     QLineF line;
     QString text;
+    // Texts and fields: the lines they print, at the sizes and places decided for the paper
+    // (what is drawn; `text` is the whole text as resolved).
+    QList<SetLine> lines;
     QFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wrap = false;

@@ -1,9 +1,9 @@
 #include "platform/report/Report.h"
 
 #include "platform/core/AppFolder.h"
+#include "platform/report/TextSetting.h"
 
 #include <QDeadlineTimer>
-#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,24 +13,9 @@ namespace report {
 
 namespace {
 
-// Texts are measured at one fixed resolution, so a report breaks its pages alike on the
-// screen, on paper and in a PDF file.
-constexpr double MeasureDpi = 1200;
 constexpr double Epsilon = 1e-6;
 const QChar PageMark(0xE000);
 const QChar PagesMark(0xE001);
-
-const QImage &measureDevice()
-{
-    static const QImage image = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(MeasureDpi / 0.0254);
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return image;
-}
 
 QString columnOf(const QString &field)
 {
@@ -156,6 +141,8 @@ void numberPage(Page &page, int index, const QString &count)
         if (item.text.contains(PageMark) || item.text.contains(PagesMark)) {
             item.text.replace(PageMark, QString::number(index + 1));
             item.text.replace(PagesMark, count);
+            // The number's own width decides its line, as any text's does.
+            setTextLines(item, false);
         }
 }
 
@@ -509,6 +496,7 @@ private:
         band.row = row;
         band.height = section.height;
         band.items.reserve(section.items.size());
+        QList<QPair<int, double>> grown; // the items that grew, with their heights before
         const double left = m_margins.left();
         for (const Item &item : section.items) {
             if (item.suppress)
@@ -544,19 +532,25 @@ private:
                 break;
             }
             }
-            if (item.canGrow && !p.text.isEmpty()) {
-                const double k = MeasureDpi / 25.4;
-                const QFontMetricsF fm(item.font, &measureDevice());
-                const QRectF need = fm.boundingRect(QRectF(0, 0, item.w * k, 1e7),
-                                                    int(Qt::TextWordWrap | item.align), p.text);
-                const double height = need.height() / k;
+            if (item.kind == ItemKind::Text || item.kind == ItemKind::Field) {
+                // The lines are decided here, once, for every device; a field whose value is a
+                // number is an amount, whatever its prefix says.
+                const QStringView value =
+                    item.isField() && !p.text.isEmpty()
+                        ? QStringView(p.text).mid(item.prefix.size(), p.text.size() -
+                                                                          item.prefix.size() -
+                                                                          item.suffix.size())
+                        : QStringView();
+                const double height = setTextLines(p, item.canGrow, value);
                 if (height > item.h + Epsilon) {
+                    grown.append({int(band.items.size()), p.rect.height()});
                     p.rect.setHeight(height);
-                    band.height = std::max(band.height, section.height + height - item.h);
                 }
             }
             band.items.append(std::move(p));
         }
+        // What lies below a growing text moves down with it, and the band grows as much.
+        band.height += pushDownBelowGrown(band.items, grown);
         return band;
     }
 
