@@ -123,6 +123,25 @@ private:
     QSizeF m_paper;
 };
 
+// A whole document as the pages view's source.
+class PaperLinesPages : public report::PageSource
+{
+public:
+    explicit PaperLinesPages(const Document &doc) : m_doc(doc) {}
+    int pageCount() const override { return m_doc.pageCount(); }
+    QSizeF paperSizeMm() const override
+    {
+        return m_doc.pageLayout.fullRect(QPageLayout::Millimeter).size();
+    }
+    void renderPage(QPainter &painter, int index, double dotsPerMm) override
+    {
+        m_doc.renderPage(painter, index, dotsPerMm);
+    }
+
+private:
+    const Document &m_doc;
+};
+
 QSizeF paperOf(const Document &doc)
 {
     return doc.pageLayout.fullRect(QPageLayout::Millimeter).size();
@@ -132,8 +151,9 @@ QSizeF paperOf(const Document &doc)
 // device of the screen's resolution.
 QList<QList<DrawnText>> previewRecord(const Document &doc, int dpi)
 {
+    PaperLinesPages source(doc);
     PagesView view;
-    view.setDocument(&doc);
+    view.setSource(&source);
     view.updatePreview();
     const QSizeF paper = paperOf(doc);
     constexpr double gap = 12; // the pages view's grey between pages, in points
@@ -538,8 +558,9 @@ TEST(PaperLines, TheCroreDeliveryBillPrintsEveryDigitAndNoTextOverAnother)
     shown.setDotsPerMeterY(qRound(100 / 0.0254));
     shown.fill(Qt::white);
     {
+        PaperLinesPages source(doc);
         PagesView view;
-        view.setDocument(&doc);
+        view.setSource(&source);
         view.updatePreview();
         QPainter painter(&shown);
         const QSizeF paper = paperOf(doc);
