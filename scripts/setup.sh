@@ -10,6 +10,7 @@ LORVANE_PACKAGES=(
   libcups2-dev cups-daemon cups-client
   xvfb openbox x11-utils qt6-qpa-plugins
   unzip faketime
+  e2fsprogs btrfs-progs
   fonts-liberation fonts-crosextra-carlito
   fonts-lohit-deva fonts-lohit-taml fonts-symbola
 )
