@@ -30,30 +30,25 @@ QString loopDiskErrno(const char *what)
 }
 
 // A test program that died with a disk mounted (a crash, an abort under the sanitisers) leaves
-// the mount behind; its folder names the program's process, so a later disk takes it down once
-// that process is gone. Its loop device goes with the mount (it is attached to clear itself).
+// the mount and its folder behind; the folder names the program's process, so a later disk
+// takes them away once that process is gone. The loop device goes with the mount (it is attached
+// to clear itself).
 void loopDiskSweepLeftovers()
 {
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return;
-    const QString marker = QLatin1Char('/') + LoopDiskFolderPrefix;
-    for (const QByteArray &line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 2)
-            continue;
-        const QString mountPoint = QString::fromLocal8Bit(fields[1]);
-        const qsizetype at = mountPoint.indexOf(marker);
-        if (at < 0)
-            continue;
-        const QString rest = mountPoint.mid(at + marker.size());
+    QDir temp(QDir::tempPath());
+    const QStringList folders =
+        temp.entryList({LoopDiskFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &folder : folders) {
         bool isNumber = false;
-        const pid_t owner = rest.section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
+        const pid_t owner =
+            folder.mid(LoopDiskFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
         if (!isNumber || owner <= 0 || owner == getpid())
             continue;
         if (::kill(owner, 0) == 0 || errno != ESRCH)
             continue;
-        umount2(fields[1].constData(), MNT_DETACH);
+        const QString mountPoint = temp.filePath(folder) + QStringLiteral("/mnt");
+        umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH);
+        QDir(temp.filePath(folder)).removeRecursively();
     }
 }
 
