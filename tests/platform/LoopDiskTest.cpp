@@ -36,18 +36,23 @@ TEST(LoopDisk, AFileKeepsItsBytesWhenTheDiskComesBackUnderAnotherNumber)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(bytes), bytes.size());
         }
-        struct stat before {};
+        struct stat before
+        {
+        };
         ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &before), 0);
         EXPECT_EQ(before.st_dev, disk.deviceNumber());
         const QString deviceBefore = disk.device();
 
         ASSERT_TRUE(disk.reattach()) << disk.error().toStdString();
         EXPECT_NE(disk.device(), deviceBefore);
-        struct stat after {};
+        struct stat after
+        {
+        };
         ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
-        if (c.numberFollowsDevice)
+        if (c.numberFollowsDevice) {
             EXPECT_NE(after.st_dev, before.st_dev);
+        }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bytes);

@@ -26,7 +26,8 @@ const QString LoopDiskFolderPrefix = QStringLiteral("lorvane-loopdisk-");
 
 QString loopDiskErrno(const char *what)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                        QString::fromLocal8Bit(strerror(errno)));
 }
 
 // A test program that died with a disk mounted (a crash, an abort under the sanitisers) leaves
@@ -36,12 +37,13 @@ QString loopDiskErrno(const char *what)
 void loopDiskSweepLeftovers()
 {
     QDir temp(QDir::tempPath());
-    const QStringList folders =
-        temp.entryList({LoopDiskFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList folders = temp.entryList({LoopDiskFolderPrefix + QLatin1Char('*')},
+                                               QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &folder : folders) {
         bool isNumber = false;
-        const pid_t owner =
-            folder.mid(LoopDiskFolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
+        const pid_t owner = folder.mid(LoopDiskFolderPrefix.size())
+                                .section(QLatin1Char('-'), 0, 0)
+                                .toInt(&isNumber);
         if (!isNumber || owner <= 0 || owner == getpid())
             continue;
         if (::kill(owner, 0) == 0 || errno != ESRCH)
@@ -56,17 +58,16 @@ QString loopDiskFindTool(const QString &name)
 {
     QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"),
-                                                      QStringLiteral("/sbin")});
+        found = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     return found;
 }
 
 } // namespace
 
 LoopDisk::LoopDisk(Kind kind, int sizeMb)
-    : m_kind(kind)
-    , m_dir(QDir::tempPath() + QLatin1Char('/') + LoopDiskFolderPrefix
-            + QString::number(getpid()) + QStringLiteral("-XXXXXX"))
+    : m_kind(kind), m_dir(QDir::tempPath() + QLatin1Char('/') + LoopDiskFolderPrefix +
+                          QString::number(getpid()) + QStringLiteral("-XXXXXX"))
 {
     if (geteuid() != 0) {
         m_error = QStringLiteral("a disk of the test's own needs root to attach a loop device");
@@ -114,8 +115,8 @@ LoopDisk::LoopDisk(Kind kind, int sizeMb)
     QProcess mkfs;
     mkfs.setProcessChannelMode(QProcess::MergedChannels);
     mkfs.start(program, arguments << m_image);
-    if (!mkfs.waitForFinished(120000) || mkfs.exitStatus() != QProcess::NormalExit
-        || mkfs.exitCode() != 0) {
+    if (!mkfs.waitForFinished(120000) || mkfs.exitStatus() != QProcess::NormalExit ||
+        mkfs.exitCode() != 0) {
         m_error = tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(mkfs.readAll());
         return;
     }
@@ -140,7 +141,9 @@ QString LoopDisk::device() const
 
 dev_t LoopDisk::deviceNumber() const
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!m_mounted || ::stat(m_mountPoint.toLocal8Bit().constData(), &st) != 0)
         return 0;
     return st.st_dev;
@@ -191,9 +194,8 @@ bool LoopDisk::attachAndMount()
         }
         const QByteArray path = QStringLiteral("/dev/loop%1").arg(number).toLocal8Bit();
         // Without a device manager nobody makes the node of a loop device the kernel just added.
-        if (::access(path.constData(), F_OK) != 0
-            && mknod(path.constData(), S_IFBLK | 0600, makedev(7, number)) != 0
-            && errno != EEXIST) {
+        if (::access(path.constData(), F_OK) != 0 &&
+            mknod(path.constData(), S_IFBLK | 0600, makedev(7, number)) != 0 && errno != EEXIST) {
             m_error = loopDiskErrno("the loop device's node cannot be made");
             break;
         }
@@ -210,10 +212,10 @@ bool LoopDisk::attachAndMount()
                 continue;
             break;
         }
-        loop_info64 info {};
+        loop_info64 info{};
         info.lo_flags = LO_FLAGS_AUTOCLEAR;
-        std::strncpy(reinterpret_cast<char *>(info.lo_file_name),
-                     m_image.toLocal8Bit().constData(), LO_NAME_SIZE - 1);
+        std::strncpy(reinterpret_cast<char *>(info.lo_file_name), m_image.toLocal8Bit().constData(),
+                     LO_NAME_SIZE - 1);
         ioctl(fd, LOOP_SET_STATUS64, &info);
         m_loopFd = fd;
         m_loopNumber = number;
@@ -229,8 +231,7 @@ bool LoopDisk::attachAndMount()
 
     const char *type = m_kind == Kind::Btrfs ? "btrfs" : m_kind == Kind::Ext2 ? "ext2" : "ext4";
     if (mount(device().toLocal8Bit().constData(), m_mountPoint.toLocal8Bit().constData(), type, 0,
-              nullptr)
-        != 0) {
+              nullptr) != 0) {
         m_error = loopDiskErrno("the disk cannot be mounted here");
         detach();
         return false;

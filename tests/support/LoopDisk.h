@@ -50,7 +50,7 @@ private:
     QString m_image;
     QString m_mountPoint;
     QString m_error;
-    int m_loopFd = -1;   // the attached loop device, kept open so its number stays ours
+    int m_loopFd = -1; // the attached loop device, kept open so its number stays ours
     int m_loopNumber = -1;
     bool m_mounted = false;
 };
