@@ -33,6 +33,10 @@ constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
 // The log is copied into the file once it holds this many pages (the engine's own default).
 constexpr int kCheckpointPages = 1000;
+// A company file's log is emptied (an epoch: the stamp written, a token committed, the log
+// copied and cut, the saves waiting meanwhile) once it holds this many pages: rarer than the
+// plain copies, whose cost no save waited on.
+constexpr int kEpochPages = 8000;
 // Pages are decrypted as they enter the page cache: a cache that holds the working set of
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
@@ -158,9 +162,9 @@ int Database::afterCommit(void *database, sqlite3 *db, const char *name, int fra
     // The first save on a fresh log names its salts in the stamp before the save returns.
     if (static_cast<Database *>(database)->m_held.valid)
         logpath::noteSaved(static_cast<Database *>(database)->m_path);
-    if (frames < kCheckpointPages)
-        return SQLITE_OK;
     auto *self = static_cast<Database *>(database);
+    if (frames < (self->m_held.valid ? kEpochPages : kCheckpointPages))
+        return SQLITE_OK;
     if (self->m_checkpointer)
         self->m_checkpointer->request();
     else if (!self->m_held.valid)
