@@ -690,6 +690,15 @@ BEGIN
     INSERT OR REPLACE INTO KeyMarks (KeyTable, Highest) VALUES ('Transaction', OLD.TransactionID);
 END;
 
+-- The file's token: one row of random text, which tells this file from its copies and from
+-- other companies' files. The program changes it only as it empties the engine's log, and a
+-- copy it writes takes one of its own; the stamp beside the file names the tokens the log
+-- there was written for. Not a table of the older files: the upgrade adds it.
+CREATE TABLE FileToken (
+    Token TEXT NOT NULL
+);
+INSERT INTO FileToken (Token) VALUES (lower(hex(randomblob(16))));
+
 -- ---------------------------------------------------------------- shipped rows
 
 -- Account groups. The ledger pick list leaves out group 15 (stock has no ledger of its

@@ -109,7 +109,9 @@ void compactLockedCompanyFile(const QString &databaseFile, const QString &passwo
                     ? (told ? told->reason() : e.description())
                     : reportOpening(report));
     }
-    database->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    // The compacted file's pages go from the log into the file as an epoch of the log (a new
+    // token first), so that no copy taken before the compaction ever takes a log written after.
+    database->emptyLog(true);
     const QString result = database->integrityCheck();
     if (result != QLatin1String("ok"))
         throw data::companyFileDamaged(databaseFile, reportOpening(result));

@@ -11,6 +11,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
+#include "platform/db/LogStamp.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -281,6 +282,11 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
                 throw db::DbError(db::err::CorruptDatabase, reportOpening(result));
             holdsTables =
                 database->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() > 0;
+            // The restored file is a file of its own: no log written for the backup's source,
+            // or for another restore of the same backup, is ever applied to it.
+            if (database->hasTable(QLatin1String(db::logpath::kTokenTable)))
+                database->execute(QStringLiteral("UPDATE FileToken SET Token = ?"),
+                                  {QString::fromLatin1(db::logpath::newToken())});
             if (holdsTables) {
                 company = data::loadCompanyRecord(*database);
                 year = database->query(QStringLiteral("SELECT * FROM FinancialYear LIMIT 1"));

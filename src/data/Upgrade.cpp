@@ -144,6 +144,7 @@ QVector<UpgradeStep> upgradeSteps(std::optional<db::DbError> &failure)
          onePart(AddChangedAccounts),
          {QStringLiteral("ListChangedAccounts")}},
         {newTableDue("ReceiptNarrations"), onePart(AddReceiptNarrations)},
+        {newTableDue("FileToken"), onePart(AddFileToken)},
         [] {
             UpgradeStep indexes(indexStepsDue, [](db::Database &d, const UpgradeStepTeller &tell) {
                 ensureIndexes(d, tell.partDone, tell.busy);

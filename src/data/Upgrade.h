@@ -148,6 +148,9 @@ void AddReceiptRemarks(db::Database &database);
 // The table of the long narrations of each book of receipts with the number of vouchers carrying
 // each, and its triggers, added to a file made before it and filled from its vouchers.
 void AddReceiptNarrations(db::Database &database);
+// The file's token (one row of random text) that tells it from its copies and from other
+// companies' files when its log is judged (see platform/db/LogStamp.h).
+void AddFileToken(db::Database &database);
 // The table of how often each list a window keeps was changed, with its triggers, added to a
 // file made before it; its counts start at 0.
 void AddListChanges(db::Database &database);

@@ -343,4 +343,13 @@ void AddKeyMarks(db::Database &database)
     addTable(database, companySchemaCode(), table, fill);
 }
 
+void AddFileToken(db::Database &database)
+{
+    const QString table = QStringLiteral("FileToken");
+    if (database.hasTable(table))
+        return;
+    addTable(database, companySchemaCode(), table,
+             {QStringLiteral("INSERT INTO FileToken (Token) VALUES (lower(hex(randomblob(16))))")});
+}
+
 } // namespace data

@@ -33,13 +33,14 @@ int runsPerShape()
     return ok && n > 0 ? n : 1;
 }
 
-// Every table's rows as text, sorted: two files dump equal when they hold the same rows.
+// Every table's rows as text, sorted: two files dump equal when they hold the same rows. The
+// file's token tells the file, not what it holds, and changes as the program empties its log.
 QString dump(db::Database &d)
 {
     QString out;
     const db::Recordset tables = d.query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name"));
+        "AND name <> 'FileToken' ORDER BY name"));
     for (int i = 0; i < tables.recordCount(); ++i) {
         const QString table = tables.at(i, QStringLiteral("name")).toString();
         QStringList quoted;
@@ -391,6 +392,21 @@ protected:
         const bool worked = openThePath(opener, words, written);
         const QStringList setAside =
             QDir(folder).entryList({QStringLiteral("*-wal-set-aside-*")}, QDir::Files);
+        // A copy of the file alone taken while its log was written, with no epoch since (the
+        // log never started over): the log at the path is this copy's own, and brings it
+        // forward whole.
+        const bool broughtForward = put == Put::OlderRawCopy && allKilled;
+        if (broughtForward) {
+            EXPECT_TRUE(worked) << words.toStdString();
+            EXPECT_TRUE(setAside.isEmpty()) << setAside.join(' ').toStdString();
+            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
+            const QList<qint64> held = heldIds(file);
+            for (const qint64 id : std::as_const(acked))
+                EXPECT_TRUE(held.contains(id)) << "save " << id << " not brought forward";
+            auto d = db::Database::open(file, password());
+            EXPECT_EQ(d->integrityCheck(), QStringLiteral("ok"));
+            return;
+        }
         if (put == Put::Renamed || put == Put::Garbage) {
             EXPECT_FALSE(worked);
             if (put == Put::Garbage) {
@@ -420,6 +436,11 @@ protected:
             EXPECT_TRUE(setAside.isEmpty());
             ASSERT_TRUE(QFile::rename(moved, file));
             held = heldIds(file);
+        } else if (put == Put::OlderBackup && fate == Fate::Killed && setAside.isEmpty()) {
+            // The backup's connection emptied the log into the file as it closed, and the idle
+            // holders logged nothing since: the moved file holds every save itself.
+            EXPECT_EQ(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+            held = heldIds(moved);
         } else {
             ASSERT_EQ(setAside.size(), 1);
             EXPECT_TRUE(

@@ -60,6 +60,20 @@ QString SelfProcess::waitFor(const QString &word)
     }
 }
 
+bool SelfProcess::endedByItself(int waitMs, const QString &word, QStringList &said)
+{
+    const bool ended = m_process.waitForFinished(waitMs);
+    const QByteArray read = m_process.readAll();
+    m_output += read;
+    m_seen += read;
+    const QByteArray prefix = word.toUtf8() + ' ';
+    for (const QByteArray &line : m_output.split('\n'))
+        if ((line.trimmed() + ' ').startsWith(prefix))
+            said << QString::fromUtf8(line.trimmed().mid(prefix.size()));
+    m_output.clear();
+    return ended && m_process.exitStatus() == QProcess::CrashExit;
+}
+
 void SelfProcess::kill()
 {
     m_process.kill();

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace test {
 
@@ -28,6 +29,9 @@ public:
     bool finish(int exitCode = 0);
     // Ends the role at once, as the task manager or a power cut would.
     void kill();
+    // Waits up to `waitMs` for a role that kills itself (a test hook): true when it ended so;
+    // `said` gets the rest of every line it printed after `word` and nobody waited for.
+    bool endedByItself(int waitMs, const QString &word, QStringList &said);
     // The same for a role that may take longer, up to `waitMs`.
     bool finishWithin(int waitMs, int exitCode = 0);
 

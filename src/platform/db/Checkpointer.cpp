@@ -57,6 +57,13 @@ void Database::Checkpointer::run()
         try {
             if (!connection)
                 connection = openFile(m_path, m_password, m_mode, m_key);
+            // A company file's log is emptied whole at each pass, as an epoch; what a reader
+            // keeps from being emptied, the next request empties.
+            if (m_mode == OpenMode::KeptToPath) {
+                connection->emptyLog();
+                lock.lock();
+                continue;
+            }
             // What it cannot copy now (a reader still needs it) the next request copies.
             int logged = 0, copied = 0;
             sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,

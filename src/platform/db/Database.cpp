@@ -4,6 +4,7 @@
 #include "platform/db/Checkpointer.h"
 #include "platform/db/FileKeys.h"
 #include "platform/db/LogAtPath.h"
+#include "platform/db/LogStamp.h"
 #include "platform/db/TextFolding.h"
 
 #include <QDir>
@@ -32,6 +33,10 @@ constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
 // The log is copied into the file once it holds this many pages (the engine's own default).
 constexpr int kCheckpointPages = 1000;
+// A company file's log is emptied (an epoch: the stamp written, a token committed, the log
+// copied and cut, the saves waiting meanwhile) once it holds this many pages: rarer than the
+// plain copies, whose cost no save waited on.
+constexpr int kEpochPages = 8000;
 // Pages are decrypted as they enter the page cache: a cache that holds the working set of
 // a large company reads each page from the file once (the engine's default is 2 MB).
 // Negative: KiB. Memory is taken only as pages are read.
@@ -154,13 +159,18 @@ QString quoteName(const QString &name)
 
 int Database::afterCommit(void *database, sqlite3 *db, const char *name, int frames)
 {
-    if (frames < kCheckpointPages)
-        return SQLITE_OK;
+    // The first save on a fresh log names its salts in the stamp before the save returns.
+    if (static_cast<Database *>(database)->m_held.valid)
+        logpath::noteSaved(static_cast<Database *>(database)->m_path);
     auto *self = static_cast<Database *>(database);
+    if (frames < (self->m_held.valid ? kEpochPages : kCheckpointPages))
+        return SQLITE_OK;
     if (self->m_checkpointer)
         self->m_checkpointer->request();
-    else
+    else if (!self->m_held.valid)
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // A company file's log is emptied only by its epochs (emptyLog): the checkpoints' thread,
+    // or the holder's own call.
     return SQLITE_OK;
 }
 
@@ -181,6 +191,10 @@ void Database::close()
     // tidies the file's log away. One in use now is closed when it is handed back.
     m_spares = std::make_shared<SpareConnections>();
     m_checkpointer.reset();
+    // The company's own connection empties the log as it goes, so the engine's copy at the
+    // last close finds nothing to copy into the file apart from an epoch.
+    if (m_db && m_emptiesLogAtClose && !hasMoved())
+        emptyLog();
     for (const CachedStatement &c : std::as_const(m_cache))
         sqlite3_finalize(c.stmt);
     m_cache.clear();
@@ -202,6 +216,10 @@ std::shared_ptr<Database> Database::openWritable(const QString &path, const QStr
         db->m_checkpointer = std::make_shared<Checkpointer>(
             path, password, db->m_key,
             mode == OpenMode::KeptToPath ? OpenMode::KeptToPath : OpenMode::Existing);
+    if (mode == OpenMode::KeptToPath) {
+        db->m_emptiesLogAtClose = true;
+        db->startEpochIfDue();
+    }
     return db;
 }
 
@@ -304,9 +322,12 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         key = std::make_shared<KeyHolder>();
     // The log at the path made sure to be the file's own, and the file opened counted as held.
     const logpath::FileIdentity checked =
-        mode == OpenMode::KeptToPath ? logpath::prepareOpening(path) : logpath::FileIdentity();
+        mode == OpenMode::KeptToPath
+            ? logpath::prepareOpening(path, [&] { return readTokenAlone(path, password, key); })
+            : logpath::FileIdentity();
     const auto held = [&](std::unique_ptr<Database> db) {
-        if (mode == OpenMode::KeptToPath && !logpath::holdOpened(path, checked))
+        if (mode == OpenMode::KeptToPath &&
+            !logpath::holdOpened(path, checked, db->keySaltOfFile()))
             throw FileMoved(path);
         db->m_held = checked;
         return db;
@@ -934,6 +955,16 @@ void Database::copyPagesTo(const QString &path, const std::function<bool()> &can
         failed(errorNumberFor(rc, message),
                QStringLiteral("Cannot write '%1': %2").arg(native, message));
     }
+    // A copy is a file of its own: it takes a token of its own, so that no log written for
+    // this file is ever applied to it.
+    const QByteArray freshToken =
+        "UPDATE " + QByteArray(logpath::kTokenTable) +
+        " SET Token = lower(hex(randomblob(16)))";
+    // A file keeping no token has no such table (the engine's plain error).
+    rc = sqlite3_exec(copy, freshToken.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_ERROR)
+        failed(errorNumberFor(rc, engineMessage(copy)),
+               QStringLiteral("Cannot write '%1': %2").arg(native, engineMessage(copy)));
     // The first page came with this file's log mode; the copy is a plain file that keeps no
     // log beside it until a program opens it for work.
     rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);

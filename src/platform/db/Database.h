@@ -16,6 +16,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -134,6 +135,18 @@ public:
     // at its path. Called on a refused commit, at the close, and by whoever looks at the file.
     void keepLogIfMoved();
 
+    // Empties the log into the file at a moment of the program's choosing (an epoch, see
+    // LogStamp.h: the stamp written, the next token committed, the log copied and cut to
+    // nothing) for a connection holding a company file that keeps a token; a plain truncating
+    // checkpoint for any other. Waits for readers and writers only when `wait`. True when the
+    // log is empty; else a reader or writer was in the way and a later call tries again.
+    bool emptyLog(bool wait = false);
+    // The token the file holds, as this connection sees it; empty for a file that keeps none.
+    QByteArray fileToken();
+    // The token of the file at `path` read from the file alone (never through its log); empty
+    // for a file that keeps none; none when it cannot be read by itself.
+    static std::optional<QByteArray> tokenOfFileAlone(const QString &path, const QString &password);
+
     sqlite3 *handle() const { return m_db; }
 
     // A read that passes once over many pages, each read once (a year's register): while it
@@ -200,6 +213,14 @@ private:
     // power cut (the default); the lighter way only where the file keeps a WAL log.
     void setScratchSync(bool scratch);
 
+    // The salt of the file's key (its first 16 bytes, as hexadecimal), read through the
+    // engine's own handle of the file.
+    QByteArray keySaltOfFile() const;
+    // An epoch at the opening, when the stamp names no token for the first save.
+    void startEpochIfDue();
+    static std::optional<QByteArray> readTokenAlone(const QString &path, const QString &password,
+                                                    const std::shared_ptr<KeyHolder> &key);
+
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_password; // for openAnother(), whose key is derived once per run
@@ -229,6 +250,9 @@ private:
     bool m_keepsToPath = false;
     mutable bool m_moved = false;
     bool m_logKept = false;
+    // The connection a company's opening made: it empties the log as it closes.
+    bool m_emptiesLogAtClose = false;
+    bool m_inEpoch = false;
     logpath::FileIdentity m_held; // the file opened, while this program counts it held
     // When the current wait for another connection's lock began.
     std::chrono::steady_clock::time_point m_waitingSince;

@@ -1,12 +1,15 @@
 #include "platform/db/LogAtPath.h"
 
 #include "platform/db/FileHolders.h"
+#include "platform/db/LogStamp.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <mutex>
 #include <optional>
@@ -47,51 +50,22 @@ struct Holders
     std::mutex mutex;
     QMultiHash<QString, FileIdentity> held;
     QStringList setAside;
+    // The files whose stamp could not be written, told once each.
+    QSet<QString> toldUnwritable;
+    // The salts of the log last seen after a save, by file: a save on the same log looks no
+    // further.
+    QHash<QString, LogSalts> notedSalts;
 };
+
+const QString kBringBackAdvice = QStringLiteral(
+    "Nothing of it was deleted. If that log's saves belong in this file, close the company in "
+    "every program before any new work on it and have the kept log brought back by your "
+    "support; to keep the file as it is, do nothing.");
 
 Holders &holders()
 {
     static Holders h;
     return h;
-}
-
-std::optional<FileIdentity> readStamp(const QString &stamp)
-{
-    QFile f(stamp);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return FileIdentity::fromText(f.read(256));
-}
-
-// Written under a name of its own, synced, renamed into place and the folder synced: the stamp
-// is on the disk before the log holds anything written after it.
-void writeStamp(const QString &stamp, const FileIdentity &id)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray target = QFile::encodeName(stamp);
-    const QByteArray temp = target + '.' + QByteArray::number(qint64(::getpid()));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return; // a folder we cannot write in: the log there stays unstamped
-    const QByteArray text = id.text();
-    const bool written =
-        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temp.constData(), target.constData()) != 0) {
-        ::unlink(temp.constData());
-        return;
-    }
-    const int dir = ::open(QFile::encodeName(QFileInfo(stamp).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-#else
-    QFile f(stamp);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(id.text());
-#endif
 }
 
 // Whether another program uses the log's index at `shm`, asked of its locks themselves.
@@ -109,8 +83,9 @@ bool holdsAnother(const Holders &h, const QString &path, const FileIdentity &id)
     return false;
 }
 
-// The log renamed aside whole, its index removed (nobody uses it; the engine builds it anew).
-void setAside(Holders &h, const QString &path)
+// The log renamed aside whole, its index removed (nobody uses it; the engine builds it anew);
+// `found` says what was found at the path.
+void setAside(Holders &h, const QString &path, const QString &found)
 {
     const QString wal = path + QStringLiteral("-wal");
     const QString base = path + QStringLiteral("-wal-set-aside-") +
@@ -121,10 +96,57 @@ void setAside(Holders &h, const QString &path)
     if (!QFile::rename(wal, aside))
         return; // another program set it aside first
     QFile::remove(path + QStringLiteral("-shm"));
-    h.setAside << QStringLiteral("The log kept beside the company file %1 was not written for "
-                                 "it: the file was moved, renamed or replaced since. The log was "
-                                 "set aside whole as %2 and nothing of it was applied.")
-                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
+    h.setAside << QStringLiteral("The log kept beside the company file %1 was not applied to "
+                                 "it: %2 The log was kept whole as %3 and nothing of it was "
+                                 "applied; the file opens as it was put there. %4")
+                      .arg(QDir::toNativeSeparators(path), found,
+                           QDir::toNativeSeparators(aside), kBringBackAdvice);
+}
+
+// What the file at the path is, against the stamp of the log there, for a log that is not
+// applied to it.
+QString foundAtPath(const std::optional<QByteArray> &token, const Stamp &stamp,
+                    const QString &file)
+{
+    if (!token)
+        return QStringLiteral("the program cannot tell for which file it was written (the "
+                              "file at the path cannot be read by itself).");
+    if (stamp.state == Stamp::State::Missing)
+        return QStringLiteral("the program cannot tell for which file it was written (the "
+                              "stamp kept beside the file, which names it, is missing).");
+    if (stamp.state == Stamp::State::Unreadable)
+        return QStringLiteral("the program cannot tell for which file it was written (the "
+                              "stamp kept beside the file, which names it, is cut short or "
+                              "cannot be read).");
+    for (const StampEntry &e : stamp.entries)
+        if (e.token == *token)
+            return QStringLiteral("the file at the path is an older copy of this company, "
+                                  "taken before the log last started over.");
+    // Read apart from the engine: nothing of this program holds the file (see holdOpened).
+    if (!stamp.keySalt.isEmpty() && stamp.keySalt != keySaltAt(file))
+        return QStringLiteral("the file at the path is another company's file.");
+    // Companies made from one template share their key's salt: only the token tells.
+    return QStringLiteral("the file at the path is another company's file, or a copy of this "
+                          "company written apart from this log (a backup, the day's copy, a "
+                          "restored or compacted copy, or a copy taken earlier).");
+}
+
+// The stamp beside `file` could not be written: told once, and the log there is applied at the
+// next opening, as before stamps were kept.
+void tellUnwritable(Holders &h, const QString &file)
+{
+    if (h.toldUnwritable.contains(file))
+        return;
+    h.toldUnwritable.insert(file);
+    h.setAside << QStringLiteral(
+                      "The stamp kept beside the company file %1 (%2) cannot be written: the file "
+                      "or its folder is marked unchangeable or belongs to another user. The "
+                      "company's saves are kept as before, but should another file be put at "
+                      "this path after a failure, the program cannot tell that its log was not "
+                      "written for it. Let the stamp be written (for instance remove the mark "
+                      "with \"chattr -i\", or give the folder to the shop's user).")
+                      .arg(QDir::toNativeSeparators(file),
+                           QDir::toNativeSeparators(stampFile(file)));
 }
 
 } // namespace
@@ -181,7 +203,7 @@ QString stampFile(const QString &path)
     return path + QStringLiteral("-stamp");
 }
 
-FileIdentity prepareOpening(const QString &path)
+FileIdentity prepareOpening(const QString &path, const TokenReader &readToken)
 {
     const QString file = absolute(path);
     const FileIdentity id = identityAt(file);
@@ -189,31 +211,58 @@ FileIdentity prepareOpening(const QString &path)
         return id; // nothing there: the opening says so
     Holders &h = holders();
     const std::lock_guard<std::mutex> lock(h.mutex);
-    const std::optional<FileIdentity> stamped = readStamp(stampFile(file));
-    const bool ownHoldsAnother = holdsAnother(h, file, id);
-    if (ownHoldsAnother || (stamped && !(*stamped == id))) {
-        if (ownHoldsAnother || othersUseIndex(file + QStringLiteral("-shm")))
+    if (holdsAnother(h, file, id))
+        throw LogOfAnotherFile(file);
+    if (h.held.contains(file))
+        return id; // this program writes the log at the path, for the file it holds
+    const StampLock stampLock(file, false);
+    const Stamp stamp = readStamp(file);
+    if (othersUseIndex(file + QStringLiteral("-shm"))) {
+        // A live log (emptied or not): its holder's file is told apart by where it lies.
+        // Another file now at the path keeps the opening away from it.
+        if (stamp.state == Stamp::State::Read && stamp.identity.valid && !(stamp.identity == id))
             throw LogOfAnotherFile(file);
-        if (QFileInfo(file + QStringLiteral("-wal")).size() > 0)
-            setAside(h, file);
+        return id;
     }
+    const std::optional<LogSalts> salts = logSaltsAt(file);
+    if (!salts)
+        return id; // no log that holds anything
+    // A log nobody holds: the file's own only when what the file holds says so.
+    const std::optional<QByteArray> token = readToken ? readToken() : QByteArray();
+    if (token && token->isEmpty())
+        return id; // a file from before tokens were kept: the log is its own, as always
+    if (token && stamp.state == Stamp::State::Read && stamp.names(*token, *salts))
+        return id;
+    // A stamp this program cannot write holds nothing: the log is applied, as before stamps.
+    if (!stampWritable(file))
+        return id;
+    setAside(h, file, foundAtPath(token, stamp, file));
     return id;
 }
 
-bool holdOpened(const QString &path, const FileIdentity &checked)
+bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArray &keySalt)
 {
     const QString file = absolute(path);
     if (!checked.valid || !(identityAt(file) == checked))
         return false;
     Holders &h = holders();
     const std::lock_guard<std::mutex> lock(h.mutex);
-    // Stamped once the file opened (one that does not open is left with nothing beside it),
-    // before this connection writes anything into the log.
-    const QString stamp = stampFile(file);
-    const std::optional<FileIdentity> stamped = readStamp(stamp);
-    if (!stamped || !(*stamped == checked))
-        writeStamp(stamp, checked);
     h.held.insert(file, checked);
+    // The stamp names the file held, for a live holder to be told apart.
+    {
+        const StampLock stampLock(file);
+        Stamp stamp = readStamp(file);
+        if (stamp.state == Stamp::State::Read && stamp.identity == checked &&
+            stamp.keySalt == keySalt)
+            return true;
+        if (stamp.state != Stamp::State::Read)
+            stamp = Stamp{};
+        stamp.identity = checked;
+        stamp.keySalt = keySalt;
+        if (writeStampFile(file, stamp))
+            return true;
+    }
+    tellUnwritable(h, file);
     return true;
 }
 
@@ -227,6 +276,93 @@ void releaseHeld(const QString &path, const FileIdentity &held)
             h.held.erase(it);
             return;
         }
+}
+
+QByteArray newToken()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return bytes.toHex();
+}
+
+QByteArray beginEpoch(const QString &path, const QByteArray &current, const QByteArray &keySalt)
+{
+    const QString file = absolute(path);
+    Holders &h = holders();
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    {
+        const StampLock stampLock(file);
+        Stamp stamp = readStamp(file);
+        if (stamp.state == Stamp::State::Read) {
+            const StampEntry *open = stamp.open();
+            if (open && open->token == current)
+                return {}; // committed; the log is still to be emptied
+        } else {
+            stamp = Stamp{};
+            stamp.identity = identityAt(file);
+            stamp.keySalt = keySalt;
+        }
+        const QByteArray next = newToken();
+        stamp.entries.clear();
+        // The log as it is now was written for the file holding the current token; one that
+        // holds nothing yet is the next log started, and takes the token commit.
+        stamp.entries << StampEntry{current, logSaltsAt(file)};
+        stamp.entries << StampEntry{next, std::nullopt};
+        if (writeStampFile(file, stamp)) {
+            h.notedSalts.remove(file);
+            reachedStep("stamp-written");
+            return next;
+        }
+    }
+    tellUnwritable(h, file);
+    return {};
+}
+
+bool epochDueAtOpening(const QString &path, const QByteArray &current)
+{
+    const QString file = absolute(path);
+    if (logSaltsAt(file))
+        return false;
+    const StampLock stampLock(file, false);
+    const Stamp stamp = readStamp(file);
+    const StampEntry *open = stamp.state == Stamp::State::Read ? stamp.open() : nullptr;
+    return !open || open->token != current;
+}
+
+void noteSaved(const QString &path)
+{
+    const QString file = absolute(path);
+    const std::optional<LogSalts> salts = logSaltsAt(file);
+    if (!salts)
+        return;
+    Holders &h = holders();
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    const auto known = h.notedSalts.constFind(file);
+    if (known != h.notedSalts.cend() && *known == *salts)
+        return;
+    bool written = true;
+    {
+        const StampLock stampLock(file);
+        Stamp stamp = readStamp(file);
+        bool named = false;
+        for (const StampEntry &e : stamp.entries)
+            named = named || (e.salts && *e.salts == *salts);
+        // The fresh logs take the entries waiting for them in turn: the log an epoch began on
+        // empty is the current token's, the one after it the next token's.
+        if (stamp.state == Stamp::State::Read && !named) {
+            for (StampEntry &e : stamp.entries)
+                if (!e.salts) {
+                    e.salts = *salts;
+                    written = writeStampFile(file, stamp);
+                    if (written)
+                        reachedStep("salts-noted");
+                    break;
+                }
+        }
+    }
+    if (!written)
+        tellUnwritable(h, file);
+    h.notedSalts.insert(file, *salts);
 }
 
 QStringList takeSetAsideNotes()

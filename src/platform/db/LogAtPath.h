@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // The engine's log beside a database file ("-wal" and its index "-shm") is found by the file's
 // path and says nothing of which file it was written for: a file moved away, or another put at
 // its path, leaves the log to whatever file is at the path next. Before a connection that keeps
@@ -49,18 +52,43 @@ struct FileIdentity
 };
 FileIdentity identityAt(const QString &path);
 
+// What the file at a path holds that tells it apart, read from the file alone (never through
+// its log): its token; empty for a file made before tokens were kept; none when the file
+// cannot be read by itself.
+using TokenReader = std::function<std::optional<QByteArray>()>;
+
 // Before a connection opens `path`: refuses (LogOfAnotherFile) while a connection of this
-// program or another still uses a log at the path that was stamped for another file (or one of
-// this program's connections holds a file that has left the path); sets aside whole a log
-// nobody uses that was stamped for another file (renamed, never applied; its index removed),
-// noting where it went (takeSetAsideNotes). A log with no stamp beside it (a file opened before
-// stamps were kept) is the file's, as the engine always took it. Returns the identity checked.
-FileIdentity prepareOpening(const QString &path);
+// program holds a file that has left the path, or another program uses a log at the path that
+// was stamped for a file lying elsewhere (the place tells a live holder apart). A log nobody
+// uses is applied (left at the path) only when the file's token, read by `readToken`, and the
+// log's salts match the stamp (see LogStamp.h), wherever the file lies; a file of no token, or
+// whose stamp this program cannot write, takes its log as the engine always did. Any other log
+// is set aside whole (renamed, never applied, never deleted; its index removed) and named with
+// what was found (takeSetAsideNotes). Returns the identity checked.
+FileIdentity prepareOpening(const QString &path, const TokenReader &readToken = {});
 // Once a connection is open on `path` (checked as `checked`): whether the file it opened is
-// still the one checked; if so the file is stamped (before the connection writes to the log)
-// and counted among this program's holders of the path.
-bool holdOpened(const QString &path, const FileIdentity &checked);
+// still the one checked; if so the stamp names it (before the connection writes to the log)
+// and it counts among this program's holders of the path. A stamp that cannot be written is
+// told once (takeSetAsideNotes). `keySalt` is the salt of the file's key as the connection
+// read it (the file is never opened apart from the engine while the engine holds locks on it:
+// closing any other handle of it would drop them).
+bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArray &keySalt);
 void releaseHeld(const QString &path, const FileIdentity &held);
+
+// The epochs (see LogStamp.h). Before the log of the file at `path`, whose token is now
+// `current`, is emptied: the stamp names the current token with the log's salts and a next
+// token, returned for the caller to commit; empty when the next token is committed already
+// (an epoch whose emptying a reader held off) or the stamp cannot be written (told once; the
+// log is emptied all the same).
+QByteArray beginEpoch(const QString &path, const QByteArray &current, const QByteArray &keySalt);
+// Whether the file at `path`, holding `current`, opens with no log and a stamp that names no
+// token for the first save on a fresh log: an epoch is due before the first save.
+bool epochDueAtOpening(const QString &path, const QByteArray &current);
+// After each save of a connection holding the file: the first save on a fresh log gives the
+// stamp's next token the log's salts, before the save returns.
+void noteSaved(const QString &path);
+// A new random token.
+QByteArray newToken();
 
 // The sentences naming each log set aside since the last call, for a box.
 QStringList takeSetAsideNotes();

@@ -1,0 +1,238 @@
+#include "platform/db/LogStamp.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace db::logpath {
+
+namespace {
+
+constexpr char kStampHeading[] = "log-stamp 2";
+
+quint32 stampBigEndian(const unsigned char *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+QString stampPathOf(const QString &file)
+{
+    return file + QStringLiteral("-stamp");
+}
+
+} // namespace
+
+std::optional<LogSalts> logSaltsAt(const QString &file)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file + QStringLiteral("-wal")).constData(),
+                          O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    unsigned char header[32];
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (n != ssize_t(sizeof header))
+        return std::nullopt;
+    const quint32 magic = stampBigEndian(header);
+    if (magic != 0x377f0682 && magic != 0x377f0683)
+        return std::nullopt;
+    return LogSalts{stampBigEndian(header + 16), stampBigEndian(header + 20)};
+#else
+    QFile f(file + QStringLiteral("-wal"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray h = f.read(32);
+    if (h.size() != 32)
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const unsigned char *>(h.constData());
+    const quint32 magic = stampBigEndian(p);
+    if (magic != 0x377f0682 && magic != 0x377f0683)
+        return std::nullopt;
+    return LogSalts{stampBigEndian(p + 16), stampBigEndian(p + 20)};
+#endif
+}
+
+QByteArray keySaltAt(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(16);
+    return salt.size() == 16 ? salt.toHex() : QByteArray();
+}
+
+bool Stamp::names(const QByteArray &token, const LogSalts &salts) const
+{
+    for (const StampEntry &e : entries)
+        if (e.token == token && (!e.salts || *e.salts == salts))
+            return true;
+    return false;
+}
+
+const StampEntry *Stamp::open() const
+{
+    return !entries.isEmpty() && !entries.last().salts ? &entries.last() : nullptr;
+}
+
+QByteArray Stamp::text() const
+{
+    QByteArray t = QByteArray(kStampHeading) + '\n';
+    t += "file " + identity.text();
+    t += "key " + (keySalt.isEmpty() ? QByteArray("-") : keySalt) + '\n';
+    for (const StampEntry &e : entries) {
+        t += "entry " + e.token;
+        if (e.salts)
+            t += ' ' + QByteArray::number(e.salts->first) + ' ' +
+                 QByteArray::number(e.salts->second);
+        else
+            t += " -";
+        t += '\n';
+    }
+    return t + "end\n";
+}
+
+Stamp Stamp::fromText(const QByteArray &text)
+{
+    Stamp s;
+    s.state = Stamp::State::Unreadable;
+    const QList<QByteArray> lines = text.split('\n');
+    // Whole or nothing: a stamp cut short lacks its last line.
+    if (lines.size() < 4 || lines[0] != kStampHeading || !text.endsWith("\nend\n"))
+        return s;
+    Stamp read;
+    read.state = Stamp::State::Read;
+    for (int i = 1; i < lines.size() - 2; ++i) {
+        const QByteArray &line = lines[i];
+        const int space = line.indexOf(' ');
+        const QByteArray word = line.left(space);
+        const QByteArray rest = space < 0 ? QByteArray() : line.mid(space + 1);
+        if (word == "file") {
+            read.identity = FileIdentity::fromText(rest);
+        } else if (word == "key") {
+            read.keySalt = rest == "-" ? QByteArray() : rest;
+        } else if (word == "entry") {
+            const QList<QByteArray> f = rest.split(' ');
+            StampEntry e;
+            e.token = f.value(0);
+            bool ok1 = false, ok2 = false;
+            if (f.size() == 3) {
+                e.salts = LogSalts{f[1].toUInt(&ok1), f[2].toUInt(&ok2)};
+                if (!ok1 || !ok2)
+                    return s;
+            } else if (f.size() != 2 || f[1] != "-") {
+                return s;
+            }
+            if (e.token.isEmpty())
+                return s;
+            read.entries << e;
+        } else {
+            return s;
+        }
+    }
+    return read;
+}
+
+Stamp readStamp(const QString &file)
+{
+    QFile f(stampPathOf(file));
+    if (!f.open(QIODevice::ReadOnly)) {
+        Stamp s;
+        s.state = f.exists() ? Stamp::State::Unreadable : Stamp::State::Missing;
+        return s;
+    }
+    return Stamp::fromText(f.read(64 * 1024));
+}
+
+StampLock::StampLock(const QString &file, bool exclusive)
+{
+#ifdef Q_OS_UNIX
+    // The folder's lock: the stamp itself is replaced by a rename at each write.
+    m_fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0 && ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(exclusive);
+#endif
+}
+
+StampLock::~StampLock()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+bool writeStampFile(const QString &file, const Stamp &stamp)
+{
+    const QString stampPath = stampPathOf(file);
+#ifdef Q_OS_UNIX
+    const QByteArray target = QFile::encodeName(stampPath);
+    const QByteArray temp = target + '.' + QByteArray::number(qint64(::getpid()));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const QByteArray text = stamp.text();
+    const bool written =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    reachedStep("stamp-temp-written");
+    if (!written || ::rename(temp.constData(), target.constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    const int dir = ::open(QFile::encodeName(QFileInfo(stampPath).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+#else
+    QFile f(stampPath);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(stamp.text()) == stamp.text().size();
+#endif
+}
+
+bool stampWritable(const QString &file)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray stamp = QFile::encodeName(stampPathOf(file));
+    struct stat st;
+    if (::stat(stamp.constData(), &st) == 0) {
+        // A stamp marked unchangeable, or another's that this program may not write: the
+        // rename over it fails as the write does (an unchangeable file is never replaced;
+        // another's, in a folder where each may remove only their own, neither).
+        if (::access(stamp.constData(), W_OK) != 0)
+            return false;
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    return ::access(folder.constData(), W_OK) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+void reachedStep(const char *step)
+{
+    static const QByteArray at = qgetenv("LORVANE_LOG_KILL_AT");
+    if (!at.isEmpty() && at == step)
+        std::raise(SIGKILL);
+}
+
+} // namespace db::logpath
