@@ -4,6 +4,7 @@
 // moved file's log, and the moved file keeps every save acknowledged before the move (or, all its
 // holders killed, the log set aside keeps them and the box names it).
 #include "CompaniesFixture.h"
+#include "CompanyRowsDump.h"
 
 #include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"
@@ -33,33 +34,10 @@ int runsPerShape()
     return ok && n > 0 ? n : 1;
 }
 
-// Every table's rows as text, sorted: two files dump equal when they hold the same rows. The
-// file's token tells the file, not what it holds, and changes as the program empties its log.
-QString dump(db::Database &d)
-{
-    QString out;
-    const db::Recordset tables = d.query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-        "AND name <> 'FileToken' ORDER BY name"));
-    for (int i = 0; i < tables.recordCount(); ++i) {
-        const QString table = tables.at(i, QStringLiteral("name")).toString();
-        QStringList quoted;
-        for (const QString &column : d.columns(table))
-            quoted << QStringLiteral("quote(%1)").arg(db::quoteName(column));
-        out += table + QLatin1Char('\n') +
-               d.scalar(QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT %1 AS r "
-                                       "FROM %2 ORDER BY r)")
-                            .arg(quoted.join(QStringLiteral(" || '|' || ")), db::quoteName(table)))
-                   .toString() +
-               QLatin1Char('\n');
-    }
-    return out;
-}
-
 QString dumpOf(const QString &file)
 {
     auto d = db::Database::open(file, platform::Settings::companyPassword());
-    return dump(*d);
+    return test::companyRowsDump(*d);
 }
 
 QList<qint64> heldIds(const QString &file)
@@ -339,7 +317,7 @@ protected:
             auto d = db::Database::open(copy, password());
             d->execute(QStringLiteral(
                 "INSERT INTO Account (AccountID, AccountName) VALUES (99999, 'Through')"));
-            expectedThrough = dump(*d);
+            expectedThrough = test::companyRowsDump(*d);
         }
 
         // The file moves while the first holder saves, and that holder finds it by its refused

@@ -5,6 +5,7 @@
 // shape runs $LORVANE_LOG_TRAVELS_RUNS times (two unless told; fifty for a thorough pass) from
 // the seed printed, which $LORVANE_LOG_TRAVELS_SEED gives again.
 #include "CompaniesFixture.h"
+#include "CompanyRowsDump.h"
 
 #include "companies/DataFiles.h"
 #include "platform/db/LogAtPath.h"
@@ -41,28 +42,6 @@ QRandomGenerator &logTravelsRandom()
         return QRandomGenerator(used);
     }();
     return random;
-}
-
-// Every table's rows as text, but the file's token (which tells the file, not what it holds).
-QString travelsDump(db::Database &d)
-{
-    QString out;
-    const db::Recordset tables = d.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite_%' AND name <> 'FileToken' ORDER BY name"));
-    for (int i = 0; i < tables.recordCount(); ++i) {
-        const QString table = tables.at(i, QStringLiteral("name")).toString();
-        QStringList quoted;
-        for (const QString &column : d.columns(table))
-            quoted << QStringLiteral("quote(%1)").arg(db::quoteName(column));
-        out += table + QLatin1Char('\n') +
-               d.scalar(QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT %1 AS r "
-                                       "FROM %2 ORDER BY r)")
-                            .arg(quoted.join(QStringLiteral(" || '|' || ")), db::quoteName(table)))
-                   .toString() +
-               QLatin1Char('\n');
-    }
-    return out;
 }
 
 bool runTool(const QString &program, const QStringList &arguments)
@@ -207,7 +186,7 @@ protected:
                                     "ORDER BY AccountID")))
                 o.held << id;
             o.check = data::CompanyDb().integrityCheck();
-            o.dump = travelsDump(data::CompanyDb());
+            o.dump = test::companyRowsDump(data::CompanyDb());
         } catch (const db::DbError &e) {
             o.words = e.description();
         }
@@ -263,7 +242,7 @@ protected:
     QString dumpFile(const QString &f)
     {
         auto d = db::Database::openForReading(f, password());
-        return travelsDump(*d);
+        return test::companyRowsDump(*d);
     }
 
     // Writers (one or two) save, then each is killed mid-save.

@@ -427,8 +427,10 @@ protected:
     QStringList everyRow()
     {
         QStringList rows;
-        const db::Recordset tables = db().query(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        // The file's token tells the file, not what it holds: it changes as the log is emptied.
+        const db::Recordset tables = db().query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                           "'sqlite_%' AND name <> 'FileToken'"));
         for (int t = 0; t < tables.recordCount(); ++t) {
             const QString table = db::variantText(tables.row(t).value(0));
             const db::Recordset rs =

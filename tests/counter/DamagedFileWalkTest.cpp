@@ -117,6 +117,8 @@ protected:
             {DamagedShop, company});
         data::CloseAllDatabases();
         pristine = fileBytes(file);
+        // The stamp beside the file names the file as it was then: both are put back together.
+        pristineStamp = fileBytes(file + QStringLiteral("-stamp"));
         {
             auto sound = db::Database::openUnchanged(file, platform::Settings::companyPassword());
             pageSize = sound->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
@@ -174,6 +176,9 @@ protected:
         for (const char *ending : {"-wal", "-shm", "-journal"})
             QFile::remove(file + QLatin1String(ending));
         damagedWalkWrite(file, pristine);
+        QFile::remove(file + QStringLiteral("-stamp"));
+        if (!pristineStamp.isEmpty())
+            damagedWalkWrite(file + QStringLiteral("-stamp"), pristineStamp);
         QFile::remove(chosenCopy);
         data::DataPath = company;
     }
@@ -320,6 +325,7 @@ protected:
 
     QString file, soundCopy, chosenCopy;
     QByteArray pristine;
+    QByteArray pristineStamp;
     qint64 pageSize = 0, pageCount = 0;
     QPointer<shell::frmLogin> login;
     QPointer<frmAccounts> accounts;

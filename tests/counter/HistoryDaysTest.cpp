@@ -127,7 +127,7 @@ QStringList documentTables(db::Database &d)
     QStringList tables;
     const db::Recordset rs = d.query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-        "ORDER BY name"));
+        "AND name <> 'FileToken' ORDER BY name"));
     for (int i = 0; i < rs.recordCount(); ++i)
         tables << rs.at(i, QStringLiteral("name")).toString();
     return tables;

@@ -85,8 +85,8 @@ QString rowsOfEveryTable(db::Database &database)
 {
     QString all;
     const db::Recordset tables = database.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
-                       "'UserProfile' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN "
+                       "('UserProfile', 'FileToken') AND name NOT LIKE 'sqlite%' ORDER BY name"));
     for (int t = 0; t < tables.recordCount(); ++t) {
         const QString table = tables.at(t, QStringLiteral("name")).toString();
         // Some tables have no rowid: their rows are compared in the order of their text.

@@ -12,6 +12,7 @@
 #include "support/QtPrint.h"
 #include "support/TestApp.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -197,6 +198,10 @@ TEST(PrintSystem, ALongReportPrintsWholeOnceFormattedAndCancelSendsNoJob)
         QTest::mouseClick(viewer.printButton(), Qt::LeftButton);
         ASSERT_TRUE(waitForBox());
         EXPECT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); }, 300000));
+        // The chooser's print is sent off the GUI thread once the chooser closes.
+        QDeadlineTimer sent(120000);
+        while (scheduler.jobs().isEmpty() && !sent.hasExpired())
+            QTest::qWait(200);
     }
     const QList<test::PrintScheduler::Job> jobs = scheduler.jobs();
     ASSERT_EQ(jobs.size(), 1);

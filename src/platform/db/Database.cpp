@@ -193,7 +193,10 @@ void Database::close()
     m_checkpointer.reset();
     // The company's own connection empties the log as it goes, so the engine's copy at the
     // last close finds nothing to copy into the file apart from an epoch.
-    if (m_db && m_emptiesLogAtClose && !hasMoved())
+    // A log that holds nothing has nothing to empty: a file only read (a damaged one included)
+    // is left as it was found.
+    if (m_db && m_emptiesLogAtClose && !hasMoved() &&
+        QFileInfo(m_path + QStringLiteral("-wal")).size() > 0)
         emptyLog();
     for (const CachedStatement &c : std::as_const(m_cache))
         sqlite3_finalize(c.stmt);

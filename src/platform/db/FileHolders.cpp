@@ -2,11 +2,10 @@
 
 #include <QFile>
 
-#include <map>
-#include <mutex>
-#include <utility>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,57 +22,40 @@ constexpr off_t kLogIndexFirstSlot = 120;
 constexpr off_t kLogIndexInUseByte = 128;
 
 #ifdef Q_OS_UNIX
-// A handle on each log index this program asked about, kept open for the program's life: closing
-// any handle of a file drops every lock the process holds on it, the engine's own included, so a
-// handle opened to ask is never closed. One per index file asked about, and asked only when the
-// file at a path is in doubt.
-struct FileHoldersHandles
+// A handle of this process already open on the file `st` names (the engine's own), -1 when there
+// is none. Closing any handle of a file drops every lock the process holds on it, the engine's
+// included: where the process has the file open, it is asked through that handle.
+int fileHoldersOwnHandleOn(const struct stat &st)
 {
-    std::mutex mutex;
-    std::map<std::pair<dev_t, ino_t>, int> open;
-};
-
-FileHoldersHandles &fileHoldersHandles()
-{
-    static FileHoldersHandles handles;
-    return handles;
-}
-
-// A handle on the index at `shm` (the file there now), -1 when there is none.
-int fileHoldersHandleOf(const QString &shm)
-{
-    const QByteArray path = QFile::encodeName(shm);
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+#ifdef Q_OS_LINUX
+    DIR *dir = ::opendir("/proc/self/fd");
+    if (!dir)
         return -1;
-    FileHoldersHandles &h = fileHoldersHandles();
-    const std::lock_guard<std::mutex> lock(h.mutex);
-    if (const auto it = h.open.find({st.st_dev, st.st_ino}); it != h.open.end())
-        return it->second;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    // Kept even where it turns out not to be needed: closing it would drop the engine's locks.
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0)
-        return -1;
-    // The file at the path may have been replaced between the two looks: keyed by what opened
-    // (a handle on a file already asked about stays open beside the first, unused).
-    const auto it = h.open.emplace(std::pair{opened.st_dev, opened.st_ino}, fd).first;
-    return it->second;
-}
+    int found = -1;
+    while (const dirent *entry = ::readdir(dir)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == ::dirfd(dir))
+            continue;
+        struct stat open;
+        if (::fstat(int(fd), &open) == 0 && open.st_dev == st.st_dev && open.st_ino == st.st_ino) {
+            found = int(fd);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+#else
+    Q_UNUSED(st);
+    return -1;
 #endif
+}
 
-} // namespace
-
-bool othersHoldLogIndex(const QString &shm)
+// Whether another process holds a lock over the engine's lock bytes of the file open as `fd`:
+// the lock this process would need to take the whole range for itself, of which the system names
+// one of another process that stands in its way. The process's own locks never do.
+bool fileHoldersOthersLockOn(int fd)
 {
-#ifdef Q_OS_UNIX
-    const int fd = fileHoldersHandleOf(shm);
-    if (fd < 0)
-        return false;
-    // The lock this process would need to take the whole range for itself: the system names a
-    // lock of another process that stands in its way. The process's own locks never do.
     struct flock question
     {
     };
@@ -84,6 +66,28 @@ bool othersHoldLogIndex(const QString &shm)
     if (::fcntl(fd, F_GETLK, &question) != 0)
         return false;
     return question.l_type != F_UNLCK;
+}
+#endif
+
+} // namespace
+
+bool othersHoldLogIndex(const QString &shm)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(shm);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (const int own = fileHoldersOwnHandleOn(st); own >= 0)
+        return fileHoldersOthersLockOn(own);
+    // This process has no handle on the file, so it holds no lock a handle's closing could
+    // drop: one is opened to ask and closed, and nothing keeps the file's disk in use after.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool held = fileHoldersOthersLockOn(fd);
+    ::close(fd);
+    return held;
 #else
     Q_UNUSED(shm);
     return false;
