@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
-#include "platform/db/Rows.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -308,51 +307,39 @@ std::optional<ReceiptAccounts> receiptAccountsSince(db::Database &database,
                                                     qint64 &changes)
 {
     // One statement, so one state of the file: the count of changes with how many of those since
-    // the kept list the file still tells, and a row for each customer they touched (a key before
-    // and after a change of key).
+    // the kept list the file still tells, and each customer they touched (a key before and after
+    // a change of key) as it stands now, read by its key: none where it went or has no name.
     qint64 now = -1, told = -1;
     QVector<qint64> keys;
-    database.forEachRow(
-        QStringLiteral("SELECT l.Changes, (SELECT count(DISTINCT c.Changes) FROM "
-                       "ListChangedAccounts c WHERE c.Changes > ?1 AND c.Changes <= l.Changes), "
-                       "NULL FROM ListChanges l WHERE l.List = 'Account' UNION ALL SELECT NULL, "
-                       "NULL, AccountID FROM (SELECT DISTINCT AccountID FROM ListChangedAccounts "
-                       "WHERE Changes > ?1)"),
-        {keptChanges}, [&](const db::RowView &row) {
-            if (row.type(0) != db::Value::Type::Null) {
-                now = row.value(0).toVariant().toLongLong();
-                told = row.value(1).toVariant().toLongLong();
-            } else {
-                keys.append(row.value(2).toVariant().toLongLong());
-            }
-        });
-    if (now < 0 || told != now - keptChanges)
-        return std::nullopt;
     ReceiptAccounts merged;
     merged.texts = kept.texts;
     QVector<ReceiptAccounts::Row> placed;
-    if (!keys.isEmpty()) {
-        if (!receiptNamesOrderByBytes(database))
-            return std::nullopt;
-        // Each changed customer as it stands now (none where it went or has no name). Read after
-        // the count: a customer changed again meanwhile is read as it is then, and read again
-        // at the next look, whose changes since `now` name it.
-        bool comparable = true;
-        db::queryByKeys(database, keys,
-                        QStringLiteral("SELECT AccountID, AccountName, City, Mobile1 FROM "
-                                       "Account WHERE AccountID IN (%1)"),
-                        [&](const db::RowView &row) {
-                            const db::Value::Type name = row.type(1);
-                            if (name == db::Value::Type::Null)
-                                return;
-                            if (name != db::Value::Type::Text)
-                                comparable = false;
-                            else
-                                placed.append(receiptAccountRow(row, merged.texts));
-                        });
-        if (!comparable)
-            return std::nullopt;
-    }
+    bool comparable = true;
+    database.forEachRow(
+        QStringLiteral("SELECT NULL, NULL, NULL, NULL, l.Changes, (SELECT count(DISTINCT "
+                       "c.Changes) FROM ListChangedAccounts c WHERE c.Changes > ?1 AND c.Changes "
+                       "<= l.Changes) FROM ListChanges l WHERE l.List = 'Account' UNION ALL "
+                       "SELECT x.AccountID, a.AccountName, a.City, a.Mobile1, NULL, NULL FROM "
+                       "(SELECT DISTINCT AccountID FROM ListChangedAccounts WHERE Changes > ?1) x "
+                       "LEFT JOIN Account a ON a.AccountID = x.AccountID"),
+        {keptChanges}, [&](const db::RowView &row) {
+            if (row.type(4) != db::Value::Type::Null) {
+                now = row.value(4).toVariant().toLongLong();
+                told = row.value(5).toVariant().toLongLong();
+                return;
+            }
+            keys.append(row.value(0).toVariant().toLongLong());
+            const db::Value::Type name = row.type(1);
+            if (name == db::Value::Type::Null)
+                return;
+            if (name != db::Value::Type::Text)
+                comparable = false;
+            else
+                placed.append(receiptAccountRow(row, merged.texts));
+        });
+    if (now < 0 || told != now - keptChanges || !comparable ||
+        (!keys.isEmpty() && !receiptNamesOrderByBytes(database)))
+        return std::nullopt;
     std::sort(placed.begin(), placed.end(),
               [&](const ReceiptAccounts::Row &a, const ReceiptAccounts::Row &b) {
                   return receiptAccountBefore(a, b, merged.texts);

@@ -45,39 +45,18 @@ bool updateFirstRow(Database &database, const QString &table, const NamedValues 
                params) > 0;
 }
 
-namespace {
-
-// `select` with the marks of up to KeyChunk keys from `first` in place of "%1", and those keys.
-QPair<QString, Params> rowsKeysChunk(const QVector<qint64> &keys, qsizetype first,
-                                     const QString &select)
-{
-    const qsizetype n = std::min<qsizetype>(KeyChunk, keys.size() - first);
-    QStringList marks;
-    Params params;
-    for (qsizetype i = 0; i < n; ++i) {
-        marks << QStringLiteral("?");
-        params << keys.at(first + i);
-    }
-    return {select.arg(marks.join(QLatin1Char(','))), params};
-}
-
-} // namespace
-
 void queryByKeys(Database &database, const QVector<qint64> &keys, const QString &select,
                  const std::function<void(const Recordset &)> &take)
 {
     for (qsizetype first = 0; first < keys.size(); first += KeyChunk) {
-        const auto [sql, params] = rowsKeysChunk(keys, first, select);
-        take(database.query(sql, params));
-    }
-}
-
-void queryByKeys(Database &database, const QVector<qint64> &keys, const QString &select,
-                 const std::function<void(const RowView &)> &take)
-{
-    for (qsizetype first = 0; first < keys.size(); first += KeyChunk) {
-        const auto [sql, params] = rowsKeysChunk(keys, first, select);
-        database.forEachRow(sql, params, take);
+        const qsizetype n = std::min<qsizetype>(KeyChunk, keys.size() - first);
+        QStringList marks;
+        Params params;
+        for (qsizetype i = 0; i < n; ++i) {
+            marks << QStringLiteral("?");
+            params << keys.at(first + i);
+        }
+        take(database.query(select.arg(marks.join(QLatin1Char(','))), params));
     }
 }
 

@@ -18,7 +18,6 @@
 namespace db {
 
 class Database;
-class RowView;
 
 // Column names with their values, in the order they are written.
 using NamedValues = QList<QPair<QString, QVariant>>;
@@ -42,10 +41,6 @@ inline constexpr int KeyChunk = 500;
 // `take`. Throws DbError.
 void queryByKeys(Database &database, const QVector<qint64> &keys, const QString &select,
                  const std::function<void(const Recordset &)> &take);
-// The same, each row handed to `take` as it is stepped (Database::forEachRow): its values as
-// the engine holds them, a text's bytes among them.
-void queryByKeys(Database &database, const QVector<qint64> &keys, const QString &select,
-                 const std::function<void(const RowView &)> &take);
 
 // The rows of `select` (as for queryByKeys; its first column is the key) in the order of
 // `keys`, each made by `map(recordset, row)`; a key without a row is left out.
