@@ -8,6 +8,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
+#include "platform/db/KeptLogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,16 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
             throw;
         throw db::DbError(e.number(), data::withLastSoundCopy(e.description(), folder));
     }
+}
+
+void BringBackKeptLog(const QString &databaseFile, const QString &keptLog, const QString &password)
+{
+    // The open company's file gone from the path: the path holds another file now.
+    if (data::companyFileHasMoved(databaseFile))
+        throw db::FileMoved(databaseFile);
+    cancelDailyBackup();
+    data::CloseCompanyDatabase();
+    db::logpath::bringBackKeptLog(databaseFile, keptLog, password);
 }
 
 namespace {

@@ -24,6 +24,14 @@ class clsHuffman;
 // or its check after finds fault) is named in the damaged-file sentence with the first lines
 // of the engine's report. Throws DbError, data::CompanyFileDamaged.
 void CompactRepairAccessDB(const QString &databaseFile, const QString &password);
+// Brings the log `keptLog` that an opening set aside back into the company file
+// `databaseFile` (db::logpath::bringBackKeptLog; db::logpath::keptLogsAt lists them). A day's
+// copy under way stops and this program's own connection to the company closes first, as for a
+// compaction; another program holding the company refuses, and so does new work on the file
+// since the log was set aside, with nothing changed. Throws db::logpath::KeptLogNotBrought,
+// DbError.
+void BringBackKeptLog(const QString &databaseFile, const QString &keptLog,
+                      const QString &password);
 // The first three lines of an engine's check report, on one line.
 QString reportOpening(const QString &report);
 

@@ -5,6 +5,7 @@
 #include "companies/frmCompany.h"
 #include "companies/frmCompanyMaster.h"
 #include "companies/frmCreateCompany.h"
+#include "companies/frmRepair.h"
 #include "companies/frmRestore.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -28,6 +29,8 @@ void registerCompaniesWindows()
         QStringLiteral("frmRestore"), [] { return new frmRestore; }, true);
     ui::registerWindow(
         QStringLiteral("frmCompany"), [] { return new frmCompany; }, false);
+    ui::registerWindow(
+        QStringLiteral("frmRepair"), [] { return new frmRepair; }, true);
 }
 
 } // namespace companies

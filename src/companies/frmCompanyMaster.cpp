@@ -7,6 +7,7 @@
 #include "companies/ShellHooks.h"
 #include "companies/Windows.h"
 #include "companies/frmBackup.h"
+#include "companies/frmRepair.h"
 #include "data/Databases.h"
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
@@ -135,6 +136,7 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
     cmdSetDatabasePath = new QPushButton(QStringLiteral("Set &Database Path"), this);
     cmdBackup = new QPushButton(QStringLiteral("&Backup My Data"), this);
     cmdChangeSession = new QPushButton(QStringLiteral("Restore Data"), this);
+    cmdRepair = new QPushButton(QStringLiteral("Re&pair"), this);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     const QStyle::StandardPixmap pictures[4] = {QStyle::SP_DirIcon, QStyle::SP_DialogOpenButton,
                                                 QStyle::SP_FileDialogNewFolder,
@@ -164,6 +166,7 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
         buttons->addWidget(picture);
         buttons->addWidget(button);
     }
+    buttons->addWidget(cmdRepair);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
@@ -180,6 +183,7 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
             [this] { cmdSetDatabasePath_Click(); });
     connect(cmdBackup, &QPushButton::clicked, this, [this] { cmdBackup_Click(); });
     connect(cmdChangeSession, &QPushButton::clicked, this, [this] { cmdChangeSession_Click(); });
+    connect(cmdRepair, &QPushButton::clicked, this, [this] { cmdRepair_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [] { companies::EndProgram(); });
     connect(Image2[0], &QToolButton::clicked, this, [this] { cmdSetDatabasePath_Click(); });
     connect(Image2[1], &QToolButton::clicked, this, [this] { cmdChangeSession_Click(); });
@@ -363,6 +367,18 @@ void frmCompanyMaster::cmdBackup_Click()
 void frmCompanyMaster::cmdChangeSession_Click()
 {
     ui::openWindow(QStringLiteral("frmRestore"));
+}
+
+void frmCompanyMaster::cmdRepair_Click()
+{
+    QTreeWidgetItem *item = LV1->currentItem();
+    if (LV1->topLevelItemCount() == 0 || !item || item->text(ColPath).isEmpty())
+        return;
+    auto *window = qobject_cast<frmRepair *>(ui::createWindow(QStringLiteral("frmRepair")));
+    if (!window)
+        return;
+    ui::showWindow(window);
+    window->setCompany(item->text(ColCompany), item->text(ColPath));
 }
 
 void frmCompanyMaster::openVideo(const char *settingKey)

@@ -9,7 +9,7 @@ class QToolButton;
 class QTreeWidget;
 
 // The start screen: every company database found under the data path, and the way in to
-// opening, creating, backing up and restoring companies and to the data path.
+// opening, creating, backing up, restoring and repairing companies and to the data path.
 class frmCompanyMaster : public QWidget
 {
     Q_OBJECT
@@ -53,6 +53,7 @@ public:
     QPushButton *cmdSetDatabasePath;
     QPushButton *cmdBackup;
     QPushButton *cmdChangeSession;
+    QPushButton *cmdRepair;
     QPushButton *cmdClose;
     QToolButton *Image2[4];
 
@@ -65,6 +66,7 @@ private:
     void cmdSetDatabasePath_Click();
     void cmdBackup_Click();
     void cmdChangeSession_Click();
+    void cmdRepair_Click();
     void chooseFolder();
     void lockPathBox(bool locked);
     void showSelectedFolder();

@@ -188,6 +188,7 @@ void MdiMain::buildMenus()
     item(mnuCompany, "mnuClose", QStringLiteral("&Close"), &MdiMain::mnuClose_Click);
     item(mnuCompany, "mnuBackup", QStringLiteral("&Backup"), &MdiMain::mnuBackup_Click);
     item(mnuCompany, "mnuRestore", QStringLiteral("&Restore"), &MdiMain::mnuRestore_Click);
+    item(mnuCompany, "mnuRepair", QStringLiteral("Re&pair"), &MdiMain::mnuRepair_Click);
     item(mnuCompany, "mnuDeleteCompany", QStringLiteral("&Delete Company"),
          &MdiMain::mnuDeleteCompany_Click);
     item(mnuCompany, "mnuChangeDatabasePath", QStringLiteral("Change Database &Path"),
@@ -533,6 +534,11 @@ void MdiMain::mnuBackup_Click()
 void MdiMain::mnuRestore_Click()
 {
     openGuarded(QStringLiteral("frmRestore"));
+}
+
+void MdiMain::mnuRepair_Click()
+{
+    openGuarded(QStringLiteral("frmRepair"));
 }
 
 void MdiMain::mnuUser_Click()

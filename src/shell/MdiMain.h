@@ -57,6 +57,7 @@ public:
     void mnuOptions_Click();
     void mnuBackup_Click();
     void mnuRestore_Click();
+    void mnuRepair_Click();
     void mnuUser_Click();
     void mnuUserProfile_Click();
     void mnuChangeDatabasePath_Click();

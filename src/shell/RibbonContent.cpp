@@ -172,7 +172,7 @@ MenuStates openMenuStates(const QString &position)
     MenuStates states;
     auto &e = states.enabled;
     for (const char *name :
-         {"mnuCreateCompany", "mnuOpen", "mnuBackup", "mnuRestore", "mnuDeleteCompany",
+         {"mnuCreateCompany", "mnuOpen", "mnuBackup", "mnuRestore", "mnuRepair", "mnuDeleteCompany",
           "mnuChangeDatabasePath", "mnuChangeFinancialYear", "mnuExit"})
         e.insert(QLatin1String(name), false);
     for (const char *name :
@@ -201,7 +201,7 @@ MenuStates openMenuStates(const QString &position)
 QHash<QString, bool> closedMenuStates()
 {
     QHash<QString, bool> e;
-    for (const char *name : {"mnuCreateCompany", "mnuOpen", "mnuBackup", "mnuRestore",
+    for (const char *name : {"mnuCreateCompany", "mnuOpen", "mnuBackup", "mnuRestore", "mnuRepair",
                              "mnuChangeDatabasePath", "mnuChangeFinancialYear", "mnuExit"})
         e.insert(QLatin1String(name), true);
     for (const char *name :

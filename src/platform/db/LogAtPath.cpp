@@ -1,6 +1,7 @@
 #include "platform/db/LogAtPath.h"
 
 #include "platform/db/FileHolders.h"
+#include "platform/db/KeptLogs.h"
 #include "platform/db/LogStamp.h"
 
 #include <QDateTime>
@@ -59,8 +60,8 @@ struct Holders
 
 const QString kBringBackAdvice = QStringLiteral(
     "Nothing of it was deleted. If that log's saves belong in this file, close the company in "
-    "every program before any new work on it and have the kept log brought back by your "
-    "support; to keep the file as it is, do nothing.");
+    "every program before any new work on it and bring the kept log back with Company > "
+    "Repair; to keep the file as it is, do nothing.");
 
 Holders &holders()
 {
@@ -84,29 +85,34 @@ bool holdsAnother(const Holders &h, const QString &path, const FileIdentity &id)
 }
 
 // The log renamed aside whole, its index removed (nobody uses it; the engine builds it anew);
-// `found` says what was found at the path.
-void setAside(Holders &h, const QString &path, const QString &found)
+// `found` says what was found at the path. What told the program the log apart (the file's
+// token read alone, the stamp as it stood) is kept beside it first, for bringing it back.
+void setAside(Holders &h, const QString &path, const QString &found,
+              const std::optional<QByteArray> &token, const Stamp &stamp)
 {
     const QString wal = path + QStringLiteral("-wal");
     const QString base = path + QStringLiteral("-wal-set-aside-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(setAsideRecordOf(aside)); ++n)
         aside = base + QStringLiteral("-%1").arg(n);
-    if (!QFile::rename(wal, aside))
+    const bool recorded = writeSetAsideRecord(aside, token, stamp);
+    if (!QFile::rename(wal, aside)) {
+        if (recorded)
+            QFile::remove(setAsideRecordOf(aside));
         return; // another program set it aside first
+    }
     QFile::remove(path + QStringLiteral("-shm"));
     h.setAside << QStringLiteral("The log kept beside the company file %1 was not applied to "
                                  "it: %2 The log was kept whole as %3 and nothing of it was "
                                  "applied; the file opens as it was put there. %4")
-                      .arg(QDir::toNativeSeparators(path), found,
-                           QDir::toNativeSeparators(aside), kBringBackAdvice);
+                      .arg(QDir::toNativeSeparators(path), found, QDir::toNativeSeparators(aside),
+                           kBringBackAdvice);
 }
 
 // What the file at the path is, against the stamp of the log there, for a log that is not
 // applied to it.
-QString foundAtPath(const std::optional<QByteArray> &token, const Stamp &stamp,
-                    const QString &file)
+QString foundAtPath(const std::optional<QByteArray> &token, const Stamp &stamp, const QString &file)
 {
     if (!token)
         return QStringLiteral("the program cannot tell for which file it was written (the "
@@ -236,7 +242,7 @@ FileIdentity prepareOpening(const QString &path, const TokenReader &readToken)
     // A stamp this program cannot write holds nothing: the log is applied, as before stamps.
     if (!stampWritable(file))
         return id;
-    setAside(h, file, foundAtPath(token, stamp, file));
+    setAside(h, file, foundAtPath(token, stamp, file), token, stamp);
     return id;
 }
 
@@ -264,6 +270,13 @@ bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArr
     }
     tellUnwritable(h, file);
     return true;
+}
+
+bool heldHere(const QString &path)
+{
+    Holders &h = holders();
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    return h.held.contains(absolute(path));
 }
 
 void releaseHeld(const QString &path, const FileIdentity &held)

@@ -74,6 +74,8 @@ FileIdentity prepareOpening(const QString &path, const TokenReader &readToken = 
 // closing any other handle of it would drop them).
 bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArray &keySalt);
 void releaseHeld(const QString &path, const FileIdentity &held);
+// Whether a connection of this program holds the file at `path`.
+bool heldHere(const QString &path);
 
 // The epochs (see LogStamp.h). Before the log of the file at `path`, whose token is now
 // `current`, is emptied: the stamp names the current token with the log's salts and a next

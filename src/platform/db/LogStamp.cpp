@@ -32,9 +32,13 @@ QString stampPathOf(const QString &file)
 
 std::optional<LogSalts> logSaltsAt(const QString &file)
 {
+    return saltsOfLogFile(file + QStringLiteral("-wal"));
+}
+
+std::optional<LogSalts> saltsOfLogFile(const QString &log)
+{
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(file + QStringLiteral("-wal")).constData(),
-                          O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     unsigned char header[32];
@@ -47,7 +51,7 @@ std::optional<LogSalts> logSaltsAt(const QString &file)
         return std::nullopt;
     return LogSalts{stampBigEndian(header + 16), stampBigEndian(header + 20)};
 #else
-    QFile f(file + QStringLiteral("-wal"));
+    QFile f(log);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray h = f.read(32);

@@ -31,6 +31,8 @@ struct LogSalts
 };
 // The salts of the log beside `file`; none while the log is missing or holds no header.
 std::optional<LogSalts> logSaltsAt(const QString &file);
+// The same of the log file `log` itself (a log kept aside).
+std::optional<LogSalts> saltsOfLogFile(const QString &log);
 // The salt of the file's key: its first 16 bytes, as hexadecimal; empty when unreadable.
 QByteArray keySaltAt(const QString &file);
 

@@ -1,0 +1,276 @@
+// A company's log set aside at an opening is brought back by the program (Company > Repair):
+// a counter killed mid-saves, its log set aside for want of the stamp, then brought back whole
+// with the next order numbered after it; refused in words, with nothing changed, while another
+// program holds the company and once there has been new work on it.
+
+#include "../companies/CompanyRowsDump.h"
+#include "CounterFixture.h"
+
+#include "companies/DataFiles.h"
+#include "companies/Windows.h"
+#include "companies/frmRepair.h"
+#include "orders/OrderFormPolicy.h"
+#include "orders/OrderNumbering.h"
+#include "orders/OrderStore.h"
+#include "platform/db/KeptLogs.h"
+#include "platform/db/LogAtPath.h"
+#include "support/SelfProcess.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using data::Money;
+
+namespace {
+
+// A shirt washed for ASHA RAO in series A, numbered as the order form proposes.
+orders::OrderRecord keptLogShirtOrder(db::Database &d, const QDate &day)
+{
+    orders::OrderRecord o;
+    o.transactionType = QStringLiteral("Order Form");
+    o.date = day;
+    o.seriesId = 1;
+    o.seriesName = QStringLiteral("A");
+    o.vchNo = orders::nextOrderNo(d, o.transactionType, o.seriesId);
+    o.accountId = 1;
+    o.accountName = QStringLiteral("ASHA RAO");
+    o.deliveryDate = day;
+    orders::GarmentLine line;
+    line.qty = Money(1);
+    line.itemId = 1;
+    line.itemName = QStringLiteral("Shirt");
+    line.basicAmount = line.subtotal = Money(150);
+    line.noOfTags = Money(1);
+    orders::JobLine wash;
+    wash.jobId = 1;
+    wash.jobName = QStringLiteral("Wash");
+    wash.qty = Money(1);
+    wash.rate = wash.value = wash.taxable = wash.netAmount = Money(150);
+    line.jobs = {wash};
+    o.lines = {line};
+    return o;
+}
+
+struct BookedOrder
+{
+    qint64 voucherId = 0;
+    qint64 number = 0;
+};
+
+BookedOrder keptLogBook(db::Database &d, const QDate &day)
+{
+    const orders::OrderRecord o = keptLogShirtOrder(d, day);
+    const qint64 id =
+        orders::saveOrder(d, test::FullRights, orders::withoutGstPolicy(), o).voucherId;
+    return {id, o.vchNo.toLongLong()};
+}
+
+} // namespace
+
+// Another counter on the company: "book <count>" books orders one a save, saying "saved <id>
+// <number>" as each save returns; "count" says how many orders it sees; "close" closes the
+// company and ends.
+TEST(KeptLogCounter, Run)
+{
+    if (qEnvironmentVariable("LORVANE_KEPT_LOG_COUNTER").isEmpty() ||
+        !test::SelfProcess::openHandedCompany())
+        GTEST_SKIP() << "run by KeptLogRepair.*";
+    test::SelfProcess::say(QStringLiteral("open"));
+    const QDate day(2024, 6, 15);
+    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
+         command = test::SelfProcess::listen()) {
+        const QStringList words = command.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("book")) {
+            for (qint64 i = 0; i < words.value(1).toLongLong(); ++i) {
+                const BookedOrder o = keptLogBook(data::CompanyDb(), day);
+                test::SelfProcess::say(QStringLiteral("saved"),
+                                       QStringLiteral("%1 %2").arg(o.voucherId).arg(o.number));
+            }
+            test::SelfProcess::say(QStringLiteral("stopped"));
+        } else if (words[0] == QLatin1String("count")) {
+            test::SelfProcess::say(
+                QStringLiteral("orders"),
+                data::CompanyDb()
+                    .scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
+                                           "'Order Form'"))
+                    .toString());
+        } else if (words[0] == QLatin1String("close")) {
+            data::CloseAllDatabases();
+            test::SelfProcess::say(QStringLiteral("closed"));
+            return;
+        }
+    }
+}
+
+class KeptLogRepair : public CounterFixture
+{
+protected:
+    QString file;
+    QList<BookedOrder> acked;
+    std::unique_ptr<test::SelfProcess> counter;
+
+    void SetUp() override
+    {
+        CounterFixture::SetUp();
+        companies::registerCompaniesWindows();
+        addShirtWashedFor150();
+        file = QDir(company).filePath(data::CompanyDatabaseName);
+        // Orders booked before: in the file, under the log to be set aside.
+        keptLogBook(db(), day);
+        keptLogBook(db(), day);
+        // The other counter is the only program on the company from here on.
+        data::CloseAllDatabases();
+    }
+
+    void TearDown() override
+    {
+        counter.reset();
+        CounterFixture::TearDown();
+    }
+
+    void startCounter()
+    {
+        QMap<QString, QString> env = test::SelfProcess::companyEnvironment(app.folder(), company);
+        env.insert(QStringLiteral("LORVANE_KEPT_LOG_COUNTER"), QStringLiteral("1"));
+        counter = std::make_unique<test::SelfProcess>(QStringLiteral("KeptLogCounter.Run"), env);
+        counter->waitFor(QStringLiteral("open"));
+    }
+
+    // The other counter books on and on and is killed after a few of its saves returned; the
+    // stamp beside the file is then lost, and the next opening sets the log aside.
+    QString counterKilledAndLogSetAside()
+    {
+        startCounter();
+        counter->send(QStringLiteral("book 1000000"));
+        for (int i = 0; i < 12; ++i) {
+            const QStringList said = counter->waitFor(QStringLiteral("saved")).split(' ');
+            acked << BookedOrder{said.value(0).toLongLong(), said.value(1).toLongLong()};
+        }
+        counter->kill();
+        counter.reset();
+        EXPECT_TRUE(QFile::remove(db::logpath::stampFile(file)));
+        db::logpath::takeSetAsideNotes();
+        data::openCompany();
+        const QString notes = db::logpath::takeSetAsideNotes().join(QLatin1Char(' '));
+        data::CloseAllDatabases();
+        return notes;
+    }
+
+    QList<db::logpath::KeptLog> kept() const { return db::logpath::keptLogsAt(file); }
+
+    // Every file of the company's folder with its bytes.
+    QMap<QString, QByteArray> folderBytes() const
+    {
+        QMap<QString, QByteArray> bytes;
+        for (const QFileInfo &f :
+             QDir(company).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            QFile in(f.absoluteFilePath());
+            if (in.open(QIODevice::ReadOnly))
+                bytes.insert(f.fileName(), in.readAll());
+        }
+        return bytes;
+    }
+};
+
+// The kept log brought back through Company > Repair: every acknowledged save is there, the
+// file sound, the kept log gone, and the next order is numbered and keyed after the orders
+// brought back; another program opening the company sees them.
+TEST_F(KeptLogRepair, BringsBackEveryAcknowledgedSaveAndNumbersOnAfterThem)
+{
+    const QString notes = counterKilledAndLogSetAside();
+    EXPECT_TRUE(notes.contains(QStringLiteral("cannot tell"))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Company > Repair"))) << notes.toStdString();
+    ASSERT_EQ(kept().size(), 1);
+
+    data::DataPath = company;
+    auto *window = openWindow<frmRepair>(QStringLiteral("frmRepair"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->LV1->topLevelItemCount(), 1);
+    {
+        test::DialogScript script;
+        script.answer(ui::Answer::Yes);
+        script.answer(ui::Answer::Ok, QStringLiteral("The kept log was brought back into the "
+                                                     "company."));
+        window->cmdRepair->click();
+        EXPECT_EQ(script.count(), 2) << script.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(window->LV1->topLevelItemCount(), 0);
+    EXPECT_TRUE(kept().isEmpty());
+    const QStringList left = QDir(company).entryList(
+        {QStringLiteral("*set-aside*"), QStringLiteral("~lorvane-repair-*")}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+
+    data::openCompany();
+    EXPECT_TRUE(db::logpath::takeSetAsideNotes().isEmpty());
+    EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
+    qint64 lastId = 0, lastNumber = 0;
+    for (const BookedOrder &o : std::as_const(acked)) {
+        EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = ? AND VchNo = ?"),
+                        {o.voucherId, QString::number(o.number)}),
+                  1)
+            << "acknowledged order " << o.number << " missing";
+        lastId = std::max(lastId, o.voucherId);
+        lastNumber = std::max(lastNumber, o.number);
+    }
+    const BookedOrder next = keptLogBook(db(), day);
+    EXPECT_GT(next.voucherId, lastId);
+    EXPECT_GT(next.number, lastNumber);
+    const QString orders = scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE "
+                                                 "TransactionType = 'Order Form'"))
+                               .toString();
+    data::CloseAllDatabases();
+
+    startCounter();
+    counter->send(QStringLiteral("count"));
+    EXPECT_EQ(counter->waitFor(QStringLiteral("orders")), orders);
+    counter->send(QStringLiteral("close"));
+    counter->waitFor(QStringLiteral("closed"));
+    EXPECT_TRUE(counter->finish());
+}
+
+// While another program holds the company, and once there has been new work on the file since
+// the log was set aside, Repair refuses in words and changes nothing: the company's folder
+// stays byte for byte as it was, and the company opens sound with its new work.
+TEST_F(KeptLogRepair, RefusesWhileHeldAndAfterNewWorkChangingNothing)
+{
+    counterKilledAndLogSetAside();
+    const QList<db::logpath::KeptLog> logs = kept();
+    ASSERT_EQ(logs.size(), 1);
+    const auto attempt = [&] {
+        try {
+            companies::BringBackKeptLog(file, logs[0].file, platform::Settings::companyPassword());
+        } catch (const db::logpath::KeptLogNotBrought &e) {
+            return e.description();
+        }
+        return QStringLiteral("brought back");
+    };
+
+    startCounter();
+    QMap<QString, QByteArray> before = folderBytes();
+    QString words = attempt();
+    EXPECT_TRUE(words.contains(QStringLiteral("open in a program"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Nothing was changed"))) << words.toStdString();
+    EXPECT_EQ(folderBytes(), before);
+    counter->send(QStringLiteral("close"));
+    counter->waitFor(QStringLiteral("closed"));
+    EXPECT_TRUE(counter->finish());
+    counter.reset();
+
+    // New work: an order booked after the log was set aside.
+    data::openCompany();
+    const BookedOrder newer = keptLogBook(db(), day);
+    const QString dump = test::companyRowsDump(db());
+    data::CloseAllDatabases();
+    before = folderBytes();
+    words = attempt();
+    EXPECT_TRUE(words.contains(QStringLiteral("new work"))) << words.toStdString();
+    EXPECT_EQ(folderBytes(), before);
+
+    data::openCompany();
+    EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(test::companyRowsDump(db()), dump);
+    EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = ?"), {newer.voucherId}),
+              1);
+}
