@@ -9,6 +9,7 @@
 #include "companies/DataFiles.h"
 #include "companies/Windows.h"
 #include "companies/frmRepair.h"
+#include "data/ReportsHandOver.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderNumbering.h"
 #include "orders/OrderStore.h"
@@ -70,8 +71,7 @@ BookedOrder keptLogBook(db::Database &d, const QDate &day)
 } // namespace
 
 // Another counter on the company: "book <count>" books orders one a save, saying "saved <id>
-// <number>" as each save returns; "count" says how many orders it sees; "close" closes the
-// company and ends.
+// <number>" as each save returns; "close" closes the company and ends.
 TEST(KeptLogCounter, Run)
 {
     if (qEnvironmentVariable("LORVANE_KEPT_LOG_COUNTER").isEmpty() ||
@@ -89,13 +89,6 @@ TEST(KeptLogCounter, Run)
                                        QStringLiteral("%1 %2").arg(o.voucherId).arg(o.number));
             }
             test::SelfProcess::say(QStringLiteral("stopped"));
-        } else if (words[0] == QLatin1String("count")) {
-            test::SelfProcess::say(
-                QStringLiteral("orders"),
-                data::CompanyDb()
-                    .scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
-                                           "'Order Form'"))
-                    .toString());
         } else if (words[0] == QLatin1String("close")) {
             data::CloseAllDatabases();
             test::SelfProcess::say(QStringLiteral("closed"));
@@ -172,6 +165,16 @@ protected:
         }
         return bytes;
     }
+    // The files of the folder that are not as they were in `before` (added, removed, changed).
+    QStringList changedSince(const QMap<QString, QByteArray> &before) const
+    {
+        const QMap<QString, QByteArray> now = folderBytes();
+        QStringList changed;
+        for (const QString &name : (QStringList(before.keys()) + now.keys()))
+            if (before.value(name) != now.value(name) && !changed.contains(name))
+                changed << name;
+        return changed;
+    }
 };
 
 // The kept log brought back through Company > Repair: every acknowledged save is there, the
@@ -217,17 +220,21 @@ TEST_F(KeptLogRepair, BringsBackEveryAcknowledgedSaveAndNumbersOnAfterThem)
     const BookedOrder next = keptLogBook(db(), day);
     EXPECT_GT(next.voucherId, lastId);
     EXPECT_GT(next.number, lastNumber);
-    const QString orders = scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE "
-                                                 "TransactionType = 'Order Form'"))
-                               .toString();
+    const QString orders =
+        scalar(QStringLiteral("SELECT group_concat(VchNo, ' ') FROM (SELECT VchNo FROM Voucher "
+                              "WHERE TransactionType = 'Order Form' ORDER BY VoucherID)"))
+            .toString();
+    // Ombrel, started on the company as the counter starts it, sees them.
+    data::openCompanyList();
+    data::CompanyListDb().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName, Path) VALUES ('Lotus', ?)"), {company});
+    data::writeReportsHandOver(company);
     data::CloseAllDatabases();
-
-    startCounter();
-    counter->send(QStringLiteral("count"));
-    EXPECT_EQ(counter->waitFor(QStringLiteral("orders")), orders);
-    counter->send(QStringLiteral("close"));
-    counter->waitFor(QStringLiteral("closed"));
-    EXPECT_TRUE(counter->finish());
+    test::SelfProcess ombrel(QStringLiteral("OmbrelBesideLorvane.Run"),
+                             {{QStringLiteral("LORVANE_OMBREL_APP"), app.folder()}});
+    const QString seen = ombrel.waitFor(QStringLiteral("documents"));
+    EXPECT_TRUE(ombrel.finish());
+    EXPECT_EQ(seen.section(QStringLiteral(", "), 0, 0), QStringLiteral("Order Form=") + orders);
 }
 
 // While another program holds the company, and once there has been new work on the file since
@@ -252,7 +259,7 @@ TEST_F(KeptLogRepair, RefusesWhileHeldAndAfterNewWorkChangingNothing)
     QString words = attempt();
     EXPECT_TRUE(words.contains(QStringLiteral("open in a program"))) << words.toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("Nothing was changed"))) << words.toStdString();
-    EXPECT_EQ(folderBytes(), before);
+    EXPECT_EQ(changedSince(before), QStringList());
     counter->send(QStringLiteral("close"));
     counter->waitFor(QStringLiteral("closed"));
     EXPECT_TRUE(counter->finish());
@@ -266,7 +273,7 @@ TEST_F(KeptLogRepair, RefusesWhileHeldAndAfterNewWorkChangingNothing)
     before = folderBytes();
     words = attempt();
     EXPECT_TRUE(words.contains(QStringLiteral("new work"))) << words.toStdString();
-    EXPECT_EQ(folderBytes(), before);
+    EXPECT_EQ(changedSince(before), QStringList());
 
     data::openCompany();
     EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
