@@ -71,7 +71,7 @@ const QList<Command> &table()
         {"3", names({"frmOptions"}), [](MdiMain &m) { m.mnuOptions_Click(); }},
         {"4", names({"frmBackup"}), [](MdiMain &m) { m.mnuBackup_Click(); }},
         {"5", names({"frmRestore"}), [](MdiMain &m) { m.mnuRestore_Click(); }},
-        {"9", names({"frmRepair"}), [](MdiMain &m) { m.mnuRepair_Click(); }},
+        {"13", names({"frmRepair"}), [](MdiMain &m) { m.mnuRepair_Click(); }},
         {"6", names({"frmUsers"}), [](MdiMain &m) { m.mnuUser_Click(); }},
         {"7", names({"frmPosition"}), [](MdiMain &m) { m.mnuUserProfile_Click(); }},
         {"8", names({"frmChangeDatabasePath"}),
