@@ -8,6 +8,7 @@
 #include "CompanyRowsDump.h"
 
 #include "companies/DataFiles.h"
+#include "platform/db/KeptLogs.h"
 #include "platform/db/LogAtPath.h"
 #include "platform/db/LogStamp.h"
 #include "support/LoopDisk.h"
@@ -239,6 +240,33 @@ protected:
         QFile::remove(recovered + QStringLiteral("-shm"));
     }
 
+    // The log kept beside the company's file: brought back by Repair (true), or refused in
+    // words naming `found`, the file and the kept log as they were.
+    bool repair(const QString &companyFolder, const QString &found = QString())
+    {
+        const QString companyFile = QDir(companyFolder).filePath(data::CompanyDatabaseName);
+        const QList<db::logpath::KeptLog> kept = db::logpath::keptLogsAt(companyFile);
+        EXPECT_EQ(kept.size(), 1);
+        if (kept.isEmpty())
+            return false;
+        const QByteArray fileBefore = fileBytes(companyFile);
+        const QByteArray keptBefore = fileBytes(kept[0].file);
+        QString words;
+        try {
+            companies::BringBackKeptLog(companyFile, kept[0].file, password());
+        } catch (const db::logpath::KeptLogNotBrought &e) {
+            words = e.description();
+        }
+        if (found.isEmpty()) {
+            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
+            return words.isEmpty();
+        }
+        EXPECT_TRUE(words.contains(found)) << words.toStdString();
+        EXPECT_TRUE(fileBytes(companyFile) == fileBefore);
+        EXPECT_TRUE(fileBytes(kept[0].file) == keptBefore);
+        return false;
+    }
+
     QString dumpFile(const QString &f)
     {
         auto d = db::Database::openForReading(f, password());
@@ -294,7 +322,7 @@ TEST_F(LogTravels, AFolderCopiedWholeKeepsEveryAcknowledgedSave)
 
 // The stamp removed, cut short or emptied beside a file that carries a token, its writers
 // killed: the log is never applied for want of a stamp; it is kept whole, the box says the
-// program cannot tell, and every acknowledged save is in the log kept.
+// program cannot tell, and Repair brings every acknowledged save back into the file.
 TEST_F(LogTravels, AStampLostOrSpoiltKeepsTheLogAndSaysSo)
 {
     enum class Spoil { Removed, CutShort, Emptied, Garbage };
@@ -321,6 +349,9 @@ TEST_F(LogTravels, AStampLostOrSpoiltKeepsTheLogAndSaysSo)
                     f.write(QByteArray("\x01\x02 not a stamp \xff\n"));
             }
             expectKept(openAt(folder), asPut, QStringLiteral("cannot tell"), folder, original);
+            // Brought back by Repair, every acknowledged save is in the file.
+            if (repair(folder))
+                expectWhole(openAt(folder));
             if (HasFatalFailure())
                 return;
         }
@@ -328,7 +359,7 @@ TEST_F(LogTravels, AStampLostOrSpoiltKeepsTheLogAndSaysSo)
 
 // Another company's file, and a backup or day's copy of this company, put at the path after a
 // crash, by delete and copy (the inode may come back) and by a copy in place (the same inode):
-// the file opens as it was put there, and the log is kept, never applied.
+// the file opens as it was put there, and the log is kept, never applied, not even by Repair.
 TEST_F(LogTravels, AnotherFilePutAtThePathNeverTakesTheLog)
 {
     enum class What { AnotherCompany, Backup };
@@ -374,13 +405,16 @@ TEST_F(LogTravels, AnotherFilePutAtThePathNeverTakesTheLog)
                                ? QStringLiteral("another company's file")
                                : QStringLiteral("a copy of this company"),
                            folder, original);
+                // Applied to the file put there, the log would damage it: Repair refuses.
+                repair(folder, QStringLiteral("not written for the file at the path"));
                 if (HasFatalFailure())
                     return;
             }
 }
 
 // A copy of the company's own file: taken before the log last started over, it opens as it
-// was put there and the log is kept; taken after (the same log), it is brought forward whole.
+// was put there and the log is kept (Repair refuses it); taken after (the same log), it is
+// brought forward whole.
 TEST_F(LogTravels, AnOlderCopyOfItsOwnIsToldFromALaterOne)
 {
     for (int run = 0; run < logTravelsRuns(); ++run)
@@ -415,6 +449,7 @@ TEST_F(LogTravels, AnOlderCopyOfItsOwnIsToldFromALaterOne)
                             acked.end());
                 expectKept(o, asPut, QStringLiteral("an older copy of this company"), folder,
                            original);
+                repair(folder, QStringLiteral("older copy"));
             } else {
                 expectWhole(o);
             }
