@@ -329,6 +329,19 @@ void bringBackKeptLog(const QString &path, const QString &kept, const QString &p
             throw DbError(err::CannotOpenFile, QStringLiteral("Cannot rename '%1' to '%2'.")
                                                    .arg(keptNative(scratch), keptNative(file)));
         keptSync(folder, true);
+    } catch (const KeptLogNotBrought &) {
+        removeScratch(scratch);
+        throw;
+    } catch (const DbError &e) {
+        // Up to the rename, nothing but the scratch copy was written.
+        removeScratch(scratch);
+        QString why = e.description().trimmed();
+        if (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        throw KeptLogNotBrought(e.number(), file, keptLog,
+                                QStringLiteral("it could not be applied to a copy of the file "
+                                               "and put in its place (%1).")
+                                    .arg(why));
     } catch (...) {
         removeScratch(scratch);
         throw;
