@@ -14,6 +14,7 @@
 #include "data/Upgrade.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
+#include "platform/db/LogAtPath.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Dialogs.h"
@@ -283,8 +284,21 @@ void frmCompanyMaster::OpenSelectedCompany()
     data::releaseMovedCompany();
     // The opener shows why a database cannot be opened (a damaged one with its last sound
     // copy); without it there is nothing to upgrade or sign in to.
+    const QString file = QDir(data::DataPath).filePath(data::CompanyDatabaseName);
     if (!data::OpenCompanyDatabase())
         return;
+    // A log found beside the file and not applied (by this opening, or by the listing's read of
+    // the company's name): nothing is saved, not even the sign-in, before the shop has chosen,
+    // for a save after it would keep Repair from bringing the log back.
+    if (db::logpath::takeLogSetAsideAt(file)) {
+        data::CloseCompanyDatabase();
+        openFailed(db::err::DiskOrNetwork,
+                   QStringLiteral("The company was not opened, so that nothing is saved in it "
+                                  "before its kept log is brought back. Press Repair to bring "
+                                  "the log's saves back into the company, or open the company "
+                                  "again to work on the file as it stands."));
+        return;
+    }
     try {
         data::UpgradeCompanyDatabase();
     } catch (const db::DbError &e) {

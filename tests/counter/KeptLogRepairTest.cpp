@@ -8,6 +8,7 @@
 
 #include "companies/DataFiles.h"
 #include "companies/Windows.h"
+#include "companies/frmCompanyMaster.h"
 #include "companies/frmRepair.h"
 #include "data/ReportsHandOver.h"
 #include "orders/OrderFormPolicy.h"
@@ -17,7 +18,10 @@
 #include "platform/db/LogAtPath.h"
 #include "support/SelfProcess.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -135,6 +139,16 @@ protected:
     // stamp beside the file is then lost, and the next opening sets the log aside.
     QString counterKilledAndLogSetAside()
     {
+        counterKilledAndStampLost();
+        db::logpath::takeSetAsideNotes();
+        data::openCompany();
+        const QString notes = db::logpath::takeSetAsideNotes().join(QLatin1Char(' '));
+        data::CloseAllDatabases();
+        return notes;
+    }
+
+    void counterKilledAndStampLost()
+    {
         startCounter();
         counter->send(QStringLiteral("book 1000000"));
         for (int i = 0; i < 12; ++i) {
@@ -144,11 +158,18 @@ protected:
         counter->kill();
         counter.reset();
         EXPECT_TRUE(QFile::remove(db::logpath::stampFile(file)));
-        db::logpath::takeSetAsideNotes();
-        data::openCompany();
-        const QString notes = db::logpath::takeSetAsideNotes().join(QLatin1Char(' '));
-        data::CloseAllDatabases();
-        return notes;
+    }
+
+    // Every acknowledged order is in the open company, the file sound.
+    void expectEveryAcknowledgedOrder()
+    {
+        EXPECT_EQ(db().integrityCheck(), QStringLiteral("ok"));
+        for (const BookedOrder &o : std::as_const(acked))
+            EXPECT_EQ(count(QStringLiteral("Voucher"),
+                            QStringLiteral("VoucherID = ? AND VchNo = ?"),
+                            {o.voucherId, QString::number(o.number)}),
+                      1)
+                << "acknowledged order " << o.number << " missing";
     }
 
     QList<db::logpath::KeptLog> kept() const { return db::logpath::keptLogsAt(file); }
@@ -280,4 +301,58 @@ TEST_F(KeptLogRepair, RefusesWhileHeldAndAfterNewWorkChangingNothing)
     EXPECT_EQ(test::companyRowsDump(db()), dump);
     EXPECT_EQ(count(QStringLiteral("Voucher"), QStringLiteral("VoucherID = ?"), {newer.voucherId}),
               1);
+}
+
+// The start screen that finds the company's log set aside opens nothing, so the sign-in saves
+// nothing that would keep the log from being brought back; its Repair brings the log back, and
+// the company then opens with every acknowledged save.
+TEST_F(KeptLogRepair, TheStartScreenOpensNothingOverAKeptLogAndItsRepairBringsItBack)
+{
+    counterKilledAndStampLost();
+    data::openCompanyList();
+    data::CompanyListDb().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"),
+                                  {QFileInfo(company).absolutePath()});
+    QPointer<frmCompanyMaster> start = openWindow<frmCompanyMaster>("frmCompanyMaster");
+    ASSERT_FALSE(start.isNull());
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < start->LV1->topLevelItemCount(); ++i)
+        if (QFileInfo(start->LV1->topLevelItem(i)->text(frmCompanyMaster::ColPath)) ==
+            QFileInfo(company))
+            row = start->LV1->topLevelItem(i);
+    ASSERT_NE(row, nullptr);
+    start->LV1->setCurrentItem(row);
+    {
+        test::DialogScript script;
+        QTest::keyClick(start->LV1, Qt::Key_Return);
+        QTest::qWait(50);
+        const QString said = script.texts().join('|');
+        EXPECT_EQ(script.count(), 2) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Company > Repair"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("The company was not opened, so that nothing "
+                                                 "is saved in it")))
+            << said.toStdString();
+    }
+    EXPECT_FALSE(data::isCompanyDatabaseOpen());
+    ASSERT_FALSE(start.isNull());
+    ASSERT_EQ(kept().size(), 1);
+
+    start->cmdRepair->click();
+    frmRepair *repair = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *r = qobject_cast<frmRepair *>(w))
+            repair = r;
+    ASSERT_NE(repair, nullptr);
+    ASSERT_EQ(repair->LV1->topLevelItemCount(), 1);
+    {
+        test::DialogScript script;
+        script.answer(ui::Answer::Yes);
+        script.answer(ui::Answer::Ok, QStringLiteral("The kept log was brought back into the "
+                                                     "company."));
+        repair->cmdRepair->click();
+        EXPECT_EQ(script.count(), 2) << script.texts().join('|').toStdString();
+    }
+    EXPECT_TRUE(kept().isEmpty());
+    data::openCompany();
+    EXPECT_TRUE(db::logpath::takeSetAsideNotes().isEmpty());
+    expectEveryAcknowledgedOrder();
 }

@@ -51,6 +51,8 @@ struct Holders
     std::mutex mutex;
     QMultiHash<QString, FileIdentity> held;
     QStringList setAside;
+    // The files whose log was set aside, until asked for (takeLogSetAsideAt).
+    QSet<QString> filesSetAside;
     // The files whose stamp could not be written, told once each.
     QSet<QString> toldUnwritable;
     // The salts of the log last seen after a save, by file: a save on the same log looks no
@@ -103,6 +105,7 @@ void setAside(Holders &h, const QString &path, const QString &found,
         return; // another program set it aside first
     }
     QFile::remove(path + QStringLiteral("-shm"));
+    h.filesSetAside.insert(path);
     h.setAside << QStringLiteral("The log kept beside the company file %1 was not applied to "
                                  "it: %2 The log was kept whole as %3 and nothing of it was "
                                  "applied; the file opens as it was put there. %4")
@@ -383,6 +386,13 @@ QStringList takeSetAsideNotes()
     Holders &h = holders();
     const std::lock_guard<std::mutex> lock(h.mutex);
     return std::exchange(h.setAside, {});
+}
+
+bool takeLogSetAsideAt(const QString &path)
+{
+    Holders &h = holders();
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    return h.filesSetAside.remove(absolute(path));
 }
 
 } // namespace logpath

@@ -94,6 +94,9 @@ QByteArray newToken();
 
 // The sentences naming each log set aside since the last call, for a box.
 QStringList takeSetAsideNotes();
+// Whether this program set aside a log found beside the file at `path` since the last call for
+// that file (the listing of companies may have opened it first).
+bool takeLogSetAsideAt(const QString &path);
 // The stamp kept beside the file at `path`.
 QString stampFile(const QString &path);
 
