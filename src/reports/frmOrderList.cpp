@@ -248,18 +248,26 @@ void frmOrderList::cmdPrint_Click()
     // The list shows the rows last read, in their order: the print is made from those rows.
     const QVector<QStringList> texts = orderListTexts(m_shown);
     const QStringList totals = orderListTotalTexts(m_shown);
-    QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount() && r < m_shown.size(); ++r) {
-        const QStringList &cells = texts.at(r);
-        printing::StagingRow row;
-        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), m_shown.at(r).voucherId);
-        for (int c = 1; c <= 18; ++c)
-            row.set(QLatin1String(staged[c - 1]), cells.at(c));
-        if (m_totalsShown)
-            for (int t = 0; t < 7; ++t)
-                row.set(QStringLiteral("T%1").arg(21 + t), totals.at(t));
-        rows << row;
-    }
+    // Each row made as it is staged: a year's list keeps no list of its rows. The rows are
+    // made from what the source holds, as a long fill goes on after this returns.
+    const qsizetype count = std::min<qsizetype>(pagedList->rowCount(), m_shown.size());
+    QVector<qint64> ids;
+    ids.reserve(count);
+    for (qsizetype r = 0; r < count; ++r)
+        ids << m_shown.at(r).voucherId;
+    const bool withTotals = m_totalsShown;
+    const printing::StagingSource rows{
+        count, [texts, totals, ids, title, staged, withTotals](qsizetype r) {
+            const QStringList &cells = texts.at(r);
+            printing::StagingRow row;
+            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), ids.at(r));
+            for (int c = 1; c <= 18; ++c)
+                row.set(QLatin1String(staged[c - 1]), cells.at(c));
+            if (withTotals)
+                for (int t = 0; t < 7; ++t)
+                    row.set(QStringLiteral("T%1").arg(21 + t), totals.at(t));
+            return row;
+        }};
     printDesign(600, rows, true, true);
 }
 
