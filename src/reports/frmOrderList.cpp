@@ -167,31 +167,37 @@ void frmOrderList::SearchOrders()
 
 namespace {
 
+// The list's cells of one order.
+QStringList orderListCells(const OrderListRow &o)
+{
+    return QStringList{QString::number(o.voucherId),
+                       dayText(o.date),
+                       o.vchNo,
+                       o.customer,
+                       o.area,
+                       o.city,
+                       o.mobile1,
+                       o.mobile2,
+                       o.qty.toText(),
+                       o.tags.toText(),
+                       o.total.toFixed(),
+                       o.discount.toFixed(),
+                       o.net.toFixed(),
+                       o.cash.toFixed(),
+                       o.card.toFixed(),
+                       o.wallet.toFixed(),
+                       o.cheque.toFixed(),
+                       o.received.toFixed(),
+                       o.balance.toFixed(),
+                       o.refNo};
+}
+
 QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
 {
     QVector<QStringList> out;
     out.reserve(rows.size());
     for (const OrderListRow &o : rows)
-        out << QStringList{QString::number(o.voucherId),
-                           dayText(o.date),
-                           o.vchNo,
-                           o.customer,
-                           o.area,
-                           o.city,
-                           o.mobile1,
-                           o.mobile2,
-                           o.qty.toText(),
-                           o.tags.toText(),
-                           o.total.toFixed(),
-                           o.discount.toFixed(),
-                           o.net.toFixed(),
-                           o.cash.toFixed(),
-                           o.card.toFixed(),
-                           o.wallet.toFixed(),
-                           o.cheque.toFixed(),
-                           o.received.toFixed(),
-                           o.balance.toFixed(),
-                           o.refNo};
+        out << orderListCells(o);
     return out;
 }
 
@@ -246,21 +252,18 @@ void frmOrderList::cmdPrint_Click()
     const char *const staged[] = {"T1", "T3",  "T4",  "T5",  "T6",  "T7",  "T8",  "T14", "T15",
                                   "T9", "T10", "T11", "T12", "T13", "T17", "T18", "T19", "T20"};
     // The list shows the rows last read, in their order: the print is made from those rows.
-    const QVector<QStringList> texts = orderListTexts(m_shown);
     const QStringList totals = orderListTotalTexts(m_shown);
-    // Each row made as it is staged: a year's list keeps no list of its rows. The rows are
-    // made from what the source holds, as a long fill goes on after this returns.
-    const qsizetype count = std::min<qsizetype>(pagedList->rowCount(), m_shown.size());
-    QVector<qint64> ids;
-    ids.reserve(count);
-    for (qsizetype r = 0; r < count; ++r)
-        ids << m_shown.at(r).voucherId;
+    // Each row made as it is staged from its order: a year's list keeps no list of its rows.
+    // The rows are made from a copy of the orders (shared until the window reads again), as a
+    // long fill goes on after this returns.
+    const QVector<OrderListRow> shown = m_shown;
     const bool withTotals = m_totalsShown;
     const printing::StagingSource rows{
-        count, [texts, totals, ids, title, staged, withTotals](qsizetype r) {
-            const QStringList &cells = texts.at(r);
+        std::min<qsizetype>(pagedList->rowCount(), shown.size()),
+        [shown, totals, title, staged, withTotals](qsizetype r) {
+            const QStringList cells = orderListCells(shown.at(r));
             printing::StagingRow row;
-            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), ids.at(r));
+            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), shown.at(r).voucherId);
             for (int c = 1; c <= 18; ++c)
                 row.set(QLatin1String(staged[c - 1]), cells.at(c));
             if (withTotals)
