@@ -225,7 +225,7 @@ public:
           m_columns(columns), m_failed(std::move(failed))
     {
         // Ended before the databases close, should it run still at the application's end.
-        platform::atApplicationEnd(stopAll);
+        platform::atApplicationEnd([] { stopAll(); });
         running().append(this);
         m_thread = std::thread([this] { run(); });
     }
@@ -300,8 +300,10 @@ private:
             for (qsizetype first = 0; first < m_source.count; first += StagingRunRows) {
                 const qsizetype end = std::min(m_source.count, first + StagingRunRows);
                 for (qsizetype i = first; i < end; ++i) {
-                    if (m_stop)
-                        return; // rolled back: the table as the previous print left it
+                    if (m_stop) { // rolled back: the table as the previous print left it
+                        markEnded();
+                        return;
+                    }
                     inserts.add(m_source.rowAt(i));
                 }
                 // The run's rows, read back inside the transaction: no other writer comes
@@ -332,14 +334,24 @@ private:
         m_changed.notify_all();
     }
 
+    // No more rows come: a stopped fill's rows end where it stopped.
+    void markEnded()
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+
     // The thread stopped (its transaction rolled back unless committed) and joined, and the
     // connection let go; on the thread that started it.
-    void end()
+    bool end()
     {
         m_stop = true;
-        if (m_thread.joinable())
+        const bool wasRunning = m_thread.joinable();
+        if (wasRunning)
             m_thread.join();
         m_connection.reset();
+        return wasRunning;
     }
 
     static QList<StagingFeed *> &running()
@@ -347,12 +359,18 @@ private:
         static QList<StagingFeed *> feeds; // used from the program's thread only
         return feeds;
     }
-    static void stopAll()
+
+public:
+    // Stops every fill still under way, as at the application's end; true when one was.
+    static bool stopAll()
     {
+        bool stopped = false;
         for (StagingFeed *feed : std::as_const(running()))
-            feed->end();
+            stopped = feed->end() || stopped;
+        return stopped;
     }
 
+private:
     std::shared_ptr<db::Database> m_connection;
     const QString m_table;
     const StagingSource m_source;
@@ -369,11 +387,17 @@ private:
 
 } // namespace
 
+bool StopStagingFeeds()
+{
+    return StagingFeed::stopAll();
+}
+
 db::Recordset FeedStagingTable(db::Database &database, const QString &table, StagingSource source,
                                const QStringList &readColumns,
                                std::function<void(const db::DbError &)> failed)
 {
     refuseUnlessStaging(table);
+    StopStagingFeeds();
     const QStringList columns = stagingColumnsRead(database, table, readColumns);
     auto feed = std::make_shared<StagingFeed>(database.openAnother(), table, std::move(source),
                                               columns, std::move(failed));

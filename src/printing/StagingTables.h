@@ -71,11 +71,17 @@ db::Recordset FillStagingTable(db::Database &database, const QString &table,
 // before the first run is thrown here (the table as the previous print left it); one after it
 // ends the rows short and is handed to `failed` on this thread from its event loop, where the
 // document must be let go. Letting go of every copy of the rows before the fill ends stops
-// it, the table unchanged. `source.rowAt` is called on the fill's thread: it may read only
-// what it holds itself.
+// it, the table unchanged; so does the start of another such fill (StopStagingFeeds).
+// `source.rowAt` is called on the fill's thread: it may read only what it holds itself.
 db::Recordset FeedStagingTable(db::Database &database, const QString &table, StagingSource source,
                                const QStringList &readColumns,
                                std::function<void(const db::DbError &)> failed);
+
+// Stops every long fill still under way (FeedStagingTable), its table as the print before it
+// left it and its rows ending where it stopped: a fill holds the file for writing till it
+// ends, and a new print replaces its document. True when one was under way, whose document,
+// never staged, must then be let go.
+bool StopStagingFeeds();
 
 // True for the names of the staging tables above.
 bool isStagingTable(const QString &table);

@@ -102,6 +102,16 @@ printing::StagingSource sourceOf(const QList<printing::StagingRow> &rows)
 // preview shows its first pages while the rest is staged (printing::FeedStagingTable).
 constexpr qsizetype LongStagingRows = 5000;
 
+// A preview whose long fill a new print stopped shows rows never staged: should the new print
+// fail before it takes the preview's place, the preview goes.
+void closePreviewOfStoppedFill(bool stopped)
+{
+    if (!stopped)
+        return;
+    if (QWidget *preview = ui::openSingleWindow(QStringLiteral("frmCRViewer")))
+        ui::closeWindow(preview);
+}
+
 // Stages the rows in `database`'s Printing and reads back the columns `layout` names.
 db::Recordset stageForPreview(db::Database &database, const printing::StagingSource &rows,
                               const report::Layout &layout, bool trailingBlank)
@@ -138,6 +148,7 @@ bool ReportWindow::printDesign(int reportNumber, const QList<printing::StagingRo
 bool ReportWindow::printDesign(int reportNumber, const printing::StagingSource &rows,
                                bool withHeading, bool trailingBlank)
 {
+    const bool stopped = printing::StopStagingFeeds();
     try {
         // Only the columns the design shows are read back.
         const db::Recordset staged =
@@ -147,8 +158,10 @@ bool ReportWindow::printDesign(int reportNumber, const printing::StagingSource &
         printing::ShowReportViewer(staged);
         return true;
     } catch (const report::ReportError &e) {
+        closePreviewOfStoppedFill(stopped);
         ui::errorBox(e.number(), e.description(), trailingBlank);
     } catch (const db::DbError &e) {
+        closePreviewOfStoppedFill(stopped);
         showError(e, trailingBlank);
     }
     return false;
@@ -163,10 +176,13 @@ bool ReportWindow::printReportFile(const QString &fileName, const QList<printing
 bool ReportWindow::printReportFile(const QString &fileName, const printing::StagingSource &rows,
                                    bool trailingBlank)
 {
+    const bool stopped = printing::StopStagingFeeds();
     try {
         const printing::StagingSource staged = withCompanyHeading(rows);
-        if (!data::OpenCompanyListDatabase())
+        if (!data::OpenCompanyListDatabase()) {
+            closePreviewOfStoppedFill(stopped);
             return false;
+        }
         const db::Recordset read = stageForPreview(
             data::CompanyListDb(), staged,
             printing::LayoutOfReport(printing::ReportFileNumber, fileName), trailingBlank);
@@ -176,8 +192,10 @@ bool ReportWindow::printReportFile(const QString &fileName, const printing::Stag
         printing::ShowReportViewer(read);
         return true;
     } catch (const report::ReportError &e) {
+        closePreviewOfStoppedFill(stopped);
         ui::errorBox(e.number(), e.description(), trailingBlank);
     } catch (const db::DbError &e) {
+        closePreviewOfStoppedFill(stopped);
         showError(e, trailingBlank);
     }
     return false;

@@ -227,21 +227,32 @@ TEST_F(Staging, ALongFillFailedOrLetGoLeavesThePreviousPrint)
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
 
-    // Let go while row 700 is being made: the fill stops there.
-    std::atomic<bool> gate{false};
-    printing::StagingSource held = longPrint(1300);
-    const printing::StagingSource waiting{held.count, [&gate, rowAt = held.rowAt](qsizetype i) {
-                                              while (i == 700 && !gate)
-                                                  std::this_thread::sleep_for(
-                                                      std::chrono::milliseconds(1));
-                                              return rowAt(i);
-                                          }};
-    db::Recordset fed = printing::FeedStagingTable(company, table, waiting, LayoutColumns, failed);
-    std::thread opener([&gate] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        gate = true;
-    });
-    fed = db::Recordset();
-    opener.join();
-    EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
+    // Stopped while row 700 is being made, by letting go of the rows or by a new print.
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "a new print");
+        std::atomic<bool> gate{false};
+        const printing::StagingSource held = longPrint(1300);
+        const printing::StagingSource waiting{held.count, [&gate, rowAt = held.rowAt](qsizetype i) {
+                                                  while (i == 700 && !gate)
+                                                      std::this_thread::sleep_for(
+                                                          std::chrono::milliseconds(1));
+                                                  return rowAt(i);
+                                              }};
+        db::Recordset fed =
+            printing::FeedStagingTable(company, table, waiting, LayoutColumns, failed);
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate = true;
+        });
+        if (letGo) {
+            fed = db::Recordset();
+        } else {
+            EXPECT_TRUE(printing::StopStagingFeeds());
+            fed.fetchAll();
+            EXPECT_LT(fed.recordCount(), 700);
+        }
+        opener.join();
+        EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
+    }
+    EXPECT_FALSE(printing::StopStagingFeeds());
 }
