@@ -137,30 +137,12 @@ QVariant Recordset::at(int row, const QString &name) const
     return cell(row, i);
 }
 
-QString Recordset::text(const QString &name) const
-{
-    return variantText(value(name));
-}
-double Recordset::number(const QString &name) const
-{
-    return variantNumber(value(name));
-}
-double Recordset::number(QLatin1String name) const
-{
-    return variantNumber(value(name));
-}
-qint64 Recordset::id(const QString &name) const
-{
-    return qint64(std::llround(number(name)));
-}
-QDate Recordset::date(const QString &name) const
-{
-    return variantDate(value(name));
-}
-QDateTime Recordset::dateTime(const QString &name) const
-{
-    return variantDateTime(value(name));
-}
+QString Recordset::text(const QString &name) const { return variantText(value(name)); }
+double Recordset::number(const QString &name) const { return variantNumber(value(name)); }
+double Recordset::number(QLatin1String name) const { return variantNumber(value(name)); }
+qint64 Recordset::id(const QString &name) const { return qint64(std::llround(number(name))); }
+QDate Recordset::date(const QString &name) const { return variantDate(value(name)); }
+QDateTime Recordset::dateTime(const QString &name) const { return variantDateTime(value(name)); }
 
 QString variantText(const QVariant &v)
 {
