@@ -76,6 +76,14 @@ report::Layout LoadReportLayout(const QString &fileName)
     return report::Layout::fromFile(platform::appPath(fileName));
 }
 
+report::Layout LayoutOfReport(int reportNumber, const QString &fileName)
+{
+    if (reportNumber == ReportFileNumber)
+        return LoadReportLayout(fileName);
+    const QString design = DesignNameOf(reportNumber);
+    return design.isEmpty() ? report::Layout() : LoadDesign(design);
+}
+
 bool ServeBarcodePicture(report::Report &r, const QString &sectionName, const QString &pictureField)
 {
     if (sectionName.isEmpty())

@@ -24,6 +24,11 @@ report::Layout LoadDesign(const QString &designName);
 // A report file, relative to the application folder. Throws ReportError (3024 missing).
 report::Layout LoadReportLayout(const QString &fileName);
 
+// The layout of a report: the built-in design of `reportNumber`, or for ReportFileNumber the
+// report file `fileName`; an empty one for another number. Throws ReportError as LoadDesign
+// and LoadReportLayout do.
+report::Layout LayoutOfReport(int reportNumber, const QString &fileName = QString());
+
 // The barcode picture of report files: when the section "RHa" carries the field object
 // "{dao.C15}", each formatting of that section shows the picture "Bar\<C15>" of the
 // application folder in the picture object "picCake"; an empty C15 or a missing file

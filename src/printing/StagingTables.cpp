@@ -1,8 +1,18 @@
 #include "printing/StagingTables.h"
 
+#include "platform/core/ApplicationEnd.h"
+#include "platform/core/Progress.h"
+#include "platform/db/PooledRows.h"
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace printing {
 
@@ -76,6 +86,51 @@ QString stagingInsertSql(const QString &table, const QList<QPair<QString, QVaria
 
 } // namespace
 
+namespace {
+
+// Adds a table's rows one at a time. The rows of a print mostly set the same columns: their
+// insert is written once.
+class StagingInserts
+{
+public:
+    StagingInserts(db::Database &database, const QString &table)
+        : m_database(database), m_table(table)
+    {}
+
+    void add(const StagingRow &row)
+    {
+        if (row.values().isEmpty()) {
+            m_database.execute(
+                QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(m_table)));
+            return;
+        }
+        if (m_sql.isEmpty() || !sameStagingColumns(m_shape, row.values())) {
+            m_sql = stagingInsertSql(m_table, row.values());
+            m_shape = row.values();
+        }
+        m_params.clear();
+        for (const auto &pair : row.values())
+            m_params << pair.second;
+        m_database.execute(m_sql, m_params);
+    }
+
+private:
+    db::Database &m_database;
+    const QString &m_table;
+    QList<QPair<QString, QVariant>> m_shape; // the columns m_sql names
+    QString m_sql;
+    db::Params m_params;
+};
+
+void refuseUnlessStaging(const QString &table)
+{
+    if (!isStagingTable(table))
+        throw db::DbError(db::err::InvalidArgument,
+                          QStringLiteral("%1 is not a staging table.").arg(table));
+}
+
+} // namespace
+
 db::Recordset FillStagingTable(db::Database &database, const QString &table,
                                const QList<StagingRow> &rows)
 {
@@ -85,39 +140,269 @@ db::Recordset FillStagingTable(db::Database &database, const QString &table,
 QList<db::Recordset> FillStagingTables(db::Database &database, const QList<StagingFill> &fills)
 {
     for (const StagingFill &fill : fills)
-        if (!isStagingTable(fill.table))
-            throw db::DbError(db::err::InvalidArgument,
-                              QStringLiteral("%1 is not a staging table.").arg(fill.table));
+        refuseUnlessStaging(fill.table);
 
     // The tables are scratch: the next print refills them.
     db::Transaction transaction(database, db::Transaction::Durability::Scratch);
     QList<db::Recordset> staged;
     for (const auto &[table, rows] : fills) {
         database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
-        // The rows of a print mostly set the same columns: their insert is written once.
-        const QList<QPair<QString, QVariant>> *shapeOfSql = nullptr;
-        QString sql;
-        db::Params params;
-        for (const StagingRow &row : rows) {
-            if (row.values().isEmpty()) {
-                database.execute(
-                    QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(table)));
-                continue;
-            }
-            if (!shapeOfSql || !sameStagingColumns(*shapeOfSql, row.values())) {
-                sql = stagingInsertSql(table, row.values());
-                shapeOfSql = &row.values();
-            }
-            params.clear();
-            for (const auto &pair : row.values())
-                params << pair.second;
-            database.execute(sql, params);
-        }
+        StagingInserts inserts(database, table);
+        for (const StagingRow &row : rows)
+            inserts.add(row);
         // Read back before the commit: no other writer comes between the fill and its rows.
         staged << readStagingTable(database, table);
     }
     transaction.commit();
     return staged;
+}
+
+db::Recordset FillStagingTable(db::Database &database, const QString &table,
+                               const StagingSource &source, const QStringList &readColumns)
+{
+    refuseUnlessStaging(table);
+    db::Transaction transaction(database, db::Transaction::Durability::Scratch);
+    database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
+    StagingInserts inserts(database, table);
+    for (qsizetype i = 0; i < source.count; ++i)
+        inserts.add(source.rowAt(i));
+    db::Recordset staged = readStagingColumns(database, table, readColumns);
+    transaction.commit();
+    return staged;
+}
+
+namespace {
+
+// The table's columns among `columns`, in its order and spelling, as SELECT * gives them; its
+// first column when none is among them, so that a layout naming none still has a line a row.
+QStringList stagingColumnsRead(db::Database &database, const QString &table,
+                               const QStringList &columns)
+{
+    const QStringList present = database.columns(table);
+    QStringList chosen;
+    for (const QString &column : present)
+        if (columns.contains(column, Qt::CaseInsensitive))
+            chosen << column;
+    if (chosen.isEmpty() && !present.isEmpty())
+        chosen << present.constFirst();
+    return chosen;
+}
+
+QString stagingSelectSql(const QString &table, const QStringList &columns, const QString &where)
+{
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << db::quoteName(column);
+    return QStringLiteral("SELECT %1 FROM %2%3")
+        .arg(quoted.join(QStringLiteral(", ")), db::quoteName(table), where);
+}
+
+} // namespace
+
+db::Recordset readStagingColumns(db::Database &database, const QString &table,
+                                 const QStringList &columns)
+{
+    const QStringList chosen = stagingColumnsRead(database, table, columns);
+    db::PooledRowsBuilder rows(chosen);
+    database.forEachRow(stagingSelectSql(table, chosen, QString()), {},
+                        [&rows](const db::RowView &row) { rows.add(row); });
+    return rows.finish();
+}
+
+namespace {
+
+// The rows of a fed fill are read back in runs of this many.
+constexpr int StagingRunRows = 512;
+
+// A long fill on a thread and a connection of its own (FeedStagingTable).
+class StagingFeed : public db::RowFeed
+{
+public:
+    StagingFeed(std::shared_ptr<db::Database> connection, const QString &table,
+                StagingSource source, const QStringList &columns,
+                std::function<void(const db::DbError &)> failed)
+        : m_connection(std::move(connection)), m_table(table), m_source(std::move(source)),
+          m_columns(columns), m_failed(std::move(failed))
+    {
+        // Ended before the databases close, should it run still at the application's end.
+        platform::atApplicationEnd([] { stopAll(); });
+        running().append(this);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~StagingFeed() override
+    {
+        end();
+        running().removeOne(this);
+    }
+
+    StagingFeed(const StagingFeed &) = delete;
+    StagingFeed &operator=(const StagingFeed &) = delete;
+
+    bool take(QVector<db::PooledColumns> &runs, const QDeadlineTimer &deadline) override
+    {
+        bool ended = false;
+        std::optional<db::DbError> failure;
+        {
+            std::unique_lock lock(m_mutex);
+            const auto come = [this] { return !m_runs.isEmpty() || m_ended; };
+            if (deadline.isForever())
+                m_changed.wait(lock, come);
+            else
+                m_changed.wait_for(lock, deadline.remainingTimeAsDuration(), come);
+            runs += std::move(m_runs);
+            m_runs.clear();
+            ended = m_ended;
+            failure.swap(m_failure);
+        }
+        if (ended)
+            end();
+        // The rows end short of what was asked: the clerk is told after this turn.
+        if (failure && m_failed)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [failed = m_failed, error = *failure] { failed(error); }, Qt::QueuedConnection);
+        return ended;
+    }
+
+    // The first run, waited for; the fill's failure before it is thrown here.
+    db::PooledColumns firstRun()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_runs.isEmpty() || m_ended; });
+        if (m_failure) {
+            const db::DbError failure = *m_failure;
+            m_failure.reset();
+            lock.unlock();
+            end();
+            throw failure;
+        }
+        return m_runs.isEmpty() ? db::PooledColumns() : m_runs.takeFirst();
+    }
+
+private:
+    void run()
+    {
+        try {
+            db::Database &database = *m_connection;
+            db::Transaction transaction(database, db::Transaction::Durability::Scratch);
+            // The previous print's rows go after the new ones are in, so that the first pages
+            // need not wait for them; the new rows are numbered after them.
+            const qint64 previous =
+                database.scalar(QStringLiteral("SELECT max(rowid) FROM ") + db::quoteName(m_table))
+                    .toLongLong();
+            StagingInserts inserts(database, m_table);
+            db::PooledRowsBuilder builder(m_columns);
+            const QString read =
+                stagingSelectSql(m_table, m_columns,
+                                 QStringLiteral(" WHERE rowid > ? AND rowid <= ? ORDER BY rowid"));
+            qint64 readTo = previous;
+            for (qsizetype first = 0; first < m_source.count; first += StagingRunRows) {
+                const qsizetype end = std::min(m_source.count, first + StagingRunRows);
+                for (qsizetype i = first; i < end; ++i) {
+                    if (m_stop) { // rolled back: the table as the previous print left it
+                        markEnded();
+                        return;
+                    }
+                    inserts.add(m_source.rowAt(i));
+                }
+                // The run's rows, read back inside the transaction: no other writer comes
+                // between the fill and its rows.
+                const qint64 last = database.lastInsertId();
+                database.forEachRow(read, {readTo, last},
+                                    [&builder](const db::RowView &row) { builder.add(row); });
+                readTo = last;
+                std::lock_guard lock(m_mutex);
+                m_runs.append(builder.takeRun());
+                m_changed.notify_all();
+            }
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE rowid <= ?").arg(db::quoteName(m_table)),
+                {previous});
+            transaction.commit();
+            std::lock_guard lock(m_mutex);
+            m_ended = true;
+        } catch (const db::DbError &e) {
+            std::lock_guard lock(m_mutex);
+            m_failure = e;
+            m_ended = true;
+        } catch (const std::exception &e) {
+            std::lock_guard lock(m_mutex);
+            m_failure = db::DbError(db::err::Generic, QString::fromLocal8Bit(e.what()));
+            m_ended = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // No more rows come: a stopped fill's rows end where it stopped.
+    void markEnded()
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+
+    // The thread stopped (its transaction rolled back unless committed) and joined, and the
+    // connection let go; on the thread that started it.
+    bool end()
+    {
+        m_stop = true;
+        const bool wasRunning = m_thread.joinable();
+        if (wasRunning)
+            m_thread.join();
+        m_connection.reset();
+        return wasRunning;
+    }
+
+    static QList<StagingFeed *> &running()
+    {
+        static QList<StagingFeed *> feeds; // used from the program's thread only
+        return feeds;
+    }
+
+public:
+    // Stops every fill still under way, as at the application's end; true when one was.
+    static bool stopAll()
+    {
+        bool stopped = false;
+        for (StagingFeed *feed : std::as_const(running()))
+            stopped = feed->end() || stopped;
+        return stopped;
+    }
+
+private:
+    std::shared_ptr<db::Database> m_connection;
+    const QString m_table;
+    const StagingSource m_source;
+    const QStringList m_columns;
+    const std::function<void(const db::DbError &)> m_failed;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QVector<db::PooledColumns> m_runs; // read back, not yet taken
+    bool m_ended = false;
+    std::optional<db::DbError> m_failure;
+};
+
+} // namespace
+
+bool StopStagingFeeds()
+{
+    return StagingFeed::stopAll();
+}
+
+db::Recordset FeedStagingTable(db::Database &database, const QString &table, StagingSource source,
+                               const QStringList &readColumns,
+                               std::function<void(const db::DbError &)> failed)
+{
+    refuseUnlessStaging(table);
+    StopStagingFeeds();
+    const QStringList columns = stagingColumnsRead(database, table, readColumns);
+    auto feed = std::make_shared<StagingFeed>(database.openAnother(), table, std::move(source),
+                                              columns, std::move(failed));
+    db::PooledColumns first = feed->firstRun();
+    return db::Recordset::pooled(columns, std::move(first), StagingRunRows, std::move(feed));
 }
 
 db::Recordset readStagingTable(db::Database &database, const QString &table)

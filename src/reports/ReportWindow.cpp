@@ -9,11 +9,14 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/widgets/Grid.h"
 #include "printing/ReportViewer.h"
 #include "printing/Reports.h"
 #include "reports/ReportSettings.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 
 reports::Book ReportWindow::book() const
@@ -77,14 +80,61 @@ void ReportWindow::showRefusal(const platform::Refusal &refusal)
 
 namespace {
 
-QList<printing::StagingRow> withCompanyHeading(const QList<printing::StagingRow> &rows)
+// Each row after the company's heading: its own columns first, the heading's set over them.
+printing::StagingSource withCompanyHeading(const printing::StagingSource &source)
 {
     const printing::StagingRow heading = reports::companyHeading(data::CompanyDb());
-    QList<printing::StagingRow> out = rows;
-    for (printing::StagingRow &row : out)
-        for (const auto &[column, value] : heading.values())
-            row.set(column, value);
-    return out;
+    return {source.count, [rowAt = source.rowAt, heading](qsizetype i) {
+                printing::StagingRow row = rowAt(i);
+                for (const auto &[column, value] : heading.values())
+                    row.set(column, value);
+                return row;
+            }};
+}
+
+// The list is held by the source: a long fill goes on after the print's call has returned.
+printing::StagingSource sourceOf(const QList<printing::StagingRow> &rows)
+{
+    return {rows.size(), [rows](qsizetype i) { return rows.at(i); }};
+}
+
+// From this many rows a fill is felt: it runs on a thread and a connection of its own, and the
+// preview shows its first pages while the rest is staged (printing::FeedStagingTable).
+constexpr qsizetype LongStagingRows = 5000;
+
+// A preview whose long fill a new print stopped shows rows never staged: should the new print
+// fail before it takes the preview's place, the preview goes.
+void closePreviewOfStoppedFill(bool stopped)
+{
+    if (!stopped)
+        return;
+    if (QWidget *preview = ui::openSingleWindow(QStringLiteral("frmCRViewer")))
+        ui::closeWindow(preview);
+}
+
+// Stages the rows in `database`'s Printing and reads back the columns `layout` names.
+db::Recordset stageForPreview(db::Database &database, const printing::StagingSource &rows,
+                              const report::Layout &layout, bool trailingBlank)
+{
+    if (rows.count < LongStagingRows)
+        return printing::FillStagingTable(database, QStringLiteral("Printing"), rows,
+                                          layout.columnsUsed());
+    // A fill that fails after the preview has shown its first pages takes the preview with it:
+    // the table holds the previous print, so the pages were never staged.
+    db::Recordset staged = printing::FeedStagingTable(
+        database, QStringLiteral("Printing"), rows, layout.columnsUsed(),
+        [trailingBlank](const db::DbError &error) {
+            if (QWidget *preview = ui::openSingleWindow(QStringLiteral("frmCRViewer")))
+                ui::closeWindow(preview);
+            ui::errorBox(error.number(), error.description(), trailingBlank);
+        });
+    // A layout with totals shows its first page once every row is in: meanwhile the windows are
+    // painted, and keys and clicks wait.
+    while (layout.hasTotals() && !staged.isWhole()) {
+        staged.fetchMore(QDeadlineTimer(20));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return staged;
 }
 
 } // namespace
@@ -92,16 +142,26 @@ QList<printing::StagingRow> withCompanyHeading(const QList<printing::StagingRow>
 bool ReportWindow::printDesign(int reportNumber, const QList<printing::StagingRow> &rows,
                                bool withHeading, bool trailingBlank)
 {
+    return printDesign(reportNumber, sourceOf(rows), withHeading, trailingBlank);
+}
+
+bool ReportWindow::printDesign(int reportNumber, const printing::StagingSource &rows,
+                               bool withHeading, bool trailingBlank)
+{
+    const bool stopped = printing::StopStagingFeeds();
     try {
+        // Only the columns the design shows are read back.
         const db::Recordset staged =
-            printing::FillStagingTable(data::CompanyDb(), QStringLiteral("Printing"),
-                                       withHeading ? withCompanyHeading(rows) : rows);
+            stageForPreview(data::CompanyDb(), withHeading ? withCompanyHeading(rows) : rows,
+                            printing::LayoutOfReport(reportNumber), trailingBlank);
         data::ReportNumber = reportNumber;
         printing::ShowReportViewer(staged);
         return true;
     } catch (const report::ReportError &e) {
+        closePreviewOfStoppedFill(stopped);
         ui::errorBox(e.number(), e.description(), trailingBlank);
     } catch (const db::DbError &e) {
+        closePreviewOfStoppedFill(stopped);
         showError(e, trailingBlank);
     }
     return false;
@@ -110,20 +170,32 @@ bool ReportWindow::printDesign(int reportNumber, const QList<printing::StagingRo
 bool ReportWindow::printReportFile(const QString &fileName, const QList<printing::StagingRow> &rows,
                                    bool trailingBlank)
 {
+    return printReportFile(fileName, sourceOf(rows), trailingBlank);
+}
+
+bool ReportWindow::printReportFile(const QString &fileName, const printing::StagingSource &rows,
+                                   bool trailingBlank)
+{
+    const bool stopped = printing::StopStagingFeeds();
     try {
-        const QList<printing::StagingRow> staged = withCompanyHeading(rows);
-        if (!data::OpenCompanyListDatabase())
+        const printing::StagingSource staged = withCompanyHeading(rows);
+        if (!data::OpenCompanyListDatabase()) {
+            closePreviewOfStoppedFill(stopped);
             return false;
-        const db::Recordset read =
-            printing::FillStagingTable(data::CompanyListDb(), QStringLiteral("Printing"), staged);
+        }
+        const db::Recordset read = stageForPreview(
+            data::CompanyListDb(), staged,
+            printing::LayoutOfReport(printing::ReportFileNumber, fileName), trailingBlank);
         data::ReportFileName = fileName;
         data::ReportTableName = QStringLiteral("Printing");
         data::ReportNumber = printing::ReportFileNumber;
         printing::ShowReportViewer(read);
         return true;
     } catch (const report::ReportError &e) {
+        closePreviewOfStoppedFill(stopped);
         ui::errorBox(e.number(), e.description(), trailingBlank);
     } catch (const db::DbError &e) {
+        closePreviewOfStoppedFill(stopped);
         showError(e, trailingBlank);
     }
     return false;

@@ -38,12 +38,19 @@ protected:
     static void showRefusal(const platform::Refusal &refusal);
 
     // Stages the rows, each after the company's heading, in the company database's Printing
-    // and shows the built-in design of `reportNumber`; false after showing an error.
+    // and shows the built-in design of `reportNumber`; false after showing an error. Only the
+    // columns the design names are read back for the preview.
     bool printDesign(int reportNumber, const QList<printing::StagingRow> &rows,
                      bool withHeading = true, bool trailingBlank = false);
+    // The same with the rows made one at a time as they are staged (a long register); a long
+    // fill goes on after the call has returned, so `rows` may hold nothing of the window's.
+    bool printDesign(int reportNumber, const printing::StagingSource &rows, bool withHeading = true,
+                     bool trailingBlank = false);
     // The same through a report file of the application folder over the company list's
     // Printing.
     bool printReportFile(const QString &fileName, const QList<printing::StagingRow> &rows,
+                         bool trailingBlank = false);
+    bool printReportFile(const QString &fileName, const printing::StagingSource &rows,
                          bool trailingBlank = false);
     // The list's rows into a new workbook (none for an empty list), each cell as `kinds` says
     // of its column, which says where it went or why it could not be written.

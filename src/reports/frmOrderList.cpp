@@ -167,31 +167,37 @@ void frmOrderList::SearchOrders()
 
 namespace {
 
+// The list's cells of one order.
+QStringList orderListCells(const OrderListRow &o)
+{
+    return QStringList{QString::number(o.voucherId),
+                       dayText(o.date),
+                       o.vchNo,
+                       o.customer,
+                       o.area,
+                       o.city,
+                       o.mobile1,
+                       o.mobile2,
+                       o.qty.toText(),
+                       o.tags.toText(),
+                       o.total.toFixed(),
+                       o.discount.toFixed(),
+                       o.net.toFixed(),
+                       o.cash.toFixed(),
+                       o.card.toFixed(),
+                       o.wallet.toFixed(),
+                       o.cheque.toFixed(),
+                       o.received.toFixed(),
+                       o.balance.toFixed(),
+                       o.refNo};
+}
+
 QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
 {
     QVector<QStringList> out;
     out.reserve(rows.size());
     for (const OrderListRow &o : rows)
-        out << QStringList{QString::number(o.voucherId),
-                           dayText(o.date),
-                           o.vchNo,
-                           o.customer,
-                           o.area,
-                           o.city,
-                           o.mobile1,
-                           o.mobile2,
-                           o.qty.toText(),
-                           o.tags.toText(),
-                           o.total.toFixed(),
-                           o.discount.toFixed(),
-                           o.net.toFixed(),
-                           o.cash.toFixed(),
-                           o.card.toFixed(),
-                           o.wallet.toFixed(),
-                           o.cheque.toFixed(),
-                           o.received.toFixed(),
-                           o.balance.toFixed(),
-                           o.refNo};
+        out << orderListCells(o);
     return out;
 }
 
@@ -246,20 +252,25 @@ void frmOrderList::cmdPrint_Click()
     const char *const staged[] = {"T1", "T3",  "T4",  "T5",  "T6",  "T7",  "T8",  "T14", "T15",
                                   "T9", "T10", "T11", "T12", "T13", "T17", "T18", "T19", "T20"};
     // The list shows the rows last read, in their order: the print is made from those rows.
-    const QVector<QStringList> texts = orderListTexts(m_shown);
     const QStringList totals = orderListTotalTexts(m_shown);
-    QList<printing::StagingRow> rows;
-    for (int r = 0; r < pagedList->rowCount() && r < m_shown.size(); ++r) {
-        const QStringList &cells = texts.at(r);
-        printing::StagingRow row;
-        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), m_shown.at(r).voucherId);
-        for (int c = 1; c <= 18; ++c)
-            row.set(QLatin1String(staged[c - 1]), cells.at(c));
-        if (m_totalsShown)
-            for (int t = 0; t < 7; ++t)
-                row.set(QStringLiteral("T%1").arg(21 + t), totals.at(t));
-        rows << row;
-    }
+    // Each row made as it is staged from its order: a year's list keeps no list of its rows.
+    // The rows are made from a copy of the orders (shared until the window reads again), as a
+    // long fill goes on after this returns.
+    const QVector<OrderListRow> shown = m_shown;
+    const bool withTotals = m_totalsShown;
+    const printing::StagingSource rows{
+        std::min<qsizetype>(pagedList->rowCount(), shown.size()),
+        [shown, totals, title, staged, withTotals](qsizetype r) {
+            const QStringList cells = orderListCells(shown.at(r));
+            printing::StagingRow row;
+            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), shown.at(r).voucherId);
+            for (int c = 1; c <= 18; ++c)
+                row.set(QLatin1String(staged[c - 1]), cells.at(c));
+            if (withTotals)
+                for (int t = 0; t < 7; ++t)
+                    row.set(QStringLiteral("T%1").arg(21 + t), totals.at(t));
+            return row;
+        }};
     printDesign(600, rows, true, true);
 }
 

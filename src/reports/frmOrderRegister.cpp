@@ -214,7 +214,7 @@ void frmOrderRegister::DoSearch()
         return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
     };
     for (qsizetype i = 0; i < m_register.lines.size(); ++i)
-        Grid->addItem(lineCells(i, day), i);
+        Grid->addItem(lineCells(m_register, i, day), i);
     Grid->setRedraw(true);
     // With no line the two counts stay blank, as there is nothing to count.
     const bool none = m_register.lines.isEmpty();
@@ -226,11 +226,11 @@ void frmOrderRegister::DoSearch()
 }
 
 template <typename DayText>
-QStringList frmOrderRegister::lineCells(qsizetype index, const DayText &day) const
+QStringList frmOrderRegister::lineCells(const Register &reg, qsizetype index, const DayText &day)
 {
-    const RegisterLine &l = m_register.lines.at(index);
+    const RegisterLine &l = reg.lines.at(index);
     // A following line of an order leaves the order's columns to its first.
-    const bool first = index == 0 || m_register.lines.at(index - 1).voucherId != l.voucherId;
+    const bool first = index == 0 || reg.lines.at(index - 1).voucherId != l.voucherId;
     return {first ? day(l.date) : QString(),
             QString::number(l.voucherId),
             first ? l.series : QString(),
@@ -262,31 +262,39 @@ void frmOrderRegister::cmdPrint_Click()
     const QString book = searched().header.trimmed().isEmpty() ? QStringLiteral("ORDER REGISTER")
                                                                : searched().header.trimmed();
     const QString title = periodText(book + QStringLiteral(" FROM "), QStringLiteral(" TO "));
-    const auto day = [](const QDate &date) { return dayText(date); };
-    const Register &reg = m_register;
-    QList<printing::StagingRow> rows;
-    // In the grid's order, each row from its line.
+    // In the grid's order, each row made from its line as it is staged: a year's register
+    // keeps no list of its rows. The rows are made from a copy of the register (shared until
+    // the window searches again), as a long fill goes on after this returns.
+    const Register reg = m_register;
+    QVector<qint64> order;
+    order.reserve(Grid->rowCount());
     for (int r = 0; r < Grid->rowCount(); ++r) {
         const qint64 index = Grid->rowTag(r);
-        if (index < 0 || index >= reg.lines.size())
-            continue;
-        const QStringList cells = lineCells(index, day);
-        printing::StagingRow row;
-        row.set(QStringLiteral("T16"), title);
-        row.set(QStringLiteral("N1"), reg.lines.at(index).voucherId);
-        for (int c = 0; c < int(std::size(RegisterStaging)); ++c)
-            if (RegisterStaging[c])
-                row.set(QLatin1String(RegisterStaging[c]), cells.at(c));
-        // The totals go to print only for a user who may see them.
-        if (m_totalsShown) {
-            row.set(QStringLiteral("T21"), reg.qty.toText())
-                .set(QStringLiteral("T22"), reg.basic.toFixed())
-                .set(QStringLiteral("T23"), reg.discount.toFixed())
-                .set(QStringLiteral("T24"), reg.net.toFixed())
-                .set(QStringLiteral("T25"), reg.tags.toText());
-        }
-        rows << row;
+        if (index >= 0 && index < reg.lines.size())
+            order << index;
     }
+    const bool totals = m_totalsShown;
+    const printing::StagingSource rows{
+        order.size(), [reg, order, title, totals](qsizetype i) {
+            const qint64 index = order.at(i);
+            const QStringList cells =
+                lineCells(reg, index, [](const QDate &date) { return dayText(date); });
+            printing::StagingRow row;
+            row.set(QStringLiteral("T16"), title);
+            row.set(QStringLiteral("N1"), reg.lines.at(index).voucherId);
+            for (int c = 0; c < int(std::size(RegisterStaging)); ++c)
+                if (RegisterStaging[c])
+                    row.set(QLatin1String(RegisterStaging[c]), cells.at(c));
+            // The totals go to print only for a user who may see them.
+            if (totals) {
+                row.set(QStringLiteral("T21"), reg.qty.toText())
+                    .set(QStringLiteral("T22"), reg.basic.toFixed())
+                    .set(QStringLiteral("T23"), reg.discount.toFixed())
+                    .set(QStringLiteral("T24"), reg.net.toFixed())
+                    .set(QStringLiteral("T25"), reg.tags.toText());
+            }
+            return row;
+        }};
     const QString file = QStringLiteral("Order Register.rpt");
     if (QFileInfo::exists(platform::appPath(file)))
         printReportFile(file, rows, true);

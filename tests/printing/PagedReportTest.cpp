@@ -4,6 +4,9 @@
 #include "platform/report/ReportError.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -55,7 +58,7 @@ const char *PagedRegisterLayout = R"({
   ]
 })";
 
-Report pagedRegister(int rows)
+QVector<QVector<QVariant>> pagedRegisterValues(int rows)
 {
     QVector<QVector<QVariant>> values;
     for (int i = 1; i <= rows; ++i) {
@@ -67,8 +70,13 @@ Report pagedRegister(int rows)
                                     QStringLiteral("C%1").arg((i - 1) / 9 + 1),
                                     QStringLiteral("R%1").arg((i - 1) / 60 + 1), note, 10.25 * i};
     }
-    Report r(Layout::fromJson(PagedRegisterLayout, QStringLiteral("Paged.rpt")));
-    r.setDataSource(db::Recordset({"T1", "T2", "T3", "M1", "N1"}, values));
+    return values;
+}
+
+Report pagedRegister(const db::Recordset &rows, const QByteArray &layout = PagedRegisterLayout)
+{
+    Report r(Layout::fromJson(layout, QStringLiteral("Paged.rpt")));
+    r.setDataSource(rows);
     // The picture each row shows is set by its hook, which runs again on a page laid out again.
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -77,6 +85,69 @@ Report pagedRegister(int rows)
             f.setFormattedPicture(QStringLiteral("picMark"), red);
     });
     return r;
+}
+
+Report pagedRegister(int rows)
+{
+    return pagedRegister(db::Recordset({"T1", "T2", "T3", "M1", "N1"}, pagedRegisterValues(rows)));
+}
+
+// The register's layout without its sums and counts: its pages need no row before they come.
+QByteArray layoutWithoutTotals()
+{
+    QJsonObject layout = QJsonDocument::fromJson(PagedRegisterLayout).object();
+    QJsonArray sections;
+    for (const QJsonValue &value : layout.value(QStringLiteral("sections")).toArray()) {
+        QJsonObject section = value.toObject();
+        QJsonArray items;
+        for (const QJsonValue &item : section.value(QStringLiteral("items")).toArray())
+            if (!item.toObject().contains(QStringLiteral("aggregate")))
+                items.append(item);
+        section.insert(QStringLiteral("items"), items);
+        sections.append(section);
+    }
+    layout.insert(QStringLiteral("sections"), sections);
+    return QJsonDocument(layout).toJson();
+}
+
+// Rows that come in runs, as a long fill's do: each take hands over the next run, but only
+// every third take, the others finding nothing come yet.
+class RunsFeed : public db::RowFeed
+{
+public:
+    explicit RunsFeed(QVector<db::PooledColumns> runs) : m_runs(std::move(runs)) {}
+    bool take(QVector<db::PooledColumns> &runs, const QDeadlineTimer &) override
+    {
+        if (++m_takes % 3 != 0)
+            return false;
+        if (!m_runs.isEmpty())
+            runs << m_runs.takeFirst();
+        return m_runs.isEmpty();
+    }
+
+private:
+    QVector<db::PooledColumns> m_runs;
+    int m_takes = 0;
+};
+
+// The rows as a fed result in runs of `runRows`, its first run at hand.
+db::Recordset fedRows(const QVector<QVector<QVariant>> &values, int runRows)
+{
+    QVector<db::PooledColumns> runs;
+    for (int first = 0; first < values.size(); first += runRows) {
+        db::PooledColumns run(5);
+        for (int c = 0; c < 5; ++c) {
+            run[c].values << QVariant();
+            for (int r = first; r < std::min(int(values.size()), first + runRows); ++r) {
+                run[c].cells << quint32(run[c].values.size());
+                run[c].values << values[r][c];
+            }
+        }
+        runs << run;
+    }
+    const db::PooledColumns first = runs.isEmpty() ? db::PooledColumns() : runs.takeFirst();
+    return db::Recordset::pooled({"T1", "T2", "T3", "M1", "N1"}, first, runRows,
+                                 std::make_shared<RunsFeed>(runs));
 }
 
 // A page as shown, against the page the whole document holds: every item alike, the count of
@@ -157,5 +228,44 @@ TEST(PagedReport, PagesNotYetWholeAreNotShownAndALayoutItsRowsLackIsRefused)
         ADD_FAILURE() << "no error";
     } catch (const ReportError &e) {
         EXPECT_EQ(e.number(), err::UnknownColumn);
+    }
+}
+
+// Rows still coming from a long fill: the pages shown while they come, and the whole document,
+// are those of the rows formatted in one go; a layout with totals waits for every row first.
+TEST(PagedReport, RowsComingInRunsGiveTheDocumentOfAllTheRows)
+{
+    for (const bool totals : {false, true}) {
+        for (const int rows : {0, 1, 130, 400}) {
+            SCOPED_TRACE(::testing::Message() << "totals " << totals << ", rows " << rows);
+            const QByteArray layout =
+                totals ? QByteArray(PagedRegisterLayout) : layoutWithoutTotals();
+            const QVector<QVector<QVariant>> values = pagedRegisterValues(rows);
+            const Document whole =
+                pagedRegister(db::Recordset({"T1", "T2", "T3", "M1", "N1"}, values), layout)
+                    .format();
+
+            PagedReport paged(pagedRegister(fedRows(values, 16), layout));
+            int slices = 0;
+            while (!paged.formatUntil(QDeadlineTimer(0))) {
+                ASSERT_LT(++slices, 100000);
+                const int count = paged.pageCount();
+                ASSERT_LE(count, whole.pageCount());
+                if (count > 0 && slices % 7 == 0)
+                    expectSamePage(paged.page(count - 1), whole.pages[count - 1],
+                                   QString::number(count) + QStringLiteral(" ..."), count - 1);
+                if (HasFailure())
+                    return;
+            }
+            ASSERT_EQ(paged.pageCount(), whole.pageCount());
+            for (int p = 0; p < whole.pageCount(); ++p)
+                expectSamePage(paged.page(p), whole.pages[p], QString::number(whole.pageCount()),
+                               p);
+
+            // In one go, and as a whole document, the rows are waited for.
+            EXPECT_EQ(pagedRegister(fedRows(values, 16), layout).format().text(), whole.text());
+            PagedReport atOnce(pagedRegister(fedRows(values, 7), layout));
+            EXPECT_EQ(atOnce.document().text(), whole.text());
+        }
     }
 }

@@ -2,7 +2,13 @@
 #include "printing/StagingTables.h"
 #include "support/TestApp.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using printing::FillStagingTable;
 using printing::StagingRow;
@@ -126,4 +132,127 @@ TEST_F(Staging, TheSchemaHoldsEveryColumnTheFillersWrite)
         for (const QString &column : table.second)
             EXPECT_TRUE(database->hasColumn(table.first, column.toLower()))
                 << table.first.toStdString() << "." << column.toStdString();
+}
+
+namespace {
+
+// A long print's rows made as they are staged: names that repeat, a number, a heading the same
+// on every row, a text sometimes empty and sometimes not set, and, from row `brokenFrom`, a
+// column the table lacks.
+printing::StagingSource longPrint(qsizetype count, qsizetype brokenFrom = -1)
+{
+    return {count, [brokenFrom](qsizetype i) {
+                StagingRow row;
+                row.set(QStringLiteral("T1"), QStringLiteral("Customer %1").arg(i % 37))
+                    .set(QStringLiteral("N1"), double(i) + 0.5)
+                    .set(QStringLiteral("c2"), QStringLiteral("A heading"));
+                if (i % 3 == 0)
+                    row.set(QStringLiteral("T5"), i % 2 ? QStringLiteral("note") : QString(""));
+                if (brokenFrom >= 0 && i >= brokenFrom)
+                    row.set(QStringLiteral("T99"), QStringLiteral("no such column"));
+                return row;
+            }};
+}
+
+// Two results hold the same values, of the same types, in the same columns.
+void expectSameRows(const db::Recordset &a, const db::Recordset &b)
+{
+    ASSERT_EQ(a.fieldNames(), b.fieldNames());
+    ASSERT_EQ(a.recordCount(), b.recordCount());
+    for (int r = 0; r < a.recordCount(); ++r)
+        for (int c = 0; c < a.fieldCount(); ++c) {
+            const QVariant x = a.cell(r, c), y = b.cell(r, c);
+            ASSERT_TRUE(x.isNull() == y.isNull() && x.typeId() == y.typeId() && x == y)
+                << "row " << r << " column " << c;
+        }
+}
+
+const QStringList LayoutColumns{"n1", "T1", "C2", "T5", "N2", "NoSuchColumn"};
+
+} // namespace
+
+// A long fill read back for a report: only the columns its layout names, in the table's order
+// and spelling, each value as the table holds it (a number column's default, a text left unset,
+// an empty text); fed in runs, the rows are those of the fill at once and the table holds them.
+TEST_F(Staging, ALongFillReadsBackTheLayoutsColumnsAsTheTableHoldsThem)
+{
+    db::Database &company = data::CompanyDb();
+    const QString table = QStringLiteral("Printing");
+    FillStagingTable(company, table, rowsOf({"an earlier print"}));
+    int failures = 0;
+    db::Recordset fed =
+        printing::FeedStagingTable(company, table, longPrint(1300), LayoutColumns,
+                                   [&failures](const db::DbError &) { ++failures; });
+    EXPECT_GT(fed.recordCount(), 0); // the first run is there at once
+    fed.fetchAll();
+    EXPECT_TRUE(fed.isWhole());
+    const db::Recordset held =
+        company.query(QStringLiteral("SELECT T1, T5, C2, N1, N2 FROM Printing ORDER BY rowid"));
+    expectSameRows(fed, held);
+    expectSameRows(FillStagingTable(company, table, longPrint(1300), LayoutColumns), held);
+    EXPECT_EQ(held.at(0, "N2"), QVariant(0.0));
+    EXPECT_TRUE(held.at(1, "T5").isNull());
+    EXPECT_EQ(held.at(3, "T5"), QVariant(QStringLiteral("note")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures, 0);
+
+    // A layout naming none of the table's columns still has a line a row.
+    EXPECT_EQ(printing::readStagingColumns(company, table, {"Nothing"}).recordCount(), 1300);
+}
+
+// A long fill that fails, or is let go before its end, leaves the table as the previous print
+// left it: a failure before the first rows are read back is thrown, one after it cuts the rows
+// short and is told once from the event loop.
+TEST_F(Staging, ALongFillFailedOrLetGoLeavesThePreviousPrint)
+{
+    db::Database &company = data::CompanyDb();
+    const QString table = QStringLiteral("Printing");
+    FillStagingTable(company, table, rowsOf({"an earlier print"}));
+    const auto failed = [](const db::DbError &) {};
+    EXPECT_THROW(
+        printing::FeedStagingTable(company, table, longPrint(1300, 3), LayoutColumns, failed),
+        db::DbError);
+    EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
+
+    QList<int> told;
+    {
+        db::Recordset fed =
+            printing::FeedStagingTable(company, table, longPrint(1300, 900), LayoutColumns,
+                                       [&told](const db::DbError &e) { told << e.number(); });
+        fed.fetchAll();
+        EXPECT_LT(fed.recordCount(), 900);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
+
+    // Stopped while row 700 is being made, by letting go of the rows or by a new print.
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "a new print");
+        std::atomic<bool> gate{false};
+        const printing::StagingSource held = longPrint(1300);
+        const printing::StagingSource waiting{held.count, [&gate, rowAt = held.rowAt](qsizetype i) {
+                                                  while (i == 700 && !gate)
+                                                      std::this_thread::sleep_for(
+                                                          std::chrono::milliseconds(1));
+                                                  return rowAt(i);
+                                              }};
+        db::Recordset fed =
+            printing::FeedStagingTable(company, table, waiting, LayoutColumns, failed);
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate = true;
+        });
+        if (letGo) {
+            fed = db::Recordset();
+        } else {
+            EXPECT_TRUE(printing::StopStagingFeeds());
+            fed.fetchAll();
+            EXPECT_LT(fed.recordCount(), 700);
+        }
+        opener.join();
+        EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
+    }
+    EXPECT_FALSE(printing::StopStagingFeeds());
 }

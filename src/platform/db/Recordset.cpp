@@ -12,6 +12,54 @@ Recordset::Recordset(QStringList names, QVector<QVector<QVariant>> rows)
     : m_names(std::move(names)),
       m_rows(std::make_shared<const QVector<QVector<QVariant>>>(std::move(rows)))
 {
+    m_count = int(m_rows->size());
+    indexNames();
+}
+
+Recordset Recordset::pooled(QStringList names, PooledColumns first, int runRows,
+                            std::shared_ptr<RowFeed> feed)
+{
+    Recordset rows;
+    rows.m_names = std::move(names);
+    rows.m_pooled = std::make_shared<PooledRows>();
+    const int firstRows = first.isEmpty() ? 0 : int(first.constFirst().cells.size());
+    rows.m_pooled->runRows = std::max(1, runRows > 0 ? runRows : firstRows);
+    rows.m_pooled->feed = std::move(feed);
+    rows.m_pooled->add(std::move(first));
+    rows.indexNames();
+    return rows;
+}
+
+void Recordset::PooledRows::add(PooledColumns run)
+{
+    const int rows = run.isEmpty() ? 0 : int(run.constFirst().cells.size());
+    if (rows == 0)
+        return;
+    runs.append(std::move(run));
+    count += rows;
+}
+
+bool Recordset::fetchMore(const QDeadlineTimer &deadline) const
+{
+    if (!m_pooled || !m_pooled->feed)
+        return false;
+    QVector<PooledColumns> runs;
+    const bool ended = m_pooled->feed->take(runs, deadline);
+    for (PooledColumns &run : runs)
+        m_pooled->add(std::move(run));
+    if (ended)
+        m_pooled->feed.reset();
+    return ended || !runs.isEmpty();
+}
+
+void Recordset::fetchAll() const
+{
+    while (!isWhole())
+        fetchMore(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+void Recordset::indexNames()
+{
     for (int i = m_names.size() - 1; i >= 0; --i)
         m_index.insert(m_names.at(i).toLower(), i); // the first of equal names wins
     // Each name as the query spells it, to the field its folded name finds.
@@ -43,7 +91,26 @@ QVariant Recordset::value(int index) const
         throw DbError(err::NoCurrentRecord, QStringLiteral("No current record."));
     if (index < 0 || index >= m_names.size())
         throw DbError(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
-    return (*m_rows)[m_pos].at(index);
+    return cell(m_pos, index);
+}
+
+QVariant Recordset::cell(int row, int column) const
+{
+    if (m_pooled) {
+        const PooledColumn &pool = m_pooled->runs[row / m_pooled->runRows][column];
+        return pool.values.at(pool.cells.at(row % m_pooled->runRows));
+    }
+    return (*m_rows)[row].at(column);
+}
+
+const QVector<QVariant> &Recordset::row(int index) const
+{
+    if (!m_pooled)
+        return (*m_rows)[index];
+    m_made.resize(m_names.size());
+    for (int c = 0; c < m_names.size(); ++c)
+        m_made[c] = cell(index, c);
+    return m_made;
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -67,7 +134,7 @@ QVariant Recordset::at(int row, const QString &name) const
     const int i = indexOf(name);
     if (row < 0 || row >= recordCount())
         throw DbError(err::NoCurrentRecord, QStringLiteral("No current record."));
-    return (*m_rows)[row].at(i);
+    return cell(row, i);
 }
 
 QString Recordset::text(const QString &name) const { return variantText(value(name)); }

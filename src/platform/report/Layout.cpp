@@ -471,4 +471,13 @@ QStringList Layout::columnsUsed() const
     return out;
 }
 
+bool Layout::hasTotals() const
+{
+    for (const Section &s : m_sections)
+        for (const Item &item : s.items)
+            if (item.aggregate != Aggregate::None)
+                return true;
+    return false;
+}
+
 } // namespace report

@@ -124,6 +124,8 @@ public:
     QStringList groupColumns() const { return m_groupColumns; }
     // Every column that a field, placeholder or group names.
     QStringList columnsUsed() const;
+    // Whether a field shows a sum or a count: formatting it needs every row.
+    bool hasTotals() const;
 
 private:
     QString m_source;

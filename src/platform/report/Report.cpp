@@ -185,6 +185,9 @@ public:
             if (it != byLowerName.constEnd())
                 m_columns.insert(name, *it);
         }
+        // The report's totals need every row: rows still coming are waited for.
+        if (!m_aggregated.isEmpty())
+            rows.fetchAll();
         for (int r = 0; r < rows.recordCount(); ++r)
             addRow(m_reportTallies, r);
         // The sections of each kind are found once.
@@ -234,8 +237,13 @@ public:
     // begun; true once it has ended.
     bool advance(const QDeadlineTimer &deadline, qsizetype pagesBegun = -1)
     {
+        m_deadline = deadline;
         while (m_cursor.stage != FormatStage::Done) {
             step();
+            if (m_waiting) { // for rows still coming, until the deadline
+                m_waiting = false;
+                break;
+            }
             if (deadline.hasExpired() || (pagesBegun >= 0 && m_starts.size() >= pagesBegun))
                 break;
         }
@@ -271,6 +279,8 @@ public:
         m_y = m_margins.top();
         if (!start.first)
             placePageHeaders(start.headerRow);
+        // A whole page's rows have come; should one still be coming, it is waited for.
+        m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
         while (!m_stop && m_cursor.stage != FormatStage::Done)
             step();
         Page page = std::move(m_doc.pages.first());
@@ -337,9 +347,28 @@ private:
     // Places the band the cursor stands at (or does what comes between bands) and moves the
     // cursor on; a page laid out again stops, the cursor unmoved, at the band that would
     // begin the next page.
+    // Whether row `row` is there or the rows have ended before it. Rows still coming are
+    // waited for until the deadline; without them the formatting waits (m_waiting), its
+    // cursor unmoved.
+    bool rowSettled(int row)
+    {
+        while (row >= m_rows.recordCount() && !m_rows.isWhole()) {
+            if (!m_rows.fetchMore(m_deadline) && m_deadline.hasExpired()) {
+                m_waiting = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     void step()
     {
         FormatCursor &c = m_cursor;
+        // The report's header shows its first row; a row's end, whether another follows.
+        if ((c.stage == FormatStage::ReportHeader && !rowSettled(0)) ||
+            (c.stage == FormatStage::Detail && c.section >= m_details.size() &&
+             !rowSettled(c.row + 1)))
+            return;
         const int n = m_rows.recordCount();
         const int firstRow = n > 0 ? 0 : -1;
         switch (c.stage) {
@@ -431,7 +460,7 @@ private:
         if (row < 0)
             return {};
         const auto it = m_columns.constFind(column);
-        return it != m_columns.constEnd() && row < m_rows.recordCount() ? m_rows.row(row).at(*it)
+        return it != m_columns.constEnd() && row < m_rows.recordCount() ? m_rows.cell(row, *it)
                                                                         : m_rows.at(row, column);
     }
 
@@ -651,6 +680,8 @@ private:
     QVector<QList<const Section *>> m_groupHeaders, m_groupFooters; // by level
     QVector<double> m_keepWith;                                     // by level
     FormatCursor m_cursor;
+    QDeadlineTimer m_deadline; // of the advance under way
+    bool m_waiting = false;    // for rows still coming
     QList<PageStart> m_starts; // of every page begun
     bool m_keep = true;        // the pages' items are kept (not only counted)
     bool m_replay = false;     // one page is laid out again from its start

@@ -80,7 +80,9 @@ private:
 // is laid out again from its record (the last few asked for are kept laid out). So a long
 // report's first page shows at once, and what it holds is its rows and a record a page. The
 // pages are those the whole document in one go holds; the section hooks run again each time a
-// page is laid out again.
+// page is laid out again. Rows still coming (a fed recordset: a long fill under way) are
+// formatted as they come, each slice waiting for more until its deadline; a layout with totals
+// waits for every row before it starts, and the whole document for every row.
 class PagedReport
 {
 public:
