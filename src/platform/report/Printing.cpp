@@ -648,8 +648,8 @@ void ChosenPrint::finish(QObject *context, const PrintNotice &notice, QWidget *p
     talk.title = m_title;
     talk.unready = !m_open || !m_pdf->finish();
     m_open = false;
-    // The print file is read on the talk's thread through its own open handle, and never named
-    // in the folder where the system can keep it unnamed.
+    // The print file is read on the talk's thread through the handle it was written by: where
+    // the system keeps such a file without a name, it never has one.
     if (!talk.unready)
         talk.pdfFile = m_printFile;
     talk.options =
