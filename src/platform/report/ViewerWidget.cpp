@@ -457,22 +457,20 @@ void ViewerWidget::printInSlices(const PrintChoice &choice)
                     .arg(total),
                 done, total};
     };
+    // Print waits from here until the print is over: written, then sent and told.
+    holdWhileAsking();
     m_work = new SlicedWork(this, slice, stand);
     connect(m_work, &SlicedWork::finished, this, [this, print](bool done) {
         m_work->deleteLater();
         m_work = nullptr;
         if (!done) {
             print->cancel();
+            endAsking();
             return;
         }
-        if (print->toFile()) {
-            print->finish(this, notice(), this, {}, {});
-            return;
-        }
-        // Sent off this thread, each answer within the limit, the clerk's time in the chooser
-        // counted against none; what came of it is told even when the preview has closed
-        // meanwhile.
-        holdWhileAsking();
+        // A print file is sent off this thread, each answer within the limit, the clerk's time
+        // in the chooser counted against none; what came of it is told even when the preview
+        // has closed meanwhile.
         const QPointer<ViewerWidget> viewer(this);
         print->finish(qApp, notice(), this,
                       [viewer] {
