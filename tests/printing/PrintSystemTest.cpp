@@ -320,7 +320,7 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
     test::PrintScheduler scheduler;
     ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
     ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Counter")));
-    const report::Document document = longRegister(12000).format();
+    const report::Document document = longRegister(8000).format();
 
     struct Case
     {
@@ -330,7 +330,7 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
     };
     const Case cases[] = {
         {"slow, answering", 0, report::PrintOutcome::Printed},
-        {"silent in the middle", 256 * 1024, report::PrintOutcome::NotKnown},
+        {"silent in the middle", 128 * 1024, report::PrintOutcome::NotKnown},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
