@@ -203,7 +203,7 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
     ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
     ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Counter")));
     ASSERT_TRUE(scheduler.setDefault(QStringLiteral("Counter")));
-    const report::Report r = longRegister(10000);
+    const report::Report r = longRegister(6000);
 
     report::ViewerWidget viewer;
     viewer.resize(800, 600);

@@ -440,13 +440,14 @@ void ViewerWidget::printInSlices(const PrintChoice &choice)
         std::make_shared<ChosenPrint>(choice, m_document.pageLayout, titleShown(), pagesReady());
     const bool opened = print->open();
     auto next = std::make_shared<int>(print->firstPage());
+    // The first page is written whatever the time: a one-page bill is done in the first slice.
     const auto slice = [this, print, next, opened](const QDeadlineTimer &deadline) {
-        while (!deadline.hasExpired()) {
-            if (!opened || *next > print->lastPage())
-                return true;
+        while (opened && *next <= print->lastPage()) {
+            if (*next > print->firstPage() && deadline.hasExpired())
+                return false;
             print->writePage(pageAt((*next)++ - 1));
         }
-        return false;
+        return true;
     };
     const auto stand = [this, print, next]() -> SlicedWork::Stand {
         const int done = *next - print->firstPage();
