@@ -203,7 +203,7 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
     ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
     ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Counter")));
     ASSERT_TRUE(scheduler.setDefault(QStringLiteral("Counter")));
-    const report::Report r = longRegister(6000);
+    const report::Report r = longRegister(8000);
 
     report::ViewerWidget viewer;
     viewer.resize(800, 600);
@@ -239,7 +239,8 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
     {
         SCOPED_TRACE("cancelled while it formats");
         test::DialogScript dialogs; // no box but the work's
-        viewer.setReport(r, QStringLiteral("Register"));
+        // Long enough to format that its box shows on any machine.
+        viewer.setReport(longRegister(100000), QStringLiteral("Register"));
         ASSERT_TRUE(viewer.isFormatting());
         QTest::mouseClick(viewer.printButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(boxShown, 60000));
@@ -247,6 +248,7 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
         QTest::qWait(200);
         EXPECT_EQ(dialogs.count(), 0);
     }
+    viewer.setReport(r, QStringLiteral("Register"));
     ASSERT_TRUE(QTest::qWaitFor([&viewer] { return !viewer.isFormatting(); }, 300000));
     const int pages = viewer.pageCount();
     {
@@ -315,7 +317,7 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
 {
     test::TestApp app;
     const OwnTemporaryFolder temporary;
-    constexpr int limitMs = 2000;
+    constexpr int limitMs = 3000;
     platform::Settings::setValue(QStringLiteral("Printing/AnswerLimitMs"), limitMs);
     test::PrintScheduler scheduler;
     ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
@@ -341,9 +343,9 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
         qint64 silencedAt = -1;
         {
             test::PrintRelay relay(scheduler.socketPath());
-            // Each answer a quarter of the limit late, the document taken 4 KB every 15 ms: a
-            // piece of it in an eighth of the limit.
-            relay.setPace(limitMs / 4, 15, 4096);
+            // Each answer nearly a third of the limit late, the document taken 4 KB every 5 ms:
+            // a piece of it in a fortieth of the limit.
+            relay.setPace(limitMs * 3 / 10, 5, 4096);
             relay.silenceAfterDocumentBytes(c.silentAfter);
             test::pointPrintClientAt(relay.socketPath());
             test::DialogScript dialogs;
@@ -372,7 +374,7 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
                 // Told within the limit of the silence, and a little.
                 EXPECT_LE(clock.elapsed() - silencedAt, limitMs + 1500);
                 EXPECT_TRUE(dialogs.lastText().contains(
-                    QStringLiteral("did not answer within 2 seconds: the job may still print")))
+                    QStringLiteral("did not answer within 3 seconds: the job may still print")))
                     << dialogs.lastText().toStdString();
             }
         }
