@@ -9,8 +9,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -46,6 +48,7 @@ struct RelayPair
     QByteArray sent;       // what the client sent since its last document
     bool silent = false;   // taken while the relay is silent: nothing passes
     bool breaking = false; // its document sent whole: the answer is read, then it breaks
+    bool asked = false;    // the client sent something since the scheduler's last answer
 };
 
 void closeRelayPair(RelayPair &pair)
@@ -120,6 +123,13 @@ void PrintRelay::run()
             if (pair.client >= 0)
                 pairs.push_back(pair);
         }
+        const int paceBytes = m_paceBytes;
+        const size_t passage =
+            paceBytes > 0 ? std::min(sizeof(buffer), size_t(paceBytes)) : sizeof(buffer);
+        const auto pace = [](int ms) {
+            if (ms > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        };
         for (size_t i = 0; i < polled; ++i) {
             RelayPair &pair = pairs[i];
             const pollfd &fromClient = fds[2 + 2 * i];
@@ -132,6 +142,10 @@ void PrintRelay::run()
                     closeRelayPair(pair);
                     continue;
                 }
+                // An answer is late once, not each part of it.
+                if (pair.asked)
+                    pace(m_answerMs);
+                pair.asked = false;
                 if (pair.breaking) {
                     // The scheduler's answer to the document: read, and never handed back.
                     if (beforeBreaking)
@@ -148,11 +162,16 @@ void PrintRelay::run()
                 }
             }
             if (fromClient.revents && pair.client >= 0) {
-                const ssize_t n = ::recv(pair.client, buffer, sizeof(buffer), 0);
+                const ssize_t n = ::recv(pair.client, buffer, passage, 0);
                 if (n <= 0) {
                     closeRelayPair(pair);
                     continue;
                 }
+                // What a silent scheduler is sent goes nowhere.
+                if (pair.silent)
+                    continue;
+                pace(m_sentMs);
+                pair.asked = true;
                 const qsizetype before = pair.sent.size();
                 pair.sent.append(buffer, n);
                 Break how;
@@ -178,6 +197,13 @@ void PrintRelay::run()
                 }
                 if (!relayWriteAll(pair.scheduler, buffer, size_t(forward))) {
                     closeRelayPair(pair);
+                    continue;
+                }
+                if (document >= 0 && m_silenceAt > 0 &&
+                    pair.sent.size() - document >= m_silenceAt) {
+                    // Nothing more passes on this connection, either way.
+                    pair.silent = true;
+                    m_silenced = true;
                     continue;
                 }
                 // The document's last chunk sent: the request is whole.

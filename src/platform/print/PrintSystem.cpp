@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <QBuffer>
+#include <QIODevice>
 #include <QThread>
 
 #include <algorithm>
@@ -67,6 +69,12 @@ Session::~Session()
         httpClose(m_http);
 }
 
+void Session::awaitAnswer()
+{
+    if (!m_unanswered)
+        m_deadline = std::chrono::steady_clock::now() + m_limit;
+}
+
 bool Session::timeLeft()
 {
     if (!m_unanswered && std::chrono::steady_clock::now() >= m_deadline)
@@ -81,6 +89,8 @@ int Session::stillWaiting(http_t *, void *session)
 
 http_t *Session::connection()
 {
+    // Every call starts a question of its own, the connection made with the first.
+    awaitAnswer();
     if (!timeLeft())
         return nullptr;
     if (!m_connected) {
@@ -289,6 +299,7 @@ Submission::Lost Session::fateOf(const QByteArray &queue, int job)
         }
         // Never given its document: it cannot print, and is cancelled so that it does not wait
         // in the queue; the cancel's answer says whether it is gone.
+        awaitAnswer();
         const ipp_status_t cancelled = cupsCancelJob2(http, queue.constData(), job, 0);
         if (!timeLeft() || !succeeded(cancelled))
             return Submission::Lost::NotKnown;
@@ -297,6 +308,15 @@ Submission::Lost Session::fateOf(const QByteArray &queue, int job)
 }
 
 Submission Session::submitPdf(const QString &printer, const QByteArray &pdf, const QString &title,
+                              const QList<JobOption> &options)
+{
+    QBuffer document;
+    document.setData(pdf);
+    document.open(QIODevice::ReadOnly);
+    return submitPdf(printer, document, title, options);
+}
+
+Submission Session::submitPdf(const QString &printer, QIODevice &pdf, const QString &title,
                               const QList<JobOption> &options)
 {
     http_t *http = connection();
@@ -317,18 +337,36 @@ Submission Session::submitPdf(const QString &printer, const QByteArray &pdf, con
     if (job <= 0)
         return {0, lastError(), 0};
 
-    // The job exists from here. Its document is sent, and the scheduler's answer to it read: the
-    // answer itself, as the library's own finish may give the last answer's status when none
-    // came back.
+    // The job exists from here. Its document is sent a piece at a time, each piece within the
+    // limit, and the scheduler's answer to it read: the answer itself, as the library's own
+    // finish may give the last answer's status when none came back.
     QString why;
+    awaitAnswer();
     if (cupsStartDocument(http, queue.constData(), job, name.constData(), CUPS_FORMAT_PDF, 1) ==
         HTTP_STATUS_CONTINUE) {
-        const bool written =
-            cupsWriteRequestData(http, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
+        bool written = true;
+        bool unread = false;
+        while (written && !pdf.atEnd()) {
+            const QByteArray piece = pdf.read(PieceBytes);
+            if (piece.isEmpty()) {
+                unread = true;
+                break;
+            }
+            awaitAnswer();
+            written =
+                timeLeft() && cupsWriteRequestData(http, piece.constData(), size_t(piece.size())) ==
+                                  HTTP_STATUS_CONTINUE;
+        }
         ipp_t *answer = nullptr;
-        if (timeLeft())
-            answer = cupsGetResponse(http, ("/printers/" + queue).constData());
-        const bool took = written && answer && succeeded(ippGetStatusCode(answer));
+        // A document cut short is never finished: the scheduler would print what it had.
+        if (unread) {
+            why = QStringLiteral("the print file could not be read");
+        } else {
+            awaitAnswer();
+            if (timeLeft())
+                answer = cupsGetResponse(http, ("/printers/" + queue).constData());
+        }
+        const bool took = written && !unread && answer && succeeded(ippGetStatusCode(answer));
         if (answer && !took)
             why = lastError();
         ippDelete(answer);

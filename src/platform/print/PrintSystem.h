@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+class QIODevice;
+
 // The computer's print system, asked through its scheduler: a print is only told as printed
 // once the scheduler has taken it as a job. Every print asks the scheduler afresh, so a printer
 // added, removed, stopped or refusing since the last print is seen at the next one.
@@ -61,10 +63,13 @@ struct Submission
     bool taken() const { return jobId > 0; }
 };
 
-// One print's talk with the print system, on a connection of its own: every call through it
-// shares one limit (the library's own connection would wait for the scheduler without end).
-// Once a call has not been answered within the limit, the session has not answered, and every
-// later call asks nothing and gives what a scheduler that does not answer gives.
+// One print's talk with the print system, on a connection of its own: each answer has the limit
+// to itself (the library's own connection would wait for the scheduler without end): every
+// question asked (the connection made with the first), and every piece of a document sent, so a
+// long document on a slow print system that goes on answering is sent whole, while one that goes
+// silent is caught within the limit wherever it stops. Once an answer has not come within the
+// limit, the session has not answered, and every later call asks nothing and gives what a
+// scheduler that does not answer gives.
 class Session
 {
 public:
@@ -91,14 +96,23 @@ public:
     // Sends a PDF document to a printer as one job named `title`.
     Submission submitPdf(const QString &printer, const QByteArray &pdf, const QString &title,
                          const QList<JobOption> &options);
+    // The same of a document read from an open device (a print file), sent a piece at a time as
+    // it is read.
+    Submission submitPdf(const QString &printer, QIODevice &pdf, const QString &title,
+                         const QList<JobOption> &options);
+
+    // The most of a document sent as one piece, each piece within the limit.
+    static constexpr qint64 PieceBytes = 64 * 1024;
 
 private:
-    // What became of a job whose document's answer did not come, asked on a fresh connection
-    // within what is left of the limit; a job that never had its whole document is cancelled.
+    // What became of a job whose document's answer did not come, asked on a fresh connection,
+    // each question within the limit; a job that never had its whole document is cancelled.
     Submission::Lost fateOf(const QByteArray &queue, int job);
     // The connection, made at the first call; null when the scheduler was not reached or the
     // limit is past.
     ::_http_s *connection();
+    // An answer is waited for from here: the limit starts again, unless one was already missed.
+    void awaitAnswer();
     // Whether the time left allows another call; when not, the session has not answered.
     bool timeLeft();
     static int stillWaiting(::_http_s *http, void *session);

@@ -113,6 +113,12 @@ bool PdfPagesFile::open(const QString &path, const QPageLayout &layout, const QS
             return false;
         device = m_save.get();
     }
+    return open(device, layout, title);
+}
+
+bool PdfPagesFile::open(QIODevice *device, const QPageLayout &layout, const QString &title)
+{
+    m_out = device;
     m_writer = std::make_unique<QPdfWriter>(device);
     m_writer->setPageLayout(layout);
     m_writer->setTitle(title);
@@ -157,11 +163,17 @@ bool PdfPagesFile::finish()
         m_save.reset();
         return written;
     }
-    written = written && m_device->flush();
-    m_device->close();
-    written = written && m_device->error() == QFileDevice::NoError;
-    m_device.reset();
-    return written;
+    if (m_device) {
+        written = written && m_device->flush();
+        m_device->close();
+        written = written && m_device->error() == QFileDevice::NoError;
+        m_device.reset();
+        return written;
+    }
+    // The caller's device, kept open.
+    auto *file = qobject_cast<QFileDevice *>(m_out);
+    m_out = nullptr;
+    return written && (!file || (file->flush() && file->error() == QFileDevice::NoError));
 }
 
 void PdfPagesFile::cancel()
@@ -178,6 +190,7 @@ void PdfPagesFile::cancel()
         m_device->close();
         m_device.reset();
     }
+    m_out = nullptr;
 }
 
 } // namespace report

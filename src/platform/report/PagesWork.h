@@ -13,6 +13,7 @@
 
 class QDialog;
 class QFile;
+class QIODevice;
 class QLabel;
 class QPainter;
 class QPdfWriter;
@@ -86,6 +87,9 @@ public:
     PdfPagesFile &operator=(const PdfPagesFile &) = delete;
 
     bool open(const QString &path, const QPageLayout &layout, const QString &title);
+    // The same onto a device opened by the caller (a print file of its own), which it keeps:
+    // finish() writes out what is buffered, cancel() leaves the device as it is.
+    bool open(QIODevice *device, const QPageLayout &layout, const QString &title);
     void writePage(const Page &page);
     // False when the file could not be written whole.
     bool finish();
@@ -95,6 +99,7 @@ public:
 private:
     std::unique_ptr<QSaveFile> m_save;
     std::unique_ptr<QFile> m_device;
+    QIODevice *m_out = nullptr; // the device written, ours or the caller's
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     Document m_one; // the page being drawn, with the report's paper

@@ -2,6 +2,7 @@
 
 #include "platform/core/ApplicationEnd.h"
 #include "platform/core/Settings.h"
+#include "platform/report/PagesWork.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
 
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
@@ -148,8 +150,8 @@ QList<print::JobOption> jobOptionsOf(const QString &media, int copies, QPrinter 
     return options;
 }
 
-// How long one print waits in all for the print system's answers: a few seconds unless the
-// settings say otherwise.
+// How long one print waits for each of the print system's answers (each question, each piece of
+// a document sent): a few seconds unless the settings say otherwise.
 std::chrono::milliseconds printSystemLimit()
 {
     const int ms =
@@ -175,12 +177,14 @@ PrintOutcome notAnswered(std::chrono::milliseconds limit, const QString &name,
                       parent);
 }
 
-// One print made ready on the GUI thread: the document as a PDF, the job's title and options,
-// and the printer (empty: the default).
+// One print made ready on the GUI thread: the document as a PDF (in memory, or a print file
+// read a piece at a time as it is sent), the job's title and options, and the printer (empty:
+// the default).
 struct PrintTalk
 {
     QString printer;
     QByteArray pdf;
+    std::shared_ptr<QIODevice> pdfFile;
     bool unready = false; // the PDF could not be written
     QString title;
     QList<print::JobOption> options;
@@ -230,9 +234,15 @@ PrintHeard talkToPrintSystem(const PrintTalk &talk)
         heard.step = Step::Refusing;
     else if (talk.unready)
         heard.step = Step::Unready;
-    else {
+    else if (!talk.pdfFile) {
         heard.step = Step::Sent;
         heard.job = session.submitPdf(heard.name, talk.pdf, talk.title, talk.options);
+        heard.answered = session.answered();
+    } else if (!talk.pdfFile->seek(0)) {
+        heard.step = Step::Unready;
+    } else {
+        heard.step = Step::Sent;
+        heard.job = session.submitPdf(heard.name, *talk.pdfFile, talk.title, talk.options);
         heard.answered = session.answered();
     }
     return heard;
@@ -457,15 +467,6 @@ void startPrintThread(QObject *context, std::function<void()> work, std::functio
     thread->start();
 }
 
-// The pages a choice asks for, within the document's.
-std::pair<int, int> pagesOfChoice(const Document &document, const PrintChoice &choice)
-{
-    const int count = document.pageCount();
-    const int first = std::clamp(choice.firstPage, 1, std::max(1, count));
-    const int last = choice.lastPage > 0 ? std::clamp(choice.lastPage, first, count) : count;
-    return {first, last};
-}
-
 } // namespace
 
 void waitForPrintThreads()
@@ -523,7 +524,8 @@ void askPrinters(QObject *context, std::function<void(const PrintersOffered &)> 
             *told = true;
             (*tell)(*offered);
         });
-    QTimer::singleShot(limit, context, [tell, told] {
+    // The thread asks two questions, each within the limit, and gives up on its own past it.
+    QTimer::singleShot(2 * limit, context, [tell, told] {
         if (*told)
             return;
         *told = true;
@@ -550,18 +552,91 @@ void printChosen(QObject *context, const Document &document, const PrintNotice &
                  const PrintChoice &choice, QWidget *parent, std::function<void()> heard,
                  std::function<void(PrintOutcome)> done)
 {
-    const auto [first, last] = pagesOfChoice(document, choice);
-    if (choice.printer.isEmpty()) {
+    ChosenPrint print(choice, document.pageLayout, document.title, document.pageCount());
+    if (print.open())
+        for (int p = print.firstPage(); p <= print.lastPage(); ++p)
+            print.writePage(document.pages.at(p - 1));
+    print.finish(context, notice, parent, std::move(heard), std::move(done));
+}
+
+ChosenPrint::ChosenPrint(const PrintChoice &choice, const QPageLayout &layout, const QString &title,
+                         int pageCount)
+    : m_choice(choice), m_layout(layout), m_title(title)
+{
+    m_first = std::clamp(choice.firstPage, 1, std::max(1, pageCount));
+    m_last = choice.lastPage > 0
+                 ? std::clamp(choice.lastPage, m_first, std::max(m_first, pageCount))
+                 : pageCount;
+    m_held.pageLayout = layout;
+    m_held.title = title;
+}
+
+ChosenPrint::~ChosenPrint()
+{
+    cancel();
+}
+
+bool ChosenPrint::toFile() const
+{
+    return m_choice.printer.isEmpty();
+}
+
+bool ChosenPrint::open()
+{
+    m_pdf = std::make_unique<PdfPagesFile>();
+    if (toFile()) {
+        m_open = m_pdf->open(m_choice.file, m_layout, m_title);
+        return m_open;
+    }
+#ifdef LORVANE_PRINT_SYSTEM
+    // The print file lives only until it is sent.
+    m_printFile = std::make_shared<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("Lorvane-print-XXXXXX.pdf")));
+    m_open = m_printFile->open() && m_pdf->open(m_printFile.get(), m_layout, m_title);
+#else
+    m_open = true;
+#endif
+    return m_open;
+}
+
+void ChosenPrint::writePage(const Page &page)
+{
+    if (!m_open)
+        return;
+#ifndef LORVANE_PRINT_SYSTEM
+    if (!toFile()) {
+        m_held.pages.append(page);
+        return;
+    }
+#endif
+    m_pdf->writePage(page);
+}
+
+void ChosenPrint::cancel()
+{
+    if (m_pdf)
+        m_pdf->cancel();
+    m_pdf.reset();
+    m_printFile.reset(); // removed with it
+    m_held.pages.clear();
+    m_open = false;
+}
+
+void ChosenPrint::finish(QObject *context, const PrintNotice &notice, QWidget *parent,
+                         std::function<void()> heard, std::function<void(PrintOutcome)> done)
+{
+    if (toFile()) {
         if (heard)
             heard();
         // Print to File: the file is the print.
+        const bool written = m_open && m_pdf->finish();
+        m_open = false;
         const PrintOutcome outcome =
-            document.writePdfFile(choice.file, first, last)
-                ? PrintOutcome::Printed
-                : notPrinted(notice,
-                             QStringLiteral("the file %1 could not be written")
-                                 .arg(QDir::toNativeSeparators(choice.file)),
-                             parent);
+            written ? PrintOutcome::Printed
+                    : notPrinted(notice,
+                                 QStringLiteral("the file %1 could not be written")
+                                     .arg(QDir::toNativeSeparators(m_choice.file)),
+                                 parent);
         if (done)
             done(outcome);
         return;
@@ -569,20 +644,26 @@ void printChosen(QObject *context, const Document &document, const PrintNotice &
 #ifdef LORVANE_PRINT_SYSTEM
     PrintTalk talk;
     talk.limit = printSystemLimit();
-    talk.printer = choice.printer;
-    talk.title = document.title;
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    talk.unready = !document.writePdf(pdf, first, last);
-    talk.pdf = pdf.data();
+    talk.printer = m_choice.printer;
+    talk.title = m_title;
+    talk.unready = !m_open || !m_pdf->finish();
+    m_open = false;
+    // The print file is read on the talk's thread through the handle it was written by: where
+    // the system keeps such a file without a name, it never has one.
+    if (!talk.unready)
+        talk.pdfFile = m_printFile;
     talk.options =
-        jobOptionsOf(choice.paper.isEmpty() ? document.pageLayout.pageSize().key() : choice.paper,
-                     std::max(1, choice.copies), nullptr, true);
+        jobOptionsOf(m_choice.paper.isEmpty() ? m_layout.pageSize().key() : m_choice.paper,
+                     std::max(1, m_choice.copies), nullptr, true);
     auto said = std::make_shared<PrintHeard>();
     const QPointer<QWidget> over(parent);
+    // The print file goes once the talk is over and told (or with the callback, when `context`
+    // has gone meanwhile).
     startPrintThread(
         context, [talk, said] { *said = talkToPrintSystem(talk); },
-        [said, limit = talk.limit, notice, over, heard = std::move(heard), done = std::move(done)] {
+        [said, limit = talk.limit, notice, over, file = std::move(m_printFile),
+         heard = std::move(heard), done = std::move(done)]() mutable {
+            file.reset();
             if (heard)
                 heard();
             const PrintOutcome outcome = tellHeard(*said, limit, notice, over);
@@ -590,13 +671,14 @@ void printChosen(QObject *context, const Document &document, const PrintNotice &
                 done(outcome);
         });
 #else
-    QPrinter printer(QPrinterInfo::printerInfo(choice.printer), QPrinter::HighResolution);
-    printer.setCopyCount(std::max(1, choice.copies));
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(first, last);
+    Document document = std::move(m_held);
+    m_held = Document();
+    m_open = false;
+    QPrinter printer(QPrinterInfo::printerInfo(m_choice.printer), QPrinter::HighResolution);
+    printer.setCopyCount(std::max(1, m_choice.copies));
     if (heard)
         heard();
-    const PrintOutcome outcome = printDocument(document, notice, printer, choice.printer, parent);
+    const PrintOutcome outcome = printDocument(document, notice, printer, m_choice.printer, parent);
     if (done)
         done(outcome);
 #endif

@@ -9,12 +9,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 class QPrinter;
+class QTemporaryFile;
 class QWidget;
 
 namespace report {
+
+class PdfPagesFile;
 
 // What the clerk is told of a document that did not print as asked: what he calls it, and how
 // he goes on.
@@ -90,6 +94,45 @@ void askPrinters(QObject *context, std::function<void(const PrintersOffered &)> 
 void printChosen(QObject *context, const Document &document, const PrintNotice &notice,
                  const PrintChoice &choice, QWidget *parent, std::function<void()> heard,
                  std::function<void(PrintOutcome)> done);
+// One print as the chooser chose it, its pages written by the caller a page at a time (a long
+// report's, from the preview, in slices): to the PDF file chosen (Print to File), or to a print
+// file of its own, sent once whole as printChosen sends and removed once sent. Dropped or
+// cancelled before finish(), it leaves no file and no job.
+class ChosenPrint
+{
+public:
+    ChosenPrint(const PrintChoice &choice, const QPageLayout &layout, const QString &title,
+                int pageCount);
+    ~ChosenPrint();
+    ChosenPrint(const ChosenPrint &) = delete;
+    ChosenPrint &operator=(const ChosenPrint &) = delete;
+
+    // The pages the choice asks for within the document's, counted from 1.
+    int firstPage() const { return m_first; }
+    int lastPage() const { return m_last; }
+    bool toFile() const;
+    // Opens the file the pages go to; false when it cannot be (finish() tells it).
+    bool open();
+    void writePage(const Page &page);
+    // Nothing is left: no file, nothing sent.
+    void cancel();
+    // Once every page asked for is written: the file chosen finished, or the print file sent;
+    // `heard` and `done` as printChosen calls them.
+    void finish(QObject *context, const PrintNotice &notice, QWidget *parent,
+                std::function<void()> heard, std::function<void(PrintOutcome)> done);
+
+private:
+    PrintChoice m_choice;
+    QPageLayout m_layout;
+    QString m_title;
+    int m_first = 1;
+    int m_last = 0;
+    std::unique_ptr<PdfPagesFile> m_pdf;
+    std::shared_ptr<QTemporaryFile> m_printFile;
+    bool m_open = false;
+    Document m_held; // the pages, where Qt prints alone
+};
+
 // A paper as the chooser shows it ("A4 (210 x 297 mm)") from the printer's own name for it.
 QString paperCaption(const QString &paper);
 // Waits for the print threads still talking to the print system (each ends within its limit).

@@ -1,8 +1,8 @@
 #include "platform/report/ViewerWidget.h"
 
 #include "platform/core/AppFolder.h"
-#include "platform/report/frmPrinterChooser.h"
 #include "platform/report/PagesWork.h"
+#include "platform/report/frmPrinterChooser.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -405,43 +405,80 @@ void ViewerWidget::printWhenFormatted()
 {
     if (m_work || m_asking || pagesReady() == 0)
         return;
-    if (!m_paged || m_whole) {
+    if (!isFormatting()) {
         choosePrinterAndPrint();
         return;
     }
-    // The printer is given the whole document: the report is formatted to its end and its
-    // pages laid out a slice at a time first, the window answering, with Cancel.
-    auto whole = std::make_shared<Document>();
-    whole->pageLayout = m_document.pageLayout;
-    whole->title = titleShown();
-    const auto slice = [this, whole](const QDeadlineTimer &deadline) {
-        while (!deadline.hasExpired()) {
-            if (isFormatting())
-                m_paged->formatUntil(deadline);
-            else if (whole->pageCount() < pagesReady())
-                whole->pages.append(pageAt(whole->pageCount()));
-            else
-                return true;
-        }
-        return false;
-    };
-    const auto stand = [this, whole]() -> SlicedWork::Stand {
+    // The chooser offers the pages by their count: the report is formatted to its end first, a
+    // slice at a time, the window answering, with Cancel.
+    const auto slice = [this](const QDeadlineTimer &deadline) {
         if (isFormatting())
-            return {tr("Formatting the report: page %1 ...").arg(pagesReady()), 0, 0};
-        return {tr("Preparing page %1 of %2 for the printer")
-                    .arg(whole->pageCount() + 1)
-                    .arg(pagesReady()),
-                whole->pageCount(), pagesReady()};
+            m_paged->formatUntil(deadline);
+        return !isFormatting();
+    };
+    const auto stand = [this]() -> SlicedWork::Stand {
+        return {tr("Formatting the report: page %1 ...").arg(pagesReady()), 0, 0};
     };
     m_work = new SlicedWork(this, slice, stand);
-    connect(m_work, &SlicedWork::finished, this, [this, whole](bool done) {
+    connect(m_work, &SlicedWork::finished, this, [this](bool done) {
         m_work->deleteLater();
         m_work = nullptr;
-        if (!done)
+        if (done)
+            choosePrinterAndPrint();
+    });
+    m_work->start();
+}
+
+void ViewerWidget::printInSlices(const PrintChoice &choice)
+{
+    if (m_work || pagesReady() == 0)
+        return;
+    // The pages chosen are laid out and written to the print's file a slice at a time, the
+    // window answering, with a box and Cancel once it takes long: the whole document is never
+    // held, and Cancel leaves no file and sends nothing.
+    auto print =
+        std::make_shared<ChosenPrint>(choice, m_document.pageLayout, titleShown(), pagesReady());
+    const bool opened = print->open();
+    auto next = std::make_shared<int>(print->firstPage());
+    // The first page is written whatever the time: a one-page bill is done in the first slice.
+    const auto slice = [this, print, next, opened](const QDeadlineTimer &deadline) {
+        while (opened && *next <= print->lastPage()) {
+            if (*next > print->firstPage() && deadline.hasExpired())
+                return false;
+            print->writePage(pageAt((*next)++ - 1));
+        }
+        return true;
+    };
+    const auto stand = [this, print, next]() -> SlicedWork::Stand {
+        const int done = *next - print->firstPage();
+        const int total = print->lastPage() - print->firstPage() + 1;
+        return {(print->toFile() ? tr("Writing page %1 of %2 to the file")
+                                 : tr("Preparing page %1 of %2 for the printer"))
+                    .arg(done + 1)
+                    .arg(total),
+                done, total};
+    };
+    // Print waits from here until the print is over: written, then sent and told.
+    holdWhileAsking();
+    m_work = new SlicedWork(this, slice, stand);
+    connect(m_work, &SlicedWork::finished, this, [this, print](bool done) {
+        m_work->deleteLater();
+        m_work = nullptr;
+        if (!done) {
+            print->cancel();
+            endAsking();
             return;
-        m_document = std::move(*whole);
-        m_whole = true;
-        choosePrinterAndPrint();
+        }
+        // A print file is sent off this thread, each answer within the limit, the clerk's time
+        // in the chooser counted against none; what came of it is told even when the preview
+        // has closed meanwhile.
+        const QPointer<ViewerWidget> viewer(this);
+        print->finish(qApp, notice(), this,
+                      [viewer] {
+                          if (viewer)
+                              viewer->endAsking();
+                      },
+                      {});
     });
     m_work->start();
 }
@@ -469,7 +506,7 @@ void ViewerWidget::endAsking()
 {
     QCoreApplication::instance()->removeEventFilter(this);
     m_asking = false;
-    m_print->setEnabled(!m_document.isEmpty());
+    m_print->setEnabled(pagesReady() > 0);
     // The keyboard back where it was: the disabled Print handed it on.
     const QPointer<QWidget> focus = m_focusBeforeAsking;
     if (focus && focus->isEnabled() && focus->window() == window())
@@ -478,7 +515,7 @@ void ViewerWidget::endAsking()
 
 void ViewerWidget::choosePrinterAndPrint()
 {
-    if (m_document.isEmpty() || m_asking)
+    if (pagesReady() == 0 || m_asking)
         return;
     // The printers, the default and their paper are asked first, off this thread and within
     // the print limit: the chooser asks the print system nothing itself.
@@ -495,31 +532,16 @@ void ViewerWidget::choosePrinterAndPrint()
 
 void ViewerWidget::openPrintDialog(const PrintersOffered &offered)
 {
-    if (m_document.isEmpty())
+    if (pagesReady() == 0 || isFormatting())
         return;
     PrintChoice choice;
     {
-        frmPrinterChooser chooser(offered, m_document, this);
+        frmPrinterChooser chooser(offered, m_document.pageLayout, titleShown(), pagesReady(), this);
         if (chooser.exec() != QDialog::Accepted)
             return;
         choice = chooser.choice();
     }
-    if (choice.printer.isEmpty()) {
-        printChosen(this, m_document, notice(), choice, this, {}, [](PrintOutcome) {});
-        return;
-    }
-    // The print is sent off this thread within a limit of its own, the clerk's time in the
-    // chooser counted against neither; what came of it is told even when the preview has closed
-    // meanwhile.
-    holdWhileAsking();
-    const QPointer<ViewerWidget> viewer(this);
-    printChosen(
-        qApp, m_document, notice(), choice, this,
-        [viewer] {
-            if (viewer)
-                viewer->endAsking();
-        },
-        [](PrintOutcome) {});
+    printInSlices(choice);
 }
 
 void ViewerWidget::chooseFileAndExport()

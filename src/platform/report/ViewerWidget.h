@@ -71,6 +71,7 @@ private:
     void scrollToTopOfPage();
     void choosePrinterAndPrint();
     void openPrintDialog(const PrintersOffered &offered);
+    void printInSlices(const PrintChoice &choice);
     void holdWhileAsking();
     void endAsking();
     PrintNotice notice() const;

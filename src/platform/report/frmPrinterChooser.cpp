@@ -19,8 +19,13 @@ namespace report {
 
 frmPrinterChooser::frmPrinterChooser(const PrintersOffered &offered, const Document &document,
                                      QWidget *parent)
-    : QDialog(parent), m_offered(offered), m_documentPaper(document.pageLayout.pageSize().key()),
-      m_documentTitle(document.title), m_pageCount(std::max(1, document.pageCount()))
+    : frmPrinterChooser(offered, document.pageLayout, document.title, document.pageCount(), parent)
+{}
+
+frmPrinterChooser::frmPrinterChooser(const PrintersOffered &offered, const QPageLayout &layout,
+                                     const QString &title, int pageCount, QWidget *parent)
+    : QDialog(parent), m_offered(offered), m_documentPaper(layout.pageSize().key()),
+      m_documentTitle(title), m_pageCount(std::max(1, pageCount))
 {
     setObjectName(QStringLiteral("frmPrinterChooser"));
     setWindowTitle(QStringLiteral("Print"));

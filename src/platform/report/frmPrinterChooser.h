@@ -29,6 +29,10 @@ class frmPrinterChooser : public QDialog
 public:
     frmPrinterChooser(const PrintersOffered &offered, const Document &document,
                       QWidget *parent = nullptr);
+    // The same for a document known by its paper, title and count of pages (a long report's,
+    // whose pages are laid out only as they are printed).
+    frmPrinterChooser(const PrintersOffered &offered, const QPageLayout &layout,
+                      const QString &title, int pageCount, QWidget *parent = nullptr);
     ~frmPrinterChooser() override;
 
     // What the clerk chose, once Print was pressed.
