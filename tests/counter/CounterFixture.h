@@ -136,6 +136,35 @@ inline void chooseOrder(QTreeWidget *orders, const QString &number)
     EXPECT_TRUE(orders->currentItem()) << number.toStdString();
 }
 
+// A new order of one shirt washed for ASHA RAO at 150 in series A (the rows
+// addShirtWashedFor150 adds), as the order form hands it to the store.
+inline orders::OrderRecord shirtWashedFor150Order(const QDate &date, const QString &vchNo)
+{
+    orders::OrderRecord o;
+    o.transactionType = QStringLiteral("Order Form");
+    o.date = date;
+    o.seriesId = 1;
+    o.seriesName = QStringLiteral("A");
+    o.vchNo = vchNo;
+    o.accountId = 1;
+    o.accountName = QStringLiteral("ASHA RAO");
+    o.deliveryDate = date;
+    orders::GarmentLine line;
+    line.qty = data::Money(1);
+    line.itemId = 1;
+    line.itemName = QStringLiteral("Shirt");
+    line.basicAmount = line.subtotal = data::Money(150);
+    line.noOfTags = data::Money(1);
+    orders::JobLine wash;
+    wash.jobId = 1;
+    wash.jobName = QStringLiteral("Wash");
+    wash.qty = data::Money(1);
+    wash.rate = wash.value = wash.taxable = wash.netAmount = data::Money(150);
+    line.jobs = {wash};
+    o.lines = {line};
+    return o;
+}
+
 class CounterFixture : public test::AppFixture
 {
 protected:

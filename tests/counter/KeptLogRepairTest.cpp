@@ -30,33 +30,6 @@ using data::Money;
 
 namespace {
 
-// A shirt washed for ASHA RAO in series A, numbered as the order form proposes.
-orders::OrderRecord keptLogShirtOrder(db::Database &d, const QDate &day)
-{
-    orders::OrderRecord o;
-    o.transactionType = QStringLiteral("Order Form");
-    o.date = day;
-    o.seriesId = 1;
-    o.seriesName = QStringLiteral("A");
-    o.vchNo = orders::nextOrderNo(d, o.transactionType, o.seriesId);
-    o.accountId = 1;
-    o.accountName = QStringLiteral("ASHA RAO");
-    o.deliveryDate = day;
-    orders::GarmentLine line;
-    line.qty = Money(1);
-    line.itemId = 1;
-    line.itemName = QStringLiteral("Shirt");
-    line.basicAmount = line.subtotal = Money(150);
-    line.noOfTags = Money(1);
-    orders::JobLine wash;
-    wash.jobId = 1;
-    wash.jobName = QStringLiteral("Wash");
-    wash.qty = Money(1);
-    wash.rate = wash.value = wash.taxable = wash.netAmount = Money(150);
-    line.jobs = {wash};
-    o.lines = {line};
-    return o;
-}
 
 struct BookedOrder
 {
@@ -66,7 +39,8 @@ struct BookedOrder
 
 BookedOrder keptLogBook(db::Database &d, const QDate &day)
 {
-    const orders::OrderRecord o = keptLogShirtOrder(d, day);
+    const orders::OrderRecord o = shirtWashedFor150Order(
+        day, orders::nextOrderNo(d, QStringLiteral("Order Form"), 1));
     const qint64 id =
         orders::saveOrder(d, test::FullRights, orders::withoutGstPolicy(), o).voucherId;
     return {id, o.vchNo.toLongLong()};
@@ -174,6 +148,18 @@ protected:
 
     QList<db::logpath::KeptLog> kept() const { return db::logpath::keptLogsAt(file); }
 
+    // The window's one kept log brought back: asked, then told so.
+    static void bringBackTheOneKeptLog(frmRepair *window)
+    {
+        ASSERT_EQ(window->LV1->topLevelItemCount(), 1);
+        test::DialogScript script;
+        script.answer(ui::Answer::Yes);
+        script.answer(ui::Answer::Ok, QStringLiteral("The kept log was brought back into the "
+                                                     "company."));
+        window->cmdRepair->click();
+        EXPECT_EQ(script.count(), 2) << script.texts().join('|').toStdString();
+    }
+
     // Every file of the company's folder with its bytes.
     QMap<QString, QByteArray> folderBytes() const
     {
@@ -211,15 +197,7 @@ TEST_F(KeptLogRepair, BringsBackEveryAcknowledgedSaveAndNumbersOnAfterThem)
     data::DataPath = company;
     auto *window = openWindow<frmRepair>(QStringLiteral("frmRepair"));
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->LV1->topLevelItemCount(), 1);
-    {
-        test::DialogScript script;
-        script.answer(ui::Answer::Yes);
-        script.answer(ui::Answer::Ok, QStringLiteral("The kept log was brought back into the "
-                                                     "company."));
-        window->cmdRepair->click();
-        EXPECT_EQ(script.count(), 2) << script.texts().join('|').toStdString();
-    }
+    bringBackTheOneKeptLog(window);
     EXPECT_EQ(window->LV1->topLevelItemCount(), 0);
     EXPECT_TRUE(kept().isEmpty());
     const QStringList left = QDir(company).entryList(
@@ -342,15 +320,7 @@ TEST_F(KeptLogRepair, TheStartScreenOpensNothingOverAKeptLogAndItsRepairBringsIt
         if (auto *r = qobject_cast<frmRepair *>(w))
             repair = r;
     ASSERT_NE(repair, nullptr);
-    ASSERT_EQ(repair->LV1->topLevelItemCount(), 1);
-    {
-        test::DialogScript script;
-        script.answer(ui::Answer::Yes);
-        script.answer(ui::Answer::Ok, QStringLiteral("The kept log was brought back into the "
-                                                     "company."));
-        repair->cmdRepair->click();
-        EXPECT_EQ(script.count(), 2) << script.texts().join('|').toStdString();
-    }
+    bringBackTheOneKeptLog(repair);
     EXPECT_TRUE(kept().isEmpty());
     data::openCompany();
     EXPECT_TRUE(db::logpath::takeSetAsideNotes().isEmpty());

@@ -50,32 +50,7 @@ public:
     QString next(const char *what) { return QString::fromLatin1(what) + QString::number(++serial); }
 
     // A new order of a shirt, as the order form hands it to the store.
-    orders::OrderRecord shirtOrder()
-    {
-        orders::OrderRecord o;
-        o.transactionType = QStringLiteral("Order Form");
-        o.date = day;
-        o.seriesId = 1;
-        o.seriesName = QStringLiteral("A");
-        o.vchNo = next("");
-        o.accountId = 1;
-        o.accountName = QStringLiteral("ASHA RAO");
-        o.deliveryDate = day;
-        orders::GarmentLine line;
-        line.qty = Money(1);
-        line.itemId = 1;
-        line.itemName = QStringLiteral("Shirt");
-        line.basicAmount = line.subtotal = Money(150);
-        line.noOfTags = Money(1);
-        orders::JobLine wash;
-        wash.jobId = 1;
-        wash.jobName = QStringLiteral("Wash");
-        wash.qty = Money(1);
-        wash.rate = wash.value = wash.taxable = wash.netAmount = Money(150);
-        line.jobs = {wash};
-        o.lines = {line};
-        return o;
-    }
+    orders::OrderRecord shirtOrder() { return shirtWashedFor150Order(day, next("")); }
     qint64 bookOrder()
     {
         return orders::saveOrder(db(), test::FullRights, orders::withoutGstPolicy(), shirtOrder())
