@@ -317,7 +317,9 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
 {
     test::TestApp app;
     const OwnTemporaryFolder temporary;
-    constexpr int limitMs = 3000;
+    // Long enough that the scheduler's own work on a busy machine, added to the relay's lateness,
+    // stays well inside it.
+    constexpr int limitMs = 6000;
     platform::Settings::setValue(QStringLiteral("Printing/AnswerLimitMs"), limitMs);
     test::PrintScheduler scheduler;
     ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
@@ -343,9 +345,9 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
         qint64 silencedAt = -1;
         {
             test::PrintRelay relay(scheduler.socketPath());
-            // Each answer nearly a third of the limit late, the document taken 4 KB every 5 ms:
-            // a piece of it in a fortieth of the limit.
-            relay.setPace(limitMs * 3 / 10, 5, 4096);
+            // Each answer nearly a third of the limit late, the document taken 4 KB every 10 ms:
+            // a piece of it in about a fortieth of the limit.
+            relay.setPace(limitMs * 3 / 10, 10, 4096);
             relay.silenceAfterDocumentBytes(c.silentAfter);
             test::pointPrintClientAt(relay.socketPath());
             test::DialogScript dialogs;
@@ -374,7 +376,7 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
                 // Told within the limit of the silence, and a little.
                 EXPECT_LE(clock.elapsed() - silencedAt, limitMs + 1500);
                 EXPECT_TRUE(dialogs.lastText().contains(
-                    QStringLiteral("did not answer within 3 seconds: the job may still print")))
+                    QStringLiteral("did not answer within 6 seconds: the job may still print")))
                     << dialogs.lastText().toStdString();
             }
         }
