@@ -414,9 +414,11 @@ protected:
             EXPECT_TRUE(setAside.isEmpty());
             ASSERT_TRUE(QFile::rename(moved, file));
             held = heldIds(file);
-        } else if (put == Put::OlderBackup && fate == Fate::Killed && setAside.isEmpty()) {
-            // The backup's connection emptied the log into the file as it closed, and the idle
-            // holders logged nothing since: the moved file holds every save itself.
+        } else if (put == Put::OlderBackup &&
+                   (fate == Fate::Killed || fate == Fate::KilledMidSave) && setAside.isEmpty()) {
+            // The backup's connection emptied the log into the file as it closed, and the
+            // holders logged nothing since (the one killed mid-save killed before its save
+            // reached the log): the moved file holds every save itself.
             EXPECT_EQ(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
             held = heldIds(moved);
         } else {
