@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/TextSetting.h"
 #include "printing/AmountInWords.h"
+#include "LayoutFiles.h"
 
 #include <QDirIterator>
 #include <QGraphicsScene>
@@ -326,17 +327,6 @@ db::Recordset mixedRowsFor(const Layout &layout)
     return db::Recordset(columns, rows);
 }
 
-QStringList everyLayoutFile()
-{
-    QStringList files;
-    for (const QString &root : {QStringLiteral(LORVANE_TEST_APP_DIR), QStringLiteral(":/reports")})
-        for (QDirIterator it(root, {QStringLiteral("*.rpt")}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();)
-            files << it.next();
-    files.sort();
-    return files;
-}
 
 // The delivery bill of a crore: 8-digit tax amounts in its HSN table and its lines, the
 // amounts in words long enough to take two lines.
@@ -382,7 +372,7 @@ Document croreDeliveryBill()
 TEST(PaperLines, EveryDocumentDrawsTheSameLinesOnScreenAndOnPaper)
 {
     QTemporaryDir dir;
-    const QStringList files = everyLayoutFile();
+    const QStringList files = test::everyLayoutFile();
     ASSERT_GE(files.size(), 20);
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());

@@ -1,3 +1,4 @@
+#include "LayoutFiles.h"
 #include "platform/report/Report.h"
 #include "printing/Reports.h"
 #include "support/DialogScript.h"
@@ -540,12 +541,7 @@ TEST(ReportEngine, NoShippedLayoutPrintsOneTextOverAnother)
     // Every report file of the application folder and every built-in design: within a
     // section, no two printed texts or fields share paper (a wrapped amount in words once ran
     // into the notes below it). Edges may touch to a twentieth of a millimetre.
-    QStringList files;
-    for (const QString &root : {QStringLiteral(LORVANE_TEST_APP_DIR), QStringLiteral(":/reports")})
-        for (QDirIterator it(root, {QStringLiteral("*.rpt")}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();)
-            files << it.next();
+    const QStringList files = test::everyLayoutFile();
     ASSERT_FALSE(files.isEmpty());
     for (const QString &file : std::as_const(files)) {
         const Layout layout = Layout::fromFile(file);
