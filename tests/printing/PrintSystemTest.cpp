@@ -345,9 +345,10 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
         qint64 silencedAt = -1;
         {
             test::PrintRelay relay(scheduler.socketPath());
-            // Each answer nearly a third of the limit late, the document taken 4 KB every 10 ms:
-            // a piece of it in about a fortieth of the limit.
-            relay.setPace(limitMs * 3 / 10, 10, 4096);
+            // Each answer two fifths of the limit late, so that three answers waited for under
+            // one limit would outlast it; the document taken 4 KB every 10 ms: a piece of it in
+            // about a fortieth of the limit.
+            relay.setPace(limitMs * 2 / 5, 10, 4096);
             relay.silenceAfterDocumentBytes(c.silentAfter);
             test::pointPrintClientAt(relay.socketPath());
             test::DialogScript dialogs;
@@ -366,7 +367,8 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
                                 nullptr, {}, [&outcome](report::PrintOutcome o) { outcome = o; });
             clock.start();
             ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 300000));
-            EXPECT_EQ(*outcome, c.outcome);
+            EXPECT_EQ(*outcome, c.outcome)
+                << clock.elapsed() << " ms: " << dialogs.lastText().toStdString();
             if (c.silentAfter == 0) {
                 EXPECT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
                 // The premise: the talk as a whole outlasted the limit.

@@ -57,6 +57,39 @@ bool succeeded(ipp_status_t status)
 // How often a call waiting for the scheduler looks at the time left.
 constexpr double kPrintWaitStepSeconds = 0.1;
 
+// The job made by one question of its own to the queue: the library's own call first looks the
+// printer up and asks after its details, three answers waited for under one question's limit
+// (and, when the look-up is not answered, a search of the network with no limit at all).
+int createJob(http_t *http, const QByteArray &queue, const QByteArray &title,
+              const QList<JobOption> &options)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    cups_option_t *cupsOptions = nullptr;
+    int count = 0;
+    for (const JobOption &option : options)
+        count =
+            cupsAddOption(option.first.constData(), option.second.constData(), count, &cupsOptions);
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    if (!title.isEmpty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                     title.constData());
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, cupsOptions, IPP_TAG_JOB);
+    cupsFreeOptions(count, cupsOptions);
+    ipp_t *response = cupsDoRequest(http, request, ("/printers/" + queue).constData());
+    int job = 0;
+    if (response && succeeded(ippGetStatusCode(response)))
+        if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            job = ippGetInteger(id, 0);
+    ippDelete(response);
+    return job;
+}
+
 } // namespace
 
 Session::Session(std::chrono::milliseconds limit)
@@ -324,13 +357,7 @@ Submission Session::submitPdf(const QString &printer, QIODevice &pdf, const QStr
         return {0, lastError(), 0};
     const QByteArray queue = queueNameOf(printer).queue;
     const QByteArray name = title.toUtf8();
-    cups_option_t *cupsOptions = nullptr;
-    int count = 0;
-    for (const JobOption &option : options)
-        count =
-            cupsAddOption(option.first.constData(), option.second.constData(), count, &cupsOptions);
-    const int job = cupsCreateJob(http, queue.constData(), name.constData(), count, cupsOptions);
-    cupsFreeOptions(count, cupsOptions);
+    const int job = createJob(http, queue, name, options);
     if (!timeLeft())
         // The job may have been made and its number not come back: nothing more is asked.
         return {0, lastError(), job > 0 ? job : 0};
