@@ -182,8 +182,9 @@ TEST(PagedReport, EveryPageShownWhileItFormatsIsThePageOfTheWholeDocument)
         const Report report = pagedRegister(rows);
         const Document whole = report.format();
         ASSERT_GE(whole.pageCount(), 1);
-        if (rows >= 400)
+        if (rows >= 400) {
             ASSERT_GT(whole.pageCount(), 30);
+        }
 
         PagedReport paged(report);
         QRandomGenerator pick(rows);

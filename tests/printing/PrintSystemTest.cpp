@@ -311,8 +311,8 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
 
 // Each answer of the print system has the limit to itself: a long document sent to a print
 // system that is slow but goes on answering is taken though the whole send lasts well past the
-// limit, and one that goes silent in the middle of the document is told within the limit of
-// its silence.
+// limit, on the printer chosen and straight on the default printer (as a bill prints), and one
+// that goes silent in the middle of the document is told within the limit of its silence.
 TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
 {
     test::TestApp app;
@@ -324,6 +324,7 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
     test::PrintScheduler scheduler;
     ASSERT_TRUE(scheduler.started()) << scheduler.error().toStdString();
     ASSERT_TRUE(scheduler.addPrinter(QStringLiteral("Counter")));
+    ASSERT_TRUE(scheduler.setDefault(QStringLiteral("Counter")));
     const report::Document document = longRegister(8000).format();
 
     struct Case
@@ -331,9 +332,11 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
         const char *name;
         qint64 silentAfter; // bytes of the document, 0: it answers throughout
         report::PrintOutcome outcome;
+        bool toDefault = false; // straight to the default printer, no chooser
     };
     const Case cases[] = {
         {"slow, answering", 0, report::PrintOutcome::Printed},
+        {"slow, answering, on the default printer", 0, report::PrintOutcome::Printed, true},
         {"silent in the middle", 128 * 1024, report::PrintOutcome::NotKnown},
     };
     for (const Case &c : cases) {
@@ -362,10 +365,16 @@ TEST(PrintSystem, EachAnswerHasTheLimitToItselfNotTheWholeSend)
                     silencedAt = clock.elapsed();
             });
             watch.start();
-            // The print file is written here; the talk goes on on a thread of its own.
-            report::printChosen(&context, document, {QStringLiteral("register"), false, {}}, choice,
-                                nullptr, {}, [&outcome](report::PrintOutcome o) { outcome = o; });
-            clock.start();
+            if (c.toDefault) {
+                clock.start();
+                outcome = report::printDocument(document, {QStringLiteral("register"), false, {}});
+            } else {
+                // The print file is written here; the talk goes on on a thread of its own.
+                report::printChosen(&context, document, {QStringLiteral("register"), false, {}},
+                                    choice, nullptr, {},
+                                    [&outcome](report::PrintOutcome o) { outcome = o; });
+                clock.start();
+            }
             ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 300000));
             EXPECT_EQ(*outcome, c.outcome)
                 << clock.elapsed() << " ms: " << dialogs.lastText().toStdString();
