@@ -57,22 +57,29 @@ bool succeeded(ipp_status_t status)
 // How often a call waiting for the scheduler looks at the time left.
 constexpr double kPrintWaitStepSeconds = 0.1;
 
+// The queue's address at the scheduler.
+QByteArray queueUri(const QByteArray &queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    return QByteArray(uri);
+}
+
 // The job made by one question of its own to the queue: the library's own call first looks the
 // printer up and asks after its details, three answers waited for under one question's limit
 // (and, when the look-up is not answered, a search of the network with no limit at all).
 int createJob(http_t *http, const QByteArray &queue, const QByteArray &title,
               const QList<JobOption> &options)
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", queue.constData());
+    const QByteArray uri = queueUri(queue);
     cups_option_t *cupsOptions = nullptr;
     int count = 0;
     for (const JobOption &option : options)
         count =
             cupsAddOption(option.first.constData(), option.second.constData(), count, &cupsOptions);
     ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     if (!title.isEmpty())
@@ -242,12 +249,10 @@ PrinterState Session::printerState(const QString &name)
     // does not come, goes on to look for it on the network through a connection of its own that
     // waits without any limit.
     const QueueName q = queueNameOf(name);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", q.queue.constData());
+    const QByteArray uri = queueUri(q.queue);
     static const char *const asked[] = {"printer-is-accepting-jobs", "printer-state"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(asked)), nullptr, asked);
     ipp_t *response = cupsDoRequest(http, request, "/");
