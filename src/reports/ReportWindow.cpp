@@ -102,14 +102,18 @@ printing::StagingSource sourceOf(const QList<printing::StagingRow> &rows)
 // preview shows its first pages while the rest is staged (printing::FeedStagingTable).
 constexpr qsizetype LongStagingRows = 5000;
 
+void closePreview()
+{
+    if (QWidget *preview = ui::openSingleWindow(QStringLiteral("frmCRViewer")))
+        ui::closeWindow(preview);
+}
+
 // A preview whose long fill a new print stopped shows rows never staged: should the new print
 // fail before it takes the preview's place, the preview goes.
 void closePreviewOfStoppedFill(bool stopped)
 {
-    if (!stopped)
-        return;
-    if (QWidget *preview = ui::openSingleWindow(QStringLiteral("frmCRViewer")))
-        ui::closeWindow(preview);
+    if (stopped)
+        closePreview();
 }
 
 // Stages the rows in `database`'s Printing and reads back the columns `layout` names.
@@ -124,8 +128,7 @@ db::Recordset stageForPreview(db::Database &database, const printing::StagingSou
     db::Recordset staged = printing::FeedStagingTable(
         database, QStringLiteral("Printing"), rows, layout.columnsUsed(),
         [trailingBlank](const db::DbError &error) {
-            if (QWidget *preview = ui::openSingleWindow(QStringLiteral("frmCRViewer")))
-                ui::closeWindow(preview);
+            closePreview();
             ui::errorBox(error.number(), error.description(), trailingBlank);
         });
     // A layout with totals shows its first page once every row is in: meanwhile the windows are
