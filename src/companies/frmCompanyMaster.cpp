@@ -365,10 +365,16 @@ void frmCompanyMaster::cmdSetDatabasePath_Click()
     ui::openWindow(QStringLiteral("frmChangeDatabasePath"));
 }
 
-void frmCompanyMaster::cmdBackup_Click()
+QTreeWidgetItem *frmCompanyMaster::selectedCompany() const
 {
     QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item || item->text(ColPath).isEmpty())
+    return LV1->topLevelItemCount() > 0 && item && !item->text(ColPath).isEmpty() ? item : nullptr;
+}
+
+void frmCompanyMaster::cmdBackup_Click()
+{
+    QTreeWidgetItem *item = selectedCompany();
+    if (!item)
         return;
     auto *window = qobject_cast<frmBackup *>(ui::createWindow(QStringLiteral("frmBackup")));
     if (!window)
@@ -385,8 +391,8 @@ void frmCompanyMaster::cmdChangeSession_Click()
 
 void frmCompanyMaster::cmdRepair_Click()
 {
-    QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item || item->text(ColPath).isEmpty())
+    QTreeWidgetItem *item = selectedCompany();
+    if (!item)
         return;
     auto *window = qobject_cast<frmRepair *>(ui::createWindow(QStringLiteral("frmRepair")));
     if (!window)

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The start screen: every company database found under the data path, and the way in to
 // opening, creating, backing up, restoring and repairing companies and to the data path.
@@ -67,6 +68,8 @@ private:
     void cmdBackup_Click();
     void cmdChangeSession_Click();
     void cmdRepair_Click();
+    // The company chosen in the list, with its folder; null when none is.
+    QTreeWidgetItem *selectedCompany() const;
     void chooseFolder();
     void lockPathBox(bool locked);
     void showSelectedFolder();
