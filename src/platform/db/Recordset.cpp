@@ -12,7 +12,6 @@ Recordset::Recordset(QStringList names, QVector<QVector<QVariant>> rows)
     : m_names(std::move(names)),
       m_rows(std::make_shared<const QVector<QVector<QVariant>>>(std::move(rows)))
 {
-    m_count = int(m_rows->size());
     indexNames();
 }
 

@@ -51,7 +51,7 @@ public:
     static Recordset pooled(QStringList names, PooledColumns first, int runRows = 0,
                             std::shared_ptr<RowFeed> feed = nullptr);
 
-    int recordCount() const { return m_pooled ? m_pooled->count : m_count; }
+    int recordCount() const { return m_pooled ? m_pooled->count : int(m_rows->size()); }
     // No more rows come: true but for a fed result whose rows have not all come.
     bool isWhole() const { return !m_pooled || !m_pooled->feed; }
     // Of a fed result: takes the rows come so far, waiting for some until the deadline; true
@@ -112,7 +112,6 @@ private:
     std::shared_ptr<const QVector<QVector<QVariant>>> m_rows;
     std::shared_ptr<PooledRows> m_pooled; // instead of m_rows when set
     mutable QVector<QVariant> m_made;     // the pooled row row() made
-    int m_count = 0;
     int m_pos = 0;
 };
 
