@@ -429,12 +429,14 @@ TEST_F(LogTravels, AnOlderCopyOfItsOwnIsToldFromALaterOne)
             save(1000, 4);
             const QString copy = app.path(QStringLiteral("Copies/copy.mdb"));
             QDir().mkpath(QFileInfo(copy).absolutePath());
-            if (beforeTheLogStartedOver)
+            if (beforeTheLogStartedOver) {
                 ASSERT_TRUE(QFile::copy(file, copy));
+            }
             epoch();
             save(2000, 3);
-            if (!beforeTheLogStartedOver)
+            if (!beforeTheLogStartedOver) {
                 ASSERT_TRUE(QFile::copy(file, copy));
+            }
             killMidSave(3000);
             const QString original = app.path(QStringLiteral("Copies/original.mdb"));
             ASSERT_TRUE(QFile::copy(file, original));

@@ -82,9 +82,12 @@ inline qint64 paise(const QString &text)
 
 // An order of customer 1 (`customer`) booked on `day` in series 1, as a store takes it: two
 // shirts (item 1) given job 1 (`job`) at 150 each, 300 in all, ready two days later.
-inline orders::OrderRecord twoShirtsOrder(const QDate &day, const QString &number,
-                                          const QString &customer, const QString &job)
+// An order of `count` shirts (item 1) with job 1 `job` at 150 each and one tag, for account 1
+// `customer` in series 1, due two days on, as the order form hands it to the store.
+inline orders::OrderRecord shirtsOrder(const QDate &day, const QString &number,
+                                       const QString &customer, const QString &job, int count)
 {
+    const data::Money amount(150 * count);
     orders::OrderRecord o;
     o.transactionType = QStringLiteral("Order Form");
     o.date = day;
@@ -94,20 +97,26 @@ inline orders::OrderRecord twoShirtsOrder(const QDate &day, const QString &numbe
     o.accountId = 1;
     o.accountName = customer;
     orders::GarmentLine shirts;
-    shirts.qty = data::Money(2);
+    shirts.qty = data::Money(count);
     shirts.itemId = 1;
     shirts.itemName = QStringLiteral("Shirt");
-    shirts.basicAmount = shirts.subtotal = data::Money(300);
+    shirts.basicAmount = shirts.subtotal = amount;
     shirts.noOfTags = data::Money(1);
     orders::JobLine done;
     done.jobId = 1;
     done.jobName = job;
-    done.qty = data::Money(2);
+    done.qty = data::Money(count);
     done.rate = data::Money(150);
-    done.value = done.taxable = done.netAmount = data::Money(300);
+    done.value = done.taxable = done.netAmount = amount;
     shirts.jobs = {done};
     o.lines = {shirts};
     return o;
+}
+
+inline orders::OrderRecord twoShirtsOrder(const QDate &day, const QString &number,
+                                          const QString &customer, const QString &job)
+{
+    return shirtsOrder(day, number, customer, job, 2);
 }
 
 struct Garment
@@ -140,28 +149,10 @@ inline void chooseOrder(QTreeWidget *orders, const QString &number)
 // addShirtWashedFor150 adds), as the order form hands it to the store.
 inline orders::OrderRecord shirtWashedFor150Order(const QDate &date, const QString &vchNo)
 {
-    orders::OrderRecord o;
-    o.transactionType = QStringLiteral("Order Form");
-    o.date = date;
-    o.seriesId = 1;
+    orders::OrderRecord o =
+        shirtsOrder(date, vchNo, QStringLiteral("ASHA RAO"), QStringLiteral("Wash"), 1);
     o.seriesName = QStringLiteral("A");
-    o.vchNo = vchNo;
-    o.accountId = 1;
-    o.accountName = QStringLiteral("ASHA RAO");
     o.deliveryDate = date;
-    orders::GarmentLine line;
-    line.qty = data::Money(1);
-    line.itemId = 1;
-    line.itemName = QStringLiteral("Shirt");
-    line.basicAmount = line.subtotal = data::Money(150);
-    line.noOfTags = data::Money(1);
-    orders::JobLine wash;
-    wash.jobId = 1;
-    wash.jobName = QStringLiteral("Wash");
-    wash.qty = data::Money(1);
-    wash.rate = wash.value = wash.taxable = wash.netAmount = data::Money(150);
-    line.jobs = {wash};
-    o.lines = {line};
     return o;
 }
 
