@@ -32,8 +32,11 @@ frmRepair::frmRepair(QWidget *parent) : QWidget(parent)
     hint->setStyleSheet(QStringLiteral("color: red;"));
     txtCompanyName = new QLineEdit(this);
     txtCompany = new QLineEdit(this);
-    for (QLineEdit *box : {txtCompanyName, txtCompany})
+    // Shown, not typed in: the keyboard starts on the list of kept logs.
+    for (QLineEdit *box : {txtCompanyName, txtCompany}) {
         box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
     LV1 = new QTreeWidget(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setRootIsDecorated(false);
@@ -63,6 +66,8 @@ frmRepair::frmRepair(QWidget *parent) : QWidget(parent)
     resize(640, 360);
 
     connect(cmdRepair, &QPushButton::clicked, this, [this] { cmdRepair_Click(); });
+    // Enter on a kept log brings it back, as Bring Back does (asked first).
+    connect(LV1, &QTreeWidget::itemActivated, this, [this] { cmdRepair_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { ui::closeWindow(this); });
     Command1->setShortcut(QKeySequence(Qt::Key_Escape));
 

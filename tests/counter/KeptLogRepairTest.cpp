@@ -148,15 +148,19 @@ protected:
 
     QList<db::logpath::KeptLog> kept() const { return db::logpath::keptLogsAt(file); }
 
-    // The window's one kept log brought back: asked, then told so.
-    static void bringBackTheOneKeptLog(frmRepair *window)
+    // The window's one kept log brought back, by Bring Back or by Enter on the list: asked,
+    // then told so.
+    static void bringBackTheOneKeptLog(frmRepair *window, bool byEnterOnTheList = false)
     {
         ASSERT_EQ(window->LV1->topLevelItemCount(), 1);
         test::DialogScript script;
         script.answer(ui::Answer::Yes);
         script.answer(ui::Answer::Ok, QStringLiteral("The kept log was brought back into the "
                                                      "company."));
-        window->cmdRepair->click();
+        if (byEnterOnTheList)
+            QTest::keyClick(window->LV1, Qt::Key_Return);
+        else
+            window->cmdRepair->click();
         EXPECT_EQ(script.count(), 2) << script.texts().join('|').toStdString();
     }
 
@@ -197,7 +201,12 @@ TEST_F(KeptLogRepair, BringsBackEveryAcknowledgedSaveAndNumbersOnAfterThem)
     data::DataPath = company;
     auto *window = openWindow<frmRepair>(QStringLiteral("frmRepair"));
     ASSERT_NE(window, nullptr);
-    bringBackTheOneKeptLog(window);
+    // The keyboard starts on the list, past the boxes that only show the company.
+    showActive(window->window());
+    EXPECT_EQ(QApplication::focusWidget(), window->LV1)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
+    bringBackTheOneKeptLog(window, true);
     EXPECT_EQ(window->LV1->topLevelItemCount(), 0);
     EXPECT_TRUE(kept().isEmpty());
     const QStringList left = QDir(company).entryList(
