@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
