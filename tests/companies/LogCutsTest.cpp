@@ -13,11 +13,13 @@
 #include "platform/db/LogStamp.h"
 #include "platform/db/TestVfs.h"
 #include "platform/db/Transaction.h"
+#include "support/LoopDisk.h"
 #include "support/SelfProcess.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -140,6 +142,7 @@ protected:
         acked.clear();
         for (const char *f : {"Data 1", "Copies"})
             QDir(app.path(QLatin1String(f))).removeRecursively();
+        QDir(folder).removeRecursively();
         makeCompany(folder, QStringLiteral("Ours"), QDate(2024, 4, 1));
         db::Database::open(file, password())
             ->execute(
@@ -357,6 +360,53 @@ TEST_F(LogCuts, ACutWhileTheLogIsCopiedInLosesNoAcknowledgedSave)
                 if (HasFatalFailure())
                     return;
             }
+}
+
+// A close on a disk of the test's own, filled to the last block while the counter holds the
+// company: the saves the full disk refused are told, the close says the disk is full (not that
+// the stamp cannot be changed), and once space is freed the company opens with every
+// acknowledged save.
+TEST_F(LogCuts, ACloseOnARealFullDiskSaysSoAndLosesNothing)
+{
+    test::LoopDisk disk(test::LoopDisk::Kind::Ext4, 64);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.error().toStdString();
+    folder = QDir(disk.mountPoint()).filePath(QStringLiteral("Data"));
+    file = QDir(folder).filePath(data::CompanyDatabaseName);
+    const auto back = qScopeGuard([this] {
+        cutter.reset();
+        data::CloseAllDatabases();
+        QDir(folder).removeRecursively();
+        folder = app.path(QStringLiteral("Data 1"));
+        file = QDir(folder).filePath(data::CompanyDatabaseName);
+    });
+    fresh();
+    ASSERT_FALSE(HasFatalFailure());
+    startCutter();
+    save(1000, 20 + int(logCutsRandom().bounded(20)), 4000);
+    const QString filler = QDir(disk.mountPoint()).filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+        // The last blocks, a few bytes at a time.
+        while (f.write(block.left(512)) == 512 && f.flush()) {
+        }
+    }
+    const qsizetype before = acked.size();
+    save(2000, 5, 4000);
+    EXPECT_LT(acked.size(), before + 5) << "the full disk took every save";
+    cutter->send(QStringLiteral("close"));
+    const QString notes = cutter->waitFor(QStringLiteral("notes"));
+    cutter->waitFor(QStringLiteral("closed"));
+    cutter->finish();
+    cutter.reset();
+    EXPECT_TRUE(notes.contains(QLatin1String("is full"))) << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QLatin1String("unchangeable"))) << notes.toStdString();
+    ASSERT_TRUE(QFile::remove(filler));
+    expectWhole(openAt(folder));
 }
 
 // A file that cannot be read by itself (its first page spoilt; the log holds that page): where it
