@@ -258,8 +258,13 @@ bool writeStampFile(const QString &file, const Stamp &stamp)
         return false;
     }
     const QByteArray text = stamp.text();
-    bool written =
-        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    // Written whole, or the error that stopped it (a short write on a full disk is followed by
+    // one that says so).
+    qsizetype done = 0;
+    for (ssize_t n = 0; done < text.size(); done += n)
+        if ((n = ::write(fd, text.constData() + done, size_t(text.size() - done))) <= 0)
+            break;
+    bool written = done == text.size() && ::fsync(fd) == 0;
     if (written && testDiskIsFull()) {
         errno = ENOSPC;
         written = false;
