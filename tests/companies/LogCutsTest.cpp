@@ -55,7 +55,7 @@ bool logCutsCopyFolder(const QString &from, const QString &to)
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-const QString kHeldRows =
+const QString kLogCutsHeldRows =
     QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = 'Held' ORDER BY AccountID");
 
 } // namespace
@@ -202,7 +202,7 @@ protected:
             data::openCompany();
             o.opened = true;
             o.words = db::logpath::takeSetAsideNotes().join(QLatin1Char(' '));
-            for (const qint64 id : data::CompanyDb().queryIds(kHeldRows))
+            for (const qint64 id : data::CompanyDb().queryIds(kLogCutsHeldRows))
                 o.held << id;
             o.check = data::CompanyDb().integrityCheck();
         } catch (const db::DbError &e) {

@@ -40,7 +40,7 @@ bool stampKindWord(const QByteArray &word)
 #ifdef Q_OS_UNIX
 // A plain file opened to be read without waiting on it (a pipe put in its place would hold an
 // opening until something writes to it); -1 when none is there to read.
-int openPlainForReading(const QString &path)
+int stampOpenPlainForReading(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -76,7 +76,7 @@ std::optional<LogSalts> logSaltsAt(const QString &file)
 std::optional<LogSalts> saltsOfLogFile(const QString &log)
 {
 #ifdef Q_OS_UNIX
-    const int fd = openPlainForReading(log);
+    const int fd = stampOpenPlainForReading(log);
     if (fd < 0)
         return std::nullopt;
     unsigned char header[32];
@@ -198,7 +198,7 @@ Stamp Stamp::fromText(const QByteArray &text)
 Stamp readStamp(const QString &file)
 {
 #ifdef Q_OS_UNIX
-    const int fd = openPlainForReading(stampPathOf(file));
+    const int fd = stampOpenPlainForReading(stampPathOf(file));
     if (fd < 0) {
         Stamp s;
         s.state = errno == ENOENT ? Stamp::State::Missing : Stamp::State::Unreadable;
