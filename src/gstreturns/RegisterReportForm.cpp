@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

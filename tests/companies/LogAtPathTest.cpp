@@ -447,7 +447,12 @@ protected:
     }
 };
 
-TEST_F(LogAtPath, AFileMovedOrReplacedUnderItsHoldersNeverTakesAnotherFilesLog)
+// One test for each file put at the path, so that each keeps within its time on a busy
+// machine; every fate and run of it as before.
+class LogAtPathWalk : public LogAtPath, public ::testing::WithParamInterface<Put>
+{};
+
+TEST_P(LogAtPathWalk, AFileMovedOrReplacedUnderItsHoldersNeverTakesAnotherFilesLog)
 {
     const int runs = runsPerShape();
     bool given = false;
@@ -456,26 +461,36 @@ TEST_F(LogAtPath, AFileMovedOrReplacedUnderItsHoldersNeverTakesAnotherFilesLog)
     const quint32 used = given ? seed : random.generate();
     random.seed(used);
     std::printf("LORVANE_LOG_AT_PATH_SEED=%u, %d runs a shape\n", used, runs);
-    for (const Put put :
-         {Put::Renamed, Put::AnotherCompany, Put::OlderRawCopy, Put::OlderBackup, Put::Garbage})
-        for (const Fate fate : {Fate::Look, Fate::Close, Fate::Killed, Fate::KilledMidSave})
-            for (int run = 0; run < runs; ++run) {
-                const int holders = 1 + int(random.bounded(3));
-                const Opener opener = Opener(random.bounded(6));
-                SCOPED_TRACE(QStringLiteral("seed %1, run %2: %3 holders, %4, %5, then %6")
-                                 .arg(used)
-                                 .arg(run)
-                                 .arg(holders)
-                                 .arg(QLatin1String(name(put)), QLatin1String(name(fate)),
-                                      QLatin1String(name(opener)))
-                                 .toStdString());
-                clear();
-                runShape(put, fate, holders, opener);
-                if (HasFatalFailure())
-                    return;
-            }
+    const Put put = GetParam();
+    for (const Fate fate : {Fate::Look, Fate::Close, Fate::Killed, Fate::KilledMidSave})
+        for (int run = 0; run < runs; ++run) {
+            const int holders = 1 + int(random.bounded(3));
+            const Opener opener = Opener(random.bounded(6));
+            SCOPED_TRACE(QStringLiteral("seed %1, run %2: %3 holders, %4, %5, then %6")
+                             .arg(used)
+                             .arg(run)
+                             .arg(holders)
+                             .arg(QLatin1String(name(put)), QLatin1String(name(fate)),
+                                  QLatin1String(name(opener)))
+                             .toStdString());
+            clear();
+            runShape(put, fate, holders, opener);
+            if (HasFatalFailure())
+                return;
+        }
     clear();
 }
+
+static std::string logAtPathWalkName(const ::testing::TestParamInfo<Put> &info)
+{
+    const char *names[] = {"Renamed", "AnotherCompany", "OlderRawCopy", "OlderBackup", "Garbage"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFilePut, LogAtPathWalk,
+                         ::testing::Values(Put::Renamed, Put::AnotherCompany, Put::OlderRawCopy,
+                                           Put::OlderBackup, Put::Garbage),
+                         logAtPathWalkName);
 
 // The program's own look once a second, with no save to refuse: the moved file gets its log
 // while the company stays open, nothing of ours opens the path meanwhile, and once the company

@@ -464,15 +464,22 @@ TEST_F(LogTravels, AnOlderCopyOfItsOwnIsToldFromALaterOne)
 // the program's moment, at the close, and at the opening of a file with no stamp), and at the
 // first save on a fresh log: every acknowledged save is there at the next opening, the file
 // sound, nothing set aside.
-TEST_F(LogTravels, AKillAtEachStepOfTheEpochLosesNothing)
+enum class LogTravelsWhen { Epoch, Close, Opening };
+
+// One test for each moment of the epoch, so that each keeps within its time on a busy machine;
+// every step and run of it as before.
+class LogTravelsKill : public LogTravels, public ::testing::WithParamInterface<LogTravelsWhen>
+{};
+
+TEST_P(LogTravelsKill, AKillAtEachStepOfTheEpochLosesNothing)
 {
     const QStringList steps = {QStringLiteral("stamp-temp-written"), QStringLiteral("stamp-written"),
                                QStringLiteral("token-committed"), QStringLiteral("log-copied"),
                                QStringLiteral("log-emptied"), QStringLiteral("salts-noted")};
-    enum class When { Epoch, Close, Opening };
+    using When = LogTravelsWhen;
+    const When when = GetParam();
     for (int run = 0; run < logTravelsRuns(); ++run)
-        for (const QString &step : steps)
-            for (const When when : {When::Epoch, When::Close, When::Opening}) {
+        for (const QString &step : steps) {
                 if (step == QLatin1String("salts-noted") && when != When::Epoch)
                     continue;
                 SCOPED_TRACE(QStringLiteral("run %1, killed at %2 (%3)")
@@ -511,6 +518,17 @@ TEST_F(LogTravels, AKillAtEachStepOfTheEpochLosesNothing)
                     return;
             }
 }
+
+static std::string logTravelsKillName(const ::testing::TestParamInfo<LogTravelsWhen> &info)
+{
+    const char *names[] = {"Epoch", "Close", "Opening"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMoment, LogTravelsKill,
+                         ::testing::Values(LogTravelsWhen::Epoch, LogTravelsWhen::Close,
+                                           LogTravelsWhen::Opening),
+                         logTravelsKillName);
 
 // A stamp the program cannot write (marked unchangeable): told once in words, and the log is
 // applied at the next opening as before stamps were kept.

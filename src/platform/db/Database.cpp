@@ -326,7 +326,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     // The log at the path made sure to be the file's own, and the file opened counted as held.
     const logpath::FileIdentity checked =
         mode == OpenMode::KeptToPath
-            ? logpath::prepareOpening(path, [&] { return readTokenAlone(path, password, key); })
+            ? logpath::prepareOpening(path, [&] { return readTokenAlone(path, password, key); },
+                                      logpath::checkingCopiesWith(password))
             : logpath::FileIdentity();
     const auto held = [&](std::unique_ptr<Database> db) {
         if (mode == OpenMode::KeptToPath &&

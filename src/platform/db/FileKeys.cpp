@@ -1,5 +1,6 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/FileKeys.h"
+#include "platform/db/TestVfs.h"
 
 #include <QCryptographicHash>
 
@@ -17,7 +18,10 @@ namespace db {
 void configureEngineOnce()
 {
     static std::once_flag done;
-    std::call_once(done, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    std::call_once(done, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        installTestVfsIfAsked();
+    });
 }
 
 namespace cipherkey {

@@ -2,6 +2,7 @@
 
 #include "platform/db/FileHolders.h"
 #include "platform/db/KeptLogs.h"
+#include "platform/db/LogCheck.h"
 #include "platform/db/LogStamp.h"
 
 #include <QDateTime>
@@ -117,6 +118,11 @@ void setAside(Holders &h, const QString &path, const QString &found,
 // applied to it.
 QString foundAtPath(const std::optional<QByteArray> &token, const Stamp &stamp, const QString &file)
 {
+    if (token && token->isEmpty())
+        return QStringLiteral("the file at the path holds no token, as a copy written by an "
+                              "earlier build of the program does (a backup or a day's copy), "
+                              "while the stamp kept beside it names the file this log was "
+                              "written for by its token.");
     if (!token)
         return QStringLiteral("the program cannot tell for which file it was written (the "
                               "file at the path cannot be read by itself).");
@@ -144,6 +150,22 @@ QString foundAtPath(const std::optional<QByteArray> &token, const Stamp &stamp, 
 // next opening, as before stamps were kept.
 void tellUnwritable(Holders &h, const QString &file)
 {
+    if (stampWriteFoundDiskFull()) {
+        // Not the stamp's fault: the disk has no space left for it. Nothing is lost: the log
+        // stays beside the file, and the file caught copying it takes it at the next opening.
+        const QString full = file + QStringLiteral("\n(disk full)");
+        if (h.toldUnwritable.contains(full))
+            return;
+        h.toldUnwritable.insert(full);
+        h.setAside << QStringLiteral(
+                          "The disk of the company file %1 is full: the stamp kept beside it (%2) "
+                          "could not be written. Nothing saved is lost: the company's log stays "
+                          "beside the file and is applied to it at the next opening. Free some "
+                          "space on the disk before more work on the company.")
+                          .arg(QDir::toNativeSeparators(file),
+                               QDir::toNativeSeparators(stampFile(file)));
+        return;
+    }
     if (h.toldUnwritable.contains(file))
         return;
     h.toldUnwritable.insert(file);
@@ -212,12 +234,23 @@ QString stampFile(const QString &path)
     return path + QStringLiteral("-stamp");
 }
 
-FileIdentity prepareOpening(const QString &path, const TokenReader &readToken)
+FileIdentity prepareOpening(const QString &path, const TokenReader &readToken,
+                            const TokenThroughLog &readThroughLog)
 {
     const QString file = absolute(path);
     const FileIdentity id = identityAt(file);
     if (!id.valid)
         return id; // nothing there: the opening says so
+    // Never opened (a pipe would hold the opening until something writes to it).
+    const QString special = specialFileBeside(file);
+    if (!special.isEmpty())
+        throw DbError(err::CannotOpenFile,
+                      QStringLiteral("The company file %1 cannot be opened: %2 beside it is not "
+                                     "a plain file (a pipe, a folder or a device), and the "
+                                     "program never reads one in its place. Nothing was opened "
+                                     "or changed. Remove or rename %2, then open the company "
+                                     "again.")
+                          .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(special)));
     Holders &h = holders();
     const std::lock_guard<std::mutex> lock(h.mutex);
     if (holdsAnother(h, file, id))
@@ -226,6 +259,16 @@ FileIdentity prepareOpening(const QString &path, const TokenReader &readToken)
         return id; // this program writes the log at the path, for the file it holds
     const StampLock stampLock(file, false);
     const Stamp stamp = readStamp(file);
+    // What a later build wrote is left to it: its log is never set aside for a stamp this
+    // build cannot read.
+    if (stamp.state == Stamp::State::Later)
+        throw DbError(err::CannotOpenFile,
+                      QStringLiteral("The stamp kept beside the company file %1 (%2) was "
+                                     "written by a later build of the program: bring this "
+                                     "computer up to it. The company was not opened, and "
+                                     "nothing of it was changed.")
+                          .arg(QDir::toNativeSeparators(file),
+                               QDir::toNativeSeparators(stampFile(file))));
     if (othersUseIndex(file + QStringLiteral("-shm"))) {
         // A live log (emptied or not): its holder's file is told apart by where it lies.
         // Another file now at the path keeps the opening away from it.
@@ -238,9 +281,14 @@ FileIdentity prepareOpening(const QString &path, const TokenReader &readToken)
         return id; // no log that holds anything
     // A log nobody holds: the file's own only when what the file holds says so.
     const std::optional<QByteArray> token = readToken ? readToken() : QByteArray();
-    if (token && token->isEmpty())
+    const bool stampNamesTokens = stamp.state == Stamp::State::Read && !stamp.entries.isEmpty();
+    if (token && token->isEmpty() && !stampNamesTokens)
         return id; // a file from before tokens were kept: the log is its own, as always
-    if (token && stamp.state == Stamp::State::Read && stamp.names(*token, *salts))
+    if (token && !token->isEmpty() && stamp.state == Stamp::State::Read &&
+        stamp.names(*token, *salts))
+        return id;
+    // A file caught copying its log in (a power cut, a full disk) is read only with it.
+    if (!token && logFitsFileCaughtMidCopy(file, id, stamp, *salts, readThroughLog))
         return id;
     // A stamp this program cannot write holds nothing: the log is applied, as before stamps.
     if (!stampWritable(file))

@@ -56,6 +56,11 @@ FileIdentity identityAt(const QString &path);
 // its log): its token; empty for a file made before tokens were kept; none when the file
 // cannot be read by itself.
 using TokenReader = std::function<std::optional<QByteArray>()>;
+// The token of a copy of the file with a log beside it, read through that log, when the copy
+// is sound (see LogCheck.h); none otherwise.
+using TokenThroughLog = std::function<std::optional<QByteArray>(const QString &copy)>;
+// The engine's check of such a copy, opened with `password`.
+TokenThroughLog checkingCopiesWith(const QString &password);
 
 // Before a connection opens `path`: refuses (LogOfAnotherFile) while a connection of this
 // program holds a file that has left the path, or another program uses a log at the path that
@@ -64,8 +69,13 @@ using TokenReader = std::function<std::optional<QByteArray>()>;
 // log's salts match the stamp (see LogStamp.h), wherever the file lies; a file of no token, or
 // whose stamp this program cannot write, takes its log as the engine always did. Any other log
 // is set aside whole (renamed, never applied, never deleted; its index removed) and named with
-// what was found (takeSetAsideNotes). Returns the identity checked.
-FileIdentity prepareOpening(const QString &path, const TokenReader &readToken = {});
+// what was found (takeSetAsideNotes). A file that cannot be read by itself takes a log the
+// stamp names when it was caught copying it in (see LogCheck.h; `readThroughLog` checks a copy);
+// a file of no token where the stamp names tokens never does. Refused in words, nothing changed:
+// a stamp of a later build, a pipe, folder or device at the stamp or the log. Returns the
+// identity checked.
+FileIdentity prepareOpening(const QString &path, const TokenReader &readToken = {},
+                            const TokenThroughLog &readThroughLog = {});
 // Once a connection is open on `path` (checked as `checked`): whether the file it opened is
 // still the one checked; if so the stamp names it (before the connection writes to the log)
 // and it counts among this program's holders of the path. A stamp that cannot be written is

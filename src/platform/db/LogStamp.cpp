@@ -1,8 +1,11 @@
 #include "platform/db/LogStamp.h"
 
+#include "platform/db/TestVfs.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 
 #ifdef Q_OS_UNIX
@@ -16,7 +19,42 @@ namespace db::logpath {
 
 namespace {
 
+constexpr char kStampKindWord[] = "log-stamp ";
+constexpr int kStampKind = 2;
 constexpr char kStampHeading[] = "log-stamp 2";
+
+// The error of the last stamp this thread failed to write.
+thread_local int stampWriteErrno = 0;
+
+// A line's kind as a later build would write one: a plain lower-case word.
+bool stampKindWord(const QByteArray &word)
+{
+    if (word.isEmpty())
+        return false;
+    for (const char c : word)
+        if (!((c >= 'a' && c <= 'z') || c == '-'))
+            return false;
+    return true;
+}
+
+#ifdef Q_OS_UNIX
+// A plain file opened to be read without waiting on it (a pipe put in its place would hold an
+// opening until something writes to it); -1 when none is there to read.
+int stampOpenPlainForReading(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+#endif
 
 quint32 stampBigEndian(const unsigned char *p)
 {
@@ -38,7 +76,7 @@ std::optional<LogSalts> logSaltsAt(const QString &file)
 std::optional<LogSalts> saltsOfLogFile(const QString &log)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = stampOpenPlainForReading(log);
     if (fd < 0)
         return std::nullopt;
     unsigned char header[32];
@@ -110,7 +148,16 @@ Stamp Stamp::fromText(const QByteArray &text)
     s.state = Stamp::State::Unreadable;
     const QList<QByteArray> lines = text.split('\n');
     // Whole or nothing: a stamp cut short lacks its last line.
-    if (lines.size() < 4 || lines[0] != kStampHeading || !text.endsWith("\nend\n"))
+    const bool whole = text.endsWith("\nend\n");
+    if (whole && lines[0].startsWith(kStampKindWord)) {
+        bool number = false;
+        const int kind = lines[0].mid(int(sizeof kStampKindWord) - 1).toInt(&number);
+        if (number && kind > kStampKind) {
+            s.state = Stamp::State::Later;
+            return s;
+        }
+    }
+    if (lines.size() < 4 || lines[0] != kStampHeading || !whole)
         return s;
     Stamp read;
     read.state = Stamp::State::Read;
@@ -139,6 +186,9 @@ Stamp Stamp::fromText(const QByteArray &text)
                 return s;
             read.entries << e;
         } else {
+            // A whole stamp with a line of a kind this build does not know: a later build's.
+            if (stampKindWord(word))
+                s.state = Stamp::State::Later;
             return s;
         }
     }
@@ -147,6 +197,20 @@ Stamp Stamp::fromText(const QByteArray &text)
 
 Stamp readStamp(const QString &file)
 {
+#ifdef Q_OS_UNIX
+    const int fd = stampOpenPlainForReading(stampPathOf(file));
+    if (fd < 0) {
+        Stamp s;
+        s.state = errno == ENOENT ? Stamp::State::Missing : Stamp::State::Unreadable;
+        return s;
+    }
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; text.size() < 64 * 1024 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, int(n));
+    ::close(fd);
+    return Stamp::fromText(text);
+#else
     QFile f(stampPathOf(file));
     if (!f.open(QIODevice::ReadOnly)) {
         Stamp s;
@@ -154,6 +218,7 @@ Stamp readStamp(const QString &file)
         return s;
     }
     return Stamp::fromText(f.read(64 * 1024));
+#endif
 }
 
 StampLock::StampLock(const QString &file, bool exclusive)
@@ -186,15 +251,31 @@ bool writeStampFile(const QString &file, const Stamp &stamp)
 #ifdef Q_OS_UNIX
     const QByteArray target = QFile::encodeName(stampPath);
     const QByteArray temp = target + '.' + QByteArray::number(qint64(::getpid()));
+    stampWriteErrno = 0;
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        stampWriteErrno = errno;
         return false;
+    }
     const QByteArray text = stamp.text();
-    const bool written =
-        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    // Written whole, or the error that stopped it (a short write on a full disk is followed by
+    // one that says so).
+    qsizetype done = 0;
+    for (ssize_t n = 0; done < text.size(); done += n)
+        if ((n = ::write(fd, text.constData() + done, size_t(text.size() - done))) <= 0)
+            break;
+    bool written = done == text.size() && ::fsync(fd) == 0;
+    if (written && testDiskIsFull()) {
+        errno = ENOSPC;
+        written = false;
+    }
+    if (!written)
+        stampWriteErrno = errno;
     ::close(fd);
     reachedStep("stamp-temp-written");
     if (!written || ::rename(temp.constData(), target.constData()) != 0) {
+        if (written)
+            stampWriteErrno = errno;
         ::unlink(temp.constData());
         return false;
     }
@@ -210,6 +291,26 @@ bool writeStampFile(const QString &file, const Stamp &stamp)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            f.write(stamp.text()) == stamp.text().size();
 #endif
+}
+
+bool stampWriteFoundDiskFull()
+{
+#ifdef Q_OS_UNIX
+    return stampWriteErrno == ENOSPC || stampWriteErrno == EDQUOT;
+#else
+    return false;
+#endif
+}
+
+QString specialFileBeside(const QString &file)
+{
+    for (const QString &beside : {stampPathOf(file), file + QStringLiteral("-wal")}) {
+        const QFileInfo info(beside);
+        // A link is followed: what it names is what an opening reads.
+        if (info.exists() && !info.isFile())
+            return beside;
+    }
+    return {};
 }
 
 bool stampWritable(const QString &file)

@@ -18,6 +18,10 @@
 // file alone) and the log's salts match an entry, wherever the file now lies. The stamp also
 // names the file last stamped by its device and inode, which only tells a live holder apart,
 // and the salt of the file's key, which tells a copy of this company from another company's.
+// Its first line names its kind ("log-stamp 2") and every line after it begins with its own
+// kind ("file", "key", "entry", "end"): a whole stamp of a later kind, or holding a line of a
+// kind this build does not know, is a later build's, which this build neither reads nor
+// replaces.
 namespace db::logpath {
 
 // The table every company file holds its token in, one row.
@@ -45,7 +49,8 @@ struct StampEntry
 
 struct Stamp
 {
-    enum class State { Missing, Unreadable, Read };
+    // Later: whole, but written by a later build of the program (see above).
+    enum class State { Missing, Unreadable, Read, Later };
     State state = State::Missing;
     FileIdentity identity; // the file last stamped
     QByteArray keySalt;
@@ -80,10 +85,16 @@ private:
 // Writes the stamp under a name of its own, synced, renamed into place and the folder synced.
 // False when it cannot be written (the caller holds the lock).
 bool writeStampFile(const QString &file, const Stamp &stamp);
+// Whether the last stamp this thread failed to write failed for want of space on the disk.
+bool stampWriteFoundDiskFull();
 // Whether a stamp beside `file` could be written now: false where the stamp is marked
 // unchangeable, belongs to someone this program may not write for, or the folder takes no
 // new file.
 bool stampWritable(const QString &file);
+
+// The stamp or the log beside `file` when something other than a plain file lies there (a
+// pipe, a folder, a device), which no opening reads; empty when none does.
+QString specialFileBeside(const QString &file);
 
 // The steps of the stamp's and the epoch's sequence, for tests that end the program at one of
 // them: the process kills itself at the step named by $LORVANE_LOG_KILL_AT.
