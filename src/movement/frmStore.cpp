@@ -7,6 +7,7 @@
 #include "data/EntryWidgets.h"
 #include "data/Globals.h"
 #include "data/Lookups.h"
+#include "data/TextHelpers.h"
 #include "data/ShopOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
