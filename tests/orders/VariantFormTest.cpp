@@ -8,6 +8,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
