@@ -690,11 +690,11 @@ TEST(OrderFormAtMidnight, Run)
 }
 
 // The form of a counter left open over midnight (a program of its own, its clock set by
-// libfaketime to the last day of the year, and to 23:59:50 once its order is on screen): the order begun before midnight and
-// saved after it keeps the day on screen; New after midnight, with the year ended, shows the
-// day the working day falls back to (the latest document's), not the order of May opened
-// before; with the year running on, New shows and stores the new day, its delivery date two
-// days on, and so again after the order of May was opened.
+// libfaketime to the last day of the year, and to 23:59:50 once its order is on screen): the order
+// begun before midnight and saved after it keeps the day on screen; New after midnight, with the
+// year ended, shows the day the working day falls back to (the latest document's), not the order of
+// May opened before; with the year running on, New shows and stores the new day, its delivery date
+// two days on, and so again after the order of May was opened.
 TEST_F(OrderSavingForm, NewAndTheOpeningTakeTheWorkingDayAcrossMidnight)
 {
     const QString library = test::fakeTimeLibrary();

@@ -112,9 +112,10 @@ TEST_F(ReportSearch, TheWindowAnswersWhileItSearchesAndCancelStopsIt)
         bool interrupted = false;
         ui::setStoppableWorkHook([&reading, &interrupted](const char *, db::Database &on) {
             try {
-                on.forEachRow(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
-                                             "SELECT x + 1 FROM n LIMIT 2000000000) SELECT x FROM n"),
-                              {}, [&reading](const db::RowView &) { reading = true; });
+                on.forEachRow(
+                    QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                   "SELECT x + 1 FROM n LIMIT 2000000000) SELECT x FROM n"),
+                    {}, [&reading](const db::RowView &) { reading = true; });
             } catch (const db::DbError &) {
                 interrupted = true;
                 throw;

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QMap>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 

@@ -669,7 +669,8 @@ void widenColumnsToCells(QTreeWidget *list)
         int widest = list->columnWidth(c);
         for (const auto &[length, r] : longest)
             if (r >= 0)
-                widest = std::max(widest, list->sizeHintForIndex(list->model()->index(r, c)).width());
+                widest =
+                    std::max(widest, list->sizeHintForIndex(list->model()->index(r, c)).width());
         if (widest > list->columnWidth(c))
             list->setColumnWidth(c, widest);
     }

@@ -355,8 +355,8 @@ bool runStoppableWork(db::Database &database, const QString &caption,
                 ~Ending()
                 {
                     ended = true;
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {},
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
                 }
             } ending{ended};
             if (stoppableWorkHook())
